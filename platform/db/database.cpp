@@ -1,0 +1,636 @@
+#include "platform/db/database.h"
+
+#include "platform/db/sql_functions.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+Error::Kind KindOf(int code, const QString &message)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Error::Kind::Busy;
+    case SQLITE_CONSTRAINT: return Error::Kind::Constraint;
+    default: break;
+    }
+    if (message.startsWith(QLatin1String("duplicate column name")))
+        return Error::Kind::DuplicateColumn;
+    if (message.startsWith(QLatin1String("no such table")))
+        return Error::Kind::NoSuchTable;
+    if (message.startsWith(QLatin1String("no such column")))
+        return Error::Kind::NoSuchColumn;
+    return Error::Kind::General;
+}
+
+[[noreturn]] void Throw(sqlite3 *handle, int code, const QString &sql = {})
+{
+    const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                  : QString::fromUtf8(sqlite3_errstr(code));
+    const Error::Kind kind = KindOf(code, detail);
+    QString message = detail;
+    if (kind == Error::Kind::Busy)
+        message = QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται από άλλο σταθμό "
+                                 "εργασίας. Η εργασία ακυρώθηκε· δοκιμάστε ξανά σε λίγο. (%1)")
+                      .arg(detail);
+    throw Error(kind, code & 0xff, message, sql);
+}
+
+QString QuoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3 *handle, const QString &sql) : handle_(handle), sql_(sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &stmt_, &tail);
+        if (rc != SQLITE_OK)
+            Throw(handle, rc, sql);
+        if (tail && QByteArray(tail).trimmed().size() > 0 &&
+            QByteArray(tail).trimmed() != QByteArray(";")) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw Error(Error::Kind::General, SQLITE_MISUSE,
+                        QStringLiteral("Η εντολή περιέχει περισσότερες από μία εντολές."), sql);
+        }
+        if (!stmt_)
+            throw Error(Error::Kind::General, SQLITE_MISUSE, QStringLiteral("Κενή εντολή."), sql);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void Bind(const Params &params)
+    {
+        const int expected = sqlite3_bind_parameter_count(stmt_);
+        if (expected != int(params.size()))
+            throw Error(Error::Kind::General, SQLITE_RANGE,
+                        QStringLiteral("Η εντολή περιμένει %1 τιμές και δόθηκαν %2.")
+                            .arg(expected)
+                            .arg(params.size()),
+                        sql_);
+        for (int i = 0; i < int(params.size()); ++i)
+            BindOne(i + 1, params[i]);
+    }
+
+    // Returns true while a row is available.
+    bool Step()
+    {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        Throw(handle_, rc, sql_);
+    }
+
+    int ColumnCount() const { return sqlite3_column_count(stmt_); }
+    QString ColumnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+    Value Column(int i) const
+    {
+        switch (sqlite3_column_type(stmt_, i)) {
+        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, i));
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
+            return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt_, i));
+            return Value(QByteArray(blob, sqlite3_column_bytes(stmt_, i)));
+        }
+        default: return Value();
+        }
+    }
+
+private:
+    void BindOne(int index, const Value &v)
+    {
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case Value::Type::Null: rc = sqlite3_bind_null(stmt_, index); break;
+        case Value::Type::Integer: rc = sqlite3_bind_int64(stmt_, index, v.toInt()); break;
+        case Value::Type::Boolean: rc = sqlite3_bind_int(stmt_, index, YesNo(v.toBool())); break;
+        case Value::Type::Double: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
+        case Value::Type::Blob: {
+            const QByteArray bytes = v.toBytes();
+            rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            Throw(handle_, rc, sql_);
+    }
+
+    sqlite3 *handle_;
+    QString sql_;
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Recordset
+
+struct Recordset::Impl {
+    enum class Mode { None, Edit, AddNew };
+
+    QStringList names;
+    QHash<QString, int> index; // lower-case name -> column
+    std::vector<std::vector<Value>> rows;
+    int pos = 0;
+
+    // Dynaset only.
+    Database *database = nullptr;
+    QString table;
+    QString keyColumn;
+    Mode mode = Mode::None;
+    std::vector<std::pair<QString, Value>> pending;
+
+    int IndexOf(const QString &name) const
+    {
+        const auto it = index.constFind(name.toLower());
+        if (it == index.constEnd())
+            throw Error(Error::Kind::NotFound, SQLITE_ERROR,
+                        QStringLiteral("Το πεδίο '%1' δεν υπάρχει.").arg(name));
+        return it.value();
+    }
+
+    void RequireCurrent() const
+    {
+        if (pos < 0 || pos >= int(rows.size()))
+            throw Error(Error::Kind::NotFound, SQLITE_ERROR,
+                        QStringLiteral("Δεν υπάρχει τρέχουσα εγγραφή."));
+    }
+
+    void RequireDynaset() const
+    {
+        if (!database)
+            throw Error(Error::Kind::General, SQLITE_READONLY,
+                        QStringLiteral("Το σύνολο εγγραφών είναι μόνο για ανάγνωση."));
+    }
+};
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset &&) noexcept = default;
+Recordset &Recordset::operator=(Recordset &&) noexcept = default;
+
+bool Recordset::Eof() const { return d->pos >= int(d->rows.size()); }
+bool Recordset::Bof() const { return d->pos < 0 || d->rows.empty(); }
+int Recordset::RecordCount() const { return int(d->rows.size()); }
+void Recordset::MoveFirst() { d->pos = 0; }
+void Recordset::MoveLast() { d->pos = std::max(0, int(d->rows.size()) - 1); }
+void Recordset::MoveNext()
+{
+    if (d->pos < int(d->rows.size()))
+        ++d->pos;
+}
+void Recordset::MovePrevious()
+{
+    if (d->pos >= 0)
+        --d->pos;
+}
+void Recordset::Move(int row) { d->pos = std::clamp(row, -1, int(d->rows.size())); }
+int Recordset::Position() const { return d->pos; }
+int Recordset::FieldCount() const { return int(d->names.size()); }
+QString Recordset::FieldName(int index) const { return d->names.value(index); }
+bool Recordset::HasField(const QString &name) const { return d->index.contains(name.toLower()); }
+
+Value Recordset::Field(const QString &name) const { return Field(d->IndexOf(name)); }
+
+Value Recordset::Field(int index) const
+{
+    d->RequireCurrent();
+    if (index < 0 || index >= int(d->names.size()))
+        throw Error(Error::Kind::NotFound, SQLITE_RANGE,
+                    QStringLiteral("Το πεδίο %1 δεν υπάρχει.").arg(index));
+    for (const auto &[name, value] : d->pending)
+        if (name.compare(d->names[index], Qt::CaseInsensitive) == 0)
+            return value;
+    return d->rows[d->pos][index];
+}
+
+void Recordset::Edit()
+{
+    d->RequireDynaset();
+    d->RequireCurrent();
+    d->mode = Impl::Mode::Edit;
+    d->pending.clear();
+}
+
+void Recordset::AddNew()
+{
+    d->RequireDynaset();
+    d->mode = Impl::Mode::AddNew;
+    d->pending.clear();
+}
+
+void Recordset::SetField(const QString &name, const Value &value)
+{
+    if (d->mode == Impl::Mode::None)
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Η εγγραφή δεν είναι σε κατάσταση διόρθωσης."));
+    const QStringList tableColumns = d->database->Columns(d->table);
+    const auto it = std::find_if(tableColumns.begin(), tableColumns.end(), [&](const QString &c) {
+        return c.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (it == tableColumns.end())
+        throw Error(Error::Kind::NotFound, SQLITE_ERROR,
+                    QStringLiteral("Το πεδίο '%1' δεν υπάρχει στον πίνακα %2.").arg(name, d->table));
+    for (auto &entry : d->pending) {
+        if (entry.first.compare(*it, Qt::CaseInsensitive) == 0) {
+            entry.second = value;
+            return;
+        }
+    }
+    d->pending.emplace_back(*it, value);
+}
+
+void Recordset::CancelUpdate()
+{
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+}
+
+void Recordset::Update()
+{
+    d->RequireDynaset();
+    if (d->mode == Impl::Mode::None)
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Η εγγραφή δεν είναι σε κατάσταση διόρθωσης."));
+    Params params;
+    QStringList parts;
+    for (const auto &[name, value] : d->pending) {
+        parts << QuoteIdentifier(name);
+        params.push_back(value);
+    }
+    Value key;
+    if (d->mode == Impl::Mode::Edit) {
+        key = d->rows[d->pos][d->IndexOf(d->keyColumn)];
+        if (!parts.isEmpty()) {
+            QStringList sets;
+            for (const QString &p : parts)
+                sets << p + QStringLiteral("=?");
+            params.push_back(key);
+            d->database->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                                     .arg(QuoteIdentifier(d->table), sets.join(u','),
+                                          QuoteIdentifier(d->keyColumn)),
+                                 params);
+        }
+    } else {
+        const QString sql =
+            parts.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(d->table))
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(QuoteIdentifier(d->table), parts.join(u','),
+                           QStringList(parts.size(), QStringLiteral("?")).join(u','));
+        d->database->Execute(sql, params);
+        key = Value(static_cast<long long>(d->database->LastInsertId()));
+    }
+    // Read the saved row back so the recordset shows what the table holds.
+    Recordset fresh = d->database->Query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2=?")
+            .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
+        {key});
+    std::vector<Value> row(d->names.size());
+    if (!fresh.Eof())
+        for (int i = 0; i < int(d->names.size()); ++i)
+            if (fresh.HasField(d->names[i]))
+                row[i] = fresh.Field(d->names[i]);
+    if (d->mode == Impl::Mode::Edit) {
+        d->rows[d->pos] = row;
+    } else {
+        d->rows.push_back(row);
+        d->pos = int(d->rows.size()) - 1;
+    }
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+}
+
+void Recordset::Delete()
+{
+    d->RequireDynaset();
+    d->RequireCurrent();
+    const Value key = d->rows[d->pos][d->IndexOf(d->keyColumn)];
+    d->database->Execute(QStringLiteral("DELETE FROM %1 WHERE %2=?")
+                             .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
+                         {key});
+    d->rows.erase(d->rows.begin() + d->pos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+struct Database::Impl {
+    sqlite3 *handle = nullptr;
+    QString path;
+    int depth = 0;
+    int busyTimeoutMs = 5000;
+
+    ~Impl()
+    {
+        if (handle)
+            sqlite3_close_v2(handle);
+    }
+
+    void Run(const QString &sql)
+    {
+        Statement statement(handle, sql);
+        while (statement.Step()) {
+        }
+    }
+};
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+Database::~Database() = default;
+Database::Database(Database &&) noexcept = default;
+Database &Database::operator=(Database &&) noexcept = default;
+
+Database Database::Open(const QString &path, const OpenOptions &options)
+{
+    if (!options.create && path != QLatin1String(":memory:") && !QFileInfo::exists(path))
+        throw Error(Error::Kind::NotFound, SQLITE_CANTOPEN,
+                    QStringLiteral("Το αρχείο '%1' δεν βρέθηκε.").arg(path));
+    Database database;
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create && !options.readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &database.d->handle, flags | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK)
+        Throw(database.d->handle, rc, path);
+    database.d->path = path;
+    sqlite3_extended_result_codes(database.d->handle, 0);
+    rc = RegisterSqlExtensions(database.d->handle);
+    if (rc != SQLITE_OK)
+        Throw(database.d->handle, rc);
+    database.SetBusyTimeout(options.busyTimeoutMs);
+    // Reading the schema fails here, not later, when the file is not a database.
+    database.d->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    database.d->Run(QStringLiteral("PRAGMA foreign_keys=ON"));
+    if (!options.readOnly)
+        database.d->Run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return database;
+}
+
+bool Database::isOpen() const { return d && d->handle; }
+
+void Database::Close()
+{
+    if (!d->handle)
+        return;
+    sqlite3_close_v2(d->handle);
+    d->handle = nullptr;
+    d->depth = 0;
+}
+
+QString Database::path() const { return d->path; }
+
+void Database::Execute(const QString &sql, const Params &params)
+{
+    Statement statement(d->handle, sql);
+    statement.Bind(params);
+    while (statement.Step()) {
+    }
+}
+
+void Database::ExecuteScript(const QString &sql)
+{
+    Transaction transaction(*this);
+    const QByteArray utf8 = sql.toUtf8();
+    const char *cursor = utf8.constData();
+    const char *end = cursor + utf8.size();
+    while (cursor < end) {
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        int rc = sqlite3_prepare_v2(d->handle, cursor, int(end - cursor), &stmt, &tail);
+        if (rc != SQLITE_OK)
+            Throw(d->handle, rc, QString::fromUtf8(cursor, int(std::min<qsizetype>(end - cursor, 200))));
+        if (stmt) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            const QString text = QString::fromUtf8(sqlite3_sql(stmt));
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE)
+                Throw(d->handle, rc, text);
+        }
+        cursor = tail;
+    }
+    transaction.Commit();
+}
+
+int Database::Changes() const { return sqlite3_changes(d->handle); }
+
+std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(d->handle); }
+
+Recordset Database::Query(const QString &sql, const Params &params)
+{
+    Statement statement(d->handle, sql);
+    statement.Bind(params);
+    Recordset result;
+    const int columns = statement.ColumnCount();
+    for (int i = 0; i < columns; ++i) {
+        const QString name = statement.ColumnName(i);
+        result.d->names << name;
+        if (!result.d->index.contains(name.toLower()))
+            result.d->index.insert(name.toLower(), i);
+    }
+    while (statement.Step()) {
+        std::vector<Value> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.push_back(statement.Column(i));
+        result.d->rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+Value Database::Scalar(const QString &sql, const Params &params)
+{
+    Statement statement(d->handle, sql);
+    statement.Bind(params);
+    if (!statement.Step() || statement.ColumnCount() == 0)
+        return Value();
+    return statement.Column(0);
+}
+
+Recordset Database::OpenDynaset(const QString &sql, const QString &table, const QString &keyColumn,
+                                const Params &params)
+{
+    Recordset result = Query(sql, params);
+    if (!result.HasField(keyColumn))
+        throw Error(Error::Kind::NotFound, SQLITE_ERROR,
+                    QStringLiteral("Το πεδίο κλειδί '%1' λείπει από την επιλογή.").arg(keyColumn),
+                    sql);
+    result.d->database = this;
+    result.d->table = table;
+    result.d->keyColumn = keyColumn;
+    return result;
+}
+
+void Database::Attach(const QString &path, const QString &alias)
+{
+    // The alias is an identifier chosen by the program; the file name travels as a value.
+    Execute(QStringLiteral("ATTACH DATABASE ? AS %1").arg(QuoteIdentifier(alias)), {path});
+}
+
+void Database::Detach(const QString &alias)
+{
+    Execute(QStringLiteral("DETACH DATABASE %1").arg(QuoteIdentifier(alias)));
+}
+
+void Database::Begin()
+{
+    if (d->depth == 0)
+        d->Run(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        d->Run(QStringLiteral("SAVEPOINT level%1").arg(d->depth));
+    ++d->depth;
+}
+
+void Database::Commit()
+{
+    if (d->depth <= 0)
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Δεν υπάρχει ανοικτή συναλλαγή."));
+    if (d->depth == 1)
+        d->Run(QStringLiteral("COMMIT"));
+    else
+        d->Run(QStringLiteral("RELEASE level%1").arg(d->depth - 1));
+    --d->depth;
+}
+
+void Database::Rollback()
+{
+    if (d->depth <= 0)
+        return;
+    --d->depth;
+    // SQLite may already have rolled the whole transaction back on its own (disk full, I/O).
+    if (sqlite3_get_autocommit(d->handle)) {
+        d->depth = 0;
+        return;
+    }
+    if (d->depth == 0) {
+        d->Run(QStringLiteral("ROLLBACK"));
+    } else {
+        d->Run(QStringLiteral("ROLLBACK TO level%1").arg(d->depth));
+        d->Run(QStringLiteral("RELEASE level%1").arg(d->depth));
+    }
+}
+
+int Database::TransactionDepth() const { return d->depth; }
+
+void Database::SetBusyTimeout(int ms)
+{
+    d->busyTimeoutMs = ms;
+    sqlite3_busy_timeout(d->handle, ms);
+}
+
+bool Database::TableExists(const QString &table, const QString &schema)
+{
+    return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND "
+                                 "lower(name)=lower(?)")
+                      .arg(QuoteIdentifier(schema)),
+                  {table})
+               .toInt() > 0;
+}
+
+bool Database::ColumnExists(const QString &table, const QString &column)
+{
+    const QStringList columns = Columns(table);
+    return std::any_of(columns.begin(), columns.end(), [&](const QString &c) {
+        return c.compare(column, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QStringList Database::Columns(const QString &table, const QString &schema)
+{
+    QStringList result;
+    Recordset rs = Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
+    for (; !rs.Eof(); rs.MoveNext())
+        result << rs.Field(0).toString();
+    return result;
+}
+
+QStringList Database::Tables(const QString &schema)
+{
+    QStringList result;
+    Recordset rs = Query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND "
+                                        "name NOT LIKE 'sqlite_%' ORDER BY name")
+                             .arg(QuoteIdentifier(schema)));
+    for (; !rs.Eof(); rs.MoveNext())
+        result << rs.Field(0).toString();
+    return result;
+}
+
+void Database::VacuumInto(const QString &targetPath)
+{
+    Execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+}
+
+QString Database::IntegrityCheck()
+{
+    QStringList lines;
+    Recordset rs = Query(QStringLiteral("PRAGMA integrity_check"));
+    for (; !rs.Eof(); rs.MoveNext())
+        lines << rs.Field(0).toString();
+    return lines.join(u'\n');
+}
+
+sqlite3 *Database::handle() const { return d->handle; }
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database &database) : db_(database) { db_.Begin(); }
+
+Transaction::~Transaction()
+{
+    if (!active_)
+        return;
+    try {
+        db_.Rollback();
+    } catch (...) {
+        // A failed rollback in a destructor has nowhere to go; SQLite ends the transaction
+        // itself when the connection closes.
+    }
+}
+
+void Transaction::Commit()
+{
+    if (!active_)
+        return;
+    db_.Commit();
+    active_ = false;
+}
+
+void Transaction::Rollback()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    db_.Rollback();
+}
+
+} // namespace db

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+using Params = std::vector<Value>;
+
+class Recordset;
+
+// One open database file. Every connection has foreign keys on, the rollback journal, a bounded
+// busy time-out, the Jet-compatible SQL functions and the Greek collations registered.
+//
+// Collations: GREEK_NOCASE compares without regard to case and accents (Greek and Latin);
+// GREEK orders by the Greek alphabet, then without regard to case and accents.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    Database(Database &&) noexcept;
+    Database &operator=(Database &&) noexcept;
+
+    struct OpenOptions {
+        bool create = false;   // create the file when it is missing
+        bool readOnly = false;
+        int busyTimeoutMs = 5000;
+    };
+
+    // Opens `path`; throws Error when the file is missing (unless create), locked or not a database.
+    static Database Open(const QString &path, const OpenOptions &options);
+    static Database Open(const QString &path) { return Open(path, OpenOptions{}); }
+
+    bool isOpen() const;
+    void Close();
+    QString path() const;
+
+    // Runs one statement with bound values (`?` placeholders). The statement completes or
+    // changes nothing; a failure throws Error.
+    void Execute(const QString &sql, const Params &params = {});
+
+    // Runs several `;`-separated statements as a whole: all or nothing (inside a savepoint).
+    void ExecuteScript(const QString &sql);
+
+    // Rows changed by the last Execute.
+    int Changes() const;
+    std::int64_t LastInsertId() const;
+
+    // A read-only result, loaded whole; move with MoveNext and test Eof.
+    Recordset Query(const QString &sql, const Params &params = {});
+
+    // The first column of the first row, or Null when there is no row.
+    Value Scalar(const QString &sql, const Params &params = {});
+
+    // An editable result over one table: the rows of `sql` (which must select `keyColumn`),
+    // whose fields can be changed and saved with Edit/SetField/Update, or added with AddNew.
+    Recordset OpenDynaset(const QString &sql, const QString &table, const QString &keyColumn,
+                          const Params &params = {});
+
+    // Side databases, for statements that read another file ("IN 'file'" in Jet).
+    void Attach(const QString &path, const QString &alias);
+    void Detach(const QString &alias);
+
+    // Transactions: the outermost level is BEGIN IMMEDIATE .. COMMIT; inner levels are savepoints.
+    // Prefer the Transaction guard below.
+    void Begin();
+    void Commit();
+    void Rollback();
+    int TransactionDepth() const;
+
+    void SetBusyTimeout(int ms);
+
+    // Schema inspection (names without regard to case).
+    bool TableExists(const QString &table, const QString &schema = QStringLiteral("main"));
+    bool ColumnExists(const QString &table, const QString &column);
+    QStringList Columns(const QString &table, const QString &schema = QStringLiteral("main"));
+    QStringList Tables(const QString &schema = QStringLiteral("main"));
+
+    // Maintenance: VACUUM INTO a new file, and the integrity check ("ok" when sound).
+    void VacuumInto(const QString &targetPath);
+    QString IntegrityCheck();
+
+    sqlite3 *handle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Scoped unit of work: commits on Commit(), rolls back when it goes out of scope uncommitted.
+// Nested guards become savepoints inside the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Database &database);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void Commit();
+    void Rollback();
+    bool active() const { return active_; }
+
+private:
+    Database &db_;
+    bool active_ = true;
+};
+
+// Rows of a query, held in memory. Field names are matched without regard to case.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset &&) noexcept;
+    Recordset &operator=(Recordset &&) noexcept;
+
+    bool Eof() const;
+    bool Bof() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecordCount() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int row);
+    int Position() const;
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    bool HasField(const QString &name) const;
+    // Throws Error(NotFound) for an unknown field name.
+    Value Field(const QString &name) const;
+    Value Field(int index) const;
+    Value operator[](const QString &name) const { return Field(name); }
+
+    // Editing (dynasets only): Edit the current row or AddNew, set fields, then Update.
+    void Edit();
+    void AddNew();
+    void SetField(const QString &name, const Value &value);
+    void Update();
+    void CancelUpdate();
+    // Deletes the current row from the table.
+    void Delete();
+
+private:
+    friend class Database;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Yes/no test in SQL: write conditions as "<col> <> 0" / "<col> = 0"; in code use Value::toBool().
+
+} // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// A failed open, statement, read or transaction step. `code` is SQLite's primary result code,
+// `kind` the few cases that callers tell apart.
+class Error : public std::runtime_error {
+public:
+    enum class Kind { General, Busy, Constraint, DuplicateColumn, NoSuchTable, NoSuchColumn, NotFound };
+
+    Error(Kind kind, int code, const QString &message, const QString &sql = {});
+
+    Kind kind() const { return kind_; }
+    int code() const { return code_; }
+    QString message() const { return message_; }
+    QString sql() const { return sql_; }
+
+private:
+    Kind kind_;
+    int code_;
+    QString message_;
+    QString sql_;
+};
+
+} // namespace db

@@ -1,0 +1,228 @@
+#include "platform/db/database.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using db::Database;
+using db::Error;
+using db::Transaction;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("test.db"));
+        database = Database::Open(path, {.create = true});
+        database.ExecuteScript(QStringLiteral(
+            "CREATE TABLE Parent (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT);"
+            "CREATE TABLE Child (Id INTEGER PRIMARY KEY AUTOINCREMENT, ParentId INTEGER "
+            "  REFERENCES Parent(Id) ON DELETE CASCADE, Expired INTEGER DEFAULT 0);"
+            "CREATE TABLE Person (Id INTEGER PRIMARY KEY, SurName TEXT COLLATE GREEK_NOCASE);"));
+    }
+
+    int Count(const QString &table)
+    {
+        return int(database.Scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt());
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Database database;
+};
+
+TEST_F(DatabaseTest, FailingStatementRollsBackTheWholeTransaction)
+{
+    try {
+        Transaction transaction(database);
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES (?)"), {"Α"});
+        database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (?)"), {999});
+        transaction.Commit();
+        FAIL() << "the foreign key should have failed";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Constraint);
+    }
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 0);
+    EXPECT_EQ(database.TransactionDepth(), 0);
+}
+
+TEST_F(DatabaseTest, InnerSavepointRollsBackAloneOuterCommits)
+{
+    Transaction outer(database);
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('outer')"));
+    {
+        Transaction inner(database);
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('inner')"));
+        inner.Rollback();
+    }
+    {
+        Transaction inner(database);
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('kept')"));
+        inner.Commit();
+    }
+    outer.Commit();
+    auto rs = database.Query(QStringLiteral("SELECT Name FROM Parent ORDER BY Id"));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Field(QStringLiteral("name")).toString(), QStringLiteral("outer"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("NAME")).toString(), QStringLiteral("kept"));
+}
+
+TEST_F(DatabaseTest, ForeignKeysCascadeOnEveryConnection)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Id, Name) VALUES (1, 'p')"));
+    database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (1), (1)"));
+    database.Close();
+    Database second = Database::Open(path);
+    second.Execute(QStringLiteral("DELETE FROM Parent WHERE Id = 1"));
+    EXPECT_EQ(second.Scalar(QStringLiteral("SELECT count(*) FROM Child")).toInt(), 0);
+}
+
+TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
+{
+    Database other = Database::Open(path, {.busyTimeoutMs = 200});
+    Transaction holding(database);
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')"));
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('blocked')"));
+        FAIL() << "the write should have met the lock";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Busy);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("άλλο σταθμό")));
+    }
+    EXPECT_GE(timer.elapsed(), 150);
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    // A transaction that cannot start leaves the connection usable once the lock is gone.
+    EXPECT_THROW(Transaction{other}, Error);
+    EXPECT_EQ(other.TransactionDepth(), 0);
+    holding.Commit();
+    other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('later')"));
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+}
+
+TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
+{
+    const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),
+                               QStringLiteral("Βλάχος"), QStringLiteral("Zorba"),
+                               QStringLiteral("ΈΒΕΡΤ"), QStringLiteral("γεωργίου"),
+                               QStringLiteral("Adams")};
+    for (int i = 0; i < names.size(); ++i)
+        database.Execute(QStringLiteral("INSERT INTO Person (Id, SurName) VALUES (?, ?)"),
+                         {i + 1, names[i]});
+
+    EXPECT_EQ(database
+                  .Scalar(QStringLiteral("SELECT Id FROM Person WHERE SurName = ?"),
+                          {QStringLiteral("ΑΘΑΝΑΣΙΟΥ")})
+                  .toInt(),
+              2);
+    EXPECT_EQ(database
+                  .Scalar(QStringLiteral("SELECT Id FROM Person WHERE SurName = ?"),
+                          {QStringLiteral("έβερτ")})
+                  .toInt(),
+              5);
+
+    QStringList sorted;
+    auto rs = database.Query(QStringLiteral("SELECT SurName FROM Person ORDER BY SurName COLLATE GREEK"));
+    for (; !rs.Eof(); rs.MoveNext())
+        sorted << rs.Field(0).toString();
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("Adams"), QStringLiteral("Zorba"),
+                                   QStringLiteral("αθανασίου"), QStringLiteral("Βλάχος"),
+                                   QStringLiteral("γεωργίου"), QStringLiteral("ΈΒΕΡΤ"),
+                                   QStringLiteral("Ωραιόπουλος")}));
+}
+
+TEST_F(DatabaseTest, YesNoStoredAsMinusOneIsTrue)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Id) VALUES (1)"));
+    database.Execute(QStringLiteral("INSERT INTO Child (ParentId, Expired) VALUES (1, ?), (1, ?)"),
+                     {true, false});
+    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT Expired FROM Child WHERE Id = 1")).toInt(), -1);
+    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE Expired <> 0")).toInt(), 1);
+    auto rs = database.Query(QStringLiteral("SELECT Expired FROM Child ORDER BY Id"));
+    EXPECT_TRUE(rs.Field(QStringLiteral("expired")).toBool());
+    rs.MoveNext();
+    EXPECT_FALSE(rs.Field(QStringLiteral("Expired")).toBool());
+}
+
+TEST_F(DatabaseTest, DynasetEditsAndAddsRowsByFieldName)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('a')"));
+    auto rs = database.OpenDynaset(QStringLiteral("SELECT Id, Name FROM Parent"),
+                                   QStringLiteral("Parent"), QStringLiteral("Id"));
+    rs.Edit();
+    rs.SetField(QStringLiteral("NAME"), QStringLiteral("O'Brien"));
+    rs.Update();
+    EXPECT_EQ(rs.Field(QStringLiteral("name")).toString(), QStringLiteral("O'Brien"));
+
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Name"), QStringLiteral("new"));
+    rs.Update();
+    EXPECT_EQ(rs.Field(QStringLiteral("Id")).toInt(), 2);
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+    EXPECT_THROW(rs.SetField(QStringLiteral("Name"), 1), Error); // not in edit mode
+    rs.Edit();
+    EXPECT_THROW(rs.SetField(QStringLiteral("Missing"), 1), Error);
+}
+
+TEST_F(DatabaseTest, StatementsAreSingleAndTakeTheirValuesBound)
+{
+    EXPECT_THROW(database.Execute(QStringLiteral("DELETE FROM Parent; DROP TABLE Child")), Error);
+    EXPECT_TRUE(database.TableExists(QStringLiteral("child")));
+    EXPECT_THROW(database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES (?)")), Error);
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES (?)"),
+                     {QStringLiteral("x'); DROP TABLE Child; --")});
+    EXPECT_TRUE(database.TableExists(QStringLiteral("Child")));
+    EXPECT_TRUE(database.ColumnExists(QStringLiteral("CHILD"), QStringLiteral("parentid")));
+}
+
+TEST_F(DatabaseTest, ScriptFailsAsAWhole)
+{
+    EXPECT_THROW(database.ExecuteScript(QStringLiteral(
+                     "INSERT INTO Parent (Name) VALUES ('one'); INSERT INTO Nowhere VALUES (1);")),
+                 Error);
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 0);
+}
+
+TEST_F(DatabaseTest, AttachReadsASideDatabase)
+{
+    const QString side = dir.filePath(QStringLiteral("it's side.db"));
+    {
+        Database s = Database::Open(side, {.create = true});
+        s.ExecuteScript(QStringLiteral("CREATE TABLE RS (id INTEGER, Def TEXT); INSERT INTO RS VALUES (7, 'x');"));
+    }
+    database.Attach(side, QStringLiteral("src"));
+    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT id FROM src.RS")).toInt(), 7);
+    EXPECT_TRUE(database.TableExists(QStringLiteral("rs"), QStringLiteral("src")));
+    database.Detach(QStringLiteral("src"));
+    EXPECT_THROW(database.Scalar(QStringLiteral("SELECT id FROM src.RS")), Error);
+}
+
+TEST(DatabaseOpen, MissingOrDamagedFilesAreRefused)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(Database::Open(dir.filePath(QStringLiteral("none.db"))), Error);
+    const QString junk = dir.filePath(QStringLiteral("junk.db"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_THROW(Database::Open(junk), Error);
+}
+
+TEST(DatabaseOpen, UsesTheRollbackJournal)
+{
+    QTemporaryDir dir;
+    Database database = Database::Open(dir.filePath(QStringLiteral("j.db")), {.create = true});
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+}
+
+} // namespace
