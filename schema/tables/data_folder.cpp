@@ -1,0 +1,120 @@
+#include "schema/tables/data_folder.h"
+
+#include "platform/db/database.h"
+#include "schema/tables/catalogue.h"
+#include "schema/tables/security_code.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace schema {
+namespace {
+
+const QString kSupervisorName = QStringLiteral("Supervisor");
+
+// The shared database files are for the users of the installation only.
+constexpr QFile::Permissions kDatabasePermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+
+void MakeFolder(const QString &folder) {
+    if (folder.trimmed().isEmpty() || !QDir().mkpath(folder))
+        throw CreationError(
+            QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου '%1'.").arg(folder));
+}
+
+// Builds a database file through a temporary file in the same folder and moves it into place only
+// when it is whole, so that a failure leaves no half-made file under the final name. `fill` gets
+// the open database. Returns false when the final name was taken meanwhile.
+template <typename Fill> bool BuildFile(const QString &finalPath, Fill fill) {
+    const QFileInfo target(finalPath);
+    QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                           QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        throw CreationError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή στον φάκελο '%1'.")
+                                .arg(target.absolutePath()));
+    scratch.close();
+    {
+        db::Database database = db::Database::Open(scratch.fileName(), {.create = true});
+        fill(database);
+        database.Close();
+    }
+    if (!QFile::rename(scratch.fileName(), finalPath))
+        return false;
+    scratch.setAutoRemove(false);
+    return true;
+}
+
+void BuildFromScript(const QString &path, const QString &script) {
+    BuildFile(path, [&](db::Database &database) { database.ExecuteScript(script); });
+}
+
+QString AlreadyExistsText(const QString &path) {
+    return QStringLiteral("Υπάρχει ήδη βάση δεδομένων '%1'. Η δημιουργία νέας βάσης ακυρώθηκε.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+void CreateProgramFiles(const QString &dataDir, const QString &programFolder) {
+    MakeFolder(programFolder);
+    const QDir folder(programFolder);
+    const struct {
+        QString file;
+        QString source;
+    } sideFiles[] = {
+        {files::kTempDb, sources::kTempDb},
+        {files::kMasterReportCatalogue, sources::kReportCatalogue},
+        {files::kMasterReportDefinitions, sources::kReportDefinitions},
+    };
+    for (const auto &side : sideFiles) {
+        const QString path = folder.filePath(side.file);
+        if (!QFile::exists(path))
+            BuildFromScript(path, ReadSqlSource(dataDir, side.source));
+    }
+}
+
+void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCode) {
+    const QString mainPath = QDir(setup.databaseFolder).filePath(files::kMainDatabase);
+    if (QFileInfo::exists(mainPath))
+        throw CreationError(AlreadyExistsText(mainPath));
+    if (supervisorCode.trimmed().isEmpty())
+        throw CreationError(
+            QStringLiteral("Ο κωδικός του Supervisor Χρήστη δεν μπορεί να είναι κενός."));
+
+    MakeFolder(setup.databaseFolder);
+    CreateProgramFiles(setup.dataDir, setup.programFolder);
+    const QDir programFolder(setup.programFolder);
+    const QString tempDbPath = programFolder.filePath(files::kTempDb);
+
+    // The report definitions start as a copy of the master definitions.
+    const QString reportsPath = QDir(setup.databaseFolder).filePath(files::kReportDefinitions);
+    if (!QFile::exists(reportsPath)) {
+        const QString script = ReadSqlSource(setup.dataDir, sources::kReportDefinitions);
+        BuildFile(reportsPath, [&](db::Database &database) {
+            database.ExecuteScript(script);
+            database.Attach(programFolder.filePath(files::kMasterReportDefinitions),
+                            QStringLiteral("master"));
+            database.Execute(QStringLiteral(
+                "INSERT INTO RS (id, RptKey, Title, Status, Def, OwnerId, ModDate, Type) "
+                "SELECT id, RptKey, Title, Status, Def, OwnerId, ModDate, Type FROM master.RS"));
+            database.Detach(QStringLiteral("master"));
+        });
+        QFile::setPermissions(reportsPath, kDatabasePermissions);
+    }
+
+    const bool placed = BuildFile(mainPath, [&](db::Database &database) {
+        LoadCatalogue(database, setup.dataDir);
+        LoadCodeRows(database, setup.dataDir, tempDbPath);
+        database.Execute(
+            QStringLiteral("INSERT INTO Users (Id, Code, Description, NewRowForKorvane) "
+                           "VALUES (1, ?, ?, 0)"),
+            {HashSecurityCode(supervisorCode), kSupervisorName});
+    });
+    if (!placed)
+        throw CreationError(AlreadyExistsText(mainPath));
+    QFile::setPermissions(mainPath, kDatabasePermissions);
+}
+
+} // namespace schema
