@@ -7,12 +7,14 @@
 namespace fixtures {
 namespace {
 
-schema::DataFolderSetup SetupIn(const QString &root) {
+schema::DataFolderSetup SetupIn(const QString &root)
+{
     return {QDir(root).filePath(QStringLiteral("data")),
             QDir(root).filePath(QStringLiteral("program")), DataDir()};
 }
 
-void CopyFolder(const QString &from, const QString &to) {
+void CopyFolder(const QString &from, const QString &to)
+{
     QDir().mkpath(to);
     const QDir source(from);
     for (const QString &name : source.entryList(QDir::Files))
@@ -22,7 +24,8 @@ void CopyFolder(const QString &from, const QString &to) {
 
 // Creating a folder hashes the supervisor's code and loads every code row; the default folder is
 // made once per test program and copied.
-const QTemporaryDir &DefaultTemplate() {
+const QTemporaryDir &DefaultTemplate()
+{
     static QTemporaryDir dir;
     static const bool made = [] {
         schema::CreateDataFolder(SetupIn(dir.path()), kSupervisorCode);
@@ -34,11 +37,13 @@ const QTemporaryDir &DefaultTemplate() {
 
 } // namespace
 
-QString DataDir() {
+QString DataDir()
+{
     return QStringLiteral(RAVELT_DATA_DIR);
 }
 
-DataFolder::DataFolder(const QString &supervisorCode) {
+DataFolder::DataFolder(const QString &supervisorCode)
+{
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a temporary directory");
     const schema::DataFolderSetup target = setup();
@@ -52,18 +57,22 @@ DataFolder::DataFolder(const QString &supervisorCode) {
     database_ = db::Database::Open(databasePath());
 }
 
-QString DataFolder::databaseFolder() const {
+QString DataFolder::databaseFolder() const
+{
     return setup().databaseFolder;
 }
-QString DataFolder::programFolder() const {
+QString DataFolder::programFolder() const
+{
     return setup().programFolder;
 }
 
-QString DataFolder::databasePath() const {
+QString DataFolder::databasePath() const
+{
     return QDir(databaseFolder()).filePath(schema::files::kMainDatabase);
 }
 
-schema::DataFolderSetup DataFolder::setup() const {
+schema::DataFolderSetup DataFolder::setup() const
+{
     return SetupIn(dir_.path());
 }
 

@@ -6,9 +6,12 @@
 namespace schema {
 
 CreationError::CreationError(const QString &message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+    : std::runtime_error(message.toStdString()), message_(message)
+{
+}
 
-QString ReadSqlSource(const QString &dataDir, const QString &relativePath) {
+QString ReadSqlSource(const QString &dataDir, const QString &relativePath)
+{
     const QString path = QDir(dataDir).filePath(relativePath);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -17,11 +20,13 @@ QString ReadSqlSource(const QString &dataDir, const QString &relativePath) {
     return QString::fromUtf8(file.readAll());
 }
 
-void LoadCatalogue(db::Database &database, const QString &dataDir) {
+void LoadCatalogue(db::Database &database, const QString &dataDir)
+{
     database.ExecuteScript(ReadSqlSource(dataDir, sources::kCatalogue));
 }
 
-void LoadCodeRows(db::Database &database, const QString &dataDir, const QString &tempDbPath) {
+void LoadCodeRows(db::Database &database, const QString &dataDir, const QString &tempDbPath)
+{
     // Read every source first, so that a missing file changes nothing.
     QStringList scripts;
     for (const QString &source : sources::kCodeRows)
@@ -46,7 +51,8 @@ void LoadCodeRows(db::Database &database, const QString &dataDir, const QString 
     database.Detach(alias);
 }
 
-void CreateWorkTables(db::Database &database, const QString &dataDir) {
+void CreateWorkTables(db::Database &database, const QString &dataDir)
+{
     database.ExecuteScript(ReadSqlSource(dataDir, sources::kWorkTables));
 }
 

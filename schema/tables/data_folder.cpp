@@ -18,7 +18,8 @@ const QString kSupervisorName = QStringLiteral("Supervisor");
 constexpr QFile::Permissions kDatabasePermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
 
-void MakeFolder(const QString &folder) {
+void MakeFolder(const QString &folder)
+{
     if (folder.trimmed().isEmpty() || !QDir().mkpath(folder))
         throw CreationError(
             QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου '%1'.").arg(folder));
@@ -27,7 +28,8 @@ void MakeFolder(const QString &folder) {
 // Builds a database file through a temporary file in the same folder and moves it into place only
 // when it is whole, so that a failure leaves no half-made file under the final name. `fill` gets
 // the open database. Returns false when the final name was taken meanwhile.
-template <typename Fill> bool BuildFile(const QString &finalPath, Fill fill) {
+template <typename Fill> bool BuildFile(const QString &finalPath, Fill fill)
+{
     const QFileInfo target(finalPath);
     QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                            QStringLiteral(".XXXXXX"));
@@ -46,18 +48,21 @@ template <typename Fill> bool BuildFile(const QString &finalPath, Fill fill) {
     return true;
 }
 
-void BuildFromScript(const QString &path, const QString &script) {
+void BuildFromScript(const QString &path, const QString &script)
+{
     BuildFile(path, [&](db::Database &database) { database.ExecuteScript(script); });
 }
 
-QString AlreadyExistsText(const QString &path) {
+QString AlreadyExistsText(const QString &path)
+{
     return QStringLiteral("Υπάρχει ήδη βάση δεδομένων '%1'. Η δημιουργία νέας βάσης ακυρώθηκε.")
         .arg(QDir::toNativeSeparators(path));
 }
 
 } // namespace
 
-void CreateProgramFiles(const QString &dataDir, const QString &programFolder) {
+void CreateProgramFiles(const QString &dataDir, const QString &programFolder)
+{
     MakeFolder(programFolder);
     const QDir folder(programFolder);
     const struct {
@@ -75,7 +80,8 @@ void CreateProgramFiles(const QString &dataDir, const QString &programFolder) {
     }
 }
 
-void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCode) {
+void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCode)
+{
     const QString mainPath = QDir(setup.databaseFolder).filePath(files::kMainDatabase);
     if (QFileInfo::exists(mainPath))
         throw CreationError(AlreadyExistsText(mainPath));

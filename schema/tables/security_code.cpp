@@ -16,12 +16,14 @@ constexpr int kKeyBytes = 32;
 constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 10000000;
 
-QByteArray DeriveKey(const QString &code, const QByteArray &salt, int iterations) {
+QByteArray DeriveKey(const QString &code, const QByteArray &salt, int iterations)
+{
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt,
                                               iterations, kKeyBytes);
 }
 
-bool SameBytes(const QByteArray &a, const QByteArray &b) {
+bool SameBytes(const QByteArray &a, const QByteArray &b)
+{
     if (a.size() != b.size())
         return false;
     unsigned char difference = 0;
@@ -32,7 +34,8 @@ bool SameBytes(const QByteArray &a, const QByteArray &b) {
 
 } // namespace
 
-QString HashSecurityCode(const QString &code) {
+QString HashSecurityCode(const QString &code)
+{
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray key = DeriveKey(code, salt, kIterations);
@@ -41,7 +44,8 @@ QString HashSecurityCode(const QString &code) {
         .join(QLatin1Char('$'));
 }
 
-bool VerifySecurityCode(const QString &code, const QString &stored) {
+bool VerifySecurityCode(const QString &code, const QString &stored)
+{
     const QStringList parts = stored.trimmed().split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != kScheme)
         return false;

@@ -24,7 +24,8 @@ struct TableShape {
     std::set<QString> indexes;          // "unique|col,col"
 };
 
-std::map<QString, TableShape> Describe(db::Database &database, const QString &schemaName) {
+std::map<QString, TableShape> Describe(db::Database &database, const QString &schemaName)
+{
     std::map<QString, TableShape> shapes;
     const QString prefix = schemaName + QLatin1Char('.');
     db::Recordset tables =
@@ -67,7 +68,8 @@ std::map<QString, TableShape> Describe(db::Database &database, const QString &sc
 
 // Names of what one side has and the other lacks or has differently, for a readable failure.
 QStringList Differences(const std::map<QString, TableShape> &made,
-                        const std::map<QString, TableShape> &catalogue) {
+                        const std::map<QString, TableShape> &catalogue)
+{
     QStringList out;
     for (const auto &[table, shape] : catalogue) {
         const auto found = made.find(table);
@@ -97,7 +99,8 @@ QStringList Differences(const std::map<QString, TableShape> &made,
     return out;
 }
 
-TEST(Catalogue, NewDataFolderHasExactlyTheCatalogueTables) {
+TEST(Catalogue, NewDataFolderHasExactlyTheCatalogueTables)
+{
     fixtures::DataFolder folder;
     db::Database scratch = db::Database::Open(QStringLiteral(":memory:"), {.create = true});
     schema::LoadCatalogue(scratch, DataDir());
@@ -108,13 +111,15 @@ TEST(Catalogue, NewDataFolderHasExactlyTheCatalogueTables) {
     EXPECT_GT(catalogue.size(), 50u);
 }
 
-TEST(Catalogue, NewDataFolderIsConsistent) {
+TEST(Catalogue, NewDataFolderIsConsistent)
+{
     fixtures::DataFolder folder;
     EXPECT_EQ(folder.db().IntegrityCheck(), QStringLiteral("ok"));
     EXPECT_TRUE(folder.db().Query(QStringLiteral("PRAGMA foreign_key_check")).IsEmpty());
 }
 
-TEST(Catalogue, WorkTablesBelongToTheConnection) {
+TEST(Catalogue, WorkTablesBelongToTheConnection)
+{
     fixtures::DataFolder folder;
     schema::CreateWorkTables(folder.db(), DataDir());
     EXPECT_EQ(
@@ -126,7 +131,8 @@ TEST(Catalogue, WorkTablesBelongToTheConnection) {
     EXPECT_FALSE(other.TableExists(QStringLiteral("wTeachersPayHours"), QStringLiteral("temp")));
 }
 
-TEST(Catalogue, SideFilesHoldTheirTables) {
+TEST(Catalogue, SideFilesHoldTheirTables)
+{
     fixtures::DataFolder folder;
     const struct {
         QString folder;
@@ -147,7 +153,8 @@ TEST(Catalogue, SideFilesHoldTheirTables) {
 }
 
 // The insurance code tables of a new database are exactly the rows of the tempDB source.
-TEST(Catalogue, InsuranceCodesComeFromTempDb) {
+TEST(Catalogue, InsuranceCodesComeFromTempDb)
+{
     fixtures::DataFolder folder;
     db::Database &database = folder.db();
     database.Attach(QDir(folder.programFolder()).filePath(schema::files::kTempDb),
@@ -181,7 +188,8 @@ TEST(Catalogue, InsuranceCodesComeFromTempDb) {
     database.Detach(QStringLiteral("src"));
 }
 
-TEST(Catalogue, SupervisorIsUserOneWithHashedCode) {
+TEST(Catalogue, SupervisorIsUserOneWithHashedCode)
+{
     fixtures::DataFolder folder(QStringLiteral("Κωδικός 9"));
     db::Recordset users = folder.db().Query(QStringLiteral("SELECT Id, Code FROM Users"));
     ASSERT_EQ(users.RecordCount(), 1);
@@ -192,7 +200,8 @@ TEST(Catalogue, SupervisorIsUserOneWithHashedCode) {
     EXPECT_FALSE(schema::VerifySecurityCode(fixtures::kSupervisorCode, stored));
 }
 
-TEST(Catalogue, SecondCreationRefusesAndKeepsTheDatabase) {
+TEST(Catalogue, SecondCreationRefusesAndKeepsTheDatabase)
+{
     fixtures::DataFolder folder;
     folder.db().Execute(QStringLiteral("INSERT INTO Companies (Id, CompanyCode, Company) "
                                        "VALUES (1, 1, 'Α')"));
@@ -209,7 +218,8 @@ TEST(Catalogue, SecondCreationRefusesAndKeepsTheDatabase) {
 }
 
 // Copies the shipped sources, then spoils one of them.
-QString SpoiledDataDir(const QTemporaryDir &dir, const QString &file, const QByteArray &content) {
+QString SpoiledDataDir(const QTemporaryDir &dir, const QString &file, const QByteArray &content)
+{
     const QString root = dir.filePath(QStringLiteral("sources"));
     QStringList all{schema::sources::kCatalogue, schema::sources::kTempDb,
                     schema::sources::kReportCatalogue, schema::sources::kReportDefinitions,
@@ -229,7 +239,8 @@ QString SpoiledDataDir(const QTemporaryDir &dir, const QString &file, const QByt
     return root;
 }
 
-TEST(Catalogue, FailedCreationLeavesNoDatabase) {
+TEST(Catalogue, FailedCreationLeavesNoDatabase)
+{
     const struct {
         const char *name;
         QString file;

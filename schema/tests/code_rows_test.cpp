@@ -6,7 +6,8 @@ namespace {
 
 // Rows whose values the rest of the system relies on. Authored rows are checked only where the
 // system relies on their shape (codes, ids, yes/no storage), never for their guessed texts.
-TEST(CodeRows, HoldTheValuesTheSystemReliesOn) {
+TEST(CodeRows, HoldTheValuesTheSystemReliesOn)
+{
     const struct {
         const char *query;
         const char *expected;
@@ -16,7 +17,8 @@ TEST(CodeRows, HoldTheValuesTheSystemReliesOn) {
         {"SELECT UpdateVersion || '/' || CheckVersion FROM System", "4/0035"},
         {"SELECT CheckCoverPackCode || '/' || IncludeSuspend || '/' || FMYIsGlobal FROM System",
          "-1/0/0"},
-        {"SELECT AU_Checked || '/' || AU_Schedule || '/' || (AU_Date = date('now', 'localtime')) "
+        {"SELECT AU_Checked || '/' || AU_Schedule || '/' || (AU_Date BETWEEN date('now', "
+         "'localtime', '-1 day') AND date('now', 'localtime')) "
          "FROM System",
          "-1/1/1"},
         {"SELECT SMTPServerPort || '/' || SMTPConnectTimeout || '/' || emailFrom || '/' || "

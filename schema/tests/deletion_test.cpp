@@ -58,7 +58,8 @@ const struct {
 };
 
 int OrphansOf(db::Database &database, const QString &table, const QString &column,
-              const QString &parent, const QString &key) {
+              const QString &parent, const QString &key)
+{
     return int(
         database
             .Scalar(QStringLiteral("SELECT count(*) FROM \"%1\" c WHERE c.\"%2\" IS NOT NULL "
@@ -69,7 +70,8 @@ int OrphansOf(db::Database &database, const QString &table, const QString &colum
 }
 
 // Every row that points to a row that is gone, as "Table.Column (count)" texts.
-QStringList Orphans(db::Database &database) {
+QStringList Orphans(db::Database &database)
+{
     QStringList found;
     auto check = [&](const QString &table, const QString &column, const QString &parent,
                      const QString &key) {
@@ -94,7 +96,8 @@ QStringList Orphans(db::Database &database) {
 // company 1, type 1), 2 (person 1, company 2, type 2) and 3 (person 2, company 1, type 2), each
 // with its department, item, timetable, day hours and one pay (pay n of contract n) with lines,
 // absence days and a loan repayment; every link has a loan entered by hand; user 2 with rights.
-void Populate(db::Database &database) {
+void Populate(db::Database &database)
+{
     auto run = [&](const char *sql, const Params &params) {
         database.Execute(QString::fromUtf8(sql), params);
     };
@@ -134,7 +137,9 @@ void Populate(db::Database &database) {
             {person, QStringLiteral("Επώνυμο %1").arg(person)});
         run("INSERT INTO TeachersRest (MasterId, MasterMemo) VALUES (?, 'Σημειώσεις')", {person});
     }
-    const struct { int link, person, company; } links[] = {{1, 1, 1}, {2, 1, 2}, {3, 2, 1}};
+    const struct {
+        int link, person, company;
+    } links[] = {{1, 1, 1}, {2, 1, 2}, {3, 2, 1}};
     for (const auto &l : links) {
         run("INSERT INTO TeachersCompanies (TeachersCompaniesId, TeachersCompaniesMasterId, "
             "TeachersCompaniesCompanyId, TeachersCompaniesPaused) VALUES (?, ?, ?, 0)",
@@ -197,7 +202,8 @@ struct Expectation {
     int count;
 };
 
-TEST(Deletion, LeavesNoOrphanOnAnyPath) {
+TEST(Deletion, LeavesNoOrphanOnAnyPath)
+{
     const struct {
         const char *name;
         std::vector<Statement> statements; // as the deleting writer runs them

@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(SecurityCode, VerifiesOnlyTheCodeItWasMadeFrom) {
+TEST(SecurityCode, VerifiesOnlyTheCodeItWasMadeFrom)
+{
     const QString latin = schema::HashSecurityCode(QStringLiteral("1234"));
     const QString greek = schema::HashSecurityCode(QStringLiteral("Αβγ"));
     const struct {
@@ -24,12 +25,14 @@ TEST(SecurityCode, VerifiesOnlyTheCodeItWasMadeFrom) {
     }
 }
 
-TEST(SecurityCode, SameCodeGivesDifferentHashes) {
+TEST(SecurityCode, SameCodeGivesDifferentHashes)
+{
     EXPECT_NE(schema::HashSecurityCode(QStringLiteral("1234")),
               schema::HashSecurityCode(QStringLiteral("1234")));
 }
 
-TEST(SecurityCode, StoredTextThatIsNoHashMatchesNothing) {
+TEST(SecurityCode, StoredTextThatIsNoHashMatchesNothing)
+{
     const QString good = schema::HashSecurityCode(QStringLiteral("1234"));
     const QStringList parts = good.split(QLatin1Char('$'));
     const QString cases[] = {
