@@ -50,13 +50,13 @@ void ReloadOsykTables(db::Database &db, const QString &tempDbPath)
             marks << QStringLiteral("?");
         }
         db.Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table.target)));
-        db::Recordset rows = source.Query(QStringLiteral("SELECT %1 FROM %2")
-                                              .arg(fields.join(QStringLiteral(", ")),
-                                                   QString::fromUtf8(table.source)));
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(QString::fromUtf8(table.target),
-                                        QString::fromUtf8(table.columns),
-                                        marks.join(QStringLiteral(", ")));
+        db::Recordset rows = source.Query(
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(fields.join(QStringLiteral(", ")), QString::fromUtf8(table.source)));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QString::fromUtf8(table.target), QString::fromUtf8(table.columns),
+                     marks.join(QStringLiteral(", ")));
         for (; !rows.Eof(); rows.MoveNext()) {
             db::Params values;
             for (int i = 0; i < table.fields; ++i)
@@ -73,12 +73,13 @@ bool UpdateOSYKFromTempDB(db::Database &db, const QString &tempDbPath, RepairRep
         ReloadOsykTables(db, tempDbPath);
         return true;
     } catch (const std::exception &error) {
-        reporter.Message(RepairReporter::Icon::Warning, QStringLiteral("Σφάλμα Εφαρμογής"),
-                   QStringLiteral("Παρουσιάστηκε σφάλμα εφαρμογής ") + QStringLiteral("\n\n") +
-                       QStringLiteral("Περιγραφή: ") + Describe(error) + QLatin1Char('\n') +
-                       QStringLiteral("Θέση: UpdateOSYKFromTempDB") + QLatin1Char('\n') +
-                       QStringLiteral("Παρακαλώ σημειώστε τα παραπάνω [Περιγραφή, Θέση], κλείστε "
-                                      "την εφαρμογή και επικοινωνήστε με την Εταιρία Korvane"));
+        reporter.Message(
+            RepairReporter::Icon::Warning, QStringLiteral("Σφάλμα Εφαρμογής"),
+            QStringLiteral("Παρουσιάστηκε σφάλμα εφαρμογής ") + QStringLiteral("\n\n") +
+                QStringLiteral("Περιγραφή: ") + Describe(error) + QLatin1Char('\n') +
+                QStringLiteral("Θέση: UpdateOSYKFromTempDB") + QLatin1Char('\n') +
+                QStringLiteral("Παρακαλώ σημειώστε τα παραπάνω [Περιγραφή, Θέση], κλείστε "
+                               "την εφαρμογή και επικοινωνήστε με την Εταιρία Korvane"));
         return false;
     }
 }

@@ -1,8 +1,5 @@
 #include "schema/upgrade/step_helpers.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace schema::upgrade_detail {
 
 QString StoredText(const db::Value &value)
@@ -99,11 +96,11 @@ void InsertPayTerm(db::Database &db, const PayTermRow &term)
 
 void InsertScript(db::Database &db, const ScriptRow &script)
 {
-    db.Execute(QStringLiteral("INSERT INTO Scripts (ScriptObject, ScriptMenu, ScriptNo, "
-                              "ScriptOrderNo, ScriptSystem, ScriptTitle) "
-                              "VALUES ('Teachers', ?, ?, ?, ?, ?)"),
-               {script.scriptMenu, script.scriptNo, script.scriptOrderNo, db::kYes,
-                script.scriptTitle});
+    db.Execute(
+        QStringLiteral("INSERT INTO Scripts (ScriptObject, ScriptMenu, ScriptNo, "
+                       "ScriptOrderNo, ScriptSystem, ScriptTitle) "
+                       "VALUES ('Teachers', ?, ?, ?, ?, ?)"),
+        {script.scriptMenu, script.scriptNo, script.scriptOrderNo, db::kYes, script.scriptTitle});
 }
 
 namespace {
@@ -179,9 +176,9 @@ void CopyReportDefinition(StepContext &ctx, const QString &reportKey)
 
 void NoticeReporter::Message(Icon icon, const QString &title, const QString &text)
 {
-    ctx_.notices.push_back({icon == Icon::Warning ? UpgradeMessage::Icon::Warning
-                                                  : UpgradeMessage::Icon::Information,
-                            title, text});
+    ctx_.notices.push_back(
+        {icon == Icon::Warning ? UpgradeMessage::Icon::Warning : UpgradeMessage::Icon::Information,
+         title, text});
 }
 
 db::Database OpenTempDb(const StepContext &ctx)

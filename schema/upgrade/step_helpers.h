@@ -18,7 +18,7 @@ inline const QString kInteger = QStringLiteral("INTEGER");
 inline const QString kReal = QStringLiteral("REAL");
 inline const QString kIntegerZero = QStringLiteral("INTEGER DEFAULT 0");
 inline const QString kRealZero = QStringLiteral("REAL DEFAULT 0");
-inline const QString kNoFlag = QStringLiteral("INTEGER NOT NULL DEFAULT 0");  // yes/no, no
+inline const QString kNoFlag = QStringLiteral("INTEGER NOT NULL DEFAULT 0");   // yes/no, no
 inline const QString kYesFlag = QStringLiteral("INTEGER NOT NULL DEFAULT -1"); // yes/no, yes
 
 // The stored form of a text copied from a side table: trimmed, without apostrophes and without

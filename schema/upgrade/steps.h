@@ -1,6 +1,7 @@
 #pragma once
 
-// The steps of the upgrade chain, named after the markers of the original chain.
+// The steps of the upgrade chain. Their names keep the markers of the releases that brought them;
+// the step table (upgrade.cpp) gives the marker each one starts from and the one it leaves.
 
 #include "schema/upgrade/upgrade.h"
 

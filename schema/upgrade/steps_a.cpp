@@ -74,14 +74,11 @@ void UpgradeStep_ai_aj(StepContext &ctx)
                          QStringLiteral(""));
 }
 
-void UpgradeStep_aj_ak(StepContext &)
-{
-}
+void UpgradeStep_aj_ak(StepContext &) {}
 
 void UpgradeStep_al_al(StepContext &ctx)
 {
-    AddColumnWithDefault(ctx.db, kSystem, QStringLiteral("CheckCoverPackCode"), kYesFlag,
-                         db::kYes);
+    AddColumnWithDefault(ctx.db, kSystem, QStringLiteral("CheckCoverPackCode"), kYesFlag, db::kYes);
 }
 
 void UpgradeStep_am_am(StepContext &ctx)
@@ -107,13 +104,11 @@ void UpgradeStep_am_am(StepContext &ctx)
         {"SMTPConnectTimeout", timeout, 60},
     };
     for (const Setting &setting : settings)
-        AddColumnWithDefault(ctx.db, kSystem, QString::fromUtf8(setting.column),
-                             setting.definition, setting.value);
+        AddColumnWithDefault(ctx.db, kSystem, QString::fromUtf8(setting.column), setting.definition,
+                             setting.value);
 }
 
-void UpgradeStep_am_an(StepContext &)
-{
-}
+void UpgradeStep_am_an(StepContext &) {}
 
 void UpgradeStep_an_ao(StepContext &ctx)
 {
@@ -122,7 +117,8 @@ void UpgradeStep_an_ao(StepContext &ctx)
     const QString reports = ctx.AttachSide(ctx.ReportsPath(), QStringLiteral("rpts"));
     if (!RecordExists(ctx.db, master + QStringLiteral(".RS"), QStringLiteral("RptKey = ?"), {key}))
         return;
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (RecordExists(ctx.db, reports + QStringLiteral(".RS"), QStringLiteral("RptKey = ?"),
                      {key})) {
         ctx.db.Execute(QStringLiteral("UPDATE %1.RS SET (Title, Def, OwnerId, Type) = "
@@ -173,10 +169,11 @@ void UpgradeStep_ar_as(StepContext &ctx)
 void UpgradeStep_as_at(StepContext &ctx)
 {
     InsertPayOutItem(ctx.db, {"F22", "Ε.Τ.Ε.Α.", "Ε.Τ.Ε.Α.", 1, 0, 3, 3, 1});
-    // Appending to no value gives the appended text alone, as the original operator did.
-    Run(ctx.db, "UPDATE SystemPayOut SET Description = COALESCE(Description, '') || ?, "
-                "ShortDescription = COALESCE(ShortDescription, '') || ? "
-                "WHERE Code IN ('F03', 'F04', 'F08', 'F17')",
+    // Appending to no value gives the appended text alone.
+    Run(ctx.db,
+        "UPDATE SystemPayOut SET Description = COALESCE(Description, '') || ?, "
+        "ShortDescription = COALESCE(ShortDescription, '') || ? "
+        "WHERE Code IN ('F03', 'F04', 'F08', 'F17')",
         {" (νυν Ε.Τ.Ε.Α.)", " (νυν Ε.Τ.Ε.Α.)"});
 }
 
@@ -191,9 +188,7 @@ void UpgradeStep_au_av(StepContext &ctx)
     InsertPayOutItem(ctx.db, {"F23", "Α.Κ.Α.ΓΕ.", "Α.Κ.Α.ΓΕ.", 1, 0, 5, 5, 1});
 }
 
-void UpgradeStep_av_aw(StepContext &)
-{
-}
+void UpgradeStep_av_aw(StepContext &) {}
 
 void UpgradeStep_aw_ax(StepContext &ctx)
 {

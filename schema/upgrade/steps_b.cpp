@@ -16,8 +16,9 @@ const QString kCompanies = QStringLiteral("Companies");
 void InsertKpk(db::Database &db, const KpkRow &row)
 {
     if (row.dateFrom)
-        Run(db, "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
+        Run(db,
+            "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
             {row.code, row.description, row.cPRC, row.mPRC, row.aPRC, row.dateFrom});
     else
         Run(db, "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC) VALUES (?, ?, ?, ?, ?)",
@@ -26,8 +27,9 @@ void InsertKpk(db::Database &db, const KpkRow &row)
 
 void InsertAll(db::Database &db, const AllRow &row)
 {
-    Run(db, "INSERT INTO Osyk_All (Kad_Code, Eid_Code, Kpk_Code, DateFrom, DateTo) "
-            "VALUES (?, ?, ?, ?, ?)",
+    Run(db,
+        "INSERT INTO Osyk_All (Kad_Code, Eid_Code, Kpk_Code, DateFrom, DateTo) "
+        "VALUES (?, ?, ?, ?, ?)",
         {row.kadCode, row.eidCode, row.kpkCode, row.dateFrom, row.dateTo});
 }
 
@@ -124,7 +126,8 @@ void UpgradeStep_bb_bc(StepContext &ctx)
         QStringList columns{QStringLiteral("Code"), QStringLiteral("Description")};
         if (list.thirdColumn)
             columns << QString::fromUtf8(list.thirdColumn);
-        const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        const QString marks =
+            QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
         const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(table, columns.join(QLatin1Char(',')), marks);
         for (db::Recordset rs = source.Query(QStringLiteral("SELECT * FROM %1").arg(table));
@@ -197,9 +200,10 @@ void UpgradeStep_bl_bm(StepContext &ctx)
     Run(ctx.db, "UPDATE SystemPayOut SET Description = ?, ShortDescription = ? WHERE Code = 'F22'",
         {"Ε.Τ.Ε.Α.Ε.Π.", "Ε.Τ.Ε.Α.Ε.Π."});
     // replace() matches letters exactly, case included.
-    Run(ctx.db, "UPDATE SystemPayOut SET Description = replace(Description, ?1, ?2), "
-                "ShortDescription = replace(ShortDescription, ?1, ?2) "
-                "WHERE Code IN ('F03', 'F04', 'F08', 'F17')",
+    Run(ctx.db,
+        "UPDATE SystemPayOut SET Description = replace(Description, ?1, ?2), "
+        "ShortDescription = replace(ShortDescription, ?1, ?2) "
+        "WHERE Code IN ('F03', 'F04', 'F08', 'F17')",
         {"(νυν Ε.Τ.Ε.Α.)", "(νυν Ε.Τ.Ε.Α.Ε.Π.)"});
 }
 
@@ -219,8 +223,9 @@ void UpgradeStep_bn_bo(StepContext &ctx)
         db::Params values;
         for (int field = 1; field <= 6; ++field)
             values.push_back(StoredText(rs.Field(QStringLiteral("Field%1").arg(field))));
-        Run(ctx.db, "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
+        Run(ctx.db,
+            "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
             values);
     }
 }

@@ -42,8 +42,7 @@ void UpgradeStep_A_A(StepContext &ctx)
              !rs.Eof(); rs.MoveNext()) {
             ++position;
             db.Execute(QStringLiteral("UPDATE SystemPayOut SET Code = ? WHERE ID = ?"),
-                       {QStringLiteral("F%1").arg(position, 2, 10, QLatin1Char('0')),
-                        rs.Field(0)});
+                       {QStringLiteral("F%1").arg(position, 2, 10, QLatin1Char('0')), rs.Field(0)});
         }
     }
     Run(db, "CREATE UNIQUE INDEX IF NOT EXISTS ux_SystemPayOut_Code ON SystemPayOut (Code)");
@@ -130,8 +129,8 @@ void UpgradeStep_I_I(StepContext &ctx)
 
 void UpgradeStep_J_J(StepContext &ctx)
 {
-    InsertPayTerm(ctx.db, {33, "Mη Ληφθείσα Άδεια ΜΕ Κρατήσεις Ασφαλ. Ταμείων", 0, 0,
-                           "Μη Ληφθ.με κρατ."});
+    InsertPayTerm(ctx.db,
+                  {33, "Mη Ληφθείσα Άδεια ΜΕ Κρατήσεις Ασφαλ. Ταμείων", 0, 0, "Μη Ληφθ.με κρατ."});
     InsertPayTerm(ctx.db, {34, "Άδεια Ληφθείσα", 0, 0, "Άδεια Ληφθ."});
     LinkRules(ctx.db, QStringLiteral("In"), {31, 32, 33, 34}, QStringLiteral("S01"));
     LinkRules(ctx.db, QStringLiteral("Out"), {33, 34}, {});
@@ -233,9 +232,7 @@ void UpgradeStep_T_T(StepContext &ctx)
     Run(ctx.db, "UPDATE SystemPayOut SET MaxAmntIKA = ? WHERE Code IN ('F17', 'F16')", {db::kYes});
 }
 
-void UpgradeStep_U_U(StepContext &)
-{
-}
+void UpgradeStep_U_U(StepContext &) {}
 
 void UpgradeStep_V_V(StepContext &ctx)
 {
@@ -273,8 +270,7 @@ void UpgradeStep_Z_Z(StepContext &ctx)
 
 void UpgradeStep_Caret1_Caret1(StepContext &ctx)
 {
-    InsertPayOutItem(ctx.db,
-                     {"F19", "ΜΕΙΩΣΗ ΕΙΣΦΟΡΩΝ ΙΚΑ", "ΜΕΙΩΣΗ ΕΙΣΦ. ΙΚΑ", 1, 0, 0, 0, 0});
+    InsertPayOutItem(ctx.db, {"F19", "ΜΕΙΩΣΗ ΕΙΣΦΟΡΩΝ ΙΚΑ", "ΜΕΙΩΣΗ ΕΙΣΦ. ΙΚΑ", 1, 0, 0, 0, 0});
     AddColumnWithDefault(ctx.db, kTeachersRelations, QStringLiteral("HasMinusIKA"), kNoFlag,
                          db::kNo);
 }

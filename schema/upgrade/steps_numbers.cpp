@@ -22,8 +22,9 @@ void SetCheckCoverPackCode(StepContext &ctx, bool on)
 
 void InsertKpk(db::Database &db, const KpkRow &row)
 {
-    Run(db, "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
+    Run(db,
+        "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
         {row.code, row.description, row.cPRC, row.mPRC, row.aPRC, row.dateFrom});
 }
 
@@ -64,8 +65,9 @@ void UpgradeStep_0004_0005(StepContext &ctx)
     for (const KpkRow &row : kServiceVoucherKpk)
         InsertKpk(db, row);
     for (const AllRow &row : kServiceVoucherAll)
-        Run(db, "INSERT INTO Osyk_All (Kad_Code, Eid_Code, Kpk_Code, DateFrom, DateTo) "
-                "VALUES (?, ?, ?, ?, ?)",
+        Run(db,
+            "INSERT INTO Osyk_All (Kad_Code, Eid_Code, Kpk_Code, DateFrom, DateTo) "
+            "VALUES (?, ?, ?, ?, ?)",
             {row.kadCode, row.eidCode, row.kpkCode, row.dateFrom, row.dateTo});
 }
 
@@ -132,8 +134,7 @@ void UpgradeStep_0015_0016(StepContext &ctx)
 
 void UpgradeStep_0016_0017(StepContext &ctx)
 {
-    InsertPayTerm(ctx.db,
-                  {41, "Δώρο Χριστουγέννων Αναστολής", 0, 1.04166, "Δώρο Χριστ. Αναστ."});
+    InsertPayTerm(ctx.db, {41, "Δώρο Χριστουγέννων Αναστολής", 0, 1.04166, "Δώρο Χριστ. Αναστ."});
     LinkRulesToPayTerm(ctx.db, 41);
 }
 
@@ -181,9 +182,10 @@ void UpgradeStep_0022_0022(StepContext &ctx)
         const QString table = QString::fromUtf8(list);
         for (db::Recordset rs = source.Query(QStringLiteral("SELECT * FROM %1").arg(table));
              !rs.Eof(); rs.MoveNext())
-            db.Execute(QStringLiteral("INSERT INTO %1 (Code, Description) VALUES (?, ?)").arg(table),
-                       {StoredText(rs.Field(QStringLiteral("Code"))),
-                        StoredText(rs.Field(QStringLiteral("Description")))});
+            db.Execute(
+                QStringLiteral("INSERT INTO %1 (Code, Description) VALUES (?, ?)").arg(table),
+                {StoredText(rs.Field(QStringLiteral("Code"))),
+                 StoredText(rs.Field(QStringLiteral("Description")))});
     }
 }
 
@@ -192,9 +194,7 @@ void UpgradeStep_0022_0023(StepContext &ctx)
     ReloadOsykTables(ctx.db, ctx.TempDbPath());
 }
 
-void UpgradeStep_0023_0024(StepContext &)
-{
-}
+void UpgradeStep_0023_0024(StepContext &) {}
 
 void UpgradeStep_0024_0025(StepContext &ctx)
 {
@@ -247,8 +247,9 @@ void UpgradeStep_0026_0027(StepContext &ctx)
     for (const WorkType &type : workTypes) {
         if (!RecordExists(db, QStringLiteral("WorkTypes"), QStringLiteral("WorkTypeCode = ?"),
                           {type.code}))
-            Run(db, "INSERT INTO WorkTypes (WorkTypeCode, WorkTypeDescription, WorkTypeAmnt, "
-                    "WorkTypeType) VALUES (?, ?, 0, ?)",
+            Run(db,
+                "INSERT INTO WorkTypes (WorkTypeCode, WorkTypeDescription, WorkTypeAmnt, "
+                "WorkTypeType) VALUES (?, ?, 0, ?)",
                 {type.code, type.description, type.type});
     }
     for (int slot = 0; slot < 5; ++slot) {
@@ -278,8 +279,9 @@ void UpgradeStep_0029_0030(StepContext &ctx)
     Run(db, "CREATE TABLE WTOTypes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT, "
             "Description TEXT, Category TEXT COLLATE GREEK_NOCASE, SubCategory TEXT)");
     for (const WtoTypeRow &row : kWtoTypes)
-        Run(db, "INSERT INTO WTOTypes (Code, Description, Category, SubCategory) "
-                "VALUES (?, ?, ?, ?)",
+        Run(db,
+            "INSERT INTO WTOTypes (Code, Description, Category, SubCategory) "
+            "VALUES (?, ?, ?, ?)",
             {row.code, row.description, row.category, row.subCategory});
     Run(db, "CREATE TABLE TeachersPayDates (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
             "PayId INTEGER REFERENCES TeachersPay (PayId) ON DELETE CASCADE, AbsentDate TEXT)");
@@ -304,8 +306,7 @@ void UpgradeStep_0031_0032(StepContext &ctx)
              "WHERE PayTotalBaseAmnt IS NOT NULL AND PayOutAmnt IS NOT NULL "
              "AND PayCleanAmnt IS NOT NULL"));
          !rs.Eof(); rs.MoveNext()) {
-        const double afterDeductions =
-            ComputeDouble(rs.Field(1), QStringLiteral("-"), rs.Field(2));
+        const double afterDeductions = ComputeDouble(rs.Field(1), QStringLiteral("-"), rs.Field(2));
         db.Execute(QStringLiteral("UPDATE TeachersPay SET PayMinusCleanAmnt = ? WHERE PayId = ?"),
                    {ComputeDouble(afterDeductions, QStringLiteral("-"), ToDouble(rs.Field(3))),
                     rs.Field(0)});
@@ -320,8 +321,8 @@ void UpgradeStep_0032_0033(StepContext &ctx)
 void UpgradeStep_0033_0034(StepContext &ctx)
 {
     InsertPayOutItem(ctx.db, {"F29", "ΠΟΡΟΣ ΥΠΕΡ e-ΕΦΚΑ", "ΠΟΡΟΣ ΥΠΕΡ e-ΕΦΚΑ", 1, 0, 0, 0, 1});
-    InsertPayOutItem(ctx.db, {"F30", "ΠΟΡΟΣ ΥΠΕΡ e-ΕΦΚΑ (ΕΠΙΚ.)", "ΠΟΡΟΣ ΥΠΕΡ e-ΕΦΚΑ (ΕΠΙΚ.)", 1,
-                              0, 0, 0, 1});
+    InsertPayOutItem(
+        ctx.db, {"F30", "ΠΟΡΟΣ ΥΠΕΡ e-ΕΦΚΑ (ΕΠΙΚ.)", "ΠΟΡΟΣ ΥΠΕΡ e-ΕΦΚΑ (ΕΠΙΚ.)", 1, 0, 0, 0, 1});
     AddColumn(ctx.db, kRelationsPayOut, QStringLiteral("RKad"), kText);
     AddColumn(ctx.db, kRelationsPayOut, QStringLiteral("RSpecialityCode"), kText);
     AddColumn(ctx.db, kRelationsPayOut, QStringLiteral("RCoverPackCode"), kText);

@@ -23,8 +23,8 @@ struct UpgradeMessage {
 };
 
 struct UpgradeOptions {
-    // Folder of the files that ship with the program (tempDB.db, RPTsReports.db).
-    QString dataFolder;
+    // Folder of the read-only files that ship with the program (tempDB.db, RPTsReports.db).
+    QString programFolder;
     // Folder of the main database and of RPTs.db; empty means the folder of the open file.
     QString databaseFolder;
     // Version of the running program, for the version-mismatch text ("1.04").
@@ -81,10 +81,10 @@ enum class UpgradeStatus {
 
 struct UpgradeResult {
     UpgradeStatus status = UpgradeStatus::Current;
-    QString marker;             // the marker when the chain ended
-    QStringList stepsRun;       // names of the committed steps, in order
-    QString failedStep;         // name of the failed step
-    UpgradeMessage message;     // the box for UnknownMarker and StepFailed
+    QString marker;                      // the marker when the chain ended
+    QStringList stepsRun;                // names of the committed steps, in order
+    QString failedStep;                  // name of the failed step
+    UpgradeMessage message;              // the box for UnknownMarker and StepFailed
     std::vector<UpgradeMessage> notices; // boxes of the steps that went on after a report
     bool ok() const { return status == UpgradeStatus::Current || status == UpgradeStatus::Stopped; }
 };

@@ -98,8 +98,8 @@ QString Rows(db::Database &database, const QString &table)
     for (const QString &column : columns)
         quoted << QLatin1Char('"') + column + QLatin1Char('"');
     QStringList lines;
-    for (db::Recordset rs = database.Query(QStringLiteral("SELECT %1 FROM \"%2\"")
-                                               .arg(quoted.join(QLatin1Char(',')), table));
+    for (db::Recordset rs = database.Query(
+             QStringLiteral("SELECT %1 FROM \"%2\"").arg(quoted.join(QLatin1Char(',')), table));
          !rs.Eof(); rs.MoveNext()) {
         QStringList values;
         for (int i = 0; i < rs.FieldCount(); ++i)
@@ -154,7 +154,7 @@ protected:
         base_ = db::Database::Open(QDir(dir_->path()).filePath(QStringLiteral("TarvinoPro.db")),
                                    create);
         schema::CreateBaseDatabase(base_, fixtures::DataDir());
-        options_.dataFolder = folder_->programFolder();
+        options_.programFolder = folder_->programFolder();
         options_.databaseFolder = folder_->databaseFolder();
         options_.programVersion = QStringLiteral("1.00");
     }
@@ -216,19 +216,22 @@ TEST_F(UpgradeChain, FailedStepLeavesNoTraceAndTheNextRunCompletes)
         const char *trace; // a query that gives 0 when the step left no trace
         QStringList texts;
     } cases[] = {
-        {"UpgradeStep_ad_ae", db::Error::Kind::General,
+        {"UpgradeStep_ad_ae",
+         db::Error::Kind::General,
          "SELECT (SELECT count(*) FROM PayTerms WHERE Id = 35) + "
          "(SELECT count(*) FROM pragma_table_info('TeachersPay') WHERE name = 'PayForYear')",
          {QStringLiteral("Προσοχή!\n\nΣημειώθηκε σφάλμα στα αρχεία του συστήματος!\n\n"
                          "Σημειώστε τον κωδικό λάθους και επικοινωνήστε με τον Korvane!\n\n"
                          "Όνομα Αρχείου: New Application\n\nΚωδικός Λάθους: 1 - injected")}},
-        {"UpgradeStep_bb_bc", db::Error::Kind::DuplicateColumn,
+        {"UpgradeStep_bb_bc",
+         db::Error::Kind::DuplicateColumn,
          "SELECT count(*) FROM sqlite_master WHERE name IN ('Nationality', 'OaedProgram')",
          {QStringLiteral("Προσοχή!\n\nΥπάρχει ασυμφωνία Έκδοσης μεταξύ της Βάσης Δεδομένων "
                          "(v.1.00.0) και της Εφαρμογής (v.1.00)\n\nΠαρακαλώ εγκαταστήστε μία "
                          "αναβάθμιση του TarvinoPro με έκδοση 1.00.0 και πάνω!\n\n"
                          "Κωδικός Λάθους: 1 - injected")}},
-        {"UpgradeStep_0026_0027", db::Error::Kind::General,
+        {"UpgradeStep_0026_0027",
+         db::Error::Kind::General,
          "SELECT (SELECT count(*) FROM pragma_table_info('WorkTypes') "
          "WHERE name = 'WorkTypeType') + (SELECT count(*) FROM WorkTypes)",
          {QStringLiteral("Κωδικός Λάθους: 1 - injected")}},
@@ -275,9 +278,9 @@ TEST_F(UpgradeChain, DatabasesStoppedAtEarlierMarkersReachTheCurrentOne)
         const char *stopAt;
         const char *rewriteTo; // an older spelling of the same state, or nothing
     } cases[] = {
-        {"B", nullptr},    {"N", nullptr},   {"^9", nullptr},   {"^9+", nullptr},
-        {"ak", nullptr},   {"am", nullptr},  {"bw", nullptr},   {"0009", nullptr},
-        {"0009", "0010"},  {"0022+", nullptr}, {"0034", nullptr},
+        {"B", nullptr},   {"N", nullptr},     {"^9", nullptr},   {"^9+", nullptr},
+        {"ak", nullptr},  {"am", nullptr},    {"bw", nullptr},   {"0009", nullptr},
+        {"0009", "0010"}, {"0022+", nullptr}, {"0034", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stopAt);
@@ -329,7 +332,8 @@ TEST_F(UpgradeChain, ExistingRowsAreCarriedThrough)
         INSERT INTO Relations (Id, Relation) VALUES (1, 'Καθηγητές');
         INSERT INTO RelationsPayIn (ID, Relations_ID, SystemPayIn_ID, Expired) VALUES
             (1, 1, 1, 0), (2, 1, 2, 0), (3, 1, 99, 0);
-        INSERT INTO RelationsPayInTerms (RelationsPayIn_ID, PayTerm_Id) VALUES (1, 1), (2, 1), (3, 1);
+        INSERT INTO RelationsPayInTerms (RelationsPayIn_ID, PayTerm_Id)
+            VALUES (1, 1), (2, 1), (3, 1);
         INSERT INTO RelationsPayOut (ID, Relations_ID, SystemPayOut_ID, Expired) VALUES
             (1, 1, 1, 0), (2, 1, 6, 0);
         INSERT INTO RelationsPayOutTerms (RelationsPayOut_ID, PayTerm_Id) VALUES (1, 1);
@@ -392,6 +396,56 @@ TEST_F(UpgradeChain, ExistingRowsAreCarriedThrough)
             << c.query;
 }
 
+// The report definitions that steps take from the master file: copied when missing, refreshed in
+// place, and one dropped.
+TEST_F(UpgradeChain, ReportDefinitionsFollowTheMasterFile)
+{
+    const struct {
+        bool reportsHaveFmyDefinition;
+        bool reportsHaveLeaveBook;
+    } cases[] = {{true, false}, {false, false}, {false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reportsHaveFmyDefinition);
+        SCOPED_TRACE(c.reportsHaveLeaveBook);
+        Fresh();
+        {
+            db::Database master = db::Database::Open(
+                QDir(options_.programFolder).filePath(QStringLiteral("RPTsReports.db")));
+            master.ExecuteScript(QStringLiteral(
+                "DELETE FROM RS;"
+                "INSERT INTO RS (id, RptKey, Title, Status, Def, OwnerId, ModDate, Type) VALUES "
+                "(7, 'rTB517', 'Βιβλίο', 1, 'def517', 2, '2019-01-01', 3),"
+                "(8, 'rT518518', 'Επιχορηγούμενοι', 1, 'def518', 2, '2019-01-01', 3),"
+                "(9, 'rTFMYA514', 'Νέος Τίτλος', 1, 'new514', 4, '2019-01-01', 5);"));
+            db::Database reports = db::Database::Open(ReportsPath());
+            reports.Execute(QStringLiteral("DELETE FROM RS"));
+            reports.Execute(
+                QStringLiteral("INSERT INTO RS (id, RptKey, Def) VALUES (1, 'rTR200', 'x')"));
+            if (c.reportsHaveFmyDefinition)
+                reports.Execute(QStringLiteral(
+                    "INSERT INTO RS (id, RptKey, Title, Status, Def, OwnerId, ModDate, Type) "
+                    "VALUES (3, 'rTFMYA514', 'Παλαιός', 6, 'old514', 1, '2010-01-01', 1)"));
+            if (c.reportsHaveLeaveBook)
+                reports.Execute(QStringLiteral(
+                    "INSERT INTO RS (id, RptKey, Def) VALUES (7, 'rTB517', 'own517')"));
+        }
+        ASSERT_EQ(schema::UpgradeDatabase(base_, options_).status, UpgradeStatus::Current);
+
+        db::Database reports = db::Database::Open(ReportsPath());
+        EXPECT_EQ(Text(reports, QStringLiteral("SELECT group_concat(RptKey || ':' || Def) FROM "
+                                               "(SELECT * FROM RS ORDER BY RptKey)")),
+                  QStringLiteral("rT518518:def518,rTB517:%1,rTFMYA514:new514")
+                      .arg(c.reportsHaveLeaveBook ? "own517" : "def517"));
+        // A refreshed definition keeps its own id and status and takes the master's texts.
+        EXPECT_EQ(Text(reports, QStringLiteral("SELECT id || '/' || Status || '/' || Title || "
+                                               "'/' || OwnerId || '/' || Type || '/' || "
+                                               "(ModDate > '2019-01-01') FROM RS "
+                                               "WHERE RptKey = 'rTFMYA514'")),
+                  c.reportsHaveFmyDefinition ? QStringLiteral("3/6/Νέος Τίτλος/4/5/1")
+                                             : QStringLiteral("9/1/Νέος Τίτλος/4/5/1"));
+    }
+}
+
 // The insurance codes are reloaded from tempDB.db at two places: the first fails its step, the
 // last reports and goes on; either way the six tables stay whole.
 TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
@@ -410,14 +464,14 @@ TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
         ASSERT_EQ(schema::RunStepsUntil(base_, QString::fromUtf8(c.stopAt), options_).status,
                   UpgradeStatus::Stopped);
         QString tables;
-        for (const char *table : {"Osyk_Kad", "Osyk_Eid", "Osyk_Kpk", "Osyk_All", "Osyk_Spc",
-                                  "Osyk_Spcdesc"})
+        for (const char *table :
+             {"Osyk_Kad", "Osyk_Eid", "Osyk_Kpk", "Osyk_All", "Osyk_Spc", "Osyk_Spcdesc"})
             tables += Rows(base_, QString::fromUtf8(table));
         ASSERT_FALSE(Rows(base_, QStringLiteral("Osyk_Kpk")).isEmpty());
 
         // A source that lacks its last list fails after the other five have been replaced.
         QTemporaryDir broken;
-        QFile::copy(QDir(options_.dataFolder).filePath(QStringLiteral("tempDB.db")),
+        QFile::copy(QDir(options_.programFolder).filePath(QStringLiteral("tempDB.db")),
                     QDir(broken.path()).filePath(QStringLiteral("tempDB.db")));
         {
             db::Database source =
@@ -426,14 +480,14 @@ TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
             source.Execute(QStringLiteral("DROP TABLE Dn_Spc_desc"));
         }
         schema::UpgradeOptions options = options_;
-        options.dataFolder = broken.path();
+        options.programFolder = broken.path();
 
         const schema::UpgradeResult result = schema::UpgradeDatabase(base_, options);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(schema::ReadMarker(base_), QString::fromUtf8(c.marker));
         QString after;
-        for (const char *table : {"Osyk_Kad", "Osyk_Eid", "Osyk_Kpk", "Osyk_All", "Osyk_Spc",
-                                  "Osyk_Spcdesc"})
+        for (const char *table :
+             {"Osyk_Kad", "Osyk_Eid", "Osyk_Kpk", "Osyk_All", "Osyk_Spc", "Osyk_Spcdesc"})
             after += Rows(base_, QString::fromUtf8(table));
         EXPECT_EQ(after, tables);
         if (c.status == UpgradeStatus::Current) {
