@@ -1,0 +1,28 @@
+#include "shell/first_run.h"
+#include "shell/message_service.h"
+#include "shell/program.h"
+#include "shell/upgrade_runner.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
+    // The program ends when its shell says so, not when a window happens to be the last one.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    shell::WorkingContext context;
+    shell::MessageService messages;
+    shell::ProgramOptions options;
+    options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
+    shell::Program program(context, messages, options);
+    QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
+    if (!program.Start() || program.ended())
+        return program.exitCode();
+    return app.exec();
+}

@@ -1,0 +1,65 @@
+// First-run set-up of a new installation. Without arguments it creates a database folder in the
+// user's data location, asking for the supervisor's code, and records it in the machine settings.
+// When those cannot be written by this user it prints the folder and exits with 3, so that the
+// caller records it with "--record <folder> [<station code>]" under an account that can.
+#include "platform/settings/settings.h"
+#include "schema/tables/data_folder.h"
+#include "shell/first_run.h"
+#include "shell/message_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kNeedsMachineRights = 3;
+
+int Record(const QStringList &arguments)
+{
+    const QString folder = arguments.value(2);
+    if (folder.isEmpty() || !QFileInfo::exists(QDir(folder).filePath(schema::files::kMainDatabase)))
+        return 1;
+    std::optional<std::int16_t> station;
+    bool numeric = false;
+    const int code = arguments.value(3).toInt(&numeric);
+    if (numeric)
+        station = static_cast<std::int16_t>(code);
+    return shell::RecordDatabaseFolder(folder, station) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 0; i < argc; ++i)
+            list.append(QString::fromLocal8Bit(argv[i]));
+        return list;
+    }();
+    if (arguments.value(1) == QLatin1String("--record")) {
+        QCoreApplication app(argc, argv);
+        return Record(arguments);
+    }
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
+    if (shell::DatabaseFolderConfigured())
+        return 0;
+
+    shell::MessageService messages;
+    schema::DataFolderSetup setup;
+    setup.databaseFolder = shell::DefaultDataFolder();
+    setup.programFolder = shell::ProgramFolder();
+    setup.dataDir = shell::InstallDataDir();
+    std::optional<std::int16_t> station;
+    if (!shell::CreateFirstDataFolder(messages, setup, station))
+        return 1;
+    if (shell::RecordDatabaseFolder(setup.databaseFolder, station))
+        return 0;
+    QTextStream(stdout) << setup.databaseFolder << '\n' << (station ? *station : 0) << '\n';
+    return kNeedsMachineRights;
+}

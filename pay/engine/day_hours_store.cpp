@@ -1,0 +1,185 @@
+#include "pay/engine/day_hours_store.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <stdexcept>
+
+namespace pay {
+
+namespace {
+
+const QString kWorkTable = QStringLiteral("temp.wTeachersPayHours");
+
+// A text as the literal builders store it: line breaks and apostrophes dropped, trimmed, and an
+// empty text kept as one blank.
+QString StoredText(QString text)
+{
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QLatin1Char('\''));
+    text = text.trimmed();
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+db::Params &operator<<(db::Params &params, const db::Value &value)
+{
+    params.push_back(value);
+    return params;
+}
+
+// The columns after TeacherRelationId and PayChangeByUser, in the order of the values below.
+QStringList ValueColumns()
+{
+    QStringList columns = {QStringLiteral("PayDate"), QStringLiteral("PayOrderNo"),
+                           QStringLiteral("PayWeek")};
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString n = QString::number(slot);
+        columns << QStringLiteral("PayTypeId") + n << QStringLiteral("PayHours") + n
+                << QStringLiteral("PayAmnt") + n << QStringLiteral("PayHoursLiteral") + n;
+    }
+    columns << QStringLiteral("PayMonth") << QStringLiteral("PayYear")
+            << QStringLiteral("PayTermId");
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString n = QString::number(slot);
+        columns << QStringLiteral("PayWorkingHours") + n << QStringLiteral("PayWorkingAmnt") + n
+                << QStringLiteral("PayWorkingHoursLiteral") + n;
+    }
+    for (int slot = 0; slot < kWeekSlots; ++slot)
+        columns << QStringLiteral("PayWorkingTypeId") + QString::number(slot);
+    return columns;
+}
+
+QString InsertSql(const QString &table)
+{
+    const QStringList columns = ValueColumns();
+    const QString marks = QStringList(columns.size() + 2, QStringLiteral("?")).join(',');
+    return QStringLiteral("INSERT INTO %1 (TeacherRelationId,PayChangeByUser,%2) VALUES (%3)")
+        .arg(table, columns.join(','), marks);
+}
+
+QString UpdateSql()
+{
+    return QStringLiteral("UPDATE TeachersPayHours SET PayChangeByUser=-1,%1=? WHERE PayHoursId=?")
+        .arg(ValueColumns().join(QStringLiteral("=?,")));
+}
+
+// The planned slots of a weekday, from the timetable; zeros and blanks without a timetable row.
+db::Params PlannedValues(db::Database &database, std::int64_t relationId, int weekday, int week)
+{
+    db::Recordset row = database.Query(
+        QStringLiteral("SELECT * FROM TeachersWorkingHours WHERE TeacherRelationId = ? AND "
+                       "WorkingOrderNo = ? AND WorkingWeek = ? LIMIT 1"),
+        {db::Value(static_cast<long long>(relationId)), db::Value(weekday), db::Value(week)});
+    db::Params values;
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString n = QString::number(slot);
+        if (row.Eof()) {
+            values << db::Value(0.0) << db::Value(0.0) << db::Value(QStringLiteral(" "));
+            continue;
+        }
+        values.push_back(row.Field(QStringLiteral("WorkingHours") + n).toDouble());
+        values.push_back(row.Field(QStringLiteral("WorkingAmnt") + n).toDouble());
+        values.push_back(
+            StoredText(row.Field(QStringLiteral("WorkingHoursLiteral") + n).toString()));
+    }
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString column = QStringLiteral("WorkingTypeId") + QString::number(slot);
+        values.push_back(row.Eof() ? db::Value(0) : db::Value(row.Field(column).toInt()));
+    }
+    return values;
+}
+
+// The values of ValueColumns() for one line.
+db::Params LineValues(db::Database &database, const EngineContext &context, std::int64_t relationId,
+                      const DayLine &dayLine)
+{
+    const QDate day = DayLineDate(dayLine);
+    if (!day.isValid())
+        throw std::invalid_argument("a day line without a date");
+    const int weekday = int(DayLineNumber(dayLine[line::Weekday]));
+    const int week = int(DayLineNumber(dayLine[line::Week]));
+
+    db::Params values;
+    values << db::Value(day) << db::Value(weekday) << db::Value(week);
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        values << db::Value(static_cast<long long>(DayLineNumber(dayLine[line::TypeOf(slot)])))
+               << db::Value(DayLineNumber(dayLine[line::HoursOf(slot)]))
+               << db::Value(DayLineNumber(dayLine[line::AmountOf(slot)]))
+               << db::Value(StoredText(dayLine[line::LiteralOf(slot)]));
+    }
+    values << db::Value(day.month()) << db::Value(day.year())
+           << db::Value(context.CurrentPayTermId);
+    const db::Params planned =
+        PlannedValues(database, relationId, weekday, context.TwoWeekTimetable ? week : 1);
+    values.insert(values.end(), planned.begin(), planned.end());
+    return values;
+}
+
+std::int64_t StoredRowId(const DayLine &dayLine)
+{
+    bool ok = false;
+    const qlonglong id = dayLine[line::PayHoursId].trimmed().toLongLong(&ok);
+    if (!ok)
+        throw std::invalid_argument("a day line without a row id");
+    return id;
+}
+
+} // namespace
+
+void EnsureHoursWorkTable(db::Database &database)
+{
+    if (database.TableExists(QStringLiteral("wTeachersPayHours"), QStringLiteral("temp")))
+        return;
+    // Same columns as the stored hours, so that the two tables never drift apart.
+    db::Recordset columns =
+        database.Query(QStringLiteral("PRAGMA main.table_info(TeachersPayHours)"));
+    QStringList definitions;
+    for (; !columns.Eof(); columns.MoveNext()) {
+        const QString name = columns.Field(QStringLiteral("name")).toString();
+        if (columns.Field(QStringLiteral("pk")).toInt() != 0)
+            definitions << QStringLiteral("\"%1\" INTEGER PRIMARY KEY").arg(name);
+        else
+            definitions << QStringLiteral("\"%1\" %2")
+                               .arg(name, columns.Field(QStringLiteral("type")).toString());
+    }
+    if (definitions.isEmpty())
+        throw db::Error(db::Error::Kind::NoSuchTable, 1,
+                        QStringLiteral("Δεν βρέθηκε ο πίνακας TeachersPayHours."));
+    database.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS wTeachersPayHours (%1)")
+                         .arg(definitions.join(QStringLiteral(", "))));
+}
+
+void ClearHoursWorkTable(db::Database &database)
+{
+    EnsureHoursWorkTable(database);
+    database.Execute(QStringLiteral("DELETE FROM ") + kWorkTable);
+}
+
+void SaveDayHours(db::Database &database, const EngineContext &context,
+                  std::int64_t TeacherRelationId, const DayLines &Lines, int LastLine,
+                  bool ChangeByUser, bool ToWorkTable)
+{
+    if (ToWorkTable)
+        EnsureHoursWorkTable(database);
+    const QString insertSql =
+        InsertSql(ToWorkTable ? kWorkTable : QStringLiteral("TeachersPayHours"));
+    const QString updateSql = UpdateSql();
+    const int last = std::min(LastLine, int(Lines.size()) - 1);
+
+    db::Transaction transaction(database);
+    for (int i = 0; i <= last; ++i) {
+        const DayLine &dayLine = Lines[std::size_t(i)];
+        const std::int64_t rowId = StoredRowId(dayLine);
+        db::Params values = LineValues(database, context, TeacherRelationId, dayLine);
+        if (rowId != 0) {
+            values.push_back(db::Value(static_cast<long long>(rowId)));
+            database.Execute(updateSql, values);
+            continue;
+        }
+        values.insert(values.begin(), {db::Value(static_cast<long long>(TeacherRelationId)),
+                                       db::Value(db::YesNo(ChangeByUser))});
+        database.Execute(insertSql, values);
+    }
+    transaction.Commit();
+}
+
+} // namespace pay

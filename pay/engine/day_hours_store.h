@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pay/engine/day_lines.h"
+#include "pay/engine/engine_context.h"
+#include "platform/db/database.h"
+
+#include <cstdint>
+
+namespace pay {
+
+// The work copy of the day hours, wTeachersPayHours: a temporary table of this connection with
+// the columns of TeachersPayHours, so that each workstation sees and empties only its own rows.
+// Created on first use.
+void EnsureHoursWorkTable(db::Database &database);
+// Empties this connection's work copy (creating it when needed).
+void ClearHoursWorkTable(db::Database &database);
+
+// Writes lines 0 to LastLine of a contract's day lines (lines beyond the last one given are not
+// there to write; a negative LastLine writes nothing). A line whose column 24 holds a row id
+// updates that TeachersPayHours row and marks it changed by the user; a line with "0" is
+// inserted, into the work copy when ToWorkTable is set, with PayChangeByUser = ChangeByUser.
+// Every row gets the planned slots of its weekday from the timetable (week 1 unless the company
+// keeps a two-week timetable) and the context's pay term. All lines are written in one
+// transaction (a savepoint inside the caller's). A line without a date or with a column 24 that
+// is not a whole number fails the call and nothing of it stays.
+void SaveDayHours(db::Database &database, const EngineContext &context,
+                  std::int64_t TeacherRelationId, const DayLines &Lines, int LastLine,
+                  bool ChangeByUser, bool ToWorkTable);
+
+} // namespace pay

@@ -1,0 +1,193 @@
+#include "pay/engine/day_lines.h"
+
+#include "common/texts.h"
+#include "platform/locale/regional.h"
+
+#include <algorithm>
+
+#include <QHash>
+
+namespace pay {
+
+namespace {
+
+const QString kLineDateFormat = QStringLiteral("dd/MM/yyyy");
+
+// A stored or timetable value as a day-line text.
+QString CellText(const db::Value &value)
+{
+    switch (value.type()) {
+    case db::Value::Type::Null:
+        return QString();
+    case db::Value::Type::Integer:
+    case db::Value::Type::Double:
+    case db::Value::Type::Boolean:
+        return DayLineNumberText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+// A work type: an empty slot (null) reads as 0, the "no type" value the writers store.
+QString TypeText(const db::Value &value)
+{
+    return value.isNull() ? QStringLiteral("0") : CellText(value);
+}
+
+// Loads the stored rows of the period into `rows`; gives the position of each day's first row.
+QHash<QDate, int> StoredRowPositions(db::Database &database, std::int64_t relationId,
+                                     const QDate &from, const QDate &to, db::Recordset &rows)
+{
+    rows = database.Query(
+        QStringLiteral("SELECT * FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
+                       "substr(PayDate, 1, 10) BETWEEN ? AND ? ORDER BY PayDate, PayHoursId"),
+        {db::Value(static_cast<long long>(relationId)), db::Value(from), db::Value(to)});
+    QHash<QDate, int> positions;
+    for (int i = 0; !rows.Eof(); ++i, rows.MoveNext()) {
+        const QDate day = rows.Field(QStringLiteral("PayDate")).toDate();
+        if (day.isValid() && !positions.contains(day))
+            positions.insert(day, i);
+    }
+    return positions;
+}
+
+void FillFromStoredRow(const db::Recordset &row, DayLine &dayLine)
+{
+    double total = 0;
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString n = QString::number(slot);
+        const db::Value hours = row.Field(QStringLiteral("PayHours") + n);
+        dayLine[line::TypeOf(slot)] = TypeText(row.Field(QStringLiteral("PayTypeId") + n));
+        dayLine[line::HoursOf(slot)] = CellText(hours);
+        dayLine[line::AmountOf(slot)] = CellText(row.Field(QStringLiteral("PayAmnt") + n));
+        dayLine[line::LiteralOf(slot)] = CellText(row.Field(QStringLiteral("PayHoursLiteral") + n));
+        total += hours.toDouble(); // hours, not money
+    }
+    dayLine[line::TotalHours] = DayLineNumberText(total);
+    dayLine[line::PayHoursId] = CellText(row.Field(QStringLiteral("PayHoursId")));
+    dayLine[line::ChangeByUser] = CellText(row.Field(QStringLiteral("PayChangeByUser")));
+}
+
+void FillFromTimetable(const WeekDayRow &day, DayLine &dayLine)
+{
+    dayLine[line::TotalHours] = CellText(day[week::SumHours]);
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        dayLine[line::TypeOf(slot)] = TypeText(day[week::TypeOf(slot)]);
+        dayLine[line::HoursOf(slot)] = CellText(day[week::HoursOf(slot)]);
+        dayLine[line::AmountOf(slot)] = CellText(day[week::AmountOf(slot)]);
+    }
+}
+
+} // namespace
+
+QString DayLineNumberText(double value)
+{
+    return regional::PlainNumberText(value, regional::Greek());
+}
+
+double DayLineNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+QDate DayLineDate(const DayLine &dayLine)
+{
+    return QDate::fromString(dayLine[line::Date].left(10), kLineDateFormat);
+}
+
+void BuildDayLines(db::Database &database, std::int64_t TeacherRelationId, const QDate &FromDate,
+                   const QDate &ToDate, int &WeekNo, int &LastLine, bool TwoWeeks, DayLines &Lines,
+                   const WeekTimetable &Week1, const WeekTimetable &Week2, bool DateOnly)
+{
+    Lines.clear();
+    LastLine = -1;
+    if (!FromDate.isValid() || !ToDate.isValid() || FromDate > ToDate)
+        return;
+
+    const QDate monthEnd(FromDate.year(), FromDate.month(), FromDate.daysInMonth());
+    const QDate lastDay = std::min(ToDate, monthEnd);
+
+    db::Recordset stored;
+    const QHash<QDate, int> storedRows =
+        StoredRowPositions(database, TeacherRelationId, FromDate, lastDay, stored);
+
+    for (QDate day = FromDate; day <= lastDay; day = day.addDays(1)) {
+        const int i = int(Lines.size());
+        DayLine &dayLine = Lines.emplace_back();
+        const int weekday = day.dayOfWeek(); // 1 Monday .. 7 Sunday
+        dayLine[line::Weekday] = QString::number(weekday);
+        dayLine[line::Date] = day.toString(kLineDateFormat) +
+                              (DateOnly ? QStringLiteral(" ") : ::DayNames().at(weekday - 1));
+        if (weekday == 1 && i > 0) {
+            ++WeekNo;
+            if (WeekNo == 3)
+                WeekNo = 1;
+        }
+        dayLine[line::Week] = QString::number(WeekNo);
+        dayLine[line::PayHoursId] = QStringLiteral("0");
+        if (const auto it = storedRows.constFind(day); it != storedRows.constEnd()) {
+            stored.Move(it.value());
+            FillFromStoredRow(stored, dayLine);
+        }
+    }
+    LastLine = int(Lines.size()) - 1;
+
+    // One stored day is enough: the timetable then fills no day of the period.
+    if (!storedRows.isEmpty())
+        return;
+    for (DayLine &dayLine : Lines) {
+        const bool secondWeek = TwoWeeks && dayLine[line::Week] != QLatin1String("1");
+        const WeekTimetable &week = secondWeek ? Week2 : Week1;
+        FillFromTimetable(week[dayLine[line::Weekday].toInt() - 1], dayLine);
+    }
+}
+
+HoursPeriodCheck CheckHoursPeriod(db::Database &database, std::int64_t TeacherRelationId,
+                                  QDate &PeriodStart, QDate &PeriodEnd)
+{
+    using Focus = HoursPeriodCheck::Focus;
+    const auto refuse = [](Focus focus) {
+        return HoursPeriodCheck{false, focus, kHoursPeriodTitle, kHoursPeriodMessage};
+    };
+
+    QDate contractStart, contractEnd;
+    db::Recordset contract = database.Query(
+        QStringLiteral("SELECT StartDate, EndDate FROM TeachersRelations WHERE Id = ?"),
+        {db::Value(static_cast<long long>(TeacherRelationId))});
+    if (!contract.Eof()) {
+        contractStart = contract.Field(QStringLiteral("StartDate")).toDate();
+        contractEnd = contract.Field(QStringLiteral("EndDate")).toDate();
+    }
+
+    QDate start = PeriodStart;
+    QDate end = PeriodEnd;
+    if (!start.isValid())
+        return refuse(Focus::StartDate);
+    if (contractStart.isValid() && start < contractStart) {
+        const bool sameMonth =
+            start.year() == contractStart.year() && start.month() == contractStart.month();
+        if (!sameMonth)
+            return refuse(Focus::StartDate);
+        start = contractStart;
+    }
+    if (contractEnd.isValid() && start > contractEnd)
+        return refuse(Focus::StartDate);
+    if (!end.isValid())
+        return refuse(Focus::EndDate);
+    if (start > end)
+        return refuse(Focus::StartDate);
+    if (start.year() != end.year() || start.month() != end.month())
+        return refuse(Focus::StartDate);
+    if (contractEnd.isValid() && end > contractEnd)
+        end = contractEnd;
+
+    PeriodStart = start;
+    PeriodEnd = end;
+    return {};
+}
+
+} // namespace pay

@@ -1,0 +1,280 @@
+#include "pay/engine/month_hours.h"
+
+#include "common/money.h"
+#include "common/values.h"
+#include "pay/engine/day_hours_store.h"
+
+#include <QHash>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace pay {
+
+namespace {
+
+constexpr double kMaxMonthAmount = 9999999;
+constexpr double kMaxIkaDays = 25;
+
+db::Value Id(std::int64_t id)
+{
+    return db::Value(static_cast<long long>(id));
+}
+
+struct MonthSums {
+    double amount = 0;
+    double hours = 0;
+    double days = 0;
+};
+
+// How a month's rows are summed: stored rows count only slots with an amount; rows generated
+// for a regeneration (DeleteFirst) also count the hours of slots without one.
+struct SumRule {
+    bool generated = false;
+    bool deleteFirst = false;
+};
+
+class WorkTypeKinds {
+public:
+    explicit WorkTypeKinds(db::Database &database) : database_(database) {}
+
+    // Work types "ΑΝ" and "ΜΕ" are not paid by the month hours.
+    bool IsUnpaid(const db::Value &typeId)
+    {
+        const std::int64_t id = typeId.toInt();
+        auto it = kinds_.constFind(id);
+        if (it == kinds_.constEnd()) {
+            const QString kind = database_
+                                     .Scalar(QStringLiteral("SELECT WorkTypeType FROM WorkTypes "
+                                                            "WHERE Id = ?"),
+                                             {Id(id)})
+                                     .toString()
+                                     .trimmed();
+            it = kinds_.insert(id, kind);
+        }
+        return it.value() == QStringLiteral("ΑΝ") || it.value() == QStringLiteral("ΜΕ");
+    }
+
+private:
+    db::Database &database_;
+    QHash<std::int64_t, QString> kinds_;
+};
+
+MonthSums SumRows(db::Database &database, db::Recordset &rows, int month, int year, SumRule rule)
+{
+    const QString plus = QStringLiteral("+");
+    WorkTypeKinds workTypes(database);
+    MonthSums sums;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const QDate day = rows.Field(QStringLiteral("PayDate")).toDate();
+        if (day.year() != year || day.month() != month)
+            continue;
+        double slotAmount = 0;
+        double dayHours = 0;
+        for (int slot = 0; slot < kWeekSlots; ++slot) {
+            const QString n = QString::number(slot);
+            if (workTypes.IsUnpaid(rows.Field(QStringLiteral("PayTypeId") + n)))
+                continue;
+            const double amount = ToDouble(rows.Field(QStringLiteral("PayAmnt") + n));
+            const double hours = ToDouble(rows.Field(QStringLiteral("PayHours") + n));
+            if (amount == 0 && !(rule.generated && rule.deleteFirst))
+                continue;
+            if (hours == 0) {
+                slotAmount = amount; // a fixed amount for the slot
+                sums.amount = ComputeDouble(sums.amount, plus, amount);
+                continue;
+            }
+            slotAmount = ComputeDouble(amount, QStringLiteral("*"), hours);
+            sums.amount = ComputeDouble(sums.amount, plus, slotAmount);
+            sums.hours = ComputeDouble(sums.hours, plus, hours);
+            if (rule.generated)
+                dayHours = ComputeDouble(dayHours, plus, hours);
+        }
+        const bool countsByHours = rule.generated && rule.deleteFirst && dayHours > 0;
+        if (slotAmount > 0 || countsByHours)
+            sums.days += 1;
+    }
+    return sums;
+}
+
+struct Period {
+    QDate start;
+    QDate end;
+};
+
+// The part of the month that the contract covers: from the month's first day, or the contract's
+// later start, to `last`, or the contract's earlier end.
+Period ContractPeriod(const PayState &state, const QDate &first, const QDate &last)
+{
+    Period period{first, last};
+    if (state.PayRelationStartDate.isValid() && state.PayRelationStartDate > first)
+        period.start = state.PayRelationStartDate;
+    if (state.PayRelationEndDate.isValid() && state.PayRelationEndDate < last)
+        period.end = state.PayRelationEndDate;
+    return period;
+}
+
+// Generates the period's days from the timetable, stores them (the working month in
+// TeachersPayHours, another month in the work copy) and sums them as read back.
+MonthSums GenerateMonth(db::Database &database, const EngineContext &context, PayState &state,
+                        bool useWorkDate, std::int64_t relationId, bool twoWeeks,
+                        const Period &period, int payTermId, bool deleteFirst)
+{
+    int week = 1;
+    BuildDayLines(database, relationId, period.start, period.end, week, state.PayLastDayLine,
+                  twoWeeks, state.PayDayLines, state.PayWeek1Timetable, state.PayWeek2Timetable,
+                  false);
+
+    // The rows are written and read back under the same pay term.
+    EngineContext writeContext = context;
+    if (!useWorkDate) {
+        writeContext.CurrentPayTermId = payTermId;
+        ClearHoursWorkTable(database);
+    }
+    SaveDayHours(database, writeContext, relationId, state.PayDayLines, state.PayLastDayLine, false,
+                 !useWorkDate);
+
+    const QString source =
+        useWorkDate ? QStringLiteral("TeachersPayHours") : QStringLiteral("temp.wTeachersPayHours");
+    db::Recordset generated = database.Query(
+        QStringLiteral("SELECT * FROM %1 WHERE TeacherRelationId = ? AND PayTermId = ? AND "
+                       "PayYear = ?")
+            .arg(source),
+        {Id(relationId), writeContext.CurrentPayTermId, period.start.year()});
+    return SumRows(database, generated, period.start.month(), period.start.year(),
+                   SumRule{true, deleteFirst});
+}
+
+double WithoutTimetable(const PayState &state)
+{
+    return ComputeDouble(state.PayWeeklyHours, QStringLiteral("*"), state.PayAverageAmnt);
+}
+
+void SetMonthFigures(PayState &state, const MonthSums &sums, bool deleteFirst)
+{
+    if (!deleteFirst)
+        state.PayWeeklyHours = sums.hours;
+    state.PayIkaDays = std::min(sums.days, kMaxIkaDays);
+}
+
+} // namespace
+
+double ComputeMonthHours(db::Database &database, const EngineContext &context, PayState &state,
+                         bool UseWorkDate, std::int64_t TeacherRelationId, bool TwoWeeks,
+                         int PayMonth, int PayYear, int PayTermId, bool DeleteFirst)
+{
+    if (!state.PayExistTimetable)
+        return WithoutTimetable(state);
+
+    const QDate workDate = context.WorkDate;
+    const int month = UseWorkDate ? workDate.month() : PayMonth;
+    const int year = UseWorkDate ? workDate.year() : PayYear;
+    const QDate firstDay(year, month, 1);
+    if (!firstDay.isValid())
+        throw std::invalid_argument("no pay month for the month hours");
+
+    // The deletion of a month and its regeneration stand or fall together.
+    db::Transaction transaction(database);
+    if (DeleteFirst) {
+        database.Execute(QStringLiteral("DELETE FROM TeachersPayHours WHERE TeacherRelationId = ? "
+                                        "AND PayMonth = ? AND PayYear = ?"),
+                         {Id(TeacherRelationId), workDate.month(), workDate.year()});
+    }
+
+    db::Recordset stored = database.Query(
+        QStringLiteral("SELECT * FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
+                       "PayMonth = ? AND PayYear = ?"),
+        {Id(TeacherRelationId), month, year});
+    MonthSums sums;
+    if (!stored.IsEmpty()) {
+        sums = SumRows(database, stored, month, year, SumRule{false, DeleteFirst});
+    } else {
+        if (!UseWorkDate && !state.PayBatchMode)
+            state.PayBuildDayLines = true;
+        if (!state.PayBuildDayLines) {
+            transaction.Commit();
+            state.PayIkaDays = 0;
+            return WithoutTimetable(state);
+        }
+
+        LoadWeeklyTimetable(database, TwoWeeks, TeacherRelationId, state.PayWeek1Timetable,
+                            state.PayWeek2Timetable, false);
+        const QDate lastDay = UseWorkDate ? workDate : QDate(year, month, firstDay.daysInMonth());
+        const Period period = ContractPeriod(state, firstDay, lastDay);
+        if (period.start <= period.end) {
+            sums = GenerateMonth(database, context, state, UseWorkDate, TeacherRelationId, TwoWeeks,
+                                 period, PayTermId, DeleteFirst);
+        } else if (!UseWorkDate) {
+            transaction.Commit();
+            return 0;
+        } else {
+            // An empty period of the working month generates nothing and counts nothing.
+            state.PayDayLines.clear();
+            state.PayLastDayLine = -1;
+        }
+    }
+    transaction.Commit();
+
+    SetMonthFigures(state, sums, DeleteFirst);
+    return std::min(sums.amount, kMaxMonthAmount);
+}
+
+std::int64_t FindTeacherPayInId(db::Database &database, const QString &Code,
+                                std::int64_t TeacherRelationId)
+{
+    // Each step reads one id; a step without one ends the search.
+    QString code = Code;
+    code.remove(QStringLiteral("\r\n"));
+    code.remove(QLatin1Char('\''));
+    const db::Value item = database.Scalar(
+        QStringLiteral("SELECT ID FROM SystemPayIn WHERE Code = ? ORDER BY ID LIMIT 1"),
+        {code.trimmed()});
+    if (item.isNull())
+        return 0;
+    const db::Value type =
+        database.Scalar(QStringLiteral("SELECT RelationID FROM TeachersRelations WHERE ID = ?"),
+                        {Id(TeacherRelationId)});
+    if (type.isNull())
+        return 0;
+    const db::Value rule =
+        database.Scalar(QStringLiteral("SELECT ID FROM RelationsPayIn WHERE SystemPayIn_ID = ? AND "
+                                       "Relations_ID = ? AND Expired = 0 ORDER BY ID LIMIT 1"),
+                        {item, type});
+    if (rule.isNull())
+        return 0;
+    const db::Value own = database.Scalar(
+        QStringLiteral("SELECT RelationsPayIn_ID FROM TeachersRelationsPayIn WHERE "
+                       "RelationsPayIn_ID = ? AND TeachersRelations_ID = ? ORDER BY ID LIMIT 1"),
+        {rule, Id(TeacherRelationId)});
+    return own.toInt();
+}
+
+void ReadObligationHours(const EngineContext &context, PayState &state, const db::Recordset *Row,
+                         bool DepartmentTotals)
+{
+    if (Row) {
+        const QString prefix = DepartmentTotals ? QStringLiteral("s") : QString();
+        const auto read = [&](const char *column) {
+            const std::optional<double> value =
+                NumericValue(Row->Field(prefix + QLatin1String(column)));
+            if (!value)
+                throw std::invalid_argument(std::string("no number in ") + column);
+            return *value;
+        };
+        state.PayObligationHours = read("ObligationHours");
+        state.PayRealHours = read("RealHours");
+        const int term = context.CurrentPayTermId;
+        const bool bonusTerm = term == 13 || term == 14 || term == 15 || term == 40 || term == 41;
+        if (!bonusTerm) {
+            state.PayObligationIKADays = read("ObligationDays");
+            state.PayRealDays = read("RealDays");
+        }
+    }
+    state.PayHoursFactor =
+        state.PayObligationHours > 0 ? state.PayRealHours / state.PayObligationHours : 1.0;
+    state.PayDaysFactor =
+        state.PayObligationIKADays > 0 ? state.PayRealDays / state.PayObligationIKADays : 1.0;
+}
+
+} // namespace pay

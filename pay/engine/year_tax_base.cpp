@@ -1,0 +1,66 @@
+#include "pay/engine/year_tax_base.h"
+
+#include "common/money.h"
+#include "pay/engine/stored_pay_readers.h"
+
+namespace pay {
+
+namespace {
+
+const QString kPlus = QStringLiteral("+");
+
+db::Value Id(std::int64_t id)
+{
+    return db::Value(static_cast<long long>(id));
+}
+
+} // namespace
+
+void YearTaxBase(PayEngine &engine, int Year, double &YearBase, double &YearWithheldTax,
+                 double &YearWithheldLevy)
+{
+    QString sql = QStringLiteral(
+        "SELECT TeachersPay.PayId, TeachersPay.PayTermId, TeachersPay.PayCleanAmnt, "
+        "TeachersRelations.FMYBaseOnPrc FROM (TeachersPay INNER JOIN TeachersRelations "
+        "ON TeachersPay.PayTeacherRelationId = TeachersRelations.Id) "
+        "INNER JOIN Companies ON TeachersRelations.CompanyId = Companies.Id "
+        "WHERE TeachersPay.PayMasterId = ? AND TeachersPay.PayYear = ? "
+        "AND TeachersPay.PaySchools_ID = 0 "
+        "AND TeachersPay.PayTermId NOT IN (17,21,38,40,41)");
+    db::Params params{Id(engine.state.PayMasterId), Year};
+    // Only the pays of this employer: its company and those that share its tax number.
+    const QString companyTaxNo = engine.context.CurrentCompanyTaxNo.trimmed();
+    if (companyTaxNo.isEmpty()) {
+        sql += QStringLiteral(" AND Companies.Id = ?");
+        params.push_back(Id(engine.context.CurrentCompanyId));
+    } else {
+        sql += QStringLiteral(" AND trim(Companies.TaxNo) = ?");
+        params.push_back(companyTaxNo);
+    }
+    sql += QStringLiteral(" ORDER BY TeachersPay.PayId");
+
+    db::Recordset pays = engine.db.Query(sql, params);
+    for (; !pays.Eof(); pays.MoveNext()) {
+        double tax = 0;
+        double levy = 0;
+        // A later line of the same code replaces an earlier one.
+        for (const PayOutItem &item : LoadPayOutsOfPay(engine.db, pays.Field(0).toInt())) {
+            if (item.Code == QLatin1String("F06"))
+                tax = ComputeDouble(item.ClientPayOutAmnt, kPlus, 0);
+            else if (item.Code == QLatin1String("F21"))
+                levy = ComputeDouble(item.ClientPayOutAmnt, kPlus, 0);
+        }
+        const int term = int(pays.Field(1).toInt());
+        if (term == 16 || term == 33) {
+            if (pays.Field(3).toBool())
+                continue;
+            YearWithheldTax = ComputeDouble(YearWithheldTax, kPlus, tax);
+        } else {
+            YearWithheldTax = ComputeDouble(YearWithheldTax, kPlus, tax);
+            YearWithheldLevy = ComputeDouble(YearWithheldLevy, kPlus, levy);
+        }
+        YearBase = ComputeDouble(YearBase, kPlus, ToDouble(pays.Field(2)));
+    }
+}
+
+} // namespace pay

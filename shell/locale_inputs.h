@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+#include <optional>
+
+namespace shell {
+
+class WorkingContext;
+
+// A number input: shows its value with DisplayFormat while it has no focus and with Format while
+// the user edits it. In both formats "," stands for the grouping symbol and "." for the decimal
+// point; the symbols shown are Separator and DecimalPoint.
+class NumberInput : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
+    Q_PROPERTY(QString Format READ Format WRITE SetFormat)
+    Q_PROPERTY(QString DecimalPoint READ DecimalPoint WRITE SetDecimalPoint)
+    Q_PROPERTY(QString Separator READ Separator WRITE SetSeparator)
+public:
+    explicit NumberInput(QWidget *parent = nullptr);
+
+    QString DisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(const QString &format);
+    QString Format() const { return format_; }
+    void SetFormat(const QString &format);
+    QString DecimalPoint() const { return decimalPoint_; }
+    void SetDecimalPoint(const QString &symbol);
+    QString Separator() const { return separator_; }
+    void SetSeparator(const QString &symbol);
+
+    // No value when the box is empty or holds no number.
+    std::optional<double> Value() const;
+    void SetValue(std::optional<double> value);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void ShowValue(const QString &format);
+
+    QString displayFormat_ = QStringLiteral("#,###,###,##0.00");
+    QString format_ = QStringLiteral("#,###,###,##0.00");
+    QString decimalPoint_ = QStringLiteral(",");
+    QString separator_ = QStringLiteral(".");
+    std::optional<double> value_;
+};
+
+// Adapts the date and number inputs of a window to the locale characters of the context: date
+// inputs take "dd/MM/yyyy" with the date symbol, number inputs the decimal and grouping symbols.
+// With `mode` other than "0" or `language` "F" the date inputs' calendars get English day titles.
+void SetLocaleFormats(QWidget &window, const WorkingContext &context,
+                      const QString &language = QStringLiteral("N"),
+                      const QString &mode = QStringLiteral("0"));
+
+} // namespace shell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace shell {
+
+class WorkingContext;
+
+struct UserRow {
+    std::int64_t id = 0;
+    QString description;
+};
+
+// The user whose stored code hash the typed code matches. Codes are unique, so the code alone
+// chooses the user; every row is checked, so the time taken does not tell which one matched.
+// An empty code matches nobody.
+std::optional<UserRow> FindUserByCode(db::Database &database, const QString &code);
+
+// The application title of the settings row: its WhichApplication, or `current` when there is
+// no row or no value (an empty text is a title).
+QString ReadApplicationTitle(db::Database &database, const QString &current);
+
+// Sets DbAppVersion from System.AppVersion and the label to the program's version; without a
+// settings row both stay as they are.
+void ShowVersionLabel(WorkingContext &context, QLabel &label);
+
+struct CompanyRow {
+    std::int64_t id = 0;
+    QString name;
+    QString taxNo;
+    std::uint8_t type = 0;
+};
+std::optional<CompanyRow> ReadCompany(db::Database &database, std::int64_t id);
+
+// Entries of a list: the display text and the id kept as item data.
+struct ListEntry {
+    QString text;
+    std::int64_t id = 0;
+};
+// The rows of `sql` (two columns: text, id), texts trimmed.
+std::vector<ListEntry> ReadListEntries(db::Database &database, const QString &sql);
+
+} // namespace shell

@@ -1,0 +1,154 @@
+#include "shell/message_service.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageService::MessageService() = default;
+MessageService::~MessageService() = default;
+
+void MessageService::SetParentWindow(QWidget *parent)
+{
+    parent_ = parent;
+}
+
+void MessageService::Info(const QString &title, const QString &text)
+{
+    Show({MessageIcon::Information, MessageButtons::Ok, title, text});
+}
+
+void MessageService::Warning(const QString &title, const QString &text)
+{
+    Show({MessageIcon::Warning, MessageButtons::Ok, title, text});
+}
+
+void MessageService::Error(const QString &title, const QString &text)
+{
+    Show({MessageIcon::Critical, MessageButtons::Ok, title, text});
+}
+
+void MessageService::Plain(const QString &title, const QString &text)
+{
+    Show({MessageIcon::None, MessageButtons::Ok, title, text});
+}
+
+bool MessageService::Question(const QString &title, const QString &text, Answer defaultAnswer)
+{
+    return Show({MessageIcon::Question, MessageButtons::YesNo, title, text, defaultAnswer}) ==
+           Answer::Yes;
+}
+
+Answer MessageService::Show(const Message &message)
+{
+    // A box always shows the arrow, whatever pointer the interrupted work had set.
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (answerer_)
+        return answerer_(message);
+    return ShowBox(message);
+}
+
+int MessageService::Exec(QDialog &dialog)
+{
+    if (dialogDriver_)
+        return dialogDriver_(dialog);
+    return dialog.exec();
+}
+
+void MessageService::SetAnswerer(Answerer answerer)
+{
+    answerer_ = std::move(answerer);
+}
+
+void MessageService::SetDialogDriver(DialogDriver driver)
+{
+    dialogDriver_ = std::move(driver);
+}
+
+Answer MessageService::ShowBox(const Message &message)
+{
+    QMessageBox box(BoxIcon(message.icon), message.title, message.text, QMessageBox::NoButton,
+                    parent_);
+    if (message.buttons == MessageButtons::Ok) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+        return Answer::Ok;
+    }
+    QPushButton *yes = box.addButton(QStringLiteral("Ναι"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Όχι"), QMessageBox::NoRole);
+    QPushButton *preferred = message.defaultAnswer == Answer::Yes ? yes : no;
+    box.setDefaultButton(preferred);
+    box.setEscapeButton(preferred);
+    box.exec();
+    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service)
+{
+    service_.SetAnswerer([this](const Message &message) {
+        messages_.push_back(message);
+        if (message.buttons == MessageButtons::Ok)
+            return shell::Answer::Ok;
+        if (answers_.empty())
+            return message.defaultAnswer;
+        const shell::Answer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    });
+    service_.SetDialogDriver([this](QDialog &dialog) {
+        dialogs_.push_back(dialog.objectName());
+        if (drivers_.empty())
+            return int(QDialog::Rejected);
+        auto driver = std::move(drivers_.front());
+        drivers_.pop_front();
+        return driver(dialog);
+    });
+}
+
+RecordingAnswerer::~RecordingAnswerer()
+{
+    service_.SetAnswerer({});
+    service_.SetDialogDriver({});
+}
+
+QString RecordingAnswerer::Transcript() const
+{
+    QStringList texts;
+    for (const Message &message : messages_)
+        texts.append(message.title + QStringLiteral(": ") + message.text);
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+void RecordingAnswerer::Clear()
+{
+    messages_.clear();
+    dialogs_.clear();
+}
+
+} // namespace shell

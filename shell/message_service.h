@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace shell {
+
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Message {
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    QString title;
+    QString text;
+    Answer defaultAnswer = Answer::Ok; // also the answer of Esc for a question
+};
+
+// Every message box, question and modal dialog of the program goes through here, so that a test
+// can answer them without a person. Without an answerer the boxes are real Qt dialogs.
+class MessageService {
+public:
+    using Answerer = std::function<Answer(const Message &)>;
+    // Drives a modal dialog that the program would exec(): returns the dialog's result code.
+    using DialogDriver = std::function<int(QDialog &)>;
+
+    MessageService();
+    ~MessageService();
+    MessageService(const MessageService &) = delete;
+    MessageService &operator=(const MessageService &) = delete;
+
+    // The window the boxes are centred on (the main window once it is open).
+    void SetParentWindow(QWidget *parent);
+
+    void Info(const QString &title, const QString &text);
+    void Warning(const QString &title, const QString &text);
+    void Error(const QString &title, const QString &text);
+    // A box with no icon and an OK button.
+    void Plain(const QString &title, const QString &text);
+    // Yes/No; true for Yes. `defaultAnswer` is what Enter and Esc give.
+    bool Question(const QString &title, const QString &text, Answer defaultAnswer = Answer::No);
+
+    Answer Show(const Message &message);
+
+    // Shows a modal dialog of the program and returns its result code.
+    int Exec(QDialog &dialog);
+
+    void SetAnswerer(Answerer answerer);
+    void SetDialogDriver(DialogDriver driver);
+
+private:
+    Answer ShowBox(const Message &message);
+
+    QPointer<QWidget> parent_;
+    Answerer answerer_;
+    DialogDriver dialogDriver_;
+};
+
+// For tests: records every box and answers from a script. Questions without a scripted answer
+// get their default answer; dialogs without a scripted driver are rejected. Each recorded dialog
+// is its object name.
+class RecordingAnswerer {
+public:
+    explicit RecordingAnswerer(MessageService &service);
+    ~RecordingAnswerer();
+    RecordingAnswerer(const RecordingAnswerer &) = delete;
+    RecordingAnswerer &operator=(const RecordingAnswerer &) = delete;
+
+    void Answer(shell::Answer answer) { answers_.push_back(answer); }
+    void Drive(MessageService::DialogDriver driver) { drivers_.push_back(std::move(driver)); }
+
+    const std::vector<Message> &messages() const { return messages_; }
+    const std::vector<QString> &dialogs() const { return dialogs_; }
+    // Texts of the recorded boxes, joined with a blank line: for failure output.
+    QString Transcript() const;
+    void Clear();
+
+private:
+    MessageService &service_;
+    std::vector<Message> messages_;
+    std::vector<QString> dialogs_;
+    std::deque<shell::Answer> answers_;
+    std::deque<MessageService::DialogDriver> drivers_;
+};
+
+} // namespace shell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace shell {
+
+class MessageService;
+class WorkingContext;
+
+// "Είσοδος στο " + the title: the title of the start-up and login boxes.
+QString LoginTitle(const QString &appTitle);
+
+// The program's version as the login window shows it: major, ".", minor as two digits ("1.00").
+QString ProgramVersionText();
+
+// Refuses a second running copy for the same user: a lock file that lives as long as the object.
+// A lock left behind by a copy that died is taken over.
+class SingleCopyLock {
+public:
+    explicit SingleCopyLock(const QString &folder);
+    ~SingleCopyLock();
+    SingleCopyLock(const SingleCopyLock &) = delete;
+    SingleCopyLock &operator=(const SingleCopyLock &) = delete;
+
+    // False when another running copy holds the lock.
+    bool Acquire();
+
+    // The per-user runtime folder, or the per-user data folder when there is none.
+    static QString DefaultFolder();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// The database folder from the machine settings, or "" when none is recorded (a value that is
+// missing, blank or begins with "?"). Shows the start-up's message when there is none.
+QString ReadDatabaseFolder(MessageService &messages, const QString &appTitle);
+
+// Opens context.DbFile into context.AppDatabase. On failure shows the message for a missing,
+// locked or damaged file (or the common error box for anything else) and returns false.
+// `busyTimeoutMs` bounds the wait for another workstation's lock while the file is opened.
+bool OpenMainDatabase(WorkingContext &context, MessageService &messages, int busyTimeoutMs);
+
+// True when System.UpdateVersion reads as `expected`; otherwise shows the version message.
+// A missing row, an unreadable column or an empty value is a different version.
+bool CheckUpdateVersion(WorkingContext &context, MessageService &messages, int expected);
+
+inline constexpr int kRequiredUpdateVersion = 4;
+
+// The texts of the open failures, each followed by the footer with the error's code and text.
+QString MissingDatabaseText(int code, const QString &description);
+QString LockedDatabaseText(int code, const QString &description);
+QString DamagedDatabaseText(int code, const QString &description);
+
+} // namespace shell

@@ -1,0 +1,297 @@
+#include "shell_test_support.h"
+
+#include "schema/tables/security_code.h"
+#include "schema/upgrade/base_database.h"
+#include "schema/upgrade/upgrade.h"
+#include "shell/login_window.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/program.h"
+#include "shell/station_row.h"
+#include "shell/working_context.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell::MessageIcon;
+
+const QString kTitle = QStringLiteral("Είσοδος στο TarvinoPro");
+const QString kUnknownUser = QStringLiteral("Ανύπαρκτος Χρήστης! Παρακαλώ διορθώστε ...");
+const QString kNoStation =
+    QStringLiteral("Δεν υπάρχουν διαθέσιμοι σταθμοί! Προσπαθήστε αργότερα ...");
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shelltest::UseGreekRegionalSettings();
+        shelltest::SetMachineValue(QStringLiteral("DBPath"), data.databaseFolder());
+        shelltest::RemoveMachineValue(QStringLiteral("StationCode"));
+        options.lockFolder = lockDir.path();
+        options.openBusyTimeoutMs = 200;
+        options.today = [] { return QDate(2025, 7, 10); };
+        options.upgrade = shell::ChainUpgradeRunner(data.programFolder());
+    }
+
+    bool Start()
+    {
+        program = std::make_unique<shell::Program>(context, messages, options);
+        return program->Start();
+    }
+
+    shell::frmInitial *Login() const { return program->loginWindow(); }
+
+    void TypeCode(const QString &code)
+    {
+        auto *box = shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode"));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, code);
+    }
+
+    void Continue()
+    {
+        shelltest::Find<QPushButton>(Login(), QStringLiteral("cmdAction_0"))->click();
+    }
+
+    db::Value StationField(const QString &column)
+    {
+        return data.db().Scalar(
+            QStringLiteral("SELECT %1 FROM Stations WHERE Code = 1").arg(column));
+    }
+
+    fixtures::DataFolder data;
+    QTemporaryDir lockDir;
+    shell::ProgramOptions options;
+    shell::WorkingContext context;
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers{messages};
+    std::unique_ptr<shell::Program> program;
+};
+
+TEST_F(LoginTest, CorrectCodeSetsTheWorkingContextAndMarksTheWorkstation)
+{
+    data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo, CompanyType) "
+                                     "VALUES (1, 'Άλφα Φροντιστήριο', '094014201', 1), "
+                                     "(2, 'Βήτα Γλώσσες', '099999999', 2)"));
+    data.db().Execute(QStringLiteral("UPDATE Stations SET PreviousCompanyId = 2, "
+                                     "PreviousPayTermId = 3 WHERE Code = 1"));
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    QSignalSpy succeeded(Login(), &shell::frmInitial::loginSucceeded);
+
+    TypeCode(fixtures::kSupervisorCode);
+    QTest::keyClick(shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode")), Qt::Key_Return);
+
+    ASSERT_EQ(succeeded.count(), 1) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.CurrentUserId, 1);
+    EXPECT_EQ(context.CurrentCompanyId, 2);
+    EXPECT_EQ(context.CurrentCompanyName, QStringLiteral("Βήτα Γλώσσες"));
+    EXPECT_EQ(context.CurrentCompanyTaxNo, QStringLiteral("099999999"));
+    EXPECT_EQ(context.CurrentCompanyType, 2);
+    EXPECT_EQ(context.CurrentPayTermId, 3);
+    EXPECT_EQ(context.CurrentPayTermName, QStringLiteral("Μάρτιος"));
+    EXPECT_EQ(context.WorkDate, QDate(2025, 3, 31));
+    EXPECT_EQ(context.StationCode, 1);
+    EXPECT_EQ(context.StationId, 1);
+    EXPECT_EQ(context.AppTitle, QStringLiteral("TarvinoPro"));
+
+    EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), -1);
+    EXPECT_EQ(StationField(QStringLiteral("PreviousCompanyId")).toInt(), 2);
+    EXPECT_EQ(StationField(QStringLiteral("PreviousUser")).toInt(), 1);
+    EXPECT_EQ(StationField(QStringLiteral("PreviousPayTermId")).toInt(), 3);
+
+    ASSERT_NE(program->mainWindow(), nullptr);
+    EXPECT_TRUE(program->mainWindow()->isVisible());
+    EXPECT_FALSE(program->ended());
+
+    // Closing the main window releases the workstation and ends the program.
+    program->mainWindow()->close();
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(data.db().Scalar(QStringLiteral("SELECT Used FROM Stations WHERE Code = 1")).toInt(),
+              0);
+}
+
+TEST_F(LoginTest, WithoutCompaniesTheFirstPayTermAndTodayHold)
+{
+    ASSERT_TRUE(Start());
+    TypeCode(fixtures::kSupervisorCode);
+    Continue();
+
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.CurrentCompanyId, 0);
+    EXPECT_EQ(context.CurrentPayTermId, 1);
+    EXPECT_EQ(context.WorkDate, QDate(2025, 1, 31));
+}
+
+struct WrongCodeCase {
+    const char *name;
+    QString code;
+    bool leaveByTab; // leave the box instead of pressing Continue
+};
+
+class WrongCodeTest : public LoginTest, public ::testing::WithParamInterface<WrongCodeCase> {};
+
+TEST_P(WrongCodeTest, IsRefusedAndTheBoxEmptied)
+{
+    ASSERT_TRUE(Start());
+    auto *box = shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode"));
+    Login()->show();
+    QApplication::setActiveWindow(Login());
+    TypeCode(GetParam().code);
+    if (GetParam().leaveByTab)
+        QTest::keyClick(box, Qt::Key_Tab);
+    else
+        Continue();
+
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().icon, MessageIcon::Warning);
+    EXPECT_EQ(answers.messages().front().title, kTitle);
+    EXPECT_EQ(answers.messages().front().text, kUnknownUser);
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_TRUE(shelltest::Find<QLabel>(Login(), QStringLiteral("lbUser"))->text().isEmpty());
+    EXPECT_EQ(program->mainWindow(), nullptr);
+    EXPECT_FALSE(program->ended());
+    EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrongCodeTest,
+    ::testing::Values(WrongCodeCase{"WrongCode", QStringLiteral("9999"), false},
+                      WrongCodeCase{"CodeWithExtraCharacter", QStringLiteral("4711x"), false},
+                      WrongCodeCase{"EmptyCode", QString(), false},
+                      WrongCodeCase{"LeavingTheBoxWithAWrongCode", QStringLiteral("1234"), true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, NoFreeWorkstationEndsTheProgram)
+{
+    data.db().Execute(QStringLiteral("UPDATE Stations SET Used = -1"));
+
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(program->ended());
+    EXPECT_FALSE(context.AppDatabase.isOpen());
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().icon, MessageIcon::Warning);
+    EXPECT_EQ(answers.messages().front().title, QStringLiteral("TarvinoPro"));
+    EXPECT_EQ(answers.messages().front().text, kNoStation);
+}
+
+TEST_F(LoginTest, EscapeEndsTheProgram)
+{
+    ASSERT_TRUE(Start());
+    QTest::keyClick(shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode")), Qt::Key_Escape);
+
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_FALSE(context.AppDatabase.isOpen());
+    EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), 0);
+}
+
+TEST_F(LoginTest, NoKeyCombinationFillsInACode)
+{
+    ASSERT_TRUE(Start());
+    auto *box = shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+
+    EXPECT_NE(box->text(), fixtures::kSupervisorCode);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(context.CurrentUserId, 0);
+}
+
+TEST_F(LoginTest, FailedUpgradeShowsItsMessageAndEndsWithoutMarkingTheWorkstation)
+{
+    data.db().Execute(QStringLiteral("UPDATE System SET CheckVersion = 'zz'"));
+    ASSERT_TRUE(Start());
+    TypeCode(fixtures::kSupervisorCode);
+    Continue();
+
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(program->exitCode(), 1);
+    EXPECT_EQ(program->mainWindow(), nullptr);
+    EXPECT_FALSE(answers.messages().empty());
+    EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), 0);
+}
+
+TEST_F(LoginTest, LoginBringsADatabaseAtTheFirstMarkerToTheCurrentOne)
+{
+    data.db().Close();
+    ASSERT_TRUE(QFile::remove(data.databasePath()));
+    {
+        db::Database::OpenOptions create;
+        create.create = true;
+        db::Database base = db::Database::Open(data.databasePath(), create);
+        schema::CreateBaseDatabase(base, fixtures::DataDir());
+        base.Execute(
+            QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (1, ?, ?)"),
+            {schema::HashSecurityCode(fixtures::kSupervisorCode), QStringLiteral("Supervisor")});
+    }
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    TypeCode(fixtures::kSupervisorCode);
+    Continue();
+
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(
+        context.AppDatabase.Scalar(QStringLiteral("SELECT CheckVersion FROM System")).toString(),
+        schema::kCurrentMarker);
+    EXPECT_EQ(context.AppDatabase
+                  .Scalar(QStringLiteral("SELECT Used FROM Stations WHERE Code = ?"),
+                          {int(context.StationCode)})
+                  .toInt(),
+              -1);
+}
+
+struct StationCase {
+    const char *name;
+    std::vector<std::pair<int, bool>> rows; // code, used
+    std::optional<std::int16_t> machineCode;
+    std::optional<int> chosen;
+};
+
+class ChooseStationTest : public ::testing::TestWithParam<StationCase> {};
+
+TEST_P(ChooseStationTest, TakesTheMachinesOwnOrTheLowestFreeRow)
+{
+    std::vector<shell::StationRow> rows;
+    for (const auto &[code, used] : GetParam().rows)
+        rows.push_back({code * 10, std::int16_t(code), used, std::nullopt, std::nullopt});
+    const auto chosen = shell::ChooseStation(rows, GetParam().machineCode);
+    ASSERT_EQ(chosen.has_value(), GetParam().chosen.has_value());
+    if (chosen) {
+        EXPECT_EQ(chosen->code, *GetParam().chosen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChooseStationTest,
+    ::testing::Values(
+        StationCase{"LowestFree", {{1, true}, {2, false}, {3, false}}, std::nullopt, 2},
+        StationCase{"NoneFree", {{1, true}, {2, true}}, std::nullopt, std::nullopt},
+        StationCase{"NoRows", {}, std::nullopt, std::nullopt},
+        StationCase{"MachinesOwnEvenWhenMarkedUsed", {{1, false}, {2, true}}, 2, 2},
+        StationCase{"MachinesOwnMissing", {{1, false}}, 5, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, MachinesOwnWorkstationLeftMarkedUsedIsTakenAgain)
+{
+    data.db().Execute(QStringLiteral("UPDATE Stations SET Used = -1"));
+    shelltest::SetMachineValue(QStringLiteral("StationCode"), QStringLiteral("1"));
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    TypeCode(fixtures::kSupervisorCode);
+    Continue();
+
+    EXPECT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.StationCode, 1);
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+#include "shell_test_support.h"
+
+#include "platform/settings/settings.h"
+#include "shell/error_box.h"
+#include "shell/locale_inputs.h"
+#include "shell/message_service.h"
+#include "shell/program_files.h"
+#include "shell/question_box.h"
+#include "shell/working_context.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// --- Question box and application settings ---------------------------------------------------
+
+enum class Press { Yes, No, Escape, CloseWindow };
+
+struct QuestionCase {
+    const char *name;
+    std::optional<QString> stored; // BackupOnExit before; nothing: never stored
+    bool tick;
+    Press press;
+    bool asked; // Init's answer
+    bool canceled;
+    std::optional<QString> after; // BackupOnExit after
+};
+
+class QuestionBoxTest : public ::testing::TestWithParam<QuestionCase> {
+protected:
+    void SetUp() override
+    {
+        context.AppTitle = QStringLiteral("TarvinoPro");
+        settings::Remove(settings::Scope::User, QStringLiteral("TarvinoPro"));
+    }
+    shell::WorkingContext context;
+};
+
+TEST_P(QuestionBoxTest, AsksUnlessSilencedAndKeepsTheBox)
+{
+    const QuestionCase &c = GetParam();
+    if (c.stored) {
+        ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
+                                             QStringLiteral("BackupOnExit"), *c.stored));
+    }
+    shell::frmMessage box(context);
+    EXPECT_EQ(box.Init(QStringLiteral("BackupOnExit"), QStringLiteral("Θέλετε;"),
+                       QStringLiteral("Αντίγραφα Ασφαλείας")),
+              c.asked);
+    if (c.asked) {
+        box.show();
+        shelltest::Find<QCheckBox>(&box, QStringLiteral("chkKeyValue"))->setChecked(c.tick);
+        switch (c.press) {
+        case Press::Yes:
+            shelltest::Find<QPushButton>(&box, QStringLiteral("cmdAction_1"))->click();
+            break;
+        case Press::No:
+            shelltest::Find<QPushButton>(&box, QStringLiteral("cmdAction_0"))->click();
+            break;
+        case Press::Escape:
+            QTest::keyClick(&box, Qt::Key_Escape);
+            break;
+        case Press::CloseWindow:
+            box.close();
+            break;
+        }
+        EXPECT_EQ(box.Canceled(), c.canceled);
+    }
+    const bool has =
+        settings::Contains(settings::Scope::User, QStringLiteral("TarvinoPro/BackupOnExit"));
+    EXPECT_EQ(has, c.after.has_value());
+    if (c.after) {
+        EXPECT_EQ(settings::Text(settings::Scope::User, QStringLiteral("TarvinoPro/BackupOnExit")),
+                  *c.after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionBoxTest,
+    ::testing::Values(QuestionCase{"FirstExitAsksAndYesKeepsUnticked", std::nullopt, false,
+                                   Press::Yes, true, false, QStringLiteral("0")},
+                      QuestionCase{"TickAndYes", std::nullopt, true, Press::Yes, true, false,
+                                   QStringLiteral("1")},
+                      QuestionCase{"TickAndNo", QStringLiteral("0"), true, Press::No, true, true,
+                                   QStringLiteral("1")},
+                      QuestionCase{"EscapeAnswersNo", QStringLiteral("0"), true, Press::Escape,
+                                   true, true, QStringLiteral("1")},
+                      QuestionCase{"ClosingSavesNothing", std::nullopt, true, Press::CloseWindow,
+                                   true, true, std::nullopt},
+                      QuestionCase{"SilencedIsNotAsked", QStringLiteral("1"), false, Press::Yes,
+                                   false, false, QStringLiteral("1")},
+                      QuestionCase{"UnreadableIsNotAsked", QStringLiteral("abc"), false, Press::Yes,
+                                   false, false, QStringLiteral("abc")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AppSettingsTest, ShowsTheStoredStateAndOkSavesIt)
+{
+    shell::WorkingContext context;
+    context.AppTitle = QStringLiteral("TarvinoPro");
+    ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
+                                         QStringLiteral("BackupOnExit"), QStringLiteral("abc")));
+    shell::frmAppSettings window(context);
+    auto *box = shelltest::Find<QCheckBox>(&window, QStringLiteral("chkBackupOnExit"));
+    EXPECT_FALSE(box->isChecked());
+
+    box->setChecked(true);
+    shelltest::Find<QPushButton>(&window, QStringLiteral("cmdOK"))->click();
+    shell::frmMessage question(context);
+    EXPECT_FALSE(question.Init(QStringLiteral("BackupOnExit"), QString(), QString()));
+}
+
+// --- Text settings and small file helpers ----------------------------------------------------
+
+TEST(SettingStringTest, BlankValuesReadAsTheDefault)
+{
+    const QString section = QStringLiteral("\\TarvinoPro\\rTFEmail12\\Prn");
+    ASSERT_TRUE(shell::SaveSettingString(section, QStringLiteral("PrnName"), QString()));
+    EXPECT_EQ(
+        settings::Text(settings::Scope::User, QStringLiteral("TarvinoPro/rTFEmail12/Prn/PrnName")),
+        QStringLiteral(" "));
+    EXPECT_EQ(
+        shell::GetSettingString(true, section, QStringLiteral("PrnName"), QStringLiteral("d")),
+        QStringLiteral("d"));
+    ASSERT_TRUE(
+        shell::SaveSettingString(section, QStringLiteral("PrnName"), QStringLiteral(" PDF ")));
+    EXPECT_EQ(shell::GetSettingString(true, section, QStringLiteral("PrnName"), QString()),
+              QStringLiteral("PDF"));
+}
+
+TEST(DigitsToNumberTest, KeepsTheSignAndTheDigits)
+{
+    const std::vector<std::pair<QVariant, double>> cases = {
+        {QStringLiteral("12a3"), 123}, {QStringLiteral("-4,5"), -45},
+        {QStringLiteral("a-1"), 1},    {QString(), 0},
+        {QStringLiteral("-"), 0},      {QVariant(), 0}};
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(shell::DigitsToNumber(value), expected) << value.toString().toStdString();
+}
+
+TEST(TempDbFileNameTest, ReservesAUniqueFile)
+{
+    QTemporaryDir dir;
+    const QString first = shell::TempDbFileName(dir.path());
+    const QString second = shell::TempDbFileName(dir.path());
+    EXPECT_TRUE(first.startsWith(QStringLiteral("~BS")));
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".db")));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(shell::FileExists(QDir(dir.path()).filePath(first)));
+    EXPECT_FALSE(shell::FileExists(dir.path()));
+}
+
+struct LogoCase {
+    const char *name;
+    QByteArray picture;
+    QString extension;
+    bool written;
+};
+
+class LogoTest : public ::testing::TestWithParam<LogoCase> {};
+
+TEST_P(LogoTest, WritesOnlyKnownPictureTypes)
+{
+    const LogoCase &c = GetParam();
+    fixtures::DataFolder data;
+    shell::WorkingContext context;
+    context.AppDatabase = db::Database::Open(data.databasePath());
+    context.AppDatabase.Execute(
+        QStringLiteral(
+            "INSERT INTO Companies (Id, Company, Photo, PhotoExtension) VALUES (7, 'Α', ?, ?)"),
+        {c.picture, c.extension.isNull() ? db::Value() : db::Value(c.extension)});
+    QTemporaryDir folder;
+    context.LogoPath = QStringLiteral("stale");
+
+    shell::ExportCompanyLogo(context, 7, folder.path());
+
+    EXPECT_EQ(!context.LogoPath.isEmpty(), c.written);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), c.written ? 1 : 0);
+    if (c.written) {
+        EXPECT_EQ(shelltest::FileBytes(context.LogoPath), c.picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogoTest,
+    ::testing::Values(
+        LogoCase{"LargePicture", QByteArray(150000, '\x5a'), QStringLiteral("PNG"), true},
+        LogoCase{"EmptyPicture", QByteArray(), QStringLiteral("jpg"), true},
+        LogoCase{"NoExtension", QByteArray(10, 'x'), QString(), false},
+        LogoCase{"NotAPictureType", QByteArray(10, 'x'), QStringLiteral("sh"), false},
+        LogoCase{"PathInExtension", QByteArray(10, 'x'), QStringLiteral("png/../../x"), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- Error box ---------------------------------------------------------------------------------
+
+TEST(ErrorBoxTest, ShowsNothingWithoutAnErrorAndRestoresTheArrow)
+{
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers(messages);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    shell::ShowError(messages, QStringLiteral("Σταθμοί"), QStringLiteral("Αποθήκευση Σταθμού"), 0,
+                     QString());
+    EXPECT_TRUE(answers.messages().empty());
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+
+    shell::ShowError(messages, QStringLiteral("Σταθμοί"), QStringLiteral("Αποθήκευση Σταθμού"), 13,
+                     QStringLiteral("Type mismatch"));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Critical);
+    EXPECT_EQ(answers.messages().front().title, QStringLiteral("Σταθμοί"));
+    EXPECT_TRUE(answers.messages().front().text.endsWith(
+        QStringLiteral("Κωδικός Λάθους: 13 - Type mismatch")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// --- Locale adaptation of inputs ---------------------------------------------------------------
+
+struct FormatCase {
+    const char *name;
+    QString dateSymbol;
+    QString dateDesign;
+    QString dateExpected;
+    QString numberDesign;
+    QString numberExpected;
+};
+
+class LocaleFormatsTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(LocaleFormatsTest, AdaptsDateAndNumberInputs)
+{
+    const FormatCase &c = GetParam();
+    shell::WorkingContext context;
+    context.DecimalSymbol = QStringLiteral(",");
+    context.ThousandSymbol = QStringLiteral(".");
+    context.DateSymbol = c.dateSymbol;
+    QWidget window;
+    auto *date = new QDateEdit(&window);
+    date->setDisplayFormat(c.dateDesign);
+    auto *number = new shell::NumberInput(&window);
+    number->SetDisplayFormat(c.numberDesign);
+    number->SetDecimalPoint(QStringLiteral("."));
+    number->SetSeparator(QStringLiteral(","));
+    number->SetValue(1234.5);
+
+    shell::SetLocaleFormats(window, context);
+
+    EXPECT_EQ(date->displayFormat(), c.dateExpected);
+    EXPECT_EQ(number->DisplayFormat(), c.numberExpected);
+    EXPECT_EQ(number->DecimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(number->Separator(), QStringLiteral("."));
+    EXPECT_EQ(number->Value(), 1234.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocaleFormatsTest,
+    ::testing::Values(FormatCase{"Greek", QStringLiteral("/"), QStringLiteral("dd/MM/yyyy"),
+                                 QStringLiteral("dd/MM/yyyy"), QStringLiteral("#,##0.00"),
+                                 QStringLiteral("#,###,###,##0.00")},
+                      FormatCase{"DotDates", QStringLiteral("."), QStringLiteral("dd/MM/yyyy"),
+                                 QStringLiteral("dd.MM.yyyy"), QStringLiteral("0.000"),
+                                 QStringLiteral("#,###,###,##0.000")},
+                      FormatCase{"DotDatesWithoutSlashDesign", QStringLiteral("."),
+                                 QStringLiteral("MM yyyy"), QStringLiteral("dd/MM/yyyy"),
+                                 QStringLiteral("#,##0.0"), QStringLiteral("#,###,###,##0.0")},
+                      FormatCase{"WholeNumberKeepsItsForm", QStringLiteral("-"),
+                                 QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd-MM-yyyy"),
+                                 QStringLiteral("#,##0"), QStringLiteral("#,##0")},
+                      FormatCase{"PlainFormatOnlyTakesTheSymbols", QStringLiteral("/"),
+                                 QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd/MM/yyyy"),
+                                 QStringLiteral("0"), QStringLiteral("0")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NumberInputTest, ShowsTheLocaleSymbols)
+{
+    shell::NumberInput input;
+    input.SetValue(1234.5);
+    EXPECT_EQ(input.text(), QStringLiteral("1.234,50"));
+}
+
+} // namespace

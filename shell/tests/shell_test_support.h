@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace shelltest {
+
+// The per-user regional settings that the program requires, or none (the system locale, which
+// the test program sets to English).
+void UseGreekRegionalSettings();
+void UseSystemRegionalSettings();
+
+void SetMachineValue(const QString &key, const QString &value);
+void RemoveMachineValue(const QString &key);
+
+// The whole file as bytes, for checks that a secret is not in it.
+QByteArray FileBytes(const QString &path);
+
+// A child of `window` found by object name; fails the test when missing.
+template <typename T> T *Find(QWidget *window, const QString &name);
+
+} // namespace shelltest
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+template <typename T> T *shelltest::Find(QWidget *window, const QString &name)
+{
+    T *child = window ? window->findChild<T *>(name) : nullptr;
+    EXPECT_NE(child, nullptr) << name.toStdString();
+    return child;
+}

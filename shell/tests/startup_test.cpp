@@ -1,0 +1,183 @@
+#include "shell_test_support.h"
+
+#include "shell/message_service.h"
+#include "shell/program.h"
+#include "shell/working_context.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell::MessageIcon;
+
+const QString kTitle = QStringLiteral("Είσοδος στο TarvinoPro");
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shelltest::UseGreekRegionalSettings();
+        shelltest::SetMachineValue(QStringLiteral("DBPath"), data.databaseFolder());
+        shelltest::RemoveMachineValue(QStringLiteral("StationCode"));
+    }
+
+    shell::ProgramOptions Options() const
+    {
+        shell::ProgramOptions options;
+        options.lockFolder = lockDir.path();
+        options.openBusyTimeoutMs = 200;
+        return options;
+    }
+
+    fixtures::DataFolder data;
+    QTemporaryDir lockDir;
+    shell::WorkingContext context;
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers{messages};
+};
+
+struct FailureCase {
+    const char *name;
+    std::function<void(fixtures::DataFolder &)> prepare;
+    MessageIcon icon;
+    QString words; // a sentence of the expected message
+};
+
+class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartupFailureTest, ShowsTheMessageAndEnds)
+{
+    const FailureCase &c = GetParam();
+    c.prepare(data);
+    shell::Program program(context, messages, Options());
+
+    EXPECT_FALSE(program.Start());
+    EXPECT_TRUE(program.ended());
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_FALSE(context.AppDatabase.isOpen());
+    EXPECT_EQ(program.loginWindow(), nullptr);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    const shell::Message &message = answers.messages().front();
+    EXPECT_EQ(message.icon, c.icon);
+    EXPECT_EQ(message.title, kTitle);
+    EXPECT_TRUE(message.text.contains(c.words)) << message.text.toStdString();
+}
+
+void SetUpdateVersion(fixtures::DataFolder &data, const db::Value &version)
+{
+    data.db().Execute(QStringLiteral("UPDATE System SET UpdateVersion = ?"), {version});
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+const QString kNoFolder = QStringLiteral("Δεν βρέθηκαν τα δεδομένα της εφαρμογής!");
+const QString kMissing =
+    QStringLiteral("Δεν βρέθηκε το αρχείο της Βάσης Δεδομένων (TarvinoPro.db).");
+const QString kLocked = QStringLiteral("(TarvinoPro.db) είναι 'κλειδωμένο'.");
+const QString kDamaged = QStringLiteral("(TarvinoPro.db) είναι κατεστραμμένο.");
+const QString kVersion = QStringLiteral("Το Tarvino PRO δεν έχει Αναβαθμιστεί στην έκδοση 4");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupFailureTest,
+    ::testing::Values(
+        FailureCase{"NoFolderSetting",
+                    [](auto &) { shelltest::RemoveMachineValue(QStringLiteral("DBPath")); },
+                    MessageIcon::Critical, kNoFolder},
+        FailureCase{"FolderSettingStartsWithQuestionMark",
+                    [](auto &) {
+                        shelltest::SetMachineValue(QStringLiteral("DBPath"),
+                                                   QStringLiteral("?/srv/data"));
+                    },
+                    MessageIcon::Critical, kNoFolder},
+        FailureCase{"BlankFolderSetting",
+                    [](auto &) {
+                        shelltest::SetMachineValue(QStringLiteral("DBPath"), QStringLiteral("  "));
+                    },
+                    MessageIcon::Critical, kNoFolder},
+        FailureCase{"FolderDoesNotExist",
+                    [](auto &data) {
+                        shelltest::SetMachineValue(QStringLiteral("DBPath"),
+                                                   data.databaseFolder() +
+                                                       QStringLiteral("/gone/"));
+                    },
+                    MessageIcon::Critical, kMissing},
+        FailureCase{"DatabaseFileMissing",
+                    [](auto &data) {
+                        data.db().Close();
+                        ASSERT_TRUE(QFile::remove(data.databasePath()));
+                    },
+                    MessageIcon::Critical, kMissing},
+        FailureCase{"DatabaseFileDamaged",
+                    [](auto &data) {
+                        data.db().Close();
+                        WriteFile(data.databasePath(), QByteArray(4096, 'x'));
+                    },
+                    MessageIcon::Critical, kDamaged},
+        FailureCase{"DatabaseLockedByAnotherWorkstation", [](auto &data) { data.db().Begin(); },
+                    MessageIcon::Critical, kLocked},
+        FailureCase{"UpdateVersion3", [](auto &data) { SetUpdateVersion(data, 3); },
+                    MessageIcon::Warning, kVersion},
+        FailureCase{"UpdateVersion5", [](auto &data) { SetUpdateVersion(data, 5); },
+                    MessageIcon::Warning, kVersion},
+        FailureCase{"UpdateVersionEmpty", [](auto &data) { SetUpdateVersion(data, db::Value()); },
+                    MessageIcon::Warning, kVersion},
+        FailureCase{"NoSettingsRow",
+                    [](auto &data) { data.db().Execute(QStringLiteral("DELETE FROM System")); },
+                    MessageIcon::Warning, kVersion}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, FolderWithTrailingSeparatorOpensTheDatabaseInIt)
+{
+    shelltest::SetMachineValue(QStringLiteral("DBPath"), data.databaseFolder() + QLatin1Char('/'));
+    shell::Program program(context, messages, Options());
+
+    ASSERT_TRUE(program.Start()) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.DbFolder, data.databaseFolder());
+    EXPECT_EQ(context.DbFile, data.databasePath());
+    EXPECT_TRUE(context.AppDatabase.isOpen());
+    EXPECT_NE(program.loginWindow(), nullptr);
+    EXPECT_EQ(context.DayNames.value(0), QStringLiteral("Δευτέρα"));
+    EXPECT_EQ(context.DayNames.value(6), QStringLiteral("Κυριακή"));
+    EXPECT_EQ(context.GradeStepCodes.size(), 25);
+    EXPECT_EQ(context.NumberList.size(), 20);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+}
+
+TEST_F(StartupTest, SecondRunningCopyIsRefused)
+{
+    shell::Program first(context, messages, Options());
+    ASSERT_TRUE(first.Start());
+
+    shell::WorkingContext secondContext;
+    shell::Program second(secondContext, messages, Options());
+    EXPECT_FALSE(second.Start());
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_FALSE(secondContext.AppDatabase.isOpen());
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages().front().icon, MessageIcon::Warning);
+    EXPECT_EQ(answers.messages().front().title, kTitle);
+    EXPECT_EQ(answers.messages().front().text, QStringLiteral("Η εφαρμογή \"τρέχει\" ήδη!"));
+}
+
+TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
+{
+    {
+        shell::WorkingContext firstContext;
+        shell::Program first(firstContext, messages, Options());
+        ASSERT_TRUE(first.Start());
+    }
+    shell::Program again(context, messages, Options());
+    EXPECT_TRUE(again.Start()) << answers.Transcript().toStdString();
+}
+
+} // namespace

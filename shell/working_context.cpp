@@ -1,0 +1,60 @@
+#include "shell/working_context.h"
+
+#include "common/lookups.h"
+#include "common/texts.h"
+#include "platform/locale/regional.h"
+
+namespace shell {
+
+WorkingContext::WorkingContext() = default;
+
+regional::Symbols WorkingContext::Symbols() const
+{
+    regional::Symbols symbols;
+    symbols.decimalSymbol = DecimalSymbol;
+    symbols.thousandSymbol = ThousandSymbol;
+    symbols.dateSymbol = DateSymbol;
+    symbols.timeSymbol = TimeSymbol;
+    symbols.longDateOrder = LongDateOrder;
+    symbols.timeFormat24 = TimeFormat24;
+    return symbols;
+}
+
+void ReadLocaleSettings(WorkingContext &context)
+{
+    // The number and date texts of the whole run use the same reading.
+    regional::Reload();
+    const regional::Symbols symbols = regional::Current();
+    context.DecimalSymbol = symbols.decimalSymbol;
+    context.ThousandSymbol = symbols.thousandSymbol;
+    context.LongDateOrder = symbols.longDateOrder;
+    context.DateSymbol = symbols.dateSymbol;
+    context.TimeFormat24 = symbols.timeFormat24;
+    context.TimeSymbol = symbols.timeSymbol;
+}
+
+void FillDayNames(WorkingContext &context)
+{
+    context.DayNames = ::DayNames();
+}
+
+void InitSalaryGradeList(WorkingContext &context)
+{
+    context.GradeStepCodes = ::InitSalaryGradeList();
+}
+
+void InitNumberList(WorkingContext &context)
+{
+    context.NumberList = ::InitNumberList();
+}
+
+void SetDatabaseFolder(WorkingContext &context, const QString &folder)
+{
+    QString value = folder;
+    if (value.endsWith(QLatin1Char('/')) || value.endsWith(QLatin1Char('\\')))
+        value.chop(1);
+    context.DbFolder = value;
+    context.DbFile = value + QLatin1Char('/') + QString::fromLatin1(kMainDatabaseName);
+}
+
+} // namespace shell

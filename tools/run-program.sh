@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program, creates a data folder on the first run, and
+# starts ravelt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+
+build="${RAVELT_RUN_BUILD:-build-release}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVELT_SANITIZE=OFF -DRAVELT_TESTS=OFF
+cmake --build "$build" -j "${RAVELT_JOBS:-$(nproc)}" --target ravelt ravelt-setup
+
+# First run: no data folder in the machine settings yet. The set-up creates one in the user's
+# data location (asking for the supervisor's code) and records it; when this user may not write
+# the machine settings it prints the folder and the workstation, and they are recorded with sudo.
+status=0
+answer="$("$build/app/ravelt-setup")" || status=$?
+case "$status" in
+    0) ;;
+    3)
+        folder="$(sed -n 1p <<<"$answer")"
+        station="$(sed -n 2p <<<"$answer")"
+        sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        $sudo "$build/app/ravelt-setup" --record "$folder" "$station"
+        ;;
+    *)
+        echo "The data folder was not created; ravelt is not started." >&2
+        exit "$status"
+        ;;
+esac
+
+exec "$build/app/ravelt"
