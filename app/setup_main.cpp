@@ -3,7 +3,7 @@
 // When those cannot be written by this user it prints the folder and exits with 3, so that the
 // caller records it with "--record <folder> [<station code>]" under an account that can.
 #include "platform/settings/settings.h"
-#include "schema/tables/data_folder.h"
+#include "schema/creation/data_folder.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 

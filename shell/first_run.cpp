@@ -3,7 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/settings/settings.h"
 #include "schema/tables/catalogue.h"
-#include "schema/tables/data_folder.h"
+#include "schema/creation/data_folder.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/program_files.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "schema/tables/data_folder.h"
+#include "schema/creation/data_folder.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "schema/upgrade/upgrade.h"
 
-#include "schema/tables/data_folder.h"
+#include "schema/tables/files.h"
 #include "schema/upgrade/steps.h"
 
 #include <QDir>

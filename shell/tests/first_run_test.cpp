@@ -1,7 +1,7 @@
 #include "shell_test_support.h"
 
 #include "platform/settings/settings.h"
-#include "schema/tables/data_folder.h"
+#include "schema/creation/data_folder.h"
 #include "shell/first_run.h"
 #include "shell/login_data.h"
 #include "shell/message_service.h"

@@ -1,3 +1,4 @@
+#include "schema/tables/catalogue.h"
 #include "schema/upgrade/base_database.h"
 #include "schema/upgrade/upgrade.h"
 #include "testing/data_folder_fixture.h"
@@ -137,7 +138,7 @@ std::size_t IndexOf(const QString &stepName)
 }
 
 // A database at the first marker beside a data folder made by the real creation routine, whose
-// main database is the catalogue and whose side files the steps read and write.
+// side files the steps read and write.
 class UpgradeChain : public ::testing::Test {
 protected:
     void SetUp() override { Fresh(); }
@@ -177,13 +178,19 @@ protected:
 
 TEST_F(UpgradeChain, BaseAndChainGiveTheCatalogue)
 {
+    // The oracle: the catalogue and its code rows, loaded directly.
+    db::Database catalogue = db::Database::Open(
+        QDir(dir_->path()).filePath(QStringLiteral("catalogue.db")), {.create = true});
+    schema::LoadCatalogue(catalogue, fixtures::DataDir());
+    schema::LoadCodeRows(catalogue, fixtures::DataDir(),
+                         QDir(folder_->programFolder()).filePath(QStringLiteral("tempDB.db")));
+
     const schema::UpgradeResult result = schema::UpgradeDatabase(base_, options_);
     ASSERT_EQ(result.status, UpgradeStatus::Current) << result.message.text.toStdString();
     EXPECT_EQ(result.marker, schema::kCurrentMarker);
     EXPECT_EQ(result.stepsRun, Names(schema::UpgradeSteps()));
     EXPECT_TRUE(result.notices.empty());
 
-    db::Database &catalogue = folder_->db();
     ASSERT_EQ(UserTables(base_), UserTables(catalogue));
     for (const QString &table : UserTables(catalogue)) {
         SCOPED_TRACE(table.toStdString());

@@ -22,15 +22,4 @@ struct DataFolderSetup {
     QString dataDir;
 };
 
-// Builds the shipped side files of the program folder that are missing from their SQL sources;
-// files that exist are left as they are.
-void CreateProgramFiles(const QString &dataDir, const QString &programFolder);
-
-// Creates a new database folder: TarvinoPro.db at the current schema with its code-table rows and
-// the supervisor (user 1) whose security code is `supervisorCode`, and RPTs.db from the master
-// definitions; builds the program folder's side files that are missing. Refuses a folder that
-// already holds TarvinoPro.db and a blank supervisor code. Throws CreationError or db::Error;
-// on failure no TarvinoPro.db is left behind.
-void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCode);
-
 } // namespace schema

@@ -1,8 +1,10 @@
-#include "schema/tables/data_folder.h"
+#include "schema/creation/data_folder.h"
 
 #include "platform/db/database.h"
 #include "schema/tables/catalogue.h"
 #include "schema/tables/security_code.h"
+#include "schema/upgrade/base_database.h"
+#include "schema/upgrade/upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +94,6 @@ void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCod
     MakeFolder(setup.databaseFolder);
     CreateProgramFiles(setup.dataDir, setup.programFolder);
     const QDir programFolder(setup.programFolder);
-    const QString tempDbPath = programFolder.filePath(files::kTempDb);
 
     // The report definitions start as a copy of the master definitions.
     const QString reportsPath = QDir(setup.databaseFolder).filePath(files::kReportDefinitions);
@@ -111,8 +112,13 @@ void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCod
     }
 
     const bool placed = BuildFile(mainPath, [&](db::Database &database) {
-        LoadCatalogue(database, setup.dataDir);
-        LoadCodeRows(database, setup.dataDir, tempDbPath);
+        CreateBaseDatabase(database, setup.dataDir);
+        UpgradeOptions options;
+        options.programFolder = setup.programFolder;
+        options.databaseFolder = setup.databaseFolder;
+        const UpgradeResult result = UpgradeDatabase(database, options);
+        if (result.status != UpgradeStatus::Current)
+            throw CreationError(result.message.text);
         database.Execute(
             QStringLiteral("INSERT INTO Users (Id, Code, Description, NewRowForKorvane) "
                            "VALUES (1, ?, ?, 0)"),
