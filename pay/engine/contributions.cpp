@@ -48,10 +48,16 @@ bool HasImputedWageFloor(int term)
     return (term >= 1 && term <= 15) || IsOneOf(term, {22, 34, 35, 38, 40, 41});
 }
 
+// The surcharge on the stamp-duty line and ΕΛΙΓΕ on the net.
+bool IsOnOwnAmount(const DeductionRule &rule)
+{
+    return rule.Code.compare(QLatin1String("F26"), Qt::CaseInsensitive) == 0 ||
+           rule.Code.compare(QLatin1String("F10"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
-std::vector<DeductionRule> ReadDeductionRules(db::Database &database,
-                                              std::int64_t ContractTypeId)
+std::vector<DeductionRule> ReadDeductionRules(db::Database &database, std::int64_t ContractTypeId)
 {
     db::Recordset rows = database.Query(
         QStringLiteral("SELECT RelationsPayOut.ID, SystemPayOut.Code, SystemPayOut.Description, "
@@ -120,9 +126,8 @@ void SetImputedDailyWage(PayEngine &engine)
     engine.state.ImputedDailyWage = ImputedDailyWageForYear(engine.context.WorkDate.year());
 }
 
-void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule &Rule,
-                          double &Base, double &EmployerAmnt, double &EmployeeAmnt,
-                          double &ExtraAmnt, ConstAmntLabel *Label)
+void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule &Rule, double &Base,
+                          double &EmployerAmnt, double &EmployeeAmnt, double &ExtraAmnt)
 {
     if (IsOneOf(PayTermId, {16, 17, 20, 21, 24}))
         return;
@@ -145,7 +150,10 @@ void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule 
                 }
             }
         }
-        if (state.PayConstIKA) {
+        // The contract's fixed base and the imputed-wage floor stand for earnings: the
+        // surcharge on the stamp duty and ΕΛΙΓΕ on the net are taken from their own amounts.
+        const bool onEarnings = !IsOnOwnAmount(Rule);
+        if (state.PayConstIKA && onEarnings) {
             Base = state.PayConstIKAAmnt;
             state.PayConstAmnt = state.PayConstIKAAmnt;
         }
@@ -153,9 +161,10 @@ void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule 
             Base = Rule.FictitiousSalaryAmount;
             state.PayConstAmnt = Rule.FictitiousSalaryAmount;
         }
-        if (Label)
-            Label->visible = false;
-        if (HasImputedWageFloor(PayTermId) &&
+        PayIndicators &label = state.Indicators;
+        if (onEarnings)
+            label.lbPayConstAmntVisible = false;
+        if (onEarnings && HasImputedWageFloor(PayTermId) &&
             (state.PayDepartmentCount < 2 || state.PayColumn == 0)) {
             SetImputedDailyWage(engine);
             state.PayConstAmnt = 0;
@@ -164,17 +173,15 @@ void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule 
                 Base = state.ImputedDailyWage * state.PayIkaDays;
                 state.PayConstAmnt = Base;
             }
-            if (Label) {
-                Label->visible = state.PayConstAmnt > 0;
-                Label->caption =
-                    QStringLiteral("Οι Εισφορές υπολογίστηκαν με βάση τον Τεκμαρτό Μισθό: ") +
-                    AmountText(state.PayConstAmnt);
-                Label->toolTip =
-                    QStringLiteral("=> Τεκμαρτό ημερομίσθιο 1ης κλάσης * Ημέρες Εργασίας => ") +
-                    NumberText(state.ImputedDailyWage) + QStringLiteral(" * ") +
-                    NumberText(state.PayIkaDays) + QStringLiteral(" => ") +
-                    AmountText(state.PayConstAmnt);
-            }
+            label.lbPayConstAmntVisible = state.PayConstAmnt > 0;
+            label.lbPayConstAmntCaption =
+                QStringLiteral("Οι Εισφορές υπολογίστηκαν με βάση τον Τεκμαρτό Μισθό: ") +
+                AmountText(state.PayConstAmnt);
+            label.lbPayConstAmntToolTip =
+                QStringLiteral("=> Τεκμαρτό ημερομίσθιο 1ης κλάσης * Ημέρες Εργασίας => ") +
+                NumberText(state.ImputedDailyWage) + QStringLiteral(" * ") +
+                NumberText(state.PayIkaDays) + QStringLiteral(" => ") +
+                AmountText(state.PayConstAmnt);
         }
         const double total = PercentOf(Base, totalPrc);
         EmployeeAmnt = PercentOf(Base, Rule.ClientPRC);

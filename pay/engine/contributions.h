@@ -26,20 +26,12 @@ struct DeductionRule {
 };
 
 // The deduction rules of a contract type, in OrderNo order.
-std::vector<DeductionRule> ReadDeductionRules(db::Database &database,
-                                              std::int64_t ContractTypeId);
+std::vector<DeductionRule> ReadDeductionRules(db::Database &database, std::int64_t ContractTypeId);
 
 // The rule is linked to the pay term and valid at the working date; "F19" only for a contract
 // with HasMinusIKA.
 bool IsDeductionValidForTerm(PayEngine &engine, std::int64_t RelationsPayOutId, int PayTermId,
                              const QString &Code);
-
-// What the pay window shows about a base that replaced the earnings (lbPayConstAmnt).
-struct ConstAmntLabel {
-    bool visible = false;
-    QString caption;
-    QString toolTip;
-};
 
 inline const QString kDailyCeilingTitle = QStringLiteral("Κρατήσεις ΙΚΑ");
 
@@ -53,11 +45,10 @@ void SetImputedDailyWage(PayEngine &engine);
 // fictitious salary, and the imputed-wage floor, then the percentages. Base becomes the base
 // used; the amounts are written only where a contribution is computed (nothing at all for terms
 // 16, 17, 20, 21 and 24). For "ΕΛΙΓΕ" ExtraAmnt becomes ClientAmnt percent of the employee
-// amount. Sets PayConstAmnt, and Label when given; the daily-ceiling notice goes to the engine's
-// notices outside a batch run.
-void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule &Rule,
-                          double &Base, double &EmployerAmnt, double &EmployeeAmnt,
-                          double &ExtraAmnt, ConstAmntLabel *Label = nullptr);
+// amount. Sets PayConstAmnt and the imputed-base note of the pay's indicators; the daily-ceiling
+// notice goes to the engine's notices outside a batch run.
+void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule &Rule, double &Base,
+                          double &EmployerAmnt, double &EmployeeAmnt, double &ExtraAmnt);
 
 // Writes line LineIndex of Table from the rule and its amounts (the extra column holds ExtraAmnt
 // for "ΕΛΙΓΕ", the rule's ClientAmnt for every other rule). A line beyond the table raises

@@ -103,7 +103,7 @@ double WithheldOfPay(db::Database &database, std::int64_t PayId, WithheldKind Ki
 
 OtherPays OtherPaysOfMonth(PayEngine &engine, int Year, int PayTermId, WithheldKind Kind)
 {
-    PayState &state = engine.state;
+    const PayState &state = engine.state;
     const QString personTaxNo =
         GetFieldValues(engine.db, QStringLiteral("TeachersMaster"), QStringLiteral("Id = ?"),
                        {Id(state.PayMasterId)}, QStringLiteral("TaxNo"), false, QString())

@@ -72,6 +72,11 @@ void PayState::ResetPayState()
     PayInsurableAmnt = 0;
     PayEmployerAmnt = 0;
     PayEmployeeAmnt = 0;
+
+    PayFinalAmnt = 0;
+    PayCleanBaseKept = false;
+    PayCleanBaseAmnt = 0;
+    PayCleanResultAmnt = 0;
 }
 
 } // namespace pay

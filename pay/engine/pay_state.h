@@ -247,6 +247,15 @@ struct PayState {
 
     // What the pay window shows beside the amounts, as the engine last left it.
     PayIndicators Indicators;
+
+    // --- Totals of the deduction step (reset by ResetPayState) --------------------------------
+    double PayFinalAmnt = 0; // payable amount
+    // Pay term 32 keeps the taxable amount it is given. The deduction totals remember that amount
+    // and the result they made of it, so that recomputing takes the untaxed part off once; a new
+    // PayCleanAmnt set by the caller becomes the kept amount.
+    bool PayCleanBaseKept = false;
+    double PayCleanBaseAmnt = 0;
+    double PayCleanResultAmnt = 0;
 };
 
 // --- What the engine tells the pay window ----------------------------------------------------

@@ -74,7 +74,9 @@ double SolidarityLevyForYear(PayEngine &engine, double Amount, int PayTermId)
     const bool wholePay = state.PayColumn == 0 || state.PayDepartmentCount == 1;
     const bool overAllPays = engine.context.SysFMYIsGlobal && wholePay;
     OtherPays others;
-    if (overAllPays && !IsOneOf(PayTermId, {16, 18, 19, 20, 23, 24, 33}))
+    // The year-end total already holds every pay of the year at the companies that share the
+    // tax number: the month's other pays would count twice.
+    if (overAllPays && !IsOneOf(PayTermId, {16, 17, 18, 19, 20, 23, 24, 33}))
         others = OtherPaysOfMonth(engine, year, PayTermId, WithheldKind::SolidarityLevy);
     double withheld = others.withheld;
 

@@ -87,6 +87,7 @@ constexpr YoungRule kNoYoungRule = {0, 0, 0, 0};
 // thresholds of three or more children keep the top of the first band at 30,000 as those of
 // one and two children do, with 10,000 more for the third child and 1,000 for each further one
 // (the thresholds of the law of those years).
+// clang-format off
 constexpr IncomeTaxScale kIncomeTaxScales[] = {
     {2001, 2001, Walk::Chained, ChildrenRule::Always, {{7043.29}, 1, 0, false},
      {{0, 8352.17, 0.05}, {0, 13358.77, 0.15}, {0, 23357.30, 0.30}, {0, 50027.88, 0.40},
@@ -95,7 +96,8 @@ constexpr IncomeTaxScale kIncomeTaxScales[] = {
     {2002, 2002, Walk::Chained, ChildrenRule::Always, {{8400}, 1, 0, false},
      {{0, 13400, 0.15}, {0, 23400, 0.30}, {0, 0, 0.40}},
      3, {{0, 90, 210, 615}, 4, 240, true}, Shrink::None, 0, 0, 0, 0, kNoYoungRule},
-    {2003, 2004, Walk::Chained, ChildrenRule::Always, {{10000, 11000, 12000, 20000}, 4, 1000, false},
+    {2003, 2004, Walk::Chained, ChildrenRule::Always,
+     {{10000, 11000, 12000, 20000}, 4, 1000, false},
      {{0, 13400, 0.15}, {0, 23400, 0.30}, {0, 0, 0.40}},
      3, kNoSteps, Shrink::None, 0, 0, 0, 0, kNoYoungRule},
     {2005, 2006, Walk::Chained, ChildrenRule::WhenChecked,
@@ -226,6 +228,8 @@ constexpr LevyBandYears kLevyBands[] = {
       {220000, 0, 0.10}},
      7},
 };
+
+// clang-format on
 
 template <typename Row, std::size_t N> const Row *RowOfYear(const Row (&rows)[N], int year)
 {
@@ -360,8 +364,8 @@ double ShrunkReduction(const IncomeTaxScale &scale, const ScaleInputs &in, doubl
     case Shrink::Linear:
         if (scale.keepReductionFromChildren > 0 && in.children >= scale.keepReductionFromChildren)
             return reduction;
-        return std::max(0.0, reduction - (annual - scale.shrinkStart) * scale.shrinkPerThousand /
-                                             1000);
+        return std::max(0.0,
+                        reduction - (annual - scale.shrinkStart) * scale.shrinkPerThousand / 1000);
     }
     return reduction;
 }
