@@ -159,6 +159,22 @@ void LoadPayRow(PayState &state, const Row &pay)
     state.PayWTOTypeId = std::int64_t(pay.NumberOr0("PayWTOTypeId"));
 }
 
+// A retroactive-contributions pay stores its net less the untaxed part the user took off; the
+// net routine must start again from the amount before that part, as it did when it computed.
+void KeepRetroactiveNetBase(PayEngine &engine)
+{
+    constexpr int kRetroactiveContributionsTerm = 32;
+    if (engine.context.CurrentPayTermId != kRetroactiveContributionsTerm)
+        return;
+    PayState &state = engine.state;
+    state.PayCleanBaseKept = true;
+    state.PayCleanResultAmnt = state.PayCleanAmnt;
+    state.PayCleanBaseAmnt =
+        state.PayMinusCleanAmnt > 0
+            ? ComputeDouble(state.PayCleanAmnt, QStringLiteral("+"), state.PayMinusCleanAmnt)
+            : state.PayCleanAmnt;
+}
+
 // The employee's children, birth date and whether the new-insured ceilings apply.
 void LoadEmployee(PayEngine &engine, const Row &ceilings)
 {
@@ -366,6 +382,7 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
     ReadObligationHours(engine.context, state, department.Eof() ? nullptr : &department, false);
 
     LoadPayRow(state, payRow);
+    KeepRetroactiveNetBase(engine);
     LoadContract(engine, contractRow);
     LoadCeilings(state, ceilingsRow);
     LoadEmployee(engine, ceilingsRow);

@@ -1,5 +1,6 @@
 #include "pay/engine/compute_pay.h"
 #include "pay/engine/load_stored_pay.h"
+#include "pay/engine/pay_totals.h"
 #include "synthetic_company.h"
 #include "testing/data_folder_fixture.h"
 
@@ -102,6 +103,30 @@ TEST_P(RecomputeTest, LoadedPayComputesToItsStoredAmounts)
 
         pay::RecomputePay(loading);
         ExpectSamePay(loaded, computed);
+    }
+}
+
+// Retroactive contributions keep the untaxed part that the user took off the net: a stored pay of
+// that term loads and sums its net without taking that part off a second time.
+TEST_F(RecomputeTest, RetroactivePayKeepsItsUntaxedPartAcrossALoad)
+{
+    const pay::EngineContext context = company->Context({2024, 7, 31}, 32);
+    const synthetic::Contract &contract = company->contracts.front();
+    pay::PayState stored;
+    pay::PayEngine computing(folder->db(), context, stored);
+    ASSERT_TRUE(pay::ComputePay(computing, contract.id).ok());
+    stored.PayTotalBaseAmnt = 100;
+    stored.PayOutAmnt = 0;
+    stored.PayMinusCleanAmnt = 10;
+    stored.PayCleanAmnt = 90;
+    const std::int64_t payId = synthetic::StorePay(folder->db(), context, stored);
+
+    pay::PayState loaded;
+    pay::PayEngine loading(folder->db(), context, loaded);
+    ASSERT_TRUE(pay::LoadStoredPay(loading, contract.id, payId).ok());
+    for (int run = 0; run < 2; ++run) {
+        pay::SumEmployeeDeductions(loading);
+        EXPECT_DOUBLE_EQ(loaded.PayCleanAmnt, 90) << "run " << run;
     }
 }
 
