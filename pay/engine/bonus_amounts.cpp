@@ -1,4 +1,5 @@
 #include "pay/engine/bonus_amounts.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "common/texts.h"
@@ -13,9 +14,6 @@ namespace pay {
 namespace {
 
 const QString kBaseSalary = QStringLiteral("S01");
-const QString kPlus = QStringLiteral("+");
-const QString kTimes = QStringLiteral("*");
-const QString kDivide = QStringLiteral("/");
 
 constexpr double kEasterFixedBase = 250;
 constexpr double kChristmasFixedBase = 500;

@@ -1,4 +1,5 @@
 #include "pay/engine/bonus_periods.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/app_error.h"
 #include "common/money.h"
@@ -13,7 +14,6 @@ namespace pay {
 
 namespace {
 
-const QString kPlus = QStringLiteral("+");
 const QString kMonthlyTerms = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,22,34");
 const QString kSuspensionTerm = QStringLiteral("38");
 const QString kTwelveMonthTerms = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,22,34,38");

@@ -1,4 +1,5 @@
 #include "pay/engine/contributions.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/app_error.h"
 #include "common/money.h"
@@ -13,24 +14,7 @@ namespace pay {
 
 namespace {
 
-const QString kMinus = QStringLiteral("-");
-const QString kTimes = QStringLiteral("*");
-const QString kDivide = QStringLiteral("/");
 const QString kElige = QStringLiteral("ΕΛΙΓΕ");
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-bool IsOneOf(int term, std::initializer_list<int> terms)
-{
-    for (int t : terms) {
-        if (t == term)
-            return true;
-    }
-    return false;
-}
 
 QString NumberText(double value)
 {

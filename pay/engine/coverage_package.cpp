@@ -1,4 +1,5 @@
 #include "pay/engine/coverage_package.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "common/values.h"
@@ -10,11 +11,6 @@
 namespace pay {
 
 namespace {
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 QString RateText(double rate)
 {

@@ -1,4 +1,5 @@
 #include "pay/engine/deductions.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "pay/engine/contributions.h"
@@ -12,29 +13,12 @@ namespace pay {
 
 namespace {
 
-const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
-const QString kDivide = QStringLiteral("/");
 const QString kTaxCode = QStringLiteral("F06");
 const QString kEligeCode = QStringLiteral("F10");
 const QString kLevyCode = QStringLiteral("F21");
 const QString kSurchargeCode = QStringLiteral("F26");
 const QString kStampDuty = QStringLiteral("Χαρτόσημο");
 const QString kElige = QStringLiteral("ΕΛΙΓΕ");
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-bool IsOneOf(int term, std::initializer_list<int> terms)
-{
-    for (int t : terms) {
-        if (t == term)
-            return true;
-    }
-    return false;
-}
 
 bool HasCode(const DeductionRule &rule, const QString &code)
 {

@@ -1,4 +1,5 @@
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "common/values.h"
@@ -10,9 +11,6 @@
 namespace pay {
 
 namespace {
-
-const QString kTimes = QStringLiteral("*");
-const QString kDivide = QStringLiteral("/");
 
 bool CanCarrySubsidy(int term)
 {

@@ -1,4 +1,5 @@
 #include "pay/engine/income_tax.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "common/sql_literals.h"
@@ -9,25 +10,6 @@
 namespace pay {
 
 namespace {
-
-const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
-const QString kTimes = QStringLiteral("*");
-const QString kDivide = QStringLiteral("/");
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-bool IsOneOf(int term, std::initializer_list<int> terms)
-{
-    for (int t : terms) {
-        if (t == term)
-            return true;
-    }
-    return false;
-}
 
 // The pay is the whole contract, or the contract has one department.
 bool IsWholePay(const PayState &state)

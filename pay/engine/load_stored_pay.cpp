@@ -1,4 +1,5 @@
 #include "pay/engine/load_stored_pay.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/app_error.h"
 #include "common/lookups.h"
@@ -24,11 +25,6 @@ const QString kLevyCode = QStringLiteral("F21");
 const QString kTaxText = QStringLiteral("ΦΜΥ");
 const QString kEligeText = QStringLiteral("ΕΛΙΓΕ");
 const QString kLevyText = QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 // Reads the columns of one row: a required column without a value fails the load.
 class Row {

@@ -1,4 +1,5 @@
 #include "pay/engine/month_hours.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "common/values.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr double kMaxMonthAmount = 9999999;
 constexpr double kMaxIkaDays = 25;
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 struct MonthSums {
     double amount = 0;

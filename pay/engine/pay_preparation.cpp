@@ -1,4 +1,5 @@
 #include "pay/engine/pay_preparation.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/lookups.h"
 #include "common/money.h"
@@ -18,20 +19,6 @@ namespace pay {
 namespace {
 
 using Status = PrepareResult::Status;
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-bool IsOneOf(int term, std::initializer_list<int> terms)
-{
-    for (int t : terms) {
-        if (t == term)
-            return true;
-    }
-    return false;
-}
 
 // Terms whose earnings lines are the contract's items; every other term is a bonus-type term.
 bool IsRegularTerm(int term)

@@ -1,4 +1,5 @@
 #include "pay/engine/pay_totals.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "pay/engine/income_tax.h"
@@ -11,15 +12,8 @@ namespace pay {
 
 namespace {
 
-const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
 const QString kElige = QStringLiteral("ΕΛΙΓΕ");
 constexpr int kRetroactiveTerm = 32;
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 int Term(const PayEngine &engine)
 {

@@ -1,4 +1,5 @@
 #include "pay/engine/scale_lookups.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 
@@ -8,11 +9,6 @@
 namespace pay {
 
 namespace {
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 struct ScaleGeneration {
     int tableId;

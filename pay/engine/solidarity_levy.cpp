@@ -1,4 +1,5 @@
 #include "pay/engine/solidarity_levy.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "common/values.h"
@@ -11,25 +12,6 @@
 namespace pay {
 
 namespace {
-
-const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
-const QString kTimes = QStringLiteral("*");
-const QString kDivide = QStringLiteral("/");
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-bool IsOneOf(int term, std::initializer_list<int> terms)
-{
-    for (int t : terms) {
-        if (t == term)
-            return true;
-    }
-    return false;
-}
 
 struct LatestMonthlyPay {
     std::optional<double> cleanAmnt; // no value when the pay has none or there is no pay

@@ -1,4 +1,5 @@
 #include "pay/engine/stored_pay_readers.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 
@@ -7,11 +8,6 @@
 namespace pay {
 
 namespace {
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 // The codes of a "#"-separated list, trimmed, without empty ones.
 QStringList CodeList(const QString &codes)

@@ -1,4 +1,5 @@
 #include "pay/engine/tax_scales.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 
@@ -8,10 +9,6 @@
 namespace pay {
 
 namespace {
-
-const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
-const QString kTimes = QStringLiteral("*");
 
 constexpr int kOpenYear = 9999;
 

@@ -1,4 +1,5 @@
 #include "pay/engine/year_tax_base.h"
+#include "pay/engine/engine_values.h"
 
 #include "common/money.h"
 #include "pay/engine/stored_pay_readers.h"
@@ -6,13 +7,6 @@
 namespace pay {
 
 namespace {
-
-const QString kPlus = QStringLiteral("+");
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 } // namespace
 
