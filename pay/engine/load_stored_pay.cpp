@@ -60,32 +60,6 @@ private:
     const char *table_;
 };
 
-enum class CeilingLookup { Found, Duplicate, None };
-
-// The ceilings row of the contract type valid at the working date: one whose period holds it,
-// else an open one that has started, else the newest row.
-CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId, db::Recordset &ceilings)
-{
-    const QString select =
-        QStringLiteral("SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? AND "
-                       "substr(ValidFrom, 1, 10) <= ? AND ");
-    const QString workDate = engine.context.WorkDate.toString(Qt::ISODate);
-    ceilings = engine.db.Query(select + QStringLiteral("substr(ValidTo, 1, 10) >= ?"),
-                               {Id(contractTypeId), workDate, workDate});
-    if (ceilings.IsEmpty())
-        ceilings = engine.db.Query(select + QStringLiteral("ValidTo IS NULL"),
-                                   {Id(contractTypeId), workDate});
-    if (ceilings.RecordCount() > 1)
-        return CeilingLookup::Duplicate;
-    if (!ceilings.IsEmpty())
-        return CeilingLookup::Found;
-    ceilings = engine.db.Query(
-        QStringLiteral(
-            "SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? ORDER BY id DESC LIMIT 1"),
-        {Id(contractTypeId)});
-    return ceilings.IsEmpty() ? CeilingLookup::None : CeilingLookup::Found;
-}
-
 // Everything the preparation copies from the contract, so that a loaded pay computes again as
 // it was computed.
 void LoadContract(PayEngine &engine, const Row &contract)

@@ -87,32 +87,6 @@ void CopyContract(PayState &state, const db::Recordset &contract)
     state.PayBonusOnCalendarDays = flag("BonusBasedOnCalendarDays");
 }
 
-enum class CeilingLookup { Found, Duplicate, None };
-
-// The ceilings row of the contract type valid at the working date: one whose period holds it,
-// else an open one that has started, else the newest row.
-CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId, db::Recordset &ceilings)
-{
-    const QString select =
-        QStringLiteral("SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? AND "
-                       "substr(ValidFrom, 1, 10) <= ? AND ");
-    const QString workDate = IsoDate(engine.context.WorkDate);
-    ceilings = engine.db.Query(select + QStringLiteral("substr(ValidTo, 1, 10) >= ?"),
-                               {Id(contractTypeId), workDate, workDate});
-    if (ceilings.IsEmpty())
-        ceilings = engine.db.Query(select + QStringLiteral("ValidTo IS NULL"),
-                                   {Id(contractTypeId), workDate});
-    if (ceilings.RecordCount() > 1)
-        return CeilingLookup::Duplicate;
-    if (!ceilings.IsEmpty())
-        return CeilingLookup::Found;
-    ceilings = engine.db.Query(
-        QStringLiteral(
-            "SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? ORDER BY id DESC LIMIT 1"),
-        {Id(contractTypeId)});
-    return ceilings.IsEmpty() ? CeilingLookup::None : CeilingLookup::Found;
-}
-
 void CopyCeilings(PayState &state, const db::Recordset &ceilings, bool isNewInsurance)
 {
     auto number = [&](const char *column) {
@@ -249,6 +223,29 @@ QString TooManyPayInsText()
 }
 
 } // namespace
+
+CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId, db::Recordset &ceilings)
+{
+    const QString select =
+        QStringLiteral("SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? AND "
+                       "substr(ValidFrom, 1, 10) <= ? AND ");
+    const QString workDate = engine.context.WorkDate.toString(Qt::ISODate);
+    ceilings = engine.db.Query(select + QStringLiteral("substr(ValidTo, 1, 10) >= ?"),
+                               {Id(contractTypeId), workDate, workDate});
+    if (ceilings.IsEmpty())
+        ceilings = engine.db.Query(select + QStringLiteral("ValidTo IS NULL"),
+                                   {Id(contractTypeId), workDate});
+    if (ceilings.RecordCount() > 1)
+        return CeilingLookup::Duplicate;
+    if (!ceilings.IsEmpty())
+        return CeilingLookup::Found;
+    ceilings = engine.db.Query(
+        QStringLiteral(
+            "SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? ORDER BY id DESC LIMIT 1"),
+        {Id(contractTypeId)});
+    return ceilings.IsEmpty() ? CeilingLookup::None : CeilingLookup::Found;
+}
+
 
 PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool TwoWeekFlag,
                          bool UseCurrentPayTerm, int ForMonth, int ForYear, int ForPayTerm)

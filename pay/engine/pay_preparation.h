@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/engine/pay_state.h"
+#include "platform/db/database.h"
 
 #include <QString>
 #include <cstdint>
@@ -58,6 +59,12 @@ struct PrepareResult {
 
 // The ceiling notice, shown even in a batch run.
 inline const QString kDuplicateCeilingsText = QStringLiteral("Βρέθηκαν 2 Συμβάσεις.");
+
+enum class CeilingLookup { Found, Duplicate, None };
+
+// The ceilings row of a contract type valid at the working date: one whose period holds it, else
+// an open one that has started by then, else the newest row.
+CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId, db::Recordset &ceilings);
 
 // Prepares the pay of contract TeacherRelationId for the working context's pay term (or, when
 // UseCurrentPayTerm is false, for ForPayTerm, which then becomes the pay term of the engine's
