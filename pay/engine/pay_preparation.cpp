@@ -31,12 +31,6 @@ QDate DateOf(const db::Value &value)
     return DateValue(value).value_or(QDate());
 }
 
-// The stored text of a date, for comparisons in SQL.
-QString IsoDate(const QDate &date)
-{
-    return date.toString(Qt::ISODate);
-}
-
 PrepareResult Fail(PayState &state, Status status, const QString &message = {})
 {
     state.PayInLastRow = -1;
