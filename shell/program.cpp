@@ -88,7 +88,7 @@ void Program::OpenMainWindow()
 {
     if (login_)
         login_->deleteLater();
-    main_ = new frmMdi(context_, messages_);
+    main_ = new frmMdi(context_, messages_, options_.windows);
     connect(main_, &frmMdi::programEnded, this, &Program::End);
     main_->FillStatusBar();
     messages_.SetParentWindow(main_);

@@ -2,6 +2,7 @@
 
 #include "shell/startup.h"
 #include "shell/upgrade_runner.h"
+#include "shell/window_registry.h"
 
 #include <QDate>
 #include <QObject>
@@ -24,6 +25,8 @@ struct ProgramOptions {
     int openBusyTimeoutMs = 5000;
     UpgradeRunner upgrade;
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // The windows the main window opens by name: the shell's own, and those the program adds.
+    WindowRegistry windows = ShellWindows();
 };
 
 // The running program: start-up, then the regional-settings window, or the login window and the

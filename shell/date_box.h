@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+#include <optional>
+
+namespace shell {
+
+class WorkingContext;
+
+// A date typed as text ("dd/mm/yyyy" with the regional date symbol). Unlike a spin box it may
+// hold an empty or invalid text, which the change dialogs turn into today's date. The whole
+// text is selected when the box gets the focus.
+class DateBox : public QLineEdit {
+    Q_OBJECT
+public:
+    DateBox(const WorkingContext &context, QWidget *parent = nullptr);
+
+    // The date the text reads as by the regional settings; none for an empty or invalid text.
+    std::optional<QDate> Date() const;
+    void SetDate(const QDate &date);
+
+signals:
+    void focusEntered();
+    void focusLeft();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    const WorkingContext &context_;
+};
+
+} // namespace shell

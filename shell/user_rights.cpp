@@ -1,0 +1,241 @@
+#include "shell/user_rights.h"
+
+#include "shell/error_box.h"
+#include "shell/main_window.h"
+#include "shell/working_context.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace shell {
+
+namespace {
+
+// Keys are compared with regard to case, whatever the column's collation.
+const QString kUserRows =
+    QStringLiteral("SELECT UserUse, UserNew, UserEdit, UserDelete FROM UsersAuthorities "
+                   "WHERE UserUse <> 0 AND Userid = ? AND UserObject = ? COLLATE BINARY");
+
+QChar Letter(const db::Value &right)
+{
+    return right.isNull() || right.toBool() ? QLatin1Char('t') : QLatin1Char('f');
+}
+
+struct BarredEntry {
+    const char *key;
+    const char *entry;
+    int button; // 0: none
+};
+
+// The entry each key takes away, and the toolbar button of the change dialogs. "frmSystem" is
+// the key the users window stores for the system parameters.
+const BarredEntry kBarredEntries[] = {
+    {"frmTeachers", "mnuTeachers_0", 0},
+    {"frmTeachersRelations", "mnuTeachers_1", 0},
+    {"frmTeachersPersonalNotes", "mnuTeachers_2", 0},
+    {"frmTeachersLoans", "mnuPay_0", 0},
+    {"frmTeachersHours", "mnuPay_1", 0},
+    {"frmTeachersPay", "mnuPay_2", 0},
+    {"frmCompanies", "mnuCompanies_0", 0},
+    {"frmChangeCompanies", "mnuCompanies_2", kChangeCompanyButton},
+    {"frmRelations", "mnuFile_7", 0},
+    {"frmPayTerm", "mnuPayTerms_0", 0},
+    {"frmChangePayTerm", "mnuPayTerms_2", kChangePayTermButton},
+    {"frmUsers", "mnuUsers_0", 0},
+    {"frmChangeUsers", "mnuUsers_2", kChangeUserButton},
+    {"frmStations", "mnuStations_0", 0},
+    {"frmChangeStations", "mnuStations_2", kChangeStationButton},
+    {"frmSystem0", "mnuParam_0", 0},
+    {"frmSystem", "mnuParam_0", 0},
+    {"frmTypes", "mnuFile_8", 0},
+    {"frmSystem1", "mnuParam_3", 0},
+    {"frmSystemReports0", "mnuParamSystem_0", 0},
+    {"frmTeachersReports0", "mnuReport_0", 0},
+    {"frmFamilyBonus", "mnuParamPay_2", 0},
+    {"frmSchools", "mnuParamPay_3", 0},
+};
+
+const char *const kEnabledByDefault[] = {
+    "mnuFile_0",      "mnuFile_2",     "mnuFile_3",     "mnuFile_4",        "mnuFile_5",
+    "mnuFile_6",      "mnuFile_7",     "mnuFile_8",     "mnuFile_9",        "mnuFile_10",
+    "mnuFile_11",     "mnuFile_12",    "mnuFile_13",    "mnuTeachers_0",    "mnuPay_0",
+    "mnuPay_1",       "mnuPay_2",      "mnuPayTerms_0", "mnuPayTerms_2",    "mnuCompanies_0",
+    "mnuCompanies_2", "mnuUsers_0",    "mnuUsers_2",    "mnuStations_0",    "mnuStations_2",
+    "mnuParam_0",     "mnuParam_1",    "mnuParam_3",    "mnuParamSystem_0", "mnuParamPay_0",
+    "mnuParamPay_1",  "mnuParamPay_2", "mnuParamPay_3",
+};
+
+const char *const kChangeDialogKeys[] = {"frmChangeCompanies", "frmChangePayTerm", "frmChangeUsers",
+                                         "frmChangeStations"};
+
+bool Contains(const char *const *begin, const char *const *end, const QString &key)
+{
+    return std::any_of(begin, end, [&key](const char *item) { return key == QLatin1String(item); });
+}
+
+} // namespace
+
+QString GetUserRights(WorkingContext &context, const QString &formKey)
+{
+    db::Recordset rs = context.AppDatabase.Query(kUserRows, {context.CurrentUserId, formKey});
+    if (rs.Eof())
+        return QStringLiteral("ttt");
+    return QString(Letter(rs.Field(QStringLiteral("UserNew")))) +
+           Letter(rs.Field(QStringLiteral("UserEdit"))) +
+           Letter(rs.Field(QStringLiteral("UserDelete")));
+}
+
+QStringList BarredKeys(db::Database &database, std::int64_t userId)
+{
+    QStringList keys;
+    for (db::Recordset rs = database.Query(
+             QStringLiteral(
+                 "SELECT UserObject FROM UsersAuthorities WHERE UserUse = 0 AND Userid = ?"),
+             {userId});
+         !rs.Eof(); rs.MoveNext())
+        keys.append(rs.Field(0).toString());
+    return keys;
+}
+
+// An unreadable rights table bars: nothing opens that the user might not be allowed to open.
+bool MayUse(WorkingContext &context, const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return true;
+    try {
+        const QStringList barred = BarredKeys(context.AppDatabase, context.CurrentUserId);
+        for (const QString &key : keys)
+            if (barred.contains(key, Qt::CaseSensitive))
+                return false;
+        return true;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+QStringList RightsKeysOfWindow(const QString &windowName)
+{
+    static const QHash<QString, QStringList> kKeys = {
+        {QStringLiteral("frmChangeCompany"), {QStringLiteral("frmChangeCompanies")}},
+        {QStringLiteral("frmChangePayTerm"), {QStringLiteral("frmChangePayTerm")}},
+        {QStringLiteral("frmChangeUser"), {QStringLiteral("frmChangeUsers")}},
+        {QStringLiteral("frmChangeStation"), {QStringLiteral("frmChangeStations")}},
+        {QStringLiteral("frmPayTerms"), {QStringLiteral("frmPayTerm")}},
+        {QStringLiteral("frmSystem"), {QStringLiteral("frmSystem"), QStringLiteral("frmSystem0")}},
+        {QStringLiteral("frmSystemReports"),
+         {QStringLiteral("frmSystemReports0"), QStringLiteral("frmSystem1")}},
+        {QStringLiteral("frmSystemCheck"), {QStringLiteral("frmSystem1")}},
+    };
+    static const QStringList kOwnName = {
+        QStringLiteral("frmTeachers"),
+        QStringLiteral("frmTeachersRelations"),
+        QStringLiteral("frmTeachersPersonalNotes"),
+        QStringLiteral("frmTeachersLoans"),
+        QStringLiteral("frmTeachersHours"),
+        QStringLiteral("frmTeachersPay"),
+        QStringLiteral("frmCompanies"),
+        QStringLiteral("frmRelations"),
+        QStringLiteral("frmUsers"),
+        QStringLiteral("frmStations"),
+        QStringLiteral("frmTypes"),
+        QStringLiteral("frmTeachersReports0"),
+        QStringLiteral("frmFamilyBonus"),
+        QStringLiteral("frmSchools"),
+    };
+    if (kOwnName.contains(windowName))
+        return {windowName};
+    return kKeys.value(windowName);
+}
+
+void EnableAllMenus(frmMdi &mdi)
+{
+    for (const char *name : kEnabledByDefault)
+        mdi.SetEntryEnabled(QString::fromLatin1(name), true);
+    mdi.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
+    mdi.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
+
+    const QStringList barred = BarredKeys(mdi.Context().AppDatabase, mdi.Context().CurrentUserId);
+    for (const BarredEntry &item : kBarredEntries) {
+        if (!barred.contains(QLatin1String(item.key), Qt::CaseSensitive))
+            continue;
+        mdi.SetEntryEnabled(QString::fromLatin1(item.entry), false);
+        if (item.button)
+            mdi.HideButton(item.button);
+    }
+}
+
+void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
+{
+    try {
+        const QStringList barred =
+            BarredKeys(mdi.Context().AppDatabase, mdi.Context().CurrentUserId);
+        for (const QString &key : barred) {
+            if (Contains(std::begin(kChangeDialogKeys), std::end(kChangeDialogKeys), key)) {
+                for (const int button : {kChangePayTermButton, kChangeCompanyButton,
+                                         kChangeUserButton, kChangeStationButton})
+                    mdi.HideButton(button);
+            } else if (key == QLatin1String("frmUsers")) {
+                QAction *users = mdi.MenuEntry(QStringLiteral("mnuUsers_0"));
+                users->setEnabled(false);
+                users->setVisible(false);
+            }
+        }
+    } catch (const db::Error &error) {
+        ShowError(mdi.Messages(), QString(),
+                  QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error.code(),
+                  error.message());
+    }
+}
+
+void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
+{
+    enum class Rule { Off, Follow, Kept };
+    static const QStringList kRecordWindows = {QStringLiteral("frmTeachersRelations"),
+                                               QStringLiteral("frmStations"),
+                                               QStringLiteral("frmUsers"),
+                                               QStringLiteral("frmCompanies"),
+                                               QStringLiteral("frmLabels"),
+                                               QStringLiteral("frmRelations"),
+                                               QStringLiteral("frmPayTerms"),
+                                               QStringLiteral("frmTypes"),
+                                               QStringLiteral("frmSchools")};
+    static const QStringList kToolWindows = {
+        QStringLiteral("frmCalendar"), QStringLiteral("frmCalculator"), QStringLiteral("frmSystem"),
+        QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
+
+    // Buttons 1-2, 3, 4-8, 9, 10.
+    Rule rules[5] = {Rule::Off, Rule::Off, Rule::Follow, Rule::Follow, Rule::Follow};
+    if (kRecordWindows.contains(formName)) {
+        rules[1] = Rule::Follow;
+    } else if (formName == QLatin1String("frmTeachers")) {
+        rules[0] = rules[1] = Rule::Follow;
+    } else if (kToolWindows.contains(formName)) {
+        rules[2] = Rule::Off;
+        rules[3] = rules[4] = Rule::Kept;
+    } else if (formName == QLatin1String("frmTeachersPay")) {
+        rules[4] = Rule::Kept;
+    }
+    const auto group = [](int button) {
+        return button <= 2 ? 0 : button == 3 ? 1 : button <= 8 ? 2 : button == 9 ? 3 : 4;
+    };
+    for (int button = kFindButton; button <= kCalcButton; ++button) {
+        switch (rules[group(button)]) {
+        case Rule::Off:
+            mdi.HideButton(button);
+            break;
+        case Rule::Follow:
+            mdi.SetButtonShown(button, show);
+            break;
+        case Rule::Kept:
+            break;
+        }
+    }
+}
+
+void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive)
+{
+    (void)formName;
+    mdi.SetButtonShown(kFindButton, !mainPanelActive);
+}
+
+} // namespace shell

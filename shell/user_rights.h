@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace shell {
+
+class WorkingContext;
+class frmMdi;
+
+// Rights of a user per window key, from UsersAuthorities. Keys are compared exactly (with regard
+// to case). A user without a row for a key has every right on it.
+
+// The three letters New, Edit, Delete ("t" allowed, "f" not) of the current user on a window.
+// "ttt" when the user has no row with UserUse set for the key; a right without a value is "t".
+QString GetUserRights(WorkingContext &context, const QString &formKey);
+
+// The keys the current user is barred from (rows with UserUse not set).
+QStringList BarredKeys(db::Database &database, std::int64_t userId);
+
+// True unless the current user is barred from one of `keys`.
+bool MayUse(WorkingContext &context, const QStringList &keys);
+
+// The keys that bar a window, by window name: its own name for the record windows, and the
+// keys of their own that the users window stores for the change dialogs and a few others.
+// Empty for windows that no right governs.
+QStringList RightsKeysOfWindow(const QString &windowName);
+
+// Enables the main window's menu entries and then disables those the user is barred from,
+// hiding the toolbar buttons of barred change dialogs. Run at the first activation and after a
+// change of user.
+void EnableAllMenus(frmMdi &mdi);
+
+// Hides the change-dialog buttons (all but the date) when the user is barred from any of the
+// four change dialogs, and the users entry when barred from the users window. Errors are shown
+// in the common error box.
+void FindUserUseAuthoritiesToolBar(frmMdi &mdi);
+
+// Shows the toolbar buttons that serve the window just activated, or hides them while it edits.
+void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show);
+
+// The find button for the report window's panels: hidden while its main panel is active.
+void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive);
+
+} // namespace shell

@@ -1,0 +1,241 @@
+#include "shell/window_coordination.h"
+
+#include "shell/main_window.h"
+#include "shell/working_context.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace shell {
+
+namespace {
+
+const QString kBrowseToolTip = QStringLiteral("Πίνακας Alt+Π  -  Οθόνη Alt+Ο");
+
+// The record windows whose table view (`tdbg`) and card view (`ssNewEdit`) the view keys switch.
+const QStringList kViewWindows = {
+    QStringLiteral("frmTeachers"),  QStringLiteral("frmStations"),
+    QStringLiteral("frmUsers"),     QStringLiteral("frmCompanies"),
+    QStringLiteral("frmLabels"),    QStringLiteral("frmPayTerms"),
+    QStringLiteral("frmRelations"), QStringLiteral("frmTeachersRelations"),
+    QStringLiteral("frmTypes"),     QStringLiteral("frmSchools")};
+
+void SwitchViews(frmMdi &mdi, bool card)
+{
+    for (QWidget *window : mdi.ChildWindows()) {
+        if (!kViewWindows.contains(window->objectName()))
+            continue;
+        QWidget *table = window->findChild<QWidget *>(QStringLiteral("tdbg"));
+        QWidget *cardView = window->findChild<QWidget *>(QStringLiteral("ssNewEdit"));
+        const bool shown = (table && !table->isHidden()) || (cardView && !cardView->isHidden());
+        if (!shown)
+            continue;
+        if (cardView)
+            cardView->setVisible(card);
+        if (table)
+            table->setVisible(!card);
+    }
+}
+
+void SetMenuEnabled(frmMdi &mdi, const QString &name, bool enabled)
+{
+    if (QMenu *menu = mdi.Menu(name))
+        menu->menuAction()->setEnabled(enabled);
+}
+
+int PanelOfDialog(const QString &formName)
+{
+    static const QStringList kDialogs = {
+        QStringLiteral("frmChangePayTerm"), QStringLiteral("frmChangeCompany"),
+        QStringLiteral("frmChangeStation"), QStringLiteral("frmChangeUser"),
+        QStringLiteral("frmChangeDate")};
+    return int(kDialogs.indexOf(formName)) + 1; // 0: none
+}
+
+} // namespace
+
+void GlobalShortcutKeys(frmMdi &mdi, int &keyCode)
+{
+    const auto enabled = [&mdi](int button) { return mdi.Button(button)->isEnabled(); };
+    switch (keyCode) {
+    case 65:
+        // The program's own calculator: no outside program is started.
+        mdi.OpenWindow(QStringLiteral("frmCalculator"));
+        keyCode = 0;
+        break;
+    case 69:
+        if (enabled(kFindButton)) {
+            mdi.OpenWindow(QStringLiteral("frmFind"));
+            keyCode = 0;
+        }
+        break;
+    case 72:
+        mdi.OpenWindow(QStringLiteral("frmCalendar"));
+        keyCode = 0;
+        break;
+    case 79:
+        if (enabled(kBrowseButton) && mdi.BrowseImage() == kTableViewImage) {
+            mdi.SetBrowseImage(kCardViewImage);
+            mdi.Button(kBrowseButton)->setToolTip(kBrowseToolTip);
+            SwitchViews(mdi, true);
+        }
+        break;
+    case 80:
+        if (enabled(kBrowseButton) && mdi.BrowseImage() == kCardViewImage) {
+            mdi.SetBrowseImage(kTableViewImage);
+            mdi.Button(kBrowseButton)->setToolTip(kBrowseToolTip);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            SwitchViews(mdi, false);
+            QGuiApplication::restoreOverrideCursor();
+            keyCode = 0;
+        }
+        break;
+    case 84:
+        if (enabled(kSortButton)) {
+            mdi.OpenWindow(QStringLiteral("frmSort"));
+            keyCode = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled)
+{
+    const QList<QWidget *> children = mdi.ChildWindows();
+    if (children.size() + 1 > 2) {
+        for (QWidget *child : children) {
+            if (child->objectName() == formName)
+                continue;
+            QWidget *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+            (frame ? frame : child)->setEnabled(enabled);
+        }
+    }
+    SetMenuEnabled(mdi, QStringLiteral("mnuFiles"), enabled);
+    SetMenuEnabled(mdi, QStringLiteral("mnuTools"), enabled);
+    SetMenuEnabled(mdi, QStringLiteral("mnuWindows"), enabled);
+}
+
+void UnloadOtherForms(frmMdi &mdi, const QString &formName)
+{
+    const bool keepPayWindow = formName != QLatin1String("frmChangeCompany");
+    QList<QWidget *> children = mdi.ChildWindows();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const QString name = (*it)->objectName();
+        if (name == formName || (keepPayWindow && name == QLatin1String("frmTeachersPay")))
+            continue;
+        QWidget *frame = qobject_cast<QMdiSubWindow *>((*it)->parentWidget());
+        (frame ? frame : *it)->close();
+    }
+}
+
+void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName)
+{
+    mdi.MenuEntry(QStringLiteral("mnuAbout"))->setEnabled(true);
+    EnableOtherForms(mdi, formName, true);
+    for (int button = kFindButton; button <= kBrowseButton; ++button)
+        mdi.HideButton(button);
+    // The change buttons come back only as far as the user's rights allow.
+    for (int button = kChangePayTermButton; button <= kChangeStationButton; ++button)
+        mdi.SetButtonShown(button, true);
+
+    WorkingContext &context = mdi.Context();
+    if (!context.ContextChanged)
+        return;
+    const int panel = PanelOfDialog(formName);
+    if (panel == 0)
+        return;
+    mdi.StartBlink(panel);
+    context.ContextChanged = false;
+}
+
+bool IsFormOpen(const frmMdi &mdi, const QString &formName)
+{
+    if (mdi.ChildWindows().isEmpty())
+        return false;
+    return formName == mdi.objectName() || mdi.ChildWindow(formName) != nullptr;
+}
+
+int CascadeOffset(const frmMdi &mdi)
+{
+    // 325 twips per window at 15 twips a pixel.
+    return std::max(0, int(mdi.ChildWindows().size()) - 1) * 22;
+}
+
+void SelectAllText(QWidget *control)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(control))
+        line->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+        spin->selectAll();
+    else if (auto *text = qobject_cast<QTextEdit *>(control))
+        text->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
+        plain->selectAll();
+}
+
+void TabKeyPaging(int &keyCode, Qt::KeyboardModifiers shift, QTabWidget &tabs)
+{
+    if (!tabs.isEnabled() || tabs.count() == 0)
+        return;
+    const bool ctrlOnly = shift == Qt::ControlModifier;
+    const int count = tabs.count();
+    int target = tabs.currentIndex();
+    int step = 0;
+    if (keyCode == Qt::Key_PageUp) {
+        if (ctrlOnly)
+            target = 0;
+        else
+            step = -1;
+    } else if (keyCode == Qt::Key_PageDown) {
+        if (ctrlOnly)
+            target = count - 1;
+        else
+            step = 1;
+    } else {
+        return;
+    }
+    if (step != 0) {
+        // At most one round: with no visible tab the current one stays.
+        int candidate = target;
+        target = -1;
+        for (int i = 0; i < count; ++i) {
+            candidate = (candidate + step + count) % count;
+            if (tabs.isTabVisible(candidate)) {
+                target = candidate;
+                break;
+            }
+        }
+        if (target < 0)
+            return;
+    }
+    tabs.setCurrentIndex(target);
+    keyCode = 0;
+}
+
+void ArrangeControls(int left, int top, const QList<QWidget *> &controls)
+{
+    if (controls.size() <= 1)
+        return;
+    for (int i = 0; i < controls.size(); ++i) {
+        QWidget *control = controls[i];
+        control->move(left, top + qRound(400.0 * i / 15.0));
+        control->setVisible(true);
+        control->setEnabled(true);
+        QFont font = control->font();
+        font.setBold(false);
+        control->setFont(font);
+        if (i > 0)
+            QWidget::setTabOrder(controls[i - 1], control);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <Qt>
+
+class QTabWidget;
+class QWidget;
+
+namespace shell {
+
+class frmMdi;
+
+// Co-ordination of the main window's child windows. A child window's name is its object name.
+
+// The program-wide Alt shortcuts, by the Latin key code of the letter: 65 calculator, 69 find,
+// 72 calendar, 79 card view, 80 table view, 84 sort. `keyCode` becomes 0 when the key was
+// handled (79 leaves it as it was, as the toolbar expects).
+void GlobalShortcutKeys(frmMdi &mdi, int &keyCode);
+
+// Disables (or enables again) every other child window and the menus "Αρχεία", "Εργαλεία" and
+// "Παράθυρο" while a record window edits or a change dialog is open.
+void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled);
+
+// Closes the child windows that a change of company, pay term or user makes stale: all but the
+// calling dialog and, unless the company changed ("frmChangeCompany"), the pay window.
+void UnloadOtherForms(frmMdi &mdi, const QString &formName);
+
+// Run when a record window or a change dialog closes: enables the other windows and the menus
+// again, resets the toolbar (rights still applied) and, when the dialog changed the context,
+// makes its status-bar panel blink.
+void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName);
+
+// True when a child window of that name is open (the main window counts only beside another).
+bool IsFormOpen(const frmMdi &mdi, const QString &formName);
+
+// Where the next child window goes: 22 pixels further down and right per open child window
+// before it (the window calling it is counted already).
+int CascadeOffset(const frmMdi &mdi);
+
+// Selects the whole text of a text, number, date or masked input; other controls: nothing.
+void SelectAllText(QWidget *control);
+
+// Page Up / Page Down move to the previous / next visible tab (Ctrl: the first / last tab).
+// `keyCode` (Qt::Key_PageUp or Qt::Key_PageDown) becomes 0 when the tab moved.
+void TabKeyPaging(int &keyCode, Qt::KeyboardModifiers shift, QTabWidget &tabs);
+
+// Stacks the controls 27 pixels apart from (left, top), in tab order from the lowest tab index
+// among them, shown, enabled and not bold. A single control is left as it is.
+void ArrangeControls(int left, int top, const QList<QWidget *> &controls);
+
+} // namespace shell
