@@ -165,6 +165,7 @@ struct Recordset::Impl {
     QString keyColumn;
     Mode mode = Mode::None;
     std::vector<std::pair<QString, Value>> pending;
+    QStringList tableColumns; // read once, on the first SetField
 
     int IndexOf(const QString &name) const
     {
@@ -250,7 +251,9 @@ void Recordset::SetField(const QString &name, const Value &value)
     if (d->mode == Impl::Mode::None)
         throw Error(Error::Kind::General, SQLITE_MISUSE,
                     QStringLiteral("Η εγγραφή δεν είναι σε κατάσταση διόρθωσης."));
-    const QStringList tableColumns = d->database->Columns(d->table);
+    if (d->tableColumns.isEmpty())
+        d->tableColumns = d->database->Columns(d->table);
+    const QStringList &tableColumns = d->tableColumns;
     const auto it = std::find_if(tableColumns.begin(), tableColumns.end(), [&](const QString &c) {
         return c.compare(name, Qt::CaseInsensitive) == 0;
     });
