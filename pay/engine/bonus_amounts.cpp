@@ -180,6 +180,26 @@ double DailyLine(PayEngine &engine, double earlier, const ContractPayInRow &row,
     return PerDayAmount(state, earlier);
 }
 
+// Easter and Christmas of a contract counted in days: a salaried school teacher gets the whole
+// bonus, an hourly one the fixed base or the pay's days at the period's daily rate, other
+// teachers the pay's days at that rate.
+double DaysCountedBonus(PayEngine &engine, double earlier, bool fixedBase, double base,
+                        const auto &wholeBonus)
+{
+    const PayState &state = engine.state;
+    switch (state.PayRelationType) {
+    case SchoolTeacher:
+        if (state.PayWayOfRelation == Salaried)
+            return wholeBonus();
+        return fixedBase ? FixedBase(engine, base) : PerDayAmount(state, earlier);
+    case TutoringTeacher:
+    case OtherRole:
+        return PerDayAmount(state, earlier);
+    default:
+        return 0;
+    }
+}
+
 double WithExtraPercent(const PayState &state, double amount)
 {
     if (state.PayHaveExtraPRC && state.PayCalcTermPrc > 0)
@@ -296,21 +316,7 @@ double ComputeEasterBonus(PayEngine &engine, double Earlier, int, const QString 
             return fixedBase ? full : ComputeDouble(full, kDivide, 2);
         };
         if (state.PayComputeOtherTermsWithDays) {
-            switch (state.PayRelationType) {
-            case SchoolTeacher:
-                if (state.PayWayOfRelation == Salaried)
-                    amount = fullAmount();
-                else
-                    amount = fixedBase ? FixedBase(engine, kEasterFixedBase)
-                                       : PerDayAmount(state, Earlier);
-                break;
-            case TutoringTeacher:
-            case OtherRole:
-                amount = PerDayAmount(state, Earlier);
-                break;
-            default:
-                break;
-            }
+            amount = DaysCountedBonus(engine, Earlier, fixedBase, kEasterFixedBase, fullAmount);
         } else if (WholePeriod(engine, 1, 4)) {
             amount = fullAmount();
         } else {
@@ -346,21 +352,7 @@ double ComputeChristmasBonus(PayEngine &engine, double Earlier, int, const QStri
             return full;
         };
         if (state.PayComputeOtherTermsWithDays) {
-            switch (state.PayRelationType) {
-            case SchoolTeacher:
-                if (state.PayWayOfRelation == Salaried)
-                    amount = fullAmount();
-                else
-                    amount = fixedBase ? FixedBase(engine, kChristmasFixedBase)
-                                       : PerDayAmount(state, Earlier);
-                break;
-            case TutoringTeacher:
-            case OtherRole:
-                amount = PerDayAmount(state, Earlier);
-                break;
-            default:
-                break;
-            }
+            amount = DaysCountedBonus(engine, Earlier, fixedBase, kChristmasFixedBase, fullAmount);
         } else if (WholePeriod(engine, 5, 8)) {
             amount = fullAmount();
         } else {

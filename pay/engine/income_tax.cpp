@@ -3,6 +3,7 @@
 
 #include "common/money.h"
 #include "common/sql_literals.h"
+#include "pay/engine/stored_pay_readers.h"
 #include "pay/engine/tax_scales.h"
 
 #include <initializer_list>
@@ -112,14 +113,7 @@ OtherPays OtherPaysOfMonth(PayEngine &engine, int Year, int PayTermId, WithheldK
         sql += QStringLiteral(" AND trim(TeachersMaster.TaxNo) = ?");
         params.push_back(personTaxNo);
     }
-    const QString companyTaxNo = engine.context.CurrentCompanyTaxNo.trimmed();
-    if (companyTaxNo.isEmpty()) {
-        sql += QStringLiteral(" AND Companies.Id = ?");
-        params.push_back(Id(engine.context.CurrentCompanyId));
-    } else {
-        sql += QStringLiteral(" AND trim(Companies.TaxNo) = ?");
-        params.push_back(companyTaxNo);
-    }
+    AddSameEmployerCondition(engine.context, sql, params);
     sql += TermCondition(PayTermId, Kind);
     if (!ownStoredPay.isEmpty()) {
         sql += QStringLiteral(" AND TeachersPay.PayId <> ?");

@@ -192,4 +192,16 @@ bool HasDeductionAmounts(db::Database &database, std::int64_t RelationsId, const
     return false;
 }
 
+void AddSameEmployerCondition(const EngineContext &context, QString &sql, db::Params &params)
+{
+    const QString companyTaxNo = context.CurrentCompanyTaxNo.trimmed();
+    if (companyTaxNo.isEmpty()) {
+        sql += QStringLiteral(" AND Companies.Id = ?");
+        params.push_back(Id(context.CurrentCompanyId));
+    } else {
+        sql += QStringLiteral(" AND trim(Companies.TaxNo) = ?");
+        params.push_back(companyTaxNo);
+    }
+}
+
 } // namespace pay

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pay/engine/engine_context.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -62,5 +63,9 @@ double ContributionTotalByCodes(db::Database &database, std::int64_t PayId, cons
 // a type, codes or pay of 0 / empty.
 bool HasDeductionAmounts(db::Database &database, std::int64_t RelationsId, const QString &Codes,
                          std::int64_t PayId);
+
+// Appends to a statement over TeachersPay joined to Companies the condition that the pay is
+// this employer's: of the current company, or of any company that shares its tax number.
+void AddSameEmployerCondition(const EngineContext &context, QString &sql, db::Params &params);
 
 } // namespace pay

@@ -6,10 +6,6 @@
 
 namespace pay {
 
-namespace {
-
-} // namespace
-
 void YearTaxBase(PayEngine &engine, int Year, double &YearBase, double &YearWithheldTax,
                  double &YearWithheldLevy)
 {
@@ -22,15 +18,7 @@ void YearTaxBase(PayEngine &engine, int Year, double &YearBase, double &YearWith
         "AND TeachersPay.PaySchools_ID = 0 "
         "AND TeachersPay.PayTermId NOT IN (17,21,38,40,41)");
     db::Params params{Id(engine.state.PayMasterId), Year};
-    // Only the pays of this employer: its company and those that share its tax number.
-    const QString companyTaxNo = engine.context.CurrentCompanyTaxNo.trimmed();
-    if (companyTaxNo.isEmpty()) {
-        sql += QStringLiteral(" AND Companies.Id = ?");
-        params.push_back(Id(engine.context.CurrentCompanyId));
-    } else {
-        sql += QStringLiteral(" AND trim(Companies.TaxNo) = ?");
-        params.push_back(companyTaxNo);
-    }
+    AddSameEmployerCondition(engine.context, sql, params);
     sql += QStringLiteral(" ORDER BY TeachersPay.PayId");
 
     db::Recordset pays = engine.db.Query(sql, params);

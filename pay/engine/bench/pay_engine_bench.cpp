@@ -109,7 +109,8 @@ void BM_PrepareAndComputeMonth(benchmark::State &state)
     Report(state, pays, statements.count());
 }
 
-void BM_LoadStoredPays(benchmark::State &state)
+// Loads each contract's stored pay of the month and, with `recompute`, computes it again.
+void LoadStoredPays(benchmark::State &state, bool recompute)
 {
     Company &company = CompanyOf(int(state.range(0)));
     db::Database &database = company.folder.db();
@@ -122,32 +123,26 @@ void BM_LoadStoredPays(benchmark::State &state)
             pay::PayEngine engine(database, context, payState);
             if (!pay::LoadStoredPay(engine, contract, payId).ok())
                 state.SkipWithError("a stored pay could not be loaded");
-            benchmark::DoNotOptimize(payState.PayTotalAmnt);
+            if (recompute) {
+                pay::RecomputePay(engine);
+                benchmark::DoNotOptimize(payState.PayFinalAmnt);
+            } else {
+                benchmark::DoNotOptimize(payState.PayTotalAmnt);
+            }
             ++pays;
         }
     }
     Report(state, pays, statements.count());
 }
 
+void BM_LoadStoredPays(benchmark::State &state)
+{
+    LoadStoredPays(state, false);
+}
+
 void BM_LoadAndRecompute(benchmark::State &state)
 {
-    Company &company = CompanyOf(int(state.range(0)));
-    db::Database &database = company.folder.db();
-    const pay::EngineContext context = company.company.MonthContext(kMonth);
-    StatementCounter statements(database);
-    std::int64_t pays = 0;
-    for (auto _ : state) {
-        for (const auto &[contract, payId] : company.stored) {
-            pay::PayState payState;
-            pay::PayEngine engine(database, context, payState);
-            if (!pay::LoadStoredPay(engine, contract, payId).ok())
-                state.SkipWithError("a stored pay could not be loaded");
-            pay::RecomputePay(engine);
-            benchmark::DoNotOptimize(payState.PayFinalAmnt);
-            ++pays;
-        }
-    }
-    Report(state, pays, statements.count());
+    LoadStoredPays(state, true);
 }
 
 BENCHMARK(BM_PrepareAndComputeMonth)

@@ -1,3 +1,4 @@
+#include "fixture_rows.h"
 #include "pay/engine/bonus_periods.h"
 #include "pay/engine/pay_preparation.h"
 #include "pay_fixture.h"
@@ -8,10 +9,7 @@ using namespace paytest;
 
 namespace {
 
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
+using fixturerows::Id;
 
 const QString kMonthly = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,22,34");
 const QString kSuspension = QStringLiteral("38");

@@ -1,26 +1,12 @@
 #include "deduction_fixture.h"
 
+#include "fixture_rows.h"
+
 namespace deductiontest {
 
-namespace {
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-db::Value DateOrNull(const QDate &date)
-{
-    return date.isValid() ? db::Value(date) : db::Value();
-}
-
-std::int64_t Insert(db::Database &database, const QString &sql, const db::Params &params)
-{
-    database.Execute(sql, params);
-    return database.LastInsertId();
-}
-
-} // namespace
+using fixturerows::DateOrNull;
+using fixturerows::Id;
+using fixturerows::Insert;
 
 std::vector<int> AllTerms()
 {

@@ -1,3 +1,4 @@
+#include "fixture_rows.h"
 #include "pay/engine/employment_subsidy.h"
 #include "pay_fixture.h"
 
@@ -9,10 +10,7 @@ using namespace paytest;
 
 namespace {
 
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
+using fixturerows::Id;
 
 struct SupportCase {
     const char *name;

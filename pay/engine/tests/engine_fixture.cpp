@@ -2,12 +2,6 @@
 
 namespace enginetest {
 
-std::int64_t Insert(db::Database &database, const QString &sql, const db::Params &params)
-{
-    database.Execute(sql, params);
-    return database.LastInsertId();
-}
-
 std::int64_t AddCompany(db::Database &database)
 {
     return Insert(database,

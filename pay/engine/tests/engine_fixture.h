@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fixture_rows.h"
 #include "pay/engine/engine_context.h"
 #include "pay/engine/timetable.h"
 #include "platform/db/database.h"
@@ -20,8 +21,7 @@ inline std::ostream &operator<<(std::ostream &os, const QString &text)
 
 namespace enginetest {
 
-// Inserts one row and gives its key.
-std::int64_t Insert(db::Database &database, const QString &sql, const db::Params &params = {});
+using fixturerows::Insert;
 
 std::int64_t AddCompany(db::Database &database);
 std::int64_t AddContractType(db::Database &database, const QString &name);

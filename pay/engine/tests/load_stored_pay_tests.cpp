@@ -1,3 +1,4 @@
+#include "fixture_rows.h"
 #include "pay/engine/load_stored_pay.h"
 #include "pay/engine/pay_preparation.h"
 #include "pay_fixture.h"
@@ -10,10 +11,7 @@ using Status = pay::LoadResult::Status;
 
 namespace {
 
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
+using fixturerows::Id;
 
 class LoadStoredPayTest : public ::testing::Test {
 protected:

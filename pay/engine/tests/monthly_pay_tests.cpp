@@ -16,6 +16,7 @@ using deductiontest::AddContract;
 using deductiontest::AddDeductionRule;
 using deductiontest::AddLoan;
 using deductiontest::AddStoredPay;
+using fixturerows::Id;
 using paytest::RuleFor;
 
 const QString kCompanyTaxNo = QStringLiteral("094000001");
@@ -46,8 +47,6 @@ protected:
             AddDeductionRule(fixture, {.code = QStringLiteral("F06"), .orderNo = 9}, {s01, s03});
         AddLoan(fixture, fixture.company, 300, 0);
     }
-
-    static db::Value Id(std::int64_t id) { return db::Value(static_cast<long long>(id)); }
 
     pay::EngineContext Context(bool overAllPays = false) const
     {

@@ -1,26 +1,12 @@
 #include "pay_fixture.h"
 
+#include "fixture_rows.h"
+
 namespace paytest {
 
-namespace {
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-std::int64_t Insert(db::Database &database, const QString &sql, const db::Params &params)
-{
-    database.Execute(sql, params);
-    return database.LastInsertId();
-}
-
-db::Value DateOrNull(const QDate &date)
-{
-    return date.isValid() ? db::Value(date) : db::Value();
-}
-
-} // namespace
+using fixturerows::DateOrNull;
+using fixturerows::Id;
+using fixturerows::Insert;
 
 std::vector<int> RegularTerms()
 {

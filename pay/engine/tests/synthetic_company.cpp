@@ -1,5 +1,6 @@
 #include "synthetic_company.h"
 
+#include "fixture_rows.h"
 #include "pay/engine/compute_pay.h"
 
 #include <array>
@@ -9,16 +10,8 @@ namespace synthetic {
 
 namespace {
 
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
-
-std::int64_t Insert(db::Database &database, const QString &sql, const db::Params &params)
-{
-    database.Execute(sql, params);
-    return database.LastInsertId();
-}
+using fixturerows::Id;
+using fixturerows::Insert;
 
 // The months, sickness pay and the regular special terms, and the three bonus terms.
 std::vector<int> EarningTerms()
