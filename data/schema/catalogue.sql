@@ -16,7 +16,7 @@
 -- * GREEK_NOCASE (case- and accent-blind) on texts compared without regard to case; GREEK
 --   (Greek alphabetical order) on texts that lists sort by.
 --
--- wTeachersPayHours is not here: it is a per-connection work table (work_tables.sql).
+-- wTeachersPayHours is not here: each connection makes its own TEMP copy of TeachersPayHours.
 
 ------------------------------------------------------------------------------------------------
 -- Settings and organisation

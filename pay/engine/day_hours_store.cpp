@@ -1,5 +1,7 @@
 #include "pay/engine/day_hours_store.h"
 
+#include "schema/tables/catalogue.h"
+
 #include <QStringList>
 #include <algorithm>
 #include <stdexcept>
@@ -125,32 +127,9 @@ std::int64_t StoredRowId(const DayLine &dayLine)
 
 } // namespace
 
-void EnsureHoursWorkTable(db::Database &database)
-{
-    if (database.TableExists(QStringLiteral("wTeachersPayHours"), QStringLiteral("temp")))
-        return;
-    // Same columns as the stored hours, so that the two tables never drift apart.
-    db::Recordset columns =
-        database.Query(QStringLiteral("PRAGMA main.table_info(TeachersPayHours)"));
-    QStringList definitions;
-    for (; !columns.Eof(); columns.MoveNext()) {
-        const QString name = columns.Field(QStringLiteral("name")).toString();
-        if (columns.Field(QStringLiteral("pk")).toInt() != 0)
-            definitions << QStringLiteral("\"%1\" INTEGER PRIMARY KEY").arg(name);
-        else
-            definitions << QStringLiteral("\"%1\" %2")
-                               .arg(name, columns.Field(QStringLiteral("type")).toString());
-    }
-    if (definitions.isEmpty())
-        throw db::Error(db::Error::Kind::NoSuchTable, 1,
-                        QStringLiteral("Δεν βρέθηκε ο πίνακας TeachersPayHours."));
-    database.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS wTeachersPayHours (%1)")
-                         .arg(definitions.join(QStringLiteral(", "))));
-}
-
 void ClearHoursWorkTable(db::Database &database)
 {
-    EnsureHoursWorkTable(database);
+    schema::CreateWorkTables(database);
     database.Execute(QStringLiteral("DELETE FROM ") + kWorkTable);
 }
 
@@ -159,7 +138,7 @@ void SaveDayHours(db::Database &database, const EngineContext &context,
                   bool ChangeByUser, bool ToWorkTable)
 {
     if (ToWorkTable)
-        EnsureHoursWorkTable(database);
+        schema::CreateWorkTables(database);
     const QString insertSql =
         InsertSql(ToWorkTable ? kWorkTable : QStringLiteral("TeachersPayHours"));
     const QString updateSql = UpdateSql();

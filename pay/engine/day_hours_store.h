@@ -8,11 +8,8 @@
 
 namespace pay {
 
-// The work copy of the day hours, wTeachersPayHours: a temporary table of this connection with
-// the columns of TeachersPayHours, so that each workstation sees and empties only its own rows.
-// Created on first use.
-void EnsureHoursWorkTable(db::Database &database);
-// Empties this connection's work copy (creating it when needed).
+// Empties this connection's work copy of the day hours (creating it when needed, with
+// schema::CreateWorkTables).
 void ClearHoursWorkTable(db::Database &database);
 
 // Writes lines 0 to LastLine of a contract's day lines (lines beyond the last one given are not

@@ -51,9 +51,27 @@ void LoadCodeRows(db::Database &database, const QString &dataDir, const QString 
     database.Detach(alias);
 }
 
-void CreateWorkTables(db::Database &database, const QString &dataDir)
+void CreateWorkTables(db::Database &database)
 {
-    database.ExecuteScript(ReadSqlSource(dataDir, sources::kWorkTables));
+    if (database.TableExists(QStringLiteral("wTeachersPayHours"), QStringLiteral("temp")))
+        return;
+    // The columns of the stored hours, read from the database, so the two never drift apart.
+    db::Recordset columns =
+        database.Query(QStringLiteral("PRAGMA main.table_info(TeachersPayHours)"));
+    QStringList definitions;
+    for (; !columns.Eof(); columns.MoveNext()) {
+        const QString name = columns.Field(QStringLiteral("name")).toString();
+        if (columns.Field(QStringLiteral("pk")).toInt() != 0)
+            definitions << QStringLiteral("\"%1\" INTEGER PRIMARY KEY").arg(name);
+        else
+            definitions << QStringLiteral("\"%1\" %2")
+                               .arg(name, columns.Field(QStringLiteral("type")).toString());
+    }
+    if (definitions.isEmpty())
+        throw db::Error(db::Error::Kind::NoSuchTable, 1,
+                        QStringLiteral("Δεν βρέθηκε ο πίνακας TeachersPayHours."));
+    database.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS wTeachersPayHours (%1)")
+                         .arg(definitions.join(QStringLiteral(", "))));
 }
 
 } // namespace schema

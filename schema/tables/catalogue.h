@@ -22,7 +22,6 @@ private:
 // in the source tree).
 namespace sources {
 inline const QString kCatalogue = QStringLiteral("schema/catalogue.sql");
-inline const QString kWorkTables = QStringLiteral("schema/work_tables.sql");
 inline const QString kReportDefinitions = QStringLiteral("schema/side_report_definitions.sql");
 inline const QString kReportCatalogue = QStringLiteral("schema/side_report_catalogue.sql");
 inline const QString kTempDb = QStringLiteral("tempdb/tempdb.sql");
@@ -48,7 +47,9 @@ void LoadCatalogue(db::Database &database, const QString &dataDir);
 // `tempDbPath`.
 void LoadCodeRows(db::Database &database, const QString &dataDir, const QString &tempDbPath);
 
-// Creates this connection's work tables (they live as long as the connection).
-void CreateWorkTables(db::Database &database, const QString &dataDir);
+// Creates this connection's work copy of the day hours, wTeachersPayHours: a TEMP table with the
+// columns of TeachersPayHours, so that each workstation sees and empties only its own rows.
+// Does nothing when it exists.
+void CreateWorkTables(db::Database &database);
 
 } // namespace schema

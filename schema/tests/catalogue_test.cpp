@@ -121,7 +121,7 @@ TEST(Catalogue, NewDataFolderIsConsistent)
 TEST(Catalogue, WorkTablesBelongToTheConnection)
 {
     fixtures::DataFolder folder;
-    schema::CreateWorkTables(folder.db(), DataDir());
+    schema::CreateWorkTables(folder.db());
     EXPECT_EQ(
         folder.db().Columns(QStringLiteral("wTeachersPayHours"), QStringLiteral("temp")).size(),
         folder.db().Columns(QStringLiteral("TeachersPayHours")).size());

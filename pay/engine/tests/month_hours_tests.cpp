@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 #include "pay/engine/day_hours_store.h"
 #include "pay/engine/month_hours.h"
+#include "schema/tables/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ const QString kWorkCount =
 
 class MonthHoursTest : public ::testing::Test {
 protected:
-    void SetUp() override { pay::EnsureHoursWorkTable(db()); }
+    void SetUp() override { schema::CreateWorkTables(db()); }
     db::Database &db() { return folder.db(); }
 
     std::int64_t NewContract(const QDate &start = QDate(2020, 1, 1), const QDate &end = {})
