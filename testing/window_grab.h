@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+#include <QWidget>
+
+namespace fixtures {
+
+// Saves a picture of `window` as <name>.png in the folder named by RAVELT_SCREENSHOT_DIR.
+// Returns false when no folder is set (the caller skips) or the picture cannot be written.
+inline bool GrabWindow(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
+    if (folder.isEmpty() || window == nullptr)
+        return false;
+    QDir().mkpath(folder);
+    window->show();
+    QApplication::processEvents();
+    return window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// True when the run asks for pictures of the windows.
+inline bool GrabsWanted()
+{
+    return !qEnvironmentVariable("RAVELT_SCREENSHOT_DIR").isEmpty();
+}
+
+} // namespace fixtures
