@@ -295,6 +295,10 @@ TEST_F(ScaleWindowTest, AutomaticFillingOfAStoredSet)
         ASSERT_EQ(answers.messages().size(), 1u);
         const shell::Message shown = answers.messages()[0];
         EXPECT_EQ(shown.title, c.title ? QString::fromUtf8(c.title) : caption);
+        if (!c.answer) {
+            EXPECT_EQ(shown.text, QStringLiteral("Δεν έχετε συμπληρώσει τον Εισαγωγικό Μισθό για "
+                                                 "την κατηγορία ΥΕ. Παρακαλώ διορθώστε!"));
+        }
         if (c.answer) {
             EXPECT_TRUE(shown.text.contains(QStringLiteral("Έτος: 2025 και την κατηγορία ΜΚ: ΠΕ")))
                 << shown.text;
