@@ -5,6 +5,7 @@
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/wait_cursor.h"
 #include "shell/working_context.h"
 
 #include <QCloseEvent>
@@ -36,7 +37,7 @@ frmFamilyBonus::frmFamilyBonus(shell::WorkingContext &context, shell::MessageSer
 {
     setObjectName(QStringLiteral("frmFamilyBonus"));
     setWindowTitle(QStringLiteral("Οικογενειακή Παροχή"));
-    WaitCursor wait;
+    shell::WaitCursor wait;
     BuildControls();
     LayOut();
     shell::SetLocaleFormats(*this, context_);
@@ -268,7 +269,7 @@ void frmFamilyBonus::SaveClicked()
         return;
     }
     try {
-        WaitCursor wait;
+        shell::WaitCursor wait;
         SaveFamilyBonus(context_.AppDatabase, ChosenYear(), amounts);
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(),

@@ -8,6 +8,7 @@
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/wait_cursor.h"
 #include "shell/window_helpers.h"
 #include "shell/working_context.h"
 
@@ -66,7 +67,7 @@ SalaryScaleWindow::SalaryScaleWindow(ScaleGeneration generation, shell::WorkingC
 {
     setObjectName(WindowName(generation));
     setWindowTitle(Caption(generation));
-    WaitCursor wait;
+    shell::WaitCursor wait;
     BuildControls();
     LayOut();
     shell::SetLocaleFormats(*this, context_);
@@ -604,7 +605,7 @@ void SalaryScaleWindow::SaveClicked()
     save.rows = rows;
     ScaleSaveResult result;
     try {
-        WaitCursor wait;
+        shell::WaitCursor wait;
         result = SaveScaleSet(context_.AppDatabase, save);
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(), kSaveLabel, error);

@@ -4,7 +4,6 @@
 #include "shell/window_coordination.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -35,16 +34,6 @@ protected:
 };
 
 } // namespace
-
-WaitCursor::WaitCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-WaitCursor::~WaitCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
 
 void SelectAllOnFocus(QWidget *input)
 {

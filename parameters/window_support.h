@@ -13,15 +13,6 @@ class NumberInput;
 // Small pieces the parameter windows share.
 namespace parameters {
 
-// The hourglass while a window loads or saves.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 // The input selects its whole text whenever it gets the focus.
 void SelectAllOnFocus(QWidget *input);
 

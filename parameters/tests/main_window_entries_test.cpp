@@ -1,13 +1,9 @@
 #include "parameters/parameters_windows.h"
 #include "parameters_fixture.h"
-#include "shell/main_window.h"
-#include "shell/window_registry.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMdiSubWindow>
-#include <memory>
 
 namespace {
 
@@ -15,11 +11,9 @@ class MainWindowEntriesTest : public paramtest::SessionTest {};
 
 TEST_F(MainWindowEntriesTest, TheMenuEntriesOpenTheWindowsOnceEach)
 {
-    shell::WindowRegistry windows = shell::ShellWindows();
-    parameters::RegisterWindows(windows);
-    shell::frmMdi mdi(context, messages, std::move(windows));
-    mdi.show();
-    mdi.Activate();
+    shell::frmMdi &window = Open(shell::ProgramWindows({parameters::RegisterWindows}));
+    window.show();
+    window.Activate();
 
     const std::pair<const char *, const char *> entries[] = {
         {"mnuParamPay_0", "frmMKlim"},
@@ -29,20 +23,20 @@ TEST_F(MainWindowEntriesTest, TheMenuEntriesOpenTheWindowsOnceEach)
     };
     for (const auto &[name, windowName] : entries) {
         SCOPED_TRACE(name);
-        QAction *entry = mdi.MenuEntry(QString::fromLatin1(name));
+        QAction *entry = window.MenuEntry(QString::fromLatin1(name));
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->isEnabled());
         entry->trigger();
-        QWidget *window = mdi.ChildWindow(QString::fromLatin1(windowName));
-        ASSERT_NE(window, nullptr);
+        QWidget *child = window.ChildWindow(QString::fromLatin1(windowName));
+        ASSERT_NE(child, nullptr);
         EXPECT_FALSE(entry->isEnabled());
         EXPECT_EQ(context.ActiveFormName, QString::fromLatin1(windowName));
-        window->close();
+        child->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(mdi.ChildWindow(QString::fromLatin1(windowName)), nullptr);
+        EXPECT_EQ(window.ChildWindow(QString::fromLatin1(windowName)), nullptr);
         EXPECT_TRUE(entry->isEnabled());
     }
-    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
 }
 
 } // namespace

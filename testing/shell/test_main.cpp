@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The main of the test programs that show windows: a Qt application, the program's settings in
+// a folder of their own, an English system locale.
 int main(int argc, char **argv)
 {
     // The system locale of these tests is English; the program's own settings are stored per user.
