@@ -550,6 +550,8 @@ void Database::SetBusyTimeout(int ms)
     sqlite3_busy_timeout(d->handle, ms);
 }
 
+int Database::BusyTimeout() const { return d->busyTimeoutMs; }
+
 bool Database::TableExists(const QString &table, const QString &schema)
 {
     return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND "
@@ -585,6 +587,11 @@ QStringList Database::Tables(const QString &schema)
     for (; !rs.Eof(); rs.MoveNext())
         result << rs.Field(0).toString();
     return result;
+}
+
+void Database::Vacuum()
+{
+    Execute(QStringLiteral("VACUUM"));
 }
 
 void Database::VacuumInto(const QString &targetPath)
