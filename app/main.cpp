@@ -1,3 +1,4 @@
+#include "maintenance/maintenance_windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     shell::MessageService messages;
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
+    maintenance::RegisterMaintenanceWindows(options.windows);
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);
