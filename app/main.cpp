@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
     shell::MessageService messages;
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
-    maintenance::RegisterMaintenanceWindows(options.windows);
+    // The windows of the subsystems above the shell: one registration function each.
+    options.windows = shell::ProgramWindows({maintenance::RegisterMaintenanceWindows});
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

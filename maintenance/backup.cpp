@@ -27,7 +27,8 @@ BackupOutcome Failure(Status status, const QString &detail, const QString &archi
 
 // A database opened and held in a read transaction for as long as the object lives.
 struct HeldDatabase {
-    explicit HeldDatabase(const QString &path) : database(db::Database::Open(path)), reading(database)
+    explicit HeldDatabase(const QString &path)
+        : database(db::Database::Open(path)), reading(database)
     {
     }
     db::Database database;
@@ -105,8 +106,8 @@ BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
     QTemporaryFile scratch(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
                                                          QStringLiteral(".XXXXXX")));
     if (!scratch.open())
-        return Failure(Status::WriteFailed, scratch.errorString() + QStringLiteral(": ") +
-                                                target.absolutePath(),
+        return Failure(Status::WriteFailed,
+                       scratch.errorString() + QStringLiteral(": ") + target.absolutePath(),
                        archivePath);
     scratch.close();
 
@@ -162,15 +163,16 @@ BackupOutcome RunBackup(const BackupJob &job, const files::Volume &volume,
         std::error_code error;
         std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
         if (error) {
-            BackupOutcome outcome = Failure(Status::FolderNotMade,
-                                            QString::fromLocal8Bit(error.message().c_str()),
-                                            archivePath);
+            BackupOutcome outcome =
+                Failure(Status::FolderNotMade, QString::fromLocal8Bit(error.message().c_str()),
+                        archivePath);
             outcome.errorNumber = error.value();
             return outcome;
         }
     }
 
-    const QString mainDatabase = QDir(job.databaseFolder.trimmed()).filePath(job.databaseName.trimmed());
+    const QString mainDatabase =
+        QDir(job.databaseFolder.trimmed()).filePath(job.databaseName.trimmed());
     if (!QFileInfo(mainDatabase).isFile())
         return Failure(Status::MissingDatabase, mainDatabase, archivePath);
     return WriteBackup(BackupContent(job.application, job.databaseFolder, job.databaseName),

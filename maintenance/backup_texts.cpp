@@ -18,8 +18,7 @@ QString FailureTitle(bool english)
 }
 
 // What went wrong, in the window's language, followed by the system's own words.
-QString Reason(bool english, const QString &greek, const QString &inEnglish,
-               const QString &detail)
+QString Reason(bool english, const QString &greek, const QString &inEnglish, const QString &detail)
 {
     return Pick(english, greek, inEnglish) + detail;
 }
@@ -164,8 +163,8 @@ QString DoneText(bool english)
 
 QString FolderNotMadeText(int number, const QString &description, bool english)
 {
-    return FailureTitle(english) + QLatin1Char('\n') + QString::number(number) +
-           QLatin1Char(' ') + description;
+    return FailureTitle(english) + QLatin1Char('\n') + QString::number(number) + QLatin1Char(' ') +
+           description;
 }
 
 QString NoMediumText(const QString &volume, bool english)

@@ -83,8 +83,7 @@ frmBackup::frmBackup(shell::MessageService &messages, VolumeSource volumes, QWid
     layout->addLayout(progressRow);
     setFixedSize(640, 480);
 
-    connect(cmbRemovableDrives, &QComboBox::currentIndexChanged, this,
-            &frmBackup::RefreshUserPath);
+    connect(cmbRemovableDrives, &QComboBox::currentIndexChanged, this, &frmBackup::RefreshUserPath);
     connect(cmdStart, &QPushButton::clicked, this, &frmBackup::StartClicked);
     connect(cmdExit, &QPushButton::clicked, this, &frmBackup::reject);
     connect(cmdStop, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
@@ -94,8 +93,8 @@ void frmBackup::pStartBackup(const QString &pApplication, const QString &pDataBa
                              const QString &pDataBaseName, const QString &pDatabase,
                              [[maybe_unused]] const QString &pDataBasePathSecond,
                              [[maybe_unused]] const QString &pDataBaseNameSecond,
-                             const QString &pUserFileName,
-                             const QString &pUserFileNamePath, bool pEnglishLanguage)
+                             const QString &pUserFileName, const QString &pUserFileNamePath,
+                             bool pEnglishLanguage)
 {
     job_ = {pApplication,  pDataBasePath,     pDataBaseName,   pDatabase,
             pUserFileName, pUserFileNamePath, pEnglishLanguage};
@@ -111,9 +110,8 @@ void frmBackup::Load()
     cmdStart->setText(labels.start);
     cmdExit->setText(labels.exit);
     cmdStop->setText(labels.stop);
-    lbToolTip->setPlainText(job_.english
-                                ? QString()
-                                : BackupHelpText(job_.databaseName, job_.databaseFolder));
+    lbToolTip->setPlainText(job_.english ? QString()
+                                         : BackupHelpText(job_.databaseName, job_.databaseFolder));
     volumes_ = volumeSource_ ? volumeSource_() : std::vector<files::Volume>{};
     FillDriveList(*cmbRemovableDrives, volumes_);
     RefreshUserPath();
@@ -181,11 +179,12 @@ void frmBackup::Report(const BackupOutcome &outcome, const files::Volume &volume
         messages_.Info(title, DoneText(job_.english));
         return;
     case Status::FolderNotMade:
-        messages_.Error(title, FolderNotMadeText(outcome.errorNumber, outcome.detail, job_.english));
+        messages_.Error(title,
+                        FolderNotMadeText(outcome.errorNumber, outcome.detail, job_.english));
         return;
     case Status::MissingDatabase:
-        messages_.Error(title, MissingDatabaseText(job_.databaseName, job_.databaseFolder,
-                                                   job_.english));
+        messages_.Error(title,
+                        MissingDatabaseText(job_.databaseName, job_.databaseFolder, job_.english));
         messages_.Error(title, FailedText(QString(), job_.english));
         return;
     default:

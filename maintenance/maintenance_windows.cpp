@@ -6,18 +6,22 @@
 
 namespace maintenance {
 
-void RegisterMaintenanceWindows(shell::WindowRegistry &registry, VolumeSource volumes)
+void RegisterMaintenanceWindows(shell::WindowRegistry &registry)
 {
-    registry.Register(
-        QStringLiteral("frmBackup"), shell::WindowMode::Modal,
-        [volumes](const shell::WindowRequest &request) -> QWidget * {
-            auto *window = new frmBackup(request.messages, volumes);
-            window->pStartBackup(request.context.AppTitle, request.context.DbFolder,
-                                 QString::fromLatin1(shell::kMainDatabaseName),
-                                 QString::fromLatin1(shell::kDefaultAppTitle), {}, {}, {}, {},
-                                 false);
-            return window;
-        });
+    RegisterBackupWindow(registry, files::MountedVolumes);
+}
+
+void RegisterBackupWindow(shell::WindowRegistry &registry, VolumeSource volumes)
+{
+    registry.Register(QStringLiteral("frmBackup"), shell::WindowMode::Modal,
+                      [volumes](const shell::WindowRequest &request) -> QWidget * {
+                          auto *window = new frmBackup(request.messages, volumes);
+                          window->pStartBackup(request.context.AppTitle, request.context.DbFolder,
+                                               QString::fromLatin1(shell::kMainDatabaseName),
+                                               QString::fromLatin1(shell::kDefaultAppTitle), {}, {},
+                                               {}, {}, false);
+                          return window;
+                      });
 }
 
 } // namespace maintenance

@@ -17,7 +17,8 @@ using maintenancetest::FilesIn;
 const QString kMain = QStringLiteral("TarvinoPro.db");
 const QString kReports = QStringLiteral("RPTs.db");
 
-maintenance::BackupJob JobFor(const QString &folder, const QString &title = QStringLiteral("TarvinoPro"))
+maintenance::BackupJob JobFor(const QString &folder,
+                              const QString &title = QStringLiteral("TarvinoPro"))
 {
     maintenance::BackupJob job;
     job.application = title;
@@ -90,8 +91,8 @@ TEST(Backup, RoundTripOnARemovableVolume)
     EXPECT_EQ(entries[0].name, kReports);
     EXPECT_EQ(entries[1].name, kMain);
     EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
-    EXPECT_EQ(maintenancetest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}),
-              0);
+    EXPECT_EQ(
+        maintenancetest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}), 0);
 
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front().files, 2);
@@ -101,9 +102,8 @@ TEST(Backup, RoundTripOnARemovableVolume)
     QDir().mkpath(elsewhere);
     for (const QString &name : {kReports, kMain}) {
         const QString extracted = archive::Extract(archivePath, name, elsewhere);
-        EXPECT_EQ(maintenancetest::RunTool(
-                      QStringLiteral("cmp"),
-                      {extracted, QDir(data.databaseFolder()).filePath(name)}),
+        EXPECT_EQ(maintenancetest::RunTool(QStringLiteral("cmp"),
+                                           {extracted, QDir(data.databaseFolder()).filePath(name)}),
                   0)
             << name.toStdString();
     }

@@ -8,6 +8,7 @@
 #include "shell/program_files.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
 #include <QAbstractButton>
@@ -39,12 +40,10 @@ const QString kArchive = QStringLiteral("TarvinoPro.tpf");
 class BackupWindowTest : public ::testing::Test {
 protected:
     // A window with the job both programs give it, over the volumes given.
-    std::unique_ptr<maintenance::frmBackup> Window(std::vector<files::Volume> list,
-                                                   const QString &userFolder = {},
-                                                   bool english = false)
+    std::unique_ptr<maintenance::frmBackup>
+    Window(std::vector<files::Volume> list, const QString &userFolder = {}, bool english = false)
     {
-        auto window = std::make_unique<maintenance::frmBackup>(
-            messages, [list] { return list; });
+        auto window = std::make_unique<maintenance::frmBackup>(messages, [list] { return list; });
         window->pStartBackup(QStringLiteral("TarvinoPro"), data.databaseFolder(),
                              QStringLiteral("TarvinoPro.db"), QStringLiteral("TarvinoPro"), {}, {},
                              {}, userFolder, english);
@@ -81,8 +80,8 @@ struct WindowCase {
     const char *userFolder;
     bool english;
     std::vector<Answer> answers;
-    std::vector<QString> texts;  // the boxes shown, in order
-    const char *archive;         // where the archive lies below the first volume; "" none
+    std::vector<QString> texts; // the boxes shown, in order
+    const char *archive;        // where the archive lies below the first volume; "" none
 };
 
 class BackupWindowCases : public BackupWindowTest,
@@ -115,17 +114,46 @@ TEST_P(BackupWindowCases, Run)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BackupWindowCases,
     ::testing::Values(
-        WindowCase{"NoVolume", {}, "", false, {},
-                   {QStringLiteral("Παρακαλώ επιλέξτε Μονάδα Αποθήκευσης!")}, ""},
-        WindowCase{"NoToTheStartQuestion", {files::VolumeKind::Removable}, "", false,
-                   {Answer::No}, {kStart}, ""},
-        WindowCase{"Removable", {files::VolumeKind::Removable}, "Backups/", false,
-                   {Answer::Yes}, {kStart, kDone}, "TarvinoPro.tpf"},
-        WindowCase{"FixedMakesTheJobFolder", {files::VolumeKind::Fixed}, " Backups/daily/ ",
-                   false, {Answer::Yes}, {kStart, kDone}, "Backups/daily/TarvinoPro.tpf"},
-        WindowCase{"EnglishNoVolume", {}, "", true, {}, {QStringLiteral("Please select Media storage!")},
+        WindowCase{"NoVolume",
+                   {},
+                   "",
+                   false,
+                   {},
+                   {QStringLiteral("Παρακαλώ επιλέξτε Μονάδα Αποθήκευσης!")},
                    ""},
-        WindowCase{"English", {files::VolumeKind::Network}, "", true, {Answer::Yes},
+        WindowCase{"NoToTheStartQuestion",
+                   {files::VolumeKind::Removable},
+                   "",
+                   false,
+                   {Answer::No},
+                   {kStart},
+                   ""},
+        WindowCase{"Removable",
+                   {files::VolumeKind::Removable},
+                   "Backups/",
+                   false,
+                   {Answer::Yes},
+                   {kStart, kDone},
+                   "TarvinoPro.tpf"},
+        WindowCase{"FixedMakesTheJobFolder",
+                   {files::VolumeKind::Fixed},
+                   " Backups/daily/ ",
+                   false,
+                   {Answer::Yes},
+                   {kStart, kDone},
+                   "Backups/daily/TarvinoPro.tpf"},
+        WindowCase{"EnglishNoVolume",
+                   {},
+                   "",
+                   true,
+                   {},
+                   {QStringLiteral("Please select Media storage!")},
+                   ""},
+        WindowCase{"English",
+                   {files::VolumeKind::Network},
+                   "",
+                   true,
+                   {Answer::Yes},
                    {QStringLiteral("Backup database?"),
                     QStringLiteral("Backup database! The operation was completed successfully!")},
                    "TarvinoPro.tpf"}),
@@ -136,8 +164,8 @@ TEST_F(BackupWindowTest, TextsFollowTheLanguage)
     const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
     for (const bool english : {false, true}) {
         auto window = Window({disk}, QStringLiteral("Backups/"), english);
-        EXPECT_EQ(window->windowTitle(), english ? QStringLiteral("TarvinoPro Backup database ")
-                                                 : kGreekTitle);
+        EXPECT_EQ(window->windowTitle(),
+                  english ? QStringLiteral("TarvinoPro Backup database ") : kGreekTitle);
         EXPECT_EQ(Find<QLabel>(window.get(), QStringLiteral("lbWhichSchool"))->text(),
                   QStringLiteral("TarvinoPro"));
         EXPECT_EQ(Find<QLabel>(window.get(), QStringLiteral("lbMedia"))->text(),
@@ -191,7 +219,8 @@ TEST_F(BackupWindowTest, AVolumeTakenOutSinceTheListWasFilledIsReported)
 
     ASSERT_EQ(answers.messages().size(), 2u);
     EXPECT_EQ(answers.messages()[1].text,
-              kFailed + QStringLiteral("\nΔεν έχετε τοποθετήσει κανένα μαγνητικό μέσο στη μονάδα ") +
+              kFailed +
+                  QStringLiteral("\nΔεν έχετε τοποθετήσει κανένα μαγνητικό μέσο στη μονάδα ") +
                   stick.path +
                   QStringLiteral("\n ή το μέσο που έχετε τοποθετήσει είναι χαλασμένο\n ή το μέσο "
                                  "που έχετε τοποθετήσει έχει προστασία εγγραφής!"));
@@ -248,7 +277,8 @@ TEST_F(BackupWindowTest, AWriteThatFailsAfterTheFirstEntryLeavesTheEarlierArchiv
     EXPECT_TRUE(failed.text.startsWith(kFailed + QStringLiteral("Αδυναμία εγγραφής του αρχείου "
                                                                 "αντιγράφων")))
         << failed.text.toStdString();
-    EXPECT_TRUE(failed.text.contains(QStringLiteral("File too large"))) << failed.text.toStdString();
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("File too large")))
+        << failed.text.toStdString();
     EXPECT_EQ(FileBytes(archivePath), earlier);
     EXPECT_EQ(FilesIn(stick.path), QStringList{kArchive});
     EXPECT_EQ(DatabaseBytes(), databases);
@@ -284,56 +314,29 @@ TEST_F(BackupWindowTest, AStoppedRunLeavesTheEarlierArchive)
 
 TEST_F(BackupWindowTest, ScreenshotWithHelpAndVolumes)
 {
-    auto window = Window({{QStringLiteral("/media/clerk/USB-STICK"), QString(),
-                           files::VolumeKind::Removable, 8000000000},
-                          {QStringLiteral("/home/clerk"), QString(), files::VolumeKind::Fixed,
-                           500000000000},
-                          {QStringLiteral("/mnt/server"), QString(), files::VolumeKind::Network,
-                           2000000000000}});
+    auto window = Window(
+        {{QStringLiteral("/media/clerk/USB-STICK"), QString(), files::VolumeKind::Removable,
+          8000000000},
+         {QStringLiteral("/home/clerk"), QString(), files::VolumeKind::Fixed, 500000000000},
+         {QStringLiteral("/mnt/server"), QString(), files::VolumeKind::Network, 2000000000000}});
     EXPECT_EQ(Find<QComboBox>(window.get(), QStringLiteral("cmbRemovableDrives"))->count(), 3);
     if (!fixtures::GrabWindow(window.get(), QStringLiteral("frmBackup")))
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 
 // The exit path of the main window with the windows the program registers.
-class ExitTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        maintenancetest::UseGreekRegionalSettings();
-        shell::ReadLocaleSettings(context);
-        context.AppTitle = QStringLiteral("TarvinoPro");
-        shell::SetDatabaseFolder(context, data.databaseFolder());
-        context.AppDatabase = db::Database::Open(data.databasePath());
-        context.AppDatabase.Execute(
-            QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo, CompanyType) "
-                           "VALUES (1, 'Άλφα Φροντιστήριο', '094014201', 1)"));
-        context.AppDatabase.Execute(QStringLiteral("UPDATE Stations SET Used = -1 WHERE Code = 1"));
-        context.CurrentCompanyId = 1;
-        context.CurrentPayTermId = 1;
-        context.WorkDate = QDate(2025, 1, 31);
-        context.CurrentUserId = 1;
-        context.StationCode = 1;
-        context.StationId = 1;
-    }
-
-    fixtures::DataFolder data;
-    maintenancetest::Volumes volumes;
-    shell::WorkingContext context;
-    shell::MessageService messages;
-    shell::RecordingAnswerer answers{messages};
-};
+using ExitTest = shelltest::MdiTest;
 
 TEST_F(ExitTest, YesToTheBackupQuestionOpensTheBackupWindowWithTheProgramsJob)
 {
+    maintenancetest::Volumes volumes;
     const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
     shell::WindowRegistry windows = shell::ShellWindows();
-    maintenance::RegisterMaintenanceWindows(windows, [stick] {
-        return std::vector<files::Volume>{stick};
-    });
+    maintenance::RegisterBackupWindow(windows,
+                                      [stick] { return std::vector<files::Volume>{stick}; });
     ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
                                          QStringLiteral("BackupOnExit"), QStringLiteral("0")));
-    shell::frmMdi window(context, messages, std::move(windows));
+    shell::frmMdi &window = Open(std::move(windows));
     window.Activate();
 
     answers.Answer(Answer::Yes); // "Είσαστε βέβαιοι;"
@@ -362,6 +365,11 @@ TEST_F(ExitTest, YesToTheBackupQuestionOpensTheBackupWindowWithTheProgramsJob)
         archive::Entries(QDir(stick.path).filePath(kArchive));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].name, QStringLiteral("TarvinoPro.db"));
+
+    const shell::WindowRegistry program =
+        shell::ProgramWindows({maintenance::RegisterMaintenanceWindows});
+    EXPECT_TRUE(program.Contains(QStringLiteral("frmBackup")));
+    EXPECT_EQ(program.Mode(QStringLiteral("frmBackup")), shell::WindowMode::Modal);
 }
 
 } // namespace

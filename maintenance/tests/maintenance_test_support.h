@@ -1,26 +1,35 @@
 #pragma once
 
 #include "platform/files/files.h"
+#include "testing/shell/shell_test_support.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QWidget>
-#include <gtest/gtest.h>
 
 namespace maintenancetest {
 
-// The per-user regional settings the main window requires.
-void UseGreekRegionalSettings();
-
-QByteArray FileBytes(const QString &path);
+using shelltest::FileBytes;
+using shelltest::Find;
 
 // Every name in a folder, hidden ones too, sorted.
-QStringList FilesIn(const QString &folder);
+inline QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
 
 // Runs an outside tool to its end; its exit code, or -1 when it did not end normally.
-int RunTool(const QString &program, const QStringList &arguments);
+inline int RunTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
 
 // Folders that stand in for mounted volumes.
 class Volumes {
@@ -35,13 +44,5 @@ public:
 private:
     QTemporaryDir dir_;
 };
-
-// A child of `window` found by object name; fails the test when missing.
-template <typename T> T *Find(QWidget *window, const QString &name)
-{
-    T *child = window ? window->findChild<T *>(name) : nullptr;
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
 
 } // namespace maintenancetest

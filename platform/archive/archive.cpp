@@ -112,7 +112,8 @@ void ReadEntry(zip_t *zip, zip_uint64_t index, const QString &name, Sink sink)
 {
     zip_file_t *file = zip_fopen_index(zip, index, 0);
     if (!file)
-        throw Error(Error::Kind::Damaged, ErrorText(zip_get_error(zip)) + QStringLiteral(": ") + name);
+        throw Error(Error::Kind::Damaged,
+                    ErrorText(zip_get_error(zip)) + QStringLiteral(": ") + name);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
@@ -154,8 +155,8 @@ void Write(const QString &path, const QStringList &files, const Progress &progre
         }
         zip_error_fini(&error);
         const QByteArray name = QFileInfo(file).fileName().toUtf8();
-        const zip_int64_t index = zip_file_add(archive.get(), name.constData(), source,
-                                               ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index =
+            zip_file_add(archive.get(), name.constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
             throw Error(Error::Kind::Write, archive.LastError() + QStringLiteral(": ") + file);

@@ -32,10 +32,12 @@ const QSet<QString> kSkippedTypes = {
 };
 
 const QSet<QString> kNetworkTypes = {
-    QStringLiteral("nfs"),        QStringLiteral("nfs4"),      QStringLiteral("cifs"),
-    QStringLiteral("smb3"),       QStringLiteral("smbfs"),     QStringLiteral("ncpfs"),
-    QStringLiteral("afs"),        QStringLiteral("9p"),        QStringLiteral("ceph"),
-    QStringLiteral("glusterfs"),  QStringLiteral("davfs"),     QStringLiteral("fuse.sshfs"),
+    QStringLiteral("nfs"),        QStringLiteral("nfs4"),
+    QStringLiteral("cifs"),       QStringLiteral("smb3"),
+    QStringLiteral("smbfs"),      QStringLiteral("ncpfs"),
+    QStringLiteral("afs"),        QStringLiteral("9p"),
+    QStringLiteral("ceph"),       QStringLiteral("glusterfs"),
+    QStringLiteral("davfs"),      QStringLiteral("fuse.sshfs"),
     QStringLiteral("fuse.davfs"), QStringLiteral("fuse.glusterfs"),
 };
 
@@ -73,8 +75,7 @@ bool IsRemovableDevice(const QString &device)
     const QString resolved = QFileInfo(device).canonicalFilePath();
     const QString name = QFileInfo(resolved.isEmpty() ? device : resolved).fileName();
     // A partition keeps the flag on its disk, one folder up.
-    const QString block =
-        QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+    const QString block = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
     if (block.isEmpty())
         return false;
     const QString own = block + QStringLiteral("/removable");
@@ -136,8 +137,8 @@ bool CommitFile(const QString &temporaryPath, const QString &finalPath, QString 
 #ifdef Q_OS_UNIX
     if (!SyncPath(temporaryPath, O_RDONLY)) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") +
-                     temporaryPath;
+            *error =
+                QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + temporaryPath;
         return false;
     }
 #endif
@@ -146,8 +147,8 @@ bool CommitFile(const QString &temporaryPath, const QString &finalPath, QString 
                             QFile::encodeName(finalPath).toStdString(), code);
     if (code) {
         if (error)
-            *error = QString::fromLocal8Bit(code.message().c_str()) + QStringLiteral(": ") +
-                     finalPath;
+            *error =
+                QString::fromLocal8Bit(code.message().c_str()) + QStringLiteral(": ") + finalPath;
         return false;
     }
 #ifdef Q_OS_UNIX

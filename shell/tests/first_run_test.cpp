@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"

@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "schema/tables/security_code.h"
 #include "schema/upgrade/base_database.h"

@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "platform/locale/regional.h"
 #include "shell/message_service.h"

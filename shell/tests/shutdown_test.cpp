@@ -1,4 +1,4 @@
-#include "mdi_fixture.h"
+#include "testing/shell/mdi_fixture.h"
 
 #include "schema/tables/files.h"
 #include "shell/program_files.h"

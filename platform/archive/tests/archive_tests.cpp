@@ -48,8 +48,8 @@ QStringList FilesBelow(const QString &folder)
 {
     QStringList found;
     QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot |
-                                             QDir::Hidden)) {
+    for (const QString &name :
+         dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         found << name;
         if (QFileInfo(dir.filePath(name)).isDir())
             for (const QString &inner : FilesBelow(dir.filePath(name)))
@@ -151,11 +151,11 @@ TEST(ArchiveNames, OnlyBareNamesPass)
     const struct {
         const char *name;
         bool bare;
-    } cases[] = {{"TarvinoPro.db", true}, {"RPTs.db", true},    {"notes.txt", true},
-                 {"../x.db", false},      {"/x.db", false},     {"a/b.db", false},
-                 {"..\\x.db", false},     {"C:x.db", false},    {"..", false},
-                 {".", false},            {"", false},          {"x\ty.db", false},
-                 {"a..db", false},        {"\\\\srv\\x", false}};
+    } cases[] = {
+        {"TarvinoPro.db", true}, {"RPTs.db", true},    {"notes.txt", true}, {"../x.db", false},
+        {"/x.db", false},        {"a/b.db", false},    {"..\\x.db", false}, {"C:x.db", false},
+        {"..", false},           {".", false},         {"", false},         {"x\ty.db", false},
+        {"a..db", false},        {"\\\\srv\\x", false}};
     for (const auto &c : cases)
         EXPECT_EQ(archive::IsBareName(QString::fromUtf8(c.name)), c.bare) << c.name;
 }

@@ -21,9 +21,9 @@ TEST(Volumes, KindComesFromTheFileSystemTypeAndTheRemovableFlag)
         bool removable;
         VolumeKind kind;
     } cases[] = {
-        {"ext4", false, VolumeKind::Fixed},     {"overlay", false, VolumeKind::Fixed},
-        {"vfat", true, VolumeKind::Removable},  {"exfat", true, VolumeKind::Removable},
-        {"nfs4", false, VolumeKind::Network},   {"cifs", true, VolumeKind::Network},
+        {"ext4", false, VolumeKind::Fixed},         {"overlay", false, VolumeKind::Fixed},
+        {"vfat", true, VolumeKind::Removable},      {"exfat", true, VolumeKind::Removable},
+        {"nfs4", false, VolumeKind::Network},       {"cifs", true, VolumeKind::Network},
         {"fuse.sshfs", false, VolumeKind::Network}, {"NFS", false, VolumeKind::Network},
     };
     for (const auto &c : cases)

@@ -1,13 +1,10 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
 #include "shell/regional_window.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace shelltest {
@@ -40,17 +37,3 @@ QByteArray FileBytes(const QString &path)
 }
 
 } // namespace shelltest
-
-int main(int argc, char **argv)
-{
-    // The system locale of these tests is English; the program's own settings are stored per user.
-    qputenv("LC_ALL", "en_US.UTF-8");
-    qputenv("LANG", "en_US.UTF-8");
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settingsDir;
-    settings::SetBaseFolder(settingsDir.path());
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
