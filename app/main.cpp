@@ -1,4 +1,5 @@
 #include "contracts/types/windows.h"
+#include "maintenance/maintenance_windows.h"
 #include "parameters/parameters_windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
@@ -22,8 +23,11 @@ int main(int argc, char *argv[])
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
     // The windows of the subsystems above the shell: one registration function each.
-    options.windows = shell::ProgramWindows(
-        {contracts::RegisterContractTypeWindows, parameters::RegisterParameterWindows});
+    options.windows = shell::ProgramWindows({
+        contracts::RegisterContractTypeWindows,
+        parameters::RegisterParameterWindows,
+        maintenance::RegisterMaintenanceWindows,
+    });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -643,4 +643,32 @@ void Transaction::Rollback()
     db_.Rollback();
 }
 
+// ---------------------------------------------------------------------------------------------
+// ReadTransaction
+
+ReadTransaction::ReadTransaction(Database &database) : db_(database)
+{
+    if (db_.TransactionDepth() > 0)
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Υπάρχει ήδη ανοικτή συναλλαγή."));
+    db_.Execute(QStringLiteral("BEGIN DEFERRED"));
+    try {
+        // The first read takes the shared lock that keeps writers out until the end.
+        db_.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        db_.Execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    try {
+        if (!sqlite3_get_autocommit(db_.handle()))
+            db_.Execute(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // Nothing was written; closing the connection ends the transaction as well.
+    }
+}
+
 } // namespace db

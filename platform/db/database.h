@@ -119,6 +119,20 @@ private:
     bool active_ = true;
 };
 
+// Scoped read of a consistent state: while it lives the file does not change under this
+// connection, and no other connection can commit a write to it (they wait their busy time-out).
+// Throws Error when the file cannot be read (locked by a writer beyond the busy time-out).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &database);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database &db_;
+};
+
 // Rows of a query, held in memory. Field names are matched without regard to case.
 class Recordset {
 public:
