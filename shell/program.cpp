@@ -75,6 +75,8 @@ bool Program::StartLogin()
     frmInitial::Options loginOptions;
     loginOptions.upgrade = options_.upgrade;
     loginOptions.today = options_.today;
+    loginOptions.verify = options_.verifyCode;
+    loginOptions.wait = options_.loginWait;
     login_ = new frmInitial(context_, messages_, loginOptions);
     connect(login_, &frmInitial::programEnded, this, &Program::End);
     connect(login_, &frmInitial::loginSucceeded, this, &Program::OpenMainWindow);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/login_data.h"
 #include "shell/startup.h"
 #include "shell/upgrade_runner.h"
 #include "shell/window_registry.h"
@@ -25,6 +26,10 @@ struct ProgramOptions {
     int openBusyTimeoutMs = 5000;
     UpgradeRunner upgrade;
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // The login's check of a code against a stored hash, and its wait after wrong codes;
+    // empty: the real ones.
+    CodeVerifier verifyCode;
+    std::function<void(int ms)> loginWait;
     // The windows the main window opens by name: the shell's own, and those the program adds.
     WindowRegistry windows = ShellWindows();
 };
