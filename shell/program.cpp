@@ -49,10 +49,29 @@ bool Program::Start()
     if (IsWrongRegionalSettings(context_)) {
         regional_ = new frmWrongRegionalSettings(context_, messages_);
         connect(regional_, &frmWrongRegionalSettings::programEnded, this, &Program::End);
+        connect(regional_, &frmWrongRegionalSettings::settingsFixed, this,
+                &Program::RegionalSettingsFixed);
         regional_->show();
         return true;
     }
+    return OpenDatabaseAndLogin();
+}
 
+void Program::RegionalSettingsFixed()
+{
+    if (regional_)
+        regional_->deleteLater();
+    // The settings just written are the ones the rest of the run reads.
+    ReadLocaleSettings(context_);
+    if (IsWrongRegionalSettings(context_)) {
+        End(1);
+        return;
+    }
+    OpenDatabaseAndLogin();
+}
+
+bool Program::OpenDatabaseAndLogin()
+{
     const QString folder = ReadDatabaseFolder(messages_, context_.AppTitle);
     if (folder.isEmpty()) {
         End(1);

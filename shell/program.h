@@ -34,8 +34,9 @@ struct ProgramOptions {
     WindowRegistry windows = ShellWindows();
 };
 
-// The running program: start-up, then the regional-settings window, or the login window and the
-// main window after it. The program ends when `finished` is emitted.
+// The running program: start-up, the regional-settings window when the settings don't fit (its
+// fix lets the start go on), the login window and the main window after it. The program ends
+// when `finished` is emitted.
 class Program : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +58,8 @@ signals:
     void finished(int exitCode);
 
 private:
+    bool OpenDatabaseAndLogin();
+    void RegionalSettingsFixed();
     bool StartLogin();
     void OpenMainWindow();
     void End(int exitCode);
