@@ -20,6 +20,7 @@ namespace shell {
 namespace {
 
 constexpr int kFileAccessError = 75;
+const QString kBackupWindow = QStringLiteral("frmBackup");
 
 class RemoveOnExit {
 public:
@@ -49,7 +50,7 @@ void RestorePointer()
 void StartBackup(frmMdi &mdi)
 {
     RestorePointer();
-    mdi.OpenWindow(QStringLiteral("frmBackup"));
+    mdi.OpenWindow(kBackupWindow);
     RestorePointer();
 }
 
@@ -114,6 +115,9 @@ bool QueryUnload(frmMdi &mdi)
         MarkStationUsed(context, false);
         context.AppDatabase.Close();
         folder = context.DbFolder;
+        // Without a backup window a "yes" would only look like a backup was made.
+        if (!mdi.Windows().Contains(kBackupWindow))
+            return true;
         frmMessage question(context, &mdi);
         if (!question.Init(QStringLiteral("BackupOnExit"),
                            QStringLiteral("Θέλετε να κρατήσετε Αντίγραφα Ασφαλείας των Αρχείων "

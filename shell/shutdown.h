@@ -21,8 +21,9 @@ void CompactDatabases(const QString &folder,
                       const std::function<void(const QString &copyPath)> &copied = {});
 
 // The shut-down sequence before the main window closes: confirmation, release of the
-// workstation, closing of the database, and, when the user wants one, compaction and the backup
-// window. False when the user chose to stay: nothing has changed then.
+// workstation, closing of the database, and, when the backup window is registered and the user
+// wants a backup, compaction and the backup window. False when the user chose to stay: nothing
+// has changed then.
 bool QueryUnload(frmMdi &mdi);
 
 } // namespace shell
