@@ -61,9 +61,7 @@ int LoginDelayMs(int failures)
     constexpr int kLongestMs = 30000;
     if (failures <= 0)
         return 0;
-    if (failures > 6)
-        return kLongestMs;
-    return std::min(kFirstMs << (failures - 1), kLongestMs);
+    return std::min(kFirstMs << std::min(failures - 1, 5), kLongestMs);
 }
 
 QString ReadApplicationTitle(db::Database &database, const QString &current)
