@@ -1,3 +1,4 @@
+#include "people/windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -20,7 +21,7 @@ int main(int argc, char *argv[])
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
     // The windows of the subsystems above the shell: one registration function each.
-    options.windows = shell::ProgramWindows({});
+    options.windows = shell::ProgramWindows({people::RegisterPeopleWindows});
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace shell {
+class WindowRegistry;
+}
+
+namespace people {
+
+// The employees' windows, by the names the main window opens them with: "frmTeachers".
+void RegisterPeopleWindows(shell::WindowRegistry &registry);
+
+} // namespace people
