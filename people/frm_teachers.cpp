@@ -132,6 +132,7 @@ frmTeachers::frmTeachers(shell::WorkingContext &context, shell::MessageService &
     BuildList();
     BuildCard();
     BuildCommandBar();
+    BuildReInsertPanel();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(sspFilters, 0, Qt::AlignTop | Qt::AlignHCenter);
@@ -147,7 +148,6 @@ frmTeachers::frmTeachers(shell::WorkingContext &context, shell::MessageService &
     mFollowList = false;
     mEditMode = false;
     FillTeacherFilterLists();
-    mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_0"), false);
     mRights = shell::GetUserRights(context_, kWindowName);
 
     PlCombosSystem();
@@ -176,6 +176,8 @@ frmTeachers::frmTeachers(shell::WorkingContext &context, shell::MessageService &
         if (sub && sub->widget() == this)
             Activated();
     });
+    // Once loaded, the window is the only one of its kind.
+    mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_0"), false);
 }
 
 frmTeachers::~frmTeachers() = default;
@@ -289,7 +291,48 @@ void frmTeachers::BuildCommandBar()
     connect(cmdCancel, &QPushButton::clicked, this, &frmTeachers::CancelClicked);
     connect(cmdSave, &QPushButton::clicked, this, &frmTeachers::SaveClicked);
     connect(cmdExit, &QPushButton::clicked, this, &frmTeachers::FiltersClicked);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmTeachers::DeleteClicked);
+    connect(cmdReInsert, &QPushButton::clicked, this, &frmTeachers::ReInsertClicked);
     SetTeacherCommandButtons(false);
+}
+
+void frmTeachers::BuildReInsertPanel()
+{
+    sspReInsert = new QFrame(this);
+    sspReInsert->setObjectName(QStringLiteral("sspReInsert"));
+    sspReInsert->setFrameShape(QFrame::Panel);
+    sspReInsert->setFrameShadow(QFrame::Raised);
+    sspReInsert->setAutoFillBackground(true);
+    reInsertList_ = new shell::RecordList(context_.AppDatabase, this);
+    const auto column = [](const char *caption, const char *field, bool hidden = false) {
+        shell::GridColumn c;
+        c.caption = QString::fromUtf8(caption);
+        c.field = QString::fromLatin1(field);
+        c.hidden = hidden;
+        return c;
+    };
+    reInsertList_->SetColumns(
+        {column("ID", "Id", true), column("Μητρώο", "RegNo"), column("Επώνυμο", "SurName"),
+         column("Όνομα", "Name"), column("Όνομα Πατέρα", "FathersName"),
+         column("Διεύθυνση", "Address"), column("Περιοχή", "Area"), column("Τηλέφωνο", "Phone0")});
+    tdbgReInsert = new QTableView;
+    tdbgReInsert->setObjectName(QStringLiteral("tdbgReInsert"));
+    // Only chosen here: the person is changed through the card and its checked save.
+    shell::ShowRecordList(*tdbgReInsert, *reInsertList_);
+    tdbgReInsert->horizontalHeader()->setStretchLastSection(true);
+    cmdNewReInsert = Button(QStringLiteral("cmdNewReInsert"), QStringLiteral("Επανεγγραφή"));
+    cmdExitReInsert = Button(QStringLiteral("cmdExitReInsert"), QStringLiteral("Ακύρωση"));
+    auto *layout = new QVBoxLayout(sspReInsert);
+    layout->addWidget(tdbgReInsert, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdNewReInsert);
+    buttons->addWidget(cmdExitReInsert);
+    layout->addLayout(buttons);
+    connect(cmdNewReInsert, &QPushButton::clicked, this, &frmTeachers::ReInsertChosen);
+    connect(cmdExitReInsert, &QPushButton::clicked, this, &frmTeachers::ExitReInsertClicked);
+    sspReInsert->hide();
+    sspReInsert->setEnabled(false);
 }
 
 // --- Filters and list ------------------------------------------------------------------------
@@ -388,12 +431,9 @@ bool frmTeachers::Allowed(Right right) const
 
 void frmTeachers::SetTeacherButtonsByRights()
 {
-    if (!Allowed(kNewRight)) {
-        cmdNew->setEnabled(false);
-    } else {
-        cmdNew->setEnabled(true);
-        cmdReInsert->setEnabled(true);
-    }
+    // Taking a person over adds an employee: it needs the right to add.
+    cmdNew->setEnabled(Allowed(kNewRight));
+    cmdReInsert->setEnabled(Allowed(kNewRight));
     cmdEdit->setEnabled(Allowed(kEditRight));
     cmdDelete->setEnabled(Allowed(kDeleteRight));
     if (list_->IsEmpty()) {
@@ -412,7 +452,8 @@ void frmTeachers::EnableTeacherMenus(bool enabled)
 void frmTeachers::Activated()
 {
     context_.ActiveFormName = kWindowName;
-    if (mEditMode || (tdbg->isHidden() && ssNewEdit->isHidden()))
+    // The main window closes the database before it lets go of its windows.
+    if (!context_.AppDatabase.isOpen() || mEditMode || (tdbg->isHidden() && ssNewEdit->isHidden()))
         return;
     mdi_.SetToolbarForForm(kWindowName, true);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
@@ -703,6 +744,163 @@ void frmTeachers::CloseAfterFailure(const QString &location, const std::exceptio
     close();
 }
 
+// --- Delete ------------------------------------------------------------------------------------
+
+void frmTeachers::DeleteClicked()
+{
+    if (mEditMode || !Allowed(kDeleteRight) || list_->IsEmpty())
+        return;
+    const QString title = windowTitle();
+    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, title,
+                        QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι μόνιμη. Είσαστε "
+                                       "σίγουροι για την διαγραφή;"),
+                        shell::Answer::No}) != shell::Answer::Yes)
+        return;
+    const std::int64_t masterId = employee_->Id();
+    const std::int64_t linkId = employee_->LinkId();
+    try {
+        bool pays = false;
+        {
+            const shell::WaitCursor wait;
+            pays = HasStoredPays(context_.AppDatabase, masterId);
+        }
+        if (pays &&
+            messages_.Show(
+                {shell::MessageIcon::Critical, shell::MessageButtons::YesNo, title,
+                 QStringLiteral("Προσοχή! Ο εργαζόμενος που έχετε επιλέξει για διαγραφή, έχει "
+                                "Αποθηκευμένες Μισθοδοσίες.\r\nΑν τον διαγράψετε σβήνονται "
+                                "ΟΡΙΣΤΙΚΑ και αυτές.\r\n\r\nΕίστε σίγουροι για την Διαγραφή;"),
+                 shell::Answer::No}) != shell::Answer::Yes)
+            return;
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, title, QStringLiteral("frmTeachers_cmdDelete_Click"),
+                             error);
+        return;
+    }
+    try {
+        const shell::WaitCursor wait;
+        if (DeleteEmployee(context_.AppDatabase, context_.CurrentCompanyId, masterId, linkId) ==
+            EmployeeDeletion::SentPays) {
+            messages_.Warning(title, QStringLiteral("Η διαγραφή δεν έγινε! Ο εργαζόμενος έχει "
+                                                    "μισθοδοσίες σε αυτή την Εταιρία που έχουν "
+                                                    "ήδη αποσταλεί (Α.Π.Δ., Εφορία ή Τράπεζα)."));
+            return;
+        }
+    } catch (const std::exception &error) {
+        CloseAfterFailure(QStringLiteral("Διαγραφή Εργαζόμενου"), error);
+        return;
+    }
+    try {
+        const shell::WaitCursor wait;
+        list_->Refresh();
+        ShowRecordCount();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, title, QStringLiteral("frmTeachers_cmdDelete_Click"),
+                             error);
+    }
+}
+
+// --- Re-insert of a person of another company ---------------------------------------------------
+
+void frmTeachers::ReInsertClicked()
+{
+    if (mEditMode || !Allowed(kNewRight))
+        return;
+    try {
+        const shell::WaitCursor wait;
+        reInsertList_->SetRecordSource(ReInsertListSql(context_.CurrentCompanyId));
+        reInsertList_->Refresh();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             QStringLiteral("frmTeachers_cmdReInsert_Click"), error);
+        return;
+    }
+    if (reInsertList_->IsEmpty()) {
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Δεν υπάρχουν διαθέσιμοι Εργαζόμενοι για Επανεγγραφή!"));
+        return;
+    }
+    ShowReInsertPanel(true);
+}
+
+void frmTeachers::ShowReInsertPanel(bool show)
+{
+    shell::EnableOtherForms(mdi_, kWindowName, !show);
+    mdi_.SetToolbarForForm(kWindowName, !show);
+    if (!show)
+        shell::FindUserUseAuthoritiesToolBar(mdi_);
+    tdbg->setEnabled(!show);
+    // The commands behind the chooser wait for it.
+    sspCommand->setEnabled(!show);
+    sspReInsert->setEnabled(show);
+    sspReInsert->setVisible(show);
+    if (show) {
+        ssNewEdit->hide();
+        tdbg->hide();
+        sspReInsert->raise();
+        tdbgReInsert->setFocus(Qt::OtherFocusReason);
+    } else {
+        const bool table = mdi_.BrowseImage() == shell::kTableViewImage;
+        tdbg->setVisible(table);
+        ssNewEdit->setVisible(!table);
+        setWindowTitle(QStringLiteral("Καρτέλα Εργαζομένου"));
+        sspReInsert->lower();
+    }
+}
+
+void frmTeachers::ExitReInsertClicked()
+{
+    ShowReInsertPanel(false);
+}
+
+void frmTeachers::ReInsertChosen()
+{
+    if (mEditMode || !Allowed(kNewRight) || reInsertList_->IsEmpty())
+        return;
+    mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
+    mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
+    LockTeacherCard(false);
+    const std::int64_t chosen = reInsertList_->Field(QStringLiteral("Id")).toInt();
+    try {
+        std::optional<db::Recordset> person = ReadPerson(context_.AppDatabase, chosen, false);
+        if (!person) {
+            messages_.Warning(windowTitle(),
+                              QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!"));
+            return;
+        }
+        FillCard(*person);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             QStringLiteral("frmTeachers_cmdNewReInsert_Click"), error);
+        return;
+    }
+    mMasterId = chosen;
+    mLinkId = 0;
+    RefreshHeadingLabels();
+    setWindowTitle(QStringLiteral("Επανεγγραφή Εργαζόμενου"));
+    LockTeacherCard(false);
+    EnterReInsertEditMode();
+    ssNewEdit->setCurrentIndex(0);
+    Control<QWidget>("tbRegNo")->setFocus(Qt::OtherFocusReason);
+    // Never equal to the card: the save always checks and writes, the cancel always asks.
+    mSnapshot.clear();
+}
+
+void frmTeachers::EnterReInsertEditMode()
+{
+    shell::EnableOtherForms(mdi_, kWindowName, false);
+    mdi_.SetToolbarForForm(kWindowName, false);
+    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    mEditMode = true;
+    SetTeacherCommandButtons(true);
+    sspCommand->setEnabled(true);
+    sspReInsert->setEnabled(false);
+    sspReInsert->hide();
+    tdbg->hide();
+    ssNewEdit->show();
+    ssNewEdit->setCurrentIndex(0);
+}
+
 // --- Closing, layout, keys ---------------------------------------------------------------------
 
 QSize frmTeachers::sizeHint() const
@@ -734,11 +932,12 @@ void frmTeachers::closeEvent(QCloseEvent *event)
         return;
     }
     try {
+        // The windows on the list go first: closing, they would enable their entries again.
+        CloseWindowByProgram(mdi_, kNotesWindow);
+        CloseWindowByProgram(mdi_, kContractsWindow);
         mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_0"), true);
         mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
         mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
-        CloseWindowByProgram(mdi_, kNotesWindow);
-        CloseWindowByProgram(mdi_, kContractsWindow);
         shell::RestoreAfterChangeDialog(mdi_, kWindowName);
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(), QStringLiteral("frmTeachers_Form_Unload"),
@@ -751,12 +950,15 @@ void frmTeachers::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     sspSynonymous->setGeometry(0, 0, width(), height());
+    sspReInsert->setGeometry(0, 0, width(), height());
 }
 
 QPushButton *frmTeachers::CancelButton() const
 {
     if (!sspFilters->isHidden())
         return cmdExitFilters;
+    if (!sspReInsert->isHidden())
+        return cmdExitReInsert;
     if (mEditMode)
         return cmdCancel;
     return cmdExit;

@@ -77,6 +77,10 @@ public:
     void EditClicked();           // "Διόρθωση"
     void CancelClicked();         // "Ακύρωση"
     void SaveClicked();           // "Αποθήκευση"
+    void DeleteClicked();         // "Διαγραφή"
+    void ReInsertClicked(); // "Επανεγγραφή": the chooser of persons of other companies
+    void ReInsertChosen(); // "Επανεγγραφή" of the chooser: the chosen person on the card
+    void ExitReInsertClicked(); // "Ακύρωση" of the chooser
 
     // --- The card ------------------------------------------------------------------------------
     // Loads the card from the person on which the list stands; false when the person is gone
@@ -114,6 +118,9 @@ private:
     QWidget *BuildDutyTab();
     QWidget *Heading(int tab);
     void BuildSynonymousPanel();
+    void BuildReInsertPanel();
+    void ShowReInsertPanel(bool show);
+    void EnterReInsertEditMode();
     void BuildCodePicker(QWidget *tab);
     void WireFieldRules();
     // A card control by object name.
@@ -181,6 +188,7 @@ private:
     QString surNameOnEntry_;
 
     shell::RecordList *list_ = nullptr;
+    shell::RecordList *reInsertList_ = nullptr; // the chooser's rows (dDsReInsert)
     CurrentEmployee *employee_ = nullptr;
     shell::ArrayGridModel *freeFields_ = nullptr;
     std::vector<std::pair<const TeacherField *, QWidget *>> fields_;
@@ -205,6 +213,11 @@ private:
     QFrame *sspSynonymous = nullptr;
     QListWidget *lstSynonymous = nullptr;
     QPushButton *cmdContinueSynonymous = nullptr;
+    // Re-insert chooser.
+    QFrame *sspReInsert = nullptr;
+    QTableView *tdbgReInsert = nullptr;
+    QPushButton *cmdNewReInsert = nullptr;
+    QPushButton *cmdExitReInsert = nullptr;
     // Command bar.
     QFrame *sspCommand = nullptr;
     QLabel *lbRowsFrom = nullptr;

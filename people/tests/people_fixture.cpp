@@ -51,6 +51,26 @@ std::int64_t PeopleTest::AddEmployee(const QString &surName, const QString &name
     return person;
 }
 
+std::int64_t PeopleTest::AddContract(std::int64_t person, int company, bool active)
+{
+    db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES (?)"),
+                 {QStringLiteral("Σύμβαση %1").arg(Count(QStringLiteral("Relations")) + 1)});
+    const std::int64_t type = db().LastInsertId();
+    db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
+                                "EnabledRelation) VALUES (?, ?, ?, ?)"),
+                 {qlonglong(person), company, qlonglong(type), active ? -1 : 0});
+    return db().LastInsertId();
+}
+
+std::int64_t PeopleTest::AddPay(std::int64_t contract, std::int64_t person, bool sent)
+{
+    db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
+                                "PayTermId, PayMonth, PayYear, PayIsSendToAPD) VALUES (?, ?, 1, 1, "
+                                "2025, ?)"),
+                 {qlonglong(person), qlonglong(contract), sent ? -1 : 0});
+    return db().LastInsertId();
+}
+
 shell::frmMdi &PeopleTest::OpenMain()
 {
     shell::WindowRegistry windows = shell::ProgramWindows({people::RegisterPeopleWindows});

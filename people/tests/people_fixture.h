@@ -24,6 +24,11 @@ protected:
     std::int64_t AddEmployee(const QString &surName, const QString &name,
                              const QString &regNo = QString(), bool paused = true);
 
+    // A contract of the person in a company (of a contract type made for it); returns its id.
+    std::int64_t AddContract(std::int64_t person, int company, bool active = true);
+    // A stored pay of the contract, marked sent to the insurance when `sent`.
+    std::int64_t AddPay(std::int64_t contract, std::int64_t person, bool sent = false);
+
     // The main window over the program's windows.
     shell::frmMdi &OpenMain();
     // Opens the employees window through its menu entry.

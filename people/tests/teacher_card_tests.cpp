@@ -309,6 +309,16 @@ TEST_F(PeopleTest, ScreenshotOfTheEmployeeCard)
     }
     Click(window, QStringLiteral("cmdExit"));
     EXPECT_TRUE(fixtures::GrabWindow(window, QStringLiteral("frmTeachers_filters")));
+
+    Link(AddPerson({{QStringLiteral("SurName"), QStringLiteral("Γεωργίου")},
+                    {QStringLiteral("Name"), QStringLiteral("Νίκος")},
+                    {QStringLiteral("RegNo"), QStringLiteral("31")},
+                    {QStringLiteral("Address"), QStringLiteral("Ερμού 5")},
+                    {QStringLiteral("Area"), QStringLiteral("Πάτρα")}}),
+         2);
+    Click(window, QStringLiteral("cmdContinueSelect"));
+    Click(window, QStringLiteral("cmdReInsert"));
+    EXPECT_TRUE(fixtures::GrabWindow(window, QStringLiteral("frmTeachers_reinsert")));
 }
 
 } // namespace
