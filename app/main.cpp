@@ -1,6 +1,7 @@
 #include "contracts/types/windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "parameters/parameters_windows.h"
+#include "people/windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
         contracts::RegisterContractTypeWindows,
         parameters::RegisterParameterWindows,
         maintenance::RegisterMaintenanceWindows,
+        people::RegisterPeopleWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
