@@ -24,9 +24,12 @@ QString SqlType(ColumnType type)
 {
     switch (type) {
     case ColumnType::Long:
-    case ColumnType::Integer: return QStringLiteral("INTEGER");
-    case ColumnType::Double: return QStringLiteral("REAL");
-    default: return QStringLiteral("TEXT");
+    case ColumnType::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnType::Double:
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
     }
 }
 
@@ -47,10 +50,43 @@ std::optional<double> NumberOfText(const QString &text)
 QString LiteralText(const Literal &literal)
 {
     switch (literal.kind) {
-    case Literal::Text: return literal.source;
-    case Literal::Date: return literal.date.toString(QStringLiteral("yyyy-MM-dd"));
-    default: return literal.source;
+    case Literal::Text:
+        return literal.source;
+    case Literal::Date:
+        return literal.date.toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return literal.source;
     }
+}
+
+// Digits with an optional sign, one "." and an exponent: the form SqlNumber writes.
+bool IsNumberLiteral(const QString &item)
+{
+    int i = 0;
+    const int n = int(item.size());
+    const auto digits = [&] {
+        const int start = i;
+        while (i < n && item[i].isDigit() && item[i].unicode() < 128)
+            ++i;
+        return i - start;
+    };
+    if (i < n && (item[i] == QLatin1Char('-') || item[i] == QLatin1Char('+')))
+        ++i;
+    int count = digits();
+    if (i < n && item[i] == QLatin1Char('.')) {
+        ++i;
+        count += digits();
+    }
+    if (count == 0)
+        return false;
+    if (i < n && (item[i] == QLatin1Char('e') || item[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (item[i] == QLatin1Char('-') || item[i] == QLatin1Char('+')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 } // namespace
@@ -85,7 +121,8 @@ Literal ReadLiteral(const QString &item)
     literal.source = item;
     if (item.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
         return literal;
-    if (item.size() >= 2 && item.startsWith(QLatin1Char('\'')) && item.endsWith(QLatin1Char('\''))) {
+    if (item.size() >= 2 && item.startsWith(QLatin1Char('\'')) &&
+        item.endsWith(QLatin1Char('\''))) {
         const QString inner = item.mid(1, item.size() - 2);
         QString text;
         for (int i = 0; i < inner.size(); ++i) {
@@ -100,9 +137,7 @@ Literal ReadLiteral(const QString &item)
         literal.source = text;
         return literal;
     }
-    static const QRegularExpression number(
-        QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
-    if (number.match(item).hasMatch()) {
+    if (IsNumberLiteral(item)) {
         literal.kind = Literal::Number;
         literal.number = item.toDouble();
         return literal;
@@ -183,39 +218,52 @@ CacheTable::CacheTable(const std::vector<CacheColumn> &columns)
                           .arg(Quoted(kTable), definitions.join(QStringLiteral(", "))));
 }
 
+const CacheTable::Insert &CacheTable::InsertFor(const QString &columnList)
+{
+    const auto found = inserts_.constFind(columnList);
+    if (found != inserts_.constEnd())
+        return *found;
+    Insert insert;
+    QStringList targets{Quoted(kSeq), Quoted(kBand)};
+    std::vector<bool> used(columns_->columns.size(), false);
+    for (const QString &name : SplitList(columnList)) {
+        const int index = columns_->IndexOf(name);
+        if (index < 0)
+            Refuse(QStringLiteral("η στήλη «%1» δεν υπάρχει στον πίνακα.").arg(name));
+        if (used[index])
+            Refuse(QStringLiteral("η στήλη «%1» δίνεται δύο φορές.").arg(name));
+        used[index] = true;
+        insert.columns.push_back(index);
+        targets << Quoted(columns_->columns[index].name);
+    }
+    insert.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(Quoted(kTable), targets.join(QLatin1Char(',')),
+                          QStringList(targets.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    return *inserts_.insert(columnList, insert);
+}
+
 CacheRow CacheTable::Append(const QString &band, const QString &columnList,
                             const QString &valueList)
 {
-    const std::vector<QString> names = SplitList(columnList);
+    const Insert &insert = InsertFor(columnList);
     const std::vector<QString> items = SplitList(valueList);
-    if (names.size() != items.size())
+    if (insert.columns.size() != items.size())
         Refuse(QStringLiteral("%1 στήλες και %2 τιμές στη ζώνη %3.")
-                   .arg(names.size())
+                   .arg(insert.columns.size())
                    .arg(items.size())
                    .arg(band));
-    QStringList targets{Quoted(kSeq), Quoted(kBand)};
     db::Params params{static_cast<long long>(rows_ + 1), band};
-    std::vector<bool> used(columns_->columns.size(), false);
+    params.reserve(items.size() + 2);
     CacheRow row;
     row.columns_ = columns_;
     row.band_ = band;
     row.values_.resize(columns_->columns.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const int index = columns_->IndexOf(names[i]);
-        if (index < 0)
-            Refuse(QStringLiteral("η στήλη «%1» δεν υπάρχει στον πίνακα.").arg(names[i]));
-        if (used[index])
-            Refuse(QStringLiteral("η στήλη «%1» δίνεται δύο φορές.").arg(names[i]));
-        used[index] = true;
-        const CacheColumn &column = columns_->columns[index];
-        targets << Quoted(column.name);
-        params.push_back(ConvertLiteral(ReadLiteral(items[i]), column));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int index = insert.columns[i];
+        params.push_back(ConvertLiteral(ReadLiteral(items[i]), columns_->columns[index]));
         row.values_[index] = params.back();
     }
-    database_.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(Quoted(kTable), targets.join(QLatin1Char(',')),
-                               QStringList(targets.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                      params);
+    database_.Execute(insert.sql, params);
     ++rows_;
     return row;
 }
@@ -229,10 +277,10 @@ void CacheTable::Clear()
 std::vector<CacheRow> CacheTable::Rows(std::int64_t first, std::int64_t last)
 {
     std::vector<CacheRow> rows;
-    db::Recordset found = database_.Query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ? ORDER BY %2")
-            .arg(Quoted(kTable), Quoted(kSeq)),
-        {static_cast<long long>(first), static_cast<long long>(last)});
+    db::Recordset found =
+        database_.Query(QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ? ORDER BY %2")
+                            .arg(Quoted(kTable), Quoted(kSeq)),
+                        {static_cast<long long>(first), static_cast<long long>(last)});
     const int count = int(columns_->columns.size());
     for (; !found.Eof(); found.MoveNext()) {
         CacheRow row;

@@ -60,6 +60,14 @@ public:
     std::vector<CacheRow> Rows(std::int64_t first, std::int64_t last);
 
 private:
+    // The statement that appends rows of one column list, and the columns it fills.
+    struct Insert {
+        QString sql;
+        std::vector<int> columns;
+    };
+    const Insert &InsertFor(const QString &columnList);
+
+    QHash<QString, Insert> inserts_;
     db::Database database_;
     std::shared_ptr<CacheColumns> columns_;
     std::int64_t rows_ = 0;

@@ -68,7 +68,8 @@ QString ValueText(const db::Value &value, ColumnType type, const QString &format
     case ColumnType::Date:
         return DateText(value.toDate(), format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format,
                         symbols);
-    default: return value.toString();
+    default:
+        return value.toString();
     }
 }
 

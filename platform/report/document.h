@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPageSize>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -16,12 +17,13 @@ namespace report {
 struct PageItem {
     enum class Kind { Text, Rule, Fill, Picture };
     Kind kind = Kind::Text;
-    QRectF rect;     // a rule runs from the rect's top-left to its bottom-right
+    QRectF rect; // a rule runs from the rect's top-left to its bottom-right
     QString text;
-    int font = 0;    // index into Document::fonts
+    int font = 0; // index into Document::fonts
     QColor colour = Qt::black;
-    int alignment = 0; // Qt::Alignment of the text in its rect
+    int alignment = 0;       // Qt::Alignment of the text in its rect
     bool lastPageNo = false; // the text holds [LPageNo], filled in when the page is painted
+    QPointF baseline;        // where a text starts on its base line, placed as `alignment` asks
 };
 
 struct DocumentPage {

@@ -1,5 +1,6 @@
 #include "platform/report/cell_text.h"
 #include "platform/report/pages.h"
+#include "platform/report/plain_glyphs.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,6 +17,8 @@ constexpr double kMeasureDpi = 1200;
 constexpr double kMmPerInch = 25.4;
 // Blank space between a cell's edge and its text.
 constexpr double kCellPadding = 0.8;
+// A text line is the font's line spacing and a little air, so that frames clear the letters.
+constexpr double kLineAir = 1.15;
 inline const QString kFallbackFamily = QStringLiteral("DejaVu Sans");
 
 double PxToMm(double px)
@@ -50,10 +53,12 @@ double SizeAfter(double inherited, const std::optional<FontSize> &size)
 
 int Alignment(HAlign h, VAlign v)
 {
-    int flags = h == HAlign::Right ? Qt::AlignRight : h == HAlign::Center ? Qt::AlignHCenter
-                                                                           : Qt::AlignLeft;
-    flags |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Bottom ? Qt::AlignBottom
-                                                                    : Qt::AlignVCenter;
+    int flags = h == HAlign::Right    ? Qt::AlignRight
+                : h == HAlign::Center ? Qt::AlignHCenter
+                                      : Qt::AlignLeft;
+    flags |= v == VAlign::Top      ? Qt::AlignTop
+             : v == VAlign::Bottom ? Qt::AlignBottom
+                                   : Qt::AlignVCenter;
     return flags;
 }
 
@@ -62,8 +67,26 @@ struct Face {
     int index = 0; // into Document::fonts
     QFont font;
     QFontMetricsF metrics{QFont()};
+    PlainGlyphs glyphs;
     double spacing = 0; // one text line, mm
+
+    // The width of a text, in pixels of the measuring resolution.
+    double Advance(const QString &text) const
+    {
+        const double width = glyphs.Width(text);
+        return width >= 0 ? width : metrics.horizontalAdvance(text);
+    }
 };
+
+PageItem Item(PageItem::Kind kind, const QRectF &rect, const QColor &colour, int alignment = 0)
+{
+    PageItem item;
+    item.kind = kind;
+    item.rect = rect;
+    item.colour = colour;
+    item.alignment = alignment;
+    return item;
+}
 
 struct Cell {
     int column = 0; // index into LineSpec::columns
@@ -108,9 +131,9 @@ public:
         family_ = page.fontFamily;
         if (family_.isEmpty() || !QFontDatabase::families().contains(family_, Qt::CaseInsensitive))
             family_ = kFallbackFamily;
-        fieldTexts_.date = page.date ? DateText(paper.today, QStringLiteral("dd/mm/yyyy"),
-                                                paper.symbols)
-                                     : QString();
+        fieldTexts_.date = page.date
+                               ? DateText(paper.today, QStringLiteral("dd/mm/yyyy"), paper.symbols)
+                               : QString();
         fieldTexts_.pageNumbers = page.pageNumber;
 
         for (const LineSpec &line : script.lines)
@@ -142,9 +165,9 @@ public:
         const LineFormat &format = formats_.at(&line.spec);
         const double y = script_->page.topMargin + top;
         if (line.spec.backColor)
-            page.items.push_back({PageItem::Kind::Fill,
-                                  QRectF(format.left, y, format.width, height), {}, 0,
-                                  Colour(*line.spec.backColor), 0, false});
+            page.items.push_back(Item(PageItem::Kind::Fill,
+                                      QRectF(format.left, y, format.width, height),
+                                      Colour(*line.spec.backColor)));
         for (const Cell &cell : format.cells)
             PlaceCell(line, cell, y, height, page);
         FrameRules(line.spec.frame, QRectF(format.left, y, format.width, height), page);
@@ -154,9 +177,9 @@ public:
     {
         const double y = script_->page.topMargin + top;
         const double left = script_->page.leftMargin;
-        page.items.push_back({PageItem::Kind::Rule,
-                              QRectF(QPointF(left, y), QPointF(left + printableWidth_, y)),
-                              {}, 0, Colour(Qt::black), 0, false});
+        page.items.push_back(Item(PageItem::Kind::Rule,
+                                  QRectF(QPointF(left, y), QPointF(left + printableWidth_, y)),
+                                  Colour(Qt::black)));
     }
 
 private:
@@ -176,6 +199,7 @@ private:
         font.setItalic(style.italic);
         font.setUnderline(style.underline);
         font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(false);
         for (int i = 0; i < int(faces_.size()); ++i)
             if (faces_[i].font == font)
                 return i;
@@ -183,7 +207,8 @@ private:
         face.index = document_->FontIndex(font);
         face.font = font;
         face.metrics = QFontMetricsF(font, &MeasureDevice());
-        face.spacing = PxToMm(face.metrics.lineSpacing());
+        face.glyphs = PlainGlyphs(font, points * kMeasureDpi / 72);
+        face.spacing = PxToMm(face.metrics.lineSpacing()) * kLineAir;
         faces_.push_back(face);
         return int(faces_.size()) - 1;
     }
@@ -262,19 +287,20 @@ private:
         }
         case EngineField::PageNo:
             text = script_->page.pageNumber && line.pageNo > 0 ? QString::number(line.pageNo)
-                                                                : QString();
+                                                               : QString();
             break;
         case EngineField::LastPageNo:
             last = script_->page.pageNumber;
             text = last ? kLastPageNoField : QString();
             break;
-        case EngineField::Logo: break;
+        case EngineField::Logo:
+            break;
         case EngineField::None:
             if (!column.field.isEmpty()) {
                 if (!line.row.Eof() && line.row.HasField(column.field))
-                    text = ValueText(line.row.Field(column.field),
-                                     script_->Column(column.field)->type, column.format,
-                                     paper_.symbols);
+                    text =
+                        ValueText(line.row.Field(column.field), script_->Column(column.field)->type,
+                                  column.format, paper_.symbols);
             } else {
                 FieldTexts fields = fieldTexts_;
                 fields.pageNo = script_->page.pageNumber && line.pageNo > 0
@@ -318,6 +344,9 @@ private:
     static QString CutToWidth(const QString &text, const Face &face, double width)
     {
         const double limit = MmToPx(width);
+        const int fitting = face.glyphs.Fitting(text, limit);
+        if (fitting >= 0)
+            return fitting == text.size() ? text : text.left(fitting);
         if (face.metrics.horizontalAdvance(text) <= limit)
             return text;
         int low = 0, high = int(text.size());
@@ -339,8 +368,7 @@ private:
         const QRectF inner = box.adjusted(kCellPadding, 0, -kCellPadding, 0);
         if (column.engineField == EngineField::Logo) {
             if (!document_->logo.isNull())
-                page.items.push_back({PageItem::Kind::Picture, box, {}, 0, {}, cell.alignment,
-                                      false});
+                page.items.push_back(Item(PageItem::Kind::Picture, box, {}, cell.alignment));
         } else {
             const Face &face = faces_[cell.face];
             bool lastPageNo = false;
@@ -351,8 +379,8 @@ private:
                 if (!lastPageNo)
                     text = CutToWidth(text, face, inner.width());
                 if (!text.isEmpty())
-                    page.items.push_back({PageItem::Kind::Text, inner, text, face.index,
-                                          cell.colour, cell.alignment, lastPageNo});
+                    page.items.push_back(
+                        TextItem(inner, text, face, cell.alignment, cell.colour, lastPageNo));
             } else {
                 PlaceLines(Wrapped(text, face, cell), face, cell, inner, page);
             }
@@ -372,18 +400,42 @@ private:
         const int horizontal = cell.alignment & Qt::AlignHorizontal_Mask;
         for (const QString &text : lines) {
             const QRectF box(inner.left(), top, inner.width(), face.spacing);
-            page.items.push_back({PageItem::Kind::Text, box, CutToWidth(text, face, box.width()),
-                                  face.index, cell.colour, horizontal | Qt::AlignVCenter, false});
+            page.items.push_back(TextItem(box, CutToWidth(text, face, box.width()), face,
+                                          horizontal | Qt::AlignVCenter, cell.colour, false));
             top += face.spacing;
         }
+    }
+
+    // A text item with its base line worked out here, so that painting needs no text layout.
+    static PageItem TextItem(const QRectF &box, const QString &text, const Face &face,
+                             int alignment, const QColor &colour, bool lastPageNo)
+    {
+        PageItem item = Item(PageItem::Kind::Text, box, colour, alignment);
+        item.text = text;
+        item.font = face.index;
+        item.lastPageNo = lastPageNo;
+        const double advance = PxToMm(face.Advance(text));
+        const double ascent = PxToMm(face.metrics.ascent());
+        const double descent = PxToMm(face.metrics.descent());
+        double x = box.left();
+        if (alignment & Qt::AlignRight)
+            x = box.right() - advance;
+        else if (alignment & Qt::AlignHCenter)
+            x = box.left() + (box.width() - advance) / 2;
+        double y = box.top() + (box.height() - ascent - descent) / 2 + ascent;
+        if (alignment & Qt::AlignTop)
+            y = box.top() + ascent;
+        else if (alignment & Qt::AlignBottom)
+            y = box.bottom() - descent;
+        item.baseline = QPointF(x, y);
+        return item;
     }
 
     void FrameRules(const Frame &frame, const QRectF &box, DocumentPage &page) const
     {
         const QColor colour = Colour(Qt::black);
         const auto rule = [&](QPointF from, QPointF to) {
-            page.items.push_back(
-                {PageItem::Kind::Rule, QRectF(from, to), {}, 0, colour, 0, false});
+            page.items.push_back(Item(PageItem::Kind::Rule, QRectF(from, to), colour));
         };
         if (frame.top)
             rule(box.topLeft(), box.topRight());

@@ -126,6 +126,7 @@ void Composer::Compose(const CachePage &cachePage)
     while (next < rows.size()) {
         const int pageNo = document_.PageCount() + 1;
         DocumentPage page;
+        page.items.reserve(itemsPerPage_);
         const CacheRow &first = rows[next];
 
         for (const LineSpec &spec : script_.lines)
@@ -164,6 +165,7 @@ void Composer::Compose(const CachePage &cachePage)
         const double footer = Stack(LineType::PageFooter, last, pageNo, nullptr, 0);
         Stack(LineType::PageFooter, last, pageNo, &page, layout_.BodyHeight() - footer);
 
+        itemsPerPage_ = std::max(itemsPerPage_, page.items.size());
         document_.pages.push_back(std::move(page));
         next = row;
     }

@@ -98,8 +98,8 @@ class Composer {
 public:
     using LineCallback = std::function<void(const QString &key, int pageNo, const CacheRow &row)>;
 
-    Composer(PageLayout &layout, const ReportScript &script, ReportLines &lines,
-             CacheTable &cache, Document &document, LineCallback callback);
+    Composer(PageLayout &layout, const ReportScript &script, ReportLines &lines, CacheTable &cache,
+             Document &document, LineCallback callback);
 
     void Compose(const CachePage &page);
 
@@ -112,6 +112,7 @@ private:
     CacheTable &cache_;
     Document &document_;
     LineCallback callback_;
+    std::size_t itemsPerPage_ = 0;
 };
 
 } // namespace report

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/report/cache_table.h"
 #include "platform/report/pages.h"
+#include "platform/report/print_dialogs.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_output.h"
 #include "platform/report/script.h"
@@ -198,10 +199,9 @@ ReportEngine::ReportEngine(ReportHost &host) : d(std::make_unique<Impl>(host)) {
 
 ReportEngine::~ReportEngine() = default;
 
-bool ReportEngine::OpenReport(ReportProvider &provider, const QString &title,
-                              const QString &script, const QString &commonScript,
-                              const QString &cacheName, const QString &dataFolder, int userId,
-                              const QImage &logo)
+bool ReportEngine::OpenReport(ReportProvider &provider, const QString &title, const QString &script,
+                              const QString &commonScript, const QString &cacheName,
+                              const QString &dataFolder, int userId, const QImage &logo)
 {
     CloseReport();
     d->sources = {{kCommonScriptName, commonScript},
@@ -216,9 +216,9 @@ bool ReportEngine::OpenReport(ReportProvider &provider, const QString &title,
         d->Close();
         return false;
     } catch (const db::Error &error) {
-        d->host.Message(MessageKind::Error, title,
-                        QStringLiteral("Οι ρυθμίσεις εκτύπωσης δεν διαβάζονται: %1")
-                            .arg(error.message()));
+        d->host.Message(
+            MessageKind::Error, title,
+            QStringLiteral("Οι ρυθμίσεις εκτύπωσης δεν διαβάζονται: %1").arg(error.message()));
         d->Close();
         return false;
     }
@@ -237,6 +237,20 @@ bool ReportEngine::OpenReport(ReportProvider &provider, const QString &title,
         d->lines.lines_.push_back(std::move(line));
     }
     return true;
+}
+
+void ReportEngine::EditPrintDetails()
+{
+    d->RequireOpen();
+    frmPrintDetails dialog(d->host, {d->title, d->cacheName, d->dataFolder, d->userId}, d->sources);
+    d->host.Exec(dialog);
+}
+
+void ReportEngine::EditPrintParameters()
+{
+    d->RequireOpen();
+    frmPrintParameters dialog(d->host, {d->title, d->cacheName, d->dataFolder, d->userId});
+    d->host.Exec(dialog);
 }
 
 bool ReportEngine::OpenCache()

@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
+
+class QPrinter;
 
 namespace report {
 
@@ -30,5 +34,14 @@ void Deliver(const OutputRun &run, int action);
 
 // The paper stored for a report in the user's settings; A4 when none is.
 QPageSize StoredPaper(const QString &cacheName);
+// The papers a report may be set to print on.
+std::vector<QPageSize::PageSizeId> OfferedPapers();
+
+// The print dialog for the pages of `document` on `printer`; true when the user accepted.
+bool AskPrinter(ReportHost &host, QPrinter &printer, const Document &document);
+// The pages the accepted dialog asked for, from 1: all of them unless a range was given.
+std::pair<int, int> PrintedRange(const QPrinter &printer, const Document &document);
+// A PDF file named in a save dialog (the report's title proposed); "" when the user cancelled.
+QString AskPdfPath(ReportHost &host, const QString &title);
 
 } // namespace report

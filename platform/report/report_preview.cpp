@@ -2,11 +2,13 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/report/report_host.h"
+#include "platform/report/report_output.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -43,11 +45,15 @@ frmReportPreview::frmReportPreview(std::shared_ptr<const Document> document, Rep
     lblPage->setMinimumWidth(80);
     cmdNext = Button(this, QStringLiteral("cmdNext"), QStringLiteral("▶"));
     cmdLast = Button(this, QStringLiteral("cmdLast"), QStringLiteral("▶|"));
+    for (QPushButton *button : {cmdFirst, cmdPrevious, cmdNext, cmdLast})
+        button->setMaximumWidth(48);
     cmbZoom = new QComboBox(this);
     cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
     for (const int percent : {50, 75, 100, 125, 150, 200})
         cmbZoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     cmbZoom->setCurrentIndex(2);
+    cmdPrint = Button(this, QStringLiteral("cmdPrint"), QStringLiteral("Εκτύπωση..."));
+    cmdPdf = Button(this, QStringLiteral("cmdPdf"), QStringLiteral("Αποθήκευση PDF..."));
     cmdClose = Button(this, QStringLiteral("cmdClose"), QStringLiteral("Κλείσιμο"));
 
     imgPage = new QLabel;
@@ -65,6 +71,8 @@ frmReportPreview::frmReportPreview(std::shared_ptr<const Document> document, Rep
                             static_cast<QWidget *>(cmdLast), static_cast<QWidget *>(cmbZoom)})
         bar->addWidget(widget);
     bar->addStretch();
+    bar->addWidget(cmdPrint);
+    bar->addWidget(cmdPdf);
     bar->addWidget(cmdClose);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -73,10 +81,11 @@ frmReportPreview::frmReportPreview(std::shared_ptr<const Document> document, Rep
     connect(cmdFirst, &QPushButton::clicked, this, [this] { ShowPage(0); });
     connect(cmdPrevious, &QPushButton::clicked, this, [this] { ShowPage(page_ - 1); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { ShowPage(page_ + 1); });
-    connect(cmdLast, &QPushButton::clicked, this,
-            [this] { ShowPage(document_->PageCount() - 1); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { ShowPage(document_->PageCount() - 1); });
     connect(cmbZoom, &QComboBox::currentIndexChanged, this,
             [this] { SetZoom(cmbZoom->currentData().toDouble()); });
+    connect(cmdPrint, &QPushButton::clicked, this, &frmReportPreview::Print);
+    connect(cmdPdf, &QPushButton::clicked, this, &frmReportPreview::SaveAsPdf);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     resize(900, 700);
@@ -95,6 +104,30 @@ void frmReportPreview::SetZoom(double zoom)
 {
     zoom_ = zoom;
     Refresh();
+}
+
+void frmReportPreview::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(document_->pageSize);
+    printer.setPageOrientation(document_->landscape ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
+    if (!AskPrinter(host_, printer, *document_))
+        return;
+    const auto [from, to] = PrintedRange(printer, *document_);
+    const QString failure = PrintDocument(printer, *document_, from, to);
+    if (!failure.isEmpty())
+        host_.Message(MessageKind::Error, document_->title, failure);
+}
+
+void frmReportPreview::SaveAsPdf()
+{
+    const QString path = AskPdfPath(host_, document_->title);
+    if (path.isEmpty())
+        return;
+    const QString failure = WritePdf(*document_, path, 1, document_->PageCount());
+    if (!failure.isEmpty())
+        host_.Message(MessageKind::Error, document_->title, failure);
 }
 
 void frmReportPreview::Refresh()

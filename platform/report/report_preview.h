@@ -14,8 +14,9 @@ namespace report {
 
 class ReportHost;
 
-// The preview of a report among the program's windows: one page at a time, "N / M", zoom.
-// It keeps its pages, so it outlives the run that made them.
+// The preview of a report among the program's windows: one page at a time, "N / M", zoom,
+// print (through the print dialog) and save as PDF. It keeps its pages, so it outlives the run
+// that made them; printing on another paper scales them to fit.
 class frmReportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
     void ShowPage(int index);
     double Zoom() const { return zoom_; }
     void SetZoom(double zoom);
+
+    void Print();
+    void SaveAsPdf();
 
 private:
     void Refresh();
@@ -43,6 +47,8 @@ private:
     QPushButton *cmdNext = nullptr;
     QPushButton *cmdLast = nullptr;
     QComboBox *cmbZoom = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdPdf = nullptr;
     QPushButton *cmdClose = nullptr;
     QScrollArea *scrPage = nullptr;
     QLabel *imgPage = nullptr;

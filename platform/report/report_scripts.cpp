@@ -11,10 +11,14 @@ namespace {
 std::vector<int> TextsOf(int number)
 {
     switch (number) {
-    case 200: return {2001, 2002};
-    case 504: return {5041, 5042};
-    case 505: return {5051, 5052, 5053};
-    default: return {number};
+    case 200:
+        return {2001, 2002};
+    case 504:
+        return {5041, 5042};
+    case 505:
+        return {5051, 5052, 5053};
+    default:
+        return {number};
     }
 }
 

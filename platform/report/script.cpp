@@ -29,7 +29,8 @@ struct Directive {
 
 [[noreturn]] void Fail(const ScriptSource &source, int line, const QString &what)
 {
-    throw Error(QStringLiteral("Σφάλμα στο %1, γραμμή %2: %3").arg(source.name).arg(line).arg(what));
+    throw Error(
+        QStringLiteral("Σφάλμα στο %1, γραμμή %2: %3").arg(source.name).arg(line).arg(what));
 }
 
 bool IsWordChar(QChar c)
@@ -468,9 +469,12 @@ CacheColumn ReadCacheColumn(const ScriptSource &source, const Attribute &item)
     const QString type = match.captured(2).toLower();
     const bool hasLength = !match.captured(3).isEmpty();
     static const std::map<QString, ColumnType> types = {
-        {QStringLiteral("long"), ColumnType::Long},     {QStringLiteral("integer"), ColumnType::Integer},
-        {QStringLiteral("double"), ColumnType::Double}, {QStringLiteral("date"), ColumnType::Date},
-        {QStringLiteral("text"), ColumnType::Text},     {QStringLiteral("memo"), ColumnType::Memo}};
+        {QStringLiteral("long"), ColumnType::Long},
+        {QStringLiteral("integer"), ColumnType::Integer},
+        {QStringLiteral("double"), ColumnType::Double},
+        {QStringLiteral("date"), ColumnType::Date},
+        {QStringLiteral("text"), ColumnType::Text},
+        {QStringLiteral("memo"), ColumnType::Memo}};
     const auto found = types.find(type);
     if (found == types.end() || (hasLength && found->second != ColumnType::Text))
         Fail(source, item.line,
@@ -478,8 +482,8 @@ CacheColumn ReadCacheColumn(const ScriptSource &source, const Attribute &item)
                             "TEXT(n) ή MEMO.")
                  .arg(item.value.trimmed()));
     column.type = found->second;
-    column.length = found->second == ColumnType::Text ? (hasLength ? match.captured(3).toInt() : 255)
-                                                      : 0;
+    column.length =
+        found->second == ColumnType::Text ? (hasLength ? match.captured(3).toInt() : 255) : 0;
     return column;
 }
 
@@ -567,25 +571,28 @@ private:
     void Page(const ScriptSource &source, const Directive &d)
     {
         PageSpec &p = script_.page;
-        Apply(source, d,
-              {{QStringLiteral("orientation"),
-                [&](const ValueReader &v) {
-                    p.landscape = v.Keyword<bool>({{"P", false}, {"L", true}});
-                }},
-               {QStringLiteral("font"), [&](const ValueReader &v) { p.fontFamily = v.Text().trimmed(); }},
-               {QStringLiteral("fontsize"),
-                [&](const ValueReader &v) {
-                    const FontSize size = v.Size();
-                    p.fontSize = size.relative ? p.fontSize + size.points : size.points;
-                }},
-               {QStringLiteral("lm"), [&](const ValueReader &v) { p.leftMargin = v.Millimetres(); }},
-               {QStringLiteral("rm"), [&](const ValueReader &v) { p.rightMargin = v.Millimetres(); }},
-               {QStringLiteral("tm"), [&](const ValueReader &v) { p.topMargin = v.Millimetres(); }},
-               {QStringLiteral("bm"), [&](const ValueReader &v) { p.bottomMargin = v.Millimetres(); }},
-               {QStringLiteral("logo"), [&](const ValueReader &v) { p.logo = v.Switch(); }},
-               {QStringLiteral("date"), [&](const ValueReader &v) { p.date = v.Switch(); }},
-               {QStringLiteral("pageno"), [&](const ValueReader &v) { p.pageNumber = v.Switch(); }},
-               {QStringLiteral("color"), [&](const ValueReader &v) { p.colour = v.Switch(); }}});
+        Apply(
+            source, d,
+            {{QStringLiteral("orientation"),
+              [&](const ValueReader &v) {
+                  p.landscape = v.Keyword<bool>({{"P", false}, {"L", true}});
+              }},
+             {QStringLiteral("font"),
+              [&](const ValueReader &v) { p.fontFamily = v.Text().trimmed(); }},
+             {QStringLiteral("fontsize"),
+              [&](const ValueReader &v) {
+                  const FontSize size = v.Size();
+                  p.fontSize = size.relative ? p.fontSize + size.points : size.points;
+              }},
+             {QStringLiteral("lm"), [&](const ValueReader &v) { p.leftMargin = v.Millimetres(); }},
+             {QStringLiteral("rm"), [&](const ValueReader &v) { p.rightMargin = v.Millimetres(); }},
+             {QStringLiteral("tm"), [&](const ValueReader &v) { p.topMargin = v.Millimetres(); }},
+             {QStringLiteral("bm"),
+              [&](const ValueReader &v) { p.bottomMargin = v.Millimetres(); }},
+             {QStringLiteral("logo"), [&](const ValueReader &v) { p.logo = v.Switch(); }},
+             {QStringLiteral("date"), [&](const ValueReader &v) { p.date = v.Switch(); }},
+             {QStringLiteral("pageno"), [&](const ValueReader &v) { p.pageNumber = v.Switch(); }},
+             {QStringLiteral("color"), [&](const ValueReader &v) { p.colour = v.Switch(); }}});
     }
 
     void PageFrameOf(const ScriptSource &source, const Directive &d)
@@ -596,9 +603,18 @@ private:
                {QStringLiteral("lb"), [&](const ValueReader &v) { f.bottom = v.Switch(); }}});
     }
 
+    // A master column of a key already read takes the attributes given, keeping the others.
     void Master(const ScriptSource &source, const Directive &d)
     {
         MasterColumn m;
+        MasterColumn *existing = nullptr;
+        for (const Attribute &attribute : d.attributes)
+            if (attribute.name.compare(QLatin1String("key"), Qt::CaseInsensitive) == 0)
+                for (MasterColumn &column : script_.masterColumns)
+                    if (column.key.compare(attribute.value.trimmed(), Qt::CaseInsensitive) == 0)
+                        existing = &column;
+        if (existing)
+            m = *existing;
         Apply(source, d,
               {{QStringLiteral("key"), [&](const ValueReader &v) { m.key = v.Text().trimmed(); }},
                {QStringLiteral("w"), [&](const ValueReader &v) { m.width = v.Percent(); }},
@@ -606,20 +622,18 @@ private:
                {QStringLiteral("vis"), [&](const ValueReader &v) { m.visible = v.Switch(); }}});
         if (m.key.isEmpty())
             Fail(source, d.line, QStringLiteral("η κύρια στήλη δεν έχει «key»."));
-        for (MasterColumn &existing : script_.masterColumns) {
-            if (existing.key.compare(m.key, Qt::CaseInsensitive) == 0) {
-                existing = m;
-                return;
-            }
-        }
-        script_.masterColumns.push_back(m);
+        if (existing)
+            *existing = m;
+        else
+            script_.masterColumns.push_back(m);
     }
 
     void Line(const ScriptSource &source, const Directive &d)
     {
         if (open_)
             Fail(source, d.line,
-                 QStringLiteral("νέα γραμμή πριν κλείσει η «%1» με «#lineEnd».").arg(open_->spec.key));
+                 QStringLiteral("νέα γραμμή πριν κλείσει η «%1» με «#lineEnd».")
+                     .arg(open_->spec.key));
         OpenLine open;
         open.line = d.line;
         open.serial = ++serials_;
@@ -635,13 +649,15 @@ private:
               }},
              {QStringLiteral("label"), [&](const ValueReader &v) { l.label = v.Text(); }},
              {QStringLiteral("h"), [&](const ValueReader &v) { l.height = v.Height(); }},
-             {QStringLiteral("valign"), [&](const ValueReader &v) { l.vAlign = v.Keyword(kVAligns); }},
+             {QStringLiteral("valign"),
+              [&](const ValueReader &v) { l.vAlign = v.Keyword(kVAligns); }},
              {QStringLiteral("fontsize"), [&](const ValueReader &v) { l.fontSize = v.Size(); }},
              {QStringLiteral("fontstyle"), [&](const ValueReader &v) { l.fontStyle = v.Style(); }},
              {QStringLiteral("vis"), [&](const ValueReader &v) { l.visible = v.Switch(); }},
              {QStringLiteral("wrap"), [&](const ValueReader &v) { l.wrap = v.WrapMode(); }},
              {QStringLiteral("w"), [&](const ValueReader &v) { l.width = v.Percent(); }},
-             {QStringLiteral("backcolor"), [&](const ValueReader &v) { l.backColor = v.Colour(); }}});
+             {QStringLiteral("backcolor"),
+              [&](const ValueReader &v) { l.backColor = v.Colour(); }}});
         Apply(source, d, handlers);
         if (l.key.isEmpty())
             Fail(source, d.line, QStringLiteral("η γραμμή δεν έχει «key»."));
@@ -656,18 +672,23 @@ private:
         ColumnSpec c;
         std::map<QString, Handler> handlers = FrameHandlers(c.frame);
         handlers.insert(
-            {{QStringLiteral("mcol"), [&](const ValueReader &v) { c.masterKey = v.Text().trimmed(); }},
+            {{QStringLiteral("mcol"),
+              [&](const ValueReader &v) { c.masterKey = v.Text().trimmed(); }},
              {QStringLiteral("w"), [&](const ValueReader &v) { c.width = v.Percent(); }},
-             {QStringLiteral("halign"), [&](const ValueReader &v) { c.hAlign = v.Keyword(kHAligns); }},
-             {QStringLiteral("valign"), [&](const ValueReader &v) { c.vAlign = v.Keyword(kVAligns); }},
+             {QStringLiteral("halign"),
+              [&](const ValueReader &v) { c.hAlign = v.Keyword(kHAligns); }},
+             {QStringLiteral("valign"),
+              [&](const ValueReader &v) { c.vAlign = v.Keyword(kVAligns); }},
              {QStringLiteral("val"), [&](const ValueReader &v) { c.value = v.Text(); }},
              {QStringLiteral("field"),
               [&](const ValueReader &v) { c.engineField = ReadEngineField(v, c.field); }},
-             {QStringLiteral("format"), [&](const ValueReader &v) { c.format = v.Text().trimmed(); }},
+             {QStringLiteral("format"),
+              [&](const ValueReader &v) { c.format = v.Text().trimmed(); }},
              {QStringLiteral("wrap"), [&](const ValueReader &v) { c.wrap = v.WrapMode(); }},
              {QStringLiteral("fontstyle"), [&](const ValueReader &v) { c.fontStyle = v.Style(); }},
              {QStringLiteral("fontsize"), [&](const ValueReader &v) { c.fontSize = v.Size(); }},
-             {QStringLiteral("forecolor"), [&](const ValueReader &v) { c.foreColor = v.Colour(); }}});
+             {QStringLiteral("forecolor"),
+              [&](const ValueReader &v) { c.foreColor = v.Colour(); }}});
         Apply(source, d, handlers);
         open_->spec.columns.push_back(c);
         fieldUses_.push_back({d.source, d.line, open_->serial, c.field, c.masterKey});
@@ -701,10 +722,12 @@ private:
                 continue;
             if (!use.field.isEmpty() && !script_.Column(use.field))
                 Fail(sources_[use.source], use.line,
-                     QStringLiteral("το πεδίο «%1» δεν είναι στήλη του «CacheTable».").arg(use.field));
+                     QStringLiteral("το πεδίο «%1» δεν είναι στήλη του «CacheTable».")
+                         .arg(use.field));
             if (!use.master.isEmpty() && !script_.Master(use.master))
                 Fail(sources_[use.source], use.line,
-                     QStringLiteral("η κύρια στήλη «%1» δεν έχει οριστεί με «#mcol».").arg(use.master));
+                     QStringLiteral("η κύρια στήλη «%1» δεν έχει οριστεί με «#mcol».")
+                         .arg(use.master));
         }
     }
 
@@ -725,8 +748,8 @@ private:
     int serials_ = 0;
 };
 
-template <typename T> const T *FindByKey(const std::vector<T> &items, const QString &key,
-                                         QString T::*member)
+template <typename T>
+const T *FindByKey(const std::vector<T> &items, const QString &key, QString T::*member)
 {
     for (const T &item : items)
         if ((item.*member).compare(key, Qt::CaseInsensitive) == 0)

@@ -79,8 +79,8 @@ struct ColumnSpec {
     std::optional<double> width; // % of the printable width
     std::optional<HAlign> hAlign;
     std::optional<VAlign> vAlign;
-    QString value;               // val: a fixed text
-    QString field;               // a cache column
+    QString value; // val: a fixed text
+    QString field; // a cache column
     EngineField engineField = EngineField::None;
     QString format;
     std::optional<Wrap> wrap;
@@ -151,9 +151,10 @@ struct ScriptSource {
     QString text;
 };
 
-// Reads the texts in order, as one script: a later set, constant, master column or line of the
-// same key replaces an earlier one (a line keeps its place), and #page and #pageFrame attributes
-// override earlier ones. Throws Error naming the text and the line at the first fault.
+// Reads the texts in order, as one script: a later set, constant or line of the same key
+// replaces an earlier one (a line keeps its place), and the attributes of a later #page,
+// #pageFrame or #mcol of the same key override earlier ones. Throws Error naming the text and
+// the line at the first fault.
 ReportScript ParseScripts(const std::vector<ScriptSource> &sources);
 
 // A value written so that the script reader gives it back unchanged (commas escaped, quoted

@@ -26,11 +26,11 @@ QString SetupDatabasePath(const QString &dataFolder)
 std::vector<SetupRow> ReadSetups(db::Database &database, const QString &cacheName, int userId)
 {
     std::vector<SetupRow> rows;
-    db::Recordset found = database.Query(
-        QStringLiteral("SELECT id, Title, OwnerId, Def FROM RS WHERE RptKey = ? "
-                       "AND (OwnerId = ? OR OwnerId = 0 OR OwnerId IS NULL) "
-                       "ORDER BY Title COLLATE GREEK, id"),
-        {cacheName, userId});
+    db::Recordset found =
+        database.Query(QStringLiteral("SELECT id, Title, OwnerId, Def FROM RS WHERE RptKey = ? "
+                                      "AND (OwnerId = ? OR OwnerId = 0 OR OwnerId IS NULL) "
+                                      "ORDER BY Title COLLATE GREEK, id"),
+                       {cacheName, userId});
     for (; !found.Eof(); found.MoveNext())
         rows.push_back({int(found[QStringLiteral("id")].toInt()),
                         found[QStringLiteral("Title")].toString(),
@@ -70,11 +70,11 @@ std::optional<SetupRow> CurrentSetup(const QString &dataFolder, const QString &c
     return std::nullopt;
 }
 
-int InsertSetup(db::Database &database, const QString &cacheName, int userId,
-                const QString &title, const QString &def)
+int InsertSetup(db::Database &database, const QString &cacheName, int userId, const QString &title,
+                const QString &def)
 {
-    const int id = int(database.Scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM RS"))
-                           .toInt());
+    const int id =
+        int(database.Scalar(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM RS")).toInt());
     database.Execute(QStringLiteral("INSERT INTO RS (id, RptKey, Title, Status, Def, OwnerId, "
                                     "ModDate, Type) VALUES (?, ?, ?, 0, ?, ?, ?, 0)"),
                      {id, cacheName, title, def, userId, QDateTime::currentDateTime()});

@@ -38,8 +38,8 @@ std::optional<SetupRow> CurrentSetup(const QString &dataFolder, const QString &c
                                      int userId);
 
 // Writers for the set-up editor; each runs in the caller's transaction.
-int InsertSetup(db::Database &database, const QString &cacheName, int userId,
-                const QString &title, const QString &def);
+int InsertSetup(db::Database &database, const QString &cacheName, int userId, const QString &title,
+                const QString &def);
 void RenameSetup(db::Database &database, int id, const QString &title);
 void SaveSetupDef(db::Database &database, int id, const QString &def);
 void DeleteSetup(db::Database &database, int id);

@@ -34,7 +34,8 @@ TEST_P(CacheStoreTest, StoresByDeclaredType)
     const CacheRow appended = cache.Append(QStringLiteral("D1"), c.columns, c.values);
     const std::vector<CacheRow> rows = cache.Rows(1, 1);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Field(c.field), c.expected) << rows[0].Field(c.field).toString().toStdString();
+    EXPECT_EQ(rows[0].Field(c.field), c.expected)
+        << rows[0].Field(c.field).toString().toStdString();
     EXPECT_EQ(appended.Field(c.field), c.expected);
     EXPECT_EQ(rows[0].BandKey(), QStringLiteral("D1"));
 }

@@ -11,15 +11,15 @@ using reporttest::Row;
 
 namespace {
 
-const QString kScript = QStringLiteral(
-    "#CacheTable {\"wAA Long\", \"SurName TEXT(40)\"}\n"
-    "#line {key=PH50, LineType=PageHeader} #col {val=Κατάσταση} #lineEnd {}\n"
-    "#line {key=PH51, LineType=PageHeader, vis=F} #col {val=Σύμβαση} #lineEnd {}\n"
-    "#line {key=D1} #col {field=wAA} #col {field=SurName} #lineEnd {}\n"
-    "#line {key=D2} #col {field=wAA} #lineEnd {}\n"
-    "#line {key=T1} #col {val=Σύνολο} #lineEnd {}\n"
-    "#line {key=LT} #lineEnd {}\n"
-    "#line {key=PF1, LineType=PageFooter} #col {val=[PageNo]} #lineEnd {}\n");
+const QString kScript =
+    QStringLiteral("#CacheTable {\"wAA Long\", \"SurName TEXT(40)\"}\n"
+                   "#line {key=PH50, LineType=PageHeader} #col {val=Κατάσταση} #lineEnd {}\n"
+                   "#line {key=PH51, LineType=PageHeader, vis=F} #col {val=Σύμβαση} #lineEnd {}\n"
+                   "#line {key=D1} #col {field=wAA} #col {field=SurName} #lineEnd {}\n"
+                   "#line {key=D2} #col {field=wAA} #lineEnd {}\n"
+                   "#line {key=T1} #col {val=Σύνολο} #lineEnd {}\n"
+                   "#line {key=LT} #lineEnd {}\n"
+                   "#line {key=PF1, LineType=PageFooter} #col {val=[PageNo]} #lineEnd {}\n");
 
 using Pages = std::vector<std::vector<QString>>;
 
@@ -121,11 +121,14 @@ TEST_F(ProtocolTest, HeaderLinesSeeThePageFirstRowAndFooterLinesItsLast)
     QStringList seen;
     provider.onLine = [&](ListProvider &, const QString &key, int page, const CacheRow &row) {
         if (key != QLatin1String("D1"))
-            seen << QStringLiteral("%1 %2 %3").arg(key).arg(page).arg(row.Field(QStringLiteral("wAA")).toInt());
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(key)
+                        .arg(page)
+                        .arg(row.Field(QStringLiteral("wAA")).toInt());
     };
     Run();
-    EXPECT_EQ(seen, (QStringList{"PH50 1 1", "PH51 1 1", "PF1 1 5", "PH50 2 6", "PH51 2 6",
-                                 "PF1 2 7"}));
+    EXPECT_EQ(seen,
+              (QStringList{"PH50 1 1", "PH51 1 1", "PF1 1 5", "PH50 2 6", "PH51 2 6", "PF1 2 7"}));
 }
 
 struct PagingCase {
@@ -151,13 +154,28 @@ const Row kTotal{QStringLiteral("T1"), {}, {}};
 const Row kClosingLine{QStringLiteral("LT"), {}, {}};
 
 const PagingCase kPagingCases[] = {
-    {"TwelveRowsThreePages", 12, 0, {}, {{"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1"}}},
-    {"TenRowsNoBlankPage", 10, 0, {}, {{"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1", "D1", "D1", "D1"}}},
-    {"ClosingBandsAfterPageFull", 5, 0, {kTotal, kClosingLine},
+    {"TwelveRowsThreePages",
+     12,
+     0,
+     {},
+     {{"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1"}}},
+    {"TenRowsNoBlankPage",
+     10,
+     0,
+     {},
+     {{"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1", "D1", "D1", "D1"}}},
+    {"ClosingBandsAfterPageFull",
+     5,
+     0,
+     {kTotal, kClosingLine},
      {{"D1", "D1", "D1", "D1", "D1"}, {"T1", "LT"}}},
     {"ClosingBandsThatFit", 3, 0, {kTotal, kClosingLine}, {{"D1", "D1", "D1", "T1", "LT"}}},
     {"OneDocumentAPage", 9, 3, {}, {{"D1", "D1", "D1"}, {"D1", "D1", "D1"}, {"D1", "D1", "D1"}}},
-    {"FullDocumentsNoBlankPage", 10, 5, {}, {{"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1", "D1", "D1", "D1"}}},
+    {"FullDocumentsNoBlankPage",
+     10,
+     5,
+     {},
+     {{"D1", "D1", "D1", "D1", "D1"}, {"D1", "D1", "D1", "D1", "D1"}}},
     {"EmptyListsPlaceTheBandAlone", 0, 0, {kClosingLine}, {{"LT"}}},
 };
 
@@ -318,12 +336,12 @@ TEST_F(ProtocolTest, LinesAndColumnsAreFoundAsTheScriptNumbersThem)
 
 TEST_F(ProtocolTest, AScriptThatDoesNotReadShowsOneMessage)
 {
-    EXPECT_FALSE(engine->OpenReport(provider, QStringLiteral("Κατάσταση"),
-                                    QStringLiteral("#line {key=D1}\n#cal {}"),
-                                    QStringLiteral("' κοινό\n"), QStringLiteral("rTG100"),
-                                    QString(), 1));
+    EXPECT_FALSE(engine->OpenReport(
+        provider, QStringLiteral("Κατάσταση"), QStringLiteral("#line {key=D1}\n#cal {}"),
+        QStringLiteral("' κοινό\n"), QStringLiteral("rTG100"), QString(), 1));
     ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("γραμμή 2"))) << host.messages[0].toStdString();
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("γραμμή 2")))
+        << host.messages[0].toStdString();
     EXPECT_THROW(engine->Lines(), Error);
 }
 

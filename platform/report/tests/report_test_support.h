@@ -44,7 +44,10 @@ public:
     QDate Today() override { return today; }
     QString LogoPath() override { return logoPath; }
     void ProgressStart(const QString &) override { ++progressStarts; }
-    bool ProgressCancelled(int pages) override { return cancelAtPages >= 0 && pages >= cancelAtPages; }
+    bool ProgressCancelled(int pages) override
+    {
+        return cancelAtPages >= 0 && pages >= cancelAtPages;
+    }
     void ProgressEnd() override { ++progressEnds; }
 
     QStringList messages;
@@ -77,7 +80,8 @@ public:
         const auto found = heights.find(line.spec.key);
         return found == heights.end() ? 1 : found->second;
     }
-    void Place(const report::PrintLine &line, double top, double, report::DocumentPage &page) override
+    void Place(const report::PrintLine &line, double top, double,
+               report::DocumentPage &page) override
     {
         report::PageItem item;
         item.text = line.spec.key;
@@ -138,7 +142,8 @@ public:
     bool Append(const Row &row)
     {
         const bool full = engine->AppendCacheRow(row.band, row.columns, row.values);
-        log << QStringLiteral("Append %1%2").arg(row.band, full ? QStringLiteral(" full") : QString());
+        log << QStringLiteral("Append %1%2")
+                   .arg(row.band, full ? QStringLiteral(" full") : QString());
         return full;
     }
 

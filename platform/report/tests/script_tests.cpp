@@ -13,12 +13,12 @@ namespace {
 
 ReportScript Parse(const QString &common, const QString &script)
 {
-    return ParseScripts({{QStringLiteral("κοινό σενάριο"), common},
-                         {QStringLiteral("σενάριο"), script}});
+    return ParseScripts(
+        {{QStringLiteral("κοινό σενάριο"), common}, {QStringLiteral("σενάριο"), script}});
 }
 
-const QString kTable = QStringLiteral(
-    "#CacheTable {\"wAA Long\", \"SurName TEXT(40)\", \"wAmnt Double\"}\n");
+const QString kTable =
+    QStringLiteral("#CacheTable {\"wAA Long\", \"SurName TEXT(40)\", \"wAmnt Double\"}\n");
 
 struct ReadCase {
     const char *name;
@@ -40,7 +40,8 @@ TEST_P(ScriptReadTest, Reads)
 }
 
 const ReadCase kReadCases[] = {
-    {"TheSevenTypes", {},
+    {"TheSevenTypes",
+     {},
      QStringLiteral("#CacheTable {\"a Long\", \"b Integer\", \"c Double\", \"d Date\",\n"
                     "  \"e TEXT(40)\", \"f Text(50)\", \"g MEMO\"}"),
      [](const ReportScript &s) {
@@ -53,7 +54,8 @@ const ReadCase kReadCases[] = {
          EXPECT_EQ(s.cacheColumns[4].length, 40);
          EXPECT_EQ(s.cacheColumns[5].length, 50);
      }},
-    {"Page", {},
+    {"Page",
+     {},
      QStringLiteral("#page {orientation=L, Font=Arial Greek, FontSize=9, LM=12mm, RM=11mm,\n"
                     "       TM=8mm, BM=7mm, Logo=F, Date=F, PageNo=F, Color=F}\n"
                     "#pageFrame {LT=1, LB=0}"),
@@ -70,7 +72,8 @@ const ReadCase kReadCases[] = {
          EXPECT_TRUE(s.pageFrame.top);
          EXPECT_FALSE(s.pageFrame.bottom);
      }},
-    {"MasterColumnsWithWidthConstants", {},
+    {"MasterColumnsWithWidthConstants",
+     {},
      QStringLiteral("#const {$w20=20%}\n#mcol {key=c1, w=$w20, label=Επώνυμο}\n"
                     "#mcol {key=c2, label=Όνομα, vis=F}"),
      [](const ReportScript &s) {
@@ -80,19 +83,21 @@ const ReadCase kReadCases[] = {
          EXPECT_FALSE(s.masterColumns[1].width);
          EXPECT_FALSE(s.masterColumns[1].visible);
      }},
-    {"LineAndColumnAttributes", {},
-     kTable + QStringLiteral(
-                  "#const {$Red=(255:0:0)}\n"
-                  "#line {key=PH61, LineType=PageHeader, Label=Επικεφαλίδες, H=1.3L, vAlign=top,\n"
-                  "       FontSize=+1, FONTSTYLE=B, LT=1, LB=1, LL=0, LR=1, vis=F, wrap=var, W=90%,\n"
-                  "       BackColor=$Red}\n"
-                  "  #col {halign=Left, val=Α/Α, W=10%} #col {hAlign=right, vAlign=bottom, wrap=3,\n"
-                  "  FontStyle=BI, FontSize=#7, ForeColor=(0:0:255), LT=1, LB=1, LL=1, LR=1}\n"
-                  "#lineEnd {}\n"
-                  "#line {key=D1, H=6mm} #col {field=wAmnt, format=#\\,###\\,##0.00}\n"
-                  "  #col {field=[PageNo]} #col {field=[LPageNo]} #col {field=[date]}\n"
-                  "  #col {field=[LOGO1], wrap=fix} #lineEnd {}\n"
-                  "#line {key=PF1, LineType=PageFooter, H=4} #lineEnd {}"),
+    {"LineAndColumnAttributes",
+     {},
+     kTable +
+         QStringLiteral(
+             "#const {$Red=(255:0:0)}\n"
+             "#line {key=PH61, LineType=PageHeader, Label=Επικεφαλίδες, H=1.3L, vAlign=top,\n"
+             "       FontSize=+1, FONTSTYLE=B, LT=1, LB=1, LL=0, LR=1, vis=F, wrap=var, W=90%,\n"
+             "       BackColor=$Red}\n"
+             "  #col {halign=Left, val=Α/Α, W=10%} #col {hAlign=right, vAlign=bottom, wrap=3,\n"
+             "  FontStyle=BI, FontSize=#7, ForeColor=(0:0:255), LT=1, LB=1, LL=1, LR=1}\n"
+             "#lineEnd {}\n"
+             "#line {key=D1, H=6mm} #col {field=wAmnt, format=#\\,###\\,##0.00}\n"
+             "  #col {field=[PageNo]} #col {field=[LPageNo]} #col {field=[date]}\n"
+             "  #col {field=[LOGO1], wrap=fix} #lineEnd {}\n"
+             "#line {key=PF1, LineType=PageFooter, H=4} #lineEnd {}"),
      [](const ReportScript &s) {
          ASSERT_EQ(s.lines.size(), 3u);
          const LineSpec &h = s.lines[0];
@@ -156,8 +161,9 @@ const ReadCase kReadCases[] = {
      QStringLiteral("#const {$Size=9}\n##Body {FontSize=$Size}\n"
                     "#line {key=PH2, LineType=PageHeader} #col {val=πρώτη} #lineEnd {}\n"
                     "#line {key=PF1, LineType=PageFooter} #lineEnd {}\n"),
-     QStringLiteral("#const {$Size=11}\n##Body {FontSize=$Size, FontStyle=B}\n"
-                    "#line {key=ph2, LineType=PageHeader, $$Body} #col {val=δεύτερη} #lineEnd {}\n"),
+     QStringLiteral(
+         "#const {$Size=11}\n##Body {FontSize=$Size, FontStyle=B}\n"
+         "#line {key=ph2, LineType=PageHeader, $$Body} #col {val=δεύτερη} #lineEnd {}\n"),
      [](const ReportScript &s) {
          ASSERT_EQ(s.lines.size(), 2u);
          EXPECT_EQ(s.lines[0].key, QStringLiteral("ph2")); // in the place of the first
@@ -165,14 +171,27 @@ const ReadCase kReadCases[] = {
          EXPECT_DOUBLE_EQ(s.lines[0].fontSize->points, 11);
          EXPECT_TRUE(s.lines[0].fontStyle->bold);
      }},
-    {"LaterPageAttributesOverrideEarlier", QStringLiteral("##pageDef1 {orientation=P, FontSize=8, LM=10mm}\n"),
+    {"MasterColumnOverridesKeepTheRest",
+     QStringLiteral("#mcol {key=c1, w=20%, label=Επώνυμο}\n#mcol {key=c2, w=30%}\n"),
+     QStringLiteral("#mcol {key=C1, vis=F}\n#mcol {key=c2, w=25%}"),
+     [](const ReportScript &s) {
+         ASSERT_EQ(s.masterColumns.size(), 2u);
+         EXPECT_EQ(s.masterColumns[0].label, QStringLiteral("Επώνυμο"));
+         EXPECT_DOUBLE_EQ(*s.masterColumns[0].width, 20);
+         EXPECT_FALSE(s.masterColumns[0].visible);
+         EXPECT_DOUBLE_EQ(*s.masterColumns[1].width, 25);
+         EXPECT_TRUE(s.masterColumns[1].visible);
+     }},
+    {"LaterPageAttributesOverrideEarlier",
+     QStringLiteral("##pageDef1 {orientation=P, FontSize=8, LM=10mm}\n"),
      QStringLiteral("#page {$$pageDef1, orientation=L}\n#page {LM=15mm}"),
      [](const ReportScript &s) {
          EXPECT_TRUE(s.page.landscape);
          EXPECT_DOUBLE_EQ(s.page.fontSize, 8);
          EXPECT_DOUBLE_EQ(s.page.leftMargin, 15);
      }},
-    {"CommentsAndQuotedValues", {},
+    {"CommentsAndQuotedValues",
+     {},
      QStringLiteral("' a comment with {braces}, and #words\n"
                     "#line {key=D1,\n  ' a comment inside the body\n"
                     "  Label=\"Γραμμή {1}, πρώτη\"} #lineEnd {}"),
@@ -211,22 +230,31 @@ const ErrorCase kErrorCases[] = {
     {"UnknownDirective", QStringLiteral("' x\n\n#lin {key=D1}"), 3, QStringLiteral("#lin")},
     {"BodyNotClosed", QStringLiteral("#line {key=D1\n\n"), 1, QStringLiteral("«}»")},
     {"ColumnOutsideLine", QStringLiteral("\n#col {val=x}"), 2, QStringLiteral("#col")},
-    {"LineNotEnded", QStringLiteral("#line {key=D1}\n#col {val=x}\n"), 1, QStringLiteral("#lineEnd")},
+    {"LineNotEnded", QStringLiteral("#line {key=D1}\n#col {val=x}\n"), 1,
+     QStringLiteral("#lineEnd")},
     {"LineEndWithoutLine", QStringLiteral("\n\n#lineEnd {}"), 3, QStringLiteral("#lineEnd")},
-    {"UnknownSet", QStringLiteral("#line {key=D1,\n $$Nothing} #lineEnd {}"), 2, QStringLiteral("$$Nothing")},
+    {"UnknownSet", QStringLiteral("#line {key=D1,\n $$Nothing} #lineEnd {}"), 2,
+     QStringLiteral("$$Nothing")},
     {"UnknownConstant", QStringLiteral("#mcol {key=c1,\n\n w=$w99}"), 3, QStringLiteral("$w99")},
-    {"UnknownType", QStringLiteral("#CacheTable {\"a Long\",\n \"b Currency\"}"), 2, QStringLiteral("b Currency")},
-    {"RepeatedColumn", QStringLiteral("#CacheTable {\"a Long\", \"A Double\"}"), 1, QStringLiteral("δύο φορές")},
-    {"UnknownAttribute", QStringLiteral("#line {key=D1, Colour=1} #lineEnd {}"), 1, QStringLiteral("Colour")},
-    {"BadKeyword", QStringLiteral("#line {key=D1}\n#col {hAlign=middle} #lineEnd {}"), 2, QStringLiteral("middle")},
-    {"BadColour", QStringLiteral("#line {key=D1, BackColor=(300:0:0)} #lineEnd {}"), 1, QStringLiteral("300")},
+    {"UnknownType", QStringLiteral("#CacheTable {\"a Long\",\n \"b Currency\"}"), 2,
+     QStringLiteral("b Currency")},
+    {"RepeatedColumn", QStringLiteral("#CacheTable {\"a Long\", \"A Double\"}"), 1,
+     QStringLiteral("δύο φορές")},
+    {"UnknownAttribute", QStringLiteral("#line {key=D1, Colour=1} #lineEnd {}"), 1,
+     QStringLiteral("Colour")},
+    {"BadKeyword", QStringLiteral("#line {key=D1}\n#col {hAlign=middle} #lineEnd {}"), 2,
+     QStringLiteral("middle")},
+    {"BadColour", QStringLiteral("#line {key=D1, BackColor=(300:0:0)} #lineEnd {}"), 1,
+     QStringLiteral("300")},
     {"NoNameValue", QStringLiteral("#page {orientation}"), 1, QStringLiteral("orientation")},
     {"LineWithoutKey", QStringLiteral("#line {H=5mm} #lineEnd {}"), 1, QStringLiteral("key")},
-    {"UndeclaredField", QStringLiteral("#CacheTable {\"a Long\"}\n#line {key=D1}\n#col {field=b}\n#lineEnd {}"),
-     3, QStringLiteral("«b»")},
+    {"UndeclaredField",
+     QStringLiteral("#CacheTable {\"a Long\"}\n#line {key=D1}\n#col {field=b}\n#lineEnd {}"), 3,
+     QStringLiteral("«b»")},
     {"UndeclaredMasterColumn", QStringLiteral("#line {key=D1} #col {mCol=c9} #lineEnd {}"), 1,
      QStringLiteral("c9")},
-    {"TextOutsideDirective", QStringLiteral("#line {key=D1} #lineEnd {}\nline"), 2, QStringLiteral("«line»")},
+    {"TextOutsideDirective", QStringLiteral("#line {key=D1} #lineEnd {}\nline"), 2,
+     QStringLiteral("«line»")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptErrorTest, ::testing::ValuesIn(kErrorCases),
@@ -236,7 +264,8 @@ TEST(ScriptTexts, CommonScriptGivesTheCompanyLinesAndTheFooter)
 {
     const QString dataDir = QStringLiteral(RAVELT_DATA_DIR);
     const QString common = ReportScriptText(50, dataDir);
-    QString script = QStringLiteral("#page {$$pageDef1}\n#line {$$PH2_Line} #col {$$PH2_col1} #lineEnd {}\n");
+    QString script =
+        QStringLiteral("#page {$$pageDef1}\n#line {$$PH2_Line} #col {$$PH2_col1} #lineEnd {}\n");
     for (const int n : {4, 10, 25})
         script += QStringLiteral("#line {$$PH%1_Line} #col {$$PH%1_col1} #col {$$PH%1_col2} "
                                  "#lineEnd {}\n")
