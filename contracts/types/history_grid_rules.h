@@ -26,6 +26,9 @@ public:
     virtual void GoToRow(int row, int cell) = 0;
     // The computer's date, against which typed dates are judged.
     virtual QDate Today() const = 0;
+    // The earnings tab's formula box, shown once an item can be computed, and its amount.
+    virtual void ShowFormulaBox(bool shown) { (void)shown; }
+    virtual void FocusAmount() {}
 };
 
 // The ceilings history while it changes with a new validity: the stored rows, oldest first, then

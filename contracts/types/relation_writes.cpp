@@ -34,12 +34,17 @@ CeilingValues ProposedCeilings()
     return ceilings;
 }
 
+QString StoredText(const QString &typed)
+{
+    QString text = TrimBlanks(typed);
+    text.remove(QLatin1Char('\''));
+    text.remove(QStringLiteral("\r\n"));
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
 QString StoredRelationName(const QString &typed)
 {
-    QString name = TrimBlanks(typed);
-    name.remove(QLatin1Char('\''));
-    name.remove(QStringLiteral("\r\n"));
-    return name.isEmpty() ? QStringLiteral(" ") : name;
+    return StoredText(typed);
 }
 
 bool RelationNameTaken(db::Database &database, const QString &typed, std::int64_t exceptId)

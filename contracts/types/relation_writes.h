@@ -31,8 +31,11 @@ struct CeilingValues {
 // The ceilings proposed for a new contract type: 7126.94 by the month, a 25th of it by the day.
 CeilingValues ProposedCeilings();
 
-// A name as it is stored and compared: blanks at both ends and every apostrophe and line break
+// A typed text as it is stored: blanks at both ends and every apostrophe and line break
 // removed; one blank for nothing.
+QString StoredText(const QString &typed);
+
+// A name as it is stored and compared (StoredText).
 QString StoredRelationName(const QString &typed);
 
 // Another contract type than `exceptId` already has the name, in any case and accent.

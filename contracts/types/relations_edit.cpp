@@ -297,7 +297,6 @@ void frmRelations::SetPayOutTabMode(bool browse)
 void frmRelations::SetPayInTabMode(bool browse)
 {
     const bool editing = !browse;
-    const QColor colour = browse ? LockedColour() : WindowColour();
     tdbgRelationsPayInPreview->setEnabled(browse);
     tdbgRelationsPayInPreview->setVisible(browse);
     chkShowAllPayIn->setVisible(browse);
@@ -309,32 +308,7 @@ void frmRelations::SetPayInTabMode(bool browse)
     payInRows->SetAllowUpdate(editing);
     fcPayInCompute->setVisible(!(NewPayInItem || (editing && !plOption)));
 
-    chkValue->setEnabled(editing);
-    const bool value = chkValue->isEnabled() && chkValue->isChecked();
-    mhValueAmnt->setReadOnly(!value);
-    Colour(mhValueAmnt, value ? colour : LockedColour());
-
-    chkParser->setEnabled(editing);
-    const bool parser = chkParser->isEnabled() && chkParser->isChecked();
-    tbParser->setReadOnly(!parser || browse);
-    Colour(tbParser, parser ? colour : LockedColour());
-    cmbCode->setVisible(parser);
-    cmbCode->setEnabled(parser && editing);
-    Colour(cmbCode, colour);
-    lbSelection->setVisible(parser);
-    for (QLabel *symbol : lbSymbols) {
-        symbol->setVisible(parser);
-        symbol->setEnabled(editing);
-    }
-    for (QPushButton *button : {cmdAddSelected, cmdCheckParser}) {
-        button->setVisible(parser);
-        button->setEnabled(editing);
-    }
-
-    chkTable->setEnabled(editing);
-    const bool table = chkTable->isEnabled() && chkTable->isChecked();
-    cmbTableDef->setEnabled(table && editing);
-    Colour(cmbTableDef, table ? colour : LockedColour());
+    ShowFormulaParts(editing);
 
     tdbgRelationsPayInTerms->setVisible(plEdit || !NewPayInItem);
     payInTerms->SetAllowUpdate(plEdit || NewPayInItem);

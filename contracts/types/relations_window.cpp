@@ -4,6 +4,7 @@
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/relations_window_internal.h"
+#include "contracts/types/rule_grids.h"
 #include "contracts/types/tab_lines.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
@@ -241,6 +242,7 @@ frmRelations::frmRelations(shell::WorkingContext &context, shell::MessageService
     ceilingsRules_ = std::make_unique<CeilingsGridRules>(*ceilings, *tabLines_[0]);
     ceilingsRules_->Wire();
     WireEditHandlers();
+    WireRuleHandlers();
     layout->addWidget(lbGridInfo);
     layout->addWidget(tdbg, 1);
     layout->addWidget(ssNewEdit, 1);
@@ -504,6 +506,9 @@ void frmRelations::BuildPayInTab()
                                  QStringLiteral("Νέα Εγγραφή / Τροποποίηση Αμοιβών"));
     shell::ShowArrayGrid(*tdbgRelationsPayIn, *payInRows);
     TwoLineHeaders(tdbgRelationsPayIn);
+    // The description takes what room the six columns leave.
+    tdbgRelationsPayIn->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tdbgRelationsPayIn->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     tdbgRelationsPayInTerms = NewGrid(page, QStringLiteral("tdbgRelationsPayInTerms"),
                                       QStringLiteral("Μισθολογικές Περίοδοι Αμοιβών"));
     shell::ShowArrayGrid(*tdbgRelationsPayInTerms, *payInTerms);
@@ -693,6 +698,32 @@ void frmRelations::BuildHelpTexts()
          QStringLiteral("Συμπληρώστε το Τεκμαρτό Μισθό. π.χ. αν εισάγετε 1500 ευρώ οι κρατήσεις "
                         "στον Εργαζόμενο (και στον Εργσδότη) θα γίνουν επάνω σε αυτό το ποσό "
                         "ανεξάρτητα απο τον Μισθό του."));
+    help(cmdNewPayIn, QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να εισάγετε μία νέα "
+                                     "Αμοιβή με όλα τα στοιχεία της (Τρόπο Υπολογισμού κλπ)."));
+    help(cmdEditPayIn,
+         QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να επιλέξετε αν θα τροποποιήσετε τα "
+                        "τρέχοντα στοιχεία της Αμοιβής, ή θα προσθέσετε νέα (με νεα ισχύ). "
+                        "Μπορείτε επίσης να επιλέξετε σε ποιές Μισθολογικές Περιόδους θα ισχύει "
+                        "αυτή η Αμοιβή, όπως και ποιές Κρατήσεις έχει."));
+    help(cmdNewPayOut, QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να εισάγετε μία νέα "
+                                      "Κράτηση με όλα τα στοιχεία της (Ποσοστά κρατήσεων κλπ)."));
+    help(cmdEditPayOut,
+         QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να επιλέξετε αν θα τροποποιήσετε τα "
+                        "τρέχοντα στοιχεία της Κράτησης, ή θα προσθέσετε νέα (με νεα ισχύ). "
+                        "Μπορείτε επίσης να επιλέξετε σε ποιές Μισθολογικές Περιόδους θα ισχύει "
+                        "αυτή η Κράτηση."));
+    help(cmdDeletePayOut,
+         QStringLiteral("Κάνοντας κλικ σε αυτό, διαγράφεται οριστικά η Κράτηση που έχετε "
+                        "επιλέξει από τον παραπάνω πίνακα. Αν υπάρχουν ήδη καταχωρημένες "
+                        "μισθοδοσίες που να περιέχουν αυτή τη Κράτηση τότε δεν μπορείτε να την "
+                        "διαγράψετε."));
+    help(tdbgRelationsPayOutPreview,
+         QStringLiteral("Σε αυτό το πίνακα εμφανίζονται οι Κρατήσεις που ισχύουν για την "
+                        "Τρέχουσα Σύμβαση, με όλα τα στοιχεία τους ταξινομημένες ως προς Α/Α. Με "
+                        "τα κουμπιά που βρίσκονται ακριβώς απο κάτω μπορείτε να κάνετε 'Διαγραφή "
+                        "Κράτησης', 'Νέα Εγγραφή Κράτησης' και 'Τροποποίηση Κράτησης'."));
+    help(chkShowAllPayOuts, QStringLiteral("Επιλέξτε για να εμφανιστούν στον παραπάνω πίνακα και "
+                                           "οι Αμοιβές που έχουν Λήξει."));
     help(cmdEditIKA, QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να επιλέξετε αν θα "
                                     "τροποποιήσετε τα τρέχοντα ποσά, ή θα προσθέσετε νέα (με νεα "
                                     "ισχύ)."));
@@ -1367,8 +1398,16 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         } else if (auto *picture = qobject_cast<QToolButton *>(control);
                    picture && picture->objectName().startsWith(QLatin1String("pbValue"))) {
             ShowHelpText(lbTermsPayIn, picture);
-        } else if (control == cmdEditIKA) {
-            ShowHelpText(cmdEditIKA, cmdEditIKA);
+        } else if (control == cmdEditIKA || control == chkShowAllPayOuts ||
+                   control == chkShowAllPayIn || control == chkValue || control == chkParser ||
+                   control == chkTable || control == cmdAddSelected || control == cmdCheckParser ||
+                   control == cmdCheckResult) {
+            ShowHelpText(control, control);
+        } else if (control == cmdNewPayIn || control == cmdEditPayIn || control == cmdDeletePayIn ||
+                   control == cmdNewPayOut || control == cmdEditPayOut ||
+                   control == cmdDeletePayOut) {
+            lbInfo[0]->setText(CaptionOf(control));
+            lbInfo[1]->setText(control->property(kHelpText).toString());
         } else if (control && control->objectName().startsWith(QLatin1String("cmdChangeTab"))) {
             ShowHelpText(control, control);
         } else if (qobject_cast<QTableView *>(control) && control->property(kHelpText).isValid()) {
@@ -1379,6 +1418,12 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         if (control == tbRelation) {
             ShowHelpText(lbRelation, tbRelation);
             shell::SelectAllText(tbRelation);
+        } else if (control == mhValueAmnt || control == tbParser || control == cmbCode ||
+                   control == cmbTableDef) {
+            QWidget *check = control == mhValueAmnt   ? static_cast<QWidget *>(chkValue)
+                             : control == cmbTableDef ? static_cast<QWidget *>(chkTable)
+                                                      : static_cast<QWidget *>(chkParser);
+            ShowHelpText(check, control);
         } else if (const QString caption = CeilingCaption(control); !caption.isEmpty()) {
             lbInfo[0]->setText(caption);
             lbInfo[1]->setText(control->property(kHelpText).toString());
@@ -1393,6 +1438,8 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
             lbGeneral[1]->setText(tbRelation->text());
         } else if (control == mhMaxAmntIKA || control == mhMaxAmntIKANew) {
             MaxAmntLostFocus(control == mhMaxAmntIKANew);
+        } else if (control == tbParser && EditMode) {
+            tbParser->setText(tbParser->text().trimmed().toUpper());
         }
         break;
     case QEvent::MouseButtonPress:
@@ -1412,6 +1459,13 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         } else if (control == lbPayIKAAmnts) {
             lbInfo[0]->setText(lbPayIKAAmnts->text());
             lbInfo[1]->clear();
+        } else if (control == fcPayInCompute) {
+            ShowHelpText(fcPayInCompute, fcPayInCompute);
+        } else if (auto *symbol = qobject_cast<QLabel *>(control);
+                   symbol && symbol != lbSymbols[0] &&
+                   symbol->objectName().startsWith(QLatin1String("lbSymbols"))) {
+            if (symbol->isEnabled())
+                lbSelection->setText(symbol->text());
         }
         break;
     case QEvent::ShowToParent:

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -32,8 +33,14 @@ class frmMdi;
 namespace contracts {
 
 class CeilingsGridRules;
+class PayInGridRules;
+class PayOutGridRules;
 class TabLines;
 struct CeilingValues;
+struct PayInComputationValues;
+struct PayOutValues;
+struct RuleDates;
+enum class RuleEdit;
 
 // The contract-type window "Συμβάσεις": the list of contract types and a card of three tabs with
 // the insurance ceilings and their history, the deduction rules with their pay terms, and the
@@ -109,6 +116,10 @@ public:
     bool IsNewRelation() const { return NewRelation; }
     bool PlEdit() const { return plEdit; }
     bool PlOption() const { return plOption; }
+    bool IsNewPayInItem() const { return NewPayInItem; }
+    bool IsNewPayOutItem() const { return NewPayOutItem; }
+    // The edit the rule tabs are in, from NewPayInItem/NewPayOutItem, plEdit and plOption.
+    RuleEdit CurrentRuleEdit() const;
     std::int32_t CurrentRelation() const { return CurrentRelationId; }
     std::int32_t CurrentCeilingsRow() const { return CurrentCeilingsRowId; }
     int RelationsCount() const { return RelationCount; }
@@ -193,6 +204,39 @@ private:
     void PictureClicked(int index);
     CeilingValues CardCeilings() const;
     void RefusedName();
+
+    // The rule tabs: deductions and earnings.
+    void WireRuleHandlers();
+    void NewPayOutClicked();
+    void EditPayOutClicked();
+    void CancelPayOutClicked();
+    void SavePayOutRules();
+    void DeletePayOutRule();
+    void NewPayInClicked();
+    void EditPayInClicked();
+    void CancelPayInClicked();
+    void SavePayInRules();
+    void DeletePayInRule();
+    void EndRuleEdit(int tab);
+    // The rows the saves read: the last of the history, and the one before it.
+    RuleDates PayInRowDates(int row) const;
+    RuleDates PayOutRowDates(int row) const;
+    PayOutValues PayOutRowValues(int row) const;
+    PayInComputationValues BoxComputation() const;
+    std::vector<std::int64_t> TickedIds(const shell::ArrayGridModel &array, int tickCell,
+                                        int idCell) const;
+    bool ConfirmRuleDelete(const QString &title, const QString &text);
+
+    // The formula box.
+    void ShowFormulaParts(bool editing);
+    void ValueClicked();
+    void ParserClicked();
+    void TableClicked();
+    void CodeChosen();
+    void AddSelected();
+    void CheckParser();
+    void CheckResult();
+    void ShowFormulaError(const QString &reason, int position);
     // A failure of the database while the window loads or moves: the common error box.
     void ReportError(const QString &location, const std::exception &error);
 
@@ -222,6 +266,8 @@ private:
     int blinkTicks_ = 0;
     std::unique_ptr<TabLines> tabLines_[3];
     std::unique_ptr<CeilingsGridRules> ceilingsRules_;
+    std::unique_ptr<PayOutGridRules> payOutRules_;
+    std::unique_ptr<PayInGridRules> payInRules_;
 
     // Lists and arrays.
     shell::RecordList *dDsList = nullptr;

@@ -48,4 +48,22 @@ QDate TabLines::Today() const
     return QDate::currentDate();
 }
 
+void TabLines::SetFormulaBox(QWidget *box, QWidget *amount)
+{
+    formulaBox_ = box;
+    amount_ = amount;
+}
+
+void TabLines::ShowFormulaBox(bool shown)
+{
+    if (formulaBox_)
+        formulaBox_->setVisible(shown);
+}
+
+void TabLines::FocusAmount()
+{
+    if (amount_)
+        amount_->setFocus();
+}
+
 } // namespace contracts

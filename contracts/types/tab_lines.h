@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QWidget;
 class QPushButton;
 class QTableView;
 
@@ -23,12 +24,19 @@ public:
     void EnableSave(bool enabled) override;
     void GoToRow(int row, int cell) override;
     QDate Today() const override;
+    void ShowFormulaBox(bool shown) override;
+    void FocusAmount() override;
+
+    // The earnings tab's formula box and its amount input.
+    void SetFormulaBox(QWidget *box, QWidget *amount);
 
 private:
     QPointer<QLabel> instruction_;
     QPointer<QLabel> error_;
     QPointer<QPushButton> save_;
     QPointer<QTableView> grid_;
+    QPointer<QWidget> formulaBox_;
+    QPointer<QWidget> amount_;
     std::function<void()> blink_;
 };
 

@@ -1,5 +1,6 @@
 #include "contracts/types/history_grid_rules.h"
 #include "contracts/types/relation_stores.h"
+#include "contracts/types/tests/fake_tab.h"
 #include "platform/locale/regional.h"
 #include "shell/array_grid.h"
 
@@ -9,28 +10,7 @@
 namespace {
 
 using namespace contracts;
-
-const QDate kToday(2025, 3, 10);
-
-// A tab without a window: what the rules showed, last first.
-class FakeTab : public RuleTabHost {
-public:
-    void Instruct(const QString &text) override { instruction = text; }
-    void ShowError(const QString &text, bool blink) override
-    {
-        error = text;
-        blinks += blink ? 1 : 0;
-    }
-    void EnableSave(bool enabled) override { save = enabled; }
-    void GoToRow(int row, int) override { cursorRow = row; }
-    QDate Today() const override { return kToday; }
-
-    QString instruction;
-    QString error;
-    int blinks = 0;
-    std::optional<bool> save;
-    int cursorRow = -1;
-};
+using relationstest::FakeTab;
 
 // The ceilings of a type: an expired row, the open row from 1/1/2019, and the empty row.
 class CeilingsGridTest : public ::testing::Test {
