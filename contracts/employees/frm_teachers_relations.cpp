@@ -42,6 +42,7 @@ const QString kLoadLocation = QStringLiteral("frmTeachersRelations_loadRow");
 const QString kPleaseMend = QStringLiteral(" Παρακαλώ διορθώστε ...");
 
 enum Right { kNewRight = 0, kEditRight = 1, kDeleteRight = 2 };
+constexpr int kSecondWeekTab = 3;
 
 QPushButton *Button(const QString &name, const QString &caption)
 {
@@ -234,6 +235,7 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     shell::SetLocaleFormats(*this, context_);
     mRights = shell::GetUserRights(context_, kWindowName);
     FillContractCombos();
+    LoadCompanyHours();
     LoadTeachers();
     LockContractControls(true);
     SetContractEditMode(false);
@@ -324,7 +326,7 @@ void frmTeachersRelations::BuildCard()
 
 QSize frmTeachersRelations::sizeHint() const
 {
-    return {760, 560};
+    return {900, 580};
 }
 
 void frmTeachersRelations::showEvent(QShowEvent *event)
@@ -398,6 +400,19 @@ ContractFields frmTeachersRelations::CardFields() const
     return fields;
 }
 
+void frmTeachersRelations::LoadCompanyHours()
+{
+    db::Recordset company = context_.AppDatabase.Query(
+        QStringLiteral("SELECT ProgramHours FROM Companies WHERE Id = ?"),
+        {context_.CurrentCompanyId});
+    // Without the company's row the flag keeps what it had.
+    if (company.Eof())
+        return;
+    const bool twoWeeks = company[QStringLiteral("ProgramHours")].toBool();
+    ssNewEdit->setTabVisible(kSecondWeekTab, twoWeeks);
+    context_.TwoWeekTimetable = twoWeeks;
+}
+
 void frmTeachersRelations::LoadTeachers()
 {
     if (!employee_ || !employee_->HasEmployee()) {
@@ -408,7 +423,8 @@ void frmTeachersRelations::LoadTeachers()
                            QLatin1Char(' ') + employee_->FathersName());
         mMasterId = employee_->LinkMasterId();
     }
-    mCompanyId = context_.CurrentCompanyId;
+    mCompanyId = employee_ && employee_->HasEmployee() ? employee_->LinkCompanyId()
+                                                       : context_.CurrentCompanyId;
     dDs->SetRecordSource(ContractListSql(mMasterId, mCompanyId));
     dDs->Refresh();
     mRecordCount = dDs->RecordCount();

@@ -65,6 +65,7 @@ protected:
 private:
     void BuildCard();
     void FillContractCombos();
+    void LoadCompanyHours();
     void ClearContractForm();
     void ShowFields(const ContractFields &fields);
     ContractFields CardFields() const;

@@ -310,6 +310,24 @@ TEST_F(ContractWindowTest, AContractDeletedMeanwhileIsNotEdited)
               QStringLiteral("Η Σύμβαση του Εργαζόμενου έχει διαγραφεί από άλλο Χρήστη!"));
 }
 
+TEST_F(ContractWindowTest, TheCompanysTimetableWeeksAreSetAtLoad)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    for (const bool twoWeeks : {true, false}) {
+        SCOPED_TRACE(twoWeeks);
+        db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = ? WHERE Id = 1"),
+                     {twoWeeks ? -1 : 0});
+        context.TwoWeekTimetable = !twoWeeks;
+        contracts::frmTeachersRelations *window = OpenContracts();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(context.TwoWeekTimetable, twoWeeks);
+        EXPECT_EQ(Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->isTabVisible(3), twoWeeks);
+        Click(window, QStringLiteral("cmdExit"));
+        ASSERT_TRUE(Closed(QStringLiteral("frmTeachersRelations")));
+    }
+}
+
 TEST_F(ContractWindowTest, CardScreenshot)
 {
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
