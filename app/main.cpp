@@ -1,3 +1,4 @@
+#include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "parameters/parameters_windows.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
         parameters::RegisterParameterWindows,
         maintenance::RegisterMaintenanceWindows,
         people::RegisterPeopleWindows,
+        contracts::RegisterEmployeeContractWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

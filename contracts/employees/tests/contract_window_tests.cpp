@@ -1,0 +1,343 @@
+#include "contracts/employees/frm_teachers_relations.h"
+#include "contracts/employees/windows.h"
+#include "people/tests/people_fixture.h"
+#include "people/windows.h"
+#include "testing/window_grab.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::Find;
+
+class ContractWindowTest : public peopletest::PeopleTest {
+protected:
+    std::int64_t Type(const QString &name)
+    {
+        db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES (?)"), {name});
+        return db().LastInsertId();
+    }
+    std::int64_t Contract(std::int64_t person, std::int64_t type, int payWay, bool active,
+                          const QString &start)
+    {
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
+                                    "RelationId, PayWay, EnabledRelation, StartDate) "
+                                    "VALUES (?, 1, ?, ?, ?, ?)"),
+                     {qlonglong(person), qlonglong(type), payWay, active ? -1 : 0, start});
+        return db().LastInsertId();
+    }
+    void Rights(const QString &rights)
+    {
+        const auto yes = [&](int i) { return rights.at(i) == QLatin1Char('t') ? -1 : 0; };
+        db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
+                                    "UserNew, UserEdit, UserDelete) VALUES (1, "
+                                    "'frmTeachersRelations', -1, ?, ?, ?)"),
+                     {yes(0), yes(1), yes(2)});
+    }
+    contracts::frmTeachersRelations *OpenContracts()
+    {
+        if (!mdi) {
+            Open(shell::ProgramWindows(
+                {people::RegisterPeopleWindows, contracts::RegisterEmployeeContractWindows}));
+            mdi->show();
+            mdi->Activate();
+        }
+        if (!mdi->ChildWindow(QStringLiteral("frmTeachers")) && !OpenList())
+            return nullptr;
+        mdi->MenuEntry(QStringLiteral("mnuTeachers_1"))->trigger();
+        return qobject_cast<contracts::frmTeachersRelations *>(
+            mdi->ChildWindow(QStringLiteral("frmTeachersRelations")));
+    }
+    QString Cell(QWidget *window, int row, int column)
+    {
+        QAbstractItemModel *model = Find<QTableView>(window, QStringLiteral("tdbg"))->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    void Fill(QWidget *window, int type, const QString &start, const QString &end = QString())
+    {
+        Find<QComboBox>(window, QStringLiteral("cmbRelationType"))->setCurrentIndex(type);
+        Find<QRadioButton>(window, QStringLiteral("obPayWay1"))->setChecked(true);
+        Find<QRadioButton>(window, QStringLiteral("obRelationType1"))->setChecked(true);
+        Find<QLineEdit>(window, QStringLiteral("mhStartDate"))->setText(start);
+        Find<QLineEdit>(window, QStringLiteral("mhEndDate"))->setText(end);
+    }
+};
+
+TEST_F(ContractWindowTest, OpensOnTheEmployeeAndListsHisContracts)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
+    Contract(person, type, 0, true, QStringLiteral("2024-09-01"));
+    Contract(person, type, 2, false, QStringLiteral("2024-09-01"));
+    Rights(QStringLiteral("tft"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(mdi->MenuEntry(QStringLiteral("mnuTeachers_1"))->isEnabled());
+    EXPECT_EQ(Find<QLabel>(window, QStringLiteral("lbGeneral"))->text(),
+              QStringLiteral("Άλφα Άννα "));
+    EXPECT_EQ(Find<QLabel>(window, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:2"));
+    EXPECT_EQ(QStringList({Cell(window, 0, 1), Cell(window, 1, 1)}),
+              QStringList({QStringLiteral("Μισθωτός"), QStringLiteral("Ημερομίσθιος")}));
+    EXPECT_EQ(QStringList({Cell(window, 0, 2), Cell(window, 1, 2)}),
+              QStringList({QStringLiteral("Ναι"), QStringLiteral("Όχι")}));
+    // "tft": only the edit is barred, and the command itself refuses too.
+    EXPECT_TRUE(ButtonOf(window, QStringLiteral("cmdNew"))->isEnabled());
+    EXPECT_FALSE(ButtonOf(window, QStringLiteral("cmdEdit"))->isEnabled());
+    EXPECT_TRUE(ButtonOf(window, QStringLiteral("cmdDelete"))->isEnabled());
+    window->EditClicked();
+    EXPECT_FALSE(window->EditMode());
+}
+
+TEST_F(ContractWindowTest, ABarredUserFindsTheEntryDisabled)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    Bar(QStringLiteral("frmTeachersRelations"));
+    EXPECT_EQ(OpenContracts(), nullptr);
+    EXPECT_FALSE(mdi->MenuEntry(QStringLiteral("mnuTeachers_1"))->isEnabled());
+}
+
+TEST_F(ContractWindowTest, ANewContractIsStoredWithTheCardsValues)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdNew"));
+    ASSERT_TRUE(window->EditMode());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Εισαγωγή Νέας Σύμβασης Εργαζομένου"));
+    EXPECT_EQ(Find<QComboBox>(window, QStringLiteral("cmbEnabledRelation"))->currentIndex(), -1);
+    Fill(window, 0, QStringLiteral("01/09/2024"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations"),
+                    QStringLiteral("MasterId = ? AND RelationId = ? AND PayWay = 1 AND "
+                                   "RelationType = 1 AND NewRowForKorvane = 0 AND "
+                                   "EnabledRelation = 0 AND SubRelation = 0"),
+                    {qlonglong(person), qlonglong(type)}),
+              1);
+    EXPECT_EQ(Find<QLabel>(window, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:1"));
+    // The only contract is not active: the link stays paused.
+    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                    QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesPaused <> 0"),
+                    {qlonglong(person)}),
+              1);
+
+    // Made active by an edit, the link is no longer paused.
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_TRUE(window->EditMode());
+    EXPECT_FALSE(Find<QComboBox>(window, QStringLiteral("cmbRelationType"))->isEnabled());
+    Find<QComboBox>(window, QStringLiteral("cmbEnabledRelation"))->setCurrentIndex(1);
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                    QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesPaused = 0"),
+                    {qlonglong(person)}),
+              1);
+}
+
+TEST_F(ContractWindowTest, TheSaveChecksStopAtTheFirstFault)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    struct Case {
+        int type;
+        const char *payWay;
+        const char *capacity;
+        const char *start;
+        const char *end;
+        int subRelation;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {-1, "obPayWay0", "obRelationType0", "01/09/2024", "", 0, "Λανθασμένη Σύμβαση!",
+         "cmbRelationType"},
+        {0, "", "obRelationType0", "01/09/2024", "", 0, "Λανθασμένο Είδος Σύμβασης!",
+         "obPayWay0"},
+        {0, "obPayWay0", "", "01/09/2024", "", 0, "Λανθασμένη Ιδιότητα Εργαζομένου!",
+         "obRelationType1"},
+        {0, "obPayWay0", "obRelationType0", "31/02/2024", "", 0,
+         "Λανθασμένη Ημ/νία Έναρξης Σύμβασης!", "mhStartDate"},
+        {0, "obPayWay0", "obRelationType0", "01/09/2024", "", 1,
+         "Λανθασμένη Ημ/νία Λήξης Σύμβασης!", "mhEndDate"},
+        {0, "obPayWay0", "obRelationType0", "01/09/2024", "31/08/2024", 0,
+         "Λανθασμένη Ημ/νία Λήξης Σύμβασης!", "mhEndDate"},
+    };
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        Click(window, QStringLiteral("cmdNew"));
+        Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentIndex(3);
+        Find<QComboBox>(window, QStringLiteral("cmbRelationType"))->setCurrentIndex(c.type);
+        if (*c.payWay)
+            Find<QRadioButton>(window, QString::fromUtf8(c.payWay))->setChecked(true);
+        if (*c.capacity)
+            Find<QRadioButton>(window, QString::fromUtf8(c.capacity))->setChecked(true);
+        Find<QLineEdit>(window, QStringLiteral("mhStartDate"))->setText(QString::fromUtf8(c.start));
+        Find<QLineEdit>(window, QStringLiteral("mhEndDate"))->setText(QString::fromUtf8(c.end));
+        Find<QComboBox>(window, QStringLiteral("cmbSubRelation"))->setCurrentIndex(c.subRelation);
+        Click(window, QStringLiteral("cmdSave"));
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.message) +
+                                     QStringLiteral(" Παρακαλώ διορθώστε ..."));
+        EXPECT_EQ(Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->currentIndex(), 0);
+        EXPECT_EQ(window->focusWidget(), Find<QWidget>(window, QString::fromUtf8(c.focus)));
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdCancel"));
+        ASSERT_FALSE(window->EditMode());
+    }
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0);
+}
+
+TEST_F(ContractWindowTest, AnUnchangedContractWritesNothingAndAStartChangeIsAsked)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t id =
+        Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET RelationType = 1 WHERE Id = ?"),
+                 {qlonglong(id)});
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER no_update BEFORE UPDATE ON "
+                                "TeachersRelations BEGIN SELECT RAISE(ABORT, 'written'); END"));
+    Click(window, QStringLiteral("cmdEdit"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_TRUE(answers.messages().empty());
+    db().Execute(QStringLiteral("DROP TRIGGER no_update"));
+
+    // A changed start date is asked; No keeps the edit.
+    Click(window, QStringLiteral("cmdEdit"));
+    Find<QLineEdit>(window, QStringLiteral("mhStartDate"))->setText(QStringLiteral("02/09/2024"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Προσοχή! Αλλάξατε την Ημ/νία Έναρξης")));
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT StartDate FROM TeachersRelations WHERE Id = ?"),
+                          {qlonglong(id)})
+                  .toDate(),
+              QDate(2024, 9, 2));
+}
+
+TEST_F(ContractWindowTest, AFailedSaveLeavesNothingAndClosesTheWindow)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER no_link BEFORE UPDATE ON "
+                                "TeachersCompanies BEGIN SELECT RAISE(ABORT, 'failed'); END"));
+    Click(window, QStringLiteral("cmdNew"));
+    Fill(window, 0, QStringLiteral("01/09/2024"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0);
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("Αποθήκευση Σύμβασης Εργαζόμενου")));
+    EXPECT_TRUE(Closed(QStringLiteral("frmTeachersRelations")));
+}
+
+TEST_F(ContractWindowTest, DeleteIsRefusedWhileAnyPayOfTheContractExists)
+{
+    struct Case {
+        const char *surName;
+        int school; // the department of its pay; -1 for no pay
+        bool refused;
+    };
+    const Case cases[] = {{"Άλφα", 0, true}, {"Βήτα", 5, true}, {"Γάμμα", -1, false}};
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
+    std::vector<std::int64_t> people;
+    for (const Case &c : cases) {
+        const std::int64_t person =
+            AddEmployee(QString::fromUtf8(c.surName), QStringLiteral("Άννα"), QString(), false);
+        people.push_back(person);
+        const std::int64_t id = Contract(person, type, 0, true, QStringLiteral("2024-09-01"));
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
+                                    "Schools_ID) VALUES (?, 0)"),
+                     {qlonglong(id)});
+        if (c.school >= 0)
+            db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, "
+                                        "PayTeacherRelationId, PaySchools_Id, PayTermId, PayMonth, "
+                                        "PayYear) VALUES (?, ?, ?, 3, 3, 2024)"),
+                         {qlonglong(person), qlonglong(id), c.school});
+    }
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    auto *teachers = qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.surName);
+        Show(teachers, people[i]);
+        const db::Params person = {qlonglong(people[i])};
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdDelete"));
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations"), QStringLiteral("MasterId = ?"), person),
+                  c.refused ? 1 : 0);
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelationsSchools s JOIN TeachersRelations r ON "
+                                       "r.Id = s.TeachersRelations_Id"),
+                        QStringLiteral("r.MasterId = ?"), person),
+                  c.refused ? 1 : 0);
+        EXPECT_EQ(LastMessage().contains(QStringLiteral("(3-2024) Μάρτιος")), c.refused);
+        EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                        QStringLiteral("TeachersCompaniesMasterId = ? AND "
+                                       "TeachersCompaniesPaused <> 0"),
+                        person),
+                  c.refused ? 0 : 1);
+    }
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelationsSchools")), 2);
+}
+
+TEST_F(ContractWindowTest, AContractDeletedMeanwhileIsNotEdited)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t id =
+        Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    db().Execute(QStringLiteral("DELETE FROM TeachersRelations WHERE Id = ?"), {qlonglong(id)});
+    Click(window, QStringLiteral("cmdEdit"));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(LastMessage(),
+              QStringLiteral("Η Σύμβαση του Εργαζόμενου έχει διαγραφεί από άλλο Χρήστη!"));
+}
+
+TEST_F(ContractWindowTest, TheCompanysTimetableWeeksAreSetAtLoad)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    for (const bool twoWeeks : {true, false}) {
+        SCOPED_TRACE(twoWeeks);
+        db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = ? WHERE Id = 1"),
+                     {twoWeeks ? -1 : 0});
+        context.TwoWeekTimetable = !twoWeeks;
+        contracts::frmTeachersRelations *window = OpenContracts();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(context.TwoWeekTimetable, twoWeeks);
+        EXPECT_EQ(Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->isTabVisible(3), twoWeeks);
+        Click(window, QStringLiteral("cmdExit"));
+        ASSERT_TRUE(Closed(QStringLiteral("frmTeachersRelations")));
+    }
+}
+
+TEST_F(ContractWindowTest, CardScreenshot)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Contract(person, Type(QStringLiteral("Καθηγητές Φροντιστηρίου")), 1, true,
+             QStringLiteral("2024-09-01"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdEdit"));
+    if (!fixtures::GrabWindow(window, QStringLiteral("contracts_card")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+}
+
+} // namespace
