@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,14 @@ void frmTeachersReports0::BuildMainFilters()
         ob517XML[i]->setObjectName(QStringLiteral("ob517XML_%1").arg(i));
     }
     ob517XML[0]->setChecked(true);
+    for (int i = 0; i < 7; ++i) {
+        tbAccountantText[i] = new QLineEdit(otherFilters_);
+        tbAccountantText[i]->setObjectName(QStringLiteral("tbAccountantText_%1").arg(i));
+        tbAccountantText[i]->setEnabled(false);
+        tbAccountant712[i] = new QLineEdit(otherFilters_);
+        tbAccountant712[i]->setObjectName(QStringLiteral("tbAccountant712_%1").arg(i));
+        tbAccountant712[i]->setEnabled(false);
+    }
     // A checked option names the file the button writes, whoever checks it.
     for (QRadioButton *option : obXML)
         connect(option, &QRadioButton::toggled, this, [this] {
@@ -359,10 +368,21 @@ void frmTeachersReports0::ShowMainFilters(bool backToCatalogue)
     findChild<QLabel *>(QStringLiteral("lbPause"))->setVisible(cmbPause->isVisible());
     cmbReportType->setVisible(wRptCode == 703);
     findChild<QLabel *>(QStringLiteral("lbReportType"))->setVisible(wRptCode == 703);
-    if (wRptCode == 200)
-        cmbPause->setCurrentIndex(1);
+    cmbOrder->setCurrentIndex(0);
+    cmbPause->setCurrentIndex(wRptCode == 200 || wRptCode == 404 || wRptCode == 709 ? 1 : 2);
+    if (wRptCode == 514 || wRptCode == 712)
+        FillAccountantBoxes(wRptCode == 514 ? tbAccountantText : tbAccountant712);
     if (wRptCode == 703)
         cmbReportType->setCurrentIndex(0);
+}
+
+void frmTeachersReports0::FillAccountantBoxes(QLineEdit *const *boxes)
+{
+    const std::optional<QStringList> parts = AccountantParts(context_.AppDatabase);
+    if (!parts)
+        return;
+    for (int i = 0; i < 7; ++i)
+        boxes[i]->setText(parts->at(i));
 }
 
 void frmTeachersReports0::OpenSetupStore()

@@ -8,6 +8,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -56,6 +57,7 @@ protected:
 private:
     void BuildCatalogue();
     void BuildMainFilters();
+    void FillAccountantBoxes(QLineEdit *const *boxes);
     void OpenSetupStore();
     void FillSetupList();
     void SetupChosen();
@@ -100,6 +102,8 @@ private:
     QWidget *otherFilters_ = nullptr;
     QRadioButton *obXML[6] = {};
     QRadioButton *ob517XML[3] = {};
+    QLineEdit *tbAccountantText[7] = {};
+    QLineEdit *tbAccountant712[7] = {};
 };
 
 } // namespace reports

@@ -189,3 +189,23 @@ QString FileText(int xmlOption, int leaveOption)
 }
 
 } // namespace reports
+
+namespace reports {
+
+QStringList SplitAccountantText(const QString &text)
+{
+    QStringList parts = text.trimmed().isEmpty() ? QStringList() : text.split(QLatin1Char('#'));
+    while (parts.size() < 7)
+        parts << QString();
+    return parts.mid(0, 7);
+}
+
+std::optional<QStringList> AccountantParts(db::Database &db)
+{
+    db::Recordset rs = db.Query(QStringLiteral("SELECT AccountantText FROM System"));
+    if (rs.Eof())
+        return std::nullopt;
+    return SplitAccountantText(rs.Field(0).toString());
+}
+
+} // namespace reports

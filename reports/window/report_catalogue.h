@@ -62,3 +62,12 @@ QString FileCaption(int code, int xmlOption, int leaveOption);
 QString FileText(int xmlOption, int leaveOption);
 
 } // namespace reports
+
+namespace reports {
+
+// The seven accountant fields of the settings row, each followed by "#"; all empty for an empty
+// text, missing ones empty; nothing without a settings row.
+std::optional<QStringList> AccountantParts(db::Database &db);
+QStringList SplitAccountantText(const QString &text);
+
+} // namespace reports

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -282,6 +283,45 @@ TEST_F(ReportWindowTest, BarredUserGetsNoWindow)
         entry->trigger();
         EXPECT_EQ(Window(), nullptr) << name;
     }
+}
+
+TEST_F(ReportWindowTest, AccountantBoxesAndEmployeesShown)
+{
+    AddScript(5, 14, 1, true, QStringLiteral("Οριστική Δήλωση"));
+    AddScript(7, 12, 1, true, QStringLiteral("Βεβαίωση Αποδοχών"));
+    AddScript(2, 0, 1, true, QStringLiteral("Συμβάσεις Εργαζομένων"));
+    reports::frmTeachersReports0 *window = OpenReports();
+    struct Case {
+        const char *text;
+        const char *report;
+        const char *boxes;
+        QStringList expected;
+    };
+    const QStringList seven = {QStringLiteral("Α"), QStringLiteral("Β"), QStringLiteral("Γ"),
+                               QStringLiteral("Δ"), QStringLiteral("Ε"), QStringLiteral("Ζ"),
+                               QStringLiteral("Η")};
+    const Case cases[] = {
+        {"Α#Β#Γ#Δ#Ε#Ζ#Η#", "Οριστική Δήλωση", "tbAccountantText_%1", seven},
+        {"  ", "Οριστική Δήλωση", "tbAccountantText_%1", QStringList(7, QString())},
+        {"Α#Β#Γ#Δ#Ε#Ζ#Η#", "Βεβαίωση Αποδοχών", "tbAccountant712_%1", seven},
+        {"Α#Β", "Βεβαίωση Αποδοχών", "tbAccountant712_%1",
+         QStringList{QStringLiteral("Α"), QStringLiteral("Β")} + QStringList(5, QString())},
+    };
+    for (const Case &c : cases) {
+        db().Execute(QStringLiteral("UPDATE System SET AccountantText = ?"),
+                     {QString::fromUtf8(c.text)});
+        OpenReport(window, QString::fromUtf8(c.report));
+        QStringList boxes;
+        for (int i = 0; i < 7; ++i)
+            boxes << Find<QLineEdit>(window, QString::fromLatin1(c.boxes).arg(i))->text();
+        EXPECT_EQ(boxes, c.expected) << c.text << " " << c.report;
+        EXPECT_EQ(Find<QComboBox>(window, QStringLiteral("cmbPause"))->currentIndex(), 2);
+    }
+    OpenReport(window, QStringLiteral("Συμβάσεις Εργαζομένων"));
+    EXPECT_EQ(Find<QComboBox>(window, QStringLiteral("cmbPause"))->currentText(),
+              QStringLiteral("Εργαζομένων με ενεργή σύμβαση"));
+    EXPECT_EQ(Find<QAbstractButton>(window, QStringLiteral("cmdFile"))->text(),
+              QStringLiteral("Αρχείο"));
 }
 
 TEST_F(ReportWindowTest, ScreenshotOfCatalogueAndFilterPanel)
