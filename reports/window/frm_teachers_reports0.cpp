@@ -425,7 +425,7 @@ void frmTeachersReports0::SetupChosen()
 // The set-ups of 703 are kept per layout: another report type lists the other layout's.
 void frmTeachersReports0::ReportTypeChanged()
 {
-    if (wRptCode != 703 || !wSetupStore || !sspMainFilters->isVisible())
+    if (wRptCode != 703 || !wSetupStore || sspMainFilters->isHidden())
         return;
     OpenSetupStore();
     FillSetupList();
