@@ -3,6 +3,7 @@
 #include "maintenance/maintenance_windows.h"
 #include "parameters/parameters_windows.h"
 #include "people/windows.h"
+#include "reports/window/windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
         maintenance::RegisterMaintenanceWindows,
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
+        reports::RegisterReportWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

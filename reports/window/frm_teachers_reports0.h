@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace report {
+class PrintSetupStore;
+}
+
+namespace shell {
+class MessageService;
+class WorkingContext;
+class frmMdi;
+} // namespace shell
+
+namespace reports {
+
+// "Εκτυπώσεις - Εργαζομένων": the report catalogue and the filter panel of the opened report.
+// It only reads. The main window's labour-registry commands drive it through its tree and the
+// buttons found by name.
+class frmTeachersReports0 : public QWidget {
+    Q_OBJECT
+public:
+    frmTeachersReports0(shell::WorkingContext &context, shell::MessageService &messages,
+                        shell::frmMdi &mdi, QWidget *parent = nullptr);
+    ~frmTeachersReports0() override;
+
+    void TreeView1_NodeClick(QTreeWidgetItem *node);
+    void cmdContinue_Click();
+    void cmdOtherFilters_Click();
+    // True: back to the catalogue; false: the filter panel of the opened report.
+    void ShowMainFilters(bool backToCatalogue);
+    void RefreshSetupTitles();
+    QString ReportTitleWithSetup() const;
+
+    std::int64_t wScriptId = 0;
+    int ReportCode() const { return wRptCode; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildCatalogue();
+    void BuildMainFilters();
+    void FillAccountantBoxes(QLineEdit *const *boxes);
+    void OpenSetupStore();
+    void FillSetupList();
+    void SetupChosen();
+    void ReportTypeChanged();
+    void RunReport(int action, const QString &fileText);
+    void Activated();
+    int CheckedIndex(QRadioButton *const *options, int count) const;
+    // Runs a handler; a failure shows the common error box with the handler's name.
+    template <typename F> void Guarded(const char *location, F &&handler);
+
+    shell::WorkingContext &context_;
+    shell::MessageService &messages_;
+    shell::frmMdi &mdi_;
+    bool placed_ = false;
+
+    int wRptCode = 0;
+    QString wScriptTitle;
+    int wScriptKind = 0;
+    std::unique_ptr<report::PrintSetupStore> wSetupStore;
+    bool wSetupClickArmed = false;
+
+    QGroupBox *sspReports = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QPushButton *cmdContinue = nullptr;
+    QPushButton *cmdExit = nullptr;
+
+    QGroupBox *sspMainFilters = nullptr;
+    QComboBox *cmbOrder = nullptr;
+    QComboBox *cmbPause = nullptr;
+    QComboBox *cmbReportType = nullptr;
+    QGroupBox *fcPParam = nullptr;
+    QComboBox *cmbSetupTitles = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdOtherFilters = nullptr;
+    QPushButton *cmdPrintParameters = nullptr;
+    QPushButton *cmdShow = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdFile = nullptr;
+    QPushButton *cmdEmail = nullptr;
+    QPushButton *cmdCloseMainFilters = nullptr;
+    QGroupBox *frFMY = nullptr;
+    QWidget *otherFilters_ = nullptr;
+    QRadioButton *obXML[6] = {};
+    QRadioButton *ob517XML[3] = {};
+    QLineEdit *tbAccountantText[7] = {};
+    QLineEdit *tbAccountant712[7] = {};
+};
+
+} // namespace reports

@@ -1,0 +1,16 @@
+#include "reports/window/windows.h"
+
+#include "reports/window/frm_teachers_reports0.h"
+#include "shell/window_registry.h"
+
+namespace reports {
+
+void RegisterReportWindows(shell::WindowRegistry &registry)
+{
+    registry.Register(QStringLiteral("frmTeachersReports0"), shell::WindowMode::Child,
+                      [](const shell::WindowRequest &r) {
+                          return new frmTeachersReports0(r.context, r.messages, r.mainWindow);
+                      });
+}
+
+} // namespace reports
