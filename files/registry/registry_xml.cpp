@@ -146,4 +146,53 @@ bool WriteRegistryFile(const QString &folder, const QString &fileName, const QBy
     return true;
 }
 
+QString ExportTitle()
+{
+    return QStringLiteral("Εξαγωγή σε XML");
+}
+
+QString NoRowsText()
+{
+    return QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+}
+
+QString WrittenText(const QString &secondLine)
+{
+    return QStringLiteral("Η Διαδικασία ολοκληρώθηκε επιτυχώς!\r\n") + secondLine;
+}
+
+ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,
+                               const RegistryExport &form, const RegistryBuilder &builder)
+{
+    ExportResult result;
+    RegistryDocument document(form.rootName, form.formCode, form.indentUnit);
+    switch (builder(document, result.checks)) {
+    case BuildOutcome::NoRows:
+        result.outcome = ExportOutcome::NoRows;
+        return result;
+    case BuildOutcome::Stopped:
+        result.outcome = ExportOutcome::Stopped;
+        return result;
+    case BuildOutcome::Built:
+        break;
+    }
+    if (!result.checks.empty()) {
+        result.outcome = ExportOutcome::Failures;
+        return result;
+    }
+    const QString taxNumber = CompanyTaxNumber(db, companyId);
+    const QString fileName = RegistryFileName(taxNumber, form.ending);
+    if (fileName.isEmpty()) {
+        result.message = QStringLiteral("Ο Α.Φ.Μ. της εταιρίας (%1) πρέπει να έχει μόνο ψηφία. "
+                                        "Διορθώστε τον στα στοιχεία της εταιρίας. "
+                                        "Δεν γράφτηκε αρχείο.")
+                             .arg(taxNumber);
+        return result;
+    }
+    if (!WriteRegistryFile(folder, fileName, document.Finish(), &result.path, &result.message))
+        return result;
+    result.outcome = ExportOutcome::Written;
+    return result;
+}
+
 } // namespace registry

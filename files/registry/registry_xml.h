@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamWriter>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 // The frame shared by the labour-registry files, the check of their required values and the
@@ -81,5 +83,28 @@ QString CompanyTaxNumber(db::Database &db, std::int64_t companyId);
 // then put in place whole, so that an earlier file stays until the new one is complete.
 bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
                        QString *path, QString *error);
+
+// The texts the caller shows for the ways a run ends.
+QString ExportTitle();
+QString NoRowsText();
+QString WrittenText(const QString &secondLine);
+
+// What a builder gives back: whether the query had rows; the failures go into the results.
+enum class BuildOutcome { Built, NoRows, Stopped };
+
+using RegistryBuilder = std::function<BuildOutcome(RegistryDocument &, CheckResults &)>;
+
+// One registry export: the frame, the builder's records, and the file in `folder` named by the
+// company's tax number and `ending` when the builder found every required value. Nothing is
+// written on no rows, failures, a stop or a tax number that is not digits.
+struct RegistryExport {
+    QString rootName;
+    QString formCode;
+    QString indentUnit;
+    QString ending;
+};
+
+ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,
+                               const RegistryExport &form, const RegistryBuilder &builder);
 
 } // namespace registry

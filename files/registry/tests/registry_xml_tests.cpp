@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,73 @@ TEST(RegistryXml, TaxNumberOfTheCurrentCompany)
     const std::int64_t id = folder.db().LastInsertId();
     EXPECT_EQ(registry::CompanyTaxNumber(folder.db(), id), QStringLiteral("12345678"));
     EXPECT_EQ(registry::CompanyTaxNumber(folder.db(), id + 1000), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryExportRun, WritesOnlyAWholeRunWithADigitTaxNumber)
+{
+    fixtures::DataFolder folder;
+    QTemporaryDir exportFolder;
+    ASSERT_TRUE(exportFolder.isValid());
+    const QString earlier = exportFolder.filePath("012345678-AnaggeliesE3.xml");
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier");
+    file.close();
+
+    const registry::RegistryExport form{"AnaggeliesE3", "E3", "  ", "-AnaggeliesE3.xml"};
+    const auto record = [](registry::RegistryDocument &document, registry::CheckResults &) {
+        document.Element(QStringLiteral("f_afm"), QStringLiteral("123"));
+        return registry::BuildOutcome::Built;
+    };
+    const auto failing = [](registry::RegistryDocument &, registry::CheckResults &checks) {
+        registry::CheckXMLValue(QString(), checks, nullptr, QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΓΕΝΝΗΣΗΣ"));
+        return registry::BuildOutcome::Built;
+    };
+    const auto noRows = [](registry::RegistryDocument &, registry::CheckResults &) {
+        return registry::BuildOutcome::NoRows;
+    };
+    const auto stopped = [](registry::RegistryDocument &, registry::CheckResults &) {
+        return registry::BuildOutcome::Stopped;
+    };
+    const struct {
+        const char *label;
+        const char *tax;
+        registry::RegistryBuilder builder;
+        registry::ExportOutcome outcome;
+        bool earlierKept;
+    } cases[] = {
+        {"failures", "12345678", failing, registry::ExportOutcome::Failures, true},
+        {"no rows", "12345678", noRows, registry::ExportOutcome::NoRows, true},
+        {"stopped", "12345678", stopped, registry::ExportOutcome::Stopped, true},
+        {"tax number not digits", "1234567Α", record, registry::ExportOutcome::Error, true},
+        {"written", "12345678", record, registry::ExportOutcome::Written, false},
+    };
+    for (const auto &c : cases) {
+        folder.db().Execute(QStringLiteral("DELETE FROM Companies"));
+        folder.db().Execute(QStringLiteral("INSERT INTO Companies (Id, TAXNo) VALUES (7, ?)"),
+                            {QString::fromUtf8(c.tax)});
+        const registry::ExportResult result =
+            registry::RunRegistryExport(folder.db(), 7, exportFolder.path(), form, c.builder);
+        EXPECT_EQ(result.outcome, c.outcome) << c.label;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() == "earlier", c.earlierKept) << c.label;
+        file.close();
+        EXPECT_EQ(QDir(exportFolder.path()).entryList(QDir::Files).size(), 1) << c.label;
+        if (c.outcome == registry::ExportOutcome::Error) {
+            EXPECT_TRUE(result.message.contains(QStringLiteral("μόνο ψηφία"))) << c.label;
+        }
+        if (c.outcome == registry::ExportOutcome::Failures) {
+            EXPECT_EQ(result.checks.lines.size(), 1u);
+        }
+        if (c.outcome == registry::ExportOutcome::Written) {
+            EXPECT_EQ(result.path, earlier);
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {"--noout", earlier}), 0);
+        }
+    }
 }
 
 } // namespace
