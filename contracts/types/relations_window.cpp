@@ -1,7 +1,11 @@
 #include "contracts/types/relations_window.h"
 
+#include "contracts/types/history_grid_rules.h"
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/relation_stores.h"
+#include "contracts/types/relations_window_internal.h"
+#include "contracts/types/rule_grids.h"
+#include "contracts/types/tab_lines.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
@@ -36,12 +40,15 @@ namespace contracts {
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frmRelations");
+using internal::Colour;
+using internal::kDeleteLetter;
+using internal::kEditLetter;
+using internal::kNewLetter;
+using internal::kWindowName;
+
 const QString kFileEntry = QStringLiteral("mnuFile_7");
 const char *const kHelpText = "HelpText";
 const char *const kCaption = "Caption";
-
-enum Letter { kNewLetter, kEditLetter, kDeleteLetter };
 
 QString Indexed(const char *name, int index)
 {
@@ -63,12 +70,13 @@ QLabel *NewLabel(QWidget *parent, const QString &name, const QString &text = QSt
     return label;
 }
 
-// A message line of a tab: red and wrapped.
-QLabel *NewInfoLabel(QWidget *parent, const QString &name)
+// A message line of a tab, wrapped: an instruction in blue, a warning or error in red.
+QLabel *NewInfoLabel(QWidget *parent, const QString &name, bool instruction = false)
 {
     QLabel *label = NewLabel(parent, name);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #b00000;"));
+    label->setStyleSheet(instruction ? QStringLiteral("color: #00308f;")
+                                     : QStringLiteral("color: #b00000;"));
     return label;
 }
 
@@ -177,13 +185,6 @@ QString CaptionOf(const QWidget *control)
     return QString();
 }
 
-void Colour(QWidget *control, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, colour);
-    control->setPalette(palette);
-}
-
 std::optional<std::int64_t> CurrentId(const shell::RecordList &list)
 {
     if (list.IsEmpty())
@@ -228,6 +229,20 @@ frmRelations::frmRelations(shell::WorkingContext &context, shell::MessageService
     BuildPayOutTab();
     BuildPayInTab();
     BuildCommandPanel();
+    timer1 = new QTimer(this);
+    timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(timer1, &QTimer::timeout, this, &frmRelations::Timer1_Timer);
+    const auto blink = [this] { StartBlink(); };
+    tabLines_[0] = std::make_unique<TabLines>(lbInfoIKAAmnts[0], lbInfoIKAAmnts[1], cmdSaveIKA,
+                                              tdbgRelationsPayIKAAmnts, blink);
+    tabLines_[1] = std::make_unique<TabLines>(lbInfoPayOut[0], lbInfoPayOut[1], cmdSavePayOut,
+                                              tdbgRelationsPayOut, blink);
+    tabLines_[2] = std::make_unique<TabLines>(lbInfoPayIn[0], lbInfoPayIn[1], cmdSavePayIn,
+                                              tdbgRelationsPayIn, blink);
+    ceilingsRules_ = std::make_unique<CeilingsGridRules>(*ceilings, *tabLines_[0]);
+    ceilingsRules_->Wire();
+    WireEditHandlers();
+    WireRuleHandlers();
     layout->addWidget(lbGridInfo);
     layout->addWidget(tdbg, 1);
     layout->addWidget(ssNewEdit, 1);
@@ -321,7 +336,7 @@ void frmRelations::BuildGeneralTab()
     historyLayout->addWidget(Captioned(tdbgRelationsPayIKAAmnts), 1);
 
     for (int i = 0; i < 2; ++i)
-        lbInfoIKAAmnts[i] = NewInfoLabel(page, Indexed("lbInfoIKAAmnts", i));
+        lbInfoIKAAmnts[i] = NewInfoLabel(page, Indexed("lbInfoIKAAmnts", i), i == 0);
     cmdEditIKA = NewButton(page, QStringLiteral("cmdEditIKA"),
                            QStringLiteral("Τροποποίηση Γενικών Στοιχείων"));
     cmdSaveIKA = NewButton(page, QStringLiteral("cmdSaveIKA"), QStringLiteral("Αποθήκευση"));
@@ -343,6 +358,8 @@ void frmRelations::BuildGeneralTab()
     pageLayout->addWidget(lbInfoGeneral);
     pageLayout->addWidget(fcMaxAmntIKA);
     pageLayout->addWidget(fcPayIKAAmnts, 1);
+    // Takes the room while the history is hidden (a new contract type).
+    pageLayout->addStretch(0);
     pageLayout->addWidget(lbInfoIKAAmnts[0]);
     pageLayout->addWidget(lbInfoIKAAmnts[1]);
     pageLayout->addLayout(buttons);
@@ -407,7 +424,7 @@ void frmRelations::BuildPayOutTab()
     pbValue[0] = NewPicture(page, 0);
     pbValue[1] = NewPicture(page, 1);
     for (int i = 0; i < 2; ++i)
-        lbInfoPayOut[i] = NewInfoLabel(page, Indexed("lbInfoPayOut", i));
+        lbInfoPayOut[i] = NewInfoLabel(page, Indexed("lbInfoPayOut", i), i == 0);
     cmdNewPayOut =
         NewButton(page, QStringLiteral("cmdNewPayOut"), QStringLiteral("Νέα Έγγραφή Κράτησης"));
     cmdEditPayOut =
@@ -489,6 +506,9 @@ void frmRelations::BuildPayInTab()
                                  QStringLiteral("Νέα Εγγραφή / Τροποποίηση Αμοιβών"));
     shell::ShowArrayGrid(*tdbgRelationsPayIn, *payInRows);
     TwoLineHeaders(tdbgRelationsPayIn);
+    // The description takes what room the six columns leave.
+    tdbgRelationsPayIn->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tdbgRelationsPayIn->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     tdbgRelationsPayInTerms = NewGrid(page, QStringLiteral("tdbgRelationsPayInTerms"),
                                       QStringLiteral("Μισθολογικές Περίοδοι Αμοιβών"));
     shell::ShowArrayGrid(*tdbgRelationsPayInTerms, *payInTerms);
@@ -556,7 +576,7 @@ void frmRelations::BuildPayInTab()
     box->setColumnStretch(2, 1);
 
     for (int i = 0; i < 2; ++i)
-        lbInfoPayIn[i] = NewInfoLabel(page, Indexed("lbInfoPayIn", i));
+        lbInfoPayIn[i] = NewInfoLabel(page, Indexed("lbInfoPayIn", i), i == 0);
     cmdNewPayIn =
         NewButton(page, QStringLiteral("cmdNewPayIn"), QStringLiteral("Νέα Έγγραφή Αμοιβής"));
     cmdEditPayIn =
@@ -672,6 +692,41 @@ void frmRelations::BuildHelpTexts()
                         "εισάγετε στον τύπο. Για να την εισάγετε θα πρέπει να κάνετε κλικ στο "
                         "κουμπί 'Προσθήκη τιμής ^'. Η Εισαγωγή θα γίνει στο σημείο που "
                         "βρίσκεται ο κέρσορας."));
+    help(mhMaxAmntIKANew, QStringLiteral("Συμπληρώστε το Μέγιστο Μισθό κρατήσεων για "
+                                         "ασφαλισμένο μετά την 1/1/93."));
+    help(mhConstIKAAmnt,
+         QStringLiteral("Συμπληρώστε το Τεκμαρτό Μισθό. π.χ. αν εισάγετε 1500 ευρώ οι κρατήσεις "
+                        "στον Εργαζόμενο (και στον Εργσδότη) θα γίνουν επάνω σε αυτό το ποσό "
+                        "ανεξάρτητα απο τον Μισθό του."));
+    help(cmdNewPayIn, QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να εισάγετε μία νέα "
+                                     "Αμοιβή με όλα τα στοιχεία της (Τρόπο Υπολογισμού κλπ)."));
+    help(cmdEditPayIn,
+         QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να επιλέξετε αν θα τροποποιήσετε τα "
+                        "τρέχοντα στοιχεία της Αμοιβής, ή θα προσθέσετε νέα (με νεα ισχύ). "
+                        "Μπορείτε επίσης να επιλέξετε σε ποιές Μισθολογικές Περιόδους θα ισχύει "
+                        "αυτή η Αμοιβή, όπως και ποιές Κρατήσεις έχει."));
+    help(cmdNewPayOut, QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να εισάγετε μία νέα "
+                                      "Κράτηση με όλα τα στοιχεία της (Ποσοστά κρατήσεων κλπ)."));
+    help(cmdEditPayOut,
+         QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να επιλέξετε αν θα τροποποιήσετε τα "
+                        "τρέχοντα στοιχεία της Κράτησης, ή θα προσθέσετε νέα (με νεα ισχύ). "
+                        "Μπορείτε επίσης να επιλέξετε σε ποιές Μισθολογικές Περιόδους θα ισχύει "
+                        "αυτή η Κράτηση."));
+    help(cmdDeletePayOut,
+         QStringLiteral("Κάνοντας κλικ σε αυτό, διαγράφεται οριστικά η Κράτηση που έχετε "
+                        "επιλέξει από τον παραπάνω πίνακα. Αν υπάρχουν ήδη καταχωρημένες "
+                        "μισθοδοσίες που να περιέχουν αυτή τη Κράτηση τότε δεν μπορείτε να την "
+                        "διαγράψετε."));
+    help(tdbgRelationsPayOutPreview,
+         QStringLiteral("Σε αυτό το πίνακα εμφανίζονται οι Κρατήσεις που ισχύουν για την "
+                        "Τρέχουσα Σύμβαση, με όλα τα στοιχεία τους ταξινομημένες ως προς Α/Α. Με "
+                        "τα κουμπιά που βρίσκονται ακριβώς απο κάτω μπορείτε να κάνετε 'Διαγραφή "
+                        "Κράτησης', 'Νέα Εγγραφή Κράτησης' και 'Τροποποίηση Κράτησης'."));
+    help(chkShowAllPayOuts, QStringLiteral("Επιλέξτε για να εμφανιστούν στον παραπάνω πίνακα και "
+                                           "οι Αμοιβές που έχουν Λήξει."));
+    help(cmdEditIKA, QStringLiteral("Κάνοντας κλικ σε αυτό, μπορείτε να επιλέξετε αν θα "
+                                    "τροποποιήσετε τα τρέχοντα ποσά, ή θα προσθέσετε νέα (με νεα "
+                                    "ισχύ)."));
     const QString tickAll =
         QStringLiteral("Κάντε κλικ σε αυτό, για να επιλεχθούν όλες οι Μισθολογικές Περίοδοι "
                        "που βρίσκονται στον παρακάτω πίνακα");
@@ -1254,6 +1309,17 @@ void frmRelations::ShowHelpText(QWidget *captionSource, QWidget *helpSource)
         lbInfo[1]->setText(help);
 }
 
+QString frmRelations::CeilingCaption(const QWidget *control) const
+{
+    if (control == mhMaxAmntIKA || control == mhMaxAmntIKANew)
+        return QStringLiteral("Μέγιστος Μισθός Κρατήσεων");
+    if (control == mhMaxDailyAmntIKA || control == mhMaxDailyAmntIKANew)
+        return QStringLiteral("Μέγιστο Ημερομίσθιο Κρατήσεων");
+    if (control == mhConstIKAAmnt)
+        return QStringLiteral("Τεκμαρτός Μισθός");
+    return QString();
+}
+
 void frmRelations::ClearControlHelp()
 {
     lbInfo[0]->clear();
@@ -1332,6 +1398,16 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         } else if (auto *picture = qobject_cast<QToolButton *>(control);
                    picture && picture->objectName().startsWith(QLatin1String("pbValue"))) {
             ShowHelpText(lbTermsPayIn, picture);
+        } else if (control == cmdEditIKA || control == chkShowAllPayOuts ||
+                   control == chkShowAllPayIn || control == chkValue || control == chkParser ||
+                   control == chkTable || control == cmdAddSelected || control == cmdCheckParser ||
+                   control == cmdCheckResult) {
+            ShowHelpText(control, control);
+        } else if (control == cmdNewPayIn || control == cmdEditPayIn || control == cmdDeletePayIn ||
+                   control == cmdNewPayOut || control == cmdEditPayOut ||
+                   control == cmdDeletePayOut) {
+            lbInfo[0]->setText(CaptionOf(control));
+            lbInfo[1]->setText(control->property(kHelpText).toString());
         } else if (control && control->objectName().startsWith(QLatin1String("cmdChangeTab"))) {
             ShowHelpText(control, control);
         } else if (qobject_cast<QTableView *>(control) && control->property(kHelpText).isValid()) {
@@ -1342,6 +1418,16 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         if (control == tbRelation) {
             ShowHelpText(lbRelation, tbRelation);
             shell::SelectAllText(tbRelation);
+        } else if (control == mhValueAmnt || control == tbParser || control == cmbCode ||
+                   control == cmbTableDef) {
+            QWidget *check = control == mhValueAmnt   ? static_cast<QWidget *>(chkValue)
+                             : control == cmbTableDef ? static_cast<QWidget *>(chkTable)
+                                                      : static_cast<QWidget *>(chkParser);
+            ShowHelpText(check, control);
+        } else if (const QString caption = CeilingCaption(control); !caption.isEmpty()) {
+            lbInfo[0]->setText(caption);
+            lbInfo[1]->setText(control->property(kHelpText).toString());
+            shell::SelectAllText(control);
         } else if (qobject_cast<QTableView *>(control) && control->property(kHelpText).isValid()) {
             ShowHelpText(control, control);
         }
@@ -1350,11 +1436,37 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         if (control == tbRelation && EditMode) {
             lbGeneral[0]->setText(tbRelation->text());
             lbGeneral[1]->setText(tbRelation->text());
+        } else if (control == mhMaxAmntIKA || control == mhMaxAmntIKANew) {
+            MaxAmntLostFocus(control == mhMaxAmntIKANew);
+        } else if (control == tbParser && EditMode) {
+            tbParser->setText(tbParser->text().trimmed().toUpper());
         }
         break;
     case QEvent::MouseButtonPress:
-        if (control == lbRelation)
+        if (control == lbRelation) {
             ShowHelpText(lbRelation, tbRelation);
+        } else if (control && control->parentWidget() == fcMaxAmntIKA &&
+                   qobject_cast<QLabel *>(control)) {
+            const std::pair<const char *, QWidget *> boxes[] = {
+                {"lbMaxAmntIKA", mhMaxAmntIKA},
+                {"lbMaxDailyAmntIKA", mhMaxDailyAmntIKA},
+                {"lbConstIKAAmnt", mhConstIKAAmnt}};
+            for (const auto &[label, box] : boxes)
+                if (control->objectName() == QLatin1String(label)) {
+                    lbInfo[0]->setText(CeilingCaption(box));
+                    lbInfo[1]->setText(box->property(kHelpText).toString());
+                }
+        } else if (control == lbPayIKAAmnts) {
+            lbInfo[0]->setText(lbPayIKAAmnts->text());
+            lbInfo[1]->clear();
+        } else if (control == fcPayInCompute) {
+            ShowHelpText(fcPayInCompute, fcPayInCompute);
+        } else if (auto *symbol = qobject_cast<QLabel *>(control);
+                   symbol && symbol != lbSymbols[0] &&
+                   symbol->objectName().startsWith(QLatin1String("lbSymbols"))) {
+            if (symbol->isEnabled())
+                lbSelection->setText(symbol->text());
+        }
         break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:

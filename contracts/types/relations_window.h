@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class QToolButton;
 
 namespace shell {
@@ -28,6 +31,16 @@ class frmMdi;
 } // namespace shell
 
 namespace contracts {
+
+class CeilingsGridRules;
+class PayInGridRules;
+class PayOutGridRules;
+class TabLines;
+struct CeilingValues;
+struct PayInComputationValues;
+struct PayOutValues;
+struct RuleDates;
+enum class RuleEdit;
 
 // The contract-type window "Συμβάσεις": the list of contract types and a card of three tabs with
 // the insurance ceilings and their history, the deduction rules with their pay terms, and the
@@ -48,6 +61,9 @@ public:
     // The answer of the edit-choice dialog.
     void SetPlEdit(bool value) { plEdit = value; }
     void SetPlOption(bool value) { plOption = value; }
+    // Shows the edit-choice dialog and keeps its answer in plEdit and plOption (untouched when
+    // the dialog is not confirmed); true when the edit goes ahead.
+    bool AskEditChoice();
 
     // --- Operations ------------------------------------------------------------------------
 
@@ -60,10 +76,24 @@ public:
     void UpdateRecordButtons();
     void LockRelationCard(bool locked);
     void SetCommandPanelMode(bool edit);
+    // Record edit mode, for a new contract type: the other windows, the main menus and the
+    // toolbar out of reach, the card unlocked, Save and Cancel in the command panel.
+    void SetRelationEditMode(bool on);
+    // Opens one tab (0 general, 1 deductions, 2 earnings) for editing, or returns it to browse.
+    // Reads NewRelation, NewPayOutItem, NewPayInItem, plEdit and plOption.
+    void SetRelationFormMode(bool browse, int tabIndex);
+    // The checks of a tab before its save; a failure is shown and focused, and gives false.
+    bool ValidateRelationRules(int tab, bool newItem, bool inPlace);
+    // Starts the blink of the selected tab's error line; each tick of Timer1 runs Timer1_Timer.
+    void StartBlink();
+    void Timer1_Timer();
+    QTimer &Timer1() const { return *timer1; }
     // The card's text for telling whether an edit changed anything.
     QString BuildEditSnapshot() const;
     void ShowHelpText(QWidget *captionSource, QWidget *helpSource);
     void ClearControlHelp();
+    // The caption the information line shows for a ceiling box; empty for any other control.
+    QString CeilingCaption(const QWidget *control) const;
 
     void LoadPayOutRuleList();
     void LoadPayInRuleList();
@@ -82,6 +112,14 @@ public:
     // --- State -----------------------------------------------------------------------------
 
     bool IsFirstActivationDone() const { return FirstActivationDone; }
+    bool IsEditMode() const { return EditMode; }
+    bool IsNewRelation() const { return NewRelation; }
+    bool PlEdit() const { return plEdit; }
+    bool PlOption() const { return plOption; }
+    bool IsNewPayInItem() const { return NewPayInItem; }
+    bool IsNewPayOutItem() const { return NewPayOutItem; }
+    // The edit the rule tabs are in, from NewPayInItem/NewPayOutItem, plEdit and plOption.
+    RuleEdit CurrentRuleEdit() const;
     std::int32_t CurrentRelation() const { return CurrentRelationId; }
     std::int32_t CurrentCeilingsRow() const { return CurrentCeilingsRowId; }
     int RelationsCount() const { return RelationCount; }
@@ -136,7 +174,69 @@ private:
     void EditClicked();
     void ExitClicked();
     bool Allowed(int letter) const;
+    // Reads the user's rights again: an action runs only with its letter, else a warning.
+    bool CheckRight(int letter);
     void SetRuleButtons();
+    void ShowTab(int tab);
+    // Refreshes the list of contract types and loads the one with `id`.
+    void PositionOn(std::int64_t id);
+    // A save or delete failed: the error box, the other windows back, and the window closes.
+    void FailAndClose(const QString &location, const std::exception &error);
+    bool AskDanger(const QString &text);
+
+    // Edit modes of the tabs.
+    void SetGeneralTabMode(bool browse);
+    void SetPayOutTabMode(bool browse);
+    void SetPayInTabMode(bool browse);
+    void WireEditHandlers();
+
+    // The contract type as a whole, and its general tab.
+    void NewClicked();
+    void SaveRelation();
+    void CancelClicked();
+    void EndRelationEdit();
+    void DeleteClicked();
+    void EditIKAClicked();
+    void SaveCeilings();
+    void CancelIKAClicked();
+    void MaxAmntLostFocus(bool newRegime);
+    void ConstIKAClicked();
+    void PictureClicked(int index);
+    CeilingValues CardCeilings() const;
+    void RefusedName();
+
+    // The rule tabs: deductions and earnings.
+    void WireRuleHandlers();
+    void NewPayOutClicked();
+    void EditPayOutClicked();
+    void CancelPayOutClicked();
+    void SavePayOutRules();
+    void DeletePayOutRule();
+    void NewPayInClicked();
+    void EditPayInClicked();
+    void CancelPayInClicked();
+    void SavePayInRules();
+    void DeletePayInRule();
+    void EndRuleEdit(int tab);
+    // The rows the saves read: the last of the history, and the one before it.
+    RuleDates PayInRowDates(int row) const;
+    RuleDates PayOutRowDates(int row) const;
+    PayOutValues PayOutRowValues(int row) const;
+    PayInComputationValues BoxComputation() const;
+    std::vector<std::int64_t> TickedIds(const shell::ArrayGridModel &array, int tickCell,
+                                        int idCell) const;
+    bool ConfirmRuleDelete(const QString &title, const QString &text);
+
+    // The formula box.
+    void ShowFormulaParts(bool editing);
+    void ValueClicked();
+    void ParserClicked();
+    void TableClicked();
+    void CodeChosen();
+    void AddSelected();
+    void CheckParser();
+    void CheckResult();
+    void ShowFormulaError(const QString &reason, int position);
     // A failure of the database while the window loads or moves: the common error box.
     void ReportError(const QString &location, const std::exception &error);
 
@@ -163,6 +263,11 @@ private:
     std::int32_t PayInRowId = 0;
     std::int32_t PayOutRowId = 0;
     bool unloaded_ = false;
+    int blinkTicks_ = 0;
+    std::unique_ptr<TabLines> tabLines_[3];
+    std::unique_ptr<CeilingsGridRules> ceilingsRules_;
+    std::unique_ptr<PayOutGridRules> payOutRules_;
+    std::unique_ptr<PayInGridRules> payInRules_;
 
     // Lists and arrays.
     shell::RecordList *dDsList = nullptr;
@@ -189,6 +294,7 @@ private:
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
     QLabel *lbInfo[2] = {};
+    QTimer *timer1 = nullptr;
 
     // Card.
     QTabWidget *ssNewEdit = nullptr;

@@ -1,0 +1,726 @@
+// The edits of the contract-type window: its edit modes and blink, the edit-choice dialog, and
+// the new, save, cancel and delete of a contract type with the change of its general tab.
+
+#include "common/money.h"
+#include "common/values.h"
+#include "contracts/types/edit_confirm_dialog.h"
+#include "contracts/types/history_grid_rules.h"
+#include "contracts/types/relation_stores.h"
+#include "contracts/types/relation_writes.h"
+#include "contracts/types/relations_window.h"
+#include "contracts/types/relations_window_internal.h"
+#include "contracts/types/rule_checks.h"
+#include "contracts/types/tab_lines.h"
+#include "schema/repairs/repair_reporter.h"
+#include "shell/array_grid.h"
+#include "shell/locale_inputs.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/record_list.h"
+#include "shell/record_navigator.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_coordination.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace contracts {
+
+namespace {
+
+using internal::Colour;
+using internal::kDeleteLetter;
+using internal::kEditLetter;
+using internal::kNewLetter;
+using internal::kWindowName;
+
+const QString kCaption = QStringLiteral("Συμβάσεις");
+
+QColor WindowColour()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+// The repairs that follow a deletion speak through the window's message boxes.
+class MessageReporter : public schema::RepairReporter {
+public:
+    explicit MessageReporter(shell::MessageService &messages) : messages_(messages) {}
+    void Message(Icon icon, const QString &title, const QString &text) override
+    {
+        if (icon == Icon::Information)
+            messages_.Info(title, text);
+        else
+            messages_.Warning(title, text);
+    }
+    bool Question(const QString &title, const QString &text) override
+    {
+        return messages_.Question(title, text);
+    }
+
+private:
+    shell::MessageService &messages_;
+};
+
+double BoxValue(const shell::NumberInput *box)
+{
+    return box->Value().value_or(0);
+}
+
+double CellNumber(const shell::ArrayGridModel &array, int cell, int row)
+{
+    return NumericValue(db::Value::fromVariant(array.Cell(cell, row))).value_or(0);
+}
+
+} // namespace
+
+// --- Wiring ----------------------------------------------------------------------------------
+
+void frmRelations::WireEditHandlers()
+{
+    connect(cmdNew, &QPushButton::clicked, this, &frmRelations::NewClicked);
+    connect(cmdSave, &QPushButton::clicked, this, &frmRelations::SaveRelation);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmRelations::CancelClicked);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmRelations::DeleteClicked);
+    connect(cmdEditIKA, &QPushButton::clicked, this, &frmRelations::EditIKAClicked);
+    connect(cmdSaveIKA, &QPushButton::clicked, this, &frmRelations::SaveCeilings);
+    connect(cmdCancelIKA, &QPushButton::clicked, this, &frmRelations::CancelIKAClicked);
+    connect(chkConstIKAAmnt, &QCheckBox::clicked, this, &frmRelations::ConstIKAClicked);
+    for (int i = 0; i < 4; ++i)
+        connect(pbValue[i], &QToolButton::clicked, this, [this, i] { PictureClicked(i); });
+}
+
+// --- Rights and messages ---------------------------------------------------------------------
+
+bool frmRelations::CheckRight(int letter)
+{
+    try {
+        UserRights = shell::GetUserRights(context_, kWindowName);
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_GetUserRights"), error);
+        return false;
+    }
+    if (Allowed(letter))
+        return true;
+    messages_.Warning(windowTitle(),
+                      QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια στις Συμβάσεις."));
+    return false;
+}
+
+bool frmRelations::AskDanger(const QString &text)
+{
+    shell::Message question;
+    question.icon = shell::MessageIcon::Critical;
+    question.buttons = shell::MessageButtons::YesNo;
+    question.title = windowTitle();
+    question.text = text;
+    question.defaultAnswer = shell::Answer::No;
+    return messages_.Show(question) == shell::Answer::Yes;
+}
+
+bool frmRelations::AskEditChoice()
+{
+    QWidget *owner = mdi_ ? static_cast<QWidget *>(mdi_.data()) : this;
+    frmEditConfirm dialog(messages_, owner);
+    // The title bar's close answers as "Ακύρωση" does.
+    const bool confirmed = messages_.Exec(dialog) == QDialog::Accepted;
+    plEdit = confirmed;
+    if (confirmed)
+        plOption = dialog.InPlace();
+    return confirmed;
+}
+
+void frmRelations::FailAndClose(const QString &location, const std::exception &error)
+{
+    EditMode = false;
+    ReportError(location, error);
+    if (mdi_)
+        shell::EnableOtherForms(*mdi_, kWindowName, true);
+    close();
+}
+
+void frmRelations::ShowTab(int tab)
+{
+    ssNewEdit->setTabEnabled(tab, true);
+    if (ssNewEdit->currentIndex() == tab)
+        TabChanged(tab);
+    else
+        ssNewEdit->setCurrentIndex(tab);
+}
+
+void frmRelations::PositionOn(std::int64_t id)
+{
+    ReloadOnReposition = false;
+    dDsList->Refresh();
+    RelationCount = dDsList->RecordCount();
+    lbRows->setText(QStringLiteral("Από:") + QString::number(RelationCount));
+    ReloadOnReposition = true;
+    const int row = dDsList->FindRow(QStringLiteral("Id"), id);
+    if (row < 0 || row == dDsList->CurrentRow())
+        ListRepositioned();
+    else
+        dDsList->MoveTo(row);
+}
+
+// --- Edit modes ------------------------------------------------------------------------------
+
+void frmRelations::SetRelationEditMode(bool on)
+{
+    if (mdi_) {
+        shell::EnableOtherForms(*mdi_, kWindowName, !on);
+        mdi_->SetToolbarForForm(kWindowName, !on);
+        shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    }
+    SetCommandPanelMode(on);
+    if (on) {
+        tdbg->hide();
+        ssNewEdit->show();
+        ssNewEdit->raise();
+    } else {
+        if (mdi_ && mdi_->BrowseImage() == shell::kTableViewImage) {
+            ssNewEdit->hide();
+            tdbg->show();
+        }
+        setWindowTitle(kCaption);
+    }
+    EditMode = on;
+    LockRelationCard(!on);
+}
+
+void frmRelations::SetRelationFormMode(bool browse, int tabIndex)
+{
+    EditMode = !browse;
+    if (mdi_) {
+        shell::EnableOtherForms(*mdi_, kWindowName, browse);
+        mdi_->SetToolbarForForm(kWindowName, browse);
+    }
+    if (!NewRelation)
+        sspCommand->setVisible(browse);
+    for (QLabel *line : {lbInfoIKAAmnts[0], lbInfoIKAAmnts[1], lbInfoPayOut[0], lbInfoPayOut[1],
+                         lbInfoPayIn[0], lbInfoPayIn[1]})
+        line->clear();
+    switch (tabIndex) {
+    case 0:
+        SetGeneralTabMode(browse);
+        break;
+    case 1:
+        SetPayOutTabMode(browse);
+        break;
+    case 2:
+        SetPayInTabMode(browse);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmRelations::SetGeneralTabMode(bool browse)
+{
+    const bool editing = !browse;
+    const QColor colour = browse ? LockedColour() : WindowColour();
+    if (NewRelation) {
+        for (QWidget *control : std::initializer_list<QWidget *>{cmdEditIKA, lbPayIKAAmnts,
+                                                                 fcPayIKAAmnts, cmdChangeTab[0]})
+            control->setVisible(browse);
+        tbRelation->setReadOnly(browse);
+        Colour(tbRelation, colour);
+        return;
+    }
+    if (browse) {
+        UpdateRecordButtons();
+    } else {
+        cmdEditIKA->setEnabled(false);
+        cmdChangeTab[0]->setEnabled(false);
+    }
+    cmdSaveIKA->setVisible(editing);
+    cmdCancelIKA->setVisible(editing);
+    if (plOption) {
+        cmdSaveIKA->setEnabled(editing);
+        tbRelation->setReadOnly(browse);
+        Colour(tbRelation, colour);
+        for (shell::NumberInput *box : {mhMaxAmntIKA, mhMaxAmntIKANew, mhMaxDailyAmntIKA,
+                                        mhMaxDailyAmntIKANew, mhConstIKAAmnt}) {
+            box->setReadOnly(browse);
+            Colour(box, colour);
+        }
+        chkConstIKAAmnt->setEnabled(editing);
+        ceilings->SetAllowUpdate(false);
+        ceilings->SetBackground(LockedColour());
+        Colour(tdbgRelationsPayIKAAmnts, LockedColour());
+    } else {
+        // The Save follows the history grid: it opens once the newest row has its end.
+        cmdSaveIKA->setEnabled(false);
+        ceilings->SetAllowUpdate(editing);
+        ceilings->SetBackground(colour);
+        Colour(tdbgRelationsPayIKAAmnts, colour);
+        lbInfoIKAAmnts[0]->setVisible(editing);
+        lbInfoIKAAmnts[1]->setVisible(editing);
+    }
+}
+
+void frmRelations::SetPayOutTabMode(bool browse)
+{
+    const bool editing = !browse;
+    tdbgRelationsPayOutPreview->setEnabled(browse);
+    chkShowAllPayOuts->setVisible(browse);
+    lbInfoPayOut[0]->setVisible(editing);
+    lbInfoPayOut[1]->setVisible(editing);
+    for (QWidget *control : std::initializer_list<QWidget *>{lbTermsPayOut, pbValue[0], pbValue[1]})
+        control->setVisible(plEdit);
+    tdbgRelationsPayOut->setVisible(editing);
+    payOutRows->SetAllowUpdate(editing);
+    tdbgRelationsPayOutTerms->setVisible(plEdit || !NewPayOutItem);
+    payOutTerms->SetAllowUpdate(plEdit || NewPayOutItem);
+    if (browse) {
+        SetRuleButtons();
+    } else {
+        for (QPushButton *button : {cmdDeletePayOut, cmdNewPayOut, cmdEditPayOut})
+            button->setEnabled(false);
+    }
+    cmdChangeTab[1]->setEnabled(browse);
+    cmdChangeTab[2]->setEnabled(browse);
+    cmdSavePayOut->setVisible(editing);
+    cmdCancelPayOut->setVisible(editing);
+}
+
+void frmRelations::SetPayInTabMode(bool browse)
+{
+    const bool editing = !browse;
+    tdbgRelationsPayInPreview->setEnabled(browse);
+    tdbgRelationsPayInPreview->setVisible(browse);
+    chkShowAllPayIn->setVisible(browse);
+    lbInfoPayIn[0]->setVisible(editing);
+    lbInfoPayIn[1]->setVisible(editing);
+    for (QWidget *control : std::initializer_list<QWidget *>{lbTermsPayIn, pbValue[2], pbValue[3]})
+        control->setVisible(plEdit);
+    tdbgRelationsPayIn->setVisible(editing);
+    payInRows->SetAllowUpdate(editing);
+    fcPayInCompute->setVisible(!(NewPayInItem || (editing && !plOption)));
+
+    ShowFormulaParts(editing);
+
+    tdbgRelationsPayInTerms->setVisible(plEdit || !NewPayInItem);
+    payInTerms->SetAllowUpdate(plEdit || NewPayInItem);
+    tdbgRelationsPayInOut->setVisible(plEdit || !NewPayInItem);
+    payInLinks->SetAllowUpdate(plEdit || NewPayInItem);
+    cmdCheckResult->setVisible(editing);
+    cmdCheckResult->setEnabled(editing);
+    if (browse) {
+        SetRuleButtons();
+    } else {
+        for (QPushButton *button : {cmdDeletePayIn, cmdNewPayIn, cmdEditPayIn})
+            button->setEnabled(false);
+    }
+    cmdChangeTab[3]->setEnabled(browse);
+    cmdSavePayIn->setVisible(editing);
+    cmdCancelPayIn->setVisible(editing);
+}
+
+// --- Blink -----------------------------------------------------------------------------------
+
+void frmRelations::StartBlink()
+{
+    timer1->start(250);
+}
+
+void frmRelations::Timer1_Timer()
+{
+    QLabel *line = nullptr;
+    switch (ssNewEdit->currentIndex()) {
+    case 0:
+        line = lbInfoIKAAmnts[1];
+        break;
+    case 1:
+        line = lbInfoPayOut[1];
+        break;
+    case 2:
+        line = lbInfoPayIn[1];
+        break;
+    default:
+        return;
+    }
+    // A counter of its own: the main window's blink of a status panel may run at the same time.
+    ++blinkTicks_;
+    line->setVisible(line->isHidden());
+    if (blinkTicks_ >= 6) {
+        timer1->stop();
+        blinkTicks_ = 0;
+        line->setVisible(true);
+    }
+}
+
+// --- Ticking every pay term ------------------------------------------------------------------
+
+void frmRelations::PictureClicked(int index)
+{
+    if (!EditMode)
+        return;
+    shell::ArrayGridModel *terms = nullptr;
+    QPushButton *save = nullptr;
+    switch (ssNewEdit->currentIndex()) {
+    case 1:
+        terms = payOutTerms;
+        save = cmdSavePayOut;
+        break;
+    case 2:
+        terms = payInTerms;
+        save = cmdSavePayIn;
+        break;
+    default:
+        return;
+    }
+    const bool ticked = index % 2 == 0;
+    for (int row = 0; row < terms->RowCount(); ++row)
+        terms->SetCell(kTermTick, row, ticked);
+    terms->Refresh();
+    save->setEnabled(true);
+}
+
+// --- Checks before a save --------------------------------------------------------------------
+
+bool frmRelations::ValidateRelationRules(int tab, bool newItem, bool inPlace)
+{
+    RuleChecksInput input;
+    input.tab = tab;
+    input.newItem = newItem;
+    input.inPlace = inPlace;
+    input.relationName = tbRelation->text();
+    switch (tab) {
+    case 0:
+        input.rows = ceilings;
+        break;
+    case 1:
+        input.rows = payOutRows;
+        break;
+    case 2:
+        input.rows = payInRows;
+        input.parserTicked = chkParser->isChecked();
+        input.parserText = tbParser->text();
+        input.codes = FormulaCodesOf(*cmbCode);
+        break;
+    default:
+        return true;
+    }
+    const std::optional<RuleCheckFailure> failure = CheckRelationRules(input);
+    if (!failure)
+        return true;
+    messages_.Error(windowTitle(), failure->message);
+    switch (failure->focus) {
+    case RuleFocus::Name:
+        tbRelation->setFocus();
+        break;
+    case RuleFocus::CeilingsGrid:
+        tdbgRelationsPayIKAAmnts->setFocus();
+        break;
+    case RuleFocus::PayOutGrid:
+        tdbgRelationsPayOut->setFocus();
+        break;
+    case RuleFocus::PayInGrid:
+        tdbgRelationsPayIn->setFocus();
+        break;
+    case RuleFocus::Formula:
+        tbParser->setFocus();
+        if (failure->selectStart >= 0)
+            tbParser->setSelection(failure->selectStart, 1);
+        break;
+    }
+    return false;
+}
+
+// --- A new contract type ---------------------------------------------------------------------
+
+CeilingValues frmRelations::CardCeilings() const
+{
+    CeilingValues values;
+    values.maxAmnt = BoxValue(mhMaxAmntIKA);
+    values.maxAmntNew = BoxValue(mhMaxAmntIKANew);
+    values.maxDaily = BoxValue(mhMaxDailyAmntIKA);
+    values.maxDailyNew = BoxValue(mhMaxDailyAmntIKANew);
+    values.constIKA = chkConstIKAAmnt->isChecked();
+    values.constAmnt = BoxValue(mhConstIKAAmnt);
+    return values;
+}
+
+void frmRelations::NewClicked()
+{
+    if (!CheckRight(kNewLetter))
+        return;
+    ClearRelationCard();
+    // Taken before the proposed ceilings go in, so that Cancel always asks.
+    EditSnapshot = BuildEditSnapshot();
+    setWindowTitle(QStringLiteral("Εισαγωγή Νέας Σύμβασης"));
+    SetRelationEditMode(true);
+    EditMode = true;
+    NewRelation = true;
+    plEdit = false;
+    plOption = false;
+    SetRelationFormMode(false, 0);
+    ShowTab(0);
+    const CeilingValues proposed = ProposedCeilings();
+    mhMaxAmntIKA->SetValue(proposed.maxAmnt);
+    mhMaxAmntIKANew->SetValue(proposed.maxAmntNew);
+    mhMaxDailyAmntIKA->SetValue(proposed.maxDaily);
+    mhMaxDailyAmntIKANew->SetValue(proposed.maxDailyNew);
+    tbRelation->setFocus();
+}
+
+void frmRelations::RefusedName()
+{
+    ShowTab(0);
+    tbRelation->setFocus();
+}
+
+void frmRelations::SaveRelation()
+{
+    if (!CheckRight(kNewLetter))
+        return;
+    // Nothing typed since the card was cleared: leave as Cancel does, without a question.
+    if (BuildEditSnapshot() == EditSnapshot) {
+        EndRelationEdit();
+        return;
+    }
+    const QString name = tbRelation->text();
+    if (TrimBlanks(name).isEmpty()) {
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Λανθασμένη Περιγραφή Σύμβασης! Παρακαλώ διορθώστε ..."));
+        RefusedName();
+        return;
+    }
+    try {
+        if (RelationNameTaken(context_.AppDatabase, name, CurrentRelationId)) {
+            messages_.Warning(windowTitle(), QStringLiteral("Η Σύμβαση \"") + name +
+                                                 QStringLiteral("\" υπάρχει!\nΠαρακαλώ "
+                                                                "διορθώστε ..."));
+            RefusedName();
+            return;
+        }
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("Αποθήκευση Σύμβασης"), error);
+        return;
+    }
+    {
+        shell::WaitCursor wait;
+        try {
+            CurrentRelationId = std::int32_t(
+                InsertRelation(context_.AppDatabase, name, CardCeilings(), QDate::currentDate()));
+        } catch (const std::exception &error) {
+            FailAndClose(QStringLiteral("Αποθήκευση Σύμβασης"), error);
+            return;
+        }
+    }
+    try {
+        EditMode = false;
+        PositionOn(CurrentRelationId);
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    }
+    SetRelationEditMode(false);
+    SetRelationFormMode(true, 0);
+    NewRelation = false;
+}
+
+void frmRelations::CancelClicked()
+{
+    if (BuildEditSnapshot() != EditSnapshot &&
+        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;")))
+        return;
+    EndRelationEdit();
+}
+
+void frmRelations::EndRelationEdit()
+{
+    SetRelationEditMode(false);
+    EditMode = false;
+    try {
+        if (dDsList->IsEmpty()) {
+            UpdateRecordButtons();
+            ClearRelationCard();
+        } else {
+            LoadRelation();
+        }
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_cmdCancel_Click"), error);
+    }
+    SetRelationFormMode(true, 0);
+    NewRelation = false;
+}
+
+// --- Deleting a contract type ----------------------------------------------------------------
+
+void frmRelations::DeleteClicked()
+{
+    if (!CheckRight(kDeleteLetter) || dDsList->IsEmpty())
+        return;
+    const std::int64_t id = dDsList->Field(QStringLiteral("Id")).toInt();
+    const QString name = lbGeneral[0]->text();
+    if (!AskDanger(QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη!\n\n"
+                                  "Εάν διαγράψετε τη Σύμβαση \"") +
+                   name +
+                   QStringLiteral("\"\nΘα διαγραφούν ΟΛΕΣ οι [ΣΥΜΒΑΣΕΙΣ ΕΡΓΑΖΟΜΕΝΩΝ] και οι "
+                                  "[ΜΙΣΘΟΔΟΣΙΕΣ] αυτής της Σύμβασης από ΟΛΕΣ τις Εταιρίες!\n\n"
+                                  "Είσαστε σίγουροι για την διαγραφή;")))
+        return;
+    try {
+        if (RelationInUse(context_.AppDatabase, id) &&
+            !AskDanger(QStringLiteral("Προσοχή!!!\nΥπάρχουν [Συμβάσεις Εργαζομένων] με αυτή τη "
+                                      "[Σύμβαση]!\n\nΕάν διαγράψετε τη [Σύμβαση] ") +
+                       name +
+                       QStringLiteral("\nΘα διαγραφούν αυτόματα οι [Συμβάσεις Εργαζομένων] και "
+                                      "οι Μισθοδοσίες τους!!!\n\nΕίσαστε σίγουροι για την "
+                                      "Διαγραφή των [Συμβάσεων Εργαζομένων] και των σχετικών "
+                                      "Μισθοδοσιών;")))
+            return;
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("Διαγραφή Σύμβασης"), error);
+        return;
+    }
+
+    // The employee-contracts window may show contracts that go with the type.
+    if (mdi_)
+        if (QWidget *contracts = mdi_->ChildWindow(QStringLiteral("frmTeachersRelations"))) {
+            QWidget *frame = qobject_cast<QMdiSubWindow *>(contracts->parentWidget());
+            (frame ? frame : contracts)->close();
+        }
+
+    RelationDeletion outcome = RelationDeletion::Deleted;
+    {
+        shell::WaitCursor wait;
+        try {
+            MessageReporter reporter(messages_);
+            outcome = DeleteRelation(context_.AppDatabase, id, reporter);
+        } catch (const std::exception &error) {
+            FailAndClose(QStringLiteral("Διαγραφή Σύμβασης"), error);
+            return;
+        }
+    }
+    if (outcome == RelationDeletion::RefusedSentPays) {
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Η διαγραφή δεν έγινε! Υπάρχουν μισθοδοσίες αυτής της "
+                                         "Σύμβασης που έχουν ήδη αποσταλεί (Α.Π.Δ., Εφορία ή "
+                                         "Τράπεζα)."));
+        return;
+    }
+    try {
+        dDsList->Refresh();
+        RelationCount = dDsList->RecordCount();
+        lbRows->setText(QStringLiteral("Από:") + QString::number(RelationCount));
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    }
+}
+
+// --- The general tab: name and ceilings ------------------------------------------------------
+
+void frmRelations::EditIKAClicked()
+{
+    if (!CheckRight(kEditLetter) || !AskEditChoice())
+        return;
+    try {
+        SetRelationFormMode(false, ssNewEdit->currentIndex());
+        if (plOption) {
+            EditSnapshot = BuildEditSnapshot();
+            mhMaxAmntIKA->setFocus();
+        } else {
+            LoadCeilingsHistory();
+            lbInfoIKAAmnts[0]->setText(EnterEndDateText());
+            lbInfoIKAAmnts[1]->clear();
+        }
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_cmdEditIKA_Click"), error);
+    }
+}
+
+void frmRelations::SaveCeilings()
+{
+    if (!CheckRight(kEditLetter) || !ValidateRelationRules(0, false, plOption))
+        return;
+    db::Database &database = context_.AppDatabase;
+    const std::int64_t relationId = CurrentRelationId;
+    const QString name = tbRelation->text();
+    try {
+        // A rename meets the same test as a new name.
+        if (plOption && RelationNameTaken(database, name, relationId)) {
+            messages_.Warning(windowTitle(), QStringLiteral("Η Σύμβαση \"") + name +
+                                                 QStringLiteral("\" υπάρχει!\nΠαρακαλώ "
+                                                                "διορθώστε ..."));
+            tbRelation->setFocus();
+            return;
+        }
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
+        return;
+    }
+    {
+        shell::WaitCursor wait;
+        try {
+            if (plOption) {
+                UpdateRelationInPlace(database, relationId, CurrentCeilingsRowId, name,
+                                      CardCeilings());
+            } else {
+                const int newest = ceilings->RowCount() - 2;
+                const int added = newest + 1;
+                CeilingValues values;
+                values.maxAmnt = CellNumber(*ceilings, kCeilingMaxAmnt, added);
+                values.maxAmntNew = CellNumber(*ceilings, kCeilingMaxAmntNew, added);
+                values.maxDaily = CellNumber(*ceilings, kCeilingMaxDaily, added);
+                values.maxDailyNew = CellNumber(*ceilings, kCeilingMaxDailyNew, added);
+                values.constIKA = shell::IsTicked(ceilings->Cell(kCeilingConst, added));
+                values.constAmnt = CellNumber(*ceilings, kCeilingConstAmnt, added);
+                AddCeilingsValidity(
+                    database, relationId, ceilings->Cell(kCeilingId, newest).toLongLong(),
+                    *DateValue(db::Value::fromVariant(ceilings->Cell(kCeilingValidTo, newest))),
+                    shell::IsTicked(ceilings->Cell(kCeilingExpired, newest)), values);
+            }
+        } catch (const std::exception &error) {
+            FailAndClose(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
+            return;
+        }
+    }
+    try {
+        EditMode = false;
+        PositionOn(relationId);
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    }
+    SetRelationFormMode(true, 0);
+}
+
+void frmRelations::CancelIKAClicked()
+{
+    SetRelationFormMode(true, 0);
+    NewRelation = false;
+    try {
+        LoadRelation();
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_cmdCancelIKA_Click"), error);
+    }
+}
+
+void frmRelations::MaxAmntLostFocus(bool newRegime)
+{
+    if (!EditMode)
+        return;
+    const shell::NumberInput *monthly = newRegime ? mhMaxAmntIKANew : mhMaxAmntIKA;
+    shell::NumberInput *daily = newRegime ? mhMaxDailyAmntIKANew : mhMaxDailyAmntIKA;
+    daily->SetValue(ComputeDouble(BoxValue(monthly), QStringLiteral("/"), 25.0));
+}
+
+void frmRelations::ConstIKAClicked()
+{
+    Colour(mhConstIKAAmnt, chkConstIKAAmnt->isChecked()
+                               ? WindowColour()
+                               : QApplication::palette().color(QPalette::Button));
+}
+
+} // namespace contracts

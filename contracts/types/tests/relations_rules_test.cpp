@@ -1,0 +1,334 @@
+#include "contracts/types/relation_stores.h"
+#include "contracts/types/tests/relations_fixture.h"
+#include "shell/array_grid.h"
+#include "shell/locale_inputs.h"
+#include "shell/record_list.h"
+#include "testing/window_grab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+using relationstest::kThreeTypes;
+using relationstest::RelationsWindowTest;
+
+QColor EndedColour()
+{
+    return contracts::frmRelations::UntickedRowColour();
+}
+
+// The rule tabs of the window: type "Α ΙΚΑ ΤΕΑΜ" of the fixture, on its card.
+class RelationsRulesTest : public RelationsWindowTest {
+protected:
+    void SetUp() override
+    {
+        RelationsWindowTest::SetUp();
+        db().ExecuteScript(QString::fromUtf8(kThreeTypes));
+    }
+
+    void Click(const char *name) { Get<QPushButton>(QLatin1String(name))->click(); }
+    // The card, on the deductions (1) or earnings (2) tab.
+    void ShowTab(int tab)
+    {
+        Click("cmdEdit");
+        Click("cmdChangeTab_0");
+        if (tab == 2)
+            Click("cmdChangeTab_2");
+    }
+    void Choose(bool inPlace)
+    {
+        answers.Drive([inPlace](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>(inPlace ? "opDel_0" : "opDel_1")->click();
+            dialog.findChild<QPushButton *>("cmdAction_0")->click();
+            return dialog.result();
+        });
+    }
+    bool Typed(shell::ArrayGridModel &array, int row, int cell, const QVariant &value)
+    {
+        return array.setData(array.index(row, cell), value, Qt::EditRole);
+    }
+    std::int64_t Count(const QString &sql) { return db().Scalar(sql).toInt(); }
+};
+
+TEST_F(RelationsRulesTest, ANewEarningsItemIsSavedWithItsComputation)
+{
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(2);
+    Click("cmdNewPayIn");
+    EXPECT_TRUE(relations->IsEditMode());
+    EXPECT_TRUE(relations->IsNewPayInItem());
+    EXPECT_TRUE(Get<QGroupBox>(QStringLiteral("fcPayInCompute"))->isHidden());
+    EXPECT_TRUE(Get<QTableView>(QStringLiteral("tdbgRelationsPayInTerms"))->isHidden());
+    EXPECT_FALSE(Get<QTableView>(QStringLiteral("tdbgRelationsPayIn"))->isHidden());
+    EXPECT_FALSE(Get<QPushButton>(QStringLiteral("cmdSavePayIn"))->isEnabled());
+
+    shell::ArrayGridModel &rows = relations->mUserRelationsPayIn();
+    ASSERT_TRUE(Typed(rows, 0, 2, 3));
+    EXPECT_FALSE(Get<QGroupBox>(QStringLiteral("fcPayInCompute"))->isHidden());
+    EXPECT_EQ(rows.Cell(3, 0), QVariant(3));
+    ASSERT_TRUE(Typed(rows, 0, 4, QStringLiteral("01/03/2020")));
+    Get<QCheckBox>(QStringLiteral("chkParser"))->click();
+    EXPECT_FALSE(Get<QComboBox>(QStringLiteral("cmbCode"))->isHidden());
+    Get<QLineEdit>(QStringLiteral("tbParser"))->setText(QStringLiteral("S01*2"));
+    Get<QCheckBox>(QStringLiteral("chkValue"))->click();
+    Get<shell::NumberInput>(QStringLiteral("mhValueAmnt"))->SetValue(15);
+    Click("cmdSavePayIn");
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+
+    db::Recordset row = db().Query(QStringLiteral(
+        "SELECT * FROM RelationsPayIn WHERE Relations_ID = 1 AND SystemPayIn_ID = 3"));
+    ASSERT_EQ(row.RecordCount(), 1);
+    EXPECT_EQ(row.Field(QStringLiteral("OrderNo")).toInt(), 3);
+    EXPECT_EQ(row.Field(QStringLiteral("ValidFrom")).toString(), QStringLiteral("2020-03-01"));
+    EXPECT_EQ(row.Field(QStringLiteral("Parser")).toString(), QStringLiteral("S01*2"));
+    EXPECT_EQ(row.Field(QStringLiteral("ValueAmnt")).toDouble(), 15.0);
+    EXPECT_FALSE(relations->IsEditMode());
+    EXPECT_EQ(relations->dDs_RelationsPayIn().RecordCount(), 3);
+    EXPECT_TRUE(Get<QTableView>(QStringLiteral("tdbgRelationsPayIn"))->isHidden());
+    EXPECT_EQ(relations->windowTitle(), QStringLiteral("Συμβάσεις"));
+}
+
+TEST_F(RelationsRulesTest, ADeductionChangedWithANewValidityKeepsTheOldRow)
+{
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(1);
+    Choose(false);
+    Click("cmdEditPayOut");
+    EXPECT_TRUE(relations->IsEditMode());
+    EXPECT_FALSE(Get<QWidget>(QStringLiteral("pbValue_0"))->isHidden());
+    shell::ArrayGridModel &rows = relations->mUserRelationsPayOut();
+    ASSERT_EQ(rows.RowCount(), 3); // the closed row, the open one and the new one
+    ASSERT_TRUE(Typed(rows, 1, 7, QStringLiteral("31/12/2024")));
+    ASSERT_TRUE(Typed(rows, 2, 3, QStringLiteral("22,29")));
+    ASSERT_TRUE(Typed(rows, 2, 4, QStringLiteral("13,87")));
+    Get<QToolButton>(QStringLiteral("pbValue_0"))->click(); // every term
+    Click("cmdSavePayOut");
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+
+    EXPECT_EQ(
+        db().Scalar(QStringLiteral("SELECT ValidTo FROM RelationsPayOut WHERE ID = 21")).toString(),
+        QStringLiteral("2024-12-31"));
+    db::Recordset added = db().Query(QStringLiteral(
+        "SELECT * FROM RelationsPayOut WHERE Relations_ID = 1 AND ValidFrom = '2025-01-01'"));
+    ASSERT_EQ(added.RecordCount(), 1);
+    EXPECT_EQ(added.Field(QStringLiteral("MasterPRC")).toDouble(), 22.29);
+    EXPECT_EQ(added.Field(QStringLiteral("OrderNo")).toInt(), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM RelationsPayOutTerms WHERE "
+                                   "RelationsPayOut_ID = %1")
+                        .arg(added.Field(QStringLiteral("ID")).toInt())),
+              Count(QStringLiteral("SELECT count(*) FROM PayTerms")));
+    // The listed earnings rows linked to the closed row feed the new one.
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM RelationsPayInOut WHERE "
+                                   "RelationsPayOut_ID = %1")
+                        .arg(added.Field(QStringLiteral("ID")).toInt())),
+              2);
+    EXPECT_FALSE(relations->IsEditMode());
+}
+
+struct FailureCase {
+    const char *name;
+    int tab;
+    const char *trigger;
+    const char *label;
+};
+
+class RelationsRuleFailureTest : public RelationsRulesTest,
+                                 public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RelationsRuleFailureTest, AFailedSaveChangesNothingAndClosesTheWindow)
+{
+    const FailureCase &c = GetParam();
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON %1 BEGIN "
+                                "SELECT RAISE(ABORT, 'refused'); END")
+                     .arg(QLatin1String(c.trigger)));
+    ASSERT_NE(OpenRelations({QStringLiteral("frmTeachersRelations")}), nullptr);
+    ShowTab(c.tab);
+    Choose(true);
+    Click(c.tab == 1 ? "cmdEditPayOut" : "cmdEditPayIn");
+    EXPECT_EQ(relations->windowTitle(), c.tab == 1 ? QStringLiteral("Διόρθωση Κράτησης")
+                                                   : QStringLiteral("Διόρθωση Αμοιβής"));
+    shell::ArrayGridModel &rows =
+        c.tab == 1 ? relations->mUserRelationsPayOut() : relations->mUserRelationsPayIn();
+    ASSERT_TRUE(Typed(rows, 0, c.tab == 1 ? 2 : 3, QStringLiteral("2")));
+    Click(c.tab == 1 ? "cmdSavePayOut" : "cmdSavePayIn");
+    QApplication::processEvents();
+
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages()[0].text.contains(QString::fromUtf8(c.label)))
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmRelations")), nullptr);
+    relations = nullptr;
+    EXPECT_TRUE(
+        mdi->ChildWindow(QStringLiteral("frmTeachersRelations"))->parentWidget()->isEnabled());
+    for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
+        EXPECT_TRUE(mdi->Menu(QLatin1String(menu))->menuAction()->isEnabled()) << menu;
+    // The order numbers moved before the failing step; they are back.
+    EXPECT_EQ(Count(QStringLiteral("SELECT OrderNo FROM RelationsPayOut WHERE ID = 21")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT OrderNo FROM RelationsPayIn WHERE ID = 32")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM RelationsPayOutTerms")), 2);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM RelationsPayInTerms")), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, RelationsRuleFailureTest,
+    ::testing::Values(FailureCase{"deductions", 1, "RelationsPayOutTerms",
+                                  "Αποθήκευση Κρατήσεων ΙΚΑ"},
+                      FailureCase{"earnings", 2, "RelationsPayInTerms", "Αποθήκευση Αμοιβών"}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
+
+TEST_F(RelationsRulesTest, DeletingARowAsksAndRefusesWhatAPayUses)
+{
+    db().ExecuteScript(QStringLiteral(
+        "INSERT INTO TeachersPay (PayId) VALUES (1);"
+        "INSERT INTO TeachersPayIn (TeachersPay_PayID, RelationsPayIn_ID) VALUES (1, 31);"));
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(2);
+    answers.Answer(shell::Answer::Yes);
+    Click("cmdDeletePayIn");
+    ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Διαγραφή Αμοιβής"));
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Προσοχή η διαγραφή της Αμοιβής: 'Βασικός Μισθός' είναι μόνιμη!\n\n"
+                             "Είσαστε σίγουροι;"));
+    EXPECT_TRUE(answers.messages()[1].text.contains(
+        QStringLiteral("Υπάρχουν αποθηκευμένες Μισθοδοσίες που περιέχουν αυτή την Αμοιβή!")));
+
+    relations->dDs_RelationsPayIn().MoveNext();
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click("cmdDeletePayIn");
+    EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM RelationsPayIn WHERE ID = 32")), 0);
+    EXPECT_EQ(relations->dDs_RelationsPayIn().RecordCount(), 1);
+}
+
+TEST_F(RelationsRulesTest, TheListsPaintTheRowsThatHaveEnded)
+{
+    db().Execute(QStringLiteral("UPDATE RelationsPayIn SET ValidTo = '2025-01-31' WHERE ID = 31"));
+    db().Execute(QStringLiteral("UPDATE RelationsPayIn SET ValidTo = '2025-01-30' WHERE ID = 32"));
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(1);
+    Get<QCheckBox>(QStringLiteral("chkShowAllPayOuts"))->click();
+    const struct {
+        shell::RecordList *list;
+        int row;
+        bool painted;
+    } cases[] = {{&relations->dDs_RelationsPayOut(), 0, true},  // ended 31/12/2022
+                 {&relations->dDs_RelationsPayOut(), 1, false}, // open
+                 {&relations->dDs_RelationsPayIn(), 0, false},  // ends on the working date
+                 {&relations->dDs_RelationsPayIn(), 1, true}};  // the day before
+    for (const auto &c : cases) {
+        const QVariant colour = c.list->index(c.row, 1).data(Qt::BackgroundRole);
+        EXPECT_EQ(colour.isValid() && colour.value<QColor>() == EndedColour(), c.painted) << c.row;
+    }
+}
+
+TEST_F(RelationsRulesTest, EveryRuleButtonChecksItsRightAgain)
+{
+    Rights(0, 0, 0);
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(1);
+    for (const char *button : {"cmdNewPayOut", "cmdEditPayOut", "cmdDeletePayOut"}) {
+        answers.Clear();
+        Get<QPushButton>(QLatin1String(button))->setEnabled(true);
+        Click(button);
+        EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Δεν έχετε δικαίωμα για αυτή την "
+                                                             "ενέργεια στις Συμβάσεις.")})
+            << button;
+        EXPECT_FALSE(relations->IsEditMode()) << button;
+    }
+    Click("cmdChangeTab_2");
+    for (const char *button : {"cmdNewPayIn", "cmdEditPayIn", "cmdDeletePayIn"}) {
+        answers.Clear();
+        Get<QPushButton>(QLatin1String(button))->setEnabled(true);
+        Click(button);
+        EXPECT_EQ(answers.messages().size(), 1u) << button;
+        EXPECT_TRUE(answers.dialogs().empty()) << button;
+        EXPECT_FALSE(relations->IsEditMode()) << button;
+    }
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM RelationsPayIn")), 2);
+}
+
+TEST_F(RelationsRulesTest, TheFormulaBoxBuildsAndTriesAFormula)
+{
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(2);
+    relations->dDs_RelationsPayIn().MoveNext(); // S02, with the formula "S01/25*1,5"
+    Choose(true);
+    Click("cmdEditPayIn");
+    auto *parser = Get<QLineEdit>(QStringLiteral("tbParser"));
+    EXPECT_FALSE(parser->isReadOnly());
+    auto *codes = Get<QComboBox>(QStringLiteral("cmbCode"));
+    ASSERT_EQ(codes->count(), 2); // its own code is left out
+    codes->setCurrentIndex(1);
+    emit codes->activated(1);
+    EXPECT_EQ(Text(QStringLiteral("lbSelection")), QStringLiteral("S01"));
+    parser->setCursorPosition(0);
+    Click("cmdAddSelected");
+    EXPECT_EQ(answers.messages().size(), 1u); // S01 is in the formula already
+    EXPECT_EQ(parser->text(), QStringLiteral("S01/25*1,5"));
+
+    Click("cmdCheckParser");
+    EXPECT_EQ(Text(QStringLiteral("lbInfoPayIn_0")),
+              QStringLiteral("Ο Τύπος που έχετε συμπληρώσει είναι Σωστός."));
+    Click("cmdCheckResult");
+    EXPECT_EQ(Text(QStringLiteral("lbInfoPayIn_0")),
+              QStringLiteral("Το τελικό ποσό που Υπολογίστηκε(χωρίς το πεδίο 'Πίνακας'), "
+                             "είναι: 75 Ευρώ"));
+    parser->setText(QStringLiteral("S01/"));
+    Click("cmdCheckParser");
+    EXPECT_EQ(Text(QStringLiteral("lbInfoPayIn_1")),
+              QStringLiteral("Προσοχή! Ο Τύπος που έχετε συμπληρώσει επιστρέφει λάθος "
+                             "αποτέλεσμα. (Δεν μπορεί να τελειώνει με Σύμβολο) Παρακαλώ "
+                             "διορθώστε."));
+    EXPECT_TRUE(relations->Timer1().isActive());
+    EXPECT_EQ(parser->selectedText(), QStringLiteral("/"));
+
+    Get<QCheckBox>(QStringLiteral("chkParser"))->click();
+    EXPECT_EQ(parser->text(), QString());
+    EXPECT_TRUE(codes->isHidden());
+    Click("cmdCancelPayIn");
+    EXPECT_EQ(
+        db().Scalar(QStringLiteral("SELECT Parser FROM RelationsPayIn WHERE ID = 32")).toString(),
+        QStringLiteral("S01/25*1,5"));
+}
+
+TEST_F(RelationsRulesTest, ScreenshotOfTheEarningsTabInANewValidity)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR names where the pictures go";
+    ASSERT_NE(OpenRelations(), nullptr);
+    relations->resize(1100, 760);
+    ShowTab(2);
+    Choose(false);
+    Click("cmdEditPayIn");
+    Typed(relations->mUserRelationsPayIn(), 0, 5, QStringLiteral("31/12/2024"));
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        fixtures::GrabWindow(relations, QStringLiteral("frmRelations_earnings_new_validity")));
+    Click("cmdCancelPayIn");
+
+    relations->dDs_RelationsPayIn().MoveNext();
+    Choose(true);
+    Click("cmdEditPayIn");
+    EXPECT_TRUE(fixtures::GrabWindow(relations, QStringLiteral("frmRelations_earnings_in_place")));
+    Click("cmdCancelPayIn");
+
+    Click("cmdChangeTab_3");
+    Click("cmdNewPayOut");
+    Typed(relations->mUserRelationsPayOut(), 0, 1, 10);
+    QApplication::processEvents();
+    EXPECT_TRUE(fixtures::GrabWindow(relations, QStringLiteral("frmRelations_deductions_new")));
+    Click("cmdCancelPayOut");
+}
+
+} // namespace
