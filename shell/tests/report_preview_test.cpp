@@ -1,4 +1,4 @@
-#include "mdi_fixture.h"
+#include "testing/shell/mdi_fixture.h"
 #include "platform/report/report_engine.h"
 #include "shell/report_host.h"
 #include "testing/window_grab.h"
