@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pay/engine/engine_context.h"
+#include "platform/db/database.h"
+
+#include <cstdint>
+
+namespace registry {
+
+// The sum of the amounts of a contract's current earnings items, each computed by the payroll
+// engine on a pay state of its own set from the contract, so that the sum does not depend on
+// what was computed before.
+double RegistryPayInSum(db::Database &db, const pay::EngineContext &context,
+                        std::int64_t relationId, std::int64_t masterId);
+
+// The monthly wage of a hire: by the day H × 4.33 × W, by the hour H × 4.166 × W (H the hourly
+// amount, W the weekly hours, Null read as 0), otherwise the earnings sum.
+double RegistryMonthlyWage(db::Database &db, const pay::EngineContext &context,
+                           std::int64_t relationId, std::int64_t masterId, const db::Value &payWay,
+                           const db::Value &hourAmount, const db::Value &weekHours);
+
+} // namespace registry

@@ -1,0 +1,198 @@
+#include "files/registry/registry_xml.h"
+
+#include "platform/files/files.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+namespace registry {
+
+namespace {
+
+QString NameColumn(const db::Recordset *row, const QString &column)
+{
+    if (row == nullptr || row->Eof() || !row->HasField(column))
+        return {};
+    const db::Value value = row->Field(column);
+    return value.isNull() ? QString() : value.toString();
+}
+
+void AddLine(CheckResults &results, const db::Recordset *row, const QString &fieldText)
+{
+    results.lines.push_back({NameColumn(row, QStringLiteral("surname")),
+                             NameColumn(row, QStringLiteral("Name")),
+                             NameColumn(row, QStringLiteral("FathersName")), fieldText});
+}
+
+// Only the space counts as a blank here, as the registry counts it.
+bool IsBlank(const QString &value)
+{
+    for (const QChar c : value)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CheckXMLValue(const QString &value, CheckResults &results, const db::Recordset *row,
+                   const QString &fieldText)
+{
+    if (!IsBlank(value))
+        return true;
+    AddLine(results, row, fieldText);
+    return false;
+}
+
+bool CheckXMLValueOAED(const QString &value, CheckResults &results, const db::Recordset &row,
+                       const QString &fieldText)
+{
+    if (!IsBlank(value))
+        return true;
+    // The headings follow the check that opened the list.
+    if (results.lines.empty())
+        results.formName = QStringLiteral("OAED");
+    AddLine(results, &row, fieldText);
+    return false;
+}
+
+RegistryDocument::RegistryDocument(const QString &rootName, const QString &formCode,
+                                   const QString &indentUnit)
+    : writer_(&bytes_), unit_(indentUnit)
+{
+    writer_.setAutoFormatting(false);
+    writer_.writeStartDocument(QStringLiteral("1.0"));
+    writer_.writeStartElement(rootName);
+    writer_.writeAttribute(QStringLiteral("xmlns:xsi"),
+                           QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    writer_.writeAttribute(QStringLiteral("xmlns:xsd"),
+                           QStringLiteral("http://www.w3.org/2001/XMLSchema"));
+    writer_.writeAttribute(QStringLiteral("xmlns"),
+                           QLatin1String(kNamespaceBase) + u'/' + formCode);
+    Indent(1);
+}
+
+void RegistryDocument::Indent(int level)
+{
+    writer_.writeCharacters(QStringLiteral("\r\n") + unit_.repeated(level));
+}
+
+void RegistryDocument::StartRecord(const QString &name)
+{
+    writer_.writeStartElement(name);
+    // The records stand in no namespace, the root in the registry's.
+    writer_.writeAttribute(QStringLiteral("xmlns"), QString());
+}
+
+void RegistryDocument::EndRecord()
+{
+    writer_.writeEndElement();
+}
+
+void RegistryDocument::Element(const QString &name, const QString &text)
+{
+    writer_.writeTextElement(name, text);
+}
+
+QByteArray RegistryDocument::Finish()
+{
+    writer_.writeEndElement();
+    writer_.writeEndDocument();
+    return bytes_;
+}
+
+QString RegistryFileName(const QString &taxNumber, const QString &ending)
+{
+    const QString digits = taxNumber.trimmed();
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return {};
+    const QString nine = digits.size() >= 9 ? digits.right(9)
+                                            : QString(9 - digits.size(), u'0') + digits;
+    return nine + ending;
+}
+
+QString CompanyTaxNumber(db::Database &db, std::int64_t companyId)
+{
+    const db::Value value = db.Scalar(QStringLiteral("SELECT TAXNo FROM Companies WHERE Id = ?"),
+                                      {db::Value(static_cast<long long>(companyId))});
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                       QString *path, QString *error)
+{
+    const QString finalPath = QDir(folder).filePath(fileName);
+    QTemporaryFile temporary(QDir(folder).filePath(fileName + QStringLiteral(".XXXXXX")));
+    temporary.setAutoRemove(true);
+    if (!temporary.open() || temporary.write(content) != content.size() || !temporary.flush()) {
+        if (error)
+            *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2")
+                         .arg(finalPath, temporary.errorString());
+        return false;
+    }
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    temporary.close();
+    QString commitError;
+    if (!files::CommitFile(temporary.fileName(), finalPath, &commitError)) {
+        if (error)
+            *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2").arg(finalPath, commitError);
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    if (path)
+        *path = finalPath;
+    return true;
+}
+
+QString ExportTitle()
+{
+    return QStringLiteral("Εξαγωγή σε XML");
+}
+
+QString NoRowsText()
+{
+    return QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+}
+
+QString WrittenText(const QString &secondLine)
+{
+    return QStringLiteral("Η Διαδικασία ολοκληρώθηκε επιτυχώς!\r\n") + secondLine;
+}
+
+ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,
+                               const RegistryExport &form, const RegistryBuilder &builder)
+{
+    ExportResult result;
+    RegistryDocument document(form.rootName, form.formCode, form.indentUnit);
+    switch (builder(document, result.checks)) {
+    case BuildOutcome::NoRows:
+        result.outcome = ExportOutcome::NoRows;
+        return result;
+    case BuildOutcome::Stopped:
+        result.outcome = ExportOutcome::Stopped;
+        return result;
+    case BuildOutcome::Built:
+        break;
+    }
+    if (!result.checks.empty()) {
+        result.outcome = ExportOutcome::Failures;
+        return result;
+    }
+    const QString taxNumber = CompanyTaxNumber(db, companyId);
+    const QString fileName = RegistryFileName(taxNumber, form.ending);
+    if (fileName.isEmpty()) {
+        result.message = QStringLiteral("Ο Α.Φ.Μ. της εταιρίας (%1) πρέπει να έχει μόνο ψηφία. "
+                                        "Διορθώστε τον στα στοιχεία της εταιρίας. "
+                                        "Δεν γράφτηκε αρχείο.")
+                             .arg(taxNumber);
+        return result;
+    }
+    if (!WriteRegistryFile(folder, fileName, document.Finish(), &result.path, &result.message))
+        return result;
+    result.outcome = ExportOutcome::Written;
+    return result;
+}
+
+} // namespace registry

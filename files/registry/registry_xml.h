@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamWriter>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The frame shared by the labour-registry files, the check of their required values and the
+// writing of the finished file.
+namespace registry {
+
+// The registry's own namespace base, as its schemas name it; "/" and the form code follow.
+inline constexpr const char *kNamespaceBase = "http://www.yeka.gr";
+
+// One missing value: the employee it belongs to and the label of the value.
+struct CheckLine {
+    QString surname;
+    QString name;
+    QString fathersName;
+    QString fieldText;
+};
+
+// The missing values of one run, in the order they were found. `formName` picks the headings
+// of the check-results window: "" or "OAED", set by the first failing check of the run.
+struct CheckResults {
+    QString formName;
+    std::vector<CheckLine> lines;
+    bool empty() const { return lines.empty(); }
+};
+
+// True when the value is not blank; otherwise adds a line naming the row's employee (columns
+// SurName, Name and FathersName; no row gives empty names) and returns false.
+bool CheckXMLValue(const QString &value, CheckResults &results, const db::Recordset *row,
+                   const QString &fieldText);
+// The same, the run's headings becoming "OAED" when this is its first failure.
+bool CheckXMLValueOAED(const QString &value, CheckResults &results, const db::Recordset &row,
+                       const QString &fieldText);
+
+// A registry document being written: the declaration, the root in the registry's namespace
+// for `formCode`, and indentation made by hand so that the file keeps its exact lines.
+class RegistryDocument {
+public:
+    RegistryDocument(const QString &rootName, const QString &formCode, const QString &indentUnit);
+
+    // CR LF and the indentation unit `level` times.
+    void Indent(int level);
+    void StartRecord(const QString &name);
+    void EndRecord();
+    void Element(const QString &name, const QString &text);
+
+    // The whole document, the root closed.
+    QByteArray Finish();
+
+private:
+    QByteArray bytes_;
+    QXmlStreamWriter writer_;
+    QString unit_;
+};
+
+// How a run ended. Written: `path` holds the file.
+enum class ExportOutcome { Written, NoRows, Failures, Stopped, Error };
+
+struct ExportResult {
+    ExportOutcome outcome = ExportOutcome::Error;
+    QString path;
+    QString message; // Error: what went wrong, in Greek
+    CheckResults checks;
+};
+
+// The file name of an export: the employer's tax number on nine digits, zeros in front (a
+// longer one keeps its last nine), then the ending. "" when the tax number holds anything but
+// digits and blanks around them.
+QString RegistryFileName(const QString &taxNumber, const QString &ending);
+
+// The employer's tax number of the current company, trimmed.
+QString CompanyTaxNumber(db::Database &db, std::int64_t companyId);
+
+// Writes the document into the export folder under `fileName`: first under a temporary name,
+// then put in place whole, so that an earlier file stays until the new one is complete.
+bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                       QString *path, QString *error);
+
+// The texts the caller shows for the ways a run ends.
+QString ExportTitle();
+QString NoRowsText();
+QString WrittenText(const QString &secondLine);
+
+// What a builder gives back: whether the query had rows; the failures go into the results.
+enum class BuildOutcome { Built, NoRows, Stopped };
+
+using RegistryBuilder = std::function<BuildOutcome(RegistryDocument &, CheckResults &)>;
+
+// One registry export: the frame, the builder's records, and the file in `folder` named by the
+// company's tax number and `ending` when the builder found every required value. Nothing is
+// written on no rows, failures, a stop or a tax number that is not digits.
+struct RegistryExport {
+    QString rootName;
+    QString formCode;
+    QString indentUnit;
+    QString ending;
+};
+
+ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,
+                               const RegistryExport &form, const RegistryBuilder &builder);
+
+} // namespace registry
