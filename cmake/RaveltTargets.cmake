@@ -6,16 +6,34 @@ function(ravelt_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# ravelt_test(name SOURCES ... LINKS ...): one GoogleTest executable per folder, run offscreen.
+# ravelt_test(name SOURCES ... LINKS ... [SHARDS n]): one GoogleTest executable per folder, run
+# offscreen. CTest runs it as n processes (default 2), each taking every n-th test, so that a
+# large suite spreads over the machine's cores instead of running alone at the end.
 function(ravelt_test name)
     if(NOT RAVELT_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINKS" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 2)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE RAVELT_DATA_DIR="${RAVELT_DATA_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    set(environment
+        "QT_QPA_PLATFORM=offscreen"
+        "ASAN_OPTIONS=detect_leaks=1"
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        "GTEST_TOTAL_SHARDS=${ARG_SHARDS}")
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        set(test_name ${name})
+        if(ARG_SHARDS GREATER 1)
+            set(test_name ${name}_${shard})
+        endif()
+        add_test(NAME ${test_name} COMMAND ${name})
+        set_tests_properties(${test_name} PROPERTIES
+            ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
