@@ -1,4 +1,5 @@
 #include "people/frm_teachers_personal_notes.h"
+#include "people/employee_step_bar.h"
 
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
@@ -51,20 +52,10 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
     setWindowTitle(QStringLiteral("Προσωπικές Παρατηρήσεις Εργαζόμενου"));
     setWindowIcon(mdi.windowIcon());
 
-    cmdPrevious = new QToolButton;
-    cmdPrevious->setObjectName(QStringLiteral("cmdPrevious"));
-    cmdPrevious->setArrowType(Qt::LeftArrow);
-    cmdPrevious->setToolTip(QStringLiteral("Προηγούμενη Εγγραφή"));
-    cmdNext = new QToolButton;
-    cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    cmdNext->setArrowType(Qt::RightArrow);
-    cmdNext->setToolTip(QStringLiteral("Επόμενη Εγγραφή"));
-    lbGeneral = new QLabel;
-    lbGeneral->setObjectName(QStringLiteral("lbGeneral"));
-    lbGeneral->setAlignment(Qt::AlignCenter);
-    QFont bold = lbGeneral->font();
-    bold.setBold(true);
-    lbGeneral->setFont(bold);
+    const people::EmployeeStepBar bar = people::MakeEmployeeStepBar();
+    cmdPrevious = bar.cmdPrevious;
+    cmdNext = bar.cmdNext;
+    lbGeneral = bar.lbGeneral;
     tbPersonalNotes = new QPlainTextEdit;
     tbPersonalNotes->setObjectName(QStringLiteral("tbPersonalNotes"));
     tbPersonalNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,4 +1,5 @@
 #include "contracts/employees/frm_teachers_relations.h"
+#include "people/employee_step_bar.h"
 
 #include "people/current_employee.h"
 #include "shell/date_box.h"
@@ -109,20 +110,10 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     setWindowTitle(kCaption);
     setWindowIcon(mdi.windowIcon());
 
-    cmdPrevious = new QToolButton;
-    cmdPrevious->setObjectName(QStringLiteral("cmdPrevious"));
-    cmdPrevious->setArrowType(Qt::LeftArrow);
-    cmdPrevious->setToolTip(QStringLiteral("Προηγούμενη Εγγραφή"));
-    cmdNext = new QToolButton;
-    cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    cmdNext->setArrowType(Qt::RightArrow);
-    cmdNext->setToolTip(QStringLiteral("Επόμενη Εγγραφή"));
-    lbGeneral = new QLabel;
-    lbGeneral->setObjectName(QStringLiteral("lbGeneral"));
-    lbGeneral->setAlignment(Qt::AlignCenter);
-    QFont bold = lbGeneral->font();
-    bold.setBold(true);
-    lbGeneral->setFont(bold);
+    const people::EmployeeStepBar bar = people::MakeEmployeeStepBar();
+    cmdPrevious = bar.cmdPrevious;
+    cmdNext = bar.cmdNext;
+    lbGeneral = bar.lbGeneral;
 
     dDs = new shell::RecordList(context_.AppDatabase, this);
     const QString no = QStringLiteral("Όχι");
