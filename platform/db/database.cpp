@@ -637,6 +637,23 @@ void Transaction::Rollback()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Compaction
+
+void CompactInPlace(const QString &path, int busyTimeoutMs)
+{
+    Database::OpenOptions options;
+    options.busyTimeoutMs = busyTimeoutMs;
+    Database database = Database::Open(path, options);
+    // The exclusive lock, once taken, is kept until the connection closes: no other connection
+    // reads or writes while the file is rewritten.
+    database.Execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    database.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    database.Execute(QStringLiteral("COMMIT"));
+    database.Execute(QStringLiteral("VACUUM"));
+    database.Close();
+}
+
+// ---------------------------------------------------------------------------------------------
 // ReadTransaction
 
 ReadTransaction::ReadTransaction(Database &database) : db_(database)

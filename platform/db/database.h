@@ -96,6 +96,13 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Compacts a database file in place: VACUUM on the live file while this connection holds it
+// exclusively. Nothing is renamed over it, so a copy of the program that has the file open goes
+// on working with the same file; the rollback journal makes the work crash-safe, and the file
+// keeps its owner and mode. Throws Error (Busy) when another connection holds a lock beyond
+// `busyTimeoutMs`: the file is then unchanged.
+void CompactInPlace(const QString &path, int busyTimeoutMs = 5000);
+
 // Scoped unit of work: commits on Commit(), rolls back when it goes out of scope uncommitted.
 // Nested guards become savepoints inside the outer transaction.
 class Transaction {
