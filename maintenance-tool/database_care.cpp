@@ -1,6 +1,7 @@
 #include "maintenance-tool/database_care.h"
 
 #include "platform/db/database.h"
+#include "shell/shutdown.h"
 
 #include <sqlite3.h>
 
@@ -38,10 +39,6 @@ bool DatabaseInUse(const QString &mainDatabase, int busyTimeoutMs)
     options.busyTimeoutMs = busyTimeoutMs;
     try {
         db::Database database = db::Database::Open(mainDatabase, options);
-        if (database.TableExists(QStringLiteral("Stations")) &&
-            database.Scalar(QStringLiteral("SELECT count(*) FROM Stations WHERE Used <> 0"))
-                    .toInt() > 0)
-            return true;
         database.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
         database.Execute(QStringLiteral("ROLLBACK"));
         return false;
@@ -69,9 +66,8 @@ QString RepairDatabase(const QString &path)
 
 void CompactDatabase(const QString &mainDatabase, int busyTimeoutMs)
 {
-    if (DatabaseInUse(mainDatabase, busyTimeoutMs))
+    if (shell::CompactDatabaseFile(mainDatabase, busyTimeoutMs) == shell::Compaction::Locked)
         throw InUse();
-    db::CompactInPlace(mainDatabase, busyTimeoutMs);
 }
 
 } // namespace tool

@@ -6,9 +6,9 @@
 // other copy of the program holds them.
 namespace tool {
 
-// True when another copy of the payroll program may have the main database open: a workstation
-// is marked in use in it, or another connection holds a lock on it beyond `busyTimeoutMs`.
-// A file that cannot be read as a database is held by no one.
+// True when another copy of the program holds the database: it cannot be locked exclusively
+// within `busyTimeoutMs` (the compaction's test). A file that cannot be read as a database is
+// held by no one.
 bool DatabaseInUse(const QString &mainDatabase, int busyTimeoutMs);
 
 // Checks the database file and, when the check finds faults, rebuilds its indexes and checks
@@ -16,8 +16,8 @@ bool DatabaseInUse(const QString &mainDatabase, int busyTimeoutMs);
 // replaced. Throws db::Error when the file cannot be opened or locked.
 QString RepairDatabase(const QString &path);
 
-// Compacts the main database in place. Throws db::Error (Busy) when another copy holds it; the
-// file is then unchanged.
+// Compacts the main database in place (the shell's compaction). Throws db::Error (Busy) when
+// another copy holds it; the file is then unchanged.
 void CompactDatabase(const QString &mainDatabase, int busyTimeoutMs);
 
 } // namespace tool

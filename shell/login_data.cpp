@@ -64,4 +64,10 @@ std::vector<ListEntry> ReadListEntries(db::Database &database, const QString &sq
     return entries;
 }
 
+QDate LastDayOfTermMonth(int month, const QDate &today)
+{
+    const int year = month > today.month() + 6 ? today.year() - 1 : today.year();
+    return QDate(year, month, 1).addMonths(1).addDays(-1);
+}
+
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -46,5 +47,10 @@ struct ListEntry {
 };
 // The rows of `sql` (two columns: text, id), texts trimmed.
 std::vector<ListEntry> ReadListEntries(db::Database &database, const QString &sql);
+
+// The working date of a pay term's month: its last day in the year of `today`, or in the year
+// before when the month lies more than six months after today's (the December term chosen in
+// January is the December just gone).
+QDate LastDayOfTermMonth(int month, const QDate &today);
 
 } // namespace shell

@@ -273,8 +273,7 @@ void frmInitial::PayTermClicked()
         mhDate->setDate(options_.today());
         return;
     }
-    const QDate first(mhDate->date().year(), month, 1);
-    mhDate->setDate(first.addMonths(1).addDays(-1));
+    mhDate->setDate(LastDayOfTermMonth(month, options_.today()));
 }
 
 bool frmInitial::CodeOk()

@@ -3,6 +3,7 @@
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/program_files.h"
 #include "shell/regional_window.h"
 #include "shell/working_context.h"
 
@@ -64,6 +65,9 @@ bool Program::Start()
         End(1);
         return false;
     }
+    // The database opens, so its creation is over: what a killed creation or compaction left
+    // behind can go.
+    RemoveScratchFiles(context_.DbFolder);
     FillDayNames(context_);
     InitSalaryGradeList(context_);
     InitNumberList(context_);

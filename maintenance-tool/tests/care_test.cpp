@@ -117,36 +117,24 @@ using CompactionTest = tooltest::ToolTest;
 
 TEST_F(CompactionTest, RefusedWhileAnotherCopyHoldsTheDatabase)
 {
-    const struct {
-        const char *name;
-        bool readerHolds;
-        bool stationUsed;
-    } cases[] = {{"Reader", true, false}, {"StationMarkedUsed", false, true}};
-    for (const auto &c : cases) {
-        if (c.stationUsed)
-            data.db().Execute(QStringLiteral("UPDATE Stations SET Used = -1 WHERE Code = 1"));
-        db::Database other = db::Database::Open(data.databasePath());
-        std::optional<db::ReadTransaction> holding;
-        if (c.readerHolds)
-            holding.emplace(other);
-        const auto before = FolderBytes();
-        Menu();
-        answers.Clear();
-        answers.Answer(shell::Answer::Yes);
-
+    db::Database other = db::Database::Open(data.databasePath());
+    const auto before = FolderBytes();
+    Menu();
+    answers.Answer(shell::Answer::Yes);
+    {
+        db::ReadTransaction holding(other);
         Run(QStringLiteral("opPack"));
-
-        ASSERT_EQ(answers.messages().size(), 2u) << c.name;
-        EXPECT_EQ(answers.messages()[0].text,
-                  QStringLiteral("Συμπύκνωση Βάσης Δεδομένων! Είσαστε σίγουροι;"));
-        EXPECT_EQ(answers.messages()[1].icon, MessageIcon::Critical);
-        EXPECT_EQ(answers.messages()[1].title, kCaption);
-        EXPECT_TRUE(answers.messages()[1].text.contains(
-            QStringLiteral("Όνομα Αρχείου: Συμπύκνωση Βάσης Δεδομένων")));
-        EXPECT_EQ(FolderBytes(), before) << c.name;
-        holding.reset();
-        data.db().Execute(QStringLiteral("UPDATE Stations SET Used = 0"));
     }
+
+    ASSERT_EQ(answers.messages().size(), 2u);
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Συμπύκνωση Βάσης Δεδομένων! Είσαστε σίγουροι;"));
+    EXPECT_EQ(answers.messages()[1].icon, MessageIcon::Critical);
+    EXPECT_EQ(answers.messages()[1].title, kCaption);
+    EXPECT_TRUE(answers.messages()[1].text.contains(
+        QStringLiteral("Όνομα Αρχείου: Συμπύκνωση Βάσης Δεδομένων")));
+    EXPECT_TRUE(answers.messages()[1].text.contains(QStringLiteral("Κωδικός Λάθους: 5 - ")));
+    EXPECT_EQ(FolderBytes(), before);
 }
 
 TEST_F(CompactionTest, CompactsInPlaceAndLeavesNoTemporaryFile)

@@ -550,6 +550,8 @@ void Database::SetBusyTimeout(int ms)
     sqlite3_busy_timeout(d->handle, ms);
 }
 
+int Database::BusyTimeout() const { return d->busyTimeoutMs; }
+
 bool Database::TableExists(const QString &table, const QString &schema)
 {
     return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND "
@@ -585,6 +587,11 @@ QStringList Database::Tables(const QString &schema)
     for (; !rs.Eof(); rs.MoveNext())
         result << rs.Field(0).toString();
     return result;
+}
+
+void Database::Vacuum()
+{
+    Execute(QStringLiteral("VACUUM"));
 }
 
 void Database::VacuumInto(const QString &targetPath)
@@ -634,23 +641,6 @@ void Transaction::Rollback()
         return;
     active_ = false;
     db_.Rollback();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Compaction
-
-void CompactInPlace(const QString &path, int busyTimeoutMs)
-{
-    Database::OpenOptions options;
-    options.busyTimeoutMs = busyTimeoutMs;
-    Database database = Database::Open(path, options);
-    // The exclusive lock, once taken, is kept until the connection closes: no other connection
-    // reads or writes while the file is rewritten.
-    database.Execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    database.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-    database.Execute(QStringLiteral("COMMIT"));
-    database.Execute(QStringLiteral("VACUUM"));
-    database.Close();
 }
 
 // ---------------------------------------------------------------------------------------------

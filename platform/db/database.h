@@ -31,12 +31,13 @@ public:
     Database &operator=(Database &&) noexcept;
 
     struct OpenOptions {
-        bool create = false;   // create the file when it is missing
+        bool create = false; // create the file when it is missing
         bool readOnly = false;
         int busyTimeoutMs = 5000;
     };
 
-    // Opens `path`; throws Error when the file is missing (unless create), locked or not a database.
+    // Opens `path`; throws Error when the file is missing (unless create), locked or not a
+    // database.
     static Database Open(const QString &path, const OpenOptions &options);
     static Database Open(const QString &path) { return Open(path, OpenOptions{}); }
 
@@ -78,6 +79,7 @@ public:
     int TransactionDepth() const;
 
     void SetBusyTimeout(int ms);
+    int BusyTimeout() const;
 
     // Schema inspection (names without regard to case).
     bool TableExists(const QString &table, const QString &schema = QStringLiteral("main"));
@@ -85,7 +87,10 @@ public:
     QStringList Columns(const QString &table, const QString &schema = QStringLiteral("main"));
     QStringList Tables(const QString &schema = QStringLiteral("main"));
 
-    // Maintenance: VACUUM INTO a new file, and the integrity check ("ok" when sound).
+    // Maintenance: VACUUM of the file in place (under the rollback journal, so that a crash
+    // leaves the file as it was), VACUUM INTO a new file, and the integrity check ("ok" when
+    // sound).
+    void Vacuum();
     void VacuumInto(const QString &targetPath);
     QString IntegrityCheck();
 
@@ -95,13 +100,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
-
-// Compacts a database file in place: VACUUM on the live file while this connection holds it
-// exclusively. Nothing is renamed over it, so a copy of the program that has the file open goes
-// on working with the same file; the rollback journal makes the work crash-safe, and the file
-// keeps its owner and mode. Throws Error (Busy) when another connection holds a lock beyond
-// `busyTimeoutMs`: the file is then unchanged.
-void CompactInPlace(const QString &path, int busyTimeoutMs = 5000);
 
 // Scoped unit of work: commits on Commit(), rolls back when it goes out of scope uncommitted.
 // Nested guards become savepoints inside the outer transaction.

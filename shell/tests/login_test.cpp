@@ -10,6 +10,7 @@
 #include "shell/station_row.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -132,6 +133,53 @@ TEST_F(LoginTest, WithoutCompaniesTheFirstPayTermAndTodayHold)
     EXPECT_EQ(context.CurrentCompanyId, 0);
     EXPECT_EQ(context.CurrentPayTermId, 1);
     EXPECT_EQ(context.WorkDate, QDate(2025, 1, 31));
+}
+
+// The working date of the workstation's last pay term: that month's last day, in the year just
+// gone when the month lies more than half a year ahead.
+struct WorkDateCase {
+    const char *name;
+    QDate today;
+    int previousTerm;
+    QDate workDate;
+};
+
+class WorkDateTest : public LoginTest, public ::testing::WithParamInterface<WorkDateCase> {};
+
+TEST_P(WorkDateTest, IsTheLastDayOfTheTermsMonth)
+{
+    const WorkDateCase &c = GetParam();
+    options.today = [today = c.today] { return today; };
+    data.db().Execute(QStringLiteral("UPDATE Stations SET PreviousPayTermId = ? WHERE Code = 1"),
+                      {c.previousTerm});
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    TypeCode(fixtures::kSupervisorCode);
+    Continue();
+
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.CurrentPayTermId, c.previousTerm);
+    EXPECT_EQ(context.WorkDate, c.workDate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkDateTest,
+    ::testing::Values(
+        WorkDateCase{"DecemberInJanuaryIsTheYearGone", {2027, 1, 15}, 12, {2026, 12, 31}},
+        WorkDateCase{"JanuaryInJanuary", {2027, 1, 15}, 1, {2027, 1, 31}},
+        WorkDateCase{"SeptemberInFebruaryIsTheYearGone", {2027, 2, 2}, 9, {2026, 9, 30}},
+        WorkDateCase{"AugustInFebruaryIsThisYear", {2027, 2, 2}, 8, {2027, 8, 31}},
+        WorkDateCase{"DecemberInJuly", {2025, 7, 10}, 12, {2025, 12, 31}},
+        WorkDateCase{"MarchInJuly", {2025, 7, 10}, 3, {2025, 3, 31}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, ScreenshotOfTheLoginWindow)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR names where the picture goes";
+    options.today = [] { return QDate(2027, 1, 15); };
+    data.db().Execute(QStringLiteral("UPDATE Stations SET PreviousPayTermId = 12 WHERE Code = 1"));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(fixtures::GrabWindow(Login(), QStringLiteral("login_window")));
 }
 
 struct WrongCodeCase {

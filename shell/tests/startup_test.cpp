@@ -180,4 +180,27 @@ TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
     EXPECT_TRUE(again.Start()) << answers.Transcript().toStdString();
 }
 
+// What a killed creation or compaction left in the database folder goes at the next start; the
+// databases, their journals and other files stay.
+TEST_F(StartupTest, ScratchFilesOfAKilledRunAreRemoved)
+{
+    const QDir folder(data.databaseFolder());
+    const QStringList scratch = {QStringLiteral(".TarvinoPro.db.a1B2c3"),
+                                 QStringLiteral(".TarvinoPro.db.a1B2c3-journal"),
+                                 QStringLiteral(".RPTs.db.Zx9Yw8"), QStringLiteral("~BS4F2A1C.db"),
+                                 QStringLiteral("~BS4F2A1C.db-journal")};
+    const QStringList kept = {QStringLiteral("TarvinoPro.db"), QStringLiteral("RPTs.db"),
+                              QStringLiteral("TarvinoPro.db-journal.bak"),
+                              QStringLiteral("~BSnotes.txt"), QStringLiteral("Logo.png")};
+    for (const QString &name : scratch + kept.mid(2))
+        WriteFile(folder.filePath(name), "scratch");
+    shell::Program program(context, messages, Options());
+
+    ASSERT_TRUE(program.Start()) << answers.Transcript().toStdString();
+    for (const QString &name : scratch)
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+}
+
 } // namespace

@@ -126,52 +126,6 @@ TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
     EXPECT_EQ(database.TransactionDepth(), 0);
 }
 
-TEST_F(DatabaseTest, CompactionInPlaceKeepsTheFileAndWaitsForNoOne)
-{
-    database.ExecuteScript(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-        "INSERT INTO Parent (Name) SELECT printf('%0500d', i) FROM n;"));
-    database.Execute(QStringLiteral("DELETE FROM Parent WHERE Id > 10"));
-    ASSERT_GT(database.Scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::WriteGroup);
-    const QFileInfo before(path);
-    const auto permissions = before.permissions();
-    const auto owner = before.ownerId();
-    const qint64 size = before.size();
-
-    // Held by a reader: nothing changes.
-    {
-        Database reader = Database::Open(path);
-        db::ReadTransaction reading(reader);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        try {
-            db::CompactInPlace(path, 0);
-            FAIL() << "compacted under a reader";
-        } catch (const Error &error) {
-            EXPECT_EQ(error.kind(), Error::Kind::Busy);
-        }
-        file.seek(0);
-        EXPECT_EQ(file.readAll(), bytes);
-    }
-
-    // Open but idle (a copy at its login window): compacted, and it goes on working.
-    db::CompactInPlace(path, 0);
-    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
-    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('later')"));
-    Database check = Database::Open(path);
-    EXPECT_EQ(check.Scalar(QStringLiteral("SELECT count(*) FROM Parent")).toInt(), 11);
-    EXPECT_EQ(check.IntegrityCheck(), QStringLiteral("ok"));
-    const QFileInfo after(path);
-    EXPECT_EQ(after.permissions(), permissions);
-    EXPECT_EQ(after.ownerId(), owner);
-    EXPECT_LT(after.size(), size);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("test.db")});
-}
-
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),
