@@ -183,6 +183,8 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
             DatabaseInUse(folder.filePath(name), request.busyTimeoutMs))
             return Outcome(Status::InUse);
 
+    // A new installation may not have its database folder yet.
+    QDir().mkpath(folder.path());
     QTemporaryDir work(folder.filePath(QStringLiteral(".restore-XXXXXX")));
     if (!work.isValid() || !QDir(work.path()).mkpath(QStringLiteral("new")) ||
         !QDir(work.path()).mkpath(QStringLiteral("old")))

@@ -286,6 +286,20 @@ TEST_P(FailedRenameTest, PutsTheEarlierFilesBack)
 
 INSTANTIATE_TEST_SUITE_P(EachRename, FailedRenameTest, ::testing::Values(1, 2, 3, 4));
 
+TEST_F(RestoreTest, AFolderThatIsNotThereYetIsMade)
+{
+    const auto backedUp = Backup();
+    tool::RestoreRequest request = Request();
+    request.databaseFolder = volumes.Path(QStringLiteral("new-machine/data"));
+
+    EXPECT_EQ(tool::RestoreArchive(request).status, tool::RestoreOutcome::Status::Done);
+
+    for (const auto &[name, bytes] : backedUp)
+        EXPECT_EQ(FileBytes(QDir(request.databaseFolder).filePath(name)), bytes);
+    EXPECT_EQ(fixtures::FilesIn(request.databaseFolder),
+              QStringList({QStringLiteral("RPTs.db"), QStringLiteral("TarvinoPro.db")}));
+}
+
 TEST(DatedSearch, TheLatestDateInTheNameWins)
 {
     regional::SetCurrent(regional::Greek());
