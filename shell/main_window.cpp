@@ -6,6 +6,7 @@
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/program_files.h"
+#include "shell/report_host.h"
 #include "shell/shutdown.h"
 #include "shell/term_pays.h"
 #include "shell/user_rights.h"
@@ -154,7 +155,8 @@ bool UpdateCheckDue(const db::Value &checked, const db::Value &schedule, const d
 
 frmMdi::frmMdi(WorkingContext &context, MessageService &messages, WindowRegistry windows,
                QWidget *parent)
-    : QMainWindow(parent), context_(context), messages_(messages), windows_(std::move(windows))
+    : QMainWindow(parent), context_(context), messages_(messages), windows_(std::move(windows)),
+      reportHost_(std::make_unique<ReportWindowHost>(context, messages, this))
 {
     setObjectName(QStringLiteral("frmMdi"));
     setWindowTitle(context_.AppTitle);
@@ -836,6 +838,11 @@ QMdiSubWindow *frmMdi::AddChildWindow(QWidget *window)
     if (!windowIcon().isNull())
         sub->setWindowIcon(windowIcon());
     return sub;
+}
+
+report::ReportHost &frmMdi::ReportHost() const
+{
+    return *reportHost_;
 }
 
 QList<QWidget *> frmMdi::ChildWindows() const

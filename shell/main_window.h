@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <exception>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -22,9 +23,14 @@ class Database;
 class Value;
 } // namespace db
 
+namespace report {
+class ReportHost;
+}
+
 namespace shell {
 
 class MessageService;
+class ReportWindowHost;
 class WorkingContext;
 
 // Toolbar buttons by number.
@@ -117,6 +123,8 @@ public:
     QWidget *ChildWindow(const QString &name) const;
     QWidget *ActiveChild() const;
     QMdiArea *MdiArea() const { return mdiArea; }
+    // The host of the report engine: previews open here; it lives as long as this window.
+    report::ReportHost &ReportHost() const;
 
     // --- Menus, toolbar, status bar ---------------------------------------------------------
 
@@ -218,6 +226,7 @@ private:
     WorkingContext &context_;
     MessageService &messages_;
     WindowRegistry windows_;
+    std::unique_ptr<ReportWindowHost> reportHost_;
 
     QMdiArea *mdiArea = nullptr;
     QToolBar *mnuToolbar = nullptr;

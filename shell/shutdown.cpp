@@ -15,6 +15,7 @@ namespace shell {
 namespace {
 
 const QString kCompactionTitle = QStringLiteral("Αντίγραφα Ασφαλείας");
+const QString kBackupWindow = QStringLiteral("frmBackup");
 
 void RestorePointer()
 {
@@ -25,7 +26,7 @@ void RestorePointer()
 void StartBackup(frmMdi &mdi)
 {
     RestorePointer();
-    mdi.OpenWindow(QStringLiteral("frmBackup"));
+    mdi.OpenWindow(kBackupWindow);
     RestorePointer();
 }
 
@@ -70,6 +71,9 @@ bool QueryUnload(frmMdi &mdi)
         MarkStationUsed(context, false);
         context.AppDatabase.Close();
         folder = context.DbFolder;
+        // Without a backup window a "yes" would only look like a backup was made.
+        if (!mdi.Windows().Contains(kBackupWindow))
+            return true;
         frmMessage question(context, &mdi);
         if (!question.Init(QStringLiteral("BackupOnExit"),
                            QStringLiteral("Θέλετε να κρατήσετε Αντίγραφα Ασφαλείας των Αρχείων "

@@ -22,8 +22,9 @@ Compaction CompactDatabaseFile(const QString &path, int busyTimeoutMs);
 Compaction CompactDatabases(const QString &folder, int busyTimeoutMs);
 
 // The shut-down sequence before the main window closes: confirmation, release of the
-// workstation, closing of the database, and, when the user wants one, compaction and the backup
-// window. False when the user chose to stay: nothing has changed then.
+// workstation, closing of the database, and, when the backup window is registered and the user
+// wants a backup, compaction and the backup window. False when the user chose to stay: nothing
+// has changed then.
 bool QueryUnload(frmMdi &mdi);
 
 } // namespace shell

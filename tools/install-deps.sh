@@ -3,8 +3,9 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libzip-dev
-          fonts-dejavu-core libxml2-utils python3-aiosmtpd ccache unzip)
+          libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libssl-dev libzip-dev
+          fonts-dejavu-core libxml2-utils python3-aiosmtpd ccache unzip
+          poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

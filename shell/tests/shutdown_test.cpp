@@ -132,6 +132,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShutdownTest,
                                                         true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(MdiTest, WithoutABackupWindowShutDownAsksNoBackupQuestion)
+{
+    ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
+                                         QStringLiteral("BackupOnExit"), QStringLiteral("0")));
+    // No window registered, the backup window among them.
+    shell::frmMdi &window = Open(shell::WindowRegistry());
+    window.Activate();
+    answers.Clear();
+    QSignalSpy ended(&window, &shell::frmMdi::programEnded);
+    answers.Answer(shell::Answer::Yes);
+    window.close();
+
+    EXPECT_EQ(ended.count(), 1);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].text, QStringLiteral("Είσαστε βέβαιοι;"));
+    EXPECT_TRUE(answers.dialogs().empty());
+    EXPECT_FALSE(context.AppDatabase.isOpen());
+    EXPECT_TRUE(TemporaryFiles(data.databaseFolder()).isEmpty());
+}
+
 // Another copy of the program working on the same database, in a process of its own.
 class Peer {
 public:

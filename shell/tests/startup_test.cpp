@@ -123,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFile(data.databasePath(), QByteArray(4096, 'x'));
                     },
                     MessageIcon::Critical, kDamaged},
+        FailureCase{"DatabaseFileEmpty",
+                    [](auto &data) {
+                        data.db().Close();
+                        WriteFile(data.databasePath(), QByteArray());
+                    },
+                    MessageIcon::Critical, kDamaged},
+        FailureCase{"DatabaseFileCutShort",
+                    [](auto &data) {
+                        data.db().Close();
+                        const QByteArray whole = shelltest::FileBytes(data.databasePath());
+                        WriteFile(data.databasePath(), whole.left(whole.size() / 2));
+                    },
+                    MessageIcon::Critical, kDamaged},
         FailureCase{"DatabaseLockedByAnotherWorkstation", [](auto &data) { data.db().Begin(); },
                     MessageIcon::Critical, kLocked},
         FailureCase{"UpdateVersion3", [](auto &data) { SetUpdateVersion(data, 3); },

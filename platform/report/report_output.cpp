@@ -1,0 +1,195 @@
+#include "platform/report/report_output.h"
+
+#include "platform/report/page_painter.h"
+#include "platform/report/report_error.h"
+#include "platform/report/report_host.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/setups.h"
+#include "platform/settings/settings.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace report {
+
+namespace {
+
+const QString kNoPagesText = QStringLiteral("Η εκτύπωση δεν έχει σελίδες.");
+const QString kPdfPrefix = QStringLiteral("pdf:");
+
+std::shared_ptr<Document> Pages(const OutputRun &run, const PaperSetup &paper)
+{
+    std::shared_ptr<Document> document = run.pass(paper);
+    if (document && document->PageCount() == 0) {
+        run.host.Message(MessageKind::Information, run.title, kNoPagesText);
+        return nullptr;
+    }
+    return document;
+}
+
+void Fail(const OutputRun &run, const QString &reason)
+{
+    if (!reason.isEmpty())
+        run.host.Message(MessageKind::Error, run.title, reason);
+}
+
+void Preview(const OutputRun &run)
+{
+    if (const std::shared_ptr<Document> document = Pages(run, run.paper()))
+        run.host.ShowWindow(new frmReportPreview(document, run.host));
+}
+
+void SetPage(QPrinter &printer, const Document &document)
+{
+    printer.setPageSize(document.pageSize);
+    printer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Through the print dialog; another paper or orientation there lays the report out again.
+void PrintWithDialog(const OutputRun &run)
+{
+    PaperSetup paper = run.paper();
+    std::shared_ptr<Document> document = Pages(run, paper);
+    if (!document)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString stored = settings::Text(settings::Scope::User, PrinterNameKey(run.cacheName));
+    if (!stored.isEmpty() && !QPrinterInfo::printerInfo(stored).isNull())
+        printer.setPrinterName(stored);
+    SetPage(printer, *document);
+    if (!AskPrinter(run.host, printer, *document))
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    const bool landscape = chosen.orientation() == QPageLayout::Landscape;
+    if (!chosen.pageSize().isEquivalentTo(document->pageSize) || landscape != document->landscape) {
+        paper.pageSize = chosen.pageSize();
+        paper.landscape = landscape;
+        document = Pages(run, paper);
+        if (!document)
+            return;
+    }
+    const auto [from, to] = PrintedRange(printer, *document);
+    SetPage(printer, *document);
+    Fail(run, PrintDocument(printer, *document, from, to));
+}
+
+// To the printer stored for the report, with no dialog.
+void PrintSilently(const OutputRun &run)
+{
+    const QString stored =
+        settings::Text(settings::Scope::User, PrinterNameKey(run.cacheName)).trimmed();
+    if (stored.startsWith(kPdfPrefix, Qt::CaseInsensitive)) {
+        const QString path = stored.mid(kPdfPrefix.size());
+        if (!QDir::isAbsolutePath(path))
+            return Fail(run, QStringLiteral("Το αρχείο PDF «%1» της εκτύπωσης δεν έχει πλήρη "
+                                            "διαδρομή.")
+                                 .arg(path));
+        if (const std::shared_ptr<Document> document = Pages(run, run.paper()))
+            Fail(run, WritePdf(*document, path, 1, document->PageCount()));
+        return;
+    }
+    if (stored.isEmpty())
+        return Fail(run, QStringLiteral("Δεν έχει οριστεί εκτυπωτής για την εκτύπωση. Ορίστε τον "
+                                        "στις «Παράμετροι Εκτύπωσης»."));
+    const QPrinterInfo info = QPrinterInfo::printerInfo(stored);
+    if (info.isNull())
+        return Fail(run, QStringLiteral("Ο εκτυπωτής «%1» δεν είναι εγκατεστημένος σε αυτόν τον "
+                                        "υπολογιστή. Η εκτύπωση δεν έγινε.")
+                             .arg(stored));
+    const std::shared_ptr<Document> document = Pages(run, run.paper());
+    if (!document)
+        return;
+    QPrinter printer(info, QPrinter::HighResolution);
+    SetPage(printer, *document);
+    Fail(run, PrintDocument(printer, *document, 1, document->PageCount()));
+}
+
+void SaveFile(const OutputRun &run)
+{
+    const QString path = AskPdfPath(run.host, run.title);
+    if (path.isEmpty())
+        return;
+    if (const std::shared_ptr<Document> document = Pages(run, run.paper()))
+        Fail(run, WritePdf(*document, path, 1, document->PageCount()));
+}
+
+} // namespace
+
+void Deliver(const OutputRun &run, int action)
+{
+    switch (action) {
+    case 2:
+        Preview(run);
+        return;
+    case 3:
+        run.silent ? PrintSilently(run) : PrintWithDialog(run);
+        return;
+    case 6:
+        SaveFile(run);
+        return;
+    default:
+        throw Error(QStringLiteral("Άγνωστη ενέργεια εκτύπωσης %1.").arg(action));
+    }
+}
+
+std::vector<QPageSize::PageSizeId> OfferedPapers()
+{
+    return {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter, QPageSize::Legal};
+}
+
+QPageSize StoredPaper(const QString &cacheName)
+{
+    const QString key = settings::Text(settings::Scope::User, PaperKey(cacheName)).trimmed();
+    for (const QPageSize::PageSizeId id : OfferedPapers())
+        if (QPageSize::key(id).compare(key, Qt::CaseInsensitive) == 0)
+            return QPageSize(id);
+    return QPageSize(QPageSize::A4);
+}
+
+bool AskPrinter(ReportHost &host, QPrinter &printer, const Document &document)
+{
+    QPrintDialog dialog(&printer);
+    dialog.setObjectName(QStringLiteral("dlgPrint"));
+    dialog.setWindowTitle(QStringLiteral("Εκτύπωση: %1").arg(document.title));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, document.PageCount());
+    return host.Exec(dialog) == QDialog::Accepted;
+}
+
+std::pair<int, int> PrintedRange(const QPrinter &printer, const Document &document)
+{
+    const int count = document.PageCount();
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() <= 0)
+        return {1, count};
+    const int from = std::clamp(printer.fromPage(), 1, count);
+    const int to = std::clamp(printer.toPage() <= 0 ? count : printer.toPage(), from, count);
+    return {from, to};
+}
+
+QString AskPdfPath(ReportHost &host, const QString &title)
+{
+    QString name = title.trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
+    if (name.isEmpty())
+        name = QStringLiteral("Εκτύπωση");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QFileDialog dialog(nullptr, QStringLiteral("Αποθήκευση ως PDF"),
+                       QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                       QStringLiteral("Αρχεία PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("dlgSavePdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (host.Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace report

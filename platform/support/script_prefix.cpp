@@ -1,0 +1,10 @@
+#include "platform/support/script_prefix.h"
+
+namespace ScriptPrefix {
+
+QString Text()
+{
+    return {};
+}
+
+} // namespace ScriptPrefix

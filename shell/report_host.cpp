@@ -1,0 +1,118 @@
+#include "shell/report_host.h"
+
+#include "platform/report/report_engine.h"
+#include "shell/first_run.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/working_context.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+
+namespace shell {
+
+namespace {
+
+// A pass shorter than this shows no progress box.
+constexpr int kProgressDelayMs = 1000;
+
+} // namespace
+
+ReportWindowHost::ReportWindowHost(WorkingContext &context, MessageService &messages,
+                                   frmMdi *mainWindow)
+    : context_(context), messages_(messages), mainWindow_(mainWindow)
+{
+}
+
+ReportWindowHost::~ReportWindowHost() = default;
+
+void ReportWindowHost::Message(report::MessageKind kind, const QString &title, const QString &text)
+{
+    switch (kind) {
+    case report::MessageKind::Information:
+        messages_.Info(title, text);
+        break;
+    case report::MessageKind::Warning:
+        messages_.Warning(title, text);
+        break;
+    case report::MessageKind::Error:
+        messages_.Error(title, text);
+        break;
+    }
+}
+
+bool ReportWindowHost::Question(const QString &title, const QString &text)
+{
+    return messages_.Question(title, text);
+}
+
+int ReportWindowHost::Exec(QDialog &dialog)
+{
+    if (!dialog.parentWidget() && mainWindow_)
+        dialog.setParent(mainWindow_, dialog.windowFlags() | Qt::Dialog);
+    return messages_.Exec(dialog);
+}
+
+void ReportWindowHost::ShowWindow(QWidget *window)
+{
+    if (mainWindow_) {
+        mainWindow_->AddChildWindow(window)->show();
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+QDate ReportWindowHost::Today()
+{
+    return QDate::currentDate();
+}
+
+QString ReportWindowHost::LogoPath()
+{
+    return context_.LogoPath;
+}
+
+void ReportWindowHost::ProgressStart(const QString &title)
+{
+    progressTitle_ = title;
+    progressClock_.start();
+    cancelled_ = false;
+}
+
+bool ReportWindowHost::ProgressCancelled(int pages)
+{
+    if (!progressClock_.isValid())
+        return false;
+    if (!progress_ && progressClock_.elapsed() >= kProgressDelayMs) {
+        progress_ = std::make_unique<QProgressDialog>(mainWindow_);
+        progress_->setObjectName(QStringLiteral("dlgReportProgress"));
+        progress_->setWindowTitle(progressTitle_);
+        progress_->setCancelButtonText(QStringLiteral("Διακοπή"));
+        progress_->setRange(0, 0);
+        progress_->setMinimumDuration(0);
+        progress_->setWindowModality(Qt::WindowModal);
+        QObject::connect(progress_.get(), &QProgressDialog::canceled,
+                         [this] { cancelled_ = true; });
+        progress_->show();
+    }
+    if (progress_)
+        progress_->setLabelText(QStringLiteral("Σελίδες: %1").arg(pages));
+    QCoreApplication::processEvents();
+    return cancelled_;
+}
+
+void ReportWindowHost::ProgressEnd()
+{
+    progress_.reset();
+    progressClock_.invalidate();
+}
+
+QString ReportScriptText(int number)
+{
+    return report::ReportScriptText(number, InstallDataDir());
+}
+
+} // namespace shell

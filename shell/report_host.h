@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/report/report_host.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+
+namespace shell {
+
+class MessageService;
+class WorkingContext;
+class frmMdi;
+
+// The report engine's host in the program: boxes and dialogs through the message service,
+// preview windows among the main window's child windows, the system clock, the company's logo
+// of the working context, and a progress box that appears when a pass takes more than a second.
+class ReportWindowHost : public report::ReportHost {
+public:
+    ReportWindowHost(WorkingContext &context, MessageService &messages, frmMdi *mainWindow);
+    ~ReportWindowHost() override;
+
+    void Message(report::MessageKind kind, const QString &title, const QString &text) override;
+    bool Question(const QString &title, const QString &text) override;
+    int Exec(QDialog &dialog) override;
+    void ShowWindow(QWidget *window) override;
+    QDate Today() override;
+    QString LogoPath() override;
+    void ProgressStart(const QString &title) override;
+    bool ProgressCancelled(int pages) override;
+    void ProgressEnd() override;
+
+private:
+    WorkingContext &context_;
+    MessageService &messages_;
+    QPointer<frmMdi> mainWindow_;
+    QString progressTitle_;
+    QElapsedTimer progressClock_;
+    std::unique_ptr<QProgressDialog> progress_;
+    bool cancelled_ = false;
+};
+
+// The text of report script `number` from the installation's data folder.
+QString ReportScriptText(int number);
+
+} // namespace shell
