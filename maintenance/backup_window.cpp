@@ -4,89 +4,17 @@
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace maintenance {
 
 frmBackup::frmBackup(shell::MessageService &messages, VolumeSource volumes, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      messages_(messages), volumeSource_(std::move(volumes))
+    : MediaDialog(QStringLiteral("frmBackup"), std::move(volumes), QSize(640, 480), parent),
+      messages_(messages)
 {
-    setObjectName(QStringLiteral("frmBackup"));
-
-    lbWhichSchool = new QLabel(this);
-    lbWhichSchool->setObjectName(QStringLiteral("lbWhichSchool"));
-    lbWhichSchool->setAlignment(Qt::AlignCenter);
-    QFont bold = lbWhichSchool->font();
-    bold.setBold(true);
-    lbWhichSchool->setFont(bold);
-
-    lbToolTip = new QPlainTextEdit(this);
-    lbToolTip->setObjectName(QStringLiteral("lbToolTip"));
-    lbToolTip->setReadOnly(true);
-    lbToolTip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette tip = lbToolTip->palette();
-    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
-    tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
-    lbToolTip->setPalette(tip);
-
-    lbMedia = new QLabel(this);
-    lbMedia->setObjectName(QStringLiteral("lbMedia"));
-    lbMedia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmbRemovableDrives = new QComboBox(this);
-    cmbRemovableDrives->setObjectName(QStringLiteral("cmbRemovableDrives"));
-    cmbRemovableDrives->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbRemovableDrives->setMinimumContentsLength(18);
-    cmdStart = new QPushButton(this);
-    cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    cmdStart->setDefault(true);
-    cmdExit = new QPushButton(this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
-
-    lbUserPath = new QLabel(this);
-    lbUserPath->setObjectName(QStringLiteral("lbUserPath"));
-    lbUserPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    pbProgress = new QProgressBar(this);
-    pbProgress->setObjectName(QStringLiteral("pbProgress"));
-    pbProgress->setRange(0, 100);
-    pbProgress->setValue(0);
-    pbProgress->setTextVisible(false);
-    cmdStop = new QPushButton(this);
-    cmdStop->setObjectName(QStringLiteral("cmdStop"));
-    cmdStop->setAutoDefault(false);
-    cmdStop->setEnabled(false);
-
-    auto *driveRow = new QHBoxLayout;
-    driveRow->addWidget(lbMedia, 1);
-    driveRow->addWidget(cmbRemovableDrives, 2);
-    driveRow->addWidget(cmdStart);
-    driveRow->addWidget(cmdExit);
-    auto *progressRow = new QHBoxLayout;
-    progressRow->addWidget(pbProgress, 1);
-    progressRow->addWidget(cmdStop);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lbWhichSchool);
-    layout->addWidget(lbToolTip, 1);
-    layout->addLayout(driveRow);
-    layout->addWidget(lbUserPath);
-    layout->addLayout(progressRow);
-    setFixedSize(640, 480);
-
-    connect(cmbRemovableDrives, &QComboBox::currentIndexChanged, this, &frmBackup::RefreshUserPath);
-    connect(cmdStart, &QPushButton::clicked, this, &frmBackup::StartClicked);
-    connect(cmdExit, &QPushButton::clicked, this, &frmBackup::reject);
-    connect(cmdStop, &QPushButton::clicked, this, [this] { stopRequested_ = true; });
 }
 
 void frmBackup::pStartBackup(const QString &pApplication, const QString &pDataBasePath,
@@ -112,62 +40,36 @@ void frmBackup::Load()
     cmdStop->setText(labels.stop);
     lbToolTip->setPlainText(job_.english ? QString()
                                          : BackupHelpText(job_.databaseName, job_.databaseFolder));
-    volumes_ = volumeSource_ ? volumeSource_() : std::vector<files::Volume>{};
-    FillDriveList(*cmbRemovableDrives, volumes_);
-    RefreshUserPath();
+    FillVolumes();
     shell::CenterForm(*this);
 }
 
 void frmBackup::RefreshUserPath()
 {
     lbUserPath->clear();
-    const std::optional<files::Volume> volume = SelectedVolume(*cmbRemovableDrives, volumes_);
+    const std::optional<files::Volume> volume = Selected();
     if (volume && volume->kind != files::VolumeKind::Removable)
         lbUserPath->setText(ArchivePath(*volume, job_));
 }
 
 void frmBackup::StartClicked()
 {
-    const std::optional<files::Volume> volume = SelectedVolume(*cmbRemovableDrives, volumes_);
+    const std::optional<files::Volume> volume = Selected();
     if (!volume) {
         messages_.Error(windowTitle(), NoMediaChosenText(job_.english));
         return;
     }
     if (!messages_.Question(windowTitle(), StartQuestionText(job_.english), shell::Answer::No))
         return;
-    RunOn(*volume);
-}
 
-void frmBackup::RunOn(const files::Volume &volume)
-{
     SetRunning(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BackupOutcome outcome =
-        RunBackup(job_, volume, [this](const BackupStep &step) { return ShowStep(step); });
+    const BackupOutcome outcome = RunBackup(job_, *volume, [this](const BackupStep &step) {
+        return ShowProgress(step.done, ProgressText(step, job_.english));
+    });
     QGuiApplication::restoreOverrideCursor();
-    Report(outcome, volume);
+    Report(outcome, *volume);
     SetRunning(false);
-}
-
-void frmBackup::SetRunning(bool running)
-{
-    running_ = running;
-    stopRequested_ = false;
-    cmdStart->setEnabled(!running);
-    cmdExit->setEnabled(!running);
-    cmbRemovableDrives->setEnabled(!running);
-    cmdStop->setEnabled(running);
-    pbProgress->setValue(0);
-    pbProgress->setTextVisible(running);
-}
-
-bool frmBackup::ShowStep(const BackupStep &step)
-{
-    pbProgress->setValue(int(step.done * 100));
-    pbProgress->setFormat(ProgressText(step, job_.english) + QStringLiteral("  %p%"));
-    // One thread: the window repaints and the stop button is heard between steps.
-    QCoreApplication::processEvents();
-    return !stopRequested_;
 }
 
 void frmBackup::Report(const BackupOutcome &outcome, const files::Volume &volume)
@@ -192,21 +94,6 @@ void frmBackup::Report(const BackupOutcome &outcome, const files::Volume &volume
                         FailedText(FailureText(outcome, volume.path, job_.english), job_.english));
         return;
     }
-}
-
-void frmBackup::reject()
-{
-    // During a run the window stays: the run ends with its own message.
-    if (!running_)
-        QDialog::reject();
-}
-
-void frmBackup::closeEvent(QCloseEvent *event)
-{
-    if (running_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }
 
 } // namespace maintenance

@@ -1,15 +1,7 @@
 #pragma once
 
 #include "maintenance/backup.h"
-#include "maintenance/volume_list.h"
-
-#include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
+#include "maintenance/media_dialog.h"
 
 namespace shell {
 class MessageService;
@@ -18,8 +10,8 @@ class MessageService;
 namespace maintenance {
 
 // The backup window: the database files into one archive on a volume the clerk picks. Shown
-// modally by both programs after pStartBackup has given it its job; left only through cmdExit.
-class frmBackup : public QDialog {
+// modally by both programs after pStartBackup has given it its job.
+class frmBackup : public MediaDialog {
     Q_OBJECT
 public:
     explicit frmBackup(shell::MessageService &messages,
@@ -35,35 +27,14 @@ public:
 
     const BackupJob &job() const { return job_; }
 
-protected:
-    void reject() override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void Load();
-    void RefreshUserPath();
-    void StartClicked();
-    void RunOn(const files::Volume &volume);
-    void SetRunning(bool running);
-    bool ShowStep(const BackupStep &step);
+    void RefreshUserPath() override;
+    void StartClicked() override;
     void Report(const BackupOutcome &outcome, const files::Volume &volume);
 
     shell::MessageService &messages_;
-    VolumeSource volumeSource_;
-    std::vector<files::Volume> volumes_;
     BackupJob job_;
-    bool running_ = false;
-    bool stopRequested_ = false;
-
-    QLabel *lbWhichSchool = nullptr;
-    QPlainTextEdit *lbToolTip = nullptr;
-    QLabel *lbMedia = nullptr;
-    QComboBox *cmbRemovableDrives = nullptr;
-    QPushButton *cmdStart = nullptr;
-    QPushButton *cmdExit = nullptr;
-    QLabel *lbUserPath = nullptr;
-    QProgressBar *pbProgress = nullptr;
-    QPushButton *cmdStop = nullptr;
 };
 
 } // namespace maintenance

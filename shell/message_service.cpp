@@ -62,6 +62,12 @@ bool MessageService::Question(const QString &title, const QString &text, Answer 
            Answer::Yes;
 }
 
+bool MessageService::Confirm(const QString &title, const QString &text)
+{
+    return Show({MessageIcon::Information, MessageButtons::OkCancel, title, text, Answer::Ok}) ==
+           Answer::Ok;
+}
+
 Answer MessageService::Show(const Message &message)
 {
     // A box always shows the arrow, whatever pointer the interrupted work had set.
@@ -99,6 +105,14 @@ Answer MessageService::ShowBox(const Message &message)
         box.setEscapeButton(ok);
         box.exec();
         return Answer::Ok;
+    }
+    if (message.buttons == MessageButtons::OkCancel) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Άκυρο"), QMessageBox::RejectRole);
+        box.setDefaultButton(message.defaultAnswer == Answer::Cancel ? cancel : ok);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok ? Answer::Ok : Answer::Cancel;
     }
     QPushButton *yes = box.addButton(QStringLiteral("Ναι"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Όχι"), QMessageBox::NoRole);

@@ -12,8 +12,8 @@ class QWidget;
 namespace shell {
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
-enum class MessageButtons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, OkCancel };
+enum class Answer { Ok, Yes, No, Cancel };
 
 struct Message {
     MessageIcon icon = MessageIcon::None;
@@ -46,6 +46,9 @@ public:
     void Plain(const QString &title, const QString &text);
     // Yes/No; true for Yes. `defaultAnswer` is what Enter and Esc give.
     bool Question(const QString &title, const QString &text, Answer defaultAnswer = Answer::No);
+
+    // An information box with OK and Cancel; true for OK (also Enter), false for Cancel or Esc.
+    bool Confirm(const QString &title, const QString &text);
 
     Answer Show(const Message &message);
 

@@ -70,10 +70,10 @@ QString ProgramVersionText()
         .arg(RAVELT_VERSION_MINOR, 2, 10, QLatin1Char('0'));
 }
 
-SingleCopyLock::SingleCopyLock(const QString &folder)
+SingleCopyLock::SingleCopyLock(const QString &folder, const QString &name)
 {
     QDir().mkpath(folder);
-    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("ravelt.lock")));
+    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(name));
     // A live copy keeps its lock as long as it runs; only a dead owner's lock goes stale.
     lock_->setStaleLockTime(0);
 }

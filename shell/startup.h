@@ -10,6 +10,9 @@ namespace shell {
 class MessageService;
 class WorkingContext;
 
+// The lock file of the payroll program, which the maintenance program also looks at.
+inline constexpr const char *kPayrollLockName = "ravelt.lock";
+
 // "Είσοδος στο " + the title: the title of the start-up and login boxes.
 QString LoginTitle(const QString &appTitle);
 
@@ -17,10 +20,11 @@ QString LoginTitle(const QString &appTitle);
 QString ProgramVersionText();
 
 // Refuses a second running copy for the same user: a lock file that lives as long as the object.
-// A lock left behind by a copy that died is taken over.
+// A lock left behind by a copy that died is taken over. Each program has its own lock file.
 class SingleCopyLock {
 public:
-    explicit SingleCopyLock(const QString &folder);
+    explicit SingleCopyLock(const QString &folder,
+                            const QString &name = QString::fromLatin1(kPayrollLockName));
     ~SingleCopyLock();
     SingleCopyLock(const SingleCopyLock &) = delete;
     SingleCopyLock &operator=(const SingleCopyLock &) = delete;

@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program, creates a data folder on the first run, and
-# starts ravelt.
+# Installs what is missing, builds the programs, creates a data folder on the first run, and
+# starts ravelt (or, with --maintenance, the maintenance program raveltu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+program=ravelt
+case "${1:-}" in
+    "") ;;
+    --maintenance) program=raveltu ;;
+    *)
+        echo "usage: $0 [--maintenance]" >&2
+        exit 2
+        ;;
+esac
 
 tools/install-deps.sh
 
 build="${RAVELT_RUN_BUILD:-build-release}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVELT_SANITIZE=OFF -DRAVELT_TESTS=OFF
-cmake --build "$build" -j "${RAVELT_JOBS:-$(nproc)}" --target ravelt ravelt-setup
+cmake --build "$build" -j "${RAVELT_JOBS:-$(nproc)}" --target ravelt ravelt-setup raveltu
 
 # First run: no data folder in the machine settings yet. The set-up creates one in the user's
 # data location (asking for the supervisor's code) and records it; when this user may not write
@@ -25,9 +35,9 @@ case "$status" in
         $sudo "$build/app/ravelt-setup" --record "$folder" "$station"
         ;;
     *)
-        echo "The data folder was not created; ravelt is not started." >&2
+        echo "The data folder was not created; $program is not started." >&2
         exit "$status"
         ;;
 esac
 
-exec "$build/app/ravelt"
+exec "$build/app/$program"

@@ -1,4 +1,5 @@
-#include "maintenance_test_support.h"
+#include "testing/files_fixture.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "maintenance/backup.h"
 #include "platform/archive/archive.h"
@@ -11,8 +12,8 @@
 namespace {
 
 using maintenance::BackupOutcome;
-using maintenancetest::FileBytes;
-using maintenancetest::FilesIn;
+using shelltest::FileBytes;
+using fixtures::FilesIn;
 
 const QString kMain = QStringLiteral("TarvinoPro.db");
 const QString kReports = QStringLiteral("RPTs.db");
@@ -72,7 +73,7 @@ TEST(Backup, RoundTripOnARemovableVolume)
     fixtures::DataFolder data;
     data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo) VALUES "
                                      "(1, 'Άλφα Φροντιστήριο', '094014201')"));
-    maintenancetest::Volumes volumes;
+    fixtures::Volumes volumes;
     const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
     std::vector<maintenance::BackupStep> steps;
 
@@ -92,7 +93,7 @@ TEST(Backup, RoundTripOnARemovableVolume)
     EXPECT_EQ(entries[1].name, kMain);
     EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
     EXPECT_EQ(
-        maintenancetest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}), 0);
+        fixtures::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}), 0);
 
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front().files, 2);
@@ -102,7 +103,7 @@ TEST(Backup, RoundTripOnARemovableVolume)
     QDir().mkpath(elsewhere);
     for (const QString &name : {kReports, kMain}) {
         const QString extracted = archive::Extract(archivePath, name, elsewhere);
-        EXPECT_EQ(maintenancetest::RunTool(QStringLiteral("cmp"),
+        EXPECT_EQ(fixtures::RunTool(QStringLiteral("cmp"),
                                            {extracted, QDir(data.databaseFolder()).filePath(name)}),
                   0)
             << name.toStdString();
@@ -112,7 +113,7 @@ TEST(Backup, RoundTripOnARemovableVolume)
 TEST(Backup, NoWorkstationCommitsWhileTheDatabasesAreCopied)
 {
     fixtures::DataFolder data;
-    maintenancetest::Volumes volumes;
+    fixtures::Volumes volumes;
     const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
     db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
     int refused = 0;
@@ -144,7 +145,7 @@ TEST(Backup, AFileThatIsNoDatabaseEndsTheRunBeforeAnythingIsWritten)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    maintenancetest::Volumes volumes;
+    fixtures::Volumes volumes;
     const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
 
     const BackupOutcome outcome = maintenance::RunBackup(JobFor(data.databaseFolder()), disk);

@@ -1,4 +1,5 @@
-#include "maintenance_test_support.h"
+#include "testing/files_fixture.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "maintenance/backup_window.h"
 #include "maintenance/maintenance_windows.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-using maintenancetest::FileBytes;
-using maintenancetest::FilesIn;
-using maintenancetest::Find;
+using shelltest::FileBytes;
+using fixtures::FilesIn;
+using shelltest::Find;
 using shell::Answer;
 using shell::MessageIcon;
 
@@ -69,7 +70,7 @@ protected:
     }
 
     fixtures::DataFolder data;
-    maintenancetest::Volumes volumes;
+    fixtures::Volumes volumes;
     shell::MessageService messages;
     shell::RecordingAnswerer answers{messages};
 };
@@ -329,7 +330,7 @@ using ExitTest = shelltest::MdiTest;
 
 TEST_F(ExitTest, YesToTheBackupQuestionOpensTheBackupWindowWithTheProgramsJob)
 {
-    maintenancetest::Volumes volumes;
+    fixtures::Volumes volumes;
     const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
     shell::WindowRegistry windows = shell::ShellWindows();
     maintenance::RegisterBackupWindow(windows,

@@ -221,6 +221,20 @@ TEST(ErrorBoxTest, ShowsNothingWithoutAnErrorAndRestoresTheArrow)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST(ConfirmBoxTest, OkGoesOnAndCancelStops)
+{
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers(messages);
+    EXPECT_TRUE(messages.Confirm(QStringLiteral("Τίτλος"), QStringLiteral("Συνέχεια;")));
+    answers.Answer(shell::Answer::Cancel);
+    EXPECT_FALSE(messages.Confirm(QStringLiteral("Τίτλος"), QStringLiteral("Συνέχεια;")));
+    ASSERT_EQ(answers.messages().size(), 2u);
+    for (const shell::Message &message : answers.messages()) {
+        EXPECT_EQ(message.icon, shell::MessageIcon::Information);
+        EXPECT_EQ(message.buttons, shell::MessageButtons::OkCancel);
+    }
+}
+
 // --- Locale adaptation of inputs ---------------------------------------------------------------
 
 struct FormatCase {

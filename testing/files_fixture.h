@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/files/files.h"
-#include "testing/shell/shell_test_support.h"
 
 #include <QDir>
 #include <QProcess>
@@ -9,10 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace maintenancetest {
-
-using shelltest::FileBytes;
-using shelltest::Find;
+namespace fixtures {
 
 // Every name in a folder, hidden ones too, sorted.
 inline QStringList FilesIn(const QString &folder)
@@ -31,7 +27,7 @@ inline int RunTool(const QString &program, const QStringList &arguments)
     return process.exitCode();
 }
 
-// Folders that stand in for mounted volumes.
+// Folders that stand in for mounted volumes, below one temporary folder.
 class Volumes {
 public:
     files::Volume Add(const QString &name, files::VolumeKind kind)
@@ -45,4 +41,4 @@ private:
     QTemporaryDir dir_;
 };
 
-} // namespace maintenancetest
+} // namespace fixtures

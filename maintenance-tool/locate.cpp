@@ -1,0 +1,52 @@
+#include "maintenance-tool/locate.h"
+
+#include "platform/db/database.h"
+#include "platform/settings/settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace tool {
+
+namespace {
+
+bool IsProgramDatabase(const QString &path)
+{
+    db::Database::OpenOptions readOnly;
+    readOnly.readOnly = true;
+    try {
+        db::Database database = db::Database::Open(path, readOnly);
+        return database.TableExists(QStringLiteral("System")) &&
+               database.Scalar(QStringLiteral("SELECT count(*) FROM System")).toInt() > 0;
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+// Both values or neither.
+bool WriteFolders(const QString &folder)
+{
+    const auto store = settings::Open(settings::Scope::Machine);
+    if (!store->isWritable())
+        return false;
+    store->setValue(QString::fromLatin1(kDatabaseFolderKey), folder);
+    store->setValue(QString::fromLatin1(kReportsFolderKey), folder);
+    store->sync();
+    return store->status() == QSettings::NoError;
+}
+
+} // namespace
+
+LocateOutcome LocateDatabase(const QString &chosenFile)
+{
+    const QFileInfo file(chosenFile.trimmed());
+    LocateOutcome outcome;
+    outcome.folder = file.absolutePath();
+    if (!file.isFile() || !IsProgramDatabase(file.absoluteFilePath()))
+        outcome.status = LocateOutcome::Status::NotADatabase;
+    else if (!WriteFolders(outcome.folder))
+        outcome.status = LocateOutcome::Status::NotWritten;
+    return outcome;
+}
+
+} // namespace tool

@@ -1,0 +1,145 @@
+#include "maintenance-tool/restore_texts.h"
+
+namespace tool {
+
+namespace {
+
+QString Pick(bool english, const QString &greek, const QString &inEnglish)
+{
+    return english ? inEnglish : greek;
+}
+
+QString CannotRestore(bool english)
+{
+    return Pick(english, QStringLiteral("Αδυναμία Επαναφοράς Αντιγράφων Ασφαλείας!\n\n"),
+                QStringLiteral("Cannot restore database!\n\n"));
+}
+
+} // namespace
+
+QString RestoreCaption(const QString &application, bool english)
+{
+    return application + Pick(english, QStringLiteral(" Επαναφορά Αντιγράφων Ασφαλείας  "),
+                              QStringLiteral(" Restore database "));
+}
+
+QString RestoreHelpText()
+{
+    // One item a line.
+    return QStringLiteral("Η λειτουργία της  Επαναφοράς των Αντιγράφων Ασφαλείας,  αντικαθιστά  "
+                          "τα  αρχεία  της εφαρμογής, που βρίσκονται στον σκληρό δίσκο του Η/Υ, "
+                          "με αυτά των δισκετών.\n"
+                          "Θα τη χρησιμοποιήσετε σε καταστάσεις όπως:\n"
+                          "- Καταστροφή του σκληρού δίσκου του υπολογιστή.\n"
+                          "- Αλλοίωση των αρχείων επειδή την ώρα κάποιας κρίσιμης λειτουργίας, "
+                          "έγινε διακοπή της       τροφοδοσίας με ρεύμα του υπολογιστή.\n"
+                          "- Ανάγκη επαναφοράς της προηγούμενης κατάστασης των αρχείων, επειδή "
+                          "κάποιος                 χρήστης έκανε σημαντικό λάθος χειρισμού.");
+}
+
+QString RestoreNoMediaChosenText(bool english)
+{
+    return Pick(english, QStringLiteral("Παρακαλώ επιλέξτε Μονάδα Αποθήκευσης!"),
+                QStringLiteral("Please select media storage!"));
+}
+
+QString RestoreQuestionText(bool english)
+{
+    return Pick(english, QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;"),
+                QStringLiteral("Restore database?"));
+}
+
+QString RestorePromptText(const QString &archivePath, bool english)
+{
+    return Pick(english, QStringLiteral("Όνομα αρχείου: "), QStringLiteral("File name: ")) +
+           archivePath + QStringLiteral("\n\n") +
+           Pick(english, QStringLiteral("Έναρξη διαδικασίας Επαναφοράς Αντιγράφων Ασφαλείας"),
+                QStringLiteral("Starting restore database"));
+}
+
+QString RestoreFailedText(const QString &reason, bool english)
+{
+    QString text = Pick(english,
+                        QStringLiteral("Παρουσιάστηκαν σφάλματα κατά την Επαναφορά Αντιγράφων "
+                                       "Ασφαλείας. Η διαδικασία δεν ολοκληρώθηκε!"),
+                        QStringLiteral("There are errors during restore operation!"));
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}
+
+QString RestoreDoneText(bool english)
+{
+    return Pick(english,
+                QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Η διαδικασία ολοκληρώθηκε "
+                               "επιτυχώς!"),
+                QStringLiteral("Restore database! The operation completed successfully!"));
+}
+
+QString ArchiveMissingText(const QString &archivePath, bool english)
+{
+    return CannotRestore(english) +
+           Pick(english,
+                QStringLiteral("Αδυναμία εύρεσης του αρχείου ") + archivePath +
+                    QStringLiteral(" στα περιεχόμενα του μαγνητικού μέσου"),
+                QStringLiteral("Cannot find file ") + archivePath +
+                    QStringLiteral(" in your media storage"));
+}
+
+QString ProgramOpenText(const QString &databaseName, const QString &application, bool english)
+{
+    return CannotRestore(english) +
+           Pick(english,
+                QStringLiteral("Δεν μπορεί να γίνει επαναφορά το αρχείου ") + databaseName +
+                    QStringLiteral(" γιατί έχετε ανοιχτή την εφαρμογή ") + application +
+                    QStringLiteral(". Κλείστε την εφαρμογή και προσπαθήστε ξανά"),
+                QStringLiteral("Cannot restore database ") + databaseName +
+                    QStringLiteral(" the application is open. Please close the application and "
+                                   "try again."));
+}
+
+QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
+{
+    using Status = RestoreOutcome::Status;
+    switch (outcome.status) {
+    case Status::Done:
+    case Status::NoArchive:
+    case Status::InUse:
+        return {};
+    case Status::Refused:
+        return Pick(english,
+                    QStringLiteral("Το αρχείο αντιγράφων δεν είναι αντίγραφο της Βάσης "
+                                   "Δεδομένων (αρχείο: "),
+                    QStringLiteral("The backup file is not a backup of the database (file: ")) +
+               outcome.detail + QLatin1Char(')');
+    case Status::Damaged:
+        return Pick(english, QStringLiteral("Το αρχείο αντιγράφων είναι κατεστραμμένο: "),
+                    QStringLiteral("The backup file is damaged: ")) +
+               outcome.detail;
+    case Status::Failed:
+        return Pick(english, QStringLiteral("Αδυναμία αντικατάστασης των αρχείων: "),
+                    QStringLiteral("Cannot replace the files: ")) +
+               outcome.detail;
+    case Status::Stopped:
+        return Pick(english,
+                    QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη. Τα αρχεία "
+                                   "δεν άλλαξαν."),
+                    QStringLiteral("The operation was stopped by the user. The files have not "
+                                   "changed."));
+    }
+    return {};
+}
+
+QString RestoreProgressText(const RestoreStep &step, bool english)
+{
+    if (step.file >= step.files)
+        return Pick(english, QStringLiteral("Αντικατάσταση των αρχείων"),
+                    QStringLiteral("Replacing the files"));
+    return Pick(english, QStringLiteral("Αρχείο %1 από %2: %3"),
+                QStringLiteral("File %1 of %2: %3"))
+        .arg(step.file + 1)
+        .arg(step.files)
+        .arg(step.name);
+}
+
+} // namespace tool

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "maintenance-tool/restore.h"
+
+#include <QString>
+
+// The texts of the restore window in its two languages.
+namespace tool {
+
+QString RestoreCaption(const QString &application, bool english);
+
+// The help text (Greek only).
+QString RestoreHelpText();
+
+// The messages of a run (R1 to R10 as the support desk knows them; the ones for media spanned
+// over several disks have no use).
+QString RestoreNoMediaChosenText(bool english);
+QString RestoreQuestionText(bool english);
+QString RestorePromptText(const QString &archivePath, bool english);
+// R5, followed by the reason when there is one.
+QString RestoreFailedText(const QString &reason, bool english);
+QString RestoreDoneText(bool english);
+QString ArchiveMissingText(const QString &archivePath, bool english);
+QString ProgramOpenText(const QString &databaseName, const QString &application, bool english);
+
+// The reason under R5 for a failed run ("" where the run's own message said it).
+QString RestoreFailureReason(const RestoreOutcome &outcome, bool english);
+
+QString RestoreProgressText(const RestoreStep &step, bool english);
+
+} // namespace tool

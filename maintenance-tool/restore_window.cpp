@@ -1,0 +1,108 @@
+#include "maintenance-tool/restore_window.h"
+
+#include "maintenance-tool/restore_texts.h"
+#include "maintenance/backup_texts.h"
+#include "shell/message_service.h"
+#include "shell/window_helpers.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tool {
+
+frmRestore::frmRestore(shell::MessageService &messages, RestoreEnvironment environment,
+                       QWidget *parent)
+    : MediaDialog(QStringLiteral("frmRestore"), environment.volumes, QSize(640, 360), parent),
+      messages_(messages), environment_(std::move(environment))
+{
+}
+
+void frmRestore::pStartBackup(const QString &pApplication, const QString &pDataBasePath,
+                              const QString &pDataBaseName, const QString &pDatabase, bool pAllTpf,
+                              const QString &pUserFileNamePath, bool pEnglishLanguage)
+{
+    job_ = {pApplication, pDataBasePath,     pDataBaseName,   pDatabase,
+            pAllTpf,      pUserFileNamePath, pEnglishLanguage};
+    Load();
+}
+
+void frmRestore::Load()
+{
+    lbWhichSchool->setText(job_.label);
+    setWindowTitle(RestoreCaption(job_.application, job_.english));
+    const maintenance::BackupLabels labels = maintenance::BackupWindowLabels(job_.english);
+    lbMedia->setText(labels.media);
+    cmdStart->setText(labels.start);
+    cmdExit->setText(labels.exit);
+    cmdStop->setText(labels.stop);
+    lbToolTip->setPlainText(job_.english ? QString() : RestoreHelpText());
+    FillVolumes();
+    shell::CenterForm(*this);
+}
+
+void frmRestore::RefreshUserPath()
+{
+    lbUserPath->clear();
+    const std::optional<files::Volume> volume = Selected();
+    if (volume && volume->kind != files::VolumeKind::Removable)
+        lbUserPath->setText(ArchiveFolder(*volume, job_));
+}
+
+void frmRestore::StartClicked()
+{
+    const QString title = windowTitle();
+    const std::optional<files::Volume> volume = Selected();
+    if (!volume) {
+        messages_.Error(title, RestoreNoMediaChosenText(job_.english));
+        return;
+    }
+    if (!messages_.Question(title, RestoreQuestionText(job_.english), shell::Answer::Yes))
+        return;
+
+    SetRunning(true);
+    const QString archivePath = FindArchive(*volume, job_);
+    if (archivePath.isEmpty()) {
+        messages_.Error(title, RestoreFailedText(QString(), job_.english));
+        SetRunning(false);
+        return;
+    }
+    if (!messages_.Confirm(title, RestorePromptText(archivePath, job_.english))) {
+        SetRunning(false);
+        return;
+    }
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RestoreRequest request;
+    request.archivePath = archivePath;
+    request.databaseFolder = job_.databaseFolder;
+    request.databaseName = job_.databaseName;
+    request.payrollLockFolder = environment_.payrollLockFolder;
+    request.busyTimeoutMs = environment_.busyTimeoutMs;
+    const RestoreOutcome outcome = RestoreArchive(request, [this](const RestoreStep &step) {
+        return ShowProgress(double(step.file) / std::max(step.files, 1),
+                            RestoreProgressText(step, job_.english));
+    });
+    QGuiApplication::restoreOverrideCursor();
+    Report(outcome, archivePath);
+    SetRunning(false);
+}
+
+void frmRestore::Report(const RestoreOutcome &outcome, const QString &archivePath)
+{
+    using Status = RestoreOutcome::Status;
+    const QString title = windowTitle();
+    if (outcome.status == Status::Done) {
+        messages_.Info(title, RestoreDoneText(job_.english));
+        return;
+    }
+    if (outcome.status == Status::NoArchive)
+        messages_.Error(title, ArchiveMissingText(archivePath, job_.english));
+    else if (outcome.status == Status::InUse)
+        messages_.Error(title, ProgramOpenText(job_.databaseName, job_.application, job_.english));
+    messages_.Error(title,
+                    RestoreFailedText(RestoreFailureReason(outcome, job_.english), job_.english));
+}
+
+} // namespace tool

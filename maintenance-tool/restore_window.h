@@ -1,0 +1,43 @@
+#pragma once
+
+#include "maintenance-tool/restore.h"
+#include "maintenance/media_dialog.h"
+
+namespace shell {
+class MessageService;
+}
+
+namespace tool {
+
+// Where the restore window looks and how long it waits for another copy's lock.
+struct RestoreEnvironment {
+    maintenance::VolumeSource volumes = files::MountedVolumes;
+    QString payrollLockFolder; // the payroll program's single-copy lock folder
+    int busyTimeoutMs = 5000;
+};
+
+// The restore window: the database files back from an archive on a volume the clerk picks.
+// Shown modally by the maintenance menu after pStartBackup has given it its job.
+class frmRestore : public maintenance::MediaDialog {
+    Q_OBJECT
+public:
+    frmRestore(shell::MessageService &messages, RestoreEnvironment environment,
+               QWidget *parent = nullptr);
+
+    // Takes the job and loads the window with it (texts, help, drive list).
+    void pStartBackup(const QString &pApplication, const QString &pDataBasePath,
+                      const QString &pDataBaseName, const QString &pDatabase, bool pAllTpf,
+                      const QString &pUserFileNamePath, bool pEnglishLanguage);
+
+private:
+    void Load();
+    void RefreshUserPath() override;
+    void StartClicked() override;
+    void Report(const RestoreOutcome &outcome, const QString &archivePath);
+
+    shell::MessageService &messages_;
+    RestoreEnvironment environment_;
+    RestoreJob job_;
+};
+
+} // namespace tool

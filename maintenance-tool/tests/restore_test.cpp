@@ -1,0 +1,382 @@
+#include "tool_fixture.h"
+
+#include "maintenance-tool/restore.h"
+#include "maintenance-tool/restore_window.h"
+#include "maintenance/backup.h"
+#include "platform/db/database.h"
+#include "platform/locale/regional.h"
+#include "shell/startup.h"
+#include "testing/window_grab.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTimer>
+#include <optional>
+#include <zip.h>
+
+namespace {
+
+using shell::Answer;
+using shell::MessageIcon;
+using tooltest::FileBytes;
+using tooltest::Find;
+
+const QString kStart = QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;");
+const QString kFailed = QStringLiteral("Παρουσιάστηκαν σφάλματα κατά την Επαναφορά Αντιγράφων "
+                                       "Ασφαλείας. Η διαδικασία δεν ολοκληρώθηκε!");
+const QString kDone =
+    QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Η διαδικασία ολοκληρώθηκε επιτυχώς!");
+const QString kInUse = QStringLiteral(
+    "Αδυναμία Επαναφοράς Αντιγράφων Ασφαλείας!\n\nΔεν μπορεί να γίνει επαναφορά το αρχείου "
+    "TarvinoPro.db γιατί έχετε ανοιχτή την εφαρμογή TarvinoPro. Κλείστε την εφαρμογή και "
+    "προσπαθήστε ξανά");
+
+QString Prompt(const QString &archivePath)
+{
+    return QStringLiteral("Όνομα αρχείου: ") + archivePath +
+           QStringLiteral("\n\nΈναρξη διαδικασίας Επαναφοράς Αντιγράφων Ασφαλείας");
+}
+
+void WriteRawArchive(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    for (const auto &[name, content] : entries) {
+        zip_source_t *source = zip_source_buffer(zip, content.constData(), content.size(), 0);
+        ASSERT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_RAW), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+class RestoreTest : public tooltest::ToolTest {
+protected:
+    void SetUp() override
+    {
+        data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo) VALUES "
+                                         "(1, 'Άλφα Φροντιστήριο', '094014201')"));
+        data.db().Close();
+        stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
+        archivePath = QDir(stick.path).filePath(QStringLiteral("TarvinoPro.tpf"));
+    }
+
+    // A backup of the folder as it is now; returns the files as backed up.
+    std::map<QString, QByteArray> Backup()
+    {
+        maintenance::BackupJob job;
+        job.application = QStringLiteral("TarvinoPro");
+        job.databaseFolder = data.databaseFolder();
+        job.databaseName = QStringLiteral("TarvinoPro.db");
+        const auto outcome = maintenance::RunBackup(job, stick);
+        EXPECT_EQ(outcome.status, maintenance::BackupOutcome::Status::Done);
+        return FolderBytes();
+    }
+
+    void ChangeARow()
+    {
+        db::Database database = db::Database::Open(data.databasePath());
+        database.Execute(QStringLiteral("UPDATE Companies SET Company = 'Βήτα' WHERE Id = 1"));
+    }
+
+    std::unique_ptr<tool::frmRestore> Window(bool english = false,
+                                             std::vector<files::Volume> list = {})
+    {
+        if (list.empty())
+            list = {stick};
+        auto window = std::make_unique<tool::frmRestore>(messages, Environment(list).restore);
+        window->pStartBackup(QStringLiteral("TarvinoPro"), data.databaseFolder(),
+                             QStringLiteral("TarvinoPro.db"), QStringLiteral("TarvinoPro"), false,
+                             {}, english);
+        return window;
+    }
+
+    void Start(QWidget *window) { Find<QPushButton>(window, QStringLiteral("cmdStart"))->click(); }
+
+    tool::RestoreRequest Request() const
+    {
+        tool::RestoreRequest request;
+        request.archivePath = archivePath;
+        request.databaseFolder = data.databaseFolder();
+        request.databaseName = QStringLiteral("TarvinoPro.db");
+        request.payrollLockFolder = locks.path();
+        request.busyTimeoutMs = 100;
+        return request;
+    }
+
+    files::Volume stick;
+    QString archivePath;
+};
+
+TEST_F(RestoreTest, RoundTripPutsBackTheBackedUpFiles)
+{
+    const auto backedUp = Backup();
+    ChangeARow();
+    ASSERT_NE(FolderBytes(), backedUp);
+    auto window = Window();
+
+    Start(window.get());
+
+    EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath), kDone}));
+    EXPECT_EQ(answers.messages()[1].buttons, shell::MessageButtons::OkCancel);
+    EXPECT_EQ(FolderBytes(), backedUp);
+    for (const auto &[name, bytes] : backedUp) {
+        QFile copy(volumes.Path(name));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        copy.close();
+        EXPECT_EQ(fixtures::RunTool(QStringLiteral("cmp"),
+                                    {copy.fileName(), QDir(data.databaseFolder()).filePath(name)}),
+                  0);
+    }
+    db::Database restored = db::Database::Open(data.databasePath());
+    EXPECT_EQ(restored.Scalar(QStringLiteral("SELECT Company FROM Companies")).toString(),
+              QStringLiteral("Άλφα Φροντιστήριο"));
+}
+
+struct RefusedCase {
+    const char *name;
+    QByteArray entry;
+};
+
+class RefusedArchiveTest : public RestoreTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedArchiveTest, ChangesNothing)
+{
+    const QByteArray database = FileBytes(data.databasePath());
+    WriteRawArchive(archivePath, {{"TarvinoPro.db", database}, {GetParam().entry, database}});
+    ChangeARow();
+    const auto before = FolderBytes();
+    auto window = Window();
+
+    Start(window.get());
+
+    ASSERT_EQ(answers.messages().size(), 3u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages()[2].text.startsWith(kFailed + QLatin1Char('\n')));
+    EXPECT_TRUE(answers.messages()[2].text.contains(QString::fromUtf8(GetParam().entry)));
+    EXPECT_EQ(FolderBytes(), before);
+    EXPECT_FALSE(
+        QFileInfo::exists(QDir(data.databaseFolder()).filePath(QStringLiteral("../x.db"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedArchiveTest,
+                         ::testing::Values(RefusedCase{"OutsideTheFolder", "../x.db"},
+                                           RefusedCase{"NotADatabase", "notes.txt"},
+                                           RefusedCase{"InAFolder", "sub/RPTs.db"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(RestoreTest, AnArchiveWithADamagedDatabaseChangesNothing)
+{
+    QByteArray damaged = FileBytes(data.databasePath());
+    damaged.replace(4096, 4096, QByteArray(4096, '\x5a'));
+    WriteRawArchive(archivePath, {{"TarvinoPro.db", damaged}});
+    const auto before = FolderBytes();
+    auto window = Window();
+
+    Start(window.get());
+
+    ASSERT_EQ(answers.messages().size(), 3u);
+    EXPECT_TRUE(answers.messages()[2].text.startsWith(
+        kFailed + QStringLiteral("\nΤο αρχείο αντιγράφων είναι κατεστραμμένο: TarvinoPro.db")))
+        << answers.messages()[2].text.toStdString();
+    EXPECT_EQ(FolderBytes(), before);
+}
+
+TEST_F(RestoreTest, NothingIsSwappedWhileTheProgramHoldsTheDatabase)
+{
+    Backup();
+    ChangeARow();
+    const auto before = FolderBytes();
+    const struct {
+        const char *name;
+        bool readerHolds;
+        bool payrollRunsHere;
+    } cases[] = {{"AnotherConnectionReads", true, false}, {"PayrollProgramRunsHere", false, true}};
+    for (const auto &c : cases) {
+        db::Database other = db::Database::Open(data.databasePath());
+        std::optional<db::ReadTransaction> holding;
+        if (c.readerHolds)
+            holding.emplace(other);
+        shell::SingleCopyLock payroll(locks.path());
+        if (c.payrollRunsHere) {
+            ASSERT_TRUE(payroll.Acquire());
+        }
+        answers.Clear();
+        auto window = Window();
+
+        Start(window.get());
+
+        EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath), kInUse, kFailed}))
+            << c.name;
+        EXPECT_EQ(FolderBytes(), before) << c.name;
+    }
+}
+
+TEST_F(RestoreTest, NoArchiveAndCancelChangeNothing)
+{
+    const auto before = FolderBytes();
+    auto window = Window();
+    Start(window.get());
+    EXPECT_EQ(Texts(),
+              (std::vector<QString>{
+                  kStart, Prompt(archivePath),
+                  QStringLiteral("Αδυναμία Επαναφοράς Αντιγράφων Ασφαλείας!\n\nΑδυναμία "
+                                 "εύρεσης του αρχείου ") +
+                      archivePath + QStringLiteral(" στα περιεχόμενα του μαγνητικού μέσου"),
+                  kFailed}));
+
+    Backup();
+    ChangeARow();
+    const auto changed = FolderBytes();
+    answers.Clear();
+    answers.Answer(Answer::Yes);
+    answers.Answer(Answer::Cancel);
+    Start(window.get());
+    EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath)}));
+    EXPECT_EQ(FolderBytes(), changed);
+
+    answers.Clear();
+    answers.Answer(Answer::No);
+    Start(window.get());
+    EXPECT_EQ(Texts(), std::vector<QString>{kStart});
+    EXPECT_EQ(FolderBytes(), changed);
+    EXPECT_NE(changed, before);
+}
+
+TEST_F(RestoreTest, AStoppedRestoreChangesNothing)
+{
+    Backup();
+    ChangeARow();
+    const auto changed = FolderBytes();
+    auto window = Window();
+    auto *stop = Find<QPushButton>(window.get(), QStringLiteral("cmdStop"));
+    QTimer::singleShot(0, stop, [stop] { stop->click(); });
+
+    Start(window.get());
+
+    ASSERT_EQ(answers.messages().size(), 3u);
+    EXPECT_EQ(answers.messages()[2].text,
+              kFailed + QStringLiteral("\nΗ διαδικασία διακόπηκε από τον χρήστη. Τα αρχεία δεν "
+                                       "άλλαξαν."));
+    EXPECT_EQ(FolderBytes(), changed);
+}
+
+class FailedRenameTest : public RestoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FailedRenameTest, PutsTheEarlierFilesBack)
+{
+    Backup();
+    ChangeARow();
+    const auto changed = FolderBytes();
+    tool::RestoreRequest request = Request();
+    int calls = 0;
+    request.rename = [&calls](const QString &from, const QString &to, QString *error) {
+        if (++calls == GetParam()) {
+            *error = QStringLiteral("Input/output error");
+            return false;
+        }
+        return tool::RenameFile(from, to, error);
+    };
+
+    const tool::RestoreOutcome outcome = tool::RestoreArchive(request);
+
+    EXPECT_EQ(outcome.status, tool::RestoreOutcome::Status::Failed);
+    EXPECT_EQ(outcome.detail, QStringLiteral("Input/output error"));
+    EXPECT_EQ(FolderBytes(), changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRename, FailedRenameTest, ::testing::Values(1, 2, 3, 4));
+
+TEST_F(RestoreTest, AFolderThatIsNotThereYetIsMade)
+{
+    const auto backedUp = Backup();
+    tool::RestoreRequest request = Request();
+    request.databaseFolder = volumes.Path(QStringLiteral("new-machine/data"));
+
+    EXPECT_EQ(tool::RestoreArchive(request).status, tool::RestoreOutcome::Status::Done);
+
+    for (const auto &[name, bytes] : backedUp)
+        EXPECT_EQ(FileBytes(QDir(request.databaseFolder).filePath(name)), bytes);
+    EXPECT_EQ(fixtures::FilesIn(request.databaseFolder),
+              QStringList({QStringLiteral("RPTs.db"), QStringLiteral("TarvinoPro.db")}));
+}
+
+TEST(DatedSearch, TheLatestDateInTheNameWins)
+{
+    regional::SetCurrent(regional::Greek());
+    const struct {
+        const char *text;
+        const char *key;
+    } dates[] = {{"05/03/2013", "20130305"},
+                 {"5/3/2013", "20130305"},
+                 {"01/01/1850", "19000101"},
+                 {"TarvinoPro", ""},
+                 {"31/02/2013", ""}};
+    for (const auto &d : dates)
+        EXPECT_EQ(tool::Date2YyMmDd(QString::fromUtf8(d.text)), QString::fromUtf8(d.key)) << d.text;
+
+    fixtures::Volumes volumes;
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+    tool::RestoreJob job;
+    job.databaseName = QStringLiteral("TarvinoPro.db");
+    job.userFolder = QStringLiteral("Backups/");
+    job.allTpf = true;
+    const QDir folder(QDir(disk.path).filePath(QStringLiteral("Backups")));
+    EXPECT_TRUE(tool::FindArchive(disk, job).isEmpty());
+
+    folder.mkpath(QStringLiteral("."));
+    for (const char *name : {"12-11-2012 TarvinoPro.tpf", "05-03-2013 TarvinoPro.tpf", "notes.txt",
+                             "TarvinoPro.tpf", "01-01-2013.zip"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(tool::FindArchive(disk, job),
+              folder.filePath(QStringLiteral("05-03-2013 TarvinoPro.tpf")));
+
+    job.allTpf = false;
+    EXPECT_EQ(tool::FindArchive(disk, job), folder.filePath(QStringLiteral("TarvinoPro.tpf")));
+}
+
+TEST_F(RestoreTest, EnglishTextsAndNoVolume)
+{
+    auto window = Window(true);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("TarvinoPro Restore database "));
+    EXPECT_EQ(Find<QPushButton>(window.get(), QStringLiteral("cmdStart"))->text(),
+              QStringLiteral("Continue"));
+    Find<QComboBox>(window.get(), QStringLiteral("cmbRemovableDrives"))->setCurrentIndex(-1);
+    Start(window.get());
+    EXPECT_EQ(Texts(), std::vector<QString>{QStringLiteral("Please select media storage!")});
+    EXPECT_EQ(answers.messages()[0].title, window->windowTitle());
+}
+
+TEST_F(RestoreTest, TheMenuOpensTheRestoreWindowWithItsJob)
+{
+    Menu({stick});
+    QString title;
+    answers.Drive([&title](QDialog &restore) {
+        title = restore.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    Run(QStringLiteral("opRestore"));
+    EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmRestore")});
+    EXPECT_EQ(title, QStringLiteral("TarvinoPro Επαναφορά Αντιγράφων Ασφαλείας  "));
+
+    answers.Drive([](QDialog &backup) {
+        backup.findChild<QPushButton *>(QStringLiteral("cmdStart"))->click();
+        return int(QDialog::Rejected);
+    });
+    answers.Answer(Answer::Yes);
+    Run(QStringLiteral("opBackup"));
+    EXPECT_EQ(answers.dialogs().back(), QStringLiteral("frmBackup"));
+    EXPECT_TRUE(QFileInfo::exists(archivePath));
+}
+
+TEST_F(RestoreTest, ScreenshotOfTheRestoreWindow)
+{
+    auto window = Window(false, {stick,
+                                 {QStringLiteral("/home/clerk"), QString(),
+                                  files::VolumeKind::Fixed, 500000000000}});
+    if (!fixtures::GrabWindow(window.get(), QStringLiteral("frmRestore")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+} // namespace
