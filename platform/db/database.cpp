@@ -470,6 +470,9 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     // Reading the schema fails here, not later, when the file is not a database.
     database.d->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     database.d->Run(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Savepoint journals stay in memory: on disk each savepoint of a batch wrote every page it
+    // touched to a temporary file.
+    database.d->Run(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (!options.readOnly)
         database.d->Run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return database;

@@ -25,7 +25,8 @@ struct StatementCacheStats {
 };
 
 // One open database file. Every connection has foreign keys on, the rollback journal, a bounded
-// busy time-out, the Jet-compatible SQL functions and the Greek collations registered.
+// busy time-out, its temporary files (savepoint journals, TEMP tables) in memory, the
+// Jet-compatible SQL functions and the Greek collations registered.
 //
 // A connection keeps up to statementCacheSize prepared statements, by their SQL text, for the next
 // run of the same text; a kept statement is reset after each use, so it holds no lock. A

@@ -6,11 +6,32 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// The number of the digits of `text` from `from` to before `to`, or -1 when one is not a digit.
+int DigitsAt(const QString &text, int from, int to)
+{
+    int number = 0;
+    for (int i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
 QDate ParseIsoDate(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.size() < 10)
         return QDate();
+    // The stored form itself, without the general parser.
+    if (t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        const int year = DigitsAt(t, 0, 4);
+        const int month = DigitsAt(t, 5, 7);
+        const int day = DigitsAt(t, 8, 10);
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
     return QDate::fromString(t.left(10), kDateFormat);
 }
 } // namespace

@@ -325,6 +325,30 @@ TEST_F(DatabaseTest, FieldNamesMatchTheFirstColumnWhateverTheCase)
     EXPECT_THROW(rows.FieldIndex(QStringLiteral("none")), Error);
 }
 
+// Dates are read from their stored text, with or without a time; anything else is no date.
+TEST(DatabaseValue, DatesReadFromTheirStoredText)
+{
+    const struct {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"2024-03-05", {2024, 3, 5}},
+        {" 2024-12-31 23:59:59", {2024, 12, 31}},
+        {"0999-01-02", {999, 1, 2}},
+        {"2024-02-30", {}},
+        {"2024-13-01", {}},
+        {"2024-00-10", {}},
+        {"2024/03/05", {}},
+        {"2024-3-5", {}},
+        {"x024-03-05", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(db::Value(QString::fromLatin1(c.text)).toDate(), c.date);
+    }
+}
+
 TEST(DatabaseOpen, MissingOrDamagedFilesAreRefused)
 {
     QTemporaryDir dir;
@@ -343,6 +367,7 @@ TEST(DatabaseOpen, UsesTheRollbackJournal)
     Database database = Database::Open(dir.filePath(QStringLiteral("j.db")), {.create = true});
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2); // memory
 }
 
 } // namespace
