@@ -113,7 +113,26 @@ double DayLineNumber(const QString &text)
 
 QDate DayLineDate(const DayLine &dayLine)
 {
-    return QDate::fromString(dayLine[line::Date].left(10), kLineDateFormat);
+    // The form the lines are written in, without the general parser.
+    const QString &text = dayLine[line::Date];
+    const auto digits = [&text](int from, int to) {
+        int number = 0;
+        for (int i = from; i < to; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    };
+    if (text.size() >= 10 && text[2] == QLatin1Char('/') && text[5] == QLatin1Char('/')) {
+        const int day = digits(0, 2);
+        const int month = digits(3, 5);
+        const int year = digits(6, 10);
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text.left(10), kLineDateFormat);
 }
 
 void BuildDayLines(db::Database &database, std::int64_t TeacherRelationId, const QDate &FromDate,
