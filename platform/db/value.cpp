@@ -19,6 +19,24 @@ int DigitsAt(const QString &text, int from, int to)
     return number;
 }
 
+// The stored form of a date, written without the general date formatter for the years it
+// writes with four digits.
+QString IsoDateText(const QDate &date)
+{
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(kDateFormat);
+    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1,
+                         date.month() / 10, date.month() % 10, -1, date.day() / 10,
+                         date.day() % 10};
+    QString text(10, QLatin1Char('-'));
+    for (int i = 0; i < 10; ++i) {
+        if (parts[i] >= 0)
+            text[i] = QLatin1Char(char('0' + parts[i]));
+    }
+    return text;
+}
+
 QDate ParseIsoDate(const QString &text)
 {
     const QString t = text.trimmed();
@@ -108,7 +126,7 @@ QString Value::toString() const
     if (auto p = std::get_if<BoolBox>(&data_))
         return QString::number(p->v ? kYes : kNo);
     if (auto p = std::get_if<DateBox>(&data_))
-        return p->v.toString(kDateFormat);
+        return IsoDateText(p->v);
     if (auto p = std::get_if<DateTimeBox>(&data_))
         return p->v.toString(kDateTimeFormat);
     return QString();

@@ -325,13 +325,25 @@ TEST_F(DatabaseTest, FieldNamesMatchTheFirstColumnWhateverTheCase)
     EXPECT_THROW(rows.FieldIndex(QStringLiteral("none")), Error);
 }
 
-// Dates are read from their stored text, with or without a time; anything else is no date.
-TEST(DatabaseValue, DatesReadFromTheirStoredText)
+// Dates are written as yyyy-mm-dd, and read from that text with or without a time; anything
+// else is no date.
+TEST(DatabaseValue, DatesAreWrittenAndReadInTheirStoredForm)
 {
+    const struct {
+        QDate date;
+        const char *text;
+    } written[] = {
+        {{2024, 3, 5}, "2024-03-05"},
+        {{10, 10, 10}, "0010-10-10"},
+        {{12345, 6, 7}, "12345-06-07"},
+    };
+    for (const auto &c : written)
+        EXPECT_EQ(db::Value(c.date).toString(), QString::fromLatin1(c.text));
+
     const struct {
         const char *text;
         QDate date;
-    } cases[] = {
+    } read[] = {
         {"2024-03-05", {2024, 3, 5}},
         {" 2024-12-31 23:59:59", {2024, 12, 31}},
         {"0999-01-02", {999, 1, 2}},
@@ -343,7 +355,7 @@ TEST(DatabaseValue, DatesReadFromTheirStoredText)
         {"x024-03-05", {}},
         {"", {}},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : read) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(db::Value(QString::fromLatin1(c.text)).toDate(), c.date);
     }
