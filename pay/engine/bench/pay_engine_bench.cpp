@@ -282,7 +282,7 @@ void Sizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Args({200, 1})->Args({2000, 1})->Args({2000, 0});
     benchmark->ArgNames({"contracts", "cached"});
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 }
 
 BENCHMARK(BM_PrepareAndComputeMonth)->Apply(Sizes);
