@@ -31,7 +31,8 @@ QString RowsText(db::Database &database, const QString &sql, const db::Params &p
 }
 
 // A synthetic school of twenty contracts whose salaried staff also earn a step of the salary
-// scale and the family allowance, with the first half of 2024 paid.
+// scale and the family allowance, with the first half of 2024 paid. A third of the contracts
+// have a coverage package with the contract types' rates, a third one with other rates.
 class RunLookupsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -47,6 +48,11 @@ protected:
         db.Execute(QStringLiteral("INSERT INTO FamilyBonus (Year, Condition0, Condition1, "
                                   "Condition2, Condition3, Condition4, Condition5) VALUES "
                                   "(2024, 50, 20, 20, 30, 40, 10)"));
+        db.Execute(QStringLiteral("INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, "
+                                  "DateFrom) VALUES ('9101', 'Α', '13.87', '22.29', '36.16', "
+                                  "'202001'), ('9102', 'Β', '16', '25', '41', '202001')"));
+        db.Execute(QStringLiteral("UPDATE TeachersRelations SET TCoverPackCode = CASE Id % 3 "
+                                  "WHEN 0 THEN '9101' WHEN 1 THEN '9102' ELSE ' ' END"));
         company->AddTableItem(synthetic::Way::Salaried, "S07", 1);
         company->AddTableItem(synthetic::Way::Salaried, "S06", 2);
         for (int month = 1; month <= 6; ++month)
@@ -58,9 +64,10 @@ protected:
         folder.reset();
     }
 
-    // Computes and stores every contract's pay of the context, then loads each stored pay,
-    // computes it again and stores that too, with `lookups` for the whole run; gives every
-    // column of what the run wrote (pays, their lines, the day hours) and rolls it all back.
+    // Computes (checking the coverage package) and stores every contract's pay of the context,
+    // then loads each stored pay, computes it again and stores that too, with `lookups` for the
+    // whole run; gives the refused pays and every column of what the run wrote (pays, their
+    // lines, the day hours), and rolls it all back.
     static QString RunAndRollBack(db::Database &database, const pay::EngineContext &context,
                                   pay::RunLookups *lookups)
     {
@@ -74,7 +81,7 @@ protected:
             state.PayBatchMode = true;
             pay::PayEngine engine(database, context, state);
             engine.lookups = lookups;
-            const pay::ComputePayResult result = pay::ComputePay(engine, contract.id);
+            const pay::ComputePayResult result = pay::ComputePay(engine, contract.id, true);
             if (!result.ok()) {
                 refused << QString::number(contract.id) + QLatin1Char(':') +
                                QString::number(int(result.status));
@@ -150,6 +157,8 @@ TEST_F(RunLookupsTest, EveryPayIsTheSameWithAndWithoutTheCaches)
 
         EXPECT_EQ(cached, uncached);
         EXPECT_GT(uncached.count(QLatin1Char('\n')), 80);
+        // Some pays were refused by their coverage package.
+        EXPECT_TRUE(uncached.section(QLatin1Char('\n'), 0, 0).contains(QLatin1Char(':')));
         // The caches did serve the run: fewer statements, most of them kept ones.
         EXPECT_EQ(uncachedAfter.hits, uncachedBefore.hits);
         EXPECT_LT(cachedAfter.lookups - cachedBefore.lookups,
