@@ -1,3 +1,7 @@
+#include "contracts/types/windows.h"
+#include "maintenance/maintenance_windows.h"
+#include "parameters/parameters_windows.h"
+#include "people/windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -19,6 +23,13 @@ int main(int argc, char *argv[])
     shell::MessageService messages;
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
+    // The windows of the subsystems above the shell: one registration function each.
+    options.windows = shell::ProgramWindows({
+        contracts::RegisterContractTypeWindows,
+        parameters::RegisterParameterWindows,
+        maintenance::RegisterMaintenanceWindows,
+        people::RegisterPeopleWindows,
+    });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

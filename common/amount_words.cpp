@@ -6,6 +6,7 @@
 #include "platform/locale/regional.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -183,6 +184,8 @@ QString FormatAmount(const db::Value &value, bool showZero, bool formatted, bool
 
 QString AmountInWords(double amount, int currency)
 {
+    if (!std::isfinite(amount))
+        throw AppError::Overflow();
     if (currency > 1)
         return AmountInWordsEnglish(amount, currency);
 
@@ -293,6 +296,8 @@ QString AmountInWordsGreek(const db::Value &amount)
 
 QString AmountInWordsEnglish(double amount, int currency)
 {
+    if (!std::isfinite(amount))
+        throw AppError::Overflow();
     const QString figures = regional::FormatNumber(amount, u"0.##", kPlainSymbols);
     const bool negative = figures.startsWith(QLatin1Char('-'));
     const QString magnitude = negative ? figures.mid(1) : figures;

@@ -18,8 +18,8 @@ QString FormatAmount(const db::Value &value, bool showZero, bool formatted, bool
                      int currency);
 
 // Greek in capitals, for payslips and employment documents: "ΧΙΛΙΑ ΔΙΑΚΟΣΙΑ ΤΡΙΑΝΤΑ ΤΕΣΣΕΡΑ ΕΥΡΩ
-// και ΠΕΝΗΝΤΑ ΛΕΠΤΑ". Up to 9,999,999.99 in magnitude; a larger amount raises AppError 6.
-// A currency above 1 is written in English.
+// και ΠΕΝΗΝΤΑ ΛΕΠΤΑ". Up to 9,999,999.99 in magnitude; a larger amount, or a value that is not
+// a finite number, raises AppError 6. A currency above 1 is written in English.
 QString AmountInWords(double amount, int currency = 0);
 
 // Greek in title case, for the bank covering letters: "Είκοσι Μία Χιλιάδες Ευρώ". The sign is not
@@ -31,7 +31,7 @@ QString AmountInWordsGreek(const db::Value &amount);
 QString GreekNumberWords(int number, int gender);
 
 // English words with the currency code: "Twelve and fifty BGN". A whole part beyond the 32-bit
-// range raises AppError 6.
+// range, or a value that is not a finite number, raises AppError 6.
 QString AmountInWordsEnglish(double amount, int currency);
 
 // English words of a whole number, each word after a blank: " one million two hundred

@@ -6,6 +6,7 @@
 #include "platform/support/text_converter.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +36,10 @@ QString SqlText(const db::Value &value, bool removeNewLines)
     QString text = TrimBlanks(ValueText(value));
     if (text.isEmpty())
         return kEmptyText;
+    // SQLite reads a statement only up to its first NUL: the literal would lose its end.
+    if (text.contains(QChar(u'\0')))
+        throw AppError::InvalidArgument(
+            QStringLiteral("Το κείμενο περιέχει μη αποδεκτό χαρακτήρα (NUL)."));
     text.remove(QLatin1Char('\''));
     if (removeNewLines)
         text.remove(QStringLiteral("\r\n"));
@@ -48,6 +53,8 @@ QString SqlNumber(const db::Value &value)
     const std::optional<double> number = NumericValue(value);
     if (!number)
         return QStringLiteral("0");
+    if (!std::isfinite(*number))
+        throw AppError::Overflow();
     return RebuiltNumberText(regional::PlainNumberText(*number), true);
 }
 

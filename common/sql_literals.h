@@ -11,12 +11,14 @@
 
 // A quoted text: blanks trimmed, every apostrophe removed (not doubled), with removeNewLines
 // every carriage-return line-feed pair removed; no value or an empty text gives "' '".
-// A number is written in its regional text ("'12,5'").
+// A number is written in its regional text ("'12,5'"). A text holding a NUL character raises
+// AppError 5.
 QString SqlText(const db::Value &value, bool removeNewLines = false);
 
 // A number with "." as decimal point, "-" for a negative sign and no grouping; a formatted
 // text is read as a number first ("1.234,56" gives "1234.56" under the Greek settings).
-// No value, an empty text and a text that is not a number give "0".
+// No value, an empty text and a text that is not a number give "0"; NaN and infinities raise
+// AppError 6.
 QString SqlNumber(const db::Value &value);
 
 // The digits of a typed number as typed, without sign ("12,50" gives "12.50", "-5" gives "5");

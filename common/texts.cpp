@@ -174,6 +174,8 @@ QString ZeroPadDigits(const db::Value &value, int length)
 
 QString FixedAmountText(double value, const QString &formatText, int length)
 {
+    if (!std::isfinite(value))
+        throw AppError::Overflow();
     const regional::Symbols symbols = regional::Current();
     const QString written = regional::FormatNumber(value, formatText, symbols);
     QString digits = written;

@@ -52,7 +52,7 @@ QString ZeroPadDigits(const db::Value &value, int length);
 
 // An amount's figures without separators, zero-filled to `length` (1234.5 with "#,###,##0.00"
 // and 12 gives "000000123450"). A negative amount or one whose figures don't fit raises
-// AppError 5: a file must not carry a malformed amount.
+// AppError 5: a file must not carry a malformed amount. NaN and infinities raise AppError 6.
 QString FixedAmountText(double value, const QString &formatText, int length);
 
 // The values that are not empty after trimming, trimmed, joined by `separator`.

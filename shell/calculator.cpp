@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
@@ -85,6 +86,8 @@ frmCalculator::frmCalculator(WorkingContext &context, ContextHost &host, QWidget
     }
     key(QStringLiteral("Percent"), QStringLiteral("%"), 4, 4, 1, [this] { PercentClicked(); });
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The keys are typed into the window itself.
+    setFocusPolicy(Qt::StrongFocus);
 
     Reset();
 }
@@ -101,6 +104,34 @@ bool frmCalculator::event(QEvent *event)
         host_.SetToolbarForForm(objectName(), true);
     }
     return QDialog::event(event);
+}
+
+void frmCalculator::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OperatorClicked(QStringLiteral("="));
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        CancelClicked();
+        return;
+    }
+    const QString text = event->text();
+    const QChar c = text.size() == 1 ? text.front() : QChar();
+    if (c.isDigit() && c.unicode() < 128) {
+        NumberClicked(text);
+    } else if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+        DecimalClicked();
+    } else if (c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('/') ||
+               c == QLatin1Char('=')) {
+        OperatorClicked(text);
+    } else if (c == QLatin1Char('*')) {
+        OperatorClicked(QStringLiteral("X"));
+    } else if (c == QLatin1Char('%')) {
+        PercentClicked();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void frmCalculator::done(int result)

@@ -13,7 +13,8 @@ namespace shell {
 class ContextHost;
 class WorkingContext;
 
-// The program's own four-function calculator, worked with the mouse.
+// The program's own four-function calculator, worked with the mouse or the keyboard: digits, the
+// decimal point or comma, + - * / %, "=" or Enter for the result and Esc to clear.
 class frmCalculator : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:

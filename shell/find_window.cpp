@@ -2,6 +2,7 @@
 
 #include "shell/error_box.h"
 #include "shell/message_service.h"
+#include "shell/wait_cursor.h"
 #include "shell/window_helpers.h"
 
 #include <QAbstractItemModel>
@@ -22,15 +23,6 @@ namespace {
 const QStringList kOperators = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral(">="),
                                 QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral("<")};
 constexpr int kPreselectedOperator = 2; // ">="
-
-// The hourglass while the list is searched.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString WithoutLineBreaks(QString text)
 {

@@ -5,24 +5,63 @@
 #include "shell/working_context.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace shell {
 
-std::optional<UserRow> FindUserByCode(db::Database &database, const QString &code)
+std::vector<UserCode> ReadUserCodes(db::Database &database)
 {
-    if (code.isEmpty())
-        return std::nullopt;
-    std::optional<UserRow> found;
+    std::vector<UserCode> users;
     for (db::Recordset rs =
              database.Query(QStringLiteral("SELECT Id, Code, Description FROM Users ORDER BY Id"));
-         !rs.Eof(); rs.MoveNext()) {
-        const bool match =
-            schema::VerifySecurityCode(code, rs.Field(QStringLiteral("Code")).toString());
-        if (match && !found)
-            found = UserRow{rs.Field(QStringLiteral("Id")).toInt(),
-                            rs.Field(QStringLiteral("Description")).toString()};
+         !rs.Eof(); rs.MoveNext())
+        users.push_back({rs.Field(QStringLiteral("Id")).toInt(),
+                         rs.Field(QStringLiteral("Description")).toString(),
+                         rs.Field(QStringLiteral("Code")).toString()});
+    return users;
+}
+
+std::optional<UserRow> MatchUserCode(const std::vector<UserCode> &users, const QString &code,
+                                     const CodeVerifier &verify)
+{
+    if (code.isEmpty() || users.empty())
+        return std::nullopt;
+    // Each check is a deliberately slow key derivation: spread the rows over the cores.
+    std::vector<char> matches(users.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < users.size(); i = next++)
+            matches[i] = verify(code, users[i].stored) ? 1 : 0;
+    };
+    const std::size_t threads =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, users.size());
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+        work();
     }
-    return found;
+    const auto found = std::find(matches.begin(), matches.end(), 1);
+    if (found == matches.end())
+        return std::nullopt;
+    const UserCode &user = users[std::size_t(found - matches.begin())];
+    return UserRow{user.id, user.description};
+}
+
+std::optional<UserRow> FindUserByCode(db::Database &database, const QString &code)
+{
+    return MatchUserCode(ReadUserCodes(database), code, schema::VerifySecurityCode);
+}
+
+int LoginDelayMs(int failures)
+{
+    constexpr int kFirstMs = 1000;
+    constexpr int kLongestMs = 30000;
+    if (failures <= 0)
+        return 0;
+    return std::min(kFirstMs << std::min(failures - 1, 5), kLongestMs);
 }
 
 QString ReadApplicationTitle(db::Database &database, const QString &current)
@@ -62,6 +101,12 @@ std::vector<ListEntry> ReadListEntries(db::Database &database, const QString &sq
     for (db::Recordset rs = database.Query(sql); !rs.Eof(); rs.MoveNext())
         entries.push_back({rs.Field(0).toString().trimmed(), rs.Field(1).toInt()});
     return entries;
+}
+
+QDate LastDayOfTermMonth(int month, const QDate &today)
+{
+    const int year = month > today.month() + 6 ? today.year() - 1 : today.year();
+    return QDate(year, month, 1).addMonths(1).addDays(-1);
 }
 
 } // namespace shell

@@ -2,8 +2,10 @@
 
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,10 +20,30 @@ struct UserRow {
     QString description;
 };
 
-// The user whose stored code hash the typed code matches. Codes are unique, so the code alone
-// chooses the user; every row is checked, so the time taken does not tell which one matched.
-// An empty code matches nobody.
+// A user with the stored hash of his security code.
+struct UserCode {
+    std::int64_t id = 0;
+    QString description;
+    QString stored;
+};
+std::vector<UserCode> ReadUserCodes(db::Database &database);
+
+// Whether a typed code is the one a stored hash was made from.
+using CodeVerifier = std::function<bool(const QString &code, const QString &stored)>;
+
+// The user whose stored hash the typed code matches, in one pass: each row is checked once, on
+// all the processor's cores. Codes are unique, so the code alone chooses the user; every row is
+// checked, so the time taken does not tell which one matched. An empty code matches nobody.
+// Touches no database, so it may run off the UI thread; `verify` is called from several threads.
+std::optional<UserRow> MatchUserCode(const std::vector<UserCode> &users, const QString &code,
+                                     const CodeVerifier &verify);
+
+// ReadUserCodes and MatchUserCode with the stored-hash check.
 std::optional<UserRow> FindUserByCode(db::Database &database, const QString &code);
+
+// How long the attempt after `failures` wrong codes in a row waits: none after none, then one
+// second, doubling with each further failure up to half a minute.
+int LoginDelayMs(int failures);
 
 // The application title of the settings row: its WhichApplication, or `current` when there is
 // no row or no value (an empty text is a title).
@@ -46,5 +68,10 @@ struct ListEntry {
 };
 // The rows of `sql` (two columns: text, id), texts trimmed.
 std::vector<ListEntry> ReadListEntries(db::Database &database, const QString &sql);
+
+// The working date of a pay term's month: its last day in the year of `today`, or in the year
+// before when the month lies more than six months after today's (the December term chosen in
+// January is the December just gone).
+QDate LastDayOfTermMonth(int month, const QDate &today);
 
 } // namespace shell

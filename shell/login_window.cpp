@@ -1,6 +1,8 @@
 #include "shell/login_window.h"
 
 #include "common/lookups.h"
+#include "schema/tables/security_code.h"
+#include "shell/busy.h"
 #include "shell/error_box.h"
 #include "shell/login_data.h"
 #include "shell/message_service.h"
@@ -13,12 +15,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace shell {
 
@@ -37,6 +39,10 @@ frmInitial::frmInitial(WorkingContext &context, MessageService &messages, Option
                           Qt::MSWindowsFixedSizeDialogHint),
       context_(context), messages_(messages), options_(std::move(options))
 {
+    if (!options_.verify)
+        options_.verify = schema::VerifySecurityCode;
+    if (!options_.wait)
+        options_.wait = WaitUnderWaitCursor;
     setObjectName(QStringLiteral("frmInitial"));
     BuildControls();
 }
@@ -162,6 +168,11 @@ void frmInitial::showEvent(QShowEvent *event)
 
 void frmInitial::closeEvent(QCloseEvent *event)
 {
+    // The code is being checked: the attempt finishes first.
+    if (busy_) {
+        event->ignore();
+        return;
+    }
     // Closing by any way but a successful Continue ends the program.
     if (!finished_) {
         finished_ = true;
@@ -172,7 +183,8 @@ void frmInitial::closeEvent(QCloseEvent *event)
 
 void frmInitial::reject()
 {
-    ExitClicked();
+    if (!busy_)
+        ExitClicked();
 }
 
 bool frmInitial::eventFilter(QObject *watched, QEvent *event)
@@ -181,25 +193,6 @@ bool frmInitial::eventFilter(QObject *watched, QEvent *event)
         mhDate->selectAll();
     if (watched == tbCode && event->type() == QEvent::FocusIn)
         tbCode->selectAll();
-    if (watched == tbCode && event->type() == QEvent::FocusOut && !checkingCode_) {
-        // Only the user leaving the box counts, not a box of ours taking the focus.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool userLeft = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                              reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
-        if (userLeft && !tbCode->text().isEmpty()) {
-            checkingCode_ = true;
-            bool ok = false;
-            try {
-                ok = CodeOk();
-            } catch (const db::Error &error) {
-                ShowError(messages_, windowTitle(), QStringLiteral("frmInitial_tbCode_LostFocus"),
-                          error.code(), error.message());
-            }
-            if (!ok)
-                tbCode->setFocus(Qt::OtherFocusReason);
-            checkingCode_ = false;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -273,13 +266,35 @@ void frmInitial::PayTermClicked()
         mhDate->setDate(options_.today());
         return;
     }
-    const QDate first(mhDate->date().year(), month, 1);
-    mhDate->setDate(first.addMonths(1).addDays(-1));
+    mhDate->setDate(LastDayOfTermMonth(month, options_.today()));
+}
+
+std::optional<UserRow> frmInitial::CheckCode(const QString &code)
+{
+    // An empty code matches nobody: nothing to derive, nothing to wait for.
+    if (code.isEmpty())
+        return std::nullopt;
+    const std::vector<UserCode> users = ReadUserCodes(context_.AppDatabase);
+    std::optional<UserRow> user;
+    {
+        // Nothing else starts meanwhile: no second attempt, no Exit.
+        busy_ = true;
+        setEnabled(false);
+        const auto done = qScopeGuard([this] {
+            busy_ = false;
+            setEnabled(true);
+        });
+        if (const int delay = LoginDelayMs(failures_); delay > 0)
+            options_.wait(delay);
+        RunOffUiThread([&] { user = MatchUserCode(users, code, options_.verify); });
+    }
+    failures_ = user ? 0 : failures_ + 1;
+    return user;
 }
 
 bool frmInitial::CodeOk()
 {
-    const std::optional<UserRow> user = FindUserByCode(context_.AppDatabase, tbCode->text());
+    const std::optional<UserRow> user = CheckCode(tbCode->text());
     if (!user) {
         lbUser->clear();
         tbCode->clear();
@@ -315,6 +330,8 @@ bool frmInitial::StationOk()
 
 void frmInitial::ContinueClicked()
 {
+    if (busy_)
+        return;
     try {
         Continue();
     } catch (const db::Error &error) {

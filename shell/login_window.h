@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/login_data.h"
 #include "shell/upgrade_runner.h"
 
 #include <QDate>
@@ -28,6 +29,10 @@ public:
     struct Options {
         UpgradeRunner upgrade; // runs the upgrade chain at Continue; empty: none
         std::function<QDate()> today = [] { return QDate::currentDate(); };
+        // Checks the typed code against one user's stored hash (off the UI thread).
+        CodeVerifier verify;
+        // Waits before an attempt that follows wrong codes; empty: under the wait cursor.
+        std::function<void(int ms)> wait;
     };
 
     frmInitial(WorkingContext &context, MessageService &messages, Options options,
@@ -38,6 +43,8 @@ public:
     // has been shown and the program ends.
     bool Load();
 
+    // Checks the typed code: one pass over the users, off the UI thread, after the delay that
+    // earlier wrong codes have earned.
     bool CodeOk();
     bool StationOk();
 
@@ -64,13 +71,15 @@ private:
     void ExitClicked();
     void SelectEntry(QComboBox *combo, int index, void (frmInitial::*handler)());
     void EndProgram(int exitCode);
+    std::optional<UserRow> CheckCode(const QString &code);
 
     WorkingContext &context_;
     MessageService &messages_;
     Options options_;
     std::optional<std::int16_t> machineStation_;
     bool finished_ = false;
-    bool checkingCode_ = false;
+    bool busy_ = false;
+    int failures_ = 0; // wrong codes in a row
 
     QLabel *Label2 = nullptr;
     QLabel *lbVersion = nullptr;

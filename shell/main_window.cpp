@@ -9,6 +9,7 @@
 #include "shell/shutdown.h"
 #include "shell/term_pays.h"
 #include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
 
@@ -90,16 +91,6 @@ QString ControlName(const QString &objectName)
     objectName.mid(cut + 1).toInt(&numeric);
     return numeric ? objectName.left(cut) : objectName;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor()
-    {
-        if (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
 
 } // namespace
 

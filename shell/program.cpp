@@ -3,6 +3,7 @@
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/program_files.h"
 #include "shell/regional_window.h"
 #include "shell/working_context.h"
 
@@ -49,10 +50,29 @@ bool Program::Start()
     if (IsWrongRegionalSettings(context_)) {
         regional_ = new frmWrongRegionalSettings(context_, messages_);
         connect(regional_, &frmWrongRegionalSettings::programEnded, this, &Program::End);
+        connect(regional_, &frmWrongRegionalSettings::settingsFixed, this,
+                &Program::RegionalSettingsFixed);
         regional_->show();
         return true;
     }
+    return OpenDatabaseAndLogin();
+}
 
+void Program::RegionalSettingsFixed()
+{
+    if (regional_)
+        regional_->deleteLater();
+    // The settings just written are the ones the rest of the run reads.
+    ReadLocaleSettings(context_);
+    if (IsWrongRegionalSettings(context_)) {
+        End(1);
+        return;
+    }
+    OpenDatabaseAndLogin();
+}
+
+bool Program::OpenDatabaseAndLogin()
+{
     const QString folder = ReadDatabaseFolder(messages_, context_.AppTitle);
     if (folder.isEmpty()) {
         End(1);
@@ -64,6 +84,9 @@ bool Program::Start()
         End(1);
         return false;
     }
+    // The database opens, so its creation is over: what a killed creation or compaction left
+    // behind can go.
+    RemoveScratchFiles(context_.DbFolder);
     FillDayNames(context_);
     InitSalaryGradeList(context_);
     InitNumberList(context_);
@@ -75,6 +98,8 @@ bool Program::StartLogin()
     frmInitial::Options loginOptions;
     loginOptions.upgrade = options_.upgrade;
     loginOptions.today = options_.today;
+    loginOptions.verify = options_.verifyCode;
+    loginOptions.wait = options_.loginWait;
     login_ = new frmInitial(context_, messages_, loginOptions);
     connect(login_, &frmInitial::programEnded, this, &Program::End);
     connect(login_, &frmInitial::loginSucceeded, this, &Program::OpenMainWindow);

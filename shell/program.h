@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/login_data.h"
 #include "shell/startup.h"
 #include "shell/upgrade_runner.h"
 #include "shell/window_registry.h"
@@ -25,12 +26,17 @@ struct ProgramOptions {
     int openBusyTimeoutMs = 5000;
     UpgradeRunner upgrade;
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // The login's check of a code against a stored hash, and its wait after wrong codes;
+    // empty: the real ones.
+    CodeVerifier verifyCode;
+    std::function<void(int ms)> loginWait;
     // The windows the main window opens by name: the shell's own, and those the program adds.
     WindowRegistry windows = ShellWindows();
 };
 
-// The running program: start-up, then the regional-settings window, or the login window and the
-// main window after it. The program ends when `finished` is emitted.
+// The running program: start-up, the regional-settings window when the settings don't fit (its
+// fix lets the start go on), the login window and the main window after it. The program ends
+// when `finished` is emitted.
 class Program : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +58,8 @@ signals:
     void finished(int exitCode);
 
 private:
+    bool OpenDatabaseAndLogin();
+    void RegionalSettingsFixed();
     bool StartLogin();
     void OpenMainWindow();
     void End(int exitCode);

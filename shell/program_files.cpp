@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "platform/settings/settings.h"
+#include "schema/tables/files.h"
 #include "shell/working_context.h"
 
 #include <QDesktopServices>
@@ -78,6 +79,18 @@ QString TempDbFileName(const QString &folder)
     if (!file.open())
         return {};
     return QFileInfo(file.fileName()).fileName();
+}
+
+void RemoveScratchFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList scratch =
+        dir.entryList({QLatin1Char('.') + schema::files::kMainDatabase + QStringLiteral(".*"),
+                       QLatin1Char('.') + schema::files::kReportDefinitions + QStringLiteral(".*"),
+                       QStringLiteral("~BS*.db"), QStringLiteral("~BS*.db-journal")},
+                      QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : scratch)
+        QFile::remove(dir.filePath(name));
 }
 
 bool FileExists(const QString &path)

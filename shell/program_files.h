@@ -39,6 +39,11 @@ QString TempPath();
 // (without the folder); the caller uses it and removes it. "" when no file can be made.
 QString TempDbFileName(const QString &folder);
 
+// Removes what a killed creation or compaction leaves in the database folder: the scratch
+// databases ".TarvinoPro.db.*", ".RPTs.db.*" and "~BS*.db" with their journals. The databases
+// themselves and their own journals are never touched.
+void RemoveScratchFiles(const QString &folder);
+
 // True when `path` is a file that can be opened for reading.
 bool FileExists(const QString &path);
 

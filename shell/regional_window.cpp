@@ -177,15 +177,19 @@ void frmWrongRegionalSettings::UpdateRegClicked()
     bool written = true;
     for (const auto &[name, value] : GreekRegionalValues())
         written = SetRegStrValueControlPanel(name, value) && written;
-    if (written)
-        messages_.Plain(QStringLiteral("Tarvino Pro"),
-                        QStringLiteral("Η διόρθωση των τοπικών ρυθμίσεων ολοκληρώθηκε επιτυχώς"));
-    else
+    if (!written) {
         ShowError(messages_, windowTitle(),
                   QStringLiteral("frmWrongRegionalSettings_cmdUpdateReg_Click"), kFileAccessError,
                   QStringLiteral("Path/File access error: ") +
                       settings::FilePath(settings::Scope::User));
-    ExitClicked();
+        ExitClicked();
+        return;
+    }
+    messages_.Plain(QStringLiteral("Tarvino Pro"),
+                    QStringLiteral("Η διόρθωση των τοπικών ρυθμίσεων ολοκληρώθηκε επιτυχώς"));
+    ended_ = true;
+    close();
+    emit settingsFixed();
 }
 
 void frmWrongRegionalSettings::ExitClicked()

@@ -23,7 +23,8 @@ bool IsWrongRegionalSettings(const WorkingContext &context);
 const std::vector<std::pair<QString, QString>> &GreekRegionalValues();
 
 // Lists the required settings, marks the failing ones and offers to write the Greek settings.
-// Either button ends the program; the user starts it again.
+// The settings are the program's own and take effect at once: after the fix the start goes on.
+// Closing the window otherwise ends the program.
 class frmWrongRegionalSettings : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     bool SetRegStrValueControlPanel(const QString &keyParam, const QString &paramValue);
 
 signals:
+    // The Greek settings are written; the window has closed.
+    void settingsFixed();
     void programEnded(int exitCode);
 
 protected:

@@ -1,44 +1,21 @@
 #include "shell/shutdown.h"
 
-#include "common/app_error.h"
 #include "schema/tables/files.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/program_files.h"
 #include "shell/question_box.h"
 #include "shell/station_row.h"
 #include "shell/working_context.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <filesystem>
 
 namespace shell {
 
 namespace {
 
-constexpr int kFileAccessError = 75;
-
-class RemoveOnExit {
-public:
-    explicit RemoveOnExit(QString path) : path_(std::move(path)) {}
-    ~RemoveOnExit() { QFile::remove(path_); }
-
-private:
-    QString path_;
-};
-
-void ReplaceFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).toStdString(),
-                            QFile::encodeName(to).toStdString(), error);
-    if (error)
-        throw AppError(kFileAccessError,
-                       QString::fromStdString(error.message()) + QStringLiteral(": ") + to);
-}
+const QString kCompactionTitle = QStringLiteral("Αντίγραφα Ασφαλείας");
+const QString kBackupWindow = QStringLiteral("frmBackup");
 
 void RestorePointer()
 {
@@ -49,56 +26,34 @@ void RestorePointer()
 void StartBackup(frmMdi &mdi)
 {
     RestorePointer();
-    mdi.OpenWindow(QStringLiteral("frmBackup"));
+    mdi.OpenWindow(kBackupWindow);
     RestorePointer();
 }
 
 } // namespace
 
-void CompactDatabaseFile(const QString &path,
-                         const std::function<void(const QString &copyPath)> &copied)
+Compaction CompactDatabaseFile(const QString &path, int busyTimeoutMs)
 {
-    const QFileInfo info(path);
-    const QString name = TempDbFileName(info.absolutePath());
-    if (name.isEmpty())
-        throw AppError(kFileAccessError,
-                       QStringLiteral("Path/File access error: ") + info.absolutePath());
-    const QString copy = QDir(info.absolutePath()).filePath(name);
-    RemoveOnExit removeCopy(copy);
-    {
-        db::Database source = db::Database::Open(path);
-        // No other workstation may read or write while the copy is made.
-        source.Execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-        source.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        source.Execute(QStringLiteral("COMMIT"));
-        source.VacuumInto(copy);
-        if (copied)
-            copied(copy);
-        db::Database::OpenOptions readOnly;
-        readOnly.readOnly = true;
-        db::Database check = db::Database::Open(copy, readOnly);
-        const QString verdict = check.IntegrityCheck();
-        if (verdict != QLatin1String("ok"))
-            throw AppError(kFileAccessError, verdict);
+    db::Database::OpenOptions options;
+    options.busyTimeoutMs = busyTimeoutMs;
+    db::Database database = db::Database::Open(path, options);
+    try {
+        database.Vacuum();
+    } catch (const db::Error &error) {
+        if (error.kind() == db::Error::Kind::Busy)
+            return Compaction::Locked;
+        throw;
     }
-    ReplaceFile(copy, path);
+    return Compaction::Done;
 }
 
-void CompactDatabases(const QString &folder,
-                      const std::function<void(const QString &copyPath)> &copied)
+Compaction CompactDatabases(const QString &folder, int busyTimeoutMs)
 {
-    const QString main = QDir(folder).filePath(schema::files::kMainDatabase);
-    {
-        db::Database database = db::Database::Open(main);
-        const std::int64_t used =
-            database.Scalar(QStringLiteral("SELECT count(*) FROM Stations WHERE Used <> 0"))
-                .toInt();
-        if (used > 0)
-            throw AppError(kFileAccessError,
-                           QStringLiteral("The database is in use by another workstation."));
+    for (const QString &file : {schema::files::kMainDatabase, schema::files::kReportDefinitions}) {
+        if (CompactDatabaseFile(QDir(folder).filePath(file), busyTimeoutMs) == Compaction::Locked)
+            return Compaction::Locked;
     }
-    CompactDatabaseFile(main, copied);
-    CompactDatabaseFile(QDir(folder).filePath(schema::files::kReportDefinitions), copied);
+    return Compaction::Done;
 }
 
 bool QueryUnload(frmMdi &mdi)
@@ -110,10 +65,15 @@ bool QueryUnload(frmMdi &mdi)
         return false;
 
     QString folder;
+    // The compaction waits for another copy's lock as long as every other write of the program.
+    const int busyTimeoutMs = context.AppDatabase.BusyTimeout();
     try {
         MarkStationUsed(context, false);
         context.AppDatabase.Close();
         folder = context.DbFolder;
+        // Without a backup window a "yes" would only look like a backup was made.
+        if (!mdi.Windows().Contains(kBackupWindow))
+            return true;
         frmMessage question(context, &mdi);
         if (!question.Init(QStringLiteral("BackupOnExit"),
                            QStringLiteral("Θέλετε να κρατήσετε Αντίγραφα Ασφαλείας των Αρχείων "
@@ -134,8 +94,18 @@ bool QueryUnload(frmMdi &mdi)
     // A compaction that fails leaves the files as they were; the backup is offered all the same.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        CompactDatabases(folder);
-    } catch (const std::exception &) {
+        if (CompactDatabases(folder, busyTimeoutMs) == Compaction::Locked) {
+            RestorePointer();
+            messages.Warning(kCompactionTitle,
+                             QStringLiteral("Η συμπίεση των αρχείων δεν έγινε, γιατί τα αρχεία "
+                                            "χρησιμοποιούνται από άλλο σταθμό εργασίας."));
+        }
+    } catch (const db::Error &error) {
+        RestorePointer();
+        messages.Warning(kCompactionTitle,
+                         QStringLiteral("Η συμπίεση των αρχείων απέτυχε. Τα αρχεία έμειναν όπως "
+                                        "ήταν.\n%1")
+                             .arg(error.message()));
     }
     StartBackup(mdi);
     return true;

@@ -20,6 +20,7 @@ constexpr int kColumnRole = Qt::UserRole;
 constexpr int kCaptionRole = Qt::UserRole + 1;
 constexpr int kNumberRole = Qt::UserRole + 2;
 constexpr int kSlotCount = 101;
+const QString kDescending = QStringLiteral(" Desc");
 
 int OrderClauseAt(const QString &listSql)
 {
@@ -36,7 +37,10 @@ std::vector<int> OrderedColumns(const QString &listSql, const std::vector<ListCo
         return ordered;
     // What follows "ORDER BY" and the one character after it.
     const QString orderText = listSql.mid(order + 9);
-    for (const QString &piece : orderText.split(QLatin1Char(','))) {
+    for (QString piece : orderText.split(QLatin1Char(','))) {
+        // A descending order names each field followed by " Desc".
+        if (piece.endsWith(kDescending))
+            piece.chop(kDescending.size());
         for (int index = 0; index < int(columns.size()); ++index) {
             if (!columns[index].visible || columns[index].dataField != piece)
                 continue;
@@ -52,11 +56,13 @@ std::vector<int> OrderedColumns(const QString &listSql, const std::vector<ListCo
 QString SortedListSql(const QString &listSql, const QStringList &fields, bool descending)
 {
     const int order = OrderClauseAt(listSql);
-    QString sql = (order < 0 ? listSql : listSql.left(order)) + QStringLiteral(" Order By ") +
-                  fields.join(QLatin1Char(','));
-    if (descending)
-        sql += QStringLiteral(" Desc ");
-    return sql;
+    QStringList ordered = fields;
+    if (descending) {
+        for (QString &field : ordered)
+            field += kDescending;
+    }
+    return (order < 0 ? listSql : listSql.left(order)) + QStringLiteral(" Order By ") +
+           ordered.join(QLatin1Char(','));
 }
 
 frmSort::frmSort(MessageService &messages, QWidget *parent)

@@ -44,13 +44,12 @@ private:
 };
 
 // The list statement with a new order: the statement up to its first order clause, then
-// " Order By " and the fields joined by ","; descending appends " Desc ", which turns only the
-// last field.
+// " Order By " and the fields joined by ","; descending puts " Desc" after every field.
 QString SortedListSql(const QString &listSql, const QStringList &fields, bool descending);
 
 // Indexes of the shown columns named by the pieces of the statement's order clause, in order.
-// Each piece counts as it stands, blanks included, so only a piece written exactly as a
-// column's field is found.
+// Each piece counts as it stands, blanks included (less a final " Desc"), so only a piece
+// written exactly as a column's field is found.
 std::vector<int> OrderedColumns(const QString &listSql, const std::vector<ListColumn> &columns);
 
 } // namespace shell

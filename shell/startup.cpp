@@ -171,9 +171,13 @@ bool OpenMainDatabase(WorkingContext &context, MessageService &messages, int bus
     try {
         db::Database::OpenOptions options;
         options.busyTimeoutMs = busyTimeoutMs;
+        const QFileInfo file(context.DbFile);
+        // SQLite takes an empty file for a new, empty database; ours is never empty.
+        if (file.isFile() && file.size() == 0)
+            throw db::Error(db::Error::Kind::General, kNotADatabase,
+                            QStringLiteral("file is not a database"));
         db::Database database = db::Database::Open(context.DbFile, options);
         // A file the program may not write is as good as locked: every save would fail later.
-        const QFileInfo file(context.DbFile);
         const QFileInfo folder(file.absolutePath());
         if (!file.isWritable() || !folder.isWritable())
             throw db::Error(db::Error::Kind::General, kReadOnly,
@@ -181,6 +185,8 @@ bool OpenMainDatabase(WorkingContext &context, MessageService &messages, int bus
         // Take the write lock once, so a file held by another workstation shows here.
         db::Transaction probe(database);
         probe.Rollback();
+        // Reading the list of tables finds a damaged or cut-off file now, not at the first query.
+        database.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         context.AppDatabase = std::move(database);
         return true;
     } catch (const db::Error &error) {

@@ -14,10 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace shell {
 
 namespace {
+
+constexpr int kDefaultWidth = 508;
+constexpr int kDefaultHeight = 251;
 
 QLabel *NewInfo(const QString &name, const QString &text, QWidget *parent)
 {
@@ -112,7 +116,9 @@ frmAutoUpdate::frmAutoUpdate(WorkingContext &context, MessageService &messages, 
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
-    resize(508, 251);
+    // The window's own size, grown where its texts need more room in the font in use.
+    const int width = std::max(kDefaultWidth, layout->totalMinimumSize().width());
+    resize(width, std::max(kDefaultHeight, layout->totalHeightForWidth(width)));
 
     connect(chkAutoUpdate, &QCheckBox::clicked, this, &frmAutoUpdate::ApplyCheckBox);
     connect(schedule_, &QButtonGroup::idClicked, this, [this] { cmdSave->setEnabled(true); });

@@ -62,7 +62,7 @@ const char *const kEnabledByDefault[] = {
     "mnuPay_1",       "mnuPay_2",      "mnuPayTerms_0", "mnuPayTerms_2",    "mnuCompanies_0",
     "mnuCompanies_2", "mnuUsers_0",    "mnuUsers_2",    "mnuStations_0",    "mnuStations_2",
     "mnuParam_0",     "mnuParam_1",    "mnuParam_3",    "mnuParamSystem_0", "mnuParamPay_0",
-    "mnuParamPay_1",  "mnuParamPay_2", "mnuParamPay_3",
+    "mnuParamPay_1",  "mnuParamPay_2", "mnuParamPay_3", "TeachersSuspend",
 };
 
 const char *const kChangeDialogKeys[] = {"frmChangeCompanies", "frmChangePayTerm", "frmChangeUsers",
@@ -125,6 +125,8 @@ QStringList RightsKeysOfWindow(const QString &windowName)
         {QStringLiteral("frmSystemReports"),
          {QStringLiteral("frmSystemReports0"), QStringLiteral("frmSystem1")}},
         {QStringLiteral("frmSystemCheck"), {QStringLiteral("frmSystem1")}},
+        // The suspension dates are contract data: the contracts window's key governs them.
+        {QStringLiteral("frmSelectTeachers"), {QStringLiteral("frmTeachersRelations")}},
     };
     static const QStringList kOwnName = {
         QStringLiteral("frmTeachers"),

@@ -35,4 +35,13 @@ WindowRegistry ShellWindows()
     return registry;
 }
 
+WindowRegistry ProgramWindows(std::initializer_list<RegisterWindowsFunction> subsystems)
+{
+    WindowRegistry registry = ShellWindows();
+    for (RegisterWindowsFunction add : subsystems)
+        if (add)
+            add(registry);
+    return registry;
+}
+
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 class QWidget;
@@ -77,5 +78,20 @@ void RegisterShellWindows(WindowRegistry &registry);
 
 // A registry holding the shell's windows.
 WindowRegistry ShellWindows();
+
+// How a subsystem above the shell adds its windows: one registration function per subsystem,
+// declared in its folder and called by the program and by the tests that build the real main
+// window. For example, in contracts/types/windows.h:
+//
+//     void RegisterContractTypeWindows(shell::WindowRegistry &registry);
+//
+// which registers "frmRelations"; app/main.cpp lists it in ProgramWindows, and a test opens
+//     shell::frmMdi(context, messages, shell::ProgramWindows({RegisterContractTypeWindows}))
+// to reach the window through the real menus.
+using RegisterWindowsFunction = void (*)(WindowRegistry &registry);
+
+// The shell's windows, then those of each registration function in order (a later one may
+// replace a name registered before).
+WindowRegistry ProgramWindows(std::initializer_list<RegisterWindowsFunction> subsystems);
 
 } // namespace shell

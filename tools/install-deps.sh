@@ -3,8 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libzip-dev
-          fonts-dejavu-core libxml2-utils python3-aiosmtpd ccache)
+          libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libssl-dev libzip-dev
+          fonts-dejavu-core libxml2-utils python3-aiosmtpd ccache unzip)
 
 missing=()
 for p in "${packages[@]}"; do

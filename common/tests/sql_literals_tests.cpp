@@ -1,9 +1,13 @@
+#include "common/amount_words.h"
 #include "common/app_error.h"
 #include "common/sql_literals.h"
+#include "common/texts.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -56,6 +60,50 @@ TEST(SqlNumber, PointAsDecimalNoGrouping)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(SqlNumber(c.value), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(SqlText, RefusesATextWithANul)
+{
+    for (const QString &text : {QStringLiteral("ab\u0000cd"), QStringLiteral("\u0000"),
+                                QStringLiteral("x'\u0000); DELETE FROM Users; --")}) {
+        try {
+            SqlText(text);
+            FAIL() << "accepted";
+        } catch (const AppError &error) {
+            EXPECT_EQ(error.number(), AppError::kInvalidArgument);
+        }
+    }
+}
+
+// What is not a finite number has no figures, no words and no literal.
+TEST(NotAFiniteNumber, IsAnOverflowEverywhere)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        std::function<void()> call;
+    } cases[] = {
+        {"AmountInWords NaN", [&] { AmountInWords(nan); }},
+        {"AmountInWords +inf", [&] { AmountInWords(inf); }},
+        {"AmountInWords -inf", [&] { AmountInWords(-inf); }},
+        {"AmountInWords NaN in English", [&] { AmountInWords(nan, 2); }},
+        {"FixedAmountText NaN", [&] { FixedAmountText(nan, "#,###,##0.00", 12); }},
+        {"FixedAmountText +inf", [&] { FixedAmountText(inf, "#,###,##0.00", 12); }},
+        {"FixedAmountText -inf", [&] { FixedAmountText(-inf, "#,###,##0.00", 12); }},
+        {"SqlNumber NaN", [&] { SqlNumber(nan); }},
+        {"SqlNumber +inf", [&] { SqlNumber(inf); }},
+        {"SqlNumber -inf", [&] { SqlNumber(-inf); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError &error) {
+            EXPECT_EQ(error.number(), AppError::kOverflow);
+        }
     }
 }
 

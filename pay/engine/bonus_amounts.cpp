@@ -44,10 +44,10 @@ double DailyRate(const PayState &state, double earlier)
     return state.PayRealDays == 0 ? 0 : ComputeDouble(earlier, kDivide, state.PayRealDays);
 }
 
-// The pay's days at the period's daily rate; the rate is rounded to cents first.
-double PerDayAmount(const PayState &state, double earlier)
+// The line's days at the period's daily rate; the rate is rounded to cents first.
+double PerDayAmount(const PayState &state, double earlier, double days)
 {
-    return ComputeDouble(state.PayIkaDays, kTimes, DailyRate(state, earlier));
+    return ComputeDouble(days, kTimes, DailyRate(state, earlier));
 }
 
 double TwoPerThirteen(const PayState &state)
@@ -79,6 +79,15 @@ double LeaveDays(const PayState &state, int term)
 bool HasFixedBase(const PayState &state, const QString &code)
 {
     return code == kBaseSalary && state.PayHaveMinusPRC;
+}
+
+bool HasFormula(PayEngine &engine, const ContractPayInRow &row)
+{
+    return !engine.db
+                .Scalar(QStringLiteral("SELECT 1 FROM RelationsPayIn WHERE ID = ? AND "
+                                       "trim(coalesce(Parser, '')) <> ''"),
+                        {db::Value(static_cast<long long>(row.RelationsPayIn_Id))})
+                .isNull();
 }
 
 // Both Easter and Christmas: the period ran whole from its first month for a salaried main
@@ -152,15 +161,6 @@ double ScaledShare(PayEngine &engine, double share)
     return ApplyBonusFraction(engine.state, share, false);
 }
 
-bool HasFormula(PayEngine &engine, const ContractPayInRow &row)
-{
-    return !engine.db
-                .Scalar(QStringLiteral("SELECT 1 FROM RelationsPayIn WHERE ID = ? AND "
-                                       "trim(coalesce(Parser, '')) <> ''"),
-                        {db::Value(static_cast<long long>(row.RelationsPayIn_Id))})
-                .isNull();
-}
-
 // The amount a formula code of a daily-paid contract gives itself.
 double FormulaAmount(PayEngine &engine, const ContractPayInRow &row, bool payRun)
 {
@@ -168,22 +168,23 @@ double FormulaAmount(PayEngine &engine, const ContractPayInRow &row, bool payRun
                               0, 0, -1, 0);
 }
 
-// A daily-paid line: "S01" is the daily wage for the pay's days, a formula code its own amount,
-// any other code the period's daily rate for the pay's days.
-double DailyLine(PayEngine &engine, double earlier, const ContractPayInRow &row, bool payRun)
+// A daily-paid line: "S01" is the daily wage for the line's days, a formula code its own
+// amount, any other code the period's daily rate for the line's days.
+double DailyLine(PayEngine &engine, double earlier, const ContractPayInRow &row, bool payRun,
+                 double days)
 {
     const PayState &state = engine.state;
     if (row.Code == kBaseSalary)
-        return ComputeDouble(state.PayAverageAmnt, kTimes, state.PayIkaDays);
+        return ComputeDouble(state.PayAverageAmnt, kTimes, days);
     if (HasFormula(engine, row))
         return FormulaAmount(engine, row, payRun);
-    return PerDayAmount(state, earlier);
+    return PerDayAmount(state, earlier, days);
 }
 
 // Easter and Christmas of a contract counted in days: a salaried school teacher gets the whole
-// bonus, an hourly one the fixed base or the pay's days at the period's daily rate, other
-// teachers the pay's days at that rate.
-double DaysCountedBonus(PayEngine &engine, double earlier, bool fixedBase, double base,
+// bonus, an hourly one the fixed base or the line's days at the period's daily rate, other
+// teachers the line's days at that rate.
+double DaysCountedBonus(PayEngine &engine, double earlier, double days, bool fixedBase, double base,
                         const auto &wholeBonus)
 {
     const PayState &state = engine.state;
@@ -191,10 +192,10 @@ double DaysCountedBonus(PayEngine &engine, double earlier, bool fixedBase, doubl
     case SchoolTeacher:
         if (state.PayWayOfRelation == Salaried)
             return wholeBonus();
-        return fixedBase ? FixedBase(engine, base) : PerDayAmount(state, earlier);
+        return fixedBase ? FixedBase(engine, base) : PerDayAmount(state, earlier, days);
     case TutoringTeacher:
     case OtherRole:
-        return PerDayAmount(state, earlier);
+        return PerDayAmount(state, earlier, days);
     default:
         return 0;
     }
@@ -207,14 +208,28 @@ double WithExtraPercent(const PayState &state, double amount)
     return amount;
 }
 
-// --- The days of each term -------------------------------------------------------------------
+// --- The days of each term and code ----------------------------------------------------------
+//
+// Each code is paid for the days the term gives it. Where the term gives a code no days of its
+// own (a formula code, a role without a bonus), the line keeps the pay's days.
 
-double EasterDays(const PayEngine &engine)
+// A code of a daily-paid contract other than "S01" that is paid by the period's daily rate.
+bool PaidByDailyRate(PayEngine &engine, const QString &code, const ContractPayInRow &row)
+{
+    return code != kBaseSalary && !HasFormula(engine, row);
+}
+
+double EasterDays(PayEngine &engine, const QString &code, const ContractPayInRow &row)
 {
     const PayState &state = engine.state;
-    const bool fixedBase = HasFixedBase(state, kBaseSalary);
-    if (state.PayWayOfRelation == Daily)
-        return DailyFullPeriod(state, 76, 4) ? 15 : OnePerEight(state);
+    const bool fixedBase = HasFixedBase(state, code);
+    if (state.PayWayOfRelation == Daily) {
+        if (!DailyFullPeriod(state, 76, 4))
+            return OnePerEight(state);
+        if (code == kBaseSalary)
+            return 15;
+        return PaidByDailyRate(engine, code, row) ? OnePerEight(state) : state.PayIkaDays;
+    }
     if (state.PayWayOfRelation != Salaried && state.PayWayOfRelation != Hourly)
         return state.PayIkaDays;
     const double days = TwoPerThirteen(state);
@@ -236,11 +251,16 @@ double EasterDays(const PayEngine &engine)
     return days;
 }
 
-double ChristmasDays(const PayEngine &engine)
+double ChristmasDays(PayEngine &engine, const QString &code, const ContractPayInRow &row)
 {
     const PayState &state = engine.state;
-    if (state.PayWayOfRelation == Daily)
-        return DailyFullPeriod(state, 152, 8) ? 25 : TwoPerNineteen(state);
+    if (state.PayWayOfRelation == Daily) {
+        if (!DailyFullPeriod(state, 152, 8))
+            return TwoPerNineteen(state);
+        if (code == kBaseSalary)
+            return 25;
+        return PaidByDailyRate(engine, code, row) ? TwoPerNineteen(state) : state.PayIkaDays;
+    }
     if (state.PayWayOfRelation != Salaried && state.PayWayOfRelation != Hourly)
         return state.PayIkaDays;
     const double days = OnePerEight(state);
@@ -258,21 +278,23 @@ double ChristmasDays(const PayEngine &engine)
             return state.PayIkaDays;
         }
     }
-    if (HasFixedBase(state, kBaseSalary) && !WholePeriod(engine, 5, 8))
+    if (HasFixedBase(state, code) && !WholePeriod(engine, 5, 8))
         return std::min(days, 25.0);
     return days;
 }
 
-double LeaveAllowanceDays(const PayState &state)
+double LeaveAllowanceDays(PayEngine &engine, const QString &code, const ContractPayInRow &row)
 {
+    const PayState &state = engine.state;
     const double days = LeaveDays(state, 15);
     if (state.PayRelationType == SchoolTeacher && state.PayComputeOtherTermsWithDays) {
         switch (state.PayWayOfRelation) {
         case Salaried:
             return std::min(days, 12.5);
         case Hourly:
-        case Daily:
             return std::min(days, 13.0);
+        case Daily:
+            return PaidByDailyRate(engine, code, row) ? OnePerEight(state) : std::min(days, 13.0);
         default:
             return days;
         }
@@ -282,29 +304,61 @@ double LeaveAllowanceDays(const PayState &state)
     return state.PayWayOfRelation == Hourly || state.PayWayOfRelation == Daily ? 13 : 12.5;
 }
 
+double LineDays(PayEngine &engine, int term, const QString &code, const ContractPayInRow &row)
+{
+    if (IsEasterTerm(term))
+        return EasterDays(engine, code, row);
+    if (IsChristmasTerm(term))
+        return ChristmasDays(engine, code, row);
+    if (term == 15)
+        return LeaveAllowanceDays(engine, code, row);
+    if (IsTwelveMonthTerm(term))
+        return LeaveDays(engine.state, term);
+    return engine.state.PayIkaDays;
+}
+
+// The line's days stand in PayIkaDays while its amount is worked out (a daily wage of "S01" is
+// paid for them); the pay's days come back afterwards, whatever the amount routines left there.
+class LineDaysInState {
+public:
+    LineDaysInState(PayState &state, double days) : state_(state), payDays_(state.PayIkaDays)
+    {
+        state_.PayIkaDays = days;
+    }
+    ~LineDaysInState() { state_.PayIkaDays = payDays_; }
+    LineDaysInState(const LineDaysInState &) = delete;
+    LineDaysInState &operator=(const LineDaysInState &) = delete;
+
+private:
+    PayState &state_;
+    double payDays_;
+};
+
 } // namespace
 
 void SetBonusPayDays(PayEngine &engine, int PayTermId)
 {
-    PayState &state = engine.state;
-    if (IsEasterTerm(PayTermId))
-        state.PayIkaDays = EasterDays(engine);
-    else if (IsChristmasTerm(PayTermId))
-        state.PayIkaDays = ChristmasDays(engine);
-    else if (PayTermId == 15)
-        state.PayIkaDays = LeaveAllowanceDays(state);
-    else if (IsTwelveMonthTerm(PayTermId))
-        state.PayIkaDays = LeaveDays(state, PayTermId);
+    ContractPayInRow baseSalary;
+    baseSalary.Code = kBaseSalary;
+    engine.state.PayIkaDays = LineDays(engine, PayTermId, kBaseSalary, baseSalary);
 }
 
-double ComputeEasterBonus(PayEngine &engine, double Earlier, int, const QString &Code,
+double BonusLineDays(PayEngine &engine, int PayTermId, const QString &Code,
+                     const ContractPayInRow &Row)
+{
+    return LineDays(engine, PayTermId, Code, Row);
+}
+
+double ComputeEasterBonus(PayEngine &engine, double Earlier, int PayTermId, const QString &Code,
                           const ContractPayInRow &Row, bool PayRun)
 {
     const PayState &state = engine.state;
+    const double days = LineDays(engine, PayTermId, Code, Row);
+    LineDaysInState lineDays(engine.state, days);
     const bool fixedBase = HasFixedBase(state, Code);
     double amount = 0;
     if (state.PayWayOfRelation == Daily) {
-        amount = DailyLine(engine, Earlier, Row, PayRun);
+        amount = DailyLine(engine, Earlier, Row, PayRun, days);
     } else if (state.PayWayOfRelation == Salaried || state.PayWayOfRelation == Hourly) {
         // A quarter of the period's earnings is a month; the bonus is half of it.
         auto fullAmount = [&] {
@@ -316,7 +370,8 @@ double ComputeEasterBonus(PayEngine &engine, double Earlier, int, const QString 
             return fixedBase ? full : ComputeDouble(full, kDivide, 2);
         };
         if (state.PayComputeOtherTermsWithDays) {
-            amount = DaysCountedBonus(engine, Earlier, fixedBase, kEasterFixedBase, fullAmount);
+            amount =
+                DaysCountedBonus(engine, Earlier, days, fixedBase, kEasterFixedBase, fullAmount);
         } else if (WholePeriod(engine, 1, 4)) {
             amount = fullAmount();
         } else {
@@ -327,10 +382,12 @@ double ComputeEasterBonus(PayEngine &engine, double Earlier, int, const QString 
     return WithExtraPercent(state, amount);
 }
 
-double ComputeChristmasBonus(PayEngine &engine, double Earlier, int, const QString &Code,
+double ComputeChristmasBonus(PayEngine &engine, double Earlier, int PayTermId, const QString &Code,
                              const ContractPayInRow &Row, bool PayRun)
 {
     const PayState &state = engine.state;
+    const double days = LineDays(engine, PayTermId, Code, Row);
+    LineDaysInState lineDays(engine.state, days);
     const bool fixedBase = HasFixedBase(state, Code);
     double amount = 0;
     if (state.PayWayOfRelation == Daily) {
@@ -339,7 +396,7 @@ double ComputeChristmasBonus(PayEngine &engine, double Earlier, int, const QStri
             if (amount == 0)
                 amount = ComputeDouble(Earlier, kDivide, 8);
         } else {
-            amount = DailyLine(engine, Earlier, Row, PayRun);
+            amount = DailyLine(engine, Earlier, Row, PayRun, days);
         }
     } else if (state.PayWayOfRelation == Salaried || state.PayWayOfRelation == Hourly) {
         // An eighth of the period's earnings is a month, and the bonus is a month.
@@ -352,7 +409,8 @@ double ComputeChristmasBonus(PayEngine &engine, double Earlier, int, const QStri
             return full;
         };
         if (state.PayComputeOtherTermsWithDays) {
-            amount = DaysCountedBonus(engine, Earlier, fixedBase, kChristmasFixedBase, fullAmount);
+            amount =
+                DaysCountedBonus(engine, Earlier, days, fixedBase, kChristmasFixedBase, fullAmount);
         } else if (WholePeriod(engine, 5, 8)) {
             amount = fullAmount();
         } else {
@@ -367,8 +425,10 @@ double ComputeLeaveAllowance(PayEngine &engine, double Earlier, int PayTermId, c
                              const ContractPayInRow &Row, bool PayRun)
 {
     const PayState &state = engine.state;
+    const double days = LineDays(engine, PayTermId, Code, Row);
+    LineDaysInState lineDays(engine.state, days);
     const bool fixedBase = HasFixedBase(state, Code);
-    // Leave days before the pay's own limit: above 12.5 a salaried allowance is half a month.
+    // Leave days before the line's own limit: above 12.5 a salaried allowance is half a month.
     const double leaveDays = LeaveDays(state, PayTermId);
     double amount = 0;
     if (state.PayRelationType == SchoolTeacher && state.PayComputeOtherTermsWithDays) {
@@ -377,15 +437,15 @@ double ComputeLeaveAllowance(PayEngine &engine, double Earlier, int PayTermId, c
             amount =
                 fixedBase ? FixedBase(engine, kLeaveFixedBase) : RuleAmount(engine, Row, PayRun);
             if (leaveDays > 12.5 && !fixedBase)
-                amount = amount * state.PayIkaDays / 25;
+                amount = amount * days / 25;
             if (amount == 0 && Earlier != 0)
-                amount = PerDayAmount(state, Earlier);
+                amount = PerDayAmount(state, Earlier, days);
             break;
         case Hourly:
-            amount = PerDayAmount(state, Earlier);
+            amount = PerDayAmount(state, Earlier, days);
             break;
         case Daily:
-            amount = DailyLine(engine, Earlier, Row, PayRun);
+            amount = DailyLine(engine, Earlier, Row, PayRun, days);
             break;
         default:
             break;
@@ -393,32 +453,34 @@ double ComputeLeaveAllowance(PayEngine &engine, double Earlier, int PayTermId, c
         return amount;
     }
     if (leaveDays < 12.5)
-        return fixedBase ? FixedBase(engine, kLeaveFixedBase) : PerDayAmount(state, Earlier);
+        return fixedBase ? FixedBase(engine, kLeaveFixedBase) : PerDayAmount(state, Earlier, days);
     if (state.PayWayOfRelation == Hourly || state.PayWayOfRelation == Daily)
-        return PerDayAmount(state, Earlier);
+        return PerDayAmount(state, Earlier, days);
     amount = fixedBase ? FixedBase(engine, kLeaveFixedBase)
-                       : RuleAmount(engine, Row, PayRun, false) * state.PayIkaDays / 25;
+                       : RuleAmount(engine, Row, PayRun, false) * days / 25;
     if (amount == 0 && Earlier != 0)
-        amount = PerDayAmount(state, Earlier);
+        amount = PerDayAmount(state, Earlier, days);
     return amount;
 }
 
-double ComputeTwelveMonthBonus(PayEngine &engine, double Earlier, int, const QString &Code,
-                               const ContractPayInRow &Row, bool PayRun)
+double ComputeTwelveMonthBonus(PayEngine &engine, double Earlier, int PayTermId,
+                               const QString &Code, const ContractPayInRow &Row, bool PayRun)
 {
     const PayState &state = engine.state;
+    const double days = LineDays(engine, PayTermId, Code, Row);
+    LineDaysInState lineDays(engine.state, days);
     if (state.PayRelationType != SchoolTeacher || !state.PayComputeOtherTermsWithDays)
-        return PerDayAmount(state, Earlier);
+        return PerDayAmount(state, Earlier, days);
     switch (state.PayWayOfRelation) {
     case Salaried: {
         const double amount = RuleAmount(engine, Row, PayRun);
-        return amount == 0 && Earlier != 0 ? PerDayAmount(state, Earlier) : amount;
+        return amount == 0 && Earlier != 0 ? PerDayAmount(state, Earlier, days) : amount;
     }
     case Hourly:
-        return PerDayAmount(state, Earlier);
+        return PerDayAmount(state, Earlier, days);
     case Daily:
-        return Code == kBaseSalary ? ComputeDouble(state.PayAverageAmnt, kTimes, state.PayIkaDays)
-                                   : PerDayAmount(state, Earlier);
+        return Code == kBaseSalary ? ComputeDouble(state.PayAverageAmnt, kTimes, days)
+                                   : PerDayAmount(state, Earlier, days);
     default:
         return 0;
     }

@@ -8,9 +8,9 @@
 // reference period (Earlier, not 0) or from the month's amount of its rule reduced to the part of
 // the period worked. The period's days, hours and counted pays are in the state.
 //
-// The days of the pay (PayIkaDays) belong to the pay, not to a line: SetBonusPayDays works them
-// out from the period alone, as the term gives them to the base salary "S01", and every line is
-// paid for those days, whatever order the codes come in.
+// Each code is paid for the days the term gives that code (a daily-paid "S01" of a full Easter
+// period 15 days, any other code of it the period's days / 8). The days of the pay (PayIkaDays)
+// are fixed once, as the term gives them to "S01". Neither depends on the order of the lines.
 namespace pay {
 
 // Sets PayIkaDays for a pay of the term: 13 and 40 Easter, 14 and 41 Christmas, 15 leave
@@ -18,8 +18,13 @@ namespace pay {
 // term leaves them alone.
 void SetBonusPayDays(PayEngine &engine, int PayTermId);
 
+// The days the term pays the line of Code for; the pay's days (PayIkaDays) where the term gives
+// the code none of its own.
+double BonusLineDays(PayEngine &engine, int PayTermId, const QString &Code,
+                     const ContractPayInRow &Row);
+
 // Row is the preparation's earnings row of Code; PayRun: the pay belongs to a stored contract.
-// Each reads PayIkaDays as SetBonusPayDays left it.
+// Each pays the line for BonusLineDays and leaves PayIkaDays as SetBonusPayDays left it.
 double ComputeEasterBonus(PayEngine &engine, double Earlier, int PayTermId, const QString &Code,
                           const ContractPayInRow &Row, bool PayRun);
 double ComputeChristmasBonus(PayEngine &engine, double Earlier, int PayTermId, const QString &Code,

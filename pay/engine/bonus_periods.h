@@ -34,7 +34,8 @@ void CapBonusDays(PayState &state, int PayTermId);
 double CappedBonusDays(const PayState &state, int PayTermId, double Days);
 
 // Appends the bonus line of one earnings row: the term's bonus of the code's earnings in the
-// period, 0 when it earned nothing there. Sets the pay's days first (the same for every line).
+// period, 0 when it earned nothing there. Sets the pay's days first; the line is paid for the
+// days the term gives its code.
 void ComputeBonusLines(PayEngine &engine, const ContractPayInRow &Row, const BonusPeriod &Period);
 
 // The bonus routines as the preparation calls them.

@@ -173,7 +173,8 @@ void SetMonthFigures(PayState &state, const MonthSums &sums, bool deleteFirst)
 
 double ComputeMonthHours(db::Database &database, const EngineContext &context, PayState &state,
                          bool UseWorkDate, std::int64_t TeacherRelationId, bool TwoWeeks,
-                         int PayMonth, int PayYear, int PayTermId, bool DeleteFirst)
+                         int PayMonth, int PayYear, int PayTermId, bool DeleteFirst,
+                         bool BuildDayLines)
 {
     if (!state.PayExistTimetable)
         return WithoutTimetable(state);
@@ -202,9 +203,7 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
     if (!stored.IsEmpty()) {
         sums = SumRows(database, stored, month, year, SumRule{false, DeleteFirst});
     } else {
-        if (!UseWorkDate && !state.PayBatchMode)
-            state.PayBuildDayLines = true;
-        if (!state.PayBuildDayLines) {
+        if (!BuildDayLines && (UseWorkDate || state.PayBatchMode)) {
             transaction.Commit();
             state.PayIkaDays = 0;
             return WithoutTimetable(state);

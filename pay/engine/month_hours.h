@@ -19,14 +19,15 @@ namespace pay {
 // DeleteFirst: the contract's stored days of WorkDate's month are deleted and generated again
 // from the timetable, and a generated day counts by its hours even without an amount.
 //
-// A month without stored days is generated only when PayBuildDayLines is (or, for another
-// month outside a batch, becomes) set; else it is valued as without a timetable. Deletion,
+// BuildDayLines: a month without stored days is generated from the timetable; so is another
+// month outside a batch. Else it is valued as without a timetable and its days are 0. Deletion,
 // generation and reading back run in one transaction. A period that the contract's dates leave
 // empty generates nothing: the amount and the days are 0 (for another month the state is left
 // as it was).
 double ComputeMonthHours(db::Database &database, const EngineContext &context, PayState &state,
                          bool UseWorkDate, std::int64_t TeacherRelationId, bool TwoWeeks,
-                         int PayMonth, int PayYear, int PayTermId, bool DeleteFirst);
+                         int PayMonth, int PayYear, int PayTermId, bool DeleteFirst,
+                         bool BuildDayLines);
 
 // The open earnings rule (RelationsPayIn id) of the contract's type for an item code, when the
 // contract has its own TeachersRelationsPayIn row for it; 0 otherwise.

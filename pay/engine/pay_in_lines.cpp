@@ -291,10 +291,12 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
                 fixedPart = ownAmount;
                 break;
             case 1: // by the hour: the month's hours, or weekly hours × the rate of an hour
+                // A month without stored hours is taken from the timetable, whoever asks and
+                // whatever was computed before.
                 fixedPart =
                     state.PayExistTimetable
                         ? ComputeMonthHours(engine.db, engine.context, state, PayRun, RelationId,
-                                            TwoWeeks, PayMonth, PayYear, PayTermId, false)
+                                            TwoWeeks, PayMonth, PayYear, PayTermId, false, true)
                         : ComputeDouble(ownAmount, QStringLiteral("*"), state.PayWeeklyHours);
                 break;
             case 2: // by the day: the daily wage × the insurance days
@@ -349,8 +351,6 @@ void ComputePayInLine(PayEngine &engine, bool PayRun, const ContractPayInRow &Rs
                 amount = ApplyBonusFraction(state, Rst.NewAmnt, isWhole);
                 break;
             case 1:
-                if (!state.PayBatchMode)
-                    state.PayBuildDayLines = true;
                 amount = ApplyBonusFraction(
                     state,
                     ComputePayInAmount(engine, false, PayRun, Rst.Code, Rst.RelationsPayIn_Id,

@@ -259,7 +259,6 @@ CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId,
     return found.lookup;
 }
 
-
 PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool TwoWeekFlag,
                          bool UseCurrentPayTerm, int ForMonth, int ForYear, int ForPayTerm)
 {
@@ -331,11 +330,9 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     CopyContract(state, contract);
     state.PayLeaveDates = {QString()};
 
-    if (state.PayDaysFromTimetable && term <= 12) {
-        state.PayBuildDayLines = true;
+    if (state.PayDaysFromTimetable && term <= 12)
         ComputeMonthHours(engine.db, engine.context, state, true, TeacherRelationId, TwoWeekFlag,
-                          ForMonth, ForYear, ForPayTerm, true);
-    }
+                          ForMonth, ForYear, ForPayTerm, true, true);
 
     if ((term >= 1 && term <= 12) || term == 22 || (term >= 35 && term <= 38))
         state.PayClientSupportAmnt = contract.Field(QStringLiteral("ClientSupportAmnt")).toDouble();

@@ -163,9 +163,6 @@ struct PayState {
     double PayIkaDays = 0;
     double PayRemovedIkaDays = 0;
     double PayCalendarDays = 0;
-    // A month without stored day hours may be generated from the timetable. Once set it stays
-    // set for this state's lifetime (the reset keeps it).
-    bool PayBuildDayLines = false;
 
     // Amounts of the pay.
     double PayTotalBaseAmnt = 0;

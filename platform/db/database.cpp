@@ -633,6 +633,8 @@ void Database::SetBusyTimeout(int ms)
     sqlite3_busy_timeout(d->handle, ms);
 }
 
+int Database::BusyTimeout() const { return d->busyTimeoutMs; }
+
 bool Database::TableExists(const QString &table, const QString &schema)
 {
     return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND "
@@ -668,6 +670,11 @@ QStringList Database::Tables(const QString &schema)
     for (; !rs.Eof(); rs.MoveNext())
         result << rs.Field(0).toString();
     return result;
+}
+
+void Database::Vacuum()
+{
+    Execute(QStringLiteral("VACUUM"));
 }
 
 void Database::VacuumInto(const QString &targetPath)
@@ -717,6 +724,34 @@ void Transaction::Rollback()
         return;
     active_ = false;
     db_.Rollback();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReadTransaction
+
+ReadTransaction::ReadTransaction(Database &database) : db_(database)
+{
+    if (db_.TransactionDepth() > 0)
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Υπάρχει ήδη ανοικτή συναλλαγή."));
+    db_.Execute(QStringLiteral("BEGIN DEFERRED"));
+    try {
+        // The first read takes the shared lock that keeps writers out until the end.
+        db_.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        db_.Execute(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    try {
+        if (!sqlite3_get_autocommit(db_.handle()))
+            db_.Execute(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // Nothing was written; closing the connection ends the transaction as well.
+    }
 }
 
 } // namespace db

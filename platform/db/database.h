@@ -46,13 +46,14 @@ public:
     Database &operator=(Database &&) noexcept;
 
     struct OpenOptions {
-        bool create = false;   // create the file when it is missing
+        bool create = false; // create the file when it is missing
         bool readOnly = false;
         int busyTimeoutMs = 5000;
         int statementCacheSize = 128; // 0 prepares every statement afresh
     };
 
-    // Opens `path`; throws Error when the file is missing (unless create), locked or not a database.
+    // Opens `path`; throws Error when the file is missing (unless create), locked or not a
+    // database.
     static Database Open(const QString &path, const OpenOptions &options);
     static Database Open(const QString &path) { return Open(path, OpenOptions{}); }
 
@@ -96,6 +97,7 @@ public:
     StatementCacheStats CacheStats() const;
 
     void SetBusyTimeout(int ms);
+    int BusyTimeout() const;
 
     // Schema inspection (names without regard to case).
     bool TableExists(const QString &table, const QString &schema = QStringLiteral("main"));
@@ -103,7 +105,10 @@ public:
     QStringList Columns(const QString &table, const QString &schema = QStringLiteral("main"));
     QStringList Tables(const QString &schema = QStringLiteral("main"));
 
-    // Maintenance: VACUUM INTO a new file, and the integrity check ("ok" when sound).
+    // Maintenance: VACUUM of the file in place (under the rollback journal, so that a crash
+    // leaves the file as it was), VACUUM INTO a new file, and the integrity check ("ok" when
+    // sound).
+    void Vacuum();
     void VacuumInto(const QString &targetPath);
     QString IntegrityCheck();
 
@@ -130,6 +135,20 @@ public:
 private:
     Database &db_;
     bool active_ = true;
+};
+
+// Scoped read of a consistent state: while it lives the file does not change under this
+// connection, and no other connection can commit a write to it (they wait their busy time-out).
+// Throws Error when the file cannot be read (locked by a writer beyond the busy time-out).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &database);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    Database &db_;
 };
 
 // Rows of a query, held in memory. Field names are matched without regard to case; a name

@@ -19,6 +19,12 @@ const QString kSupervisorName = QStringLiteral("Supervisor");
 // The shared database files are for the users of the installation only.
 constexpr QFile::Permissions kDatabasePermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+// The shipped side files are read by every account of the machine: whoever sets up first builds
+// them, and the next account's set-up reads them.
+constexpr QFile::Permissions kShippedPermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions kShippedFolderPermissions =
+    kShippedPermissions | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 
 void MakeFolder(const QString &folder)
 {
@@ -27,23 +33,30 @@ void MakeFolder(const QString &folder)
             QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου '%1'.").arg(folder));
 }
 
+CreationError CannotWrite(const QString &folder)
+{
+    return CreationError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή στον φάκελο '%1'.").arg(folder));
+}
+
 // Builds a database file through a temporary file in the same folder and moves it into place only
-// when it is whole, so that a failure leaves no half-made file under the final name. `fill` gets
-// the open database. Returns false when the final name was taken meanwhile.
-template <typename Fill> bool BuildFile(const QString &finalPath, Fill fill)
+// when it is whole and has its `permissions`, so that a failure leaves no half-made file under the
+// final name. `fill` gets the open database. Returns false when the final name was taken meanwhile.
+template <typename Fill>
+bool BuildFile(const QString &finalPath, QFile::Permissions permissions, Fill fill)
 {
     const QFileInfo target(finalPath);
     QTemporaryFile scratch(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                            QStringLiteral(".XXXXXX"));
     if (!scratch.open())
-        throw CreationError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή στον φάκελο '%1'.")
-                                .arg(target.absolutePath()));
+        throw CannotWrite(target.absolutePath());
     scratch.close();
     {
         db::Database database = db::Database::Open(scratch.fileName(), {.create = true});
         fill(database);
         database.Close();
     }
+    if (!QFile::setPermissions(scratch.fileName(), permissions))
+        throw CannotWrite(target.absolutePath());
     if (!QFile::rename(scratch.fileName(), finalPath))
         return false;
     scratch.setAutoRemove(false);
@@ -52,7 +65,8 @@ template <typename Fill> bool BuildFile(const QString &finalPath, Fill fill)
 
 void BuildFromScript(const QString &path, const QString &script)
 {
-    BuildFile(path, [&](db::Database &database) { database.ExecuteScript(script); });
+    BuildFile(path, kShippedPermissions,
+              [&](db::Database &database) { database.ExecuteScript(script); });
 }
 
 QString AlreadyExistsText(const QString &path)
@@ -65,7 +79,10 @@ QString AlreadyExistsText(const QString &path)
 
 void CreateProgramFiles(const QString &dataDir, const QString &programFolder)
 {
-    MakeFolder(programFolder);
+    if (!QFileInfo::exists(programFolder)) {
+        MakeFolder(programFolder);
+        QFile::setPermissions(programFolder, kShippedFolderPermissions);
+    }
     const QDir folder(programFolder);
     const struct {
         QString file;
@@ -99,7 +116,7 @@ void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCod
     const QString reportsPath = QDir(setup.databaseFolder).filePath(files::kReportDefinitions);
     if (!QFile::exists(reportsPath)) {
         const QString script = ReadSqlSource(setup.dataDir, sources::kReportDefinitions);
-        BuildFile(reportsPath, [&](db::Database &database) {
+        BuildFile(reportsPath, kDatabasePermissions, [&](db::Database &database) {
             database.ExecuteScript(script);
             database.Attach(programFolder.filePath(files::kMasterReportDefinitions),
                             QStringLiteral("master"));
@@ -108,10 +125,9 @@ void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCod
                 "SELECT id, RptKey, Title, Status, Def, OwnerId, ModDate, Type FROM master.RS"));
             database.Detach(QStringLiteral("master"));
         });
-        QFile::setPermissions(reportsPath, kDatabasePermissions);
     }
 
-    const bool placed = BuildFile(mainPath, [&](db::Database &database) {
+    const bool placed = BuildFile(mainPath, kDatabasePermissions, [&](db::Database &database) {
         CreateBaseDatabase(database, setup.dataDir);
         UpgradeOptions options;
         options.programFolder = setup.programFolder;
@@ -126,7 +142,6 @@ void CreateDataFolder(const DataFolderSetup &setup, const QString &supervisorCod
     });
     if (!placed)
         throw CreationError(AlreadyExistsText(mainPath));
-    QFile::setPermissions(mainPath, kDatabasePermissions);
 }
 
 } // namespace schema

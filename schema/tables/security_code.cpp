@@ -1,9 +1,8 @@
 #include "schema/tables/security_code.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <openssl/evp.h>
 
 namespace schema {
 namespace {
@@ -16,15 +15,22 @@ constexpr int kKeyBytes = 32;
 constexpr int kMinIterations = 1000;
 constexpr int kMaxIterations = 10000000;
 
+// Standard PBKDF2-HMAC-SHA256. libcrypto's is several times faster than Qt's, and a login checks
+// the code against every user's hash.
 QByteArray DeriveKey(const QString &code, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt,
-                                              iterations, kKeyBytes);
+    const QByteArray password = code.toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                     reinterpret_cast<const unsigned char *>(salt.constData()),
+                                     int(salt.size()), iterations, EVP_sha256(), kKeyBytes,
+                                     reinterpret_cast<unsigned char *>(key.data()));
+    return ok == 1 ? key : QByteArray();
 }
 
 bool SameBytes(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
+    if (a.size() != b.size() || a.isEmpty())
         return false;
     unsigned char difference = 0;
     for (qsizetype i = 0; i < a.size(); ++i)

@@ -25,6 +25,31 @@ TEST(SecurityCode, VerifiesOnlyTheCodeItWasMadeFrom)
     }
 }
 
+// Hashes made elsewhere by the standard PBKDF2-HMAC-SHA256 (the first is the published
+// "password"/"salt"/4096 vector): codes stored before keep working whatever computes the key.
+TEST(SecurityCode, VerifiesStandardHashes)
+{
+    const struct {
+        const char *stored;
+        const char *typed;
+        bool matches;
+    } cases[] = {
+        {"pbkdf2-sha256$4096$c2FsdA==$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o=", "password",
+         true},
+        {"pbkdf2-sha256$4096$c2FsdA==$xeR41ZKIyEGqUw22hFxMjZYok6ABzk4RpJY4c6qYE0o=", "Password",
+         false},
+        {"pbkdf2-sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg=="
+         "$zgQWP/TMi9c54Xtm2mghYO8pbvHEJjvF2yvsroL1tX0=",
+         "Αβγ", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(
+            schema::VerifySecurityCode(QString::fromUtf8(c.typed), QString::fromLatin1(c.stored)),
+            c.matches);
+    }
+}
+
 TEST(SecurityCode, SameCodeGivesDifferentHashes)
 {
     EXPECT_NE(schema::HashSecurityCode(QStringLiteral("1234")),

@@ -3,7 +3,7 @@
 #include "shell/context_host.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QApplication>

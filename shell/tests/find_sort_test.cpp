@@ -3,6 +3,7 @@
 #include "shell/find_window.h"
 #include "shell/list_window.h"
 #include "shell/sort_window.h"
+#include "testing/window_grab.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -303,7 +304,7 @@ TEST_F(SortTest, AscendingByTwoColumnsIsShownAgainAtTheNextOpening)
     EXPECT_EQ(Ticked(), (QStringList{QStringLiteral("1 - Επώνυμο"), QStringLiteral("2 - Όνομα")}));
 }
 
-TEST_F(SortTest, DescendingTurnsOnlyTheLastField)
+TEST_F(SortTest, DescendingTurnsEveryField)
 {
     Open();
     Tick(QStringLiteral("Επώνυμο"), false);
@@ -311,14 +312,28 @@ TEST_F(SortTest, DescendingTurnsOnlyTheLastField)
     Tick(QStringLiteral("Όνομα"), true);
     Sort(true);
 
-    EXPECT_TRUE(
-        window->ListRecordSource().endsWith(QStringLiteral(" Order By FathersName,Name Desc ")));
-    // ΠΕΤΡΟΣ: ΜΑΡΙΑ before ΑΝΝΑ.
+    EXPECT_TRUE(window->ListRecordSource().endsWith(
+        QStringLiteral(" Order By FathersName Desc,Name Desc")));
+    // ΠΕΤΡΟΣ first, and in it ΜΑΡΙΑ before ΑΝΝΑ.
     EXPECT_EQ(window->Column(0),
-              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
-                           QStringLiteral("2"), QStringLiteral("4")}));
+              (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"),
+                           QStringLiteral("3"), QStringLiteral("1")}));
     Open();
-    EXPECT_EQ(Ticked(), QStringList{QStringLiteral("1 - Πατρώνυμο")});
+    EXPECT_EQ(Ticked(),
+              (QStringList{QStringLiteral("2 - Όνομα"), QStringLiteral("1 - Πατρώνυμο")}));
+}
+
+// The dialog reopened after a descending sort by two fields shows both ticked.
+TEST_F(SortTest, ScreenshotOfTheSortWindow)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR names where the picture goes";
+    Open();
+    Tick(QStringLiteral("Όνομα"), true);
+    Sort(true);
+    Open();
+    ASSERT_EQ(Ticked().size(), 2);
+    EXPECT_TRUE(fixtures::GrabWindow(dialog.get(), QStringLiteral("sort_window")));
 }
 
 TEST_F(SortTest, UntickingRenumbersWithoutGaps)

@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
@@ -9,6 +9,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,51 @@ TEST(FirstRunTest, CreatesTheFolderWithTheChosenCodeNeverStoredInTheClear)
         shelltest::FileBytes(settings::FilePath(settings::Scope::Machine)).contains(secret));
     EXPECT_FALSE(shelltest::FileBytes(settings::FilePath(settings::Scope::User)).contains(secret));
     EXPECT_FALSE(answers.Transcript().contains(kCode));
+}
+
+// The program folder's side files are built by the first account that sets up and only read by
+// the next ones; each account's data stays its own.
+TEST(FirstRunTest, SecondSetUpReadsTheSideFilesTheFirstBuilt)
+{
+    QTemporaryDir dir;
+    const schema::DataFolderSetup first = SetupIn(dir);
+    schema::DataFolderSetup second = first;
+    second.databaseFolder = QDir(dir.path()).filePath(QStringLiteral("second"));
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers(messages);
+    answers.Drive(TypeCodes(kCode, kCode));
+    std::optional<std::int16_t> station;
+    ASSERT_TRUE(shell::CreateFirstDataFolder(messages, first, station))
+        << answers.Transcript().toStdString();
+
+    constexpr auto kEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                               QFile::ReadOther | QFile::ReadUser | QFile::WriteUser;
+    constexpr auto kInstallation = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::WriteGroup | QFile::ReadUser | QFile::WriteUser;
+    const struct {
+        QString folder;
+        QString file;
+        QFile::Permissions permissions;
+    } files[] = {
+        {first.programFolder, schema::files::kTempDb, kEveryone},
+        {first.programFolder, schema::files::kMasterReportCatalogue, kEveryone},
+        {first.programFolder, schema::files::kMasterReportDefinitions, kEveryone},
+        {first.databaseFolder, schema::files::kMainDatabase, kInstallation},
+        {first.databaseFolder, schema::files::kReportDefinitions, kInstallation},
+    };
+    for (const auto &f : files)
+        EXPECT_EQ(QFileInfo(QDir(f.folder).filePath(f.file)).permissions(), f.permissions)
+            << f.file.toStdString();
+    EXPECT_TRUE(QFileInfo(first.programFolder).permissions().testFlag(QFile::ExeOther));
+    EXPECT_FALSE(QFileInfo(first.databaseFolder).permissions().testFlag(QFile::ReadOther));
+
+    const QStringList shipped = QDir(first.programFolder).entryList(QDir::Files);
+    answers.Drive(TypeCodes(kCode, kCode));
+    ASSERT_TRUE(shell::CreateFirstDataFolder(messages, second, station))
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(QDir(first.programFolder).entryList(QDir::Files), shipped);
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(second.databaseFolder).filePath(schema::files::kMainDatabase)));
 }
 
 TEST(FirstRunTest, DifferentConfirmationKeepsTheDialogOpen)

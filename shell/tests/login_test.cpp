@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "schema/tables/security_code.h"
 #include "schema/upgrade/base_database.h"
@@ -10,6 +10,7 @@
 #include "shell/station_row.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +44,25 @@ protected:
         options.openBusyTimeoutMs = 200;
         options.today = [] { return QDate(2025, 7, 10); };
         options.upgrade = shell::ChainUpgradeRunner(data.programFolder());
+        options.verifyCode = [this](const QString &code, const QString &stored) {
+            ++verifications;
+            return schema::VerifySecurityCode(code, stored);
+        };
+        options.loginWait = [this](int ms) { waits.push_back(ms); };
+    }
+
+    // Users 2 to `last` with the codes "K2" to "K<last>".
+    void AddUsers(int last)
+    {
+        std::vector<std::future<QString>> hashes;
+        for (int id = 2; id <= last; ++id)
+            hashes.push_back(std::async(std::launch::async, [id] {
+                return schema::HashSecurityCode(QStringLiteral("K%1").arg(id));
+            }));
+        for (int id = 2; id <= last; ++id)
+            data.db().Execute(
+                QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (?, ?, ?)"),
+                {id, hashes[std::size_t(id - 2)].get(), QStringLiteral("Χρήστης %1").arg(id)});
     }
 
     bool Start()
@@ -77,6 +99,8 @@ protected:
     shell::MessageService messages;
     shell::RecordingAnswerer answers{messages};
     std::unique_ptr<shell::Program> program;
+    std::atomic<int> verifications{0};
+    std::vector<int> waits;
 };
 
 TEST_F(LoginTest, CorrectCodeSetsTheWorkingContextAndMarksTheWorkstation)
@@ -122,6 +146,14 @@ TEST_F(LoginTest, CorrectCodeSetsTheWorkingContextAndMarksTheWorkstation)
               0);
 }
 
+TEST_F(LoginTest, Screenshot)
+{
+    ASSERT_TRUE(Start());
+    TypeCode(QStringLiteral("1234"));
+    if (!fixtures::GrabWindow(Login(), QStringLiteral("frmInitial")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
 TEST_F(LoginTest, WithoutCompaniesTheFirstPayTermAndTodayHold)
 {
     ASSERT_TRUE(Start());
@@ -134,10 +166,56 @@ TEST_F(LoginTest, WithoutCompaniesTheFirstPayTermAndTodayHold)
     EXPECT_EQ(context.WorkDate, QDate(2025, 1, 31));
 }
 
+// The working date of the workstation's last pay term: that month's last day, in the year just
+// gone when the month lies more than half a year ahead.
+struct WorkDateCase {
+    const char *name;
+    QDate today;
+    int previousTerm;
+    QDate workDate;
+};
+
+class WorkDateTest : public LoginTest, public ::testing::WithParamInterface<WorkDateCase> {};
+
+TEST_P(WorkDateTest, IsTheLastDayOfTheTermsMonth)
+{
+    const WorkDateCase &c = GetParam();
+    options.today = [today = c.today] { return today; };
+    data.db().Execute(QStringLiteral("UPDATE Stations SET PreviousPayTermId = ? WHERE Code = 1"),
+                      {c.previousTerm});
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    TypeCode(fixtures::kSupervisorCode);
+    Continue();
+
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.CurrentPayTermId, c.previousTerm);
+    EXPECT_EQ(context.WorkDate, c.workDate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkDateTest,
+    ::testing::Values(
+        WorkDateCase{"DecemberInJanuaryIsTheYearGone", {2027, 1, 15}, 12, {2026, 12, 31}},
+        WorkDateCase{"JanuaryInJanuary", {2027, 1, 15}, 1, {2027, 1, 31}},
+        WorkDateCase{"SeptemberInFebruaryIsTheYearGone", {2027, 2, 2}, 9, {2026, 9, 30}},
+        WorkDateCase{"AugustInFebruaryIsThisYear", {2027, 2, 2}, 8, {2027, 8, 31}},
+        WorkDateCase{"DecemberInJuly", {2025, 7, 10}, 12, {2025, 12, 31}},
+        WorkDateCase{"MarchInJuly", {2025, 7, 10}, 3, {2025, 3, 31}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, ScreenshotOfTheLoginWindow)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR names where the picture goes";
+    options.today = [] { return QDate(2027, 1, 15); };
+    data.db().Execute(QStringLiteral("UPDATE Stations SET PreviousPayTermId = 12 WHERE Code = 1"));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(fixtures::GrabWindow(Login(), QStringLiteral("login_window")));
+}
+
 struct WrongCodeCase {
     const char *name;
     QString code;
-    bool leaveByTab; // leave the box instead of pressing Continue
 };
 
 class WrongCodeTest : public LoginTest, public ::testing::WithParamInterface<WrongCodeCase> {};
@@ -146,13 +224,8 @@ TEST_P(WrongCodeTest, IsRefusedAndTheBoxEmptied)
 {
     ASSERT_TRUE(Start());
     auto *box = shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode"));
-    Login()->show();
-    QApplication::setActiveWindow(Login());
     TypeCode(GetParam().code);
-    if (GetParam().leaveByTab)
-        QTest::keyClick(box, Qt::Key_Tab);
-    else
-        Continue();
+    Continue();
 
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().front().icon, MessageIcon::Warning);
@@ -165,13 +238,85 @@ TEST_P(WrongCodeTest, IsRefusedAndTheBoxEmptied)
     EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, WrongCodeTest,
+                         ::testing::Values(WrongCodeCase{"WrongCode", QStringLiteral("9999")},
+                                           WrongCodeCase{"CodeWithExtraCharacter",
+                                                         QStringLiteral("4711x")},
+                                           WrongCodeCase{"EmptyCode", QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LoginTest, LeavingTheBoxChecksNothing)
+{
+    ASSERT_TRUE(Start());
+    auto *box = shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode"));
+    Login()->show();
+    QApplication::setActiveWindow(Login());
+    TypeCode(QStringLiteral("1234"));
+    QTest::keyClick(box, Qt::Key_Tab);
+
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(verifications, 0);
+    EXPECT_EQ(box->text(), QStringLiteral("1234"));
+}
+
+TEST_F(LoginTest, FiftyUsersAreCheckedInOnePass)
+{
+    AddUsers(50);
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    TypeCode(QStringLiteral("K37"));
+    Continue();
+
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.CurrentUserId, 37);
+    EXPECT_EQ(verifications, 50);
+    EXPECT_TRUE(waits.empty());
+}
+
+struct AttemptsCase {
+    const char *name;
+    QStringList codes; // typed one after the other, each followed by Continue
+    std::vector<int> waits;
+    int verifications;
+};
+
+class LoginAttemptsTest : public LoginTest, public ::testing::WithParamInterface<AttemptsCase> {};
+
+TEST_P(LoginAttemptsTest, WrongCodesMakeTheNextAttemptWait)
+{
+    const AttemptsCase &c = GetParam();
+    AddUsers(3);
+    ASSERT_TRUE(Start());
+    for (const QString &code : c.codes) {
+        TypeCode(code);
+        Continue();
+    }
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().size(), std::size_t(c.codes.size() - 1));
+    EXPECT_EQ(waits, c.waits);
+    EXPECT_EQ(verifications, c.verifications);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WrongCodeTest,
-    ::testing::Values(WrongCodeCase{"WrongCode", QStringLiteral("9999"), false},
-                      WrongCodeCase{"CodeWithExtraCharacter", QStringLiteral("4711x"), false},
-                      WrongCodeCase{"EmptyCode", QString(), false},
-                      WrongCodeCase{"LeavingTheBoxWithAWrongCode", QStringLiteral("1234"), true}),
+    Cases, LoginAttemptsTest,
+    ::testing::Values(
+        AttemptsCase{"RightCodeAtOnce", {QStringLiteral("K2")}, {}, 3},
+        AttemptsCase{"WrongThenRight", {QStringLiteral("9999"), QStringLiteral("K2")}, {1000}, 6},
+        AttemptsCase{"DelayGrows",
+                     {QStringLiteral("9999"), QStringLiteral("k2"), QStringLiteral("K22"),
+                      QStringLiteral("K3")},
+                     {1000, 2000, 4000},
+                     12},
+        AttemptsCase{
+            "EmptyCodeChecksNothingAndEarnsNoDelay", {QString(), QStringLiteral("K3")}, {}, 3}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LoginDelay, GrowsWithEachWrongCodeUpToHalfAMinute)
+{
+    const std::pair<int, int> cases[] = {{0, 0},     {1, 1000},  {2, 2000},   {3, 4000},
+                                         {5, 16000}, {6, 30000}, {40, 30000}, {-1, 0}};
+    for (const auto &[failures, ms] : cases)
+        EXPECT_EQ(shell::LoginDelayMs(failures), ms) << failures;
+}
 
 TEST_F(LoginTest, NoFreeWorkstationEndsTheProgram)
 {

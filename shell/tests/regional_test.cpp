@@ -1,11 +1,15 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "platform/locale/regional.h"
+#include "shell/login_window.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
 #include "shell/regional_window.h"
 #include "shell/working_context.h"
+#include "testing/data_folder_fixture.h"
+#include "testing/window_grab.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,7 +41,7 @@ protected:
     shell::RecordingAnswerer answers{messages};
 };
 
-TEST_F(RegionalTest, EnglishLocaleFailsAndTheWindowWritesSettingsThatPass)
+TEST_F(RegionalTest, EnglishLocaleFailsAndTheFixGoesOnToTheLogin)
 {
     shell::Program program(context, messages, options);
     ASSERT_TRUE(program.Start());
@@ -47,25 +51,45 @@ TEST_F(RegionalTest, EnglishLocaleFailsAndTheWindowWritesSettingsThatPass)
     EXPECT_EQ(program.loginWindow(), nullptr);
     EXPECT_FALSE(context.AppDatabase.isOpen());
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_TRUE(shelltest::ClippedTexts(*window).isEmpty())
+        << shelltest::ClippedTexts(*window).join(u' ').toStdString();
     // English: month-first dates and a 12-hour clock; "." and "," differ.
     EXPECT_FALSE(Marked(window, QStringLiteral("lbNumbers_2")));
     EXPECT_TRUE(Marked(window, QStringLiteral("lbDates_0")));
     EXPECT_TRUE(Marked(window, QStringLiteral("lbDates_1")));
     EXPECT_TRUE(Marked(window, QStringLiteral("lbHours_0")));
 
+    fixtures::DataFolder data;
+    shelltest::SetMachineValue(QStringLiteral("DBPath"), data.databaseFolder());
     shelltest::Find<QPushButton>(window, QStringLiteral("cmdUpdateReg"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    ASSERT_EQ(answers.messages().size(), 1u);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().front().title, QStringLiteral("Tarvino Pro"));
     EXPECT_EQ(answers.messages().front().text,
               QStringLiteral("Η διόρθωση των τοπικών ρυθμίσεων ολοκληρώθηκε επιτυχώς"));
-    EXPECT_TRUE(program.ended());
+    // The settings hold at once: the same run opens the database and shows the login.
+    EXPECT_FALSE(program.ended());
+    EXPECT_EQ(program.regionalWindow(), nullptr);
+    ASSERT_NE(program.loginWindow(), nullptr);
+    EXPECT_TRUE(program.loginWindow()->isVisible());
+    EXPECT_TRUE(context.AppDatabase.isOpen());
+    EXPECT_EQ(context.DecimalSymbol, QStringLiteral(","));
+    EXPECT_EQ(regional::PlainNumberText(1234.5), QStringLiteral("1234,5"));
 
     shell::WorkingContext next;
     shell::ReadLocaleSettings(next);
     EXPECT_FALSE(shell::IsWrongRegionalSettings(next));
     EXPECT_EQ(next.DecimalSymbol, QStringLiteral(","));
     EXPECT_EQ(next.ThousandSymbol, QStringLiteral("."));
+}
+
+TEST_F(RegionalTest, Screenshot)
+{
+    shell::Program program(context, messages, options);
+    ASSERT_TRUE(program.Start());
+    if (!fixtures::GrabWindow(program.regionalWindow(), QStringLiteral("frmWrongRegionalSettings")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 
 TEST_F(RegionalTest, EscapeClosesWithoutWriting)

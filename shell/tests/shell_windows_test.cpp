@@ -1,4 +1,4 @@
-#include "mdi_fixture.h"
+#include "testing/shell/mdi_fixture.h"
 
 #include "schema/tables/security_code.h"
 #include "shell/list_window.h"

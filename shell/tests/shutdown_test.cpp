@@ -1,4 +1,4 @@
-#include "mdi_fixture.h"
+#include "testing/shell/mdi_fixture.h"
 
 #include "schema/tables/files.h"
 #include "shell/program_files.h"
@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,7 +52,7 @@ struct ShutdownCase {
     bool confirm;
     const char *backupOnExit; // the user's setting
     BackupAnswer backup;
-    bool otherStationInUse;
+    bool staleStationRow; // a workstation row left marked used by a copy that crashed
     bool compacted;
     bool backupWindow;
 };
@@ -65,7 +67,7 @@ TEST_P(ShutdownTest, RunsTheExitSequence)
     LeaveFreePages(PathIn(folder, schema::files::kMainDatabase));
     LeaveFreePages(PathIn(folder, kReports));
     context.AppDatabase = db::Database::Open(data.databasePath());
-    if (c.otherStationInUse)
+    if (c.staleStationRow)
         db().Execute(QStringLiteral("INSERT INTO Stations (Id, Code, Used) VALUES (2, 2, -1)"));
     ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
                                          QStringLiteral("BackupOnExit"),
@@ -116,56 +118,173 @@ TEST_P(ShutdownTest, RunsTheExitSequence)
         << TemporaryFiles(folder).join(u' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ShutdownTest,
-    ::testing::Values(
-        ShutdownCase{"NoKeepsTheProgramRunning", false, "0", BackupAnswer::None, false, false,
-                     false},
-        ShutdownCase{"BackupCompactsBothDatabases", true, "0", BackupAnswer::Yes, false, true,
-                     true},
-        ShutdownCase{"NoBackupNoCompaction", true, "0", BackupAnswer::No, false, false, false},
-        ShutdownCase{"SilencedQuestion", true, "1", BackupAnswer::None, false, false, false},
-        ShutdownCase{"AnotherWorkstationInUseGetsTheBackupWithoutCompaction", true, "0",
-                     BackupAnswer::Yes, true, false, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ShutdownTest,
+                         ::testing::Values(ShutdownCase{"NoKeepsTheProgramRunning", false, "0",
+                                                        BackupAnswer::None, false, false, false},
+                                           ShutdownCase{"BackupCompactsBothDatabases", true, "0",
+                                                        BackupAnswer::Yes, false, true, true},
+                                           ShutdownCase{"NoBackupNoCompaction", true, "0",
+                                                        BackupAnswer::No, false, false, false},
+                                           ShutdownCase{"SilencedQuestion", true, "1",
+                                                        BackupAnswer::None, false, false, false},
+                                           ShutdownCase{"StaleStationRowDoesNotBlockCompaction",
+                                                        true, "0", BackupAnswer::Yes, true, true,
+                                                        true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-struct DamageCase {
-    const char *name;
-    std::function<void(QFile &)> damage;
-};
-
-class CompactionFailureTest : public MdiTest, public ::testing::WithParamInterface<DamageCase> {};
-
-TEST_P(CompactionFailureTest, LeavesTheOriginalAsItWas)
+TEST_F(MdiTest, WithoutABackupWindowShutDownAsksNoBackupQuestion)
 {
-    const QString folder = data.databaseFolder();
-    context.AppDatabase.Close();
-    data.db().Close();
-    LeaveFreePages(data.databasePath());
-    const QByteArray before = shelltest::FileBytes(data.databasePath());
+    ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
+                                         QStringLiteral("BackupOnExit"), QStringLiteral("0")));
+    // No window registered, the backup window among them.
+    shell::frmMdi &window = Open(shell::WindowRegistry());
+    window.Activate();
+    answers.Clear();
+    QSignalSpy ended(&window, &shell::frmMdi::programEnded);
+    answers.Answer(shell::Answer::Yes);
+    window.close();
 
-    EXPECT_ANY_THROW(shell::CompactDatabaseFile(data.databasePath(), [this](const QString &copy) {
-        QFile file(copy);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        GetParam().damage(file);
-    }));
-
-    EXPECT_EQ(shelltest::FileBytes(data.databasePath()), before);
-    EXPECT_TRUE(TemporaryFiles(folder).isEmpty());
-    db::Database check = db::Database::Open(data.databasePath());
-    EXPECT_EQ(check.IntegrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(ended.count(), 1);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].text, QStringLiteral("Είσαστε βέβαιοι;"));
+    EXPECT_TRUE(answers.dialogs().empty());
+    EXPECT_FALSE(context.AppDatabase.isOpen());
+    EXPECT_TRUE(TemporaryFiles(data.databaseFolder()).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CompactionFailureTest,
-    ::testing::Values(DamageCase{"IncompleteCopy", [](QFile &file) { file.resize(3000); }},
-                      DamageCase{"DamagedCopy",
-                                 [](QFile &file) {
-                                     for (qint64 page = 1; page * 4096 < file.size(); page += 3) {
-                                         file.seek(page * 4096);
-                                         file.write(QByteArray(4096, '\x5a'));
-                                     }
-                                 }}),
-    [](const auto &info) { return std::string(info.param.name); });
+// Another copy of the program working on the same database, in a process of its own.
+class Peer {
+public:
+    explicit Peer(const QString &database)
+    {
+        process_.setProgram(QStringLiteral(RAVELT_DB_PEER));
+        process_.setArguments({database});
+        process_.start();
+        started_ = process_.waitForStarted(kWaitMs) && Reply() == QLatin1String("ok");
+    }
+    ~Peer()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(kWaitMs))
+            process_.kill();
+    }
+    Peer(const Peer &) = delete;
+    Peer &operator=(const Peer &) = delete;
+
+    bool started() const { return started_; }
+    QString Ask(const QString &command)
+    {
+        process_.write((command + QLatin1Char('\n')).toUtf8());
+        return Reply();
+    }
+
+private:
+    static constexpr int kWaitMs = 60000; // a bound for a slow machine, not a timing
+
+    QString Reply()
+    {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(kWaitMs))
+                return QStringLiteral("no reply");
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    QProcess process_;
+    bool started_ = false;
+};
+
+// Shut-down with a backup, while other copies of the program have the database open.
+class ShutdownBesideOtherCopiesTest : public MdiTest {
+protected:
+    void SetUp() override
+    {
+        MdiTest::SetUp();
+        db().Execute(QStringLiteral("CREATE TABLE PeerRows (n INTEGER)"));
+        LeaveFreePages(data.databasePath());
+        ASSERT_TRUE(QFile::setPermissions(data.databasePath(), kShared));
+    }
+
+    // Closes the main window, confirming and asking for the backup; `beforeCompaction` runs
+    // while the backup question is up, when this copy has let go of the database.
+    void ShutDown(const std::function<void()> &beforeCompaction = {})
+    {
+        shell::frmMdi &window = Open();
+        window.Activate();
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        answers.Drive([beforeCompaction](QDialog &question) {
+            if (beforeCompaction)
+                beforeCompaction();
+            question.findChild<QAbstractButton *>(QStringLiteral("cmdAction_1"))->click();
+            return question.result();
+        });
+        window.close();
+    }
+
+    QStringList Rows()
+    {
+        db::Database check = db::Database::Open(data.databasePath());
+        QStringList rows;
+        for (db::Recordset rs = check.Query(QStringLiteral("SELECT n FROM PeerRows ORDER BY n"));
+             !rs.Eof(); rs.MoveNext())
+            rows << rs.Field(0).toString();
+        return rows;
+    }
+
+    static constexpr QFile::Permissions kShared =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+};
+
+TEST_F(ShutdownBesideOtherCopiesTest, NoWriteOfTheOtherCopiesIsLost)
+{
+    const QFile::Permissions mode = QFile::permissions(data.databasePath());
+    Peer working(data.databasePath());
+    Peer atLogin(data.databasePath());
+    ASSERT_TRUE(working.started() && atLogin.started());
+    EXPECT_EQ(working.Ask(QStringLiteral("write 1")), QStringLiteral("ok"));
+    EXPECT_EQ(atLogin.Ask(QStringLiteral("read")), QStringLiteral("ok 1"));
+
+    ShutDown();
+
+    EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(FreePages(data.databasePath()), 0);
+    // Both go on with the compacted file, and what they write stays in it.
+    EXPECT_EQ(working.Ask(QStringLiteral("write 2")), QStringLiteral("ok"));
+    EXPECT_EQ(working.Ask(QStringLiteral("count")), QStringLiteral("ok 2"));
+    EXPECT_EQ(atLogin.Ask(QStringLiteral("read")), QStringLiteral("ok 1"));
+    EXPECT_EQ(atLogin.Ask(QStringLiteral("write 3")), QStringLiteral("ok"));
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+
+    db::Database check = db::Database::Open(data.databasePath());
+    EXPECT_EQ(check.IntegrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(QFile::permissions(data.databasePath()), mode);
+    EXPECT_TRUE(mode.testFlags(QFile::ReadGroup | QFile::WriteGroup));
+}
+
+TEST_F(ShutdownBesideOtherCopiesTest, ALockHeldPastTheBusyTimeOutSkipsTheCompactionAndSaysSo)
+{
+    Peer working(data.databasePath());
+    ASSERT_TRUE(working.started());
+    EXPECT_EQ(working.Ask(QStringLiteral("write 1")), QStringLiteral("ok"));
+    context.AppDatabase.SetBusyTimeout(100);
+    const std::int64_t freePages = FreePages(data.databasePath());
+
+    ShutDown([&] { EXPECT_EQ(working.Ask(QStringLiteral("hold")), QStringLiteral("ok")); });
+
+    ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+    const shell::Message &report = answers.messages()[1];
+    EXPECT_EQ(report.icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(report.title, QStringLiteral("Αντίγραφα Ασφαλείας"));
+    EXPECT_EQ(report.text, QStringLiteral("Η συμπίεση των αρχείων δεν έγινε, γιατί τα αρχεία "
+                                          "χρησιμοποιούνται από άλλο σταθμό εργασίας."));
+    EXPECT_EQ(answers.dialogs(),
+              (std::vector<QString>{QStringLiteral("frmMessage"), QStringLiteral("frmBackup")}));
+
+    EXPECT_EQ(working.Ask(QStringLiteral("release")), QStringLiteral("ok"));
+    EXPECT_EQ(working.Ask(QStringLiteral("write 2")), QStringLiteral("ok"));
+    EXPECT_EQ(FreePages(data.databasePath()), freePages);
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/program_files.h"
 #include "shell/tips_window.h"
 #include "shell/update_settings.h"
+#include "testing/window_grab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 namespace {
@@ -160,6 +162,45 @@ INSTANTIATE_TEST_SUITE_P(
         CalcCase{"Decimals", {"1", ".", "5", "X", "3", "="}, QStringLiteral("4,5")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Typed keys: "\n" is Enter, "\x1b" Esc, every other character is typed as it is.
+class CalculatorKeyboardTest : public DialogTest, public ::testing::WithParamInterface<CalcCase> {};
+
+TEST_F(DialogTest, CalculatorScreenshot)
+{
+    shell::frmCalculator calculator(context, host);
+    QTest::keyClicks(&calculator, QStringLiteral("1234,5"));
+    if (!fixtures::GrabWindow(&calculator, QStringLiteral("frmCalculator")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_P(CalculatorKeyboardTest, TakesTheKeysFromTheKeyboard)
+{
+    shell::frmCalculator calculator(context, host);
+    calculator.show();
+    for (const QString &keys : GetParam().keys)
+        for (const QChar c : keys) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(&calculator, Qt::Key_Return);
+            else if (c == QLatin1Char('\x1b'))
+                QTest::keyClick(&calculator, Qt::Key_Escape);
+            else
+                QTest::keyClick(&calculator, c.toLatin1());
+        }
+    EXPECT_EQ(calculator.ReadoutText(), GetParam().readout);
+    EXPECT_TRUE(calculator.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalculatorKeyboardTest,
+    ::testing::Values(CalcCase{"DigitsAndComma", {"12,5"}, QStringLiteral("12,5")},
+                      CalcCase{"PointAsDecimal", {"1.5*3="}, QStringLiteral("4,5")},
+                      CalcCase{"EnterGivesTheResult", {"12+30\n"}, QStringLiteral("42")},
+                      CalcCase{"MinusAfterAnOperator", {"5*-3\n"}, QStringLiteral("-15")},
+                      CalcCase{"DivisionAndPercent", {"50+10%="}, QStringLiteral("5")},
+                      CalcCase{"Division", {"9/4\n"}, QStringLiteral("2,25")},
+                      CalcCase{"EscClears", {"4+5\x1b", "2\n"}, QStringLiteral("2,")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // --- Update-check settings -------------------------------------------------------------------
 
 class UpdateSettingsTest : public DialogTest {
@@ -188,6 +229,22 @@ TEST_F(UpdateSettingsTest, OpeningAndClosingChangesNothing)
 
     EXPECT_FALSE(save->isEnabled());
     EXPECT_EQ(System(QStringLiteral("AU_Date")).toString(), QStringLiteral("2024-01-31"));
+}
+
+TEST_F(UpdateSettingsTest, ShowsEveryTextWholeAtItsDefaultSize)
+{
+    shell::frmAutoUpdate window(context, messages);
+    EXPECT_TRUE(shelltest::ClippedTexts(window).isEmpty())
+        << shelltest::ClippedTexts(window).join(u' ').toStdString();
+    EXPECT_GE(window.width(), 508);
+    EXPECT_GE(window.height(), 251);
+}
+
+TEST_F(UpdateSettingsTest, Screenshot)
+{
+    shell::frmAutoUpdate window(context, messages);
+    if (!fixtures::GrabWindow(&window, QStringLiteral("frmAutoUpdate")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 
 TEST_F(UpdateSettingsTest, SavingStoresTheChoiceAndRestartsTheInterval)

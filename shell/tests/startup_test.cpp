@@ -1,4 +1,4 @@
-#include "shell_test_support.h"
+#include "testing/shell/shell_test_support.h"
 
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -123,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFile(data.databasePath(), QByteArray(4096, 'x'));
                     },
                     MessageIcon::Critical, kDamaged},
+        FailureCase{"DatabaseFileEmpty",
+                    [](auto &data) {
+                        data.db().Close();
+                        WriteFile(data.databasePath(), QByteArray());
+                    },
+                    MessageIcon::Critical, kDamaged},
+        FailureCase{"DatabaseFileCutShort",
+                    [](auto &data) {
+                        data.db().Close();
+                        const QByteArray whole = shelltest::FileBytes(data.databasePath());
+                        WriteFile(data.databasePath(), whole.left(whole.size() / 2));
+                    },
+                    MessageIcon::Critical, kDamaged},
         FailureCase{"DatabaseLockedByAnotherWorkstation", [](auto &data) { data.db().Begin(); },
                     MessageIcon::Critical, kLocked},
         FailureCase{"UpdateVersion3", [](auto &data) { SetUpdateVersion(data, 3); },
@@ -178,6 +191,29 @@ TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
     }
     shell::Program again(context, messages, Options());
     EXPECT_TRUE(again.Start()) << answers.Transcript().toStdString();
+}
+
+// What a killed creation or compaction left in the database folder goes at the next start; the
+// databases, their journals and other files stay.
+TEST_F(StartupTest, ScratchFilesOfAKilledRunAreRemoved)
+{
+    const QDir folder(data.databaseFolder());
+    const QStringList scratch = {QStringLiteral(".TarvinoPro.db.a1B2c3"),
+                                 QStringLiteral(".TarvinoPro.db.a1B2c3-journal"),
+                                 QStringLiteral(".RPTs.db.Zx9Yw8"), QStringLiteral("~BS4F2A1C.db"),
+                                 QStringLiteral("~BS4F2A1C.db-journal")};
+    const QStringList kept = {QStringLiteral("TarvinoPro.db"), QStringLiteral("RPTs.db"),
+                              QStringLiteral("TarvinoPro.db-journal.bak"),
+                              QStringLiteral("~BSnotes.txt"), QStringLiteral("Logo.png")};
+    for (const QString &name : scratch + kept.mid(2))
+        WriteFile(folder.filePath(name), "scratch");
+    shell::Program program(context, messages, Options());
+
+    ASSERT_TRUE(program.Start()) << answers.Transcript().toStdString();
+    for (const QString &name : scratch)
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(folder.exists(name)) << name.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "mdi_fixture.h"
+#include "testing/shell/mdi_fixture.h"
 
 #include "common/lookups.h"
 #include "shell/term_pays.h"

@@ -1,4 +1,5 @@
 #include "fixture_rows.h"
+#include "pay/engine/bonus_amounts.h"
 #include "pay/engine/bonus_periods.h"
 #include "pay/engine/pay_preparation.h"
 #include "pay_fixture.h"
@@ -194,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CapCase{15, 0, false, true, 10, 5, 5},
                       CapCase{13, 0, true, true, 10, 20, 20}));
 
-// A daily-paid contract with a base salary and a meal allowance, and the pays of a full Easter
+// A contract with a base salary and a meal allowance, and the stored pays of a bonus term's
 // period behind it.
-class EasterPayTest : public ::testing::Test {
+class BonusPayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -206,10 +207,10 @@ protected:
         fixture.SetContract(QStringLiteral("HaveExtraPRC"), 0);
     }
 
-    std::int64_t AddItem(const char *code, int orderNo, double own)
+    std::int64_t AddItem(const char *code, int orderNo, double own, int term = 13)
     {
         Rule rule = RuleFor(code, orderNo);
-        rule.terms.push_back(13);
+        rule.terms.push_back(term);
         return fixture.AddRuleWithItem(rule, {own});
     }
 
@@ -230,9 +231,9 @@ protected:
                                  {Id(payId), Id(rule), amount});
     }
 
-    pay::PrepareResult Prepare()
+    pay::PrepareResult Prepare(const QDate &workDate = QDate(2024, 4, 15), int term = 13)
     {
-        pay::PayEngine engine(fixture.db(), fixture.Context(QDate(2024, 4, 15), 13), state);
+        pay::PayEngine engine(fixture.db(), fixture.Context(workDate, term), state);
         engine.bonus = &bonus;
         return pay::PreparePay(engine, fixture.contract, false, true, 0, 0, 0);
     }
@@ -250,24 +251,124 @@ protected:
     pay::BonusTerms bonus;
 };
 
-class EasterPayOrderTest : public EasterPayTest, public ::testing::WithParamInterface<bool> {};
+using EasterPayTest = BonusPayTest;
 
-// The days of the pay are the pay's, whichever code comes last.
-TEST_P(EasterPayOrderTest, FullPeriodPaysEveryCodeForTheSameDays)
+// The line of a code other than "S01" beside the base salary: each is paid for the days the term
+// gives it, and the pay keeps the base salary's days.
+struct LineCase {
+    const char *name;
+    int term;
+    QDate workDate;
+    int payWay;
+    int role; // 2: a private-school teacher
+    bool withDays;
+    bool fixedBase;
+    std::vector<int> months; // of 2024, each with one pay
+    double daysPerPay;
+    double otherPerPay; // the other code's earnings in each pay
+    double otherDays;
+    double otherAmount;
+    double payDays;
+    double baseSalary;
+};
+
+class BonusLineTest : public BonusPayTest,
+                      public ::testing::WithParamInterface<std::tuple<LineCase, bool>> {};
+
+TEST_P(BonusLineTest, EachCodeHasItsOwnDaysWhateverTheOrder)
 {
-    const bool mealFirst = GetParam();
-    const std::int64_t meal = AddItem("S16", mealFirst ? 1 : 2, 0);
-    const std::int64_t salary = AddItem("S01", mealFirst ? 2 : 1, 40);
-    for (int month = 1; month <= 4; ++month)
-        AddMonth(month, 25, {{salary, 1000}, {meal, 100}});
-    ASSERT_TRUE(Prepare().ok());
-    EXPECT_DOUBLE_EQ(state.PayIkaDays, 15);
-    EXPECT_DOUBLE_EQ(LineOf("S01"), 600);
-    // 400 over 100 days is 4.00 a day, for the pay's 15 days.
-    EXPECT_DOUBLE_EQ(LineOf("S16"), 60);
+    const auto &[c, otherFirst] = GetParam();
+    fixture.SetContract(QStringLiteral("PayWay"), c.payWay);
+    fixture.SetContract(QStringLiteral("RelationType"), c.role);
+    fixture.SetContract(QStringLiteral("ComputeOtherPayTermsWithDays"), db::YesNo(c.withDays));
+    fixture.SetContract(QStringLiteral("HaveMinusPRC"), db::YesNo(c.fixedBase));
+    const std::int64_t other = AddItem("S16", otherFirst ? 1 : 2, 0, c.term);
+    const std::int64_t salary = AddItem("S01", otherFirst ? 2 : 1, 40, c.term);
+    for (int month : c.months)
+        AddMonth(month, c.daysPerPay, {{salary, 1000}, {other, c.otherPerPay}});
+
+    ASSERT_TRUE(Prepare(c.workDate, c.term).ok());
+    EXPECT_DOUBLE_EQ(LineOf("S16"), c.otherAmount);
+    EXPECT_DOUBLE_EQ(LineOf("S01"), c.baseSalary);
+    EXPECT_DOUBLE_EQ(state.PayIkaDays, c.payDays);
+
+    pay::PayEngine engine(fixture.db(), fixture.Context(c.workDate, c.term), state);
+    pay::ContractPayInRow row;
+    row.Code = QStringLiteral("S16");
+    row.RelationsPayIn_Id = other;
+    EXPECT_DOUBLE_EQ(pay::BonusLineDays(engine, c.term, row.Code, row), c.otherDays);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineOrder, EasterPayOrderTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(
+    Terms, BonusLineTest,
+    ::testing::Combine(
+        ::testing::Values(
+            // A full period: "S01" 15 days of its daily wage, the other code 100 / 8 days of
+            // 2.00 a day.
+            LineCase{"EasterDaily",
+                     13,
+                     {2024, 4, 15},
+                     2,
+                     1,
+                     false,
+                     false,
+                     {1, 2, 3, 4},
+                     25,
+                     50,
+                     12.5,
+                     25,
+                     15,
+                     600},
+            // "S01" 25 days of its daily wage, the other code 160 × 2 / 19 days of 2.00.
+            LineCase{"ChristmasDaily",
+                     14,
+                     {2024, 12, 20},
+                     2,
+                     1,
+                     false,
+                     false,
+                     {5, 6, 7, 8, 9, 10, 11, 12},
+                     20,
+                     40,
+                     16.84,
+                     33.68,
+                     25,
+                     1000},
+            // 8 leave days for "S01"; the other code 100 / 8 days of 3.00.
+            LineCase{"LeaveAllowanceSchoolDaily",
+                     15,
+                     {2024, 6, 30},
+                     2,
+                     2,
+                     true,
+                     false,
+                     {1, 2, 3, 4},
+                     25,
+                     75,
+                     12.5,
+                     37.5,
+                     8,
+                     320},
+            // The fixed base and its 12.5 days are "S01"'s; the other code 13 days of 2.00.
+            LineCase{"EasterSchoolHourlyFixedBase",
+                     13,
+                     {2024, 4, 15},
+                     1,
+                     2,
+                     true,
+                     true,
+                     {1, 2, 3, 4},
+                     25,
+                     50,
+                     13,
+                     26,
+                     12.5,
+                     250}),
+        ::testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_OtherFirst" : "_BaseSalaryFirst");
+    });
 
 TEST_F(EasterPayTest, CodeWithoutEarningsInThePeriodGetsZero)
 {

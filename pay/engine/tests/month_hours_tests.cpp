@@ -28,7 +28,6 @@ protected:
     {
         pay::PayState state;
         state.PayExistTimetable = true;
-        state.PayBuildDayLines = true;
         state.PayWeeklyHours = 7;
         state.PayAverageAmnt = 12.5;
         state.PayRelationStartDate = start;
@@ -76,7 +75,7 @@ TEST_F(MonthHoursTest, StoredDaysAreSummedByTheirPaidSlots)
                      {contract});
         pay::PayState state = HourlyState();
         const double amount = pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 31)), state, true,
-                                                     contract, false, 3, 2024, 3, false);
+                                                     contract, false, 3, 2024, 3, false, true);
         EXPECT_DOUBLE_EQ(amount, c.amount) << c.name;
         EXPECT_DOUBLE_EQ(state.PayWeeklyHours, c.hours) << c.name;
         EXPECT_DOUBLE_EQ(state.PayIkaDays, c.days_) << c.name;
@@ -90,7 +89,7 @@ TEST_F(MonthHoursTest, InsuranceDaysStopAt25)
         AddDayHours(db(), contract, QDate(2024, 4, day), Slot{1, 10});
     pay::PayState state = HourlyState();
     const double amount = pay::ComputeMonthHours(db(), Context(QDate(2024, 4, 30)), state, true,
-                                                 contract, false, 4, 2024, 4, false);
+                                                 contract, false, 4, 2024, 4, false, true);
     EXPECT_DOUBLE_EQ(amount, 300);
     EXPECT_DOUBLE_EQ(state.PayIkaDays, 25);
 }
@@ -204,7 +203,7 @@ TEST_F(MonthHoursTest, MonthsWithoutStoredDays)
         state.PayIkaDays = -1; // to see whether it is set
         const double amount =
             pay::ComputeMonthHours(db(), Context(c.workDate, 3), state, c.useWorkDate, contract,
-                                   c.twoWeeks, c.month, c.year, 3, false);
+                                   c.twoWeeks, c.month, c.year, 3, false, true);
         EXPECT_DOUBLE_EQ(amount, c.amount) << c.name;
         EXPECT_DOUBLE_EQ(state.PayWeeklyHours, c.hours) << c.name;
         EXPECT_DOUBLE_EQ(state.PayIkaDays, c.days) << c.name;
@@ -230,28 +229,31 @@ TEST_F(MonthHoursTest, WithoutTimetableOrLeaveToGenerateTheMonthIsWeeklyHoursTim
         AddWeek(db(), contract, 1, OfficeWeek());
         pay::PayState state = HourlyState();
         state.PayExistTimetable = c.existTimetable;
-        state.PayBuildDayLines = c.buildDayLines;
         state.PayBatchMode = c.batch;
         state.PayIkaDays = -1;
         const double amount =
             pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 31)), state, c.useWorkDate,
-                                   contract, false, 2, 2024, 3, false);
+                                   contract, false, 2, 2024, 3, false, c.buildDayLines);
         EXPECT_DOUBLE_EQ(amount, 87.5) << c.name; // 7 hours at 12.50
         EXPECT_DOUBLE_EQ(state.PayIkaDays, c.days) << c.name;
         EXPECT_EQ(CountRows(db(), kStoredCount, {contract}), 0) << c.name;
     }
 }
 
-TEST_F(MonthHoursTest, AnotherMonthOutsideABatchIsGeneratedFromNowOn)
+// Whether a month is generated is the call's own choice: nothing of it stays for the next call.
+TEST_F(MonthHoursTest, AnotherMonthOutsideABatchIsGeneratedAndNothingStays)
 {
     const std::int64_t contract = NewContract();
     AddWeek(db(), contract, 1, OfficeWeek());
     pay::PayState state = HourlyState();
-    state.PayBuildDayLines = false;
     EXPECT_DOUBLE_EQ(pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 31)), state, false,
-                                            contract, false, 2, 2024, 3, false),
+                                            contract, false, 2, 2024, 3, false, false),
                      420);
-    EXPECT_TRUE(state.PayBuildDayLines);
+    state.PayWeeklyHours = 7;
+    EXPECT_DOUBLE_EQ(pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 31)), state, true,
+                                            contract, false, 2, 2024, 3, false, false),
+                     87.5);
+    EXPECT_EQ(CountRows(db(), kStoredCount, {contract}), 0);
 }
 
 TEST_F(MonthHoursTest, AnotherMonthIsReadBackUnderTheTermItWasAskedFor)
@@ -261,7 +263,7 @@ TEST_F(MonthHoursTest, AnotherMonthIsReadBackUnderTheTermItWasAskedFor)
     pay::PayState state = HourlyState();
     // The working context is on term 3, the month is valued for term 22.
     const double amount = pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 31), 3), state, false,
-                                                 contract, false, 2, 2024, 22, false);
+                                                 contract, false, 2, 2024, 22, false, true);
     EXPECT_DOUBLE_EQ(amount, 420);
     EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT count(*) FROM temp.wTeachersPayHours WHERE "
                                              "PayTermId = 22")),
@@ -280,7 +282,7 @@ TEST_F(MonthHoursTest, RegenerationReplacesTheUsersDaysAndCountsDaysByHours)
 
     pay::PayState state = HourlyState();
     const double amount = pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 10), 3), state, true,
-                                                 contract, false, 3, 2024, 3, true);
+                                                 contract, false, 3, 2024, 3, true, true);
     // 1 March (Friday) and 5 to 8 March at 20, Monday 4 March with hours only.
     EXPECT_DOUBLE_EQ(amount, 100);
     EXPECT_DOUBLE_EQ(state.PayIkaDays, 6);
@@ -307,7 +309,7 @@ TEST_F(MonthHoursTest, AFailedRegenerationLeavesTheMonthAsItWas)
                                 "END"));
     pay::PayState state = HourlyState();
     EXPECT_THROW(pay::ComputeMonthHours(db(), Context(QDate(2024, 3, 10), 3), state, true, contract,
-                                        false, 3, 2024, 3, true),
+                                        false, 3, 2024, 3, true, true),
                  db::Error);
     EXPECT_EQ(db().TransactionDepth(), 0);
     EXPECT_EQ(db().Scalar(snapshot).toString(), before);
@@ -324,12 +326,12 @@ TEST_F(MonthHoursTest, TwoConnectionsKeepTheirOwnWorkRows)
     pay::PayState firstState = HourlyState();
     pay::PayState secondState = HourlyState();
     const pay::EngineContext context = Context(QDate(2024, 3, 31));
-    EXPECT_DOUBLE_EQ(
-        pay::ComputeMonthHours(db(), context, firstState, false, first, false, 2, 2024, 3, false),
-        420);
+    EXPECT_DOUBLE_EQ(pay::ComputeMonthHours(db(), context, firstState, false, first, false, 2, 2024,
+                                            3, false, true),
+                     420);
     // The second workstation computes while the first still holds its work rows.
     EXPECT_DOUBLE_EQ(pay::ComputeMonthHours(other, context, secondState, false, second, false, 2,
-                                            2024, 3, false),
+                                            2024, 3, false, true),
                      630);
 
     EXPECT_EQ(CountRows(db(), kWorkCount, {first}), 29);

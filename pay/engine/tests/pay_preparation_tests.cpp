@@ -87,7 +87,7 @@ TEST(PayState, ResetKeepsTheCallersInputs)
     state.PayTotalBaseAmnt = state.PayIkaDays = state.PayConstAmnt = 12;
     state.PayRelationStartDate = state.PaySuspendTo = QDate(2024, 1, 1);
     state.PayCoverPackCode = QStringLiteral("101");
-    state.PayBatchMode = state.PayCountEarlier = state.PayBuildDayLines = true;
+    state.PayBatchMode = state.PayCountEarlier = true;
     state.PayDepartmentId = 4;
     state.PayColumn = 2;
     state.PayOutAmnt = 30;
@@ -104,7 +104,7 @@ TEST(PayState, ResetKeepsTheCallersInputs)
     EXPECT_FALSE(state.PayRelationStartDate.isValid() || state.PaySuspendTo.isValid());
     EXPECT_TRUE(state.PayCoverPackCode.isEmpty());
     // The caller's inputs and the members the reset leaves alone.
-    EXPECT_TRUE(state.PayBatchMode && state.PayCountEarlier && state.PayBuildDayLines);
+    EXPECT_TRUE(state.PayBatchMode && state.PayCountEarlier);
     EXPECT_EQ(state.PayDepartmentId, 4);
     EXPECT_EQ(state.PayColumn, 2);
     EXPECT_EQ(state.PayOutAmnt, 30);

@@ -108,6 +108,22 @@ TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
     EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
 }
 
+TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('before')"));
+    Database writer = Database::Open(path, {.busyTimeoutMs = 0});
+    {
+        db::ReadTransaction reading(database);
+        EXPECT_THROW(writer.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('x')")),
+                     Error);
+        EXPECT_EQ(Count(QStringLiteral("Parent")), 1);
+        EXPECT_THROW(db::ReadTransaction{database}, Error);
+    }
+    writer.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('after')"));
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+    EXPECT_EQ(database.TransactionDepth(), 0);
+}
+
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),

@@ -3,8 +3,8 @@
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
-#include "shell_test_support.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/shell/shell_test_support.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -76,6 +76,10 @@ inline shell::WindowRegistry StandInWindows()
 
 // A logged-in session on a fresh data folder: the supervisor (user 1) at workstation 1, marked
 // used, company 1, pay term 1 (January), working date 31/1/2025.
+//
+// Open() builds the main window over stand-in windows; a subsystem's tests open it over the
+// program's own windows instead, through the subsystem's registration function:
+//     shell::frmMdi &mdi = Open(shell::ProgramWindows({contracts::RegisterContractTypeWindows}));
 class MdiTest : public ::testing::Test {
 protected:
     void SetUp() override

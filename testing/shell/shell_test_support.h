@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,6 +19,10 @@ void RemoveMachineValue(const QString &key);
 
 // The whole file as bytes, for checks that a secret is not in it.
 QByteArray FileBytes(const QString &path);
+
+// Object names of the visible labels and buttons of `window` whose text does not fit the room the
+// layout gave them or that stick out of the window. Lays the window out first.
+QStringList ClippedTexts(QWidget &window);
 
 // A child of `window` found by object name; fails the test when missing.
 template <typename T> T *Find(QWidget *window, const QString &name);

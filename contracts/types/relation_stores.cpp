@@ -1,0 +1,370 @@
+#include "contracts/types/relation_stores.h"
+
+#include "common/sql_literals.h"
+#include "common/values.h"
+#include "contracts/types/relation_lists.h"
+#include "platform/locale/regional.h"
+#include "shell/record_list.h"
+
+#include <QSet>
+
+namespace contracts {
+
+namespace {
+
+using Kind = shell::GridColumn::Kind;
+
+const QString kAmount = QStringLiteral("#,###,##0.00");
+const QString kPercent = QStringLiteral("#,###,##0.000");
+
+shell::GridColumn Hidden(const QString &caption)
+{
+    shell::GridColumn column{caption};
+    column.hidden = true;
+    return column;
+}
+
+shell::GridColumn Column(const QString &caption, Kind kind = Kind::Text,
+                         const QString &format = QString(), int maxLength = 0)
+{
+    shell::GridColumn column{caption};
+    column.kind = kind;
+    column.format = format;
+    column.maxLength = maxLength;
+    return column;
+}
+
+const QString kEmpty = QStringLiteral("");
+
+// The value as read, or `replacement` for no value.
+QVariant OrElse(const db::Value &value, const QVariant &replacement)
+{
+    return value.isNull() ? replacement : value.toVariant();
+}
+
+// The date a value is, or the empty text.
+QVariant DateOrEmpty(const db::Value &value)
+{
+    const auto date = DateValue(value);
+    return date ? QVariant(*date) : QVariant(kEmpty);
+}
+
+db::Value Id(std::int64_t id)
+{
+    return db::Value(static_cast<long long>(id));
+}
+
+} // namespace
+
+// --- The arrays ------------------------------------------------------------------------------
+
+shell::ArrayGridModel *NewCeilingsArray(QObject *parent)
+{
+    auto *array = new shell::ArrayGridModel(11, 10, parent);
+    array->SetColumns({Hidden(QStringLiteral("ID")),
+                       Column(QStringLiteral("Μεγ. μισθός κρατήσεων"), Kind::Number, kAmount, 10),
+                       Column(QStringLiteral(">> [Νέος Ασφ.]"), Kind::Number, kAmount, 10),
+                       Column(QStringLiteral("Μεγ. ημερομ. κρατήσεων"), Kind::Number, kAmount, 10),
+                       Column(QStringLiteral(">> [Νέος Ασφ.]"), Kind::Number, kAmount, 10),
+                       Column(QStringLiteral("Βάσει Τεκμαρτού"), Kind::Check),
+                       Column(QStringLiteral("Τεκμαρτός Μισθός"), Kind::Number, kAmount, 10),
+                       Column(QStringLiteral("Ημ/νία Έναρξης Ισχύος"), Kind::Date, {}, 10),
+                       Column(QStringLiteral("Ημ/νία Λήξης Ισχύος"), Kind::Date, {}, 10),
+                       Column(QStringLiteral("Έχει Λήξει"), Kind::Check)});
+    return array;
+}
+
+shell::ArrayGridModel *NewPayOutHistoryArray(QObject *parent)
+{
+    auto *array = new shell::ArrayGridModel(14, 13, parent);
+    array->SetColumns({Hidden(QStringLiteral("ID")),
+                       Column(QStringLiteral("Περιγραφή"), Kind::ValueList),
+                       Column(QStringLiteral("Α/Α Ταξινόμ."), Kind::Text, {}, 2),
+                       Column(QStringLiteral("Ποσοστό Εργοδότη"), Kind::Number, kPercent, 6),
+                       Column(QStringLiteral("Ποσοστό Εργαζομ."), Kind::Number, kPercent, 6),
+                       Column(QStringLiteral("Ποσό Εφάπαξ"), Kind::Number, kAmount, 10),
+                       Column(QStringLiteral("Έναρξη Ισχύος"), Kind::Date, {}, 10),
+                       Column(QStringLiteral("Λήξη Ισχύος"), Kind::Date, {}, 10),
+                       Column(QStringLiteral("Έχει Λήξει"), Kind::Check),
+                       Column(QStringLiteral("Πλασματικές Αποδοχές"), Kind::Number, kAmount),
+                       Column(QStringLiteral("ΚΑΔ")), Column(QStringLiteral("Κωδ. Ειδικότητας")),
+                       Column(QStringLiteral("Κ.Π.Κ.")),
+                       Column(QStringLiteral("Γραμμή ΑΠΔ"), Kind::Number, QStringLiteral("##0"))});
+    return array;
+}
+
+shell::ArrayGridModel *NewPayInHistoryArray(QObject *parent)
+{
+    auto *array = new shell::ArrayGridModel(7, 6, parent);
+    array->SetColumns({Hidden(QStringLiteral("ID")), Column(QStringLiteral("Κωδικός")),
+                       Column(QStringLiteral("Περιγραφή"), Kind::ValueList),
+                       Column(QStringLiteral("Α/Α Ταξινόμ."), Kind::Text, {}, 2),
+                       Column(QStringLiteral("Έναρξη Ισχύος"), Kind::Date, {}, 10),
+                       Column(QStringLiteral("Λήξη Ισχύος"), Kind::Date, {}, 10),
+                       Column(QStringLiteral("Έχει Λήξει"), Kind::Check)});
+    return array;
+}
+
+shell::ArrayGridModel *NewTermsArray(QObject *parent)
+{
+    auto *array = new shell::ArrayGridModel(3, 1, parent);
+    array->SetColumns({Column(QStringLiteral("Μισθολογική Περίοδος")),
+                       Column(QStringLiteral("Ισχύει"), Kind::Check)});
+    return array;
+}
+
+shell::ArrayGridModel *NewLinksArray(QObject *parent)
+{
+    auto *array = new shell::ArrayGridModel(3, 2, parent);
+    array->SetColumns({Hidden(QStringLiteral("PayOutID")), Column(QStringLiteral("Κράτηση")),
+                       Column(QStringLiteral("Ισχύει"), Kind::Check)});
+    return array;
+}
+
+// --- Histories -------------------------------------------------------------------------------
+
+void LoadCeilingsHistory(db::Database &database, std::int64_t relationId,
+                         shell::ArrayGridModel &array)
+{
+    array.ClearCells();
+    db::Recordset rs = database.Query(QStringLiteral("SELECT * FROM RelationsPayIKAAmnts "
+                                                     "WHERE Relations_Id = ? ORDER BY ValidFrom"),
+                                      {Id(relationId)});
+    int row = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++row) {
+        array.SetCell(kCeilingId, row, rs.Field(QStringLiteral("id")).toVariant());
+        array.SetCell(kCeilingMaxAmnt, row,
+                      OrElse(rs.Field(QStringLiteral("MaxAmntIKA")), QStringLiteral("0")));
+        array.SetCell(kCeilingMaxAmntNew, row,
+                      OrElse(rs.Field(QStringLiteral("MaxAmntIKANew")), QStringLiteral("0")));
+        array.SetCell(kCeilingMaxDaily, row,
+                      OrElse(rs.Field(QStringLiteral("MaxDailyAmntIKA")), kEmpty));
+        array.SetCell(kCeilingMaxDailyNew, row,
+                      OrElse(rs.Field(QStringLiteral("MaxDailyAmntIKANew")), kEmpty));
+        array.SetCell(kCeilingConst, row, rs.Field(QStringLiteral("ConstIKA")).toVariant());
+        array.SetCell(kCeilingConstAmnt, row,
+                      OrElse(rs.Field(QStringLiteral("ConstIKAAmnt")), kEmpty));
+        array.SetCell(kCeilingValidFrom, row, DateOrEmpty(rs.Field(QStringLiteral("ValidFrom"))));
+        array.SetCell(kCeilingValidTo, row, DateOrEmpty(rs.Field(QStringLiteral("ValidTo"))));
+        array.SetCell(kCeilingExpired, row, rs.Field(QStringLiteral("Expired")).toVariant());
+    }
+    array.SetRowCount(row + 1);
+    array.Refresh();
+}
+
+namespace {
+
+// One deduction row into the history; `zero` stands for a number without value.
+void PutPayOutRow(shell::ArrayGridModel &array, int row,
+                  const std::function<db::Value(const QString &)> &field, const QVariant &zero)
+{
+    const char *const numbers[] = {"OrderNo", "MasterPRC", "ClientPRC", "ClientAmnt"};
+    array.SetCell(0, row, field(QStringLiteral("ID")).toVariant());
+    array.SetCell(1, row, field(QStringLiteral("SystemPayOut_Id")).toVariant());
+    for (int i = 0; i < 4; ++i)
+        array.SetCell(2 + i, row, OrElse(field(QLatin1String(numbers[i])), zero));
+    array.SetCell(6, row, DateOrEmpty(field(QStringLiteral("ValidFrom"))));
+    array.SetCell(7, row, DateOrEmpty(field(QStringLiteral("ValidTo"))));
+    array.SetCell(8, row, field(QStringLiteral("Expired")).toVariant());
+    array.SetCell(9, row, OrElse(field(QStringLiteral("FictitiousSalaryAmount")), zero));
+    array.SetCell(10, row, OrElse(field(QStringLiteral("RKAd")), kEmpty));
+    array.SetCell(11, row, OrElse(field(QStringLiteral("RSpecialityCode")), kEmpty));
+    array.SetCell(12, row, OrElse(field(QStringLiteral("RCoverPackCode")), kEmpty));
+    array.SetCell(13, row, OrElse(field(QStringLiteral("ExtraRowAPD")), zero));
+}
+
+void PutPayInRow(db::Database &database, shell::ArrayGridModel &array, int row,
+                 const std::function<db::Value(const QString &)> &field, const QVariant &zero)
+{
+    const db::Value item = field(QStringLiteral("SystemPayIn_Id"));
+    array.SetCell(0, row, field(QStringLiteral("ID")).toVariant());
+    array.SetCell(1, row,
+                  GetFieldValues(database, QStringLiteral("SystemPayIn"),
+                                 QStringLiteral("ID=") + SqlNumber(item), QStringLiteral("Code"),
+                                 false, QString()));
+    array.SetCell(2, row, item.toVariant());
+    array.SetCell(3, row, OrElse(field(QStringLiteral("OrderNo")), zero));
+    array.SetCell(4, row, DateOrEmpty(field(QStringLiteral("ValidFrom"))));
+    array.SetCell(5, row, DateOrEmpty(field(QStringLiteral("ValidTo"))));
+    array.SetCell(6, row, field(QStringLiteral("Expired")).toVariant());
+}
+
+} // namespace
+
+void LoadPayOutHistory(db::Database &database, std::int64_t relationId,
+                       const shell::RecordList &payOutList, bool inPlace,
+                       shell::ArrayGridModel &array)
+{
+    array.ClearCells();
+    array.SetValueItems(1, PayOutDescriptions(database));
+    if (inPlace) {
+        PutPayOutRow(
+            array, 0, [&](const QString &name) { return payOutList.Field(name); },
+            QStringLiteral("0"));
+        array.SetRowCount(1);
+        array.Refresh();
+        return;
+    }
+    db::Recordset rs =
+        database.Query(QStringLiteral("SELECT * FROM RelationsPayOut WHERE Relations_Id = ? "
+                                      "AND SystemPayOut_Id = ? ORDER BY ValidFrom, OrderNo"),
+                       {Id(relationId), payOutList.Field(QStringLiteral("SystemPayOut_Id"))});
+    int row = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++row)
+        PutPayOutRow(
+            array, row, [&](const QString &name) { return rs.Field(name); }, 0);
+    array.SetRowCount(row + 1);
+    array.Refresh();
+}
+
+void LoadPayInHistory(db::Database &database, std::int64_t relationId,
+                      const shell::RecordList &payInList, bool inPlace,
+                      shell::ArrayGridModel &array)
+{
+    array.ClearCells();
+    array.SetValueItems(2, PayInDescriptions(database));
+    if (inPlace) {
+        PutPayInRow(
+            database, array, 0, [&](const QString &name) { return payInList.Field(name); },
+            QStringLiteral("0"));
+        array.SetRowCount(1);
+        array.Refresh();
+        return;
+    }
+    db::Recordset rs =
+        database.Query(QStringLiteral("SELECT * FROM RelationsPayIn WHERE Relations_Id = ? "
+                                      "AND SystemPayIn_Id = ? ORDER BY ValidFrom, OrderNo"),
+                       {Id(relationId), payInList.Field(QStringLiteral("SystemPayIn_Id"))});
+    int row = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++row)
+        PutPayInRow(
+            database, array, row, [&](const QString &name) { return rs.Field(name); }, 0);
+    array.SetRowCount(row + 1);
+    array.Refresh();
+}
+
+// --- Pay terms and deduction links -----------------------------------------------------------
+
+namespace {
+
+// The ids of the rows of `sql`'s first column.
+QSet<std::int64_t> IdsOf(db::Database &database, const QString &sql, const db::Params &params)
+{
+    QSet<std::int64_t> ids;
+    db::Recordset rs = database.Query(sql, params);
+    for (; !rs.Eof(); rs.MoveNext())
+        ids.insert(rs.Field(0).toInt());
+    return ids;
+}
+
+// Every pay term but `leftOut`, ticked where `ticked` holds its id; `none` in every tick when
+// the rule row has no term at all.
+void FillTerms(db::Database &database, const QSet<std::int64_t> &ticked, int leftOut,
+               const QVariant &none, shell::ArrayGridModel &array)
+{
+    array.ClearCells();
+    db::Recordset rs = database.Query(
+        QStringLiteral("SELECT * FROM PayTerms WHERE Id <> ? ORDER BY Id"), {leftOut});
+    int row = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++row) {
+        const std::int64_t id = rs.Field(QStringLiteral("Id")).toInt();
+        array.SetCell(kTermName, row, rs.Field(QStringLiteral("PayTerm")).toVariant());
+        array.SetCell(kTermId, row, rs.Field(QStringLiteral("Id")).toVariant());
+        if (ticked.isEmpty())
+            array.SetCell(kTermTick, row, none);
+        else
+            array.SetCell(kTermTick, row, ticked.contains(id) ? QVariant(true) : QVariant(kEmpty));
+    }
+    array.SetRowCount(row);
+    array.Refresh();
+}
+
+// A date in the regional short form; any other value as text.
+QString ShortDate(const db::Value &value)
+{
+    const auto date = DateValue(value);
+    return date ? regional::ShortDateText(*date) : value.toString();
+}
+
+} // namespace
+
+void LoadPayOutTerms(db::Database &database, std::optional<std::int64_t> payOutRowId,
+                     shell::ArrayGridModel &array)
+{
+    const QSet<std::int64_t> ticked =
+        IdsOf(database,
+              QStringLiteral("SELECT PayTerm_Id FROM RelationsPayOutTerms "
+                             "WHERE RelationsPayOut_Id = ?"),
+              {Id(payOutRowId.value_or(0))});
+    FillTerms(database, ticked, 999, kEmpty, array);
+}
+
+void LoadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRowId,
+                    shell::ArrayGridModel &array)
+{
+    const QSet<std::int64_t> ticked =
+        IdsOf(database,
+              QStringLiteral("SELECT PayTerm_Id FROM RelationsPayInTerms "
+                             "WHERE RelationsPayIn_Id = ?"),
+              {Id(payInRowId.value_or(0))});
+    FillTerms(database, ticked, 99, 0, array);
+}
+
+void LoadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
+                             std::optional<std::int64_t> payInRowId, bool changing,
+                             shell::ArrayGridModel &array)
+{
+    array.ClearCells();
+    const QSet<std::int64_t> linked =
+        IdsOf(database,
+              QStringLiteral("SELECT RelationsPayOut_ID FROM RelationsPayInOut "
+                             "WHERE RelationsPayIn_Id = ?"),
+              {Id(payInRowId.value_or(0))});
+    db::Recordset rs = database.Query(
+        QStringLiteral("SELECT SystemPayOut.Description, RelationsPayOut.* "
+                       "FROM SystemPayOut INNER JOIN RelationsPayOut "
+                       "ON SystemPayOut.ID = RelationsPayOut.SystemPayOut_Id "
+                       "WHERE Relations_Id = ?%1 "
+                       "ORDER BY OrderNo, SystemPayOut_Id, Expired DESC")
+            .arg(changing ? QString() : QStringLiteral(" AND RelationsPayOut.Expired = 0")),
+        {Id(relationId)});
+    int row = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++row) {
+        const std::int64_t id = rs.Field(QStringLiteral("ID")).toInt();
+        QString label = rs.Field(QStringLiteral("Description")).toString();
+        if (rs.Field(QStringLiteral("Expired")).toBool())
+            label += QStringLiteral(" (") + ShortDate(rs.Field(QStringLiteral("ValidFrom"))) +
+                     QStringLiteral(" - ") + ShortDate(rs.Field(QStringLiteral("ValidTo"))) +
+                     QStringLiteral(")");
+        array.SetCell(kLinkPayOutId, row, rs.Field(QStringLiteral("ID")).toVariant());
+        array.SetCell(kLinkLabel, row, label);
+        if (linked.isEmpty())
+            array.SetCell(kLinkTick, row, 0);
+        else
+            array.SetCell(kLinkTick, row, linked.contains(id) ? QVariant(true) : QVariant(kEmpty));
+    }
+    array.SetRowCount(row);
+    array.Refresh();
+}
+
+void ClearArray(shell::ArrayGridModel &array)
+{
+    array.ClearCells();
+    array.Refresh();
+}
+
+void InsertDefaultPayOutTerms(db::Database &database, bool wide, std::int64_t payOutRowId)
+{
+    static const QSet<int> kWideSkips = {16, 17, 20, 21, 24, 30, 32, 37};
+    static const QSet<int> kNarrowSkips = {21, 30, 32};
+    const QSet<int> &skips = wide ? kWideSkips : kNarrowSkips;
+    for (int term = 1; term <= 41; ++term) {
+        if (skips.contains(term))
+            continue;
+        database.Execute(QStringLiteral("INSERT INTO RelationsPayOutTerms "
+                                        "(RelationsPayOut_ID, PayTerm_Id) VALUES (?, ?)"),
+                         {Id(payOutRowId), term});
+    }
+}
+
+} // namespace contracts

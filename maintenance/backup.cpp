@@ -1,0 +1,182 @@
+#include "maintenance/backup.h"
+
+#include "platform/archive/archive.h"
+#include "platform/db/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace maintenance {
+
+namespace {
+
+using Status = BackupOutcome::Status;
+
+BackupOutcome Failure(Status status, const QString &detail, const QString &archivePath)
+{
+    BackupOutcome outcome;
+    outcome.status = status;
+    outcome.detail = detail;
+    outcome.archivePath = archivePath;
+    return outcome;
+}
+
+// A database opened and held in a read transaction for as long as the object lives.
+struct HeldDatabase {
+    explicit HeldDatabase(const QString &path)
+        : database(db::Database::Open(path)), reading(database)
+    {
+    }
+    db::Database database;
+    db::ReadTransaction reading;
+};
+
+Status StatusOfArchiveError(archive::Error::Kind kind)
+{
+    switch (kind) {
+    case archive::Error::Kind::Cancelled:
+        return Status::Stopped;
+    case archive::Error::Kind::Read:
+        return Status::ReadFailed;
+    default:
+        return Status::WriteFailed;
+    }
+}
+
+// The archive holds every file under its name and size, in order.
+QString MissingFromArchive(const QString &archivePath, const QStringList &files)
+{
+    const std::vector<archive::Entry> entries = archive::Entries(archivePath);
+    if (entries.size() != std::size_t(files.size()))
+        return QStringLiteral("%1 / %2").arg(entries.size()).arg(files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        const QFileInfo info(files[i]);
+        if (entries[std::size_t(i)].name != info.fileName() ||
+            entries[std::size_t(i)].size != std::uint64_t(info.size()))
+            return info.fileName();
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList BackupContent(const QString &application, const QString &databaseFolder,
+                          const QString &databaseName)
+{
+    const QDir folder(databaseFolder.trimmed());
+    if (application != QLatin1String("Tarvino") && application != QLatin1String("TarvinoPro"))
+        return {folder.filePath(databaseName.trimmed())};
+    QStringList content;
+    const QStringList names = folder.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        // Scratch files of the program's own work are no database of the installation.
+        if (!name.startsWith(QLatin1Char('~')))
+            content << folder.filePath(name);
+    }
+    return content;
+}
+
+QString ArchiveFileName(const QString &databaseName, const QString &prefix)
+{
+    return prefix.trimmed() + QFileInfo(databaseName.trimmed()).completeBaseName() +
+           QStringLiteral(".tpf");
+}
+
+QString ArchiveFolder(const files::Volume &volume, const BackupJob &job)
+{
+    if (volume.kind == files::VolumeKind::Removable || job.userFolder.trimmed().isEmpty())
+        return QDir::cleanPath(volume.path);
+    return QDir::cleanPath(QDir(volume.path).filePath(job.userFolder.trimmed()));
+}
+
+QString ArchivePath(const files::Volume &volume, const BackupJob &job)
+{
+    return QDir(ArchiveFolder(volume, job))
+        .filePath(ArchiveFileName(job.databaseName, job.userFileName));
+}
+
+BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
+                          const BackupProgress &progress)
+{
+    const QFileInfo target(archivePath);
+    QTemporaryFile scratch(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
+                                                         QStringLiteral(".XXXXXX")));
+    if (!scratch.open())
+        return Failure(Status::WriteFailed,
+                       scratch.errorString() + QStringLiteral(": ") + target.absolutePath(),
+                       archivePath);
+    scratch.close();
+
+    std::vector<std::unique_ptr<HeldDatabase>> held;
+    for (const QString &file : files) {
+        try {
+            held.push_back(std::make_unique<HeldDatabase>(file));
+        } catch (const db::Error &error) {
+            return Failure(Status::DatabaseUnreadable,
+                           QFileInfo(file).fileName() + QStringLiteral(": ") + error.message(),
+                           archivePath);
+        }
+    }
+
+    const int count = int(files.size());
+    const auto step = [&](double done) {
+        if (!progress)
+            return true;
+        const int index = std::clamp(int(done * count), 0, count - 1);
+        return progress({index, count, QFileInfo(files[index]).fileName(), done});
+    };
+    try {
+        archive::Write(scratch.fileName(), files, step);
+        const QString missing = MissingFromArchive(scratch.fileName(), files);
+        if (!missing.isEmpty())
+            return Failure(Status::CheckFailed, missing, archivePath);
+        held.clear();
+        archive::Verify(scratch.fileName());
+    } catch (const archive::Error &error) {
+        const bool written = error.kind() == archive::Error::Kind::Damaged;
+        return Failure(written ? Status::CheckFailed : StatusOfArchiveError(error.kind()),
+                       error.detail(), archivePath);
+    }
+
+    QString reason;
+    if (!files::CommitFile(scratch.fileName(), archivePath, &reason))
+        return Failure(Status::ReplaceFailed, reason, archivePath);
+    scratch.setAutoRemove(false);
+    BackupOutcome done;
+    done.archivePath = archivePath;
+    return done;
+}
+
+BackupOutcome RunBackup(const BackupJob &job, const files::Volume &volume,
+                        const BackupProgress &progress)
+{
+    const QString archivePath = ArchivePath(volume, job);
+    if (!files::IsMounted(volume))
+        return Failure(Status::NoMedium, volume.path, archivePath);
+
+    const QString folder = ArchiveFolder(volume, job);
+    if (!QFileInfo(folder).isDir()) {
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+        if (error) {
+            BackupOutcome outcome =
+                Failure(Status::FolderNotMade, QString::fromLocal8Bit(error.message().c_str()),
+                        archivePath);
+            outcome.errorNumber = error.value();
+            return outcome;
+        }
+    }
+
+    const QString mainDatabase =
+        QDir(job.databaseFolder.trimmed()).filePath(job.databaseName.trimmed());
+    if (!QFileInfo(mainDatabase).isFile())
+        return Failure(Status::MissingDatabase, mainDatabase, archivePath);
+    return WriteBackup(BackupContent(job.application, job.databaseFolder, job.databaseName),
+                       archivePath, progress);
+}
+
+} // namespace maintenance

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "maintenance/backup.h"
+
+#include <QString>
+
+// The texts of the backup window in its two languages.
+namespace maintenance {
+
+QString BackupCaption(const QString &application, bool english);
+
+struct BackupLabels {
+    QString media;
+    QString start;
+    QString exit;
+    QString stop;
+};
+BackupLabels BackupWindowLabels(bool english);
+
+// The help text (Greek only), naming the main database and its folder.
+QString BackupHelpText(const QString &databaseName, const QString &databaseFolder);
+
+// The messages of a run (M1, M2, M6 to M10 as the support desk knows them).
+QString NoMediaChosenText(bool english);
+QString StartQuestionText(bool english);
+QString MissingDatabaseText(const QString &databaseName, const QString &databaseFolder,
+                            bool english);
+QString FailedText(const QString &failureText, bool english);
+QString DoneText(bool english);
+QString FolderNotMadeText(int number, const QString &description, bool english);
+QString NoMediumText(const QString &volume, bool english);
+
+// The detail line of a failed run's message.
+QString FailureText(const BackupOutcome &outcome, const QString &volume, bool english);
+
+QString ProgressText(const BackupStep &step, bool english);
+
+} // namespace maintenance

@@ -1,0 +1,157 @@
+#include "maintenance_test_support.h"
+
+#include "maintenance/backup.h"
+#include "platform/archive/archive.h"
+#include "platform/db/database.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using maintenance::BackupOutcome;
+using maintenancetest::FileBytes;
+using maintenancetest::FilesIn;
+
+const QString kMain = QStringLiteral("TarvinoPro.db");
+const QString kReports = QStringLiteral("RPTs.db");
+
+maintenance::BackupJob JobFor(const QString &folder,
+                              const QString &title = QStringLiteral("TarvinoPro"))
+{
+    maintenance::BackupJob job;
+    job.application = title;
+    job.databaseFolder = folder;
+    job.databaseName = kMain;
+    job.label = QStringLiteral("TarvinoPro");
+    return job;
+}
+
+TEST(BackupNames, TheArchiveIsTheDatabaseNameLessItsExtension)
+{
+    const struct {
+        const char *database;
+        const char *prefix;
+        const char *archive;
+    } cases[] = {{"TarvinoPro.db", "", "TarvinoPro.tpf"},
+                 {"TarvinoPro.mdb", "", "TarvinoPro.tpf"},
+                 {" TarvinoPro.db ", " daily_ ", "daily_TarvinoPro.tpf"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(maintenance::ArchiveFileName(QString::fromUtf8(c.database),
+                                               QString::fromUtf8(c.prefix)),
+                  QString::fromUtf8(c.archive));
+}
+
+TEST(BackupContent, TheProgramsOwnTitlesTakeEveryDatabaseOfTheFolder)
+{
+    fixtures::DataFolder data;
+    const QString folder = data.databaseFolder();
+    // A scratch file of an interrupted compaction is no database of the installation.
+    QFile scratch(QDir(folder).filePath(QStringLiteral("~BS0001.db")));
+    ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+    scratch.close();
+
+    const QStringList both = {QDir(folder).filePath(kReports), QDir(folder).filePath(kMain)};
+    const QStringList mainOnly = {QDir(folder).filePath(kMain)};
+    const struct {
+        const char *title;
+        QStringList content;
+    } cases[] = {{"TarvinoPro", both},
+                 {"Tarvino", both},
+                 {"Σχολή Άλφα", mainOnly},
+                 {"tarvinopro", mainOnly},
+                 {"", mainOnly}};
+    for (const auto &c : cases)
+        EXPECT_EQ(maintenance::BackupContent(QString::fromUtf8(c.title), folder, kMain), c.content)
+            << c.title;
+}
+
+TEST(Backup, RoundTripOnARemovableVolume)
+{
+    fixtures::DataFolder data;
+    data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo) VALUES "
+                                     "(1, 'Άλφα Φροντιστήριο', '094014201')"));
+    maintenancetest::Volumes volumes;
+    const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
+    std::vector<maintenance::BackupStep> steps;
+
+    const BackupOutcome outcome =
+        maintenance::RunBackup(JobFor(data.databaseFolder()), stick, [&](const auto &step) {
+            steps.push_back(step);
+            return true;
+        });
+
+    ASSERT_EQ(outcome.status, BackupOutcome::Status::Done) << outcome.detail.toStdString();
+    const QString archivePath = QDir(stick.path).filePath(QStringLiteral("TarvinoPro.tpf"));
+    EXPECT_EQ(outcome.archivePath, archivePath);
+    EXPECT_EQ(FilesIn(stick.path), QStringList{QStringLiteral("TarvinoPro.tpf")});
+    const std::vector<archive::Entry> entries = archive::Entries(archivePath);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, kReports);
+    EXPECT_EQ(entries[1].name, kMain);
+    EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
+    EXPECT_EQ(
+        maintenancetest::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}), 0);
+
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().files, 2);
+    EXPECT_EQ(steps.back().name, kMain);
+
+    const QString elsewhere = volumes.Path(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    for (const QString &name : {kReports, kMain}) {
+        const QString extracted = archive::Extract(archivePath, name, elsewhere);
+        EXPECT_EQ(maintenancetest::RunTool(QStringLiteral("cmp"),
+                                           {extracted, QDir(data.databaseFolder()).filePath(name)}),
+                  0)
+            << name.toStdString();
+    }
+}
+
+TEST(Backup, NoWorkstationCommitsWhileTheDatabasesAreCopied)
+{
+    fixtures::DataFolder data;
+    maintenancetest::Volumes volumes;
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+    db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
+    int refused = 0;
+    int tried = 0;
+
+    const BackupOutcome outcome = maintenance::RunBackup(
+        JobFor(data.databaseFolder()), disk, [&](const maintenance::BackupStep &) {
+            ++tried;
+            try {
+                other.Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (?, 'x')"),
+                              {tried});
+            } catch (const db::Error &error) {
+                if (error.kind() == db::Error::Kind::Busy)
+                    ++refused;
+            }
+            return true;
+        });
+
+    ASSERT_EQ(outcome.status, BackupOutcome::Status::Done) << outcome.detail.toStdString();
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(refused, tried);
+    other.Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (99, 'after')"));
+}
+
+TEST(Backup, AFileThatIsNoDatabaseEndsTheRunBeforeAnythingIsWritten)
+{
+    fixtures::DataFolder data;
+    QFile junk(QDir(data.databaseFolder()).filePath(QStringLiteral("notes.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    maintenancetest::Volumes volumes;
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+
+    const BackupOutcome outcome = maintenance::RunBackup(JobFor(data.databaseFolder()), disk);
+
+    EXPECT_EQ(outcome.status, BackupOutcome::Status::DatabaseUnreadable);
+    EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("notes.db: ")));
+    EXPECT_TRUE(FilesIn(disk.path).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "parameters/salary_scale_rules.h"
+
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace shell {
+class ContextHost;
+class MessageService;
+class NumberInput;
+class WorkingContext;
+} // namespace shell
+
+namespace parameters {
+
+class ScaleGridModel;
+
+// A salary scale window of one generation: frmMKlim (old scale), frmMKlimUnified (2011) or
+// frmMKlimUnifiedTwo (from 2016). The user picks a year, a category and, where the year holds
+// several, a month range, and sees that set's steps; a stored set is edited in place (amounts
+// and months), a new one is entered from the template of its category.
+class SalaryScaleWindow : public QWidget {
+    Q_OBJECT
+public:
+    SalaryScaleWindow(ScaleGeneration generation, shell::WorkingContext &context,
+                      shell::MessageService &messages, shell::ContextHost &host,
+                      QWidget *parent = nullptr);
+    ~SalaryScaleWindow() override;
+
+    // The window's name for the generation.
+    static QString WindowName(ScaleGeneration generation);
+
+    ScaleGeneration Generation() const { return generation_; }
+    bool NewScaleMode() const { return newScaleMode_; }
+    bool Editing() const { return editing_; }
+
+signals:
+    // The window has closed (its menu entry may open it again).
+    void unloaded();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildControls();
+    void LayOut();
+
+    void FillScaleYears();
+    void YearChosen();
+    void CategoryChosen();
+    void ClearChoice();
+    void ShowChosenScale();
+    void LoadScaleGrid();
+    void ClearScaleGrid();
+    void SetScaleEditMode(bool browse);
+    void ShowAutoFill(bool newSet);
+    void PresetEntrySalary();
+    void ReturnToBrowse();
+
+    void NewClicked();
+    void EditClicked();
+    void SaveClicked();
+    void CancelClicked();
+    void AutoFillClicked();
+    void TablesClicked();
+
+    int ChosenYear() const;
+    QString ChosenCategory() const;
+    MonthRange EnteredRange() const;
+    void SetEnteredRange(const MonthRange &range);
+
+    ScaleGeneration generation_;
+    shell::WorkingContext &context_;
+    shell::MessageService &messages_;
+    shell::ContextHost &host_;
+    ScaleGridModel *model_ = nullptr;
+    bool newScaleMode_ = false;
+    bool editing_ = false;
+    bool restored_ = false;
+    // The range of the stored set last loaded; none while a new set is entered.
+    std::optional<MonthRange> loadedRange_;
+
+    QComboBox *cmbMKYear = nullptr;
+    QComboBox *cmbMKCategory = nullptr;
+    QComboBox *cmbMonths = nullptr;
+    QLabel *lbMonths = nullptr;
+    QLabel *lbShow = nullptr;
+    QLabel *lbInfo = nullptr;
+    QTableView *tdbgMKlim = nullptr;
+    QLabel *lbMonthFromTo = nullptr;
+    shell::NumberInput *mhMonthFrom = nullptr;
+    shell::NumberInput *mhMonthTo = nullptr;
+    QFrame *pbComputeMklim = nullptr;
+    QLabel *lbYE = nullptr;
+    shell::NumberInput *mhYEAmnt = nullptr;
+    QComboBox *cmbYearFor = nullptr;
+    QPushButton *cmdAction[7] = {};
+};
+
+} // namespace parameters

@@ -1,0 +1,199 @@
+#include "people/frm_select_teachers.h"
+
+#include "people/current_employee.h"
+#include "people/teacher_store.h"
+#include "shell/date_box.h"
+#include "shell/list_helpers.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_coordination.h"
+#include "shell/working_context.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace people {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frmSelectTeachers");
+const QString kRightsKey = QStringLiteral("frmTeachersRelations");
+
+QPushButton *Button(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmSelectTeachers::frmSelectTeachers(shell::WorkingContext &context,
+                                     shell::MessageService &messages, shell::frmMdi &mdi,
+                                     QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
+{
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("Εργαζόμενοι"));
+    setWindowIcon(mdi.windowIcon());
+
+    auto *period = new QLabel(QStringLiteral("Έναρξη - Λήξη Αναστολής Σύμβασης"));
+    period->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    mhDateFrom = new shell::DateBox(context_);
+    mhDateFrom->setObjectName(QStringLiteral("mhDateFrom"));
+    mhDateTo = new shell::DateBox(context_);
+    mhDateTo->setObjectName(QStringLiteral("mhDateTo"));
+    auto *hint = new QLabel(QStringLiteral(
+        "Επιλέξτε τους εργαζομένους για τους οποίους θα εφαρμόσετε τις παραπάνω ημερομηνίες "
+        "Εναρξης - Λήξης Αναστολής Σύμβασης. "));
+    hint->setWordWrap(true);
+    lstTeachers = new QListWidget;
+    lstTeachers->setObjectName(QStringLiteral("lstTeachers"));
+    cmdSelectTeachers = Button(QStringLiteral("cmdSelectTeachers"), QStringLiteral("Επιλογή Όλων"));
+    cmdClearTeachers = Button(QStringLiteral("cmdClearTeachers"), QStringLiteral("Μηδενισμός"));
+    cmdCloseTeachers[0] = Button(QStringLiteral("cmdCloseTeachers_0"), QStringLiteral("Ενημέρωση"));
+    cmdCloseTeachers[1] = Button(QStringLiteral("cmdCloseTeachers_1"), QStringLiteral("Κλείσιμο"));
+
+    auto *dates = new QHBoxLayout;
+    dates->addWidget(period);
+    dates->addWidget(mhDateFrom);
+    dates->addWidget(mhDateTo);
+    dates->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdSelectTeachers);
+    buttons->addWidget(cmdClearTeachers);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdCloseTeachers[0]);
+    buttons->addWidget(cmdCloseTeachers[1]);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(dates);
+    layout->addWidget(hint);
+    layout->addWidget(lstTeachers, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdSelectTeachers, &QPushButton::clicked, this,
+            [this] { shell::SetAllListItemsSelected(*lstTeachers, true); });
+    connect(cmdClearTeachers, &QPushButton::clicked, this,
+            [this] { shell::SetAllListItemsSelected(*lstTeachers, false); });
+    connect(cmdCloseTeachers[0], &QPushButton::clicked, this, &frmSelectTeachers::UpdateClicked);
+    connect(cmdCloseTeachers[1], &QPushButton::clicked, this,
+            [this] { CloseWindowByProgram(mdi_, kWindowName); });
+
+    rights_ = shell::GetUserRights(context_, kRightsKey);
+    cmdCloseTeachers[0]->setEnabled(MayUpdate());
+    mhDateFrom->clear();
+    mhDateTo->clear();
+    FillSuspensionList();
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+QSize frmSelectTeachers::sizeHint() const
+{
+    return {620, 460};
+}
+
+bool frmSelectTeachers::MayUpdate() const
+{
+    return shell::MayUse(context_, {kRightsKey}) &&
+           (rights_.size() < 2 || rights_.at(1) != QLatin1Char('f'));
+}
+
+void frmSelectTeachers::FillSuspensionList()
+{
+    lstTeachers->clear();
+    for (const SuspensionLine &line :
+         SuspensionLines(context_.AppDatabase, context_.CurrentCompanyId, context_.DateSymbol)) {
+        auto *item = new QListWidgetItem(line.text, lstTeachers);
+        item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(line.masterId));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    loaded_ = lstTeachers->count() > 0;
+    if (!loaded_) {
+        messages_.Info(windowTitle(), QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα "
+                                                     "φίλτρα! Παρακαλώ διορθώστε..."));
+        if (parentWidget())
+            CloseWindowByProgram(mdi_, kWindowName);
+    }
+}
+
+void frmSelectTeachers::UpdateClicked()
+{
+    if (!MayUpdate())
+        return;
+    std::vector<std::int64_t> ids;
+    for (int row = 0; row < lstTeachers->count(); ++row)
+        if (lstTeachers->item(row)->checkState() == Qt::Checked)
+            ids.push_back(lstTeachers->item(row)->data(Qt::UserRole).toLongLong());
+    if (ids.empty())
+        return;
+    const QString title = windowTitle();
+    const std::optional<QDate> from = mhDateFrom->Date();
+    const std::optional<QDate> to = mhDateTo->Date();
+    // A date input holding text that is no date would otherwise remove the suspension.
+    for (shell::DateBox *box : {mhDateFrom, mhDateTo}) {
+        if (!box->text().trimmed().isEmpty() && !box->Date()) {
+            messages_.Warning(title, QStringLiteral("Η ημερομηνία δεν είναι αποδεκτή! Παρακαλώ "
+                                                    "διορθώστε..."));
+            box->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (from && to && *from > *to) {
+        messages_.Warning(title, QStringLiteral("Η Έναρξη της Αναστολής είναι μεταγενέστερη της "
+                                                "Λήξης! Παρακαλώ διορθώστε..."));
+        mhDateFrom->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    try {
+        const shell::WaitCursor wait;
+        SetSuspensionDates(context_.AppDatabase, context_.CurrentCompanyId, ids, from, to);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, title, QStringLiteral("frmSelectTeachers_cmdCloseTeachers"),
+                             error);
+        return;
+    }
+    messages_.Info(title,
+                   QStringLiteral("Η Ενημέρωση των ημερομηνιών αναστολής ολοκληρώθηκε επιτυχώς."));
+    FillSuspensionList();
+}
+
+// A small dialog of fixed size: no sizing, minimising or maximising of its frame.
+void frmSelectTeachers::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    context_.ActiveFormName = kWindowName;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        frame->setFixedSize(frame->sizeHint());
+        const int offset = shell::CascadeOffset(mdi_);
+        frame->move(offset, offset);
+    }
+}
+
+bool frmSelectTeachers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        cmdCloseTeachers[1]->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace people

@@ -1,0 +1,363 @@
+#include "people/frm_teachers_personal_notes.h"
+
+#include "people/current_employee.h"
+#include "people/teacher_store.h"
+#include "shell/error_box.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_coordination.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace people {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("frmTeachersPersonalNotes");
+constexpr int kMostCharacters = 10000;
+
+QPushButton *Button(const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &context,
+                                                   shell::MessageService &messages,
+                                                   shell::frmMdi &mdi, CurrentEmployee &employee,
+                                                   QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi), employee_(&employee)
+{
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("Προσωπικές Παρατηρήσεις Εργαζόμενου"));
+    setWindowIcon(mdi.windowIcon());
+
+    cmdPrevious = new QToolButton;
+    cmdPrevious->setObjectName(QStringLiteral("cmdPrevious"));
+    cmdPrevious->setArrowType(Qt::LeftArrow);
+    cmdPrevious->setToolTip(QStringLiteral("Προηγούμενη Εγγραφή"));
+    cmdNext = new QToolButton;
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdNext->setArrowType(Qt::RightArrow);
+    cmdNext->setToolTip(QStringLiteral("Επόμενη Εγγραφή"));
+    lbGeneral = new QLabel;
+    lbGeneral->setObjectName(QStringLiteral("lbGeneral"));
+    lbGeneral->setAlignment(Qt::AlignCenter);
+    QFont bold = lbGeneral->font();
+    bold.setBold(true);
+    lbGeneral->setFont(bold);
+    tbPersonalNotes = new QPlainTextEdit;
+    tbPersonalNotes->setObjectName(QStringLiteral("tbPersonalNotes"));
+    tbPersonalNotes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tbPersonalNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tbPersonalNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    tbPersonalNotes->setReadOnly(true);
+    cmdEdit = Button(QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
+    cmdSave = Button(QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
+    cmdCancel = Button(QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
+    cmdExit = Button(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(cmdPrevious);
+    heading->addWidget(lbGeneral, 1);
+    heading->addWidget(cmdNext);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdEdit);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(heading);
+    layout->addWidget(tbPersonalNotes, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdPrevious, &QToolButton::clicked, this, &frmTeachersPersonalNotes::PreviousClicked);
+    connect(cmdNext, &QToolButton::clicked, this, &frmTeachersPersonalNotes::NextClicked);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmTeachersPersonalNotes::EditClicked);
+    connect(cmdSave, &QPushButton::clicked, this, &frmTeachersPersonalNotes::SaveTeacherNote);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersPersonalNotes::CancelClicked);
+    connect(cmdExit, &QPushButton::clicked, this,
+            [this] { CloseWindowByProgram(mdi_, kWindowName); });
+    connect(tbPersonalNotes, &QPlainTextEdit::textChanged, this,
+            &frmTeachersPersonalNotes::NoteTyped);
+    connect(&employee, &CurrentEmployee::changed, this, &frmTeachersPersonalNotes::EmployeeMoved);
+    connect(mdi_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub && sub->widget() == this)
+            Activated();
+    });
+
+    mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
+    for (QPushButton *button : {cmdSave, cmdCancel}) {
+        button->setVisible(false);
+        button->setEnabled(false);
+    }
+    LoadTeachers();
+    mNoteRights = shell::GetUserRights(context_, kWindowName);
+    ApplyNoteEditRight();
+    EnableNoteMoves();
+    // Until the first change of mode the note stands out from an editable one.
+    QPalette palette = tbPersonalNotes->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window).darker(105));
+    tbPersonalNotes->setPalette(palette);
+
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+QSize frmTeachersPersonalNotes::sizeHint() const
+{
+    return {8550 / 15, 4550 / 15};
+}
+
+void frmTeachersPersonalNotes::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        const int offset = shell::CascadeOffset(mdi_);
+        frame->resize(frame->sizeHint());
+        frame->move(offset, offset);
+    }
+}
+
+void frmTeachersPersonalNotes::LoadTeachers()
+{
+    loading_ = true;
+    if (!employee_ || !employee_->HasEmployee()) {
+        lbGeneral->clear();
+        mNoteMasterId = 0;
+        tbPersonalNotes->clear();
+    } else {
+        lbGeneral->setText(employee_->SurName() + QLatin1Char(' ') + employee_->Name() +
+                           QLatin1Char(' ') + employee_->FathersName());
+        mNoteMasterId = employee_->Id();
+        tbPersonalNotes->setPlainText(ReadTeacherNote(context_.AppDatabase, mNoteMasterId));
+    }
+    loading_ = false;
+    mNoteChanged = false;
+}
+
+void frmTeachersPersonalNotes::NoteTyped()
+{
+    if (loading_)
+        return;
+    // The note holds at most as many characters as are stored.
+    if (tbPersonalNotes->document()->characterCount() - 1 > kMostCharacters) {
+        const QString text = tbPersonalNotes->toPlainText().left(kMostCharacters);
+        loading_ = true;
+        tbPersonalNotes->setPlainText(text);
+        tbPersonalNotes->moveCursor(QTextCursor::End);
+        loading_ = false;
+    }
+    mNoteChanged = true;
+}
+
+void frmTeachersPersonalNotes::SetNoteBrowseMode(bool browse)
+{
+    editing_ = !browse;
+    cmdNext->setEnabled(false);
+    cmdPrevious->setEnabled(false);
+    for (QPushButton *button : {cmdEdit, cmdExit}) {
+        button->setVisible(browse);
+        button->setEnabled(browse);
+    }
+    for (QPushButton *button : {cmdSave, cmdCancel}) {
+        button->setVisible(!browse);
+        button->setEnabled(!browse);
+    }
+    tbPersonalNotes->setReadOnly(browse);
+    QPalette palette = tbPersonalNotes->palette();
+    palette.setColor(QPalette::Base, browse ? palette.color(QPalette::Button)
+                                            : QApplication::palette().color(QPalette::Base));
+    tbPersonalNotes->setPalette(palette);
+    shell::EnableOtherForms(mdi_, kWindowName, browse);
+    mdi_.SetToolbarForForm(kWindowName, browse);
+    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    if (browse) {
+        EnableNoteMoves();
+        ApplyNoteEditRight();
+    }
+}
+
+void frmTeachersPersonalNotes::EnableNoteMoves()
+{
+    const bool rows = employee_ && employee_->HasEmployee();
+    cmdNext->setEnabled(rows && !employee_->IsLast());
+    cmdPrevious->setEnabled(rows && !employee_->IsFirst());
+}
+
+void frmTeachersPersonalNotes::ApplyNoteEditRight()
+{
+    cmdEdit->setEnabled(mNoteRights.size() < 2 || mNoteRights.at(1) != QLatin1Char('f'));
+}
+
+void frmTeachersPersonalNotes::Activated()
+{
+    context_.ActiveFormName = kWindowName;
+    // The main window closes the database before it lets go of its windows.
+    if (editing_ || !context_.AppDatabase.isOpen())
+        return;
+    mdi_.SetToolbarForForm(kWindowName, true);
+    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    ApplyNoteEditRight();
+    if (employee_ && employee_->LinkMasterId() != mNoteMasterId) {
+        EmployeeMoved();
+    }
+    if (tbPersonalNotes->isEnabled())
+        tbPersonalNotes->setFocus(Qt::OtherFocusReason);
+}
+
+// The list moved: its new employee's note, unless a note is being edited.
+void frmTeachersPersonalNotes::EmployeeMoved()
+{
+    if (editing_)
+        return;
+    try {
+        LoadTeachers();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), QString(), error);
+    }
+    EnableNoteMoves();
+}
+
+void frmTeachersPersonalNotes::EditClicked()
+{
+    if (editing_ || (mNoteRights.size() >= 2 && mNoteRights.at(1) == QLatin1Char('f')) ||
+        !employee_ || !employee_->HasEmployee())
+        return;
+    SetNoteBrowseMode(false);
+    tbPersonalNotes->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTeachersPersonalNotes::SaveTeacherNote()
+{
+    if (!editing_)
+        return;
+    if (!mNoteChanged) {
+        SetNoteBrowseMode(true);
+        return;
+    }
+    mNoteChanged = false;
+    mNoteBusy = true;
+    try {
+        const shell::WaitCursor wait;
+        WriteTeacherNote(context_.AppDatabase, mNoteMasterId, tbPersonalNotes->toPlainText());
+    } catch (const std::exception &error) {
+        // A lock that outlasts the busy time-out ends here, as any other failure.
+        mNoteBusy = false;
+        editing_ = false;
+        shell::ShowException(messages_, windowTitle(), QString(), error);
+        shell::EnableOtherForms(mdi_, kWindowName, true);
+        CloseWindowByProgram(mdi_, kWindowName);
+        return;
+    }
+    SetNoteBrowseMode(true);
+    mNoteBusy = false;
+}
+
+void frmTeachersPersonalNotes::CancelClicked()
+{
+    if (!editing_)
+        return;
+    if (!mNoteChanged) {
+        SetNoteBrowseMode(true);
+        return;
+    }
+    if (!messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
+                            shell::Answer::No))
+        return;
+    SetNoteBrowseMode(true);
+    EmployeeMoved();
+}
+
+void frmTeachersPersonalNotes::NextClicked()
+{
+    if (editing_ || !employee_ || employee_->IsLast())
+        return;
+    employee_->MoveNext();
+    EnableNoteMoves();
+}
+
+void frmTeachersPersonalNotes::PreviousClicked()
+{
+    if (editing_ || !employee_ || employee_->IsFirst())
+        return;
+    employee_->MovePrevious();
+    EnableNoteMoves();
+}
+
+void frmTeachersPersonalNotes::closeEvent(QCloseEvent *event)
+{
+    if (!ClosedByProgram(*this)) {
+        if (mNoteBusy) {
+            event->ignore();
+            return;
+        }
+        if (editing_ && mNoteChanged &&
+            !messages_.Question(windowTitle(),
+                                QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
+                                shell::Answer::No)) {
+            event->ignore();
+            return;
+        }
+    }
+    try {
+        const bool listOpen = OpenEmployeeList(mdi_) != nullptr;
+        mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"),
+                             listOpen && employee_ && employee_->HasEmployee());
+        shell::RestoreAfterChangeDialog(mdi_, kWindowName);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), QString(), error);
+    }
+    event->accept();
+}
+
+bool frmTeachersPersonalNotes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_F1:
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (key->modifiers() == Qt::NoModifier) {
+            QToolButton *move = key->key() == Qt::Key_PageUp ? cmdPrevious : cmdNext;
+            if (move->isEnabled())
+                move->click();
+        }
+        return true;
+    case Qt::Key_Escape:
+        (editing_ ? cmdCancel : cmdExit)->click();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+} // namespace people

@@ -1,0 +1,301 @@
+#include "people/tests/people_fixture.h"
+
+#include "people/current_employee.h"
+#include "people/teacher_fields.h"
+#include "people/teacher_store.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using peopletest::PeopleTest;
+using shelltest::Find;
+
+const QString kSurnameRefused =
+    QStringLiteral("Λανθασμένο Επώνυμο Εργαζόμενου! Παρακαλώ διορθώστε ...");
+const QString kRegNoRefused = QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ...");
+const QString kBirthRefused =
+    QStringLiteral("Η Ημ/νία Γέννησης Εργαζομένου είναι υποχρεωτική! Παρακαλώ διορθώστε ...");
+const QString kTaxRefused = QStringLiteral(
+    "Το ΑΦΜ Εργαζομένου δεν είναι αποδεκτό! Παρακαλώ διορθώστε ...\r\n\r\nΑν δεν γνωρίζετε το "
+    "ΑΦΜ, μπορείτε να καταχωρήσετε ένα προσωρινό ΑΦΜ με 8 ίδια ψηφία για να συνεχίσετε.\r\n"
+    "πχ 011111111 ή 033333333 κλπ");
+
+struct SaveCase {
+    const char *name;
+    QString surName;
+    QString regNo;
+    QString birth;
+    QString taxNo;
+    QString refusal; // empty: saved
+    const char *focus;
+};
+
+TEST_F(PeopleTest, TheSaveChecksTheCardInOrder)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"), QStringLiteral("R1"));
+    Link(AddPerson({{QStringLiteral("SurName"), QStringLiteral("Βήτα")},
+                    {QStringLiteral("RegNo"), QStringLiteral("R2")}}),
+         2);
+    const QString birth = QStringLiteral("04/05/1990");
+    const QString tax = QStringLiteral("011111111");
+    const SaveCase cases[] = {
+        {"blank surname", QStringLiteral("   "), QStringLiteral("R1"), QString(), QString(),
+         kSurnameRefused, "tbSurName"},
+        {"number of another employee", QStringLiteral("Γάμμα"), QStringLiteral(" r1 "), QString(),
+         QString(), kRegNoRefused, "tbRegNo"},
+        {"number held in another company", QStringLiteral("Γάμμα"), QStringLiteral("R2"), QString(),
+         QString(), kBirthRefused, "mhDateOfBirth"},
+        {"all zeros", QStringLiteral("Γάμμα"), QString(), birth, QStringLiteral("000000000"),
+         kTaxRefused, "tbTaxNo"},
+        {"bad check digit", QStringLiteral("Γάμμα"), QString(), birth, QStringLiteral("123456789"),
+         kTaxRefused, "tbTaxNo"},
+        {"temporary number", QStringLiteral("Γάμμα"), QStringLiteral("R2"), birth, tax, QString(),
+         nullptr},
+        {"eight digits", QStringLiteral("Δέλτα"), QString(), birth, QStringLiteral("12345670"),
+         QString(), nullptr},
+    };
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
+    for (const SaveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.Clear();
+        Click(window, QStringLiteral("cmdNew"));
+        ASSERT_TRUE(window->EditMode());
+        tabs->setCurrentIndex(2);
+        Type(window, QStringLiteral("tbSurName"), c.surName);
+        Type(window, QStringLiteral("tbRegNo"), c.regNo);
+        Type(window, QStringLiteral("mhDateOfBirth"), c.birth);
+        Type(window, QStringLiteral("tbTaxNo"), c.taxNo);
+        const std::int64_t persons = Count(QStringLiteral("TeachersMaster"));
+        Click(window, QStringLiteral("cmdSave"));
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+            EXPECT_FALSE(window->EditMode());
+            EXPECT_EQ(Count(QStringLiteral("TeachersMaster"),
+                            QStringLiteral("TaxNo = ? AND SurName = ?"), {c.taxNo, c.surName}),
+                      1);
+            EXPECT_EQ(window->Employee().SurName(), c.surName);
+            continue;
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].text, c.refusal);
+        EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Εισαγωγή Νέου Εργαζόμενου"));
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), persons);
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdCancel"));
+        EXPECT_FALSE(window->EditMode());
+    }
+    EXPECT_EQ(Find<QLabel>(window, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:3"));
+}
+
+TEST_F(PeopleTest, ANewPersonIsOneRowWithALinkACorrectionWritesNoLinkAndNoChangeNothing)
+{
+    const std::int64_t alpha = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET Address = '  Οδός 1  '"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+
+    Click(window, QStringLiteral("cmdNew"));
+    Type(window, QStringLiteral("tbSurName"), QStringLiteral("  Βήτα  "));
+    Type(window, QStringLiteral("tbName"), QStringLiteral("Ο'Νηλ"));
+    Type(window, QStringLiteral("mhDateOfBirth"), QStringLiteral("1/2/1985"));
+    Type(window, QStringLiteral("tbTaxNo"), QStringLiteral("011111111"));
+    Find<QCheckBox>(window, QStringLiteral("chkChildren"))->setChecked(false);
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    const std::int64_t beta = window->Employee().Id();
+    ASSERT_NE(beta, alpha);
+    db::Recordset row =
+        db().Query(QStringLiteral("SELECT * FROM TeachersMaster WHERE Id = ?"), {qlonglong(beta)});
+    EXPECT_EQ(row.Field(QStringLiteral("SurName")).toString(), QStringLiteral("Βήτα"));
+    EXPECT_EQ(row.Field(QStringLiteral("Name")).toString(), QStringLiteral("ΟΝηλ"));
+    EXPECT_EQ(row.Field(QStringLiteral("FathersName")).toString(), QStringLiteral(" "));
+    EXPECT_EQ(row.Field(QStringLiteral("Sex")).toString(), QStringLiteral(" "));
+    EXPECT_EQ(row.Field(QStringLiteral("DateOfBirth")).toString(), QStringLiteral("1985-02-01"));
+    EXPECT_TRUE(row.Field(QStringLiteral("IdCardDate")).isNull());
+    EXPECT_EQ(row.Field(QStringLiteral("Children")).toInt(), 0);
+    EXPECT_EQ(row.Field(QStringLiteral("ChildrenChecked")).toInt(), 0);
+    EXPECT_EQ(row.Field(QStringLiteral("IsNewInsurance")).toInt(), 0);
+    EXPECT_EQ(row.Field(QStringLiteral("FamilyStatus")).toString(), QStringLiteral("Άγαμος/η"));
+    EXPECT_EQ(row.Field(QStringLiteral("IdCardType")).toString(), QStringLiteral(" "));
+    EXPECT_EQ(row.Field(QStringLiteral("Free19")).toString(), QStringLiteral(" "));
+    EXPECT_EQ(row.Field(QStringLiteral("NewRowForKorvane")).toInt(), 0);
+    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                    QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesCompanyId "
+                                   "= 1 AND TeachersCompaniesPaused = -1"),
+                    {qlonglong(beta)}),
+              1);
+    EXPECT_EQ(Find<QLabel>(window, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:2"));
+
+    // Unchanged: nothing is written (the untrimmed address stays).
+    Show(window, alpha);
+    Click(window, QStringLiteral("cmdEdit"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Address FROM TeachersMaster WHERE Id = ?"),
+                          {qlonglong(alpha)})
+                  .toString(),
+              QStringLiteral("  Οδός 1  "));
+
+    // A correction writes the person and no link.
+    const std::int64_t links = Count(QStringLiteral("TeachersCompanies"));
+    Click(window, QStringLiteral("cmdEdit"));
+    Type(window, QStringLiteral("tbArea"), QStringLiteral("Πάτρα"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies")), links);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Address || '|' || Area FROM TeachersMaster "
+                                         "WHERE Id = ?"),
+                          {qlonglong(alpha)})
+                  .toString(),
+              QStringLiteral("Οδός 1|Πάτρα"));
+    EXPECT_EQ(window->Employee().Id(), alpha);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Εργαζόμενοι"));
+}
+
+TEST_F(PeopleTest, AFailedWriteLeavesNothingAndClosesTheWindow)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse_link BEFORE INSERT ON "
+                                "TeachersCompanies BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    shell::frmMdi &main = OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdNew"));
+    Type(window, QStringLiteral("tbSurName"), QStringLiteral("Βήτα"));
+    Type(window, QStringLiteral("mhDateOfBirth"), QStringLiteral("1/2/1985"));
+    Type(window, QStringLiteral("tbTaxNo"), QStringLiteral("011111111"));
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), 1);
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("Αποθήκευση Εργαζόμενου")));
+    EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
+    EXPECT_TRUE(main.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_TRUE(main.MenuEntry(QStringLiteral("mnuTeachers_0"))->isEnabled());
+}
+
+TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)
+{
+    db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
+                                "UserNew, UserEdit, UserDelete) VALUES (1, 'frmTeachers', -1, 0, "
+                                "0, 0)"));
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    for (const char *button : {"cmdNew", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(ButtonOf(window, QString::fromLatin1(button))->isEnabled()) << button;
+    // The commands refuse even when called.
+    window->NewClicked();
+    window->EditClicked();
+    EXPECT_FALSE(window->EditMode());
+
+    window->SetTeacherEditMode(true);
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(window->EditMode());
+    for (const char *button : {"cmdNew", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(ButtonOf(window, QString::fromLatin1(button))->isEnabled()) << button;
+}
+
+TEST_F(PeopleTest, CancelAndClosingAskOnlyAfterAChange)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdEdit"));
+    Type(window, QStringLiteral("tbArea"), QStringLiteral("Πάτρα"));
+    Type(window, QStringLiteral("tbArea"), QString());
+    Click(window, QStringLiteral("cmdCancel"));
+    EXPECT_TRUE(answers.messages().empty());
+    EXPECT_FALSE(window->EditMode());
+
+    // A change in a free field alone counts.
+    Click(window, QStringLiteral("cmdEdit"));
+    QAbstractItemModel *free = Find<QTableView>(window, QStringLiteral("tdbgFree"))->model();
+    ASSERT_TRUE(free->setData(free->index(4, 1), QStringLiteral("x")));
+    answers.Answer(shell::Answer::No);
+    Click(window, QStringLiteral("cmdCancel"));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"));
+    EXPECT_TRUE(window->EditMode());
+
+    // The close box asks the same; No keeps the window and the edit.
+    answers.Answer(shell::Answer::No);
+    qobject_cast<QWidget *>(window->parent())->close();
+    EXPECT_FALSE(Closed(QStringLiteral("frmTeachers")));
+    EXPECT_TRUE(window->EditMode());
+    answers.Answer(shell::Answer::Yes);
+    qobject_cast<QWidget *>(window->parent())->close();
+    EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PeopleTest, TheRegistryNumberIsTestedAgainInsideTheWrite)
+{
+    // Another workstation took the number after the card was checked.
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"), QStringLiteral("R7"));
+    std::vector<db::Value> values;
+    for (std::size_t i = 0; i < people::TeacherFields().size() + people::kFreeFieldCount; ++i)
+        values.emplace_back(QStringLiteral(" "));
+    values[0] = QStringLiteral("r7");
+    const people::PersonSave saved = people::SavePerson(db(), 1, 0, 0, values);
+    EXPECT_EQ(saved.outcome, people::PersonSave::Outcome::RegNoTaken);
+    EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), 1);
+    EXPECT_EQ(db().TransactionDepth(), 0);
+}
+
+TEST_F(PeopleTest, EditModeHoldsTheOtherWindowsAndKeysFollowTheFace)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    shell::frmMdi &main = OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    auto *files = main.Menu(QStringLiteral("mnuFiles"))->menuAction();
+
+    // Enter in the table view turns to the card; Esc in browse mode goes to the filters.
+    auto *surName = Find<QLineEdit>(window, QStringLiteral("tbSurName"));
+    QTest::keyClick(window->ListGrid(), Qt::Key_Return);
+    EXPECT_FALSE(Find<QWidget>(window, QStringLiteral("ssNewEdit"))->isHidden());
+    EXPECT_EQ(main.BrowseImage(), shell::kCardViewImage);
+
+    QTest::keyClick(surName, Qt::Key_Escape);
+    EXPECT_FALSE(Find<QWidget>(window, QStringLiteral("sspFilters"))->isHidden());
+    // Back on the filters Enter runs "Συνέχεια".
+    QTest::keyClick(Find<QWidget>(window, QStringLiteral("cmbOrder")), Qt::Key_Return);
+    EXPECT_TRUE(Find<QWidget>(window, QStringLiteral("sspFilters"))->isHidden());
+
+    Click(window, QStringLiteral("cmdNew"));
+    EXPECT_FALSE(files->isEnabled());
+    EXPECT_FALSE(main.Button(shell::kFindButton)->isEnabled());
+    QTest::keyClick(surName, Qt::Key_Escape); // Cancel, nothing typed
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_TRUE(files->isEnabled());
+    EXPECT_TRUE(main.Button(shell::kFindButton)->isEnabled());
+
+    // Two Esc close the window.
+    QTest::keyClick(surName, Qt::Key_Escape);
+    QTest::keyClick(Find<QWidget>(window, QStringLiteral("cmbOrder")), Qt::Key_Escape);
+    EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "testing/shell/shell_test_support.h"
+
+#include "platform/locale/regional.h"
+#include "platform/settings/settings.h"
+#include "shell/regional_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace shelltest {
+
+void UseGreekRegionalSettings()
+{
+    for (const auto &[name, value] : shell::GreekRegionalValues())
+        ASSERT_TRUE(regional::SetInternationalValue(name, value));
+}
+
+void UseSystemRegionalSettings()
+{
+    ASSERT_TRUE(settings::Remove(settings::Scope::User, QStringLiteral("International")));
+}
+
+void SetMachineValue(const QString &key, const QString &value)
+{
+    ASSERT_TRUE(settings::SetValue(settings::Scope::Machine, key, value));
+}
+
+void RemoveMachineValue(const QString &key)
+{
+    ASSERT_TRUE(settings::Remove(settings::Scope::Machine, key));
+}
+
+QStringList ClippedTexts(QWidget &window)
+{
+    window.show();
+    if (window.layout())
+        window.layout()->activate();
+    QApplication::processEvents();
+    QStringList clipped;
+    const auto check = [&](QWidget *widget, const QSize &needed) {
+        if (!widget->isVisibleTo(&window))
+            return;
+        const QRect inWindow(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        if (widget->width() < needed.width() || widget->height() < needed.height() ||
+            !window.rect().contains(inWindow))
+            clipped << widget->objectName();
+    };
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        check(label, label->wordWrap() ? QSize(0, label->heightForWidth(label->width()))
+                                       : label->sizeHint());
+    }
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        check(button, button->sizeHint());
+    return clipped;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace shelltest
