@@ -1,4 +1,4 @@
--- The tables of the main database TarvinoPro.db at schema version "0035".
+-- The tables of the main database TarvinoPro.db at schema version "0036".
 --
 -- Conventions of every table below:
 -- * Types are SQLite affinities: INTEGER (whole numbers, keys, yes/no), REAL (amounts, counts,
@@ -733,6 +733,8 @@ CREATE TABLE TeachersRelationsSchools (
 CREATE INDEX ix_TeachersRelationsSchools_TeachersRelations_Id
     ON TeachersRelationsSchools (TeachersRelations_Id);
 CREATE INDEX ix_TeachersRelationsSchools_Schools_ID ON TeachersRelationsSchools (Schools_ID);
+CREATE INDEX ix_TeachersRelationsSchools_Contract_School
+    ON TeachersRelationsSchools (TeachersRelations_Id, Schools_ID);
 
 -- The earnings items of a contract, one per earnings row of its contract type.
 CREATE TABLE TeachersRelationsPayIn (

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "common/sql_literals.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/run_lookups.h"
 #include "pay/engine/tax_scales.h"
 #include "platform/locale/regional.h"
 
@@ -71,17 +72,28 @@ std::vector<DeductionRule> ReadDeductionRules(db::Database &database, std::int64
     return rules;
 }
 
+std::vector<DeductionRule> DeductionRulesOfType(PayEngine &engine, std::int64_t ContractTypeId)
+{
+    return LookUp(engine.lookups, &RunLookups::deductionRules, ContractTypeId,
+                  [&] { return ReadDeductionRules(engine.db, ContractTypeId); });
+}
+
 bool IsDeductionValidForTerm(PayEngine &engine, std::int64_t RelationsPayOutId, int PayTermId,
                              const QString &Code)
 {
-    if (!RecordExists(engine.db, QStringLiteral("RelationsPayOutTerms"),
-                      QStringLiteral("RelationsPayOut_ID = ? AND PayTerm_Id = ?"),
-                      {Id(RelationsPayOutId), PayTermId}))
-        return false;
-    db::Recordset rule = engine.db.Query(
-        QStringLiteral("SELECT ValidFrom, ValidTo FROM RelationsPayOut WHERE ID = ?"),
-        {Id(RelationsPayOutId)});
-    if (rule.Eof() || !IsValidAtWorkDate(rule.Field(0), rule.Field(1), engine.context.WorkDate))
+    const auto readValidity = [&] {
+        if (!RecordExists(engine.db, QStringLiteral("RelationsPayOutTerms"),
+                          QStringLiteral("RelationsPayOut_ID = ? AND PayTerm_Id = ?"),
+                          {Id(RelationsPayOutId), PayTermId}))
+            return false;
+        db::Recordset rule = engine.db.Query(
+            QStringLiteral("SELECT ValidFrom, ValidTo FROM RelationsPayOut WHERE ID = ?"),
+            {Id(RelationsPayOutId)});
+        return !rule.Eof() &&
+               IsValidAtWorkDate(rule.Field(0), rule.Field(1), engine.context.WorkDate);
+    };
+    if (!LookUp(engine.lookups, &RunLookups::payOutValid,
+                {RelationsPayOutId, PayTermId, engine.context.WorkDate}, readValidity))
         return false;
     if (Code.trimmed().compare(QLatin1String("F19"), Qt::CaseInsensitive) == 0)
         return !RecordExists(engine.db, QStringLiteral("TeachersRelations"),

@@ -27,6 +27,8 @@ struct DeductionRule {
 
 // The deduction rules of a contract type, in OrderNo order.
 std::vector<DeductionRule> ReadDeductionRules(db::Database &database, std::int64_t ContractTypeId);
+// The same, read once per run when the engine works for a run.
+std::vector<DeductionRule> DeductionRulesOfType(PayEngine &engine, std::int64_t ContractTypeId);
 
 // The rule is linked to the pay term and valid at the working date; "F19" only for a contract
 // with HasMinusIKA.

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/values.h"
 #include "pay/engine/contributions.h"
+#include "pay/engine/run_lookups.h"
 #include "platform/locale/regional.h"
 
 #include <QStringList>
@@ -31,26 +32,33 @@ bool CheckCoverPackage(PayEngine &engine, const QString &CoverPackCode, QString 
         return true;
     }
     const QDate workDate = engine.context.WorkDate;
-    db::Recordset package = engine.db.Query(
-        QStringLiteral("SELECT cPRC, mPRC FROM Osyk_Kpk WHERE Code = ? AND DateFrom <= ? "
-                       "ORDER BY DateFrom DESC LIMIT 1"),
-        {code, workDate.toString(QStringLiteral("yyyyMM"))});
-    if (package.Eof()) {
+    const QString month = workDate.toString(QStringLiteral("yyyyMM"));
+    const auto package = LookUp(
+        engine.lookups, &RunLookups::coverPackages, {code, month},
+        [&]() -> std::optional<std::pair<db::Value, db::Value>> {
+            db::Recordset row = engine.db.Query(
+                QStringLiteral("SELECT cPRC, mPRC FROM Osyk_Kpk WHERE Code = ? AND DateFrom <= ? "
+                               "ORDER BY DateFrom DESC LIMIT 1"),
+                {code, month});
+            if (row.Eof())
+                return std::nullopt;
+            return std::pair{row.Field(0), row.Field(1)};
+        });
+    if (!package) {
         Message = QStringLiteral("Ο κωδικός Πακέτου Κάλυψης του Εργαζομένου: ") + CoverPackCode +
                   QStringLiteral(" δεν βρέθηκε στην λίστα ΟΣΥΚ. Παρακαλώ ελέγξτε τον ΚΠΚ στην "
                                  "σύμβασή του.");
         return false;
     }
-    const double packageEmployee = ToDouble(package.Field(0));
-    const double packageEmployer = ToDouble(package.Field(1));
+    const double packageEmployee = ToDouble(package->first);
+    const double packageEmployer = ToDouble(package->second);
 
     const QStringList codes = IkaContributionCodes(engine.db, workDate.month(), workDate.year(),
                                                    false, false, 0, 0, 0, false)
                                   .split(QLatin1Char('#'), Qt::SkipEmptyParts);
     Rate employee = 0;
     Rate employer = 0;
-    for (const DeductionRule &rule :
-         ReadDeductionRules(engine.db, engine.state.PayContractTypeId)) {
+    for (const DeductionRule &rule : DeductionRulesOfType(engine, engine.state.PayContractTypeId)) {
         if (!codes.contains(rule.Code, Qt::CaseInsensitive))
             continue;
         if (!IsDeductionValidForTerm(engine, rule.id, engine.context.CurrentPayTermId, rule.Code))

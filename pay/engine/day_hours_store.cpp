@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace pay {
@@ -64,34 +65,71 @@ QString UpdateSql()
         .arg(ValueColumns().join(QStringLiteral("=?,")));
 }
 
-// The planned slots of a weekday, from the timetable; zeros and blanks without a timetable row.
-db::Params PlannedValues(db::Database &database, std::int64_t relationId, int weekday, int week)
-{
-    db::Recordset row = database.Query(
-        QStringLiteral("SELECT * FROM TeachersWorkingHours WHERE TeacherRelationId = ? AND "
-                       "WorkingOrderNo = ? AND WorkingWeek = ? LIMIT 1"),
-        {db::Value(static_cast<long long>(relationId)), db::Value(weekday), db::Value(week)});
-    db::Params values;
-    for (int slot = 0; slot < kWeekSlots; ++slot) {
-        const QString n = QString::number(slot);
-        if (row.Eof()) {
-            values << db::Value(0.0) << db::Value(0.0) << db::Value(QStringLiteral(" "));
-            continue;
+// The planned slots of a contract's timetable by week and weekday (WorkingOrderNo), read once for
+// all the lines written: of several rows of one day the first stored counts.
+class PlannedSlots {
+public:
+    PlannedSlots(db::Database &database, std::int64_t relationId)
+    {
+        QStringList columns = {QStringLiteral("WorkingWeek"), QStringLiteral("WorkingOrderNo")};
+        for (int slot = 0; slot < kWeekSlots; ++slot) {
+            const QString n = QString::number(slot);
+            columns << QStringLiteral("WorkingHours") + n << QStringLiteral("WorkingAmnt") + n
+                    << QStringLiteral("WorkingHoursLiteral") + n;
         }
-        values.push_back(row.Field(QStringLiteral("WorkingHours") + n).toDouble());
-        values.push_back(row.Field(QStringLiteral("WorkingAmnt") + n).toDouble());
-        values.push_back(
-            StoredText(row.Field(QStringLiteral("WorkingHoursLiteral") + n).toString()));
+        for (int slot = 0; slot < kWeekSlots; ++slot)
+            columns << QStringLiteral("WorkingTypeId") + QString::number(slot);
+        db::Recordset rows = database.Query(
+            QStringLiteral("SELECT %1 FROM TeachersWorkingHours WHERE TeacherRelationId = ? "
+                           "ORDER BY rowid")
+                .arg(columns.join(QLatin1Char(','))),
+            {db::Value(static_cast<long long>(relationId))});
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const db::Value week = rows.Field(0);
+            const db::Value day = rows.Field(1);
+            if (!IsNumber(week) || !IsNumber(day))
+                continue; // a day no weekday equals
+            const std::pair key{week.toDouble(), day.toDouble()};
+            if (days_.count(key))
+                continue;
+            db::Params values;
+            int column = 2;
+            for (int slot = 0; slot < kWeekSlots; ++slot, column += 3) {
+                values.emplace_back(rows.Field(column).toDouble());
+                values.emplace_back(rows.Field(column + 1).toDouble());
+                values.emplace_back(StoredText(rows.Field(column + 2).toString()));
+            }
+            for (int slot = 0; slot < kWeekSlots; ++slot, ++column)
+                values.emplace_back(rows.Field(column).toInt());
+            days_.emplace(key, std::move(values));
+        }
     }
-    for (int slot = 0; slot < kWeekSlots; ++slot) {
-        const QString column = QStringLiteral("WorkingTypeId") + QString::number(slot);
-        values.push_back(row.Eof() ? db::Value(0) : db::Value(row.Field(column).toInt()));
+
+    // The planned slots of a weekday; zeros and blanks without a timetable row.
+    db::Params Values(int weekday, int week) const
+    {
+        const auto it = days_.find({double(week), double(weekday)});
+        if (it != days_.end())
+            return it->second;
+        db::Params values;
+        for (int slot = 0; slot < kWeekSlots; ++slot)
+            values << db::Value(0.0) << db::Value(0.0) << db::Value(QStringLiteral(" "));
+        for (int slot = 0; slot < kWeekSlots; ++slot)
+            values << db::Value(0);
+        return values;
     }
-    return values;
-}
+
+private:
+    static bool IsNumber(const db::Value &value)
+    {
+        return value.type() == db::Value::Type::Integer || value.type() == db::Value::Type::Double;
+    }
+
+    std::map<std::pair<double, double>, db::Params> days_;
+};
 
 // The values of ValueColumns() for one line.
-db::Params LineValues(db::Database &database, const EngineContext &context, std::int64_t relationId,
+db::Params LineValues(const PlannedSlots &planned, const EngineContext &context,
                       const DayLine &dayLine)
 {
     const QDate day = DayLineDate(dayLine);
@@ -110,9 +148,8 @@ db::Params LineValues(db::Database &database, const EngineContext &context, std:
     }
     values << db::Value(day.month()) << db::Value(day.year())
            << db::Value(context.CurrentPayTermId);
-    const db::Params planned =
-        PlannedValues(database, relationId, weekday, context.TwoWeekTimetable ? week : 1);
-    values.insert(values.end(), planned.begin(), planned.end());
+    const db::Params daySlots = planned.Values(weekday, context.TwoWeekTimetable ? week : 1);
+    values.insert(values.end(), daySlots.begin(), daySlots.end());
     return values;
 }
 
@@ -145,12 +182,13 @@ void SaveDayHours(db::Database &database, const EngineContext &context,
     const int last = std::min(LastLine, int(Lines.size()) - 1);
 
     db::Transaction transaction(database);
+    const PlannedSlots planned(database, TeacherRelationId);
     for (int i = 0; i <= last; ++i) {
         const DayLine &dayLine = Lines[std::size_t(i)];
         const std::int64_t rowId = StoredRowId(dayLine);
-        db::Params values = LineValues(database, context, TeacherRelationId, dayLine);
+        db::Params values = LineValues(planned, context, dayLine);
         if (rowId != 0) {
-            values.push_back(db::Value(static_cast<long long>(rowId)));
+            values.emplace_back(static_cast<long long>(rowId));
             database.Execute(updateSql, values);
             continue;
         }

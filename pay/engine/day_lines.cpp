@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QHash>
+#include <QStringList>
 
 namespace pay {
 
@@ -34,17 +35,33 @@ QString TypeText(const db::Value &value)
     return value.isNull() ? QStringLiteral("0") : CellText(value);
 }
 
+// The stored columns a day line takes: the date, the row id, the user's mark, then slot by slot
+// work type, hours, amount and free text.
+QString StoredColumns()
+{
+    QStringList columns = {QStringLiteral("PayDate"), QStringLiteral("PayHoursId"),
+                           QStringLiteral("PayChangeByUser")};
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString n = QString::number(slot);
+        columns << QStringLiteral("PayTypeId") + n << QStringLiteral("PayHours") + n
+                << QStringLiteral("PayAmnt") + n << QStringLiteral("PayHoursLiteral") + n;
+    }
+    return columns.join(QLatin1Char(','));
+}
+
 // Loads the stored rows of the period into `rows`; gives the position of each day's first row.
 QHash<QDate, int> StoredRowPositions(db::Database &database, std::int64_t relationId,
                                      const QDate &from, const QDate &to, db::Recordset &rows)
 {
+    static const QString select =
+        QStringLiteral("SELECT %1 FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
+                       "substr(PayDate, 1, 10) BETWEEN ? AND ? ORDER BY PayDate, PayHoursId")
+            .arg(StoredColumns());
     rows = database.Query(
-        QStringLiteral("SELECT * FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
-                       "substr(PayDate, 1, 10) BETWEEN ? AND ? ORDER BY PayDate, PayHoursId"),
-        {db::Value(static_cast<long long>(relationId)), db::Value(from), db::Value(to)});
+        select, {db::Value(static_cast<long long>(relationId)), db::Value(from), db::Value(to)});
     QHash<QDate, int> positions;
     for (int i = 0; !rows.Eof(); ++i, rows.MoveNext()) {
-        const QDate day = rows.Field(QStringLiteral("PayDate")).toDate();
+        const QDate day = rows.Field(0).toDate();
         if (day.isValid() && !positions.contains(day))
             positions.insert(day, i);
     }
@@ -55,17 +72,17 @@ void FillFromStoredRow(const db::Recordset &row, DayLine &dayLine)
 {
     double total = 0;
     for (int slot = 0; slot < kWeekSlots; ++slot) {
-        const QString n = QString::number(slot);
-        const db::Value hours = row.Field(QStringLiteral("PayHours") + n);
-        dayLine[line::TypeOf(slot)] = TypeText(row.Field(QStringLiteral("PayTypeId") + n));
+        const int first = 3 + 4 * slot;
+        const db::Value hours = row.Field(first + 1);
+        dayLine[line::TypeOf(slot)] = TypeText(row.Field(first));
         dayLine[line::HoursOf(slot)] = CellText(hours);
-        dayLine[line::AmountOf(slot)] = CellText(row.Field(QStringLiteral("PayAmnt") + n));
-        dayLine[line::LiteralOf(slot)] = CellText(row.Field(QStringLiteral("PayHoursLiteral") + n));
+        dayLine[line::AmountOf(slot)] = CellText(row.Field(first + 2));
+        dayLine[line::LiteralOf(slot)] = CellText(row.Field(first + 3));
         total += hours.toDouble(); // hours, not money
     }
     dayLine[line::TotalHours] = DayLineNumberText(total);
-    dayLine[line::PayHoursId] = CellText(row.Field(QStringLiteral("PayHoursId")));
-    dayLine[line::ChangeByUser] = CellText(row.Field(QStringLiteral("PayChangeByUser")));
+    dayLine[line::PayHoursId] = CellText(row.Field(1));
+    dayLine[line::ChangeByUser] = CellText(row.Field(2));
 }
 
 void FillFromTimetable(const WeekDayRow &day, DayLine &dayLine)
@@ -96,7 +113,26 @@ double DayLineNumber(const QString &text)
 
 QDate DayLineDate(const DayLine &dayLine)
 {
-    return QDate::fromString(dayLine[line::Date].left(10), kLineDateFormat);
+    // The form the lines are written in, without the general parser.
+    const QString &text = dayLine[line::Date];
+    const auto digits = [&text](int from, int to) {
+        int number = 0;
+        for (int i = from; i < to; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    };
+    if (text.size() >= 10 && text[2] == QLatin1Char('/') && text[5] == QLatin1Char('/')) {
+        const int day = digits(0, 2);
+        const int month = digits(3, 5);
+        const int year = digits(6, 10);
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
+    return QDate::fromString(text.left(10), kLineDateFormat);
 }
 
 void BuildDayLines(db::Database &database, std::int64_t TeacherRelationId, const QDate &FromDate,

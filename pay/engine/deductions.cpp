@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "pay/engine/contributions.h"
 #include "pay/engine/pay_totals.h"
+#include "pay/engine/run_lookups.h"
 
 #include <QSet>
 #include <algorithm>
@@ -46,14 +47,16 @@ bool IsContribution(const DeductionRule &rule)
 // The earnings rules (RelationsPayIn ids) from which a deduction rule is taken.
 QSet<std::int64_t> LinkedPayIns(PayEngine &engine, std::int64_t relationsPayOutId)
 {
-    db::Recordset links =
-        engine.db.Query(QStringLiteral("SELECT RelationsPayIn_ID FROM RelationsPayInOut "
-                                       "WHERE RelationsPayOut_ID = ?"),
-                        {Id(relationsPayOutId)});
-    QSet<std::int64_t> ids;
-    for (; !links.Eof(); links.MoveNext())
-        ids.insert(links.Field(0).toInt());
-    return ids;
+    return LookUp(engine.lookups, &RunLookups::linkedPayIns, relationsPayOutId, [&] {
+        db::Recordset links =
+            engine.db.Query(QStringLiteral("SELECT RelationsPayIn_ID FROM RelationsPayInOut "
+                                           "WHERE RelationsPayOut_ID = ?"),
+                            {Id(relationsPayOutId)});
+        QSet<std::int64_t> ids;
+        for (; !links.Eof(); links.MoveNext())
+            ids.insert(links.Field(0).toInt());
+        return ids;
+    });
 }
 
 // The sum of the earnings lines that are (or, with linked false, are not) taken by the rule.
@@ -94,7 +97,7 @@ class DeductionStep {
 public:
     explicit DeductionStep(PayEngine &engine)
         : engine_(engine), state_(engine.state), term_(engine.context.CurrentPayTermId),
-          rules_(ReadDeductionRules(engine.db, engine.state.PayContractTypeId))
+          rules_(DeductionRulesOfType(engine, engine.state.PayContractTypeId))
     {
     }
 

@@ -26,19 +26,23 @@ const QString kTaxText = QStringLiteral("ΦΜΥ");
 const QString kEligeText = QStringLiteral("ΕΛΙΓΕ");
 const QString kLevyText = QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
 
-// Reads the columns of one row: a required column without a value fails the load.
+// A required column without a value fails the load.
+db::Value Required(const db::Value &value, const char *table, const char *column)
+{
+    if (value.isNull())
+        throw AppError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null: %1.%2")
+                                              .arg(QLatin1String(table), QLatin1String(column)));
+    return value;
+}
+
+// Reads the columns of one row.
 class Row {
 public:
     Row(const db::Recordset &rs, const char *table) : rs_(rs), table_(table) {}
 
     db::Value Required(const char *column) const
     {
-        const db::Value value = rs_.Field(QLatin1String(column));
-        if (value.isNull())
-            throw AppError(kInvalidUseOfNull,
-                           QStringLiteral("Invalid use of Null: %1.%2")
-                               .arg(QLatin1String(table_), QLatin1String(column)));
-        return value;
+        return pay::Required(rs_.Field(QLatin1String(column)), table_, column);
     }
     bool Flag(const char *column) const { return Required(column).toBool(); }
     std::int64_t Integer(const char *column) const { return Required(column).toInt(); }
@@ -84,15 +88,17 @@ void LoadContract(PayEngine &engine, const Row &contract)
     state.PayCoverPackCode = contract.Text("TCoverPackCode").trimmed();
     state.PayRelationType = int(contract.NumberOr0("RelationType"));
     state.PayComputeOtherTermsWithDays = contract.FlagOrFalse("ComputeOtherPayTermsWithDays");
-    state.PayCalcTermPrc = PayTermPercent(engine.db, engine.context.CurrentPayTermId);
+    const int term = engine.context.CurrentPayTermId;
+    state.PayCalcTermPrc = LookUp(engine.lookups, &RunLookups::termPercents, term,
+                                  [&] { return PayTermPercent(engine.db, term); });
 }
 
-void LoadCeilings(PayState &state, const Row &ceilings)
+void LoadCeilings(PayState &state, const InsuranceCeilings &ceilings)
 {
-    state.PayMaxAmntIKA = ceilings.NumberOr0("MaxAmntIKA");
-    state.PayMaxDailyAmntIKA = ceilings.NumberOr0("MaxDailyAmntIKA");
-    state.PayConstIKA = ceilings.Flag("ConstIKA");
-    state.PayConstIKAAmnt = ceilings.NumberOr0("ConstIKAAmnt");
+    state.PayMaxAmntIKA = ceilings.MaxAmntIKA.toDouble();
+    state.PayMaxDailyAmntIKA = ceilings.MaxDailyAmntIKA.toDouble();
+    state.PayConstIKA = Required(ceilings.ConstIKA, "RelationsPayIKAAmnts", "ConstIKA").toBool();
+    state.PayConstIKAAmnt = ceilings.ConstIKAAmnt.toDouble();
 }
 
 void LoadPayRow(PayState &state, const Row &pay)
@@ -146,7 +152,7 @@ void KeepRetroactiveNetBase(PayEngine &engine)
 }
 
 // The employee's children, birth date and whether the new-insured ceilings apply.
-void LoadEmployee(PayEngine &engine, const Row &ceilings)
+void LoadEmployee(PayEngine &engine, const InsuranceCeilings &ceilings)
 {
     PayState &state = engine.state;
     db::Recordset master = engine.db.Query(
@@ -161,9 +167,9 @@ void LoadEmployee(PayEngine &engine, const Row &ceilings)
     state.PayChildrenChecked = master.Field(QStringLiteral("ChildrenChecked")).toBool();
     state.PayDateOfBirth = DateValue(master.Field(QStringLiteral("DateOfBirth"))).value_or(QDate());
     state.PayIsNewInsurance = master.Field(QStringLiteral("IsNewInsurance")).toBool();
-    if (state.PayIsNewInsurance && ceilings.NumberOr0("MaxAmntIKANew") > 0) {
-        state.PayMaxAmntIKA = ceilings.NumberOr0("MaxAmntIKANew");
-        state.PayMaxDailyAmntIKA = ceilings.NumberOr0("MaxDailyAmntIKANew");
+    if (state.PayIsNewInsurance && ceilings.MaxAmntIKANew.toDouble() > 0) {
+        state.PayMaxAmntIKA = ceilings.MaxAmntIKANew.toDouble();
+        state.PayMaxDailyAmntIKA = ceilings.MaxDailyAmntIKANew.toDouble();
     }
 }
 
@@ -186,7 +192,9 @@ void LoadPayIns(PayEngine &engine)
 {
     PayState &state = engine.state;
     db::Recordset rows = engine.db.Query(
-        QStringLiteral("SELECT TeachersPayIn.*, SystemPayIn.Code AS ItemCode, "
+        QStringLiteral("SELECT TeachersPayIn.RelationsPayIn_ID, TeachersPayIn.PayIn_ID, "
+                       "TeachersPayIn.PayInAmnt, TeachersPayIn.PayInComments, "
+                       "SystemPayIn.Code AS ItemCode, "
                        "SystemPayIn.Description AS ItemDescription FROM TeachersPayIn "
                        "LEFT JOIN RelationsPayIn ON RelationsPayIn.ID = "
                        "TeachersPayIn.RelationsPayIn_ID LEFT JOIN SystemPayIn ON "
@@ -228,7 +236,10 @@ void LoadPayOuts(PayEngine &engine)
 {
     PayState &state = engine.state;
     db::Recordset rows = engine.db.Query(
-        QStringLiteral("SELECT TeachersPayOut.*, SystemPayOut.Code AS ItemCode, "
+        QStringLiteral("SELECT TeachersPayOut.ClientPayOutAmnt, TeachersPayOut.ClientPayOutPRC, "
+                       "TeachersPayOut.ClientPayOutExtraAmnt, TeachersPayOut.MasterPayOutAmnt, "
+                       "TeachersPayOut.MasterPayOutPRC, TeachersPayOut.RelationsPayOut_ID, "
+                       "SystemPayOut.Code AS ItemCode, "
                        "SystemPayOut.Description AS ItemDescription FROM TeachersPayOut "
                        "LEFT JOIN RelationsPayOut ON RelationsPayOut.ID = "
                        "TeachersPayOut.RelationsPayOut_ID LEFT JOIN SystemPayOut ON "
@@ -315,7 +326,7 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
         return {Status::NoContract};
     const Row contractRow(contract, "TeachersRelations");
 
-    db::Recordset ceilings;
+    InsuranceCeilings ceilings;
     switch (FindCeilings(engine, contractRow.Integer("RelationId"), ceilings)) {
     case CeilingLookup::Duplicate:
         if (engine.notices)
@@ -326,7 +337,6 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
     case CeilingLookup::Found:
         break;
     }
-    const Row ceilingsRow(ceilings, "RelationsPayIKAAmnts");
 
     // The pay must belong to the contract: another contract's lines would be saved under it.
     db::Recordset pay = engine.db.Query(
@@ -346,7 +356,8 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
     LoadLeaveDates(engine, *PayId);
 
     db::Recordset department = engine.db.Query(
-        QStringLiteral("SELECT * FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? "
+        QStringLiteral("SELECT ObligationHours, RealHours, ObligationDays, RealDays "
+                       "FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? "
                        "AND Schools_ID = ?"),
         {Id(*TeacherRelationId), Id(state.PayDepartmentId)});
     ReadObligationHours(engine.context, state, department.Eof() ? nullptr : &department, false);
@@ -354,8 +365,8 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
     LoadPayRow(state, payRow);
     KeepRetroactiveNetBase(engine);
     LoadContract(engine, contractRow);
-    LoadCeilings(state, ceilingsRow);
-    LoadEmployee(engine, ceilingsRow);
+    LoadCeilings(state, ceilings);
+    LoadEmployee(engine, ceilings);
     LoadPayIns(engine);
     LoadPayOuts(engine);
     const int payYear = int(pay.Field(QStringLiteral("PayYear")).toInt());

@@ -6,6 +6,7 @@
 #include "pay/engine/day_hours_store.h"
 
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -57,23 +58,37 @@ private:
     QHash<std::int64_t, QString> kinds_;
 };
 
+// The columns SumRows reads of a day's row: the date, then slot by slot work type, amount and
+// hours.
+QString SumColumns()
+{
+    QStringList columns = {QStringLiteral("PayDate")};
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        const QString n = QString::number(slot);
+        columns << QStringLiteral("PayTypeId") + n << QStringLiteral("PayAmnt") + n
+                << QStringLiteral("PayHours") + n;
+    }
+    return columns.join(QLatin1Char(','));
+}
+
+// Rows of SumColumns().
 MonthSums SumRows(db::Database &database, db::Recordset &rows, int month, int year, SumRule rule)
 {
     const QString plus = QStringLiteral("+");
     WorkTypeKinds workTypes(database);
     MonthSums sums;
     for (; !rows.Eof(); rows.MoveNext()) {
-        const QDate day = rows.Field(QStringLiteral("PayDate")).toDate();
+        const QDate day = rows.Field(0).toDate();
         if (day.year() != year || day.month() != month)
             continue;
         double slotAmount = 0;
         double dayHours = 0;
         for (int slot = 0; slot < kWeekSlots; ++slot) {
-            const QString n = QString::number(slot);
-            if (workTypes.IsUnpaid(rows.Field(QStringLiteral("PayTypeId") + n)))
+            const int first = 1 + 3 * slot;
+            if (workTypes.IsUnpaid(rows.Field(first)))
                 continue;
-            const double amount = ToDouble(rows.Field(QStringLiteral("PayAmnt") + n));
-            const double hours = ToDouble(rows.Field(QStringLiteral("PayHours") + n));
+            const double amount = ToDouble(rows.Field(first + 1));
+            const double hours = ToDouble(rows.Field(first + 2));
             if (amount == 0 && !(rule.generated && rule.deleteFirst))
                 continue;
             if (hours == 0) {
@@ -134,9 +149,9 @@ MonthSums GenerateMonth(db::Database &database, const EngineContext &context, Pa
     const QString source =
         useWorkDate ? QStringLiteral("TeachersPayHours") : QStringLiteral("temp.wTeachersPayHours");
     db::Recordset generated = database.Query(
-        QStringLiteral("SELECT * FROM %1 WHERE TeacherRelationId = ? AND PayTermId = ? AND "
+        QStringLiteral("SELECT %1 FROM %2 WHERE TeacherRelationId = ? AND PayTermId = ? AND "
                        "PayYear = ?")
-            .arg(source),
+            .arg(SumColumns(), source),
         {Id(relationId), writeContext.CurrentPayTermId, period.start.year()});
     return SumRows(database, generated, period.start.month(), period.start.year(),
                    SumRule{true, deleteFirst});
@@ -180,8 +195,9 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
     }
 
     db::Recordset stored = database.Query(
-        QStringLiteral("SELECT * FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
-                       "PayMonth = ? AND PayYear = ?"),
+        QStringLiteral("SELECT %1 FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
+                       "PayMonth = ? AND PayYear = ?")
+            .arg(SumColumns()),
         {Id(TeacherRelationId), month, year});
     MonthSums sums;
     if (!stored.IsEmpty()) {

@@ -5,6 +5,7 @@
 #include "common/texts.h"
 #include "pay/engine/month_hours.h"
 #include "pay/engine/pay_formula.h"
+#include "pay/engine/run_lookups.h"
 #include "pay/engine/scale_lookups.h"
 
 #include <QStringList>
@@ -58,24 +59,37 @@ private:
     std::vector<QString> &chain_;
 };
 
-// The values of an earnings rule that its amount is made of.
-struct RuleValues {
-    double valueAmnt = 0;
-    QString parser;
-    std::int64_t tableId = 0;
-};
-
-std::optional<RuleValues> ReadRule(db::Database &database, std::int64_t ruleId)
+std::optional<PayInRuleValues> ReadRule(PayEngine &engine, std::int64_t ruleId)
 {
-    db::Recordset rule = database.Query(
-        QStringLiteral("SELECT ValueAmnt, Parser, SystemTableDef_ID FROM RelationsPayIn "
-                       "WHERE ID = ?"),
-        {db::Value(static_cast<long long>(ruleId))});
-    if (rule.Eof())
-        return std::nullopt;
-    return RuleValues{rule.Field(QStringLiteral("ValueAmnt")).toDouble(),
-                      rule.Field(QStringLiteral("Parser")).toString(),
-                      rule.Field(QStringLiteral("SystemTableDef_ID")).toInt()};
+    return LookUp(
+        engine.lookups, &RunLookups::payInRules, ruleId, [&]() -> std::optional<PayInRuleValues> {
+            db::Recordset rule =
+                engine.db.Query(QStringLiteral("SELECT ValueAmnt, Parser, SystemTableDef_ID "
+                                               "FROM RelationsPayIn WHERE ID = ?"),
+                                {db::Value(static_cast<long long>(ruleId))});
+            if (rule.Eof())
+                return std::nullopt;
+            return PayInRuleValues{rule.Field(0).toDouble(), rule.Field(1).toString(),
+                                   rule.Field(2).toInt()};
+        });
+}
+
+// The rule is linked to the pay term and valid at the working date.
+bool ReadPayInValidity(PayEngine &engine, std::int64_t relationsPayInId, int payTermId)
+{
+    const db::Params ids{db::Value(static_cast<long long>(relationsPayInId)), db::Value(payTermId)};
+    if (engine.db
+            .Scalar(QStringLiteral("SELECT 1 FROM RelationsPayInTerms "
+                                   "WHERE RelationsPayIn_ID = ? AND PayTerm_Id = ?"),
+                    ids)
+            .isNull())
+        return false;
+    db::Recordset rule = engine.db.Query(
+        QStringLiteral("SELECT ValidFrom, ValidTo FROM RelationsPayIn WHERE ID = ?"),
+        {db::Value(static_cast<long long>(relationsPayInId))});
+    if (rule.Eof()) // a rule without a row has no dates to fail
+        return IsValidAtWorkDate(db::Value(), db::Value(), engine.context.WorkDate);
+    return IsValidAtWorkDate(rule.Field(0), rule.Field(1), engine.context.WorkDate);
 }
 
 } // namespace
@@ -121,20 +135,9 @@ bool IsValidAtWorkDate(const db::Value &ValidFrom, const db::Value &ValidTo, con
 
 bool IsPayInValidForTerm(PayEngine &engine, std::int64_t RelationsPayInId, int PayTermId)
 {
-    const db::Params ids{db::Value(static_cast<long long>(RelationsPayInId)), db::Value(PayTermId)};
-    if (engine.db
-            .Scalar(QStringLiteral("SELECT 1 FROM RelationsPayInTerms "
-                                   "WHERE RelationsPayIn_ID = ? AND PayTerm_Id = ?"),
-                    ids)
-            .isNull())
-        return false;
-    db::Recordset rule = engine.db.Query(
-        QStringLiteral("SELECT ValidFrom, ValidTo FROM RelationsPayIn WHERE ID = ?"),
-        {db::Value(static_cast<long long>(RelationsPayInId))});
-    if (rule.Eof()) // a rule without a row has no dates to fail
-        return IsValidAtWorkDate(db::Value(), db::Value(), engine.context.WorkDate);
-    return IsValidAtWorkDate(rule.Field(QStringLiteral("ValidFrom")),
-                             rule.Field(QStringLiteral("ValidTo")), engine.context.WorkDate);
+    return LookUp(engine.lookups, &RunLookups::payInValid,
+                  {RelationsPayInId, PayTermId, engine.context.WorkDate},
+                  [&] { return ReadPayInValidity(engine, RelationsPayInId, PayTermId); });
 }
 
 double ApplyBonusFraction(const PayState &state, double Amount, bool IsWhole)
@@ -261,15 +264,15 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
 
     // An amount taken from the rule alone.
     if (ruleId == state.PayInRuleId) {
-        const std::optional<RuleValues> rule = ReadRule(engine.db, ruleId);
+        const std::optional<PayInRuleValues> rule = ReadRule(engine, ruleId);
         if (!rule)
             return 0;
         fixedPart = rule->valueAmnt;
         if (!rule->parser.trimmed().isEmpty())
             formulaPart = evaluate(rule->parser, 0);
         if (contractCounts && rule->tableId != 0)
-            tablePart =
-                SalaryScaleAmount(engine.db, engine.context, state.PayMasterId, int(rule->tableId));
+            tablePart = SalaryScaleAmount(engine.db, engine.context, state.PayMasterId,
+                                          int(rule->tableId), engine.lookups);
         return total();
     }
 
@@ -310,7 +313,7 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
     }
 
     // No own amount: the rule's fixed value, formula and table value.
-    const std::optional<RuleValues> rule = ReadRule(engine.db, ruleId);
+    const std::optional<PayInRuleValues> rule = ReadRule(engine, ruleId);
     if (!rule)
         return 0;
     if (TestMode)
@@ -319,10 +322,11 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
     if (!rule->parser.trimmed().isEmpty()) // the codes of a formula are scaled themselves
         formulaPart = evaluate(rule->parser, FormulaLines);
     if (contractCounts && rule->tableId != 0)
-        tablePart = ApplyBonusFraction(
-            state,
-            SalaryScaleAmount(engine.db, engine.context, state.PayMasterId, int(rule->tableId)),
-            isWhole);
+        tablePart =
+            ApplyBonusFraction(state,
+                               SalaryScaleAmount(engine.db, engine.context, state.PayMasterId,
+                                                 int(rule->tableId), engine.lookups),
+                               isWhole);
     return total();
 }
 

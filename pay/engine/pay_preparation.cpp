@@ -81,28 +81,58 @@ void CopyContract(PayState &state, const db::Recordset &contract)
     state.PayBonusOnCalendarDays = flag("BonusBasedOnCalendarDays");
 }
 
-void CopyCeilings(PayState &state, const db::Recordset &ceilings, bool isNewInsurance)
+void CopyCeilings(PayState &state, const InsuranceCeilings &ceilings, bool isNewInsurance)
 {
-    auto number = [&](const char *column) {
-        return ceilings.Field(QLatin1String(column)).toDouble();
-    };
     state.PayIsNewInsurance = isNewInsurance;
-    if (number("MaxAmntIKANew") > 0 && isNewInsurance) {
-        state.PayMaxAmntIKA = number("MaxAmntIKANew");
-        state.PayMaxDailyAmntIKA = number("MaxDailyAmntIKANew");
+    if (ceilings.MaxAmntIKANew.toDouble() > 0 && isNewInsurance) {
+        state.PayMaxAmntIKA = ceilings.MaxAmntIKANew.toDouble();
+        state.PayMaxDailyAmntIKA = ceilings.MaxDailyAmntIKANew.toDouble();
     } else {
-        state.PayMaxAmntIKA = number("MaxAmntIKA");
-        state.PayMaxDailyAmntIKA = number("MaxDailyAmntIKA");
+        state.PayMaxAmntIKA = ceilings.MaxAmntIKA.toDouble();
+        state.PayMaxDailyAmntIKA = ceilings.MaxDailyAmntIKA.toDouble();
     }
-    state.PayConstIKA = ceilings.Field(QStringLiteral("ConstIKA")).toBool();
-    state.PayConstIKAAmnt = number("ConstIKAAmnt");
+    state.PayConstIKA = ceilings.ConstIKA.toBool();
+    state.PayConstIKAAmnt = ceilings.ConstIKAAmnt.toDouble();
+}
+
+CeilingsFound ReadCeilings(db::Database &database, std::int64_t contractTypeId,
+                           const QDate &workDate)
+{
+    const QString select = QStringLiteral(
+        "SELECT MaxAmntIKA, MaxDailyAmntIKA, MaxAmntIKANew, MaxDailyAmntIKANew, ConstIKA, "
+        "ConstIKAAmnt FROM RelationsPayIKAAmnts WHERE Relations_ID = ? ");
+    const QString date = workDate.toString(Qt::ISODate);
+    db::Recordset rows = database.Query(
+        select +
+            QStringLiteral("AND substr(ValidFrom, 1, 10) <= ? AND substr(ValidTo, 1, 10) >= ?"),
+        {Id(contractTypeId), date, date});
+    if (rows.IsEmpty())
+        rows = database.Query(
+            select + QStringLiteral("AND substr(ValidFrom, 1, 10) <= ? AND ValidTo IS NULL"),
+            {Id(contractTypeId), date});
+    CeilingsFound found;
+    if (rows.RecordCount() > 1) {
+        found.lookup = CeilingLookup::Duplicate;
+        return found;
+    }
+    if (rows.IsEmpty())
+        rows = database.Query(select + QStringLiteral("ORDER BY id DESC LIMIT 1"),
+                              {Id(contractTypeId)});
+    if (rows.IsEmpty())
+        return found;
+    found.lookup = CeilingLookup::Found;
+    found.ceilings = {rows.Field(0), rows.Field(1), rows.Field(2),
+                      rows.Field(3), rows.Field(4), rows.Field(5)};
+    return found;
 }
 
 std::vector<ContractPayInRow> ReadContractPayIns(PayEngine &engine, std::int64_t relationId,
                                                  bool regularTerm)
 {
     const QString select =
-        QStringLiteral("SELECT SystemPayIn.Description, SystemPayIn.Code, TeachersRelationsPayIn.* "
+        QStringLiteral("SELECT SystemPayIn.Code, TeachersRelationsPayIn.ID, "
+                       "TeachersRelationsPayIn.RelationsPayIn_ID, TeachersRelationsPayIn.Inactive, "
+                       "TeachersRelationsPayIn.NewAmnt, TeachersRelationsPayIn.isWholeAmnt "
                        "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
                        "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
                        "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID ");
@@ -118,15 +148,15 @@ std::vector<ContractPayInRow> ReadContractPayIns(PayEngine &engine, std::int64_t
     db::Recordset rows = engine.db.Query(select + filterAndOrder, {Id(relationId)});
     std::vector<ContractPayInRow> result;
     for (; !rows.Eof(); rows.MoveNext()) {
-        const db::Value newAmnt = rows.Field(QStringLiteral("NewAmnt"));
+        const db::Value newAmnt = rows.Field(4);
         ContractPayInRow row;
-        row.Code = rows.Field(QStringLiteral("Code")).toString().trimmed();
-        row.RelationsPayIn_Id = rows.Field(QStringLiteral("RelationsPayIn_ID")).toInt();
-        row.id = rows.Field(QStringLiteral("ID")).toInt();
-        row.Inactive = rows.Field(QStringLiteral("Inactive")).toBool();
+        row.Code = rows.Field(0).toString().trimmed();
+        row.id = rows.Field(1).toInt();
+        row.RelationsPayIn_Id = rows.Field(2).toInt();
+        row.Inactive = rows.Field(3).toBool();
         row.HasNewAmnt = !newAmnt.isNull() && !newAmnt.toString().trimmed().isEmpty();
         row.NewAmnt = newAmnt.toDouble();
-        row.isWholeAmnt = rows.Field(QStringLiteral("isWholeAmnt")).toBool();
+        row.isWholeAmnt = rows.Field(5).toBool();
         result.push_back(row);
     }
     return result;
@@ -218,26 +248,15 @@ QString TooManyPayInsText()
 
 } // namespace
 
-CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId, db::Recordset &ceilings)
+CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId,
+                           InsuranceCeilings &ceilings)
 {
-    const QString select =
-        QStringLiteral("SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? AND "
-                       "substr(ValidFrom, 1, 10) <= ? AND ");
-    const QString workDate = engine.context.WorkDate.toString(Qt::ISODate);
-    ceilings = engine.db.Query(select + QStringLiteral("substr(ValidTo, 1, 10) >= ?"),
-                               {Id(contractTypeId), workDate, workDate});
-    if (ceilings.IsEmpty())
-        ceilings = engine.db.Query(select + QStringLiteral("ValidTo IS NULL"),
-                                   {Id(contractTypeId), workDate});
-    if (ceilings.RecordCount() > 1)
-        return CeilingLookup::Duplicate;
-    if (!ceilings.IsEmpty())
-        return CeilingLookup::Found;
-    ceilings = engine.db.Query(
-        QStringLiteral(
-            "SELECT * FROM RelationsPayIKAAmnts WHERE Relations_ID = ? ORDER BY id DESC LIMIT 1"),
-        {Id(contractTypeId)});
-    return ceilings.IsEmpty() ? CeilingLookup::None : CeilingLookup::Found;
+    const QDate workDate = engine.context.WorkDate;
+    const CeilingsFound found =
+        LookUp(engine.lookups, &RunLookups::ceilings, {contractTypeId, workDate},
+               [&] { return ReadCeilings(engine.db, contractTypeId, workDate); });
+    ceilings = found.ceilings;
+    return found.lookup;
 }
 
 PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool TwoWeekFlag,
@@ -254,16 +273,31 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     const int term = engine.context.CurrentPayTermId;
     const QDate workDate = engine.context.WorkDate;
     state.PayCalcMonth = (term >= 1 && term <= 12) || term == 17
-                             ? PayTermMonth(engine.db, term, workDate)
+                             ? LookUp(engine.lookups, &RunLookups::termMonths, {term, workDate},
+                                      [&] { return PayTermMonth(engine.db, term, workDate); })
                              : workDate.month();
     state.PayCalcYear = workDate.year();
-    state.PayCalcTermPrc = PayTermPercent(engine.db, term);
+    state.PayCalcTermPrc = LookUp(engine.lookups, &RunLookups::termPercents, term,
+                                  [&] { return PayTermPercent(engine.db, term); });
 
     db::Recordset contract = engine.db.Query(
-        QStringLiteral("SELECT TeachersRelations.*, TeachersMaster.DateOfBirth, "
-                       "TeachersMaster.Children, TeachersMaster.ChildrenChecked, "
-                       "TeachersMaster.IsNewInsurance FROM TeachersRelations INNER JOIN "
-                       "TeachersMaster ON TeachersRelations.MasterId = TeachersMaster.ID "
+        QStringLiteral("SELECT TeachersRelations.MasterId, TeachersRelations.RelationId, "
+                       "TeachersRelations.RelationType, TeachersRelations.PayWay, "
+                       "TeachersRelations.StartDate, TeachersRelations.EndDate, "
+                       "TeachersRelations.SubRelation, TeachersRelations.BasicRelation, "
+                       "TeachersRelations.SuspendDateFrom, TeachersRelations.SuspendDateTo, "
+                       "TeachersRelations.AverageAmnt, TeachersRelations.ExistTimeTable, "
+                       "TeachersRelations.GetDaysFromTimetable, TeachersRelations.FMYBaseOnPrc, "
+                       "TeachersRelations.ComputeOtherPayTermsWithDays, "
+                       "TeachersRelations.BonusBasedOnCalendarDays, "
+                       "TeachersRelations.HaveFMYDiscount, TeachersRelations.HaveExtraPRC, "
+                       "TeachersRelations.HaveMinusPRC, TeachersRelations.IsGetting12Wages, "
+                       "TeachersRelations.HasRaisedAllowance, "
+                       "TeachersRelations.ClientSupportAmnt, TeachersRelations.TCoverPackCode, "
+                       "TeachersMaster.DateOfBirth, TeachersMaster.Children, "
+                       "TeachersMaster.ChildrenChecked, TeachersMaster.IsNewInsurance "
+                       "FROM TeachersRelations INNER JOIN TeachersMaster "
+                       "ON TeachersRelations.MasterId = TeachersMaster.ID "
                        "WHERE TeachersRelations.Id = ?"),
         {Id(TeacherRelationId)});
     if (contract.Eof())
@@ -273,10 +307,11 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     state.PayDaysFromTimetable = contract.Field(QStringLiteral("GetDaysFromTimetable")).toBool();
 
     if (term != 32) {
-        db::Recordset department =
-            engine.db.Query(QStringLiteral("SELECT * FROM TeachersRelationsSchools "
-                                           "WHERE TeachersRelations_Id = ? AND Schools_ID = ?"),
-                            {Id(TeacherRelationId), Id(state.PayDepartmentId)});
+        db::Recordset department = engine.db.Query(
+            QStringLiteral("SELECT ObligationHours, RealHours, ObligationDays, RealDays "
+                           "FROM TeachersRelationsSchools "
+                           "WHERE TeachersRelations_Id = ? AND Schools_ID = ?"),
+            {Id(TeacherRelationId), Id(state.PayDepartmentId)});
         ReadObligationHours(engine.context, state, department.Eof() ? nullptr : &department, false);
     }
 
@@ -304,7 +339,7 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     else
         state.PayClientSupportAmnt = 0;
 
-    db::Recordset ceilings;
+    InsuranceCeilings ceilings;
     switch (FindCeilings(engine, state.PayContractTypeId, ceilings)) {
     case CeilingLookup::Duplicate:
         // Shown in a batch run as well: the contract type's data must be put right.
@@ -355,9 +390,11 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
         const PayInLine &line = column[n];
         PayInGridLine &grid = state.PayInGridLines[n - 1];
         grid.Code = line.Code;
-        grid.Description =
-            GetFieldValues(engine.db, QStringLiteral("SystemPayIn"), QStringLiteral("Code = ?"),
-                           {line.Code}, QStringLiteral("Description"), false, QString());
+        grid.Description = LookUp(engine.lookups, &RunLookups::payInDescriptions, line.Code, [&] {
+            return GetFieldValues(engine.db, QStringLiteral("SystemPayIn"),
+                                  QStringLiteral("Code = ?"), {line.Code},
+                                  QStringLiteral("Description"), false, QString());
+        });
         grid.Amount = ComputeDouble(line.Amount, QStringLiteral("+"), 0);
         grid.RelationsPayInId = line.RelationsPayInId;
         grid.TeachersRelationsPayInId = line.TeachersRelationsPayInId;
@@ -389,7 +426,7 @@ void SumEarlierPayIns(PayEngine &engine, int FromMonth, int ToMonth, int FromYea
         if (!isNumber)
             continue;
         placeholders << QStringLiteral("?");
-        params.push_back(id);
+        params.emplace_back(id);
     }
     if (placeholders.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/engine/pay_state.h"
+#include "pay/engine/run_lookups.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -60,11 +61,10 @@ struct PrepareResult {
 // The ceiling notice, shown even in a batch run.
 inline const QString kDuplicateCeilingsText = QStringLiteral("Βρέθηκαν 2 Συμβάσεις.");
 
-enum class CeilingLookup { Found, Duplicate, None };
-
 // The ceilings row of a contract type valid at the working date: one whose period holds it, else
 // an open one that has started by then, else the newest row.
-CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId, db::Recordset &ceilings);
+CeilingLookup FindCeilings(PayEngine &engine, std::int64_t contractTypeId,
+                           InsuranceCeilings &ceilings);
 
 // Prepares the pay of contract TeacherRelationId for the working context's pay term (or, when
 // UseCurrentPayTerm is false, for ForPayTerm, which then becomes the pay term of the engine's

@@ -289,6 +289,7 @@ struct FormulaCode {
 using FormulaCodeList = std::vector<FormulaCode>;
 
 class BonusTermRoutines;
+struct RunLookups;
 
 // What the engine's routines work with: the database, the working context of the call, the pay
 // and where its notices go. The caller fills one and passes it to each routine.
@@ -305,6 +306,8 @@ struct PayEngine {
     PayNotices *notices = nullptr;
     // The bonus-term routines; without them every line of a bonus-type term is 0.
     BonusTermRoutines *bonus = nullptr;
+    // The look-ups of the run this pay belongs to; without them every look-up is read afresh.
+    RunLookups *lookups = nullptr;
     // The formula box's code list, in which test-mode amounts look codes up.
     const FormulaCodeList *formulaCodes = nullptr;
     // Codes whose amounts are being worked out through formulas, outermost first.

@@ -42,7 +42,8 @@ bool IsTaxOrLevy(const QString &code)
 std::vector<PayInItem> LoadPayInsOfPay(db::Database &database, std::int64_t PayId)
 {
     db::Recordset rows = database.Query(
-        QStringLiteral("SELECT * FROM TeachersPayIn WHERE TeachersPay_PayID = ? ORDER BY ID"),
+        QStringLiteral("SELECT RelationsPayIn_ID, PayIn_ID, PayInAmnt FROM TeachersPayIn "
+                       "WHERE TeachersPay_PayID = ? ORDER BY ID"),
         {Id(PayId)});
     std::vector<PayInItem> items;
     for (; !rows.Eof(); rows.MoveNext()) {
@@ -59,7 +60,10 @@ std::vector<PayInItem> LoadPayInsOfPay(db::Database &database, std::int64_t PayI
 std::vector<PayOutItem> LoadPayOutsOfPay(db::Database &database, std::int64_t PayId)
 {
     db::Recordset rows = database.Query(
-        QStringLiteral("SELECT * FROM TeachersPayOut WHERE TeachersPay_PayID = ? ORDER BY ID"),
+        QStringLiteral(
+            "SELECT RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
+            "ClientPayOutExtraAmnt, MasterPayOutPRC, ClientPayOutPRC FROM TeachersPayOut "
+            "WHERE TeachersPay_PayID = ? ORDER BY ID"),
         {Id(PayId)});
     std::vector<PayOutItem> items;
     for (; !rows.Eof(); rows.MoveNext()) {

@@ -2,6 +2,8 @@
 
 #include "common/texts.h"
 
+#include <QStringList>
+
 namespace pay {
 
 namespace {
@@ -21,26 +23,38 @@ db::Value TextCell(const db::Value &value)
     return value.isNull() ? db::Value(QString()) : value;
 }
 
-void CopyDay(const db::Recordset &row, WeekDayRow &day)
+// The stored columns of a day, in the order of the cells from week::TypeOf(0) on: slot by slot,
+// work type, hours, amount, start, end and free text.
+QString DayColumns()
 {
-    day[week::SumHours] = TextCell(row.Field(QStringLiteral("WorkingSumHours")));
+    QStringList columns = {QStringLiteral("WorkingSumHours")};
     for (int slot = 0; slot < kWeekSlots; ++slot) {
         const QString n = QString::number(slot);
-        day[week::TypeOf(slot)] = row.Field(QStringLiteral("WorkingTypeId") + n);
-        day[week::HoursOf(slot)] = TextCell(row.Field(QStringLiteral("WorkingHours") + n));
-        day[week::AmountOf(slot)] = TextCell(row.Field(QStringLiteral("WorkingAmnt") + n));
-        day[week::FromOf(slot)] = TextCell(row.Field(QStringLiteral("WorkingHoursFrom") + n));
-        day[week::ToOf(slot)] = TextCell(row.Field(QStringLiteral("WorkingHoursTo") + n));
-        day[week::LiteralOf(slot)] = TextCell(row.Field(QStringLiteral("WorkingHoursLiteral") + n));
+        columns << QStringLiteral("WorkingTypeId") + n << QStringLiteral("WorkingHours") + n
+                << QStringLiteral("WorkingAmnt") + n << QStringLiteral("WorkingHoursFrom") + n
+                << QStringLiteral("WorkingHoursTo") + n
+                << QStringLiteral("WorkingHoursLiteral") + n;
+    }
+    return columns.join(QLatin1Char(','));
+}
+
+void CopyDay(const db::Recordset &row, WeekDayRow &day)
+{
+    day[week::SumHours] = TextCell(row.Field(0));
+    for (int cell = week::TypeOf(0); cell < kWeekCells; ++cell) {
+        const db::Value value = row.Field(cell - week::SumHours);
+        day[cell] = (cell - week::TypeOf(0)) % 6 == 0 ? value : TextCell(value);
     }
 }
 
 void ReadWeek(db::Database &database, std::int64_t relationId, int weekNo, WeekTimetable &week)
 {
-    db::Recordset rows = database.Query(
-        QStringLiteral("SELECT * FROM TeachersWorkingHours WHERE TeacherRelationId = ? AND "
-                       "WorkingWeek = ? ORDER BY WorkingOrderNo"),
-        {db::Value(static_cast<long long>(relationId)), db::Value(weekNo)});
+    static const QString select =
+        QStringLiteral("SELECT %1 FROM TeachersWorkingHours WHERE TeacherRelationId = ? AND "
+                       "WorkingWeek = ? ORDER BY WorkingOrderNo")
+            .arg(DayColumns());
+    db::Recordset rows =
+        database.Query(select, {db::Value(static_cast<long long>(relationId)), db::Value(weekNo)});
     for (int i = 0; !rows.Eof(); ++i, rows.MoveNext())
         CopyDay(rows, week[i % kWeekDays]);
 }

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/sql_functions.h"
+#include "platform/db/statement_cache.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -47,27 +48,52 @@ QString QuoteIdentifier(const QString &name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// A prepared statement that finalizes itself.
+using detail::ColumnNames;
+using detail::KeptStatement;
+using detail::StatementCache;
+
+// A prepared statement for one use: the connection's kept one when it has it (reset when this
+// use ends), else a new one, kept for later uses when the cache takes it, finalized otherwise.
 class Statement {
 public:
-    Statement(sqlite3 *handle, const QString &sql) : handle_(handle), sql_(sql)
+    Statement(sqlite3 *handle, StatementCache *cache, const QString &sql)
+        : handle_(handle), cache_(cache), sql_(sql)
     {
-        const QByteArray utf8 = sql.toUtf8();
-        const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &stmt_, &tail);
-        if (rc != SQLITE_OK)
-            Throw(handle, rc, sql);
-        if (tail && QByteArray(tail).trimmed().size() > 0 &&
-            QByteArray(tail).trimmed() != QByteArray(";")) {
-            sqlite3_finalize(stmt_);
-            stmt_ = nullptr;
-            throw Error(Error::Kind::General, SQLITE_MISUSE,
-                        QStringLiteral("Η εντολή περιέχει περισσότερες από μία εντολές."), sql);
+        if (cache_) {
+            kept_ = cache_->Find(sql);
+            if (kept_ && !kept_->inUse) {
+                kept_->inUse = true;
+                stmt_ = kept_->stmt;
+                return;
+            }
+            // In use further up the call chain: this use gets a statement of its own.
+            const bool keptElsewhere = kept_ != nullptr;
+            kept_.reset();
+            Prepare();
+            changesSchema_ = detail::ChangesSchema(sql);
+            if (!keptElsewhere && !changesSchema_ && cache_->capacity() > 0) {
+                kept_ = std::make_shared<KeptStatement>(stmt_);
+                kept_->inUse = true;
+                cache_->Keep(sql, kept_);
+            }
+            return;
         }
-        if (!stmt_)
-            throw Error(Error::Kind::General, SQLITE_MISUSE, QStringLiteral("Κενή εντολή."), sql);
+        Prepare();
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement()
+    {
+        if (kept_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+            kept_->inUse = false;
+            if (failed_)
+                cache_->Drop(sql_, kept_.get());
+        } else {
+            sqlite3_finalize(stmt_);
+        }
+        if (changesSchema_)
+            cache_->Clear();
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -92,11 +118,29 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
+        failed_ = true;
         Throw(handle_, rc, sql_);
     }
 
     int ColumnCount() const { return sqlite3_column_count(stmt_); }
-    QString ColumnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+    // The names of the result columns, as the statement has them after its first step (SQLite
+    // prepares it again there when the schema has changed since).
+    std::shared_ptr<const ColumnNames> Columns()
+    {
+        const int reprepares = sqlite3_stmt_status(stmt_, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (kept_ && kept_->columns && kept_->reprepares == reprepares)
+            return kept_->columns;
+        QStringList names;
+        for (int i = 0; i < ColumnCount(); ++i)
+            names << QString::fromUtf8(sqlite3_column_name(stmt_, i));
+        auto columns = std::make_shared<const ColumnNames>(std::move(names));
+        if (kept_) {
+            kept_->columns = columns;
+            kept_->reprepares = reprepares;
+        }
+        return columns;
+    }
 
     Value Column(int i) const
     {
@@ -116,6 +160,25 @@ public:
     }
 
 private:
+    void Prepare()
+    {
+        const QByteArray utf8 = sql_.toUtf8();
+        const char *tail = nullptr;
+        const int rc =
+            sqlite3_prepare_v2(handle_, utf8.constData(), int(utf8.size()), &stmt_, &tail);
+        if (rc != SQLITE_OK)
+            Throw(handle_, rc, sql_);
+        if (tail && QByteArray(tail).trimmed().size() > 0 &&
+            QByteArray(tail).trimmed() != QByteArray(";")) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw Error(Error::Kind::General, SQLITE_MISUSE,
+                        QStringLiteral("Η εντολή περιέχει περισσότερες από μία εντολές."), sql_);
+        }
+        if (!stmt_)
+            throw Error(Error::Kind::General, SQLITE_MISUSE, QStringLiteral("Κενή εντολή."), sql_);
+    }
+
     void BindOne(int index, const Value &v)
     {
         int rc = SQLITE_OK;
@@ -142,8 +205,12 @@ private:
     }
 
     sqlite3 *handle_;
+    StatementCache *cache_;
     QString sql_;
     sqlite3_stmt *stmt_ = nullptr;
+    std::shared_ptr<KeptStatement> kept_;
+    bool failed_ = false;
+    bool changesSchema_ = false;
 };
 
 } // namespace
@@ -154,8 +221,7 @@ private:
 struct Recordset::Impl {
     enum class Mode { None, Edit, AddNew };
 
-    QStringList names;
-    QHash<QString, int> index; // lower-case name -> column
+    std::shared_ptr<const ColumnNames> columns = std::make_shared<const ColumnNames>();
     std::vector<std::vector<Value>> rows;
     int pos = 0;
 
@@ -167,13 +233,15 @@ struct Recordset::Impl {
     std::vector<std::pair<QString, Value>> pending;
     QStringList tableColumns; // read once, on the first SetField
 
+    const QStringList &names() const { return columns->names(); }
+
     int IndexOf(const QString &name) const
     {
-        const auto it = index.constFind(name.toLower());
-        if (it == index.constEnd())
+        const int column = columns->Find(name);
+        if (column < 0)
             throw Error(Error::Kind::NotFound, SQLITE_ERROR,
                         QStringLiteral("Το πεδίο '%1' δεν υπάρχει.").arg(name));
-        return it.value();
+        return column;
     }
 
     void RequireCurrent() const
@@ -213,20 +281,21 @@ void Recordset::MovePrevious()
 }
 void Recordset::Move(int row) { d->pos = std::clamp(row, -1, int(d->rows.size())); }
 int Recordset::Position() const { return d->pos; }
-int Recordset::FieldCount() const { return int(d->names.size()); }
-QString Recordset::FieldName(int index) const { return d->names.value(index); }
-bool Recordset::HasField(const QString &name) const { return d->index.contains(name.toLower()); }
+int Recordset::FieldCount() const { return int(d->names().size()); }
+QString Recordset::FieldName(int index) const { return d->names().value(index); }
+bool Recordset::HasField(const QString &name) const { return d->columns->Find(name) >= 0; }
+int Recordset::FieldIndex(const QString &name) const { return d->IndexOf(name); }
 
 Value Recordset::Field(const QString &name) const { return Field(d->IndexOf(name)); }
 
 Value Recordset::Field(int index) const
 {
     d->RequireCurrent();
-    if (index < 0 || index >= int(d->names.size()))
+    if (index < 0 || index >= int(d->names().size()))
         throw Error(Error::Kind::NotFound, SQLITE_RANGE,
                     QStringLiteral("Το πεδίο %1 δεν υπάρχει.").arg(index));
     for (const auto &[name, value] : d->pending)
-        if (name.compare(d->names[index], Qt::CaseInsensitive) == 0)
+        if (name.compare(d->names()[index], Qt::CaseInsensitive) == 0)
             return value;
     return d->rows[d->pos][index];
 }
@@ -315,11 +384,12 @@ void Recordset::Update()
         QStringLiteral("SELECT * FROM %1 WHERE %2=?")
             .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
         {key});
-    std::vector<Value> row(d->names.size());
+    const QStringList &names = d->names();
+    std::vector<Value> row(names.size());
     if (!fresh.Eof())
-        for (int i = 0; i < int(d->names.size()); ++i)
-            if (fresh.HasField(d->names[i]))
-                row[i] = fresh.Field(d->names[i]);
+        for (int i = 0; i < int(names.size()); ++i)
+            if (fresh.HasField(names[i]))
+                row[i] = fresh.Field(names[i]);
     if (d->mode == Impl::Mode::Edit) {
         d->rows[d->pos] = row;
     } else {
@@ -349,16 +419,23 @@ struct Database::Impl {
     QString path;
     int depth = 0;
     int busyTimeoutMs = 5000;
+    StatementCache cache{0};
 
-    ~Impl()
+    ~Impl() { Close(); }
+
+    void Close()
     {
+        // Kept statements go first: a connection with statements left open stays open.
+        cache.Clear();
         if (handle)
             sqlite3_close_v2(handle);
+        handle = nullptr;
+        depth = 0;
     }
 
     void Run(const QString &sql)
     {
-        Statement statement(handle, sql);
+        Statement statement(handle, &cache, sql);
         while (statement.Step()) {
         }
     }
@@ -384,6 +461,7 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     if (rc != SQLITE_OK)
         Throw(database.d->handle, rc, path);
     database.d->path = path;
+    database.d->cache.SetCapacity(options.statementCacheSize);
     sqlite3_extended_result_codes(database.d->handle, 0);
     rc = RegisterSqlExtensions(database.d->handle);
     if (rc != SQLITE_OK)
@@ -392,6 +470,9 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     // Reading the schema fails here, not later, when the file is not a database.
     database.d->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     database.d->Run(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Savepoint journals stay in memory: on disk each savepoint of a batch wrote every page it
+    // touched to a temporary file.
+    database.d->Run(QStringLiteral("PRAGMA temp_store=MEMORY"));
     if (!options.readOnly)
         database.d->Run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return database;
@@ -401,18 +482,14 @@ bool Database::isOpen() const { return d && d->handle; }
 
 void Database::Close()
 {
-    if (!d->handle)
-        return;
-    sqlite3_close_v2(d->handle);
-    d->handle = nullptr;
-    d->depth = 0;
+    d->Close();
 }
 
 QString Database::path() const { return d->path; }
 
 void Database::Execute(const QString &sql, const Params &params)
 {
-    Statement statement(d->handle, sql);
+    Statement statement(d->handle, &d->cache, sql);
     statement.Bind(params);
     while (statement.Step()) {
     }
@@ -420,6 +497,11 @@ void Database::Execute(const QString &sql, const Params &params)
 
 void Database::ExecuteScript(const QString &sql)
 {
+    // A script may change the schema: no kept statement outlives it.
+    struct ClearAfter {
+        StatementCache &cache;
+        ~ClearAfter() { cache.Clear(); }
+    } clearAfter{d->cache};
     Transaction transaction(*this);
     const QByteArray utf8 = sql.toUtf8();
     const char *cursor = utf8.constData();
@@ -449,29 +531,25 @@ std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(d
 
 Recordset Database::Query(const QString &sql, const Params &params)
 {
-    Statement statement(d->handle, sql);
+    Statement statement(d->handle, &d->cache, sql);
     statement.Bind(params);
     Recordset result;
-    const int columns = statement.ColumnCount();
-    for (int i = 0; i < columns; ++i) {
-        const QString name = statement.ColumnName(i);
-        result.d->names << name;
-        if (!result.d->index.contains(name.toLower()))
-            result.d->index.insert(name.toLower(), i);
-    }
-    while (statement.Step()) {
-        std::vector<Value> row;
-        row.reserve(columns);
+    bool row = statement.Step();
+    result.d->columns = statement.Columns();
+    const int columns = int(result.d->names().size());
+    for (; row; row = statement.Step()) {
+        std::vector<Value> values;
+        values.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row.push_back(statement.Column(i));
-        result.d->rows.push_back(std::move(row));
+            values.push_back(statement.Column(i));
+        result.d->rows.push_back(std::move(values));
     }
     return result;
 }
 
 Value Database::Scalar(const QString &sql, const Params &params)
 {
-    Statement statement(d->handle, sql);
+    Statement statement(d->handle, &d->cache, sql);
     statement.Bind(params);
     if (!statement.Step() || statement.ColumnCount() == 0)
         return Value();
@@ -543,6 +621,11 @@ void Database::Rollback()
 }
 
 int Database::TransactionDepth() const { return d->depth; }
+
+StatementCacheStats Database::CacheStats() const
+{
+    return {d->cache.lookups(), d->cache.hits(), d->cache.size(), d->cache.capacity()};
+}
 
 void Database::SetBusyTimeout(int ms)
 {

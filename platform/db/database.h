@@ -16,8 +16,23 @@ using Params = std::vector<Value>;
 
 class Recordset;
 
+// How the connection's kept statements served the statements it was asked to run.
+struct StatementCacheStats {
+    std::int64_t lookups = 0; // statements asked for
+    std::int64_t hits = 0;    // served by a kept statement
+    int size = 0;             // statements kept now
+    int capacity = 0;
+};
+
 // One open database file. Every connection has foreign keys on, the rollback journal, a bounded
-// busy time-out, the Jet-compatible SQL functions and the Greek collations registered.
+// busy time-out, its temporary files (savepoint journals, TEMP tables) in memory, the
+// Jet-compatible SQL functions and the Greek collations registered.
+//
+// A connection keeps up to statementCacheSize prepared statements, by their SQL text, for the next
+// run of the same text; a kept statement is reset after each use, so it holds no lock. A
+// statement that changes the schema (CREATE, DROP, ALTER, ATTACH, DETACH, VACUUM ...) is never
+// kept and empties the cache, as do ExecuteScript and Close; a schema change made by another
+// connection is picked up by SQLite, and the column names of a result always follow it.
 //
 // Collations: GREEK_NOCASE compares without regard to case and accents (Greek and Latin);
 // GREEK orders by the Greek alphabet, then without regard to case and accents.
@@ -34,6 +49,7 @@ public:
         bool create = false; // create the file when it is missing
         bool readOnly = false;
         int busyTimeoutMs = 5000;
+        int statementCacheSize = 128; // 0 prepares every statement afresh
     };
 
     // Opens `path`; throws Error when the file is missing (unless create), locked or not a
@@ -77,6 +93,8 @@ public:
     void Commit();
     void Rollback();
     int TransactionDepth() const;
+
+    StatementCacheStats CacheStats() const;
 
     void SetBusyTimeout(int ms);
     int BusyTimeout() const;
@@ -133,7 +151,8 @@ private:
     Database &db_;
 };
 
-// Rows of a query, held in memory. Field names are matched without regard to case.
+// Rows of a query, held in memory. Field names are matched without regard to case; a name
+// spelled as the statement spells it is found fastest.
 class Recordset {
 public:
     Recordset();
@@ -155,6 +174,8 @@ public:
     int FieldCount() const;
     QString FieldName(int index) const;
     bool HasField(const QString &name) const;
+    // The index of a field, for reading many rows by index; throws Error(NotFound) when unknown.
+    int FieldIndex(const QString &name) const;
     // Throws Error(NotFound) for an unknown field name.
     Value Field(const QString &name) const;
     Value Field(int index) const;

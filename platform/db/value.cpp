@@ -6,11 +6,50 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// The number of the digits of `text` from `from` to before `to`, or -1 when one is not a digit.
+int DigitsAt(const QString &text, int from, int to)
+{
+    int number = 0;
+    for (int i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// The stored form of a date, written without the general date formatter for the years it
+// writes with four digits.
+QString IsoDateText(const QDate &date)
+{
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return date.toString(kDateFormat);
+    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1,
+                         date.month() / 10, date.month() % 10, -1, date.day() / 10,
+                         date.day() % 10};
+    QString text(10, QLatin1Char('-'));
+    for (int i = 0; i < 10; ++i) {
+        if (parts[i] >= 0)
+            text[i] = QLatin1Char(char('0' + parts[i]));
+    }
+    return text;
+}
+
 QDate ParseIsoDate(const QString &text)
 {
     const QString t = text.trimmed();
     if (t.size() < 10)
         return QDate();
+    // The stored form itself, without the general parser.
+    if (t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        const int year = DigitsAt(t, 0, 4);
+        const int month = DigitsAt(t, 5, 7);
+        const int day = DigitsAt(t, 8, 10);
+        if (year > 0 && month >= 0 && day >= 0)
+            return QDate(year, month, day);
+    }
     return QDate::fromString(t.left(10), kDateFormat);
 }
 } // namespace
@@ -87,7 +126,7 @@ QString Value::toString() const
     if (auto p = std::get_if<BoolBox>(&data_))
         return QString::number(p->v ? kYes : kNo);
     if (auto p = std::get_if<DateBox>(&data_))
-        return p->v.toString(kDateFormat);
+        return IsoDateText(p->v);
     if (auto p = std::get_if<DateTimeBox>(&data_))
         return p->v.toString(kDateTimeFormat);
     return QString();

@@ -1,4 +1,4 @@
-// Steps that lead from "bw" to "0035".
+// Steps that lead from "bw" to "0036".
 
 #include "common/money.h"
 #include "schema/upgrade/osyk_reload.h"
@@ -335,6 +335,13 @@ void UpgradeStep_0034_0035(StepContext &ctx)
     // A failed reload leaves the six tables as they were and is reported; the step goes on.
     NoticeReporter reporter(ctx);
     UpdateOSYKFromTempDB(ctx.db, ctx.TempDbPath(), reporter);
+}
+
+void UpgradeStep_0035_0036(StepContext &ctx)
+{
+    // A contract's department row is read once per pay: without it the look-up scans every row.
+    Run(ctx.db, "CREATE INDEX ix_TeachersRelationsSchools_Contract_School "
+                "ON TeachersRelationsSchools (TeachersRelations_Id, Schools_ID)");
 }
 
 } // namespace schema::upgrade_detail

@@ -259,6 +259,7 @@ const std::vector<UpgradeStep> &UpgradeSteps()
         STEP("0032", "0033", UpgradeStep_0032_0033),
         STEP("0033", "0034", UpgradeStep_0033_0034),
         STEP("0034", "0035", UpgradeStep_0034_0035),
+        STEP("0035", "0036", UpgradeStep_0035_0036),
     };
 #undef STEP
     return steps;

@@ -1,9 +1,14 @@
 // The payroll engine on a synthetic private school: the monthly pays of N contracts prepared and
-// computed, and the stored pays loaded back (and computed again), with the pays per second, the
-// SQL statements per pay and the process's peak memory.
+// computed, computed and stored, and the stored pays loaded back (and computed again), with the
+// pays per second, the SQL statements per pay, the share of statements served by kept prepared
+// statements and the process's peak memory. Every run goes as a batch runs: the run's look-ups
+// read once, the pays in grouped transactions (committed every 500 pays or 250 ms), each pay in
+// a savepoint of its own. A second argument of 0 runs without the run's look-ups and without
+// kept statements, for comparison.
 
 #include "pay/engine/compute_pay.h"
 #include "pay/engine/load_stored_pay.h"
+#include "pay/engine/run_lookups.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "testing/data_folder_fixture.h"
 
@@ -11,14 +16,18 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 // The month whose pays are measured; the months before it are paid when the company is made.
 constexpr int kMonth = 6;
+// The month that the storing benchmark computes and stores, and removes again after each run.
+constexpr int kStoredMonth = kMonth + 1;
 
 struct Company {
     explicit Company(int contracts) : company(folder.db(), synthetic::Shape{contracts, 2024, 2024})
@@ -33,11 +42,14 @@ struct Company {
             stored.push_back({pays.Field(1).toInt(), pays.Field(0).toInt()});
         if (stored.size() != company.contracts.size())
             throw std::runtime_error("the synthetic company's pays were not all computed");
+        uncached = db::Database::Open(folder.databasePath(), {.statementCacheSize = 0});
     }
 
     fixtures::DataFolder folder;
     synthetic::SyntheticCompany company;
     std::vector<std::pair<std::int64_t, std::int64_t>> stored; // contract, pay
+    // The same file through a connection that prepares every statement afresh.
+    db::Database uncached;
 };
 
 Company &CompanyOf(int contracts)
@@ -52,15 +64,23 @@ Company &CompanyOf(int contracts)
 // Counts the statements the connection runs while it lives.
 class StatementCounter {
 public:
-    explicit StatementCounter(db::Database &database) : handle_(database.handle())
+    explicit StatementCounter(db::Database &database)
+        : database_(database), before_(database.CacheStats())
     {
-        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementCounter::Count, this);
+        sqlite3_trace_v2(database.handle(), SQLITE_TRACE_STMT, &StatementCounter::Count, this);
     }
-    ~StatementCounter() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    ~StatementCounter() { sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr); }
     StatementCounter(const StatementCounter &) = delete;
     StatementCounter &operator=(const StatementCounter &) = delete;
 
     std::int64_t count() const { return count_; }
+    // The share of the statements asked for that a kept statement served.
+    double keptShare() const
+    {
+        const db::StatementCacheStats now = database_.CacheStats();
+        const std::int64_t lookups = now.lookups - before_.lookups;
+        return lookups ? double(now.hits - before_.hits) / double(lookups) : 0;
+    }
 
 private:
     static int Count(unsigned, void *context, void *, void *)
@@ -69,8 +89,53 @@ private:
         return 0;
     }
 
-    sqlite3 *handle_;
+    db::Database &database_;
+    db::StatementCacheStats before_;
     std::int64_t count_ = 0;
+};
+
+// A run of pays as a batch runs it: grouped transactions committed every 500 pays or 250 ms,
+// each pay in a savepoint that rolls back alone when the pay fails. Finish commits the last
+// group; a run left unfinished rolls it back.
+class GroupedRun {
+public:
+    explicit GroupedRun(db::Database &database) : database_(database) {}
+    GroupedRun(const GroupedRun &) = delete;
+    GroupedRun &operator=(const GroupedRun &) = delete;
+
+    template <typename Work> void Pay(Work &&work)
+    {
+        using Clock = std::chrono::steady_clock;
+        if (group_ && (pays_ == kGroupPays || Clock::now() - started_ > kGroupTime)) {
+            group_->Commit();
+            group_.reset();
+        }
+        if (!group_) {
+            group_.emplace(database_);
+            started_ = Clock::now();
+            pays_ = 0;
+        }
+        db::Transaction pay(database_);
+        work();
+        pay.Commit();
+        ++pays_;
+    }
+
+    void Finish()
+    {
+        if (group_)
+            group_->Commit();
+        group_.reset();
+    }
+
+private:
+    static constexpr int kGroupPays = 500;
+    static constexpr std::chrono::milliseconds kGroupTime{250};
+
+    db::Database &database_;
+    std::optional<db::Transaction> group_;
+    std::chrono::steady_clock::time_point started_;
+    int pays_ = 0;
 };
 
 double PeakMemoryMB()
@@ -80,59 +145,126 @@ double PeakMemoryMB()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void Report(benchmark::State &state, std::int64_t pays, std::int64_t statements)
+// The connection and run look-ups of the benchmark's second argument.
+struct RunSetup {
+    RunSetup(Company &company, const benchmark::State &state)
+        : cached(state.range(1) != 0), database(cached ? company.folder.db() : company.uncached)
+    {
+    }
+    // Look-ups for one run; none without caches.
+    std::unique_ptr<pay::RunLookups> NewRun() const
+    {
+        return cached ? std::make_unique<pay::RunLookups>() : nullptr;
+    }
+
+    bool cached;
+    db::Database &database;
+};
+
+void Report(benchmark::State &state, std::int64_t pays, const StatementCounter &statements)
 {
     state.SetItemsProcessed(pays);
     state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
-    state.counters["sql_per_pay"] = pays ? double(statements) / double(pays) : 0;
+    state.counters["sql_per_pay"] = pays ? double(statements.count()) / double(pays) : 0;
+    state.counters["kept_share"] = statements.keptShare();
     state.counters["peak_MB"] = PeakMemoryMB();
 }
 
 void BM_PrepareAndComputeMonth(benchmark::State &state)
 {
     Company &company = CompanyOf(int(state.range(0)));
-    db::Database &database = company.folder.db();
+    const RunSetup setup(company, state);
     const pay::EngineContext context = company.company.MonthContext(kMonth);
-    StatementCounter statements(database);
+    StatementCounter statements(setup.database);
     std::int64_t pays = 0;
     for (auto _ : state) {
+        const std::unique_ptr<pay::RunLookups> lookups = setup.NewRun();
+        GroupedRun run(setup.database);
         for (const synthetic::Contract &contract : company.company.contracts) {
-            pay::PayState payState;
-            payState.PayBatchMode = true;
-            pay::PayEngine engine(database, context, payState);
-            if (!pay::ComputePay(engine, contract.id).ok())
-                state.SkipWithError("a pay could not be computed");
-            benchmark::DoNotOptimize(payState.PayFinalAmnt);
+            run.Pay([&] {
+                pay::PayState payState;
+                payState.PayBatchMode = true;
+                pay::PayEngine engine(setup.database, context, payState);
+                engine.lookups = lookups.get();
+                if (!pay::ComputePay(engine, contract.id).ok())
+                    state.SkipWithError("a pay could not be computed");
+                benchmark::DoNotOptimize(payState.PayFinalAmnt);
+            });
             ++pays;
         }
+        run.Finish();
     }
-    Report(state, pays, statements.count());
+    Report(state, pays, statements);
+}
+
+// The month after the paid ones computed and stored as the pay window stores a pay; the stored
+// rows are removed again, untimed, after each run.
+void BM_ComputeAndStoreMonth(benchmark::State &state)
+{
+    Company &company = CompanyOf(int(state.range(0)));
+    const RunSetup setup(company, state);
+    const pay::EngineContext context = company.company.MonthContext(kStoredMonth);
+    StatementCounter statements(setup.database);
+    std::int64_t pays = 0;
+    for (auto _ : state) {
+        {
+            const std::unique_ptr<pay::RunLookups> lookups = setup.NewRun();
+            GroupedRun run(setup.database);
+            for (const synthetic::Contract &contract : company.company.contracts) {
+                run.Pay([&] {
+                    pay::PayState payState;
+                    payState.PayBatchMode = true;
+                    pay::PayEngine engine(setup.database, context, payState);
+                    engine.lookups = lookups.get();
+                    if (!pay::ComputePay(engine, contract.id).ok())
+                        state.SkipWithError("a pay could not be computed");
+                    synthetic::StorePay(setup.database, context, payState);
+                });
+                ++pays;
+            }
+            run.Finish();
+        }
+        state.PauseTiming();
+        company.folder.db().Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ?"),
+                                    {kStoredMonth});
+        company.folder.db().Execute(
+            QStringLiteral("DELETE FROM TeachersPayHours WHERE PayMonth = ? AND PayYear = ?"),
+            {kStoredMonth, company.company.shape.year});
+        state.ResumeTiming();
+    }
+    Report(state, pays, statements);
 }
 
 // Loads each contract's stored pay of the month and, with `recompute`, computes it again.
 void LoadStoredPays(benchmark::State &state, bool recompute)
 {
     Company &company = CompanyOf(int(state.range(0)));
-    db::Database &database = company.folder.db();
+    const RunSetup setup(company, state);
     const pay::EngineContext context = company.company.MonthContext(kMonth);
-    StatementCounter statements(database);
+    StatementCounter statements(setup.database);
     std::int64_t pays = 0;
     for (auto _ : state) {
+        const std::unique_ptr<pay::RunLookups> lookups = setup.NewRun();
+        GroupedRun run(setup.database);
         for (const auto &[contract, payId] : company.stored) {
-            pay::PayState payState;
-            pay::PayEngine engine(database, context, payState);
-            if (!pay::LoadStoredPay(engine, contract, payId).ok())
-                state.SkipWithError("a stored pay could not be loaded");
-            if (recompute) {
-                pay::RecomputePay(engine);
-                benchmark::DoNotOptimize(payState.PayFinalAmnt);
-            } else {
-                benchmark::DoNotOptimize(payState.PayTotalAmnt);
-            }
+            run.Pay([&] {
+                pay::PayState payState;
+                pay::PayEngine engine(setup.database, context, payState);
+                engine.lookups = lookups.get();
+                if (!pay::LoadStoredPay(engine, contract, payId).ok())
+                    state.SkipWithError("a stored pay could not be loaded");
+                if (recompute) {
+                    pay::RecomputePay(engine);
+                    benchmark::DoNotOptimize(payState.PayFinalAmnt);
+                } else {
+                    benchmark::DoNotOptimize(payState.PayTotalAmnt);
+                }
+            });
             ++pays;
         }
+        run.Finish();
     }
-    Report(state, pays, statements.count());
+    Report(state, pays, statements);
 }
 
 void BM_LoadStoredPays(benchmark::State &state)
@@ -145,13 +277,18 @@ void BM_LoadAndRecompute(benchmark::State &state)
     LoadStoredPays(state, true);
 }
 
-BENCHMARK(BM_PrepareAndComputeMonth)
-    ->Arg(200)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_LoadStoredPays)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadAndRecompute)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Contracts, and 1 with the caches or 0 without them.
+void Sizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Args({200, 1})->Args({2000, 1})->Args({2000, 0});
+    benchmark->ArgNames({"contracts", "cached"});
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+}
+
+BENCHMARK(BM_PrepareAndComputeMonth)->Apply(Sizes);
+BENCHMARK(BM_ComputeAndStoreMonth)->Apply(Sizes);
+BENCHMARK(BM_LoadStoredPays)->Apply(Sizes);
+BENCHMARK(BM_LoadAndRecompute)->Apply(Sizes);
 
 } // namespace
 

@@ -145,6 +145,27 @@ TEST_F(DayHoursTest, PlannedSlotsComeFromTheWeekOfTheCompanysTimetable)
     }
 }
 
+// A line's day is its first ten characters in the written form, whatever follows them.
+TEST(DayLineDate, ReadsTheWrittenFormOnly)
+{
+    const struct {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"05/03/2024 Τρίτη", {2024, 3, 5}},
+        {"31/12/2024 ", {2024, 12, 31}},
+        {"31/02/2024", {}},
+        {"5/3/2024", {}},
+        {"2024-03-05", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        DayLine dayLine;
+        dayLine[line::Date] = QString::fromUtf8(c.text);
+        EXPECT_EQ(pay::DayLineDate(dayLine), c.date) << c.text;
+    }
+}
+
 TEST_F(DayHoursTest, AFaultyLineLeavesNothingWritten)
 {
     AddWeek(db(), contract, 1, OfficeWeek());

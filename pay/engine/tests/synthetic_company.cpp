@@ -2,6 +2,7 @@
 
 #include "fixture_rows.h"
 #include "pay/engine/compute_pay.h"
+#include "pay/engine/run_lookups.h"
 
 #include <array>
 #include <random>
@@ -22,16 +23,16 @@ std::vector<int> EarningTerms()
 const QDate kRulesFrom(2020, 1, 1);
 
 std::int64_t AddPayInRule(db::Database &database, std::int64_t type, const char *code, int orderNo,
-                          double valueAmnt, const char *parser)
+                          double valueAmnt, const char *parser, int tableId = 0)
 {
     const std::int64_t id = Insert(
         database,
         QStringLiteral("INSERT INTO RelationsPayIn (Relations_ID, SystemPayIn_ID, OrderNo, "
                        "ValidFrom, Expired, Parser, ValueAmnt, SystemTableDef_ID, "
                        "SystemTableDef_Code) VALUES (?, (SELECT ID FROM SystemPayIn WHERE Code = "
-                       "?), ?, ?, 0, ?, ?, 0, ' ')"),
+                       "?), ?, ?, 0, ?, ?, ?, ' ')"),
         {Id(type), QString::fromLatin1(code), orderNo, db::Value(kRulesFrom),
-         QString::fromLatin1(parser), valueAmnt});
+         QString::fromLatin1(parser), valueAmnt, tableId});
     for (int term : EarningTerms())
         database.Execute(QStringLiteral("INSERT INTO RelationsPayInTerms (RelationsPayIn_ID, "
                                         "PayTerm_Id) VALUES (?, ?)"),
@@ -190,6 +191,30 @@ SyntheticCompany::SyntheticCompany(db::Database &database, const Shape &companyS
     transaction.Commit();
 }
 
+std::int64_t SyntheticCompany::AddTableItem(Way way, const char *code, int tableId)
+{
+    db::Transaction transaction(db);
+    const std::int64_t type = types[std::size_t(way)];
+    const int orderNo = int(db.Scalar(QStringLiteral("SELECT max(OrderNo) + 1 FROM RelationsPayIn "
+                                                     "WHERE Relations_ID = ?"),
+                                      {Id(type)})
+                                .toInt());
+    const std::int64_t rule = AddPayInRule(db, type, code, orderNo, 0, " ", tableId);
+    db.Execute(QStringLiteral("INSERT INTO RelationsPayInOut (RelationsPayIn_ID, "
+                              "RelationsPayOut_ID) SELECT ?, ID FROM RelationsPayOut "
+                              "WHERE Relations_ID = ?"),
+               {Id(rule), Id(type)});
+    for (const Contract &contract : contracts) {
+        if (contract.way == way)
+            db.Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
+                                      "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt) "
+                                      "VALUES (?, ?, 0, 0, 0)"),
+                       {Id(contract.id), Id(rule)});
+    }
+    transaction.Commit();
+    return rule;
+}
+
 pay::EngineContext SyntheticCompany::Context(const QDate &workDate, int payTermId) const
 {
     pay::EngineContext context;
@@ -213,10 +238,12 @@ int SyntheticCompany::StorePays(const pay::EngineContext &context)
 {
     db::Transaction transaction(db);
     int stored = 0;
+    pay::RunLookups lookups;
     pay::PayState state;
     state.PayBatchMode = true;
     for (const Contract &contract : contracts) {
         pay::PayEngine engine(db, context, state);
+        engine.lookups = &lookups;
         if (!pay::ComputePay(engine, contract.id).ok())
             continue;
         StorePay(db, engine.context, state);

@@ -39,8 +39,14 @@ public:
     pay::EngineContext MonthContext(int month) const;
     pay::EngineContext Context(const QDate &workDate, int payTermId) const;
 
+    // An earnings item `Code` of the contract type of `Way`, for every contract of that way with
+    // no amount of its own: its amount comes from amount table TableId (1 the salary scale, 2 the
+    // family allowance). It counts for the same terms and deductions as the type's other items.
+    // Returns its RelationsPayIn id.
+    std::int64_t AddTableItem(Way way, const char *code, int tableId);
+
     // Computes the pay of every contract for the term of the context and stores it, all in one
-    // transaction; returns the pays stored.
+    // transaction and one run of look-ups; returns the pays stored.
     int StorePays(const pay::EngineContext &context);
     int StoreMonthlyPays(int month) { return StorePays(MonthContext(month)); }
 

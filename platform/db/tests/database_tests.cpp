@@ -221,6 +221,162 @@ TEST_F(DatabaseTest, AttachReadsASideDatabase)
     EXPECT_THROW(database.Scalar(QStringLiteral("SELECT id FROM src.RS")), Error);
 }
 
+// A statement run again is served by the one kept from its first run, and a kept statement holds
+// no lock between runs, even when its caller read only its first row.
+TEST_F(DatabaseTest, KeptStatementsServeRepeatsAndHoldNoLock)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('a'), ('b')"));
+    const db::StatementCacheStats before = database.CacheStats();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(database.Scalar(QStringLiteral("SELECT Name FROM Parent ORDER BY Id")).toString(),
+                  QStringLiteral("a"));
+        EXPECT_EQ(database.Query(QStringLiteral("SELECT Name FROM Parent WHERE Id > ?"), {0})
+                      .RecordCount(),
+                  2);
+    }
+    const db::StatementCacheStats after = database.CacheStats();
+    EXPECT_EQ(after.lookups - before.lookups, 10);
+    EXPECT_EQ(after.hits - before.hits, 8);
+
+    Database other = Database::Open(path, {.busyTimeoutMs = 200});
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    other.Execute(QStringLiteral("DELETE FROM Parent"));
+    other.Execute(QStringLiteral("COMMIT"));
+    EXPECT_TRUE(database.Scalar(QStringLiteral("SELECT Name FROM Parent ORDER BY Id")).isNull());
+
+    database.Close();
+    EXPECT_EQ(database.CacheStats().size, 0);
+}
+
+// Results follow the schema whichever connection changes it; a kept statement whose table is gone
+// fails as a new one would and is not kept.
+TEST_F(DatabaseTest, KeptStatementsFollowSchemaChanges)
+{
+    const struct {
+        const char *name;
+        bool ownConnection;
+        const char *change;
+        const char *column; // a column the changed table has
+    } cases[] = {
+        {"column added here", true, "ALTER TABLE Parent ADD COLUMN Extra TEXT", "Extra"},
+        {"column added by another connection", false, "ALTER TABLE Parent ADD COLUMN Note TEXT",
+         "Note"},
+        {"table made again by another connection", false,
+         "DROP TABLE Parent; CREATE TABLE Parent (Code TEXT, Id INTEGER PRIMARY KEY, Name TEXT)",
+         "Code"},
+    };
+    const QString select = QStringLiteral("SELECT * FROM Parent");
+    database.Execute(QStringLiteral("INSERT INTO Parent (Id, Name) VALUES (1, 'a')"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(database.Query(select).HasField(QString::fromLatin1(c.column)));
+        if (c.ownConnection) {
+            database.Execute(QString::fromLatin1(c.change));
+            EXPECT_EQ(database.CacheStats().size, 0);
+        } else {
+            Database::Open(path).ExecuteScript(QString::fromLatin1(c.change));
+        }
+        database.Execute(QStringLiteral("INSERT INTO Parent (Id, Name) SELECT 2, 'b' WHERE NOT "
+                                        "EXISTS (SELECT 1 FROM Parent WHERE Id = 2)"));
+        const db::Recordset rows = database.Query(select + QStringLiteral(" WHERE Id = 2"));
+        EXPECT_TRUE(rows.HasField(QString::fromLatin1(c.column)));
+        EXPECT_EQ(rows.Field(QStringLiteral("name")).toString(), QStringLiteral("b"));
+        EXPECT_EQ(database.Query(select).FieldCount(), rows.FieldCount());
+    }
+
+    const QString surnames = QStringLiteral("SELECT SurName FROM Person");
+    EXPECT_EQ(database.Query(surnames).FieldCount(), 1);
+    Database::Open(path).Execute(QStringLiteral("DROP TABLE Person"));
+    try {
+        database.Query(surnames);
+        FAIL() << "the table is gone";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), Error::Kind::NoSuchTable);
+    }
+    Database::Open(path).Execute(QStringLiteral("CREATE TABLE Person (SurName TEXT, Id INTEGER)"));
+    EXPECT_EQ(database.Query(surnames).FieldCount(), 1);
+}
+
+// The cache keeps at most its capacity, dropping the statement least recently used; with no
+// capacity every statement is prepared afresh.
+TEST_F(DatabaseTest, KeptStatementsAreBounded)
+{
+    const struct {
+        int capacity;
+        int hits; // of the ten runs below
+    } cases[] = {{0, 0}, {2, 5}, {4, 6}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.capacity);
+        Database bounded = Database::Open(path, {.statementCacheSize = c.capacity});
+        const db::StatementCacheStats before = bounded.CacheStats();
+        // "hot" runs between each of the others, which are run twice in a row.
+        for (int n = 1; n <= 3; ++n) {
+            for (int twice = 0; twice < 2; ++twice)
+                EXPECT_EQ(bounded.Scalar(QStringLiteral("SELECT %1").arg(n)).toInt(), n);
+            EXPECT_EQ(bounded.Scalar(QStringLiteral("SELECT 'hot'")).toString(),
+                      QStringLiteral("hot"));
+        }
+        bounded.Scalar(QStringLiteral("SELECT 1"));
+        const db::StatementCacheStats after = bounded.CacheStats();
+        EXPECT_EQ(after.hits - before.hits, c.hits);
+        EXPECT_LE(after.size, c.capacity);
+    }
+}
+
+// Field names match without regard to case; of two names that differ only in case the first
+// column wins, however the name is spelled.
+TEST_F(DatabaseTest, FieldNamesMatchTheFirstColumnWhateverTheCase)
+{
+    const db::Recordset rows =
+        database.Query(QStringLiteral("SELECT 1 AS Code, 2 AS code, 3 AS x"));
+    const struct {
+        const char *name;
+        int value;
+    } cases[] = {{"Code", 1}, {"code", 1}, {"CODE", 1}, {"X", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rows.Field(QString::fromLatin1(c.name)).toInt(), c.value);
+        EXPECT_EQ(rows.FieldIndex(QString::fromLatin1(c.name)), c.value - 1);
+    }
+    EXPECT_THROW(rows.FieldIndex(QStringLiteral("none")), Error);
+}
+
+// Dates are written as yyyy-mm-dd, and read from that text with or without a time; anything
+// else is no date.
+TEST(DatabaseValue, DatesAreWrittenAndReadInTheirStoredForm)
+{
+    const struct {
+        QDate date;
+        const char *text;
+    } written[] = {
+        {{2024, 3, 5}, "2024-03-05"},
+        {{10, 10, 10}, "0010-10-10"},
+        {{12345, 6, 7}, "12345-06-07"},
+    };
+    for (const auto &c : written)
+        EXPECT_EQ(db::Value(c.date).toString(), QString::fromLatin1(c.text));
+
+    const struct {
+        const char *text;
+        QDate date;
+    } read[] = {
+        {"2024-03-05", {2024, 3, 5}},
+        {" 2024-12-31 23:59:59", {2024, 12, 31}},
+        {"0999-01-02", {999, 1, 2}},
+        {"2024-02-30", {}},
+        {"2024-13-01", {}},
+        {"2024-00-10", {}},
+        {"2024/03/05", {}},
+        {"2024-3-5", {}},
+        {"x024-03-05", {}},
+        {"", {}},
+    };
+    for (const auto &c : read) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(db::Value(QString::fromLatin1(c.text)).toDate(), c.date);
+    }
+}
+
 TEST(DatabaseOpen, MissingOrDamagedFilesAreRefused)
 {
     QTemporaryDir dir;
@@ -239,6 +395,7 @@ TEST(DatabaseOpen, UsesTheRollbackJournal)
     Database database = Database::Open(dir.filePath(QStringLiteral("j.db")), {.create = true});
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2); // memory
 }
 
 } // namespace

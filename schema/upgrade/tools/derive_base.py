@@ -20,6 +20,9 @@ STEP_TABLES = {
     'TeachersPayDates',
 }
 
+# Indexes that steps create on tables and columns of the base.
+STEP_INDEXES = {'ix_TeachersRelationsSchools_Contract_School'}
+
 # Columns that steps add, by table (names without regard to case).
 STEP_COLUMNS = {
     'Schools': ['Companies_ID'],
@@ -165,7 +168,8 @@ def main(catalogue_path, base_path):
         if m:
             itable = m.group(3)
             icols = {c.strip().lower() for c in m.group(4).split(',')}
-            if not (itable in STEP_TABLES or icols & step_columns.get(itable.lower(), set())):
+            if not (itable in STEP_TABLES or m.group(2) in STEP_INDEXES or
+                    icols & step_columns.get(itable.lower(), set())):
                 out.extend(statement)
             i += len(statement)
             continue
