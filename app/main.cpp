@@ -1,4 +1,5 @@
 #include "contracts/types/windows.h"
+#include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
@@ -23,7 +24,8 @@ int main(int argc, char *argv[])
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
     // The windows of the subsystems above the shell: one registration function each.
     options.windows = shell::ProgramWindows(
-        {contracts::RegisterContractTypeWindows, parameters::RegisterParameterWindows});
+        {contracts::RegisterContractTypeWindows, organisation::RegisterOrganisationWindows,
+         parameters::RegisterParameterWindows});
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

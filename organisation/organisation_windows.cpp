@@ -1,0 +1,24 @@
+#include "organisation/organisation_windows.h"
+
+#include "organisation/work_types_window.h"
+#include "shell/window_registry.h"
+
+namespace organisation {
+
+namespace {
+
+template <typename Window> void Register(shell::WindowRegistry &registry, const QString &name)
+{
+    registry.Register(name, shell::WindowMode::Child, [](const shell::WindowRequest &request) {
+        return new Window(request.context, request.messages, request.mainWindow);
+    });
+}
+
+} // namespace
+
+void RegisterOrganisationWindows(shell::WindowRegistry &registry)
+{
+    Register<frmTypes>(registry, QStringLiteral("frmTypes"));
+}
+
+} // namespace organisation

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace shell {
+class WindowRegistry;
+}
+
+namespace organisation {
+
+// Adds the organisation's record windows to the main window's registry: "frmTypes".
+void RegisterOrganisationWindows(shell::WindowRegistry &registry);
+
+} // namespace organisation
