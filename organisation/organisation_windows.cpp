@@ -1,5 +1,6 @@
 #include "organisation/organisation_windows.h"
 
+#include "organisation/companies_window.h"
 #include "organisation/work_types_window.h"
 #include "shell/window_registry.h"
 
@@ -19,6 +20,7 @@ template <typename Window> void Register(shell::WindowRegistry &registry, const 
 void RegisterOrganisationWindows(shell::WindowRegistry &registry)
 {
     Register<frmTypes>(registry, QStringLiteral("frmTypes"));
+    Register<frmCompanies>(registry, QStringLiteral("frmCompanies"));
 }
 
 } // namespace organisation

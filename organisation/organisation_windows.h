@@ -6,7 +6,8 @@ class WindowRegistry;
 
 namespace organisation {
 
-// Adds the organisation's record windows to the main window's registry: "frmTypes".
+// Adds the organisation's record windows to the main window's registry: "frmTypes",
+// "frmCompanies".
 void RegisterOrganisationWindows(shell::WindowRegistry &registry);
 
 } // namespace organisation

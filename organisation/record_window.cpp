@@ -90,6 +90,8 @@ void RecordWindow::BuildFrame()
     tdbg->setObjectName(QStringLiteral("tdbg"));
     tdbg->verticalHeader()->setVisible(false);
     tdbg->horizontalHeader()->setHighlightSections(false);
+    // Tab leaves the list: hiding the list while it has the focus must not move its row.
+    tdbg->setTabKeyNavigation(false);
     ssNewEdit = new QTabWidget(this);
     ssNewEdit->setObjectName(QStringLiteral("ssNewEdit"));
 
@@ -512,11 +514,9 @@ void RecordWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     WatchFrame();
+    // The first activation runs as the window first shows, before the user can reach it.
     if (!loaded_)
-        QTimer::singleShot(0, this, [this] {
-            if (!loaded_)
-                Activated();
-        });
+        Activated();
 }
 
 void RecordWindow::closeEvent(QCloseEvent *event)

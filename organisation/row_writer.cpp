@@ -11,6 +11,13 @@ QString LiteralText(const QString &text)
     return SqlText(text, true).mid(1).chopped(1);
 }
 
+bool IsUniqueViolation(const db::Error &error, const QString &tableColumn)
+{
+    return error.kind() == db::Error::Kind::Constraint &&
+           error.message().contains(QStringLiteral("UNIQUE")) &&
+           error.message().contains(tableColumn);
+}
+
 std::optional<std::int64_t> WriteRow(db::Database &database, const QString &table, std::int64_t id,
                                      const RowValues &values)
 {

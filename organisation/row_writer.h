@@ -23,6 +23,10 @@ std::optional<std::int64_t> WriteRow(db::Database &database, const QString &tabl
 // blank for an empty text.
 QString LiteralText(const QString &text);
 
+// True when the error is the unique index of `tableColumn` ("WorkTypes.WorkTypeCode") refusing a
+// value that another workstation stored between a check and the write.
+bool IsUniqueViolation(const db::Error &error, const QString &tableColumn);
+
 // An id as a bound value.
 inline db::Value IdValue(std::int64_t id)
 {

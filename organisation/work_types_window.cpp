@@ -1,6 +1,7 @@
 #include "organisation/work_types_window.h"
 
 #include "common/values.h"
+#include "organisation/row_writer.h"
 #include "organisation/work_types.h"
 #include "shell/grid_column.h"
 #include "shell/locale_inputs.h"
@@ -172,7 +173,7 @@ void frmTypes::cmdSave_Click()
         ShowSaved(*id, CurrentId() == 0);
     } catch (const db::Error &error) {
         // Another workstation stored the code between the check and the write.
-        if (error.kind() == db::Error::Kind::Constraint)
+        if (IsUniqueViolation(error, QStringLiteral("WorkTypes.WorkTypeCode")))
             return Refuse(tbTypeCode, kCodeExists);
         WriteFailed(QStringLiteral("Αποθήκευση Απασχόλησης"), error);
     } catch (const std::exception &error) {
