@@ -54,6 +54,18 @@ protected:
 
 } // namespace
 
+void ResizeInFrame(QWidget &window, const QSize &twips)
+{
+    // The program's fonts are larger than the original's, so a twip is taken a little larger.
+    const QSize wanted(twips.width() / 12, twips.height() / 12);
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
+    if (!frame) {
+        window.resize(wanted);
+        return;
+    }
+    frame->resize(frame->size() - window.size() + wanted.expandedTo(window.minimumSizeHint()));
+}
+
 void SelectAllOnFocus(QWidget *input)
 {
     input->installEventFilter(new SelectOnFocus(input));
@@ -153,12 +165,6 @@ void RecordWindow::SetListColumns(std::vector<shell::GridColumn> columns)
     tdbg->horizontalHeader()->setStretchLastSection(true);
 }
 
-void RecordWindow::ResizeTwips(int width, int height)
-{
-    // The program's fonts are larger than the original's, so a twip is taken a little larger.
-    resize(width / 12, height / 12);
-}
-
 void RecordWindow::FinishLoad()
 {
     shell::WaitCursor wait;
@@ -241,7 +247,7 @@ void RecordWindow::ListRepositioned()
 
 void RecordWindow::ReportRowGone(const QString &message)
 {
-    messages_.Warning(windowTitle(), message);
+    messages_.Warning(MessageTitle(), message);
     list_->Refresh();
     ShowCount();
 }
@@ -388,7 +394,13 @@ void RecordWindow::cmdNew_Click()
 {
     if (editing_ || !Allowed(kNewLetter))
         return;
-    ClearCard();
+    try {
+        ClearCard();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, MessageTitle(),
+                             names_.window + QStringLiteral("_cmdNew_Click"), error);
+        return;
+    }
     currentId_ = 0;
     setWindowTitle(NewCaption());
     SetEditMode(true);
@@ -457,7 +469,7 @@ void RecordWindow::Refuse(QWidget *input, const QString &text, shell::MessageIco
 {
     shell::Message message;
     message.icon = icon;
-    message.title = windowTitle();
+    message.title = MessageTitle();
     message.text = text;
     messages_.Show(message);
     if (input)
@@ -477,7 +489,7 @@ void RecordWindow::ShowSaved(std::int64_t id, bool inserted)
 
 void RecordWindow::SaveFoundRowGone(const QString &message)
 {
-    messages_.Warning(windowTitle(), message);
+    messages_.Warning(MessageTitle(), message);
     editing_ = false;
     SetEditMode(false);
     list_->Refresh();
@@ -497,7 +509,7 @@ void RecordWindow::WriteFailed(const QString &location, const std::exception &er
     editing_ = false;
     if (mdi_)
         shell::EnableOtherForms(*mdi_, names_.window, true);
-    shell::ShowException(messages_, windowTitle(), location, error);
+    shell::ShowException(messages_, MessageTitle(), location, error);
     close();
 }
 
@@ -514,6 +526,10 @@ void RecordWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     WatchFrame();
+    if (!sized_ && twips_.isValid()) {
+        sized_ = true;
+        ResizeInFrame(*this, twips_);
+    }
     // The first activation runs as the window first shows, before the user can reach it.
     if (!loaded_)
         Activated();

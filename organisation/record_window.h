@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -128,6 +129,8 @@ protected:
     virtual void WindowActivated() {}
     // True while a close must be refused without a question (a write is running).
     virtual bool CloseRefused() const { return false; }
+    // The title of the window's messages and error boxes.
+    virtual QString MessageTitle() const { return windowTitle(); }
 
     // --- For the windows' constructors ----------------------------------------------------
 
@@ -136,7 +139,7 @@ protected:
     // The list's columns.
     void SetListColumns(std::vector<shell::GridColumn> columns);
     // The window's size at load from its size in twips (the original's unit).
-    void ResizeTwips(int width, int height);
+    void ResizeTwips(int width, int height) { twips_ = QSize(width, height); }
     // Reads the rights, opens the list and takes the menu entry; the window's own load work
     // (fixed lists) is done before it.
     void FinishLoad();
@@ -206,6 +209,8 @@ private:
     void ShowViewOfChoice();
 
     Names names_;
+    QSize twips_;
+    bool sized_ = false;
     shell::RecordList *list_ = nullptr;
     QString rights_ = QStringLiteral("ttt");
     QString snapshot_;
@@ -216,6 +221,9 @@ private:
     int recordCount_ = 0;
     std::int64_t currentId_ = 0;
 };
+
+// Sizes a window shown in the main window's area to its size in twips (the original's unit).
+void ResizeInFrame(QWidget &window, const QSize &twips);
 
 // Input helpers of the cards.
 

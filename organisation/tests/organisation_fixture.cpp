@@ -9,10 +9,11 @@
 
 namespace orgtest {
 
-shell::frmMdi &OrganisationTest::OpenMain()
+shell::frmMdi &OrganisationTest::OpenMain(shell::RegisterWindowsFunction more)
 {
     shell::frmMdi &window =
-        Open(shell::ProgramWindows({organisation::RegisterOrganisationWindows}));
+        Open(more ? shell::ProgramWindows({organisation::RegisterOrganisationWindows, more})
+                  : shell::ProgramWindows({organisation::RegisterOrganisationWindows}));
     window.resize(1100, 760);
     window.show();
     window.Activate();

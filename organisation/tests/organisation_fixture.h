@@ -24,8 +24,9 @@ using shelltest::Find;
 // A logged-in session (see MdiTest) in the real main window with the organisation's windows.
 class OrganisationTest : public shelltest::MdiTest {
 protected:
-    // The main window, shown and activated; the boxes of its start are forgotten.
-    shell::frmMdi &OpenMain();
+    // The main window, shown and activated; the boxes of its start are forgotten. `more` adds
+    // windows after the organisation's (a test's stand-in for one of them).
+    shell::frmMdi &OpenMain(shell::RegisterWindowsFunction more = nullptr);
     // Opens a window through its menu entry; null when it did not open.
     organisation::RecordWindow *OpenFromMenu(const QString &entry, const QString &window);
 

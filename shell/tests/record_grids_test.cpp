@@ -102,6 +102,33 @@ TEST_F(RecordListTest, AnEmptyResultStandsOnNoRowAndAFailingStatementLeavesTheLi
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST_F(RecordListTest, CellsAreEditableOnlyThroughTheHookWhichMayRewriteOrRefuse)
+{
+    list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id")},
+                     {QStringLiteral("Περιγραφή"), QStringLiteral("Relation")}});
+    list.Refresh();
+    const QModelIndex name = list.index(1, 1);
+    EXPECT_FALSE(list.flags(name) & Qt::ItemIsEditable);
+    EXPECT_FALSE(list.setData(name, QStringLiteral("Χ")));
+
+    std::vector<std::pair<int, int>> calls;
+    list.SetCellEdit([&calls](int row, int column, QVariant &value) {
+        calls.emplace_back(row, column);
+        if (value.toString().trimmed().isEmpty())
+            return false;
+        value = value.toString().trimmed();
+        return true;
+    });
+    EXPECT_TRUE(list.flags(name) & Qt::ItemIsEditable);
+    QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(list.setData(name, QStringLiteral("  ")));
+    EXPECT_EQ(list.Value(1, QStringLiteral("Relation")).toString(), QStringLiteral("Βήτα"));
+    EXPECT_TRUE(list.setData(name, QStringLiteral(" Δέλτα ")));
+    EXPECT_EQ(list.Value(1, QStringLiteral("Relation")).toString(), QStringLiteral("Δέλτα"));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}}));
+    EXPECT_EQ(changes.count(), 2);
+}
+
 TEST_F(RecordListTest, TheFindWindowFindsInTheListStatement)
 {
     list.SetRecordSource(QStringLiteral("SELECT * FROM Relations WHERE Id <> ") +
