@@ -1021,7 +1021,7 @@ void frmCompanies::cmdSave_Click()
         const auto id = SaveCompany(database, save);
         if (!id)
             return SaveFoundRowGone(kRowGone);
-        ShowSaved(*id, save.id == 0);
+        ShowSaved(*id);
         if (*id == context_.CurrentCompanyId) {
             context_.CurrentCompanyName = LiteralText(typedName);
             if (mdi_)

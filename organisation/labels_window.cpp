@@ -259,7 +259,7 @@ void frmLabels::cmdSave_Click()
         busy_ = false;
         if (!id)
             return SaveFoundRowGone(kRowGone);
-        ShowSaved(*id, CurrentId() == 0);
+        ShowSaved(*id);
     } catch (const db::Error &error) {
         busy_ = false;
         if (IsUniqueViolation(error, QStringLiteral("Labels.LabelDescription")))

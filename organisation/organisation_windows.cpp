@@ -6,6 +6,7 @@
 #include "organisation/schools_window.h"
 #include "organisation/stations.h"
 #include "organisation/stations_window.h"
+#include "organisation/users_window.h"
 #include "organisation/work_types_window.h"
 #include "shell/window_registry.h"
 
@@ -29,6 +30,7 @@ void RegisterOrganisationWindows(shell::WindowRegistry &registry)
     Register<frmSchools>(registry, QStringLiteral("frmSchools"));
     Register<frmLabels>(registry, QStringLiteral("frmLabels"));
     Register<frmPayTerms>(registry, QStringLiteral("frmPayTerms"));
+    Register<frmUsers>(registry, QStringLiteral("frmUsers"));
     registry.Register(QStringLiteral("frmStations"), shell::WindowMode::Child,
                       [](const shell::WindowRequest &request) {
                           static const SystemPrinters printers;

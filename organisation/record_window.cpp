@@ -476,9 +476,8 @@ void RecordWindow::Refuse(QWidget *input, const QString &text, shell::MessageIco
         input->setFocus();
 }
 
-void RecordWindow::ShowSaved(std::int64_t id, bool inserted)
+void RecordWindow::ShowSaved(std::int64_t id)
 {
-    (void)inserted;
     currentId_ = id;
     editing_ = false;
     list_->Refresh();

@@ -161,7 +161,7 @@ protected:
                 shell::MessageIcon icon = shell::MessageIcon::Warning);
     // After a save that wrote row `id`: the list is read again and stands on the row, edit mode
     // ends.
-    void ShowSaved(std::int64_t id, bool inserted);
+    void ShowSaved(std::int64_t id);
     // A save whose row another workstation deleted meanwhile: the message, nothing written,
     // edit mode ends and the list is read again.
     void SaveFoundRowGone(const QString &message);

@@ -197,7 +197,7 @@ void frmSchools::cmdSave_Click()
                        {tbSchoolCode->text(), tbSchoolDescription->text(), mhSchoolAA->Value()});
         if (!id)
             return SaveFoundRowGone(kRowGone);
-        ShowSaved(*id, CurrentId() == 0);
+        ShowSaved(*id);
     } catch (const std::exception &error) {
         WriteFailed(location, error);
     }

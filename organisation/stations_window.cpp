@@ -180,7 +180,7 @@ void frmStations::cmdSave_Click()
                         {code, description, cmbDefaultPrinter->currentData().toString()});
         if (!id)
             return SaveFoundRowGone(kRowGone);
-        ShowSaved(*id, CurrentId() == 0);
+        ShowSaved(*id);
         if (*id == context_.StationId) {
             context_.StationCode = std::int16_t(code);
             if (mdi_)

@@ -170,7 +170,7 @@ void frmTypes::cmdSave_Click()
         const auto id = SaveWorkType(database, CurrentId(), card);
         if (!id)
             return SaveFoundRowGone(kRowGone);
-        ShowSaved(*id, CurrentId() == 0);
+        ShowSaved(*id);
     } catch (const db::Error &error) {
         // Another workstation stored the code between the check and the write.
         if (IsUniqueViolation(error, QStringLiteral("WorkTypes.WorkTypeCode")))

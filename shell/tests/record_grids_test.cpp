@@ -349,6 +349,17 @@ TEST_F(ArrayGridTest, RowsTakeTheirColourAndTheCheckColumnReadsTicks)
     EXPECT_EQ(grid.index(2, 1).data(Qt::CheckStateRole).toInt(), unchecked);
     EXPECT_EQ(grid.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(114, 255, 194));
     EXPECT_EQ(grid.index(2, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(252, 189, 189));
+
+    // A cell's own colours go over its row's.
+    grid.SetCellColours([](int row, int cell) -> std::optional<shell::ArrayGridModel::CellColours> {
+        if (row == 2 && cell == 1)
+            return shell::ArrayGridModel::CellColours{Qt::white, Qt::darkRed};
+        return std::nullopt;
+    });
+    EXPECT_EQ(grid.index(2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::darkRed));
+    EXPECT_EQ(grid.index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(grid.index(2, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(252, 189, 189));
+    EXPECT_FALSE(grid.index(2, 2).data(Qt::ForegroundRole).isValid());
 }
 
 TEST_F(ArrayGridTest, TheViewAsksBeforeItOpensAnEditorAndReopensARefusedValue)
