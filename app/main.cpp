@@ -1,6 +1,7 @@
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
 #include "maintenance/maintenance_windows.h"
+#include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
 #include "people/windows.h"
 #include "reports/window/windows.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
         reports::RegisterReportWindows,
+        organisation::RegisterOrganisationWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

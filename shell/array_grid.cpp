@@ -159,6 +159,12 @@ void ArrayGridModel::SetRowColour(std::function<std::optional<QColor>(int row)> 
     Refresh();
 }
 
+void ArrayGridModel::SetCellColours(
+    std::function<std::optional<CellColours>(int row, int cell)> colours)
+{
+    cellColours_ = std::move(colours);
+}
+
 void ArrayGridModel::SetBackground(std::optional<QColor> colour)
 {
     background_ = colour;
@@ -246,11 +252,19 @@ QVariant ArrayGridModel::data(const QModelIndex &index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     case Qt::BackgroundRole:
+        if (cellColours_)
+            if (const auto colours = cellColours_(index.row(), index.column()))
+                return colours->background;
         if (rowColour_)
             if (const auto colour = rowColour_(index.row()))
                 return *colour;
         if (background_)
             return *background_;
+        return QVariant();
+    case Qt::ForegroundRole:
+        if (cellColours_)
+            if (const auto colours = cellColours_(index.row(), index.column()))
+                return colours->foreground;
         return QVariant();
     default:
         return QVariant();

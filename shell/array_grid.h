@@ -105,6 +105,12 @@ public:
     void SetAfterTake(std::function<void(int row, int cell)> hook);
     // The background of a row when the grid paints it; no colour keeps the grid's own.
     void SetRowColour(std::function<std::optional<QColor>(int row)> colour);
+    // The colours of single cells, over their row's; no value keeps the row's.
+    struct CellColours {
+        QColor foreground;
+        QColor background;
+    };
+    void SetCellColours(std::function<std::optional<CellColours>(int row, int cell)> colours);
     // The background of every row without a colour of its own (for a locked grid).
     void SetBackground(std::optional<QColor> colour);
 
@@ -148,6 +154,7 @@ private:
     std::function<Take(int, int, QVariant &, const QVariant &)> beforeTake_;
     std::function<void(int, int)> afterTake_;
     std::function<std::optional<QColor>(int)> rowColour_;
+    std::function<std::optional<CellColours>(int, int)> cellColours_;
     std::optional<QColor> background_;
 };
 

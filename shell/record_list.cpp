@@ -186,6 +186,35 @@ QVariant RecordList::headerData(int section, Qt::Orientation orientation, int ro
     return QVariant();
 }
 
+void RecordList::SetCellEdit(CellEdit edit)
+{
+    cellEdit_ = std::move(edit);
+}
+
+Qt::ItemFlags RecordList::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (cellEdit_ && index.isValid() && index.column() < columnCount() &&
+        columns_[index.column()].kind != GridColumn::Kind::Check &&
+        HasField(columns_[index.column()].field))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool RecordList::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) ||
+        index.row() >= RecordCount())
+        return false;
+    QVariant taken = value;
+    const bool stored = cellEdit_(index.row(), index.column(), taken);
+    if (stored)
+        rows_[index.row()][FieldIndex(columns_[index.column()].field)] =
+            db::Value::fromVariant(taken);
+    emit dataChanged(index, index);
+    return stored;
+}
+
 void ShowRecordList(QTableView &grid, RecordList &list)
 {
     grid.setModel(&list);

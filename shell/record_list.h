@@ -90,11 +90,20 @@ public:
     // The background of a row when the grid paints it; no colour keeps the grid's own.
     void SetRowColour(std::function<std::optional<QColor>(int row)> colour);
 
+    // Cells the grid may edit: the hook takes the row, the grid column and the typed value and
+    // writes it where it belongs; it may rewrite the value, which the list then keeps as the
+    // column's field. A value it refuses (false) leaves the cell as it was. Without a hook the
+    // grid is read-only.
+    using CellEdit = std::function<bool(int row, int column, QVariant &value)>;
+    void SetCellEdit(CellEdit edit);
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
     // The current row changed, or the list was refreshed.
@@ -111,6 +120,7 @@ private:
     int current_ = -1;
     std::vector<GridColumn> columns_;
     std::function<std::optional<QColor>(int row)> rowColour_;
+    CellEdit cellEdit_;
 };
 
 // Shows a record list in a grid: columns, captions and hidden columns from the list; the grid's

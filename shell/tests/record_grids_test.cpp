@@ -102,6 +102,33 @@ TEST_F(RecordListTest, AnEmptyResultStandsOnNoRowAndAFailingStatementLeavesTheLi
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST_F(RecordListTest, CellsAreEditableOnlyThroughTheHookWhichMayRewriteOrRefuse)
+{
+    list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id")},
+                     {QStringLiteral("Περιγραφή"), QStringLiteral("Relation")}});
+    list.Refresh();
+    const QModelIndex name = list.index(1, 1);
+    EXPECT_FALSE(list.flags(name) & Qt::ItemIsEditable);
+    EXPECT_FALSE(list.setData(name, QStringLiteral("Χ")));
+
+    std::vector<std::pair<int, int>> calls;
+    list.SetCellEdit([&calls](int row, int column, QVariant &value) {
+        calls.emplace_back(row, column);
+        if (value.toString().trimmed().isEmpty())
+            return false;
+        value = value.toString().trimmed();
+        return true;
+    });
+    EXPECT_TRUE(list.flags(name) & Qt::ItemIsEditable);
+    QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
+    EXPECT_FALSE(list.setData(name, QStringLiteral("  ")));
+    EXPECT_EQ(list.Value(1, QStringLiteral("Relation")).toString(), QStringLiteral("Βήτα"));
+    EXPECT_TRUE(list.setData(name, QStringLiteral(" Δέλτα ")));
+    EXPECT_EQ(list.Value(1, QStringLiteral("Relation")).toString(), QStringLiteral("Δέλτα"));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}}));
+    EXPECT_EQ(changes.count(), 2);
+}
+
 TEST_F(RecordListTest, TheFindWindowFindsInTheListStatement)
 {
     list.SetRecordSource(QStringLiteral("SELECT * FROM Relations WHERE Id <> ") +
@@ -322,6 +349,17 @@ TEST_F(ArrayGridTest, RowsTakeTheirColourAndTheCheckColumnReadsTicks)
     EXPECT_EQ(grid.index(2, 1).data(Qt::CheckStateRole).toInt(), unchecked);
     EXPECT_EQ(grid.index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(114, 255, 194));
     EXPECT_EQ(grid.index(2, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(252, 189, 189));
+
+    // A cell's own colours go over its row's.
+    grid.SetCellColours([](int row, int cell) -> std::optional<shell::ArrayGridModel::CellColours> {
+        if (row == 2 && cell == 1)
+            return shell::ArrayGridModel::CellColours{Qt::white, Qt::darkRed};
+        return std::nullopt;
+    });
+    EXPECT_EQ(grid.index(2, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::darkRed));
+    EXPECT_EQ(grid.index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(grid.index(2, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(252, 189, 189));
+    EXPECT_FALSE(grid.index(2, 2).data(Qt::ForegroundRole).isValid());
 }
 
 TEST_F(ArrayGridTest, TheViewAsksBeforeItOpensAnEditorAndReopensARefusedValue)

@@ -1,0 +1,582 @@
+#include "organisation/record_window.h"
+
+#include "shell/main_window.h"
+#include "shell/record_list.h"
+#include "shell/record_navigator.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_coordination.h"
+#include "shell/working_context.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace organisation {
+
+namespace {
+
+QPushButton *NewButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Selects the input's text once the focus has settled (a click would otherwise place the caret).
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *input = qobject_cast<QWidget *>(watched)) {
+                shell::SelectAllText(input);
+                QTimer::singleShot(0, input, [input] { shell::SelectAllText(input); });
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void ResizeInFrame(QWidget &window, const QSize &twips)
+{
+    // The program's fonts are larger than the original's, so a twip is taken a little larger.
+    const QSize wanted(twips.width() / 12, twips.height() / 12);
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
+    if (!frame) {
+        window.resize(wanted);
+        return;
+    }
+    frame->resize(frame->size() - window.size() + wanted.expandedTo(window.minimumSizeHint()));
+}
+
+void SelectAllOnFocus(QWidget *input)
+{
+    input->installEventFilter(new SelectOnFocus(input));
+}
+
+void LockInput(QWidget *input, bool locked)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(input))
+        line->setReadOnly(locked);
+    else
+        input->setEnabled(!locked);
+    QPalette palette = input->palette();
+    palette.setColor(QPalette::Base, locked
+                                         ? RecordWindow::LockedColour()
+                                         : input->style()->standardPalette().color(QPalette::Base));
+    input->setPalette(palette);
+}
+
+RecordWindow::RecordWindow(Names names, shell::WorkingContext &context,
+                           shell::MessageService &messages, shell::frmMdi &mdi, QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(&mdi), names_(std::move(names))
+{
+    setObjectName(names_.window);
+    setWindowIcon(mdi.windowIcon());
+    list_ = new shell::RecordList(context_.AppDatabase, this);
+    BuildFrame();
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::BuildFrame()
+{
+    tdbg = new QTableView(this);
+    tdbg->setObjectName(QStringLiteral("tdbg"));
+    tdbg->verticalHeader()->setVisible(false);
+    tdbg->horizontalHeader()->setHighlightSections(false);
+    // Tab leaves the list: hiding the list while it has the focus must not move its row.
+    tdbg->setTabKeyNavigation(false);
+    ssNewEdit = new QTabWidget(this);
+    ssNewEdit->setObjectName(QStringLiteral("ssNewEdit"));
+
+    sspCommand = new QFrame(this);
+    sspCommand->setObjectName(QStringLiteral("sspCommand"));
+    sspCommand->setFrameShape(QFrame::StyledPanel);
+    sspCommand->setFrameShadow(QFrame::Raised);
+    lbRowsFrom = new QLabel(QStringLiteral("Εγγραφή:"), sspCommand);
+    lbRowsFrom->setObjectName(QStringLiteral("lbRowsFrom"));
+    dDsNavigator = new shell::RecordNavigator(*list_, sspCommand);
+    dDsNavigator->setObjectName(QStringLiteral("dDs"));
+    dDsNavigator->setFixedWidth(150);
+    lbRows = new QLabel(QStringLiteral("Από:"), sspCommand);
+    lbRows->setObjectName(QStringLiteral("lbRows"));
+    lbRows->setMinimumWidth(60);
+    cmdNew = NewButton(sspCommand, QStringLiteral("cmdNew"), QStringLiteral("Νέα Εγγραφή"));
+    cmdEdit = NewButton(sspCommand, QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
+    cmdDelete = NewButton(sspCommand, QStringLiteral("cmdDelete"), QStringLiteral("Διαγραφή"));
+    cmdExit = NewButton(sspCommand, QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
+    cmdSave = NewButton(sspCommand, QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
+    cmdCancel = NewButton(sspCommand, QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
+
+    auto *panel = new QHBoxLayout(sspCommand);
+    panel->setContentsMargins(4, 2, 4, 2);
+    panel->addWidget(lbRowsFrom);
+    panel->addWidget(dDsNavigator);
+    panel->addWidget(lbRows);
+    panel->addStretch(1);
+    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit, cmdSave, cmdCancel})
+        panel->addWidget(button);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(tdbg, 1);
+    layout->addWidget(ssNewEdit, 1);
+    layout->addWidget(sspCommand);
+
+    connect(list_, &shell::RecordList::repositioned, this, &RecordWindow::ListRepositioned);
+    connect(cmdNew, &QPushButton::clicked, this, &RecordWindow::cmdNew_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &RecordWindow::cmdEdit_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, &RecordWindow::cmdExit_Click);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &RecordWindow::cmdCancel_Click);
+}
+
+QWidget *RecordWindow::AddCardTab(const QString &title)
+{
+    auto *page = new QWidget(ssNewEdit);
+    page->setObjectName(QStringLiteral("ssNewEdit_Tab%1").arg(ssNewEdit->count()));
+    ssNewEdit->addTab(page, title);
+    return page;
+}
+
+void RecordWindow::SetListColumns(std::vector<shell::GridColumn> columns)
+{
+    list_->SetColumns(std::move(columns));
+    shell::ShowRecordList(*tdbg, *list_);
+    tdbg->horizontalHeader()->setStretchLastSection(true);
+}
+
+void RecordWindow::FinishLoad()
+{
+    shell::WaitCursor wait;
+    setWindowTitle(BrowseCaption());
+    editing_ = false;
+    loaded_ = false;
+    loadOnReposition_ = false;
+    ShowModeButtons(false);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    try {
+        rights_ = shell::GetUserRights(context_, names_.window);
+        if (mdi_ && !names_.menuEntry.isEmpty())
+            mdi_->SetEntryEnabled(names_.menuEntry, false);
+        ApplyRightsToButtons();
+        list_->SetRecordSource(names_.listSql);
+        list_->Refresh();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), names_.window + QStringLiteral("_Form_Load"),
+                             error);
+    }
+}
+
+// --- The list ------------------------------------------------------------------------------
+
+db::Database &RecordWindow::ListDatabase()
+{
+    return list_->Database();
+}
+
+std::vector<shell::ListColumn> RecordWindow::ListColumns() const
+{
+    std::vector<shell::ListColumn> columns;
+    for (const shell::GridColumn &column : list_->Columns()) {
+        shell::ListColumn listed{column.caption, column.field};
+        if (column.kind == shell::GridColumn::Kind::Number)
+            listed.kind = shell::ListColumn::Kind::Number;
+        else if (column.kind == shell::GridColumn::Kind::Date)
+            listed.kind = shell::ListColumn::Kind::Date;
+        listed.visible = !column.hidden;
+        columns.push_back(listed);
+    }
+    return columns;
+}
+
+QString RecordWindow::ListRecordSource() const
+{
+    return list_->RecordSource();
+}
+
+void RecordWindow::SetListRecordSource(const QString &sql)
+{
+    list_->SetRecordSource(sql);
+    list_->Refresh();
+    ShowCount();
+}
+
+std::int64_t RecordWindow::ListId() const
+{
+    return list_->IsEmpty() ? 0 : list_->Field(QStringLiteral("Id")).toInt();
+}
+
+void RecordWindow::ListRepositioned()
+{
+    try {
+        if (list_->IsEmpty()) {
+            cmdDelete->setEnabled(false);
+            cmdEdit->setEnabled(false);
+            ClearCard();
+            return;
+        }
+        ApplyRightsToButtons();
+        if (loadOnReposition_ && !editing_)
+            LoadCardFromRow();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             names_.window + QStringLiteral("_dDs_Reposition"), error);
+    }
+}
+
+void RecordWindow::ReportRowGone(const QString &message)
+{
+    messages_.Warning(MessageTitle(), message);
+    list_->Refresh();
+    ShowCount();
+}
+
+void RecordWindow::ShowCount()
+{
+    recordCount_ = list_->RecordCount();
+    lbRows->setText(list_->IsEmpty() ? QStringLiteral("Από:")
+                                     : QStringLiteral("Από:") + QString::number(recordCount_));
+}
+
+// --- Activation ----------------------------------------------------------------------------
+
+void RecordWindow::WatchFrame()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!frame || frame->property("watchedByRecordWindow").toBool())
+        return;
+    frame->setProperty("watchedByRecordWindow", true);
+    connect(frame, &QMdiSubWindow::aboutToActivate, this, &RecordWindow::Activated);
+}
+
+void RecordWindow::Activated()
+{
+    context_.ActiveFormName = names_.window;
+    WindowActivated();
+    if (mdi_ && !editing_) {
+        mdi_->SetToolbarForForm(names_.window, true);
+        if (FollowsBarredKeys())
+            shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    }
+    if (!loaded_)
+        FirstActivation();
+}
+
+void RecordWindow::FirstActivation()
+{
+    if (loaded_)
+        return;
+    try {
+        if (!list_->IsEmpty()) {
+            loadOnReposition_ = false;
+            list_->MoveLast();
+            ShowCount();
+            loadOnReposition_ = true;
+            if (list_->CurrentRow() == 0)
+                ListRepositioned();
+            else
+                list_->MoveFirst();
+        } else {
+            loadOnReposition_ = true;
+            ShowCount();
+            ApplyRightsToButtons();
+        }
+        LockCard(true);
+        ShowViewOfChoice();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             names_.window + QStringLiteral("_Form_Activate"), error);
+    }
+    loaded_ = true;
+}
+
+void RecordWindow::ShowViewOfChoice()
+{
+    const bool card = mdi_ && mdi_->BrowseImage() != shell::kTableViewImage;
+    ssNewEdit->setVisible(card);
+    tdbg->setVisible(!card);
+}
+
+// --- Modes ---------------------------------------------------------------------------------
+
+bool RecordWindow::Allowed(Letter letter) const
+{
+    return rights_.mid(letter, 1) != QLatin1String("f");
+}
+
+bool RecordWindow::SaveAllowed() const
+{
+    return Allowed(currentId_ == 0 ? kNewLetter : kEditLetter);
+}
+
+void RecordWindow::ApplyRightsToButtons()
+{
+    cmdNew->setEnabled(Allowed(kNewLetter));
+    cmdEdit->setEnabled(Allowed(kEditLetter));
+    cmdDelete->setEnabled(Allowed(kDeleteLetter));
+    if (list_->IsEmpty()) {
+        cmdEdit->setEnabled(false);
+        cmdDelete->setEnabled(false);
+    }
+}
+
+void RecordWindow::ShowModeButtons(bool editing)
+{
+    lbRowsFrom->setVisible(!editing);
+    dDsNavigator->setVisible(!editing);
+    lbRows->setVisible(!editing);
+    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit}) {
+        button->setVisible(!editing);
+        button->setEnabled(!editing);
+    }
+    for (QPushButton *button : {cmdSave, cmdCancel}) {
+        button->setVisible(editing);
+        button->setEnabled(editing);
+    }
+    if (!editing)
+        ApplyRightsToButtons();
+}
+
+void RecordWindow::SetEditMode(bool editing)
+{
+    if (mdi_) {
+        shell::EnableOtherForms(*mdi_, names_.window, !editing);
+        mdi_->SetToolbarForForm(names_.window, !editing);
+        if (FollowsBarredKeys())
+            shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    }
+    ShowModeButtons(editing);
+    if (editing) {
+        tdbg->hide();
+        ssNewEdit->show();
+        ssNewEdit->raise();
+    } else {
+        if (mdi_ && mdi_->BrowseImage() == shell::kTableViewImage) {
+            ssNewEdit->hide();
+            tdbg->show();
+        }
+        if (SetsBrowseCaptionOnLeave())
+            setWindowTitle(BrowseCaption());
+    }
+    editing_ = editing;
+    LockCard(!editing);
+}
+
+bool RecordWindow::CardInView() const
+{
+    return !ssNewEdit->isHidden();
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void RecordWindow::cmdNew_Click()
+{
+    if (editing_ || !Allowed(kNewLetter))
+        return;
+    try {
+        ClearCard();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, MessageTitle(),
+                             names_.window + QStringLiteral("_cmdNew_Click"), error);
+        return;
+    }
+    currentId_ = 0;
+    setWindowTitle(NewCaption());
+    SetEditMode(true);
+    snapshot_ = CardSnapshot();
+    EditEntered(true);
+    if (QWidget *input = FirstInput())
+        input->setFocus();
+}
+
+void RecordWindow::cmdEdit_Click()
+{
+    if (editing_ || !Allowed(kEditLetter) || list_->IsEmpty())
+        return;
+    try {
+        if (!LoadCardFromRow())
+            return;
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             names_.window + QStringLiteral("_cmdEdit_Click"), error);
+        return;
+    }
+    currentId_ = ListId();
+    setWindowTitle(EditCaption());
+    SetEditMode(true);
+    snapshot_ = CardSnapshot();
+    EditEntered(false);
+    if (QWidget *input = FirstInput())
+        input->setFocus();
+}
+
+void RecordWindow::cmdCancel_Click()
+{
+    if (!editing_)
+        return;
+    if (!CardUnchanged() &&
+        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
+                            shell::Answer::Yes))
+        return;
+    SetEditMode(false);
+    editing_ = false;
+    try {
+        if (list_->IsEmpty()) {
+            ApplyRightsToButtons();
+            ClearCard();
+        } else {
+            LoadCardFromRow();
+        }
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             names_.window + QStringLiteral("_cmdCancel_Click"), error);
+    }
+}
+
+void RecordWindow::cmdExit_Click()
+{
+    close();
+}
+
+void RecordWindow::LeaveUnchanged()
+{
+    editing_ = false;
+    SetEditMode(false);
+}
+
+void RecordWindow::Refuse(QWidget *input, const QString &text, shell::MessageIcon icon)
+{
+    shell::Message message;
+    message.icon = icon;
+    message.title = MessageTitle();
+    message.text = text;
+    messages_.Show(message);
+    if (input)
+        input->setFocus();
+}
+
+void RecordWindow::ShowSaved(std::int64_t id)
+{
+    currentId_ = id;
+    editing_ = false;
+    list_->Refresh();
+    ShowCount();
+    list_->FindByKey(QStringLiteral("Id"), id);
+    SetEditMode(false);
+}
+
+void RecordWindow::SaveFoundRowGone(const QString &message)
+{
+    messages_.Warning(MessageTitle(), message);
+    editing_ = false;
+    SetEditMode(false);
+    list_->Refresh();
+    ShowCount();
+    if (list_->IsEmpty())
+        ClearCard();
+}
+
+void RecordWindow::ShowDeleted()
+{
+    list_->Refresh();
+    ShowCount();
+}
+
+void RecordWindow::WriteFailed(const QString &location, const std::exception &error)
+{
+    editing_ = false;
+    if (mdi_)
+        shell::EnableOtherForms(*mdi_, names_.window, true);
+    shell::ShowException(messages_, MessageTitle(), location, error);
+    close();
+}
+
+// --- Events --------------------------------------------------------------------------------
+
+bool RecordWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        WatchFrame();
+    return QWidget::event(event);
+}
+
+void RecordWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    WatchFrame();
+    if (!sized_ && twips_.isValid()) {
+        sized_ = true;
+        ResizeInFrame(*this, twips_);
+    }
+    // The first activation runs as the window first shows, before the user can reach it.
+    if (!loaded_)
+        Activated();
+}
+
+void RecordWindow::closeEvent(QCloseEvent *event)
+{
+    if (CloseRefused()) {
+        event->ignore();
+        return;
+    }
+    if (editing_ && !CardUnchanged() &&
+        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
+                            shell::Answer::Yes)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    editing_ = false;
+    if (mdi_) {
+        if (!names_.menuEntry.isEmpty())
+            mdi_->SetEntryEnabled(names_.menuEntry, true);
+        mdi_->RestoreAfterChangeDialog(names_.window);
+    }
+    emit unloaded();
+}
+
+bool RecordWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (WindowKeyPressed(key))
+        return true;
+    if (key->key() == Qt::Key_Escape) {
+        QPushButton *button = editing_ ? cmdCancel : cmdExit;
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+        return true;
+    }
+    const bool paging =
+        key->key() == Qt::Key_F1 || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (paging && (CardInView() || DiscardsPagingKeysAlways()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace organisation
