@@ -226,6 +226,13 @@ Take PayInGridRules::BeforeTake(int row, int cell, QVariant &value, const QVaria
         value = QString();
         return Take::Take;
     }
+    return TakeEndDate(row, value);
+}
+
+// A typed end date of an earnings row: refused when it is no date or not after the start,
+// otherwise taken with the row's expiry mark.
+Take PayInGridRules::TakeEndDate(int row, QVariant &value)
+{
     const std::optional<QDate> end = DateValue(ValueOf(value));
     if (!end) {
         array_.SetCell(kInExpired, row, false);
@@ -299,23 +306,7 @@ Take PayInGridRules::InPlace(int row, int cell, QVariant &value)
             host_.EnableSave(true);
             return Take::Take;
         }
-        const std::optional<QDate> end = DateValue(ValueOf(value));
-        if (!end) {
-            array_.SetCell(kInExpired, row, false);
-            host_.Instruct(EnterEndDateText());
-            host_.ShowError(QString(), false);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        if (DateKey(*end) <= DateKey(At(kInFrom, row))) {
-            Refuse(kEndNotAfterStart);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        value = *end;
-        array_.SetCell(kInExpired, row, NotLaterThanToday(*end));
-        host_.EnableSave(true);
-        return Take::Take;
+        return TakeEndDate(row, value);
     }
     default:
         return Take::Take;

@@ -82,6 +82,7 @@ public:
 private:
     shell::ArrayGridModel::Take InPlace(int row, int cell, QVariant &value);
     shell::ArrayGridModel::Take NewItem(int row, int cell, QVariant &value);
+    shell::ArrayGridModel::Take TakeEndDate(int row, QVariant &value);
 };
 
 // The deduction history: cells id, kind, order, employer %, employee %, lump sum, from, to,
