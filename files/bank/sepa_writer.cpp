@@ -1,0 +1,641 @@
+#include "files/bank/sepa_writer.h"
+
+#include "common/app_error.h"
+#include "common/error_box_text.h"
+#include "common/money.h"
+#include "common/texts.h"
+#include "platform/files/files.h"
+#include "platform/support/text_converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QXmlStreamWriter>
+
+namespace bank {
+
+namespace {
+
+const QString kNamespace = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.001.001.03");
+const QString kNotProvided = QStringLiteral("NOTPROVIDED");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kMaxName = 140;
+// More ids than this in one statement would pass SQLite's limit of bound values.
+constexpr int kIdsPerStatement = 500;
+
+const QString kFirstLineLower =
+    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
+const QString kFirstLineUpper =
+    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
+
+// Statement numbers of Main's last steps (Alpha; Piraeus adds mainShift).
+enum MainLine {
+    kLineCurrentTax = 390,
+    kLineRowTax = 392,
+    kLineAddRowOnChange = 396,
+    kLinePayId = 400,
+    kLineSum = 402,
+    kLineLastAddRow = 406,
+    kLineSave = 414,
+    kLineLock = 418,
+};
+
+const SepaForm kAlpha{
+    SepaBank::Alpha,
+    QStringLiteral("cls_BankAlphaSEPA"),
+    QStringLiteral("AMP"),
+    QStringLiteral("CRBAGRAAXXX"),
+    QStringLiteral("AlphaBank_Files"),
+    true,
+    false,
+    true,
+    true,
+    false,
+    false,
+    true,
+    true,
+    35 - 3 - 5 - 8 - 3,
+    QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Κωδ. Πελάτη - CPAYID' που "
+                   "έχετε προμηθευτεί από την Alpha Bank"),
+    0,
+    0,
+    234,
+};
+
+const SepaForm kPiraeus{
+    SepaBank::Piraeus,
+    QStringLiteral("cls_BankPireosSEPA"),
+    QStringLiteral("PIR"),
+    QStringLiteral("PIRBGRAA"),
+    QString(),
+    false,
+    true,
+    false,
+    false,
+    true,
+    true,
+    false,
+    false,
+    35,
+    QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Κωδικό Πελάτη/Συμβολαίου' "
+                   "που έχετε προμηθευτεί από την Πειραιώς"),
+    -12,
+    6,
+    208,
+};
+
+// A stored text as an element's text: control characters, which XML cannot carry, become
+// blanks; names are cut to what the schema allows.
+QString ElementText(const QString &text, int maxLength = -1)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return maxLength < 0 ? result : result.left(maxLength);
+}
+
+bool LettersAndDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+// The text of a stored value; no value reads as the empty text.
+QString FieldText(const db::Recordset &row, const QString &name)
+{
+    return row.Field(name).toString();
+}
+
+QString ErrorDescription(const std::exception &error)
+{
+    if (const auto *app = dynamic_cast<const AppError *>(&error))
+        return app->description();
+    if (const auto *database = dynamic_cast<const db::Error *>(&error))
+        return database->message();
+    return QString::fromLocal8Bit(error.what());
+}
+
+// The document's elements: each followed by a line break inside its parent.
+class SepaXml {
+public:
+    explicit SepaXml(QXmlStreamWriter &writer) : w_(writer) {}
+
+    void Open(const QString &name) { w_.writeStartElement(name); }
+    void Close()
+    {
+        w_.writeEndElement();
+        w_.writeCharacters(kCrLf);
+    }
+    void Leaf(const QString &name, const QString &text)
+    {
+        w_.writeTextElement(name, text);
+        w_.writeCharacters(kCrLf);
+    }
+
+private:
+    QXmlStreamWriter &w_;
+};
+
+} // namespace
+
+const SepaForm &FormOf(SepaBank bank)
+{
+    return bank == SepaBank::Alpha ? kAlpha : kPiraeus;
+}
+
+QString CleanIban(const QString &typed)
+{
+    QString iban = typed;
+    if (!iban.trimmed().isEmpty()) {
+        iban.remove(QLatin1Char('-'));
+        iban.remove(QLatin1Char(' '));
+    }
+    return iban.toUpper();
+}
+
+bool IsGreekIbanForm(const QString &iban)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{23}$"));
+    return form.match(iban).hasMatch();
+}
+
+QString SepaFileName(const SepaForm &form, const QString &specialCode, const QString &bankStore,
+                     const QDate &payDate, const QString &fileSerial)
+{
+    if (form.bank == SepaBank::Alpha)
+        return QStringLiteral("AMP") + specialCode + bankStore +
+               payDate.toString(QStringLiteral("yyyyMMdd")) + fileSerial +
+               QStringLiteral("_pain001.xml");
+    return QStringLiteral("PRS") + specialCode + payDate.toString(QStringLiteral("yyMMdd")) +
+           fileSerial + QStringLiteral(".xml");
+}
+
+SepaWriter::SepaWriter(SepaBank bank, SepaRunInputs inputs)
+    : form_(FormOf(bank)), inputs_(std::move(inputs))
+{
+}
+
+SepaWriter::~SepaWriter() = default;
+
+QDateTime SepaWriter::Now() const
+{
+    return inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
+}
+
+void SepaWriter::Warn(const QStringList &lines)
+{
+    if (inputs_.notify)
+        inputs_.notify(
+            {SepaNotice::Kind::Warning, inputs_.windowCaption, lines.join(QLatin1Char('\n'))});
+}
+
+void SepaWriter::ApplicationError(const QString &description, const QString &method, int line)
+{
+    errorShown_ = true;
+    const MessageBoxText box = ApplicationErrorBoxText(description, form_.className, method, line);
+    if (inputs_.notify)
+        inputs_.notify({SepaNotice::Kind::ApplicationError, box.title, box.text});
+}
+
+void SepaWriter::InitAll()
+{
+    mPayAmnt = 0;
+    mIban.clear();
+    mAmntText.clear();
+}
+
+bool SepaWriter::FillRow1()
+{
+    const int shift = form_.fillRow1Shift;
+    int line = 100;
+    try {
+        line = 102;
+        mCompanyName = FieldText(*mMrstCompanyBank, QStringLiteral("Company"));
+        line = 104;
+        mPayDate = db::Value::fromVariant(inputs_.toolParams[0]).toDate();
+        if (!mPayDate.isValid())
+            throw AppError(AppError::kTypeMismatch,
+                           QStringLiteral("Δεν δόθηκε ημερομηνία πληρωμής"));
+        mExecDate = mPayDate.toString(QStringLiteral("yyyy-MM-dd"));
+        line = 106;
+        mPayText = db::Value::fromVariant(inputs_.toolParams[2]).toString();
+        line = 108;
+        mPayText = TextConverter::UpperNoAccents(mPayText);
+        line = 110;
+        mFileSerial = PadLeft(db::Value::fromVariant(inputs_.toolParams[3]).toString(), 3,
+                              QStringLiteral("0"));
+        line = 112;
+        mSpecialCode = FieldText(*mMrstCompanyBank, QStringLiteral("SpecialCode"));
+        line = 114;
+        // The code names the file and opens the message id: letters and digits only, and no
+        // longer than the id's 35 characters allow.
+        if (!LettersAndDigits(mSpecialCode) || mSpecialCode.size() > form_.specialCodeMax) {
+            Warn({kFirstLineLower, form_.w1SecondLine});
+            return false;
+        }
+        if (form_.productCode) {
+            line = 120;
+            mBankStore = FieldText(*mMrstCompanyBank, QStringLiteral("BankStore"));
+            line = 122;
+            if (mBankStore.size() != 5 ||
+                !LettersAndDigits(PadLeft(mBankStore, 5, QStringLiteral("0")))) {
+                Warn({kFirstLineUpper,
+                      QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον ΚΧΠ"),
+                      QStringLiteral("(ο Αριθμός αυτός θα πρέπει να είναι 5ψήφιος)")});
+                return false;
+            }
+            line = 128;
+            mBankStore = PadLeft(mBankStore, 5, QStringLiteral("0"));
+        }
+
+        // Every chosen row counts in the total; every run of one tax number is one payment,
+        // the first row opening the first.
+        line = 132 + shift;
+        mMrst->MoveFirst();
+        QString lastTaxNo;
+        bool first = true;
+        while (!mMrst->Eof()) {
+            line = 136 + shift;
+            const db::Value amount = mMrst->Field(QStringLiteral("PayFinalAmnt"));
+            line = 138 + shift;
+            mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"), amount, false);
+            line = 140 + shift;
+            const QString taxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
+            if (first || taxNo != lastTaxNo) {
+                lastTaxNo = taxNo;
+                ++mPayCount;
+                first = false;
+            }
+            line = 146 + shift;
+            mMrst->MoveNext();
+        }
+        line = 148 + shift;
+        mCtrlSumText = CleanNumberText(db::Value(mPayAmnt));
+        line = 150 + shift;
+        mNbOfTxsText = QString::number(mPayCount);
+
+        line = 152 + shift;
+        mDebitAccount = FieldText(*mMrstCompanyBank, QStringLiteral("DebitAccount")).toUpper();
+        line = 154 + shift;
+        if (!IsGreekIbanForm(mDebitAccount)) {
+            Warn({kFirstLineLower,
+                  QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Αριθμό "
+                                 "Λογαριασμού Χρέωσης IBAN' που έχετε "),
+                  QStringLiteral("(ο Κωδικός IBAN θα πρέπει να είναι 27ψήφιος)")});
+            return false;
+        }
+        // The schema takes no empty name of the initiating party and no empty issuer.
+        if (mCompanyName.trimmed().isEmpty()) {
+            Warn({kFirstLineLower,
+                  QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε την Επωνυμία")});
+            return false;
+        }
+        if (mPayText.isEmpty()) {
+            Warn({kFirstLineLower, QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
+            return false;
+        }
+        line = 160 + shift;
+        mMrst->MoveFirst();
+        return true;
+    } catch (const std::exception &error) {
+        ApplicationError(ErrorDescription(error), QStringLiteral("FillRow1"), line);
+        return false;
+    }
+}
+
+bool SepaWriter::FillRow2()
+{
+    int line = 100;
+    try {
+        line = 102;
+        mIban = FieldText(*mMrst, QStringLiteral("iban"));
+        line = 104;
+        mIban = CleanIban(mIban);
+        line = 110;
+        if (!IsGreekIbanForm(mIban)) {
+            Warn({kFirstLineUpper,
+                  QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό "
+                                 "Λογαριασμού IBAN της Τράπεζας."),
+                  QStringLiteral("(ο αριθμός IBAN θα πρέπει να είναι 27ψήφιος)")});
+            return false;
+        }
+        line = 116;
+        mAmntText = CleanNumberText(db::Value(mPayAmnt));
+        // A transfer carries a positive amount.
+        if (!(mPayAmnt > 0)) {
+            const QString name = FieldText(*mMrst, QStringLiteral("SurName")) + QLatin1Char(' ') +
+                                 FieldText(*mMrst, QStringLiteral("Name"));
+            Warn({kFirstLineUpper,
+                  QStringLiteral("Ο Εργαζόμενος %1 έχει πληρωτέο ποσό %2.").arg(name, mAmntText),
+                  QStringLiteral("(το ποσό της μεταφοράς θα πρέπει να είναι μεγαλύτερο από 0)")});
+            return false;
+        }
+        return true;
+    } catch (const std::exception &error) {
+        ApplicationError(ErrorDescription(error), QStringLiteral("FillRow2"), line);
+        return false;
+    }
+}
+
+bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
+{
+    int line = 100;
+    try {
+        if (!FillRow2()) {
+            InitAll();
+            return false;
+        }
+        line = 166;
+        const QString name = FieldText(pays, QStringLiteral("SurName")) + QLatin1Char(' ') +
+                             FieldText(pays, QStringLiteral("Name"));
+
+        SepaXml xml(document);
+        xml.Open(QStringLiteral("CdtTrfTxInf"));
+        xml.Open(QStringLiteral("PmtId"));
+        xml.Leaf(QStringLiteral("EndToEndId"), kNotProvided);
+        xml.Close();
+        xml.Open(QStringLiteral("Amt"));
+        document.writeStartElement(QStringLiteral("InstdAmt"));
+        document.writeAttribute(QStringLiteral("Ccy"), QStringLiteral("EUR"));
+        document.writeCharacters(mAmntText);
+        xml.Close();
+        xml.Close();
+        xml.Open(QStringLiteral("CdtrAgt"));
+        xml.Open(QStringLiteral("FinInstnId"));
+        xml.Leaf(QStringLiteral("BIC"), form_.creditorAgentBic);
+        xml.Close();
+        xml.Close();
+        xml.Open(QStringLiteral("Cdtr"));
+        xml.Leaf(QStringLiteral("Nm"), ElementText(name, kMaxName));
+        if (form_.creditorId) {
+            xml.Open(QStringLiteral("Id"));
+            xml.Open(QStringLiteral("OrgId"));
+            xml.Open(QStringLiteral("Othr"));
+            xml.Leaf(QStringLiteral("Id"), kNotProvided);
+            xml.Close();
+            xml.Close();
+            xml.Close();
+        }
+        xml.Close();
+        xml.Open(QStringLiteral("CdtrAcct"));
+        xml.Open(QStringLiteral("Id"));
+        xml.Leaf(QStringLiteral("IBAN"), mIban);
+        xml.Close();
+        xml.Close();
+        xml.Open(QStringLiteral("Purp"));
+        xml.Leaf(QStringLiteral("Cd"), QStringLiteral("SALA"));
+        xml.Close();
+        xml.Close();
+        return true;
+    } catch (const std::exception &error) {
+        ApplicationError(ErrorDescription(error), QStringLiteral("AddRow"), line);
+        return false;
+    }
+}
+
+void SepaWriter::WriteHeader(QXmlStreamWriter &document)
+{
+    const QString stamp = QStringLiteral("yyyyMMddhhmmss");
+    const QString last5 = mDebitAccount.right(5);
+    SepaXml xml(document);
+
+    document.writeStartDocument(QStringLiteral("1.0"), form_.standalone);
+    document.writeCharacters(kCrLf);
+    document.writeStartElement(QStringLiteral("Document"));
+    document.writeAttribute(QStringLiteral("xmlns:xsi"),
+                            QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
+    if (form_.xsdNamespace)
+        document.writeAttribute(QStringLiteral("xmlns:xsd"),
+                                QStringLiteral("http://www.w3.org/2001/XMLSchema"));
+    document.writeAttribute(QStringLiteral("xmlns"), kNamespace);
+    document.writeCharacters(kCrLf);
+
+    xml.Open(QStringLiteral("CstmrCdtTrfInitn"));
+    xml.Open(QStringLiteral("GrpHdr"));
+    if (form_.bank == SepaBank::Alpha)
+        xml.Leaf(QStringLiteral("MsgId"), QStringLiteral("AMP") + mSpecialCode + mBankStore +
+                                              mPayDate.toString(QStringLiteral("yyyyMMdd")) +
+                                              mFileSerial);
+    else
+        xml.Leaf(QStringLiteral("MsgId"), form_.idPrefix + Now().toString(stamp) + last5);
+    xml.Leaf(QStringLiteral("CreDtTm"), LocalTimestampIso(Now()));
+    xml.Leaf(QStringLiteral("NbOfTxs"), mNbOfTxsText);
+    xml.Leaf(QStringLiteral("CtrlSum"), mCtrlSumText);
+    xml.Open(QStringLiteral("InitgPty"));
+    xml.Leaf(QStringLiteral("Nm"), ElementText(mCompanyName, kMaxName));
+    xml.Open(QStringLiteral("Id"));
+    xml.Open(QStringLiteral("OrgId"));
+    xml.Open(QStringLiteral("Othr"));
+    xml.Leaf(QStringLiteral("Id"), mSpecialCode);
+    if (form_.initiatorIssuer)
+        xml.Leaf(QStringLiteral("Issr"), QStringLiteral("Alpha"));
+    xml.Close();
+    xml.Close();
+    xml.Close();
+    xml.Close();
+    xml.Close();
+
+    xml.Open(QStringLiteral("PmtInf"));
+    xml.Leaf(QStringLiteral("PmtInfId"), form_.idPrefix + last5 + Now().toString(stamp));
+    xml.Leaf(QStringLiteral("PmtMtd"), QStringLiteral("TRF"));
+    if (form_.batchBookingAndSum) {
+        xml.Leaf(QStringLiteral("BtchBookg"), QStringLiteral("true"));
+        xml.Leaf(QStringLiteral("CtrlSum"), mCtrlSumText);
+    }
+    xml.Open(QStringLiteral("PmtTpInf"));
+    xml.Open(QStringLiteral("SvcLvl"));
+    xml.Leaf(QStringLiteral("Cd"), QStringLiteral("SEPA"));
+    xml.Close();
+    if (form_.localInstrument) {
+        xml.Open(QStringLiteral("LclInstrm"));
+        xml.Leaf(QStringLiteral("Prtry"), QStringLiteral("SALA"));
+        xml.Close();
+    }
+    xml.Close();
+    xml.Leaf(QStringLiteral("ReqdExctnDt"), mExecDate);
+    xml.Open(QStringLiteral("Dbtr"));
+    if (form_.debtorAddress) {
+        xml.Open(QStringLiteral("PstlAdr"));
+        xml.Leaf(QStringLiteral("Ctry"), QStringLiteral("GR"));
+        xml.Close();
+    } else {
+        xml.Leaf(QStringLiteral("Nm"), kNotProvided);
+    }
+    xml.Open(QStringLiteral("Id"));
+    xml.Open(QStringLiteral("OrgId"));
+    xml.Open(QStringLiteral("Othr"));
+    xml.Leaf(QStringLiteral("Id"), mSpecialCode);
+    xml.Leaf(QStringLiteral("Issr"), ElementText(mPayText.left(20)));
+    xml.Close();
+    xml.Close();
+    xml.Close();
+    xml.Close();
+    xml.Open(QStringLiteral("DbtrAcct"));
+    xml.Open(QStringLiteral("Id"));
+    xml.Leaf(QStringLiteral("IBAN"), mDebitAccount);
+    xml.Close();
+    xml.Close();
+    xml.Open(QStringLiteral("DbtrAgt"));
+    xml.Open(QStringLiteral("FinInstnId"));
+    xml.Leaf(QStringLiteral("BIC"), form_.creditorAgentBic);
+    xml.Close();
+    xml.Close();
+    // "PmtInf" stays open for the transactions.
+}
+
+void SepaWriter::SaveFile(const QByteArray &content, QString *path)
+{
+    if (folder_.isEmpty())
+        throw AppError(AppError::kInvalidArgument,
+                       QStringLiteral("Ο φάκελος εξαγωγής αρχείων δεν μπορεί να δημιουργηθεί"));
+    const QString &folder = folder_;
+
+    const QString fileName = SepaFileName(form_, mSpecialCode, mBankStore, mPayDate, mFileSerial);
+    const QString finalPath = QDir(folder).filePath(fileName);
+    const auto failed = [&](const QString &reason) {
+        return AppError(AppError::kInvalidArgument,
+                        QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2").arg(finalPath, reason));
+    };
+    if (QFileInfo(fileName).fileName() != fileName)
+        throw failed(QStringLiteral("μη αποδεκτό όνομα"));
+
+    QTemporaryFile temporary(QDir(folder).filePath(fileName + QStringLiteral(".XXXXXX")));
+    if (!temporary.open() || temporary.write(content) != content.size() || !temporary.flush())
+        throw failed(temporary.errorString());
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    temporary.close();
+    QString error;
+    if (!files::CommitFile(temporary.fileName(), finalPath, &error))
+        throw failed(error);
+    temporary.setAutoRemove(false);
+    *path = finalPath;
+}
+
+bool SepaWriter::MarkSent(const std::vector<db::Value> &payIds)
+{
+    if (!inputs_.database)
+        throw AppError(AppError::kInvalidArgument, QStringLiteral("Δεν υπάρχει βάση δεδομένων"));
+    db::Transaction transaction(*inputs_.database);
+    for (std::size_t start = 0; start < payIds.size(); start += kIdsPerStatement) {
+        const std::size_t end = std::min(payIds.size(), start + kIdsPerStatement);
+        const db::Params ids(payIds.begin() + start, payIds.begin() + end);
+        QStringList marks;
+        for (std::size_t i = start; i < end; ++i)
+            marks << QStringLiteral("?");
+        inputs_.database->Execute(
+            QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK=-1 WHERE PayId IN (") +
+                marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+            ids);
+    }
+    transaction.Commit();
+    return true;
+}
+
+SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
+{
+    SepaOutcome outcome;
+    const bool lock = inputs_.lockRecords;
+    mMrst = &pays;
+    mMrstCompanyBank = &companyBank;
+    const QString method = QStringLiteral("Main");
+    int line = 100 + form_.mainShift;
+
+    // The bank's own folder is made at the start; one that exists is fine.
+    folder_ = inputs_.exportFolder.isEmpty() ? files::ExportFolder() : inputs_.exportFolder;
+    if (!folder_.isEmpty() && !form_.subfolder.isEmpty()) {
+        folder_ = QDir(folder_).filePath(form_.subfolder);
+        QDir().mkpath(folder_);
+    }
+
+    if (!FillRow1()) {
+        outcome.kind = errorShown_ ? SepaOutcome::Kind::Failed : SepaOutcome::Kind::Refused;
+        return outcome;
+    }
+
+    QByteArray content;
+    QXmlStreamWriter document(&content);
+    std::vector<db::Value> payIds;
+    bool allAdded = true;
+    try {
+        WriteHeader(document);
+        InitAll();
+
+        line = kLineCurrentTax + form_.mainShift;
+        QString currentTaxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
+        while (!mMrst->Eof()) {
+            line = kLineRowTax + form_.mainShift;
+            const QString taxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
+            if (taxNo != currentTaxNo) {
+                currentTaxNo = taxNo;
+                mMrst->MovePrevious();
+                line = kLineAddRowOnChange + form_.mainShift;
+                allAdded = AddRow(*mMrst, document);
+                InitAll();
+                if (!allAdded)
+                    break;
+            } else {
+                line = kLinePayId + form_.mainShift;
+                if (lock)
+                    payIds.push_back(mMrst->Field(QStringLiteral("PayId")));
+                line = kLineSum + form_.mainShift;
+                mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
+                                         mMrst->Field(QStringLiteral("PayFinalAmnt")), false);
+            }
+            mMrst->MoveNext();
+        }
+        if (allAdded) {
+            line = kLineLastAddRow + form_.mainShift;
+            mMrst->MoveLast();
+            allAdded = AddRow(*mMrst, document);
+        }
+        if (!allAdded) {
+            InitAll();
+            outcome.kind = errorShown_ ? SepaOutcome::Kind::Failed : SepaOutcome::Kind::Refused;
+            return outcome;
+        }
+
+        document.writeEndElement(); // PmtInf
+        document.writeCharacters(kCrLf);
+        document.writeEndElement(); // CstmrCdtTrfInitn
+        document.writeCharacters(kCrLf);
+        document.writeEndElement(); // Document
+        content.append("\r\n");     // the writer would end the file with a bare LF
+        line = kLineSave + form_.mainShift;
+        SaveFile(content, &outcome.path);
+        outcome.kind = SepaOutcome::Kind::Written;
+    } catch (const std::exception &error) {
+        // The first failure ends the run: no file, nothing marked, no success.
+        ApplicationError(ErrorDescription(error), method, line);
+        InitAll();
+        outcome.kind = SepaOutcome::Kind::Failed;
+        return outcome;
+    }
+
+    mMrst->MoveFirst();
+    if (lock && !payIds.empty()) {
+        line = kLineLock + form_.mainShift;
+        try {
+            outcome.marked = MarkSent(payIds);
+        } catch (const std::exception &error) {
+            // Nothing is marked; the file stays and the run still reports it.
+            ApplicationError(ErrorDescription(error), method, line);
+        }
+    }
+    if (inputs_.notify)
+        inputs_.notify({SepaNotice::Kind::Success, inputs_.programTitle,
+                        QStringLiteral("Η διαδικασία δημιουργίας του αρχείου ολοκληρώθηκε "
+                                       "επιτυχώς.\nΤο αρχείο βρίσκεται στην παρακάτω διαδρομή "
+                                       "δίσκου\n\n") +
+                            outcome.path});
+    InitAll();
+    return outcome;
+}
+
+} // namespace bank

@@ -1,0 +1,465 @@
+#include "files/bank/sepa_notices.h"
+#include "files/bank/sepa_writer.h"
+
+#include "shell/message_service.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using bank::SepaBank;
+using bank::SepaNotice;
+using bank::SepaOutcome;
+using Kind = SepaNotice::Kind;
+
+constexpr int kAlphaCode = 5;
+constexpr int kPiraeusCode = 3;
+const QString kAlphaFile = QStringLiteral("AMP123450078920261130007_pain001.xml");
+const QString kPiraeusFile = QStringLiteral("PRSPIR778261130007.xml");
+const QString kCaption = QStringLiteral("Αρχεία Πληρωμής Τράπεζας");
+
+// The warning boxes as the clerk reads them.
+const QString kW1Alpha = QStringLiteral(
+    "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου\n"
+    "Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Κωδ. Πελάτη - CPAYID' που έχετε "
+    "προμηθευτεί από την Alpha Bank");
+const QString kW1Piraeus = QStringLiteral(
+    "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου\n"
+    "Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Κωδικό Πελάτη/Συμβολαίου' που έχετε "
+    "προμηθευτεί από την Πειραιώς");
+const QString kW2 =
+    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου\n"
+                   "Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον ΚΧΠ\n"
+                   "(ο Αριθμός αυτός θα πρέπει να είναι 5ψήφιος)");
+const QString kW3 = QStringLiteral(
+    "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου\n"
+    "Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Αριθμό Λογαριασμού Χρέωσης IBAN' που "
+    "έχετε \n"
+    "(ο Κωδικός IBAN θα πρέπει να είναι 27ψήφιος)");
+const QString kW4 = QStringLiteral(
+    "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου\n"
+    "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό Λογαριασμού IBAN της "
+    "Τράπεζας.\n"
+    "(ο αριθμός IBAN θα πρέπει να είναι 27ψήφιος)");
+
+// The official schemas beside the project (or beside the folder of worktrees holding it).
+QString SchemaPath()
+{
+    QDir dir(QStringLiteral(RAVELT_SOURCE_DIR));
+    do {
+        const QString path = dir.filePath(QStringLiteral("../shared/formats/pain.001.001.03.xsd"));
+        if (QFileInfo::exists(path))
+            return QFileInfo(path).canonicalFilePath();
+    } while (dir.cdUp() && !dir.isRoot());
+    return QString();
+}
+
+// xmllint's verdict on a file: "" when it validates, else what it said.
+std::string SchemaErrors(const QString &schema, const QString &path)
+{
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path});
+    if (!xmllint.waitForFinished())
+        return "xmllint did not run";
+    return xmllint.exitCode() == 0 ? std::string() : xmllint.readAllStandardError().toStdString();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// A company with its two bank rows, three employees (tax numbers A, B, A) and four pays of
+// November 2026 (A: 1000.00 and 234.50, B: 1000.00, A again: 0.05), plus one pay of 2025 that
+// no run chooses.
+class SepaFixture {
+public:
+    SepaFixture()
+    {
+        auto &db = folder_.db();
+        db.Execute("INSERT INTO Companies (Company, TaxNo) VALUES (?, '099999999')",
+                   {QStringLiteral("Φροντιστήριο Άλφα & Βήτα Ο.Ε.")});
+        companyId_ = db.LastInsertId();
+        db.Execute("INSERT INTO CompanyBank (CompanyId, BankCode, DebitAccount, SpecialCode, "
+                   "BankStore) VALUES (?, 5, 'GR1601101250000000012300695', '12345', '00789')",
+                   {companyId_});
+        db.Execute("INSERT INTO CompanyBank (CompanyId, BankCode, DebitAccount, SpecialCode, "
+                   "BankStore) VALUES (?, 3, 'GR9601720000000012345678901', 'PIR778', NULL)",
+                   {companyId_});
+        const auto a =
+            Employee("Αλεξίου", "Νίκος", "111111111", "gr16 0110-1250 0000 0001 2345 675");
+        const auto b = Employee("Βασιλείου", "Ελένη", "222222222", "GR2301402220000000022222222");
+        const auto c =
+            Employee("Γεωργίου", db::Value(), "111111111", "GR8901103330000000033333333");
+        payA1_ = Pay(a, 1000.00);
+        Pay(a, 234.50);
+        payB_ = Pay(b, 1000.00);
+        Pay(c, 0.05);
+        Pay(b, 500.00, 2025);
+        toolParams_[0] = QDate(2026, 11, 30);
+        toolParams_[2] = QStringLiteral("Μισθοδοσία Νοεμβρίου 2026");
+        toolParams_[3] = 7;
+        EXPECT_TRUE(exportDir_.isValid());
+    }
+
+    db::Database &db() { return folder_.db(); }
+    std::int64_t companyId() const { return companyId_; }
+    std::int64_t payA1() const { return payA1_; }
+    std::int64_t payB() const { return payB_; }
+    std::array<QVariant, 11> &toolParams() { return toolParams_; }
+    QString exportFolder() const { return exportDir_.path(); }
+    QString FolderOf(SepaBank bank) const
+    {
+        return bank == SepaBank::Alpha ? QDir(exportFolder()).filePath("AlphaBank_Files")
+                                       : exportFolder();
+    }
+
+    SepaOutcome Run(SepaBank bank, bool lock = false)
+    {
+        auto pays = db().Query(
+            "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
+            "ON TeachersMaster.Id = TeachersPay.PayMasterId WHERE PayYear = 2026 "
+            "ORDER BY SurName, Name, FathersName, RegNo, PayTeacherRelationId, PayYear, "
+            "PayMonth, PayId");
+        auto companyBank =
+            db().Query("SELECT CompanyBank.*, Companies.Company, Companies.TaxNo FROM CompanyBank "
+                       "INNER JOIN Companies ON Companies.Id = CompanyBank.CompanyId "
+                       "WHERE CompanyId = ? AND BankCode = ?",
+                       {companyId_, bank == SepaBank::Alpha ? kAlphaCode : kPiraeusCode});
+        bank::SepaRunInputs inputs;
+        inputs.database = &db();
+        inputs.toolParams = toolParams_;
+        inputs.lockRecords = lock;
+        inputs.exportFolder = exportFolder();
+        inputs.windowCaption = kCaption;
+        inputs.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7, 42)); };
+        inputs.notify = [this](const SepaNotice &notice) { notices.push_back(notice); };
+        if (bank == SepaBank::Alpha)
+            return bank::cls_BankAlphaSEPA(std::move(inputs)).Main(pays, companyBank);
+        return bank::cls_BankPireosSEPA(std::move(inputs)).Main(pays, companyBank);
+    }
+
+    // PayId and PayIsSendToBNK of every pay.
+    std::vector<std::pair<std::int64_t, std::int64_t>> Marks()
+    {
+        std::vector<std::pair<std::int64_t, std::int64_t>> marks;
+        for (auto rs = db().Query("SELECT PayId, PayIsSendToBNK FROM TeachersPay ORDER BY PayId");
+             !rs.Eof(); rs.MoveNext())
+            marks.emplace_back(rs.Field(0).toInt(), rs.Field(1).toInt());
+        return marks;
+    }
+
+    std::vector<SepaNotice> notices;
+
+private:
+    std::int64_t Employee(const char *surname, const db::Value &name, const char *taxNo,
+                          const db::Value &iban)
+    {
+        db().Execute("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban) VALUES (?, ?, ?, ?)",
+                     {surname, name, taxNo, iban});
+        return db().LastInsertId();
+    }
+    std::int64_t Pay(std::int64_t masterId, double amount, int year = 2026)
+    {
+        db().Execute("INSERT INTO TeachersPay (PayMasterId, PayYear, PayMonth, PayTermId, "
+                     "PaySchools_ID, PayFinalAmnt) VALUES (?, ?, 11, 1, 0, ?)",
+                     {masterId, year, amount});
+        return db().LastInsertId();
+    }
+
+    fixtures::DataFolder folder_;
+    QTemporaryDir exportDir_;
+    std::int64_t companyId_ = 0;
+    std::int64_t payA1_ = 0;
+    std::int64_t payB_ = 0;
+    std::array<QVariant, 11> toolParams_;
+};
+
+QString SuccessText(const QString &path)
+{
+    return QStringLiteral("Η διαδικασία δημιουργίας του αρχείου ολοκληρώθηκε επιτυχώς.\n"
+                          "Το αρχείο βρίσκεται στην παρακάτω διαδρομή δίσκου\n\n") +
+           path;
+}
+
+TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
+{
+    const struct {
+        SepaBank bank;
+        QString fileName;
+        const char *golden;
+    } cases[] = {
+        {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
+        {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
+    };
+    const QString schema = SchemaPath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        SepaFixture fixture;
+        const auto before = fixture.Marks();
+        const SepaOutcome outcome = fixture.Run(c.bank);
+
+        const QString path = QDir(fixture.FolderOf(c.bank)).filePath(c.fileName);
+        ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
+        EXPECT_EQ(outcome.path, path);
+        EXPECT_FALSE(outcome.marked);
+        EXPECT_EQ(ReadAll(path).toStdString(),
+                  ReadAll(QStringLiteral(BANK_GOLDEN_DIR "/") + QString::fromUtf8(c.golden))
+                      .toStdString());
+        ASSERT_EQ(fixture.notices.size(), 1u);
+        EXPECT_EQ(fixture.notices[0].kind, Kind::Success);
+        EXPECT_EQ(fixture.notices[0].title, QStringLiteral("TarvinoPro"));
+        EXPECT_EQ(fixture.notices[0].text, SuccessText(path));
+        EXPECT_EQ(fixture.Marks(), before) << "lock off leaves the pays alone";
+        EXPECT_EQ(QDir(fixture.FolderOf(c.bank)).entryList(QDir::Files), QStringList{c.fileName});
+
+        if (!schema.isEmpty()) {
+            EXPECT_EQ(SchemaErrors(schema, path), "");
+        }
+    }
+    if (schema.isEmpty())
+        GTEST_SKIP() << "the official schemas (../shared/formats) are not beside the project: "
+                        "files compared, not validated";
+}
+
+TEST(SepaWriter, NamesFollowSerialProductCodeAndBank)
+{
+    const struct {
+        const char *what;
+        SepaBank bank;
+        std::function<void(SepaFixture &)> change;
+        QString fileName;
+    } cases[] = {
+        {"serial 1234 keeps its last three digits", SepaBank::Alpha,
+         [](SepaFixture &f) { f.toolParams()[3] = 1234; },
+         QStringLiteral("AMP123450078920261130234_pain001.xml")},
+        {"serial typed as text", SepaBank::Piraeus,
+         [](SepaFixture &f) { f.toolParams()[3] = QStringLiteral("12"); },
+         QStringLiteral("PRSPIR778261130012.xml")},
+        {"product code with a leading blank is filled with zeros", SepaBank::Alpha,
+         [](SepaFixture &f) {
+             f.db().Execute("UPDATE CompanyBank SET BankStore = ' 1234' WHERE BankCode = 5");
+         },
+         QStringLiteral("AMP123450123420261130007_pain001.xml")},
+        {"lower-case company IBAN", SepaBank::Piraeus,
+         [](SepaFixture &f) {
+             f.db().Execute("UPDATE CompanyBank SET DebitAccount = lower(DebitAccount)");
+         },
+         kPiraeusFile},
+    };
+    const QString schema = SchemaPath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SepaFixture fixture;
+        c.change(fixture);
+        const SepaOutcome outcome = fixture.Run(c.bank);
+        ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
+        EXPECT_EQ(QFileInfo(outcome.path).fileName(), c.fileName);
+        const QByteArray content = ReadAll(outcome.path);
+        EXPECT_FALSE(content.contains("gr")) << "IBANs in capitals";
+        if (!schema.isEmpty()) {
+            EXPECT_EQ(SchemaErrors(schema, outcome.path), "");
+        }
+    }
+}
+
+TEST(SepaWriter, RefusalsWriteNothingAndMarkNothing)
+{
+    using Change = std::function<void(SepaFixture &)>;
+    const auto bankRow = [](const char *set) -> Change {
+        return [set](SepaFixture &f) {
+            f.db().Execute(QStringLiteral("UPDATE CompanyBank SET ") + QString::fromUtf8(set));
+        };
+    };
+    const auto employee = [](const char *set, const char *surname) -> Change {
+        return [set, surname](SepaFixture &f) {
+            f.db().Execute(QStringLiteral("UPDATE TeachersMaster SET ") + QString::fromUtf8(set) +
+                               QStringLiteral(" WHERE SurName = ?"),
+                           {surname});
+        };
+    };
+    const QString notPositive =
+        QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου\n"
+                       "Ο Εργαζόμενος Βασιλείου Ελένη έχει πληρωτέο ποσό 0.\n"
+                       "(το ποσό της μεταφοράς θα πρέπει να είναι μεγαλύτερο από 0)");
+    const struct {
+        const char *what;
+        SepaBank bank;
+        Change change;
+        QString box;
+        Kind kind = Kind::Warning;
+    } cases[] = {
+        {"empty customer code, bad product code unread", SepaBank::Alpha,
+         bankRow("SpecialCode = '', BankStore = '1234'"), kW1Alpha},
+        {"no customer code", SepaBank::Piraeus, bankRow("SpecialCode = NULL"), kW1Piraeus},
+        {"customer code leaving the folder", SepaBank::Piraeus, bankRow("SpecialCode = '../x'"),
+         kW1Piraeus},
+        {"customer code making the message id 36 long", SepaBank::Alpha,
+         bankRow("SpecialCode = '12345678901234567'"), kW1Alpha},
+        {"product code of four", SepaBank::Alpha, bankRow("BankStore = '1234'"), kW2},
+        {"product code with a blank inside", SepaBank::Alpha, bankRow("BankStore = '12 34'"), kW2},
+        {"company IBAN typed with blanks", SepaBank::Alpha,
+         bankRow("DebitAccount = 'GR16 0110 1250 0000 0001 2300 695'"), kW3},
+        {"company IBAN missing", SepaBank::Piraeus, bankRow("DebitAccount = NULL"), kW3},
+        {"employee IBAN of 26", SepaBank::Alpha,
+         employee("iban = 'GR16-0110125000000001234567'", "Αλεξίου"), kW4},
+        {"employee IBAN null", SepaBank::Piraeus, employee("iban = NULL", "Αλεξίου"), kW4},
+        {"second of three fails", SepaBank::Alpha,
+         employee("iban = 'GR2301402220000000022222222X'", "Βασιλείου"), kW4},
+        {"IBAN of Greek letters", SepaBank::Piraeus,
+         employee("iban = 'ΓΡ2301402220000000022222222'", "Βασιλείου"), kW4},
+        {"company without a name", SepaBank::Alpha,
+         [](SepaFixture &f) { f.db().Execute("UPDATE Companies SET Company = ' '"); },
+         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
+                        "αρχείου\nΣτα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε την Επωνυμία")},
+        {"no description of the period", SepaBank::Piraeus,
+         [](SepaFixture &f) { f.toolParams()[2] = QVariant(); },
+         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
+                        "αρχείου\nΔεν δόθηκε η περιγραφή της περιόδου πληρωμής")},
+        {"no pay date", SepaBank::Alpha, [](SepaFixture &f) { f.toolParams()[0] = QVariant(); },
+         QStringLiteral("Δεν δόθηκε ημερομηνία πληρωμής\n"
+                        "Θέση: TarvinoPro.cls_BankAlphaSEPA.FillRow1 Γραμμή: 104"),
+         Kind::ApplicationError},
+        {"total of 0.00", SepaBank::Piraeus,
+         [](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersPay SET PayFinalAmnt = 0 WHERE PayId = ?", {f.payB()});
+         },
+         notPositive},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SepaFixture fixture;
+        const QString folder = fixture.FolderOf(c.bank);
+        const QString earlier =
+            QDir(folder).filePath(c.bank == SepaBank::Alpha ? kAlphaFile : kPiraeusFile);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        {
+            QFile file(earlier);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        c.change(fixture);
+        const auto before = fixture.Marks();
+
+        const SepaOutcome outcome = fixture.Run(c.bank, true);
+
+        const bool warning = c.kind == Kind::Warning;
+        EXPECT_EQ(outcome.kind, warning ? SepaOutcome::Kind::Refused : SepaOutcome::Kind::Failed);
+        EXPECT_FALSE(outcome.marked);
+        ASSERT_EQ(fixture.notices.size(), 1u);
+        EXPECT_EQ(fixture.notices[0].kind, c.kind);
+        EXPECT_EQ(fixture.notices[0].title,
+                  warning ? kCaption : QStringLiteral("Σφάλμα Εφαρμογής"));
+        EXPECT_EQ(fixture.notices[0].text, c.box);
+        EXPECT_EQ(fixture.Marks(), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(earlier).fileName()});
+        EXPECT_EQ(ReadAll(earlier), QByteArray("earlier"));
+    }
+}
+
+TEST(SepaWriter, LockMarksEveryChosenPayOnlyAfterTheFileIsWhole)
+{
+    const QString failMarking =
+        QStringLiteral("CREATE TRIGGER refuse_mark BEFORE UPDATE OF PayIsSendToBNK ON TeachersPay "
+                       "WHEN NEW.PayId = %1 BEGIN SELECT RAISE(ABORT, 'κλειδωμένη εγγραφή'); END");
+    const struct {
+        const char *what;
+        SepaBank bank;
+        bool injectMarkingFailure;
+        bool injectSaveFailure;
+    } cases[] = {
+        {"lock", SepaBank::Alpha, false, false},
+        {"lock", SepaBank::Piraeus, false, false},
+        {"marking fails on the third pay", SepaBank::Alpha, true, false},
+        {"saving fails", SepaBank::Piraeus, false, true},
+        {"saving fails", SepaBank::Alpha, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SepaFixture fixture;
+        const QString className =
+            c.bank == SepaBank::Alpha ? "cls_BankAlphaSEPA" : "cls_BankPireosSEPA";
+        const QString path = QDir(fixture.FolderOf(c.bank))
+                                 .filePath(c.bank == SepaBank::Alpha ? kAlphaFile : kPiraeusFile);
+        if (c.injectMarkingFailure)
+            fixture.db().Execute(failMarking.arg(fixture.payB()));
+        if (c.injectSaveFailure) {
+            ASSERT_TRUE(QDir().mkpath(path)); // a folder stands where the file goes
+        }
+        const auto before = fixture.Marks();
+
+        const SepaOutcome outcome = fixture.Run(c.bank, true);
+
+        const auto marks = fixture.Marks();
+        if (c.injectSaveFailure) {
+            EXPECT_EQ(outcome.kind, SepaOutcome::Kind::Failed);
+            EXPECT_EQ(marks, before);
+            ASSERT_EQ(fixture.notices.size(), 1u);
+            EXPECT_EQ(fixture.notices[0].kind, Kind::ApplicationError);
+            EXPECT_EQ(fixture.notices[0].title, QStringLiteral("Σφάλμα Εφαρμογής"));
+            EXPECT_TRUE(fixture.notices[0].text.startsWith(
+                QStringLiteral("Το αρχείο %1 δεν γράφτηκε: ").arg(path)));
+            EXPECT_TRUE(fixture.notices[0].text.contains(
+                QStringLiteral("\nΘέση: TarvinoPro.%1.Main Γραμμή: ").arg(className)));
+            EXPECT_EQ(QDir(fixture.FolderOf(c.bank)).entryList(QDir::Files), QStringList{})
+                << "no temporary file left";
+            continue;
+        }
+        ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
+        EXPECT_EQ(outcome.path, path);
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            const bool chosen = i < 4; // the fifth pay is of 2025
+            const bool marked = chosen && !c.injectMarkingFailure;
+            EXPECT_EQ(marks[i].second, marked ? -1 : 0) << "pay " << marks[i].first;
+        }
+        EXPECT_EQ(outcome.marked, !c.injectMarkingFailure);
+        if (c.injectMarkingFailure) {
+            ASSERT_EQ(fixture.notices.size(), 2u);
+            EXPECT_EQ(fixture.notices[0].kind, Kind::ApplicationError);
+            EXPECT_EQ(fixture.notices[0].text,
+                      QStringLiteral("κλειδωμένη εγγραφή\nΘέση: TarvinoPro.cls_BankAlphaSEPA.Main "
+                                     "Γραμμή: 418"));
+            EXPECT_EQ(fixture.notices[1].kind, Kind::Success);
+        } else {
+            ASSERT_EQ(fixture.notices.size(), 1u);
+            EXPECT_EQ(fixture.notices[0].kind, Kind::Success);
+        }
+    }
+}
+
+TEST(SepaWriter, BoxesGoThroughTheMessageService)
+{
+    const struct {
+        Kind kind;
+        shell::MessageIcon icon;
+    } cases[] = {
+        {Kind::Warning, shell::MessageIcon::Warning},
+        {Kind::ApplicationError, shell::MessageIcon::Warning},
+        {Kind::Success, shell::MessageIcon::None},
+    };
+    shell::MessageService messages;
+    shell::RecordingAnswerer answerer(messages);
+    const bank::SepaNotify notify = bank::NoticesThrough(messages);
+    for (const auto &c : cases)
+        notify({c.kind, QStringLiteral("τίτλος"), QStringLiteral("κείμενο")});
+    ASSERT_EQ(answerer.messages().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(answerer.messages()[i].icon, cases[i].icon);
+        EXPECT_EQ(answerer.messages()[i].buttons, shell::MessageButtons::Ok);
+        EXPECT_EQ(answerer.messages()[i].title, QStringLiteral("τίτλος"));
+        EXPECT_EQ(answerer.messages()[i].text, QStringLiteral("κείμενο"));
+    }
+}
+
+} // namespace
