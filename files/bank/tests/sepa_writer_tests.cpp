@@ -232,30 +232,62 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
                         "files compared, not validated";
 }
 
-TEST(SepaWriter, NamesFollowSerialProductCodeAndBank)
+TEST(SepaWriter, AcceptedVariantsKeepTheFileValid)
 {
+    const QString longSurname(150, QChar(0x0391));
     const struct {
         const char *what;
         SepaBank bank;
         std::function<void(SepaFixture &)> change;
         QString fileName;
+        QStringList contains;
     } cases[] = {
-        {"serial 1234 keeps its last three digits", SepaBank::Alpha,
+        {"serial 1234 keeps its last three digits",
+         SepaBank::Alpha,
          [](SepaFixture &f) { f.toolParams()[3] = 1234; },
-         QStringLiteral("AMP123450078920261130234_pain001.xml")},
-        {"serial typed as text", SepaBank::Piraeus,
+         QStringLiteral("AMP123450078920261130234_pain001.xml"),
+         {QStringLiteral("<MsgId>AMP123450078920261130234</MsgId>")}},
+        {"serial typed as text",
+         SepaBank::Piraeus,
          [](SepaFixture &f) { f.toolParams()[3] = QStringLiteral("12"); },
-         QStringLiteral("PRSPIR778261130012.xml")},
-        {"product code with a leading blank is filled with zeros", SepaBank::Alpha,
+         QStringLiteral("PRSPIR778261130012.xml"),
+         {}},
+        {"product code with a leading blank is filled with zeros",
+         SepaBank::Alpha,
          [](SepaFixture &f) {
              f.db().Execute("UPDATE CompanyBank SET BankStore = ' 1234' WHERE BankCode = 5");
          },
-         QStringLiteral("AMP123450123420261130007_pain001.xml")},
-        {"lower-case company IBAN", SepaBank::Piraeus,
+         QStringLiteral("AMP123450123420261130007_pain001.xml"),
+         {}},
+        {"lower-case company IBAN",
+         SepaBank::Piraeus,
          [](SepaFixture &f) {
              f.db().Execute("UPDATE CompanyBank SET DebitAccount = lower(DebitAccount)");
          },
-         kPiraeusFile},
+         kPiraeusFile,
+         {QStringLiteral("<IBAN>GR9601720000000012345678901</IBAN>")}},
+        {"a pay without an amount adds nothing",
+         SepaBank::Alpha,
+         [](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersPay SET PayFinalAmnt = NULL WHERE PayId = ?",
+                            {f.payA1() + 1});
+         },
+         kAlphaFile,
+         {QStringLiteral("<CtrlSum>2000.05</CtrlSum>"),
+          QStringLiteral("<InstdAmt Ccy=\"EUR\">1000</InstdAmt>\r\n</Amt>\r\n<CdtrAgt>"
+                         "<FinInstnId><BIC>CRBAGRAAXXX</BIC>\r\n</FinInstnId>\r\n</CdtrAgt>"
+                         "\r\n<Cdtr><Nm>Αλεξίου Νίκος</Nm>")}},
+        {"long names are cut, control characters become blanks",
+         SepaBank::Piraeus,
+         [&](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersMaster SET SurName = ? WHERE SurName = 'Βασιλείου'",
+                            {longSurname});
+             f.db().Execute("UPDATE TeachersMaster SET Name = 'Νί' || char(9) || 'κος'");
+             f.db().Execute("UPDATE Companies SET Company = ?", {longSurname});
+         },
+         kPiraeusFile,
+         {QStringLiteral("<Cdtr><Nm>Γεωργίου Νί κος</Nm>"),
+          QStringLiteral("<Nm>%1</Nm>").arg(longSurname.left(140))}},
     };
     const QString schema = SchemaPath();
     for (const auto &c : cases) {
@@ -265,8 +297,10 @@ TEST(SepaWriter, NamesFollowSerialProductCodeAndBank)
         const SepaOutcome outcome = fixture.Run(c.bank);
         ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
         EXPECT_EQ(QFileInfo(outcome.path).fileName(), c.fileName);
-        const QByteArray content = ReadAll(outcome.path);
-        EXPECT_FALSE(content.contains("gr")) << "IBANs in capitals";
+        const QString content = QString::fromUtf8(ReadAll(outcome.path));
+        for (const QString &part : c.contains)
+            EXPECT_TRUE(content.contains(part)) << part.toStdString();
+        EXPECT_FALSE(content.contains(longSurname.left(141)));
         if (!schema.isEmpty()) {
             EXPECT_EQ(SchemaErrors(schema, outcome.path), "");
         }
