@@ -206,3 +206,8 @@ QString JoinNonEmpty(const QString &separator, std::initializer_list<db::Value> 
     }
     return parts.join(separator);
 }
+
+QString WithoutLineBreaks(QString text)
+{
+    return text.remove(QStringLiteral("\r\n"));
+}

@@ -56,4 +56,7 @@ QString ZeroPadDigits(const db::Value &value, int length);
 QString FixedAmountText(double value, const QString &formatText, int length);
 
 // The values that are not empty after trimming, trimmed, joined by `separator`.
+// The text without its CR LF pairs.
+QString WithoutLineBreaks(QString text);
+
 QString JoinNonEmpty(const QString &separator, std::initializer_list<db::Value> values);

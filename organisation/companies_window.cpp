@@ -38,7 +38,7 @@ namespace organisation {
 
 namespace {
 
-const QString kRowGone = QStringLiteral("Η Εταιρία έχει διαγραφεί από άλλο Χρήστη!");
+const QString kCompanyGone = QStringLiteral("Η Εταιρία έχει διαγραφεί από άλλο Χρήστη!");
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Εταιρίας");
 const QString kContractsQuestion =
     QStringLiteral("Θέλετε να ενημερωθούν αυτόματα όλες οι Συμβάσεις των Εργαζομένων με την "
@@ -692,7 +692,7 @@ bool frmCompanies::LoadCardFromRow()
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT * FROM Companies WHERE Id = ?"), {IdValue(ListId())});
     if (row.IsEmpty()) {
-        ReportRowGone(kRowGone);
+        ReportRowGone(kCompanyGone);
         return false;
     }
     for (const auto &[column, control] : kTextColumns)
@@ -1020,7 +1020,7 @@ void frmCompanies::cmdSave_Click()
         shell::WaitCursor wait;
         const auto id = SaveCompany(database, save);
         if (!id)
-            return SaveFoundRowGone(kRowGone);
+            return SaveFoundRowGone(kCompanyGone);
         ShowSaved(*id);
         if (*id == context_.CurrentCompanyId) {
             context_.CurrentCompanyName = LiteralText(typedName);

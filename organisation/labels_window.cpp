@@ -22,7 +22,7 @@ namespace organisation {
 
 namespace {
 
-const QString kRowGone = QStringLiteral("Η Ετικέτα έχει διαγραφεί από άλλο Χρήστη!");
+const QString kLabelGone = QStringLiteral("Η Ετικέτα έχει διαγραφεί από άλλο Χρήστη!");
 const QString kTaken = QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ...");
 
 } // namespace
@@ -144,7 +144,7 @@ bool frmLabels::LoadCardFromRow()
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT * FROM Labels WHERE Id = ?"), {IdValue(ListId())});
     if (row.IsEmpty()) {
-        ReportRowGone(kRowGone);
+        ReportRowGone(kLabelGone);
         return false;
     }
     tbLabelDescription->setText(row.Field(QStringLiteral("LabelDescription")).toString());
@@ -211,7 +211,7 @@ bool frmLabels::CellEdited(int row, int column, QVariant &value)
             return false;
         }
         if (!WriteLabelValue(database, id, labelColumn, *accepted)) {
-            ReportRowGone(kRowGone);
+            ReportRowGone(kLabelGone);
             return false;
         }
         value = *accepted;
@@ -258,7 +258,7 @@ void frmLabels::cmdSave_Click()
         const auto id = SaveLabel(database, CurrentId(), card);
         busy_ = false;
         if (!id)
-            return SaveFoundRowGone(kRowGone);
+            return SaveFoundRowGone(kLabelGone);
         ShowSaved(*id);
     } catch (const db::Error &error) {
         busy_ = false;

@@ -20,7 +20,7 @@ namespace organisation {
 
 namespace {
 
-const QString kRowGone = QStringLiteral("Το Τμήμα/Τομέας έχει διαγραφεί από άλλο Χρήστη!");
+const QString kSchoolGone = QStringLiteral("Το Τμήμα/Τομέας έχει διαγραφεί από άλλο Χρήστη!");
 const QString kDeleteTitle = QStringLiteral("Διαγραφή Τμήματος/Τομέα");
 
 QString ListSql(std::int64_t companyId)
@@ -151,7 +151,7 @@ bool frmSchools::LoadCardFromRow()
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT * FROM Schools WHERE Id = ?"), {IdValue(ListId())});
     if (row.IsEmpty()) {
-        ReportRowGone(kRowGone);
+        ReportRowGone(kSchoolGone);
         return false;
     }
     tbSchoolCode->setText(row.Field(QStringLiteral("SchoolCode")).toString());
@@ -196,7 +196,7 @@ void frmSchools::cmdSave_Click()
             SaveSchool(database, CurrentId(), context_.CurrentCompanyId,
                        {tbSchoolCode->text(), tbSchoolDescription->text(), mhSchoolAA->Value()});
         if (!id)
-            return SaveFoundRowGone(kRowGone);
+            return SaveFoundRowGone(kSchoolGone);
         ShowSaved(*id);
     } catch (const std::exception &error) {
         WriteFailed(location, error);

@@ -22,7 +22,7 @@ namespace organisation {
 
 namespace {
 
-const QString kRowGone = QStringLiteral("Ο Σταθμός έχει διαγραφεί από άλλο Χρήστη!");
+const QString kStationGone = QStringLiteral("Ο Σταθμός έχει διαγραφεί από άλλο Χρήστη!");
 const QString kInUse =
     QStringLiteral("Δεν μπορείτε να διαγράψετε τον σταθμό! Χρησιμοποιείται από άλλο Χρήστη!");
 
@@ -135,7 +135,7 @@ bool frmStations::LoadCardFromRow()
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT * FROM Stations WHERE Id = ?"), {IdValue(ListId())});
     if (row.IsEmpty()) {
-        ReportRowGone(kRowGone);
+        ReportRowGone(kStationGone);
         return false;
     }
     mhCode->SetValue(double(row.Field(QStringLiteral("Code")).toInt()));
@@ -179,7 +179,7 @@ void frmStations::cmdSave_Click()
             SaveStation(database, CurrentId(),
                         {code, description, cmbDefaultPrinter->currentData().toString()});
         if (!id)
-            return SaveFoundRowGone(kRowGone);
+            return SaveFoundRowGone(kStationGone);
         ShowSaved(*id);
         if (*id == context_.StationId) {
             context_.StationCode = std::int16_t(code);

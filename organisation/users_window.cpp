@@ -21,7 +21,7 @@ namespace organisation {
 
 namespace {
 
-const QString kRowGone = QStringLiteral("Ο Χρήστης έχει διαγραφεί από άλλο Χρήστη!");
+const QString kUserGone = QStringLiteral("Ο Χρήστης έχει διαγραφεί από άλλο Χρήστη!");
 const QString kYes = QStringLiteral("-1");
 const QString kNo = QStringLiteral("0");
 constexpr int kKeyCell = 0;
@@ -190,7 +190,7 @@ bool frmUsers::LoadCardFromRow()
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT Description FROM Users WHERE Id = ?"), {IdValue(id)});
     if (row.IsEmpty()) {
-        ReportRowGone(kRowGone);
+        ReportRowGone(kUserGone);
         return false;
     }
     // The stored code is a hash and never shown: the boxes take a new code only.
@@ -290,7 +290,7 @@ void frmUsers::cmdSave_Click()
             save.rights = RightsShown();
         const auto id = SaveUser(database, save);
         if (!id)
-            return SaveFoundRowGone(kRowGone);
+            return SaveFoundRowGone(kUserGone);
         ShowSaved(*id);
     } catch (const std::exception &error) {
         WriteFailed(location, error);

@@ -21,7 +21,7 @@ namespace organisation {
 
 namespace {
 
-const QString kRowGone = QStringLiteral("Η Απασχόληση έχει διαγραφεί από άλλο Χρήστη!");
+const QString kWorkTypeGone = QStringLiteral("Η Απασχόληση έχει διαγραφεί από άλλο Χρήστη!");
 const QString kCodeExists = QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ...");
 
 } // namespace
@@ -122,7 +122,7 @@ bool frmTypes::LoadCardFromRow()
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT * FROM WorkTypes WHERE Id = ?"), {db::Value(qlonglong(ListId()))});
     if (row.IsEmpty()) {
-        ReportRowGone(kRowGone);
+        ReportRowGone(kWorkTypeGone);
         return false;
     }
     tbTypeCode->setText(row.Field(QStringLiteral("WorkTypeCode")).toString());
@@ -169,7 +169,7 @@ void frmTypes::cmdSave_Click()
                                 mhTypeAmnt->Value().value_or(0), cmbWorktypeType->currentIndex()};
         const auto id = SaveWorkType(database, CurrentId(), card);
         if (!id)
-            return SaveFoundRowGone(kRowGone);
+            return SaveFoundRowGone(kWorkTypeGone);
         ShowSaved(*id);
     } catch (const db::Error &error) {
         // Another workstation stored the code between the check and the write.

@@ -23,7 +23,6 @@ namespace parameters {
 
 namespace {
 
-enum Action { kNew, kEdit, kSave, kCancel, kClose };
 
 constexpr int kFirstYear = 2001;
 

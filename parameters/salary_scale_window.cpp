@@ -30,7 +30,6 @@ namespace parameters {
 
 namespace {
 
-enum Action { kNew, kEdit, kSave, kCancel, kClose, kAutoFill, kTables };
 
 const QString kSaveLabel = QStringLiteral("Αποθήκευση Μισθολογικών Περιόδων");
 const QString kRangeTitle = QStringLiteral("Αποθήκευση ΜΚ");

@@ -13,6 +13,10 @@ class NumberInput;
 // Small pieces the parameter windows share.
 namespace parameters {
 
+// The command buttons `cmdAction_0`.. of the parameter windows, in their order; the family
+// allowance window has the first five.
+enum Action { kNew, kEdit, kSave, kCancel, kClose, kAutoFill, kTables };
+
 // The input selects its whole text whenever it gets the focus.
 void SelectAllOnFocus(QWidget *input);
 

@@ -2,6 +2,7 @@
 
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
+#include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/main_window.h"
@@ -24,16 +25,10 @@ namespace people {
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frmSelectTeachers");
+const QString kSelectWindowName = QStringLiteral("frmSelectTeachers");
 const QString kRightsKey = QStringLiteral("frmTeachersRelations");
 
-QPushButton *Button(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
+using shell::CommandButton;
 
 } // namespace
 
@@ -42,7 +37,7 @@ frmSelectTeachers::frmSelectTeachers(shell::WorkingContext &context,
                                      QWidget *parent)
     : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
 {
-    setObjectName(kWindowName);
+    setObjectName(kSelectWindowName);
     setWindowTitle(QStringLiteral("Εργαζόμενοι"));
     setWindowIcon(mdi.windowIcon());
 
@@ -58,10 +53,14 @@ frmSelectTeachers::frmSelectTeachers(shell::WorkingContext &context,
     hint->setWordWrap(true);
     lstTeachers = new QListWidget;
     lstTeachers->setObjectName(QStringLiteral("lstTeachers"));
-    cmdSelectTeachers = Button(QStringLiteral("cmdSelectTeachers"), QStringLiteral("Επιλογή Όλων"));
-    cmdClearTeachers = Button(QStringLiteral("cmdClearTeachers"), QStringLiteral("Μηδενισμός"));
-    cmdCloseTeachers[0] = Button(QStringLiteral("cmdCloseTeachers_0"), QStringLiteral("Ενημέρωση"));
-    cmdCloseTeachers[1] = Button(QStringLiteral("cmdCloseTeachers_1"), QStringLiteral("Κλείσιμο"));
+    cmdSelectTeachers =
+        CommandButton(QStringLiteral("cmdSelectTeachers"), QStringLiteral("Επιλογή Όλων"));
+    cmdClearTeachers =
+        CommandButton(QStringLiteral("cmdClearTeachers"), QStringLiteral("Μηδενισμός"));
+    cmdCloseTeachers[0] =
+        CommandButton(QStringLiteral("cmdCloseTeachers_0"), QStringLiteral("Ενημέρωση"));
+    cmdCloseTeachers[1] =
+        CommandButton(QStringLiteral("cmdCloseTeachers_1"), QStringLiteral("Κλείσιμο"));
 
     auto *dates = new QHBoxLayout;
     dates->addWidget(period);
@@ -86,7 +85,7 @@ frmSelectTeachers::frmSelectTeachers(shell::WorkingContext &context,
             [this] { shell::SetAllListItemsSelected(*lstTeachers, false); });
     connect(cmdCloseTeachers[0], &QPushButton::clicked, this, &frmSelectTeachers::UpdateClicked);
     connect(cmdCloseTeachers[1], &QPushButton::clicked, this,
-            [this] { CloseWindowByProgram(mdi_, kWindowName); });
+            [this] { CloseWindowByProgram(mdi_, kSelectWindowName); });
 
     rights_ = shell::GetUserRights(context_, kRightsKey);
     cmdCloseTeachers[0]->setEnabled(MayUpdate());
@@ -124,7 +123,7 @@ void frmSelectTeachers::FillSuspensionList()
         messages_.Info(windowTitle(), QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα "
                                                      "φίλτρα! Παρακαλώ διορθώστε..."));
         if (parentWidget())
-            CloseWindowByProgram(mdi_, kWindowName);
+            CloseWindowByProgram(mdi_, kSelectWindowName);
     }
 }
 
@@ -176,7 +175,7 @@ void frmSelectTeachers::showEvent(QShowEvent *event)
     if (placed_)
         return;
     placed_ = true;
-    context_.ActiveFormName = kWindowName;
+    context_.ActiveFormName = kSelectWindowName;
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -5,6 +5,7 @@
 #include "people/teacher_fields.h"
 #include "people/teacher_store.h"
 #include "shell/array_grid.h"
+#include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/error_box.h"
 #include "shell/frozen_columns.h"
@@ -109,13 +110,7 @@ const ListColumnRow kListColumns[] = {
 };
 constexpr int kFrozenColumns = 3;
 
-QPushButton *Button(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
+using shell::CommandButton;
 
 } // namespace
 
@@ -198,8 +193,9 @@ void frmTeachers::BuildFilterPanel()
     grid->addWidget(cmbOrder, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Εμφάνιση")), 1, 0);
     grid->addWidget(cmbPause, 1, 1);
-    cmdContinueSelect = Button(QStringLiteral("cmdContinueSelect"), QStringLiteral("Συνέχεια"));
-    cmdExitFilters = Button(QStringLiteral("cmdExitFilters"), QStringLiteral("Κλείσιμο"));
+    cmdContinueSelect =
+        CommandButton(QStringLiteral("cmdContinueSelect"), QStringLiteral("Συνέχεια"));
+    cmdExitFilters = CommandButton(QStringLiteral("cmdExitFilters"), QStringLiteral("Κλείσιμο"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdContinueSelect);
@@ -276,13 +272,13 @@ void frmTeachers::BuildCommandBar()
     bar->addWidget(dDs);
     bar->addWidget(lbRows);
     bar->addStretch(1);
-    cmdNew = Button(QStringLiteral("cmdNew"), QStringLiteral("Νέα Εγγραφή"));
-    cmdEdit = Button(QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
-    cmdDelete = Button(QStringLiteral("cmdDelete"), QStringLiteral("Διαγραφή"));
-    cmdReInsert = Button(QStringLiteral("cmdReInsert"), QStringLiteral("Επανεγγραφή"));
-    cmdSave = Button(QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
-    cmdExit = Button(QStringLiteral("cmdExit"), QStringLiteral("Φίλτρα"));
-    cmdCancel = Button(QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
+    cmdNew = CommandButton(QStringLiteral("cmdNew"), QStringLiteral("Νέα Εγγραφή"));
+    cmdEdit = CommandButton(QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
+    cmdDelete = CommandButton(QStringLiteral("cmdDelete"), QStringLiteral("Διαγραφή"));
+    cmdReInsert = CommandButton(QStringLiteral("cmdReInsert"), QStringLiteral("Επανεγγραφή"));
+    cmdSave = CommandButton(QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
+    cmdExit = CommandButton(QStringLiteral("cmdExit"), QStringLiteral("Φίλτρα"));
+    cmdCancel = CommandButton(QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
     for (QPushButton *button :
          {cmdNew, cmdEdit, cmdDelete, cmdReInsert, cmdSave, cmdExit, cmdCancel})
         bar->addWidget(button);
@@ -320,8 +316,8 @@ void frmTeachers::BuildReInsertPanel()
     // Only chosen here: the person is changed through the card and its checked save.
     shell::ShowRecordList(*tdbgReInsert, *reInsertList_);
     tdbgReInsert->horizontalHeader()->setStretchLastSection(true);
-    cmdNewReInsert = Button(QStringLiteral("cmdNewReInsert"), QStringLiteral("Επανεγγραφή"));
-    cmdExitReInsert = Button(QStringLiteral("cmdExitReInsert"), QStringLiteral("Ακύρωση"));
+    cmdNewReInsert = CommandButton(QStringLiteral("cmdNewReInsert"), QStringLiteral("Επανεγγραφή"));
+    cmdExitReInsert = CommandButton(QStringLiteral("cmdExitReInsert"), QStringLiteral("Ακύρωση"));
     auto *layout = new QVBoxLayout(sspReInsert);
     layout->addWidget(tdbgReInsert, 1);
     auto *buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
+#include "shell/command_button.h"
 #include "shell/error_box.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -29,16 +30,10 @@ namespace people {
 
 namespace {
 
-const QString kWindowName = QStringLiteral("frmTeachersPersonalNotes");
+const QString kNotesWindowName = QStringLiteral("frmTeachersPersonalNotes");
 constexpr int kMostCharacters = 10000;
 
-QPushButton *Button(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
+using shell::CommandButton;
 
 } // namespace
 
@@ -48,7 +43,7 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
                                                    QWidget *parent)
     : QWidget(parent), context_(context), messages_(messages), mdi_(mdi), employee_(&employee)
 {
-    setObjectName(kWindowName);
+    setObjectName(kNotesWindowName);
     setWindowTitle(QStringLiteral("Προσωπικές Παρατηρήσεις Εργαζόμενου"));
     setWindowIcon(mdi.windowIcon());
 
@@ -62,10 +57,10 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
     tbPersonalNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tbPersonalNotes->setLineWrapMode(QPlainTextEdit::NoWrap);
     tbPersonalNotes->setReadOnly(true);
-    cmdEdit = Button(QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
-    cmdSave = Button(QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
-    cmdCancel = Button(QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
-    cmdExit = Button(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
+    cmdEdit = CommandButton(QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
+    cmdSave = CommandButton(QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
+    cmdCancel = CommandButton(QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
+    cmdExit = CommandButton(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
 
     auto *heading = new QHBoxLayout;
     heading->addWidget(cmdPrevious);
@@ -89,7 +84,7 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
     connect(cmdSave, &QPushButton::clicked, this, &frmTeachersPersonalNotes::SaveTeacherNote);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersPersonalNotes::CancelClicked);
     connect(cmdExit, &QPushButton::clicked, this,
-            [this] { CloseWindowByProgram(mdi_, kWindowName); });
+            [this] { CloseWindowByProgram(mdi_, kNotesWindowName); });
     connect(tbPersonalNotes, &QPlainTextEdit::textChanged, this,
             &frmTeachersPersonalNotes::NoteTyped);
     connect(&employee, &CurrentEmployee::changed, this, &frmTeachersPersonalNotes::EmployeeMoved);
@@ -104,7 +99,7 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
         button->setEnabled(false);
     }
     LoadTeachers();
-    mNoteRights = shell::GetUserRights(context_, kWindowName);
+    mNoteRights = shell::GetUserRights(context_, kNotesWindowName);
     ApplyNoteEditRight();
     EnableNoteMoves();
     // Until the first change of mode the note stands out from an editable one.
@@ -185,8 +180,8 @@ void frmTeachersPersonalNotes::SetNoteBrowseMode(bool browse)
     palette.setColor(QPalette::Base, browse ? palette.color(QPalette::Button)
                                             : QApplication::palette().color(QPalette::Base));
     tbPersonalNotes->setPalette(palette);
-    shell::EnableOtherForms(mdi_, kWindowName, browse);
-    mdi_.SetToolbarForForm(kWindowName, browse);
+    shell::EnableOtherForms(mdi_, kNotesWindowName, browse);
+    mdi_.SetToolbarForForm(kNotesWindowName, browse);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
     if (browse) {
         EnableNoteMoves();
@@ -208,11 +203,11 @@ void frmTeachersPersonalNotes::ApplyNoteEditRight()
 
 void frmTeachersPersonalNotes::Activated()
 {
-    context_.ActiveFormName = kWindowName;
+    context_.ActiveFormName = kNotesWindowName;
     // The main window closes the database before it lets go of its windows.
     if (editing_ || !context_.AppDatabase.isOpen())
         return;
-    mdi_.SetToolbarForForm(kWindowName, true);
+    mdi_.SetToolbarForForm(kNotesWindowName, true);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
     ApplyNoteEditRight();
     if (employee_ && employee_->LinkMasterId() != mNoteMasterId) {
@@ -262,8 +257,8 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
         mNoteBusy = false;
         editing_ = false;
         shell::ShowException(messages_, windowTitle(), QString(), error);
-        shell::EnableOtherForms(mdi_, kWindowName, true);
-        CloseWindowByProgram(mdi_, kWindowName);
+        shell::EnableOtherForms(mdi_, kNotesWindowName, true);
+        CloseWindowByProgram(mdi_, kNotesWindowName);
         return;
     }
     SetNoteBrowseMode(true);
@@ -320,7 +315,7 @@ void frmTeachersPersonalNotes::closeEvent(QCloseEvent *event)
         const bool listOpen = OpenEmployeeList(mdi_) != nullptr;
         mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"),
                              listOpen && employee_ && employee_->HasEmployee());
-        shell::RestoreAfterChangeDialog(mdi_, kWindowName);
+        shell::RestoreAfterChangeDialog(mdi_, kNotesWindowName);
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(), QString(), error);
     }

@@ -1,5 +1,6 @@
 #include "shell/about_window.h"
 
+#include "shell/twips.h"
 #include "shell/authored_texts.h"
 #include "shell/message_service.h"
 #include "shell/question_box.h"
@@ -19,11 +20,6 @@ namespace shell {
 namespace {
 
 // Twips to pixels at 96 dots per inch.
-constexpr int Px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
 QPixmap AboutPicture(const QSize &size)
 {
     QPixmap picture(size.isEmpty() ? QSize(1, 1) : size);
@@ -42,7 +38,7 @@ QPixmap AboutPicture(const QSize &size)
     return picture;
 }
 
-QLabel *NewLabel(const QString &name, const QString &text, QWidget *parent)
+QLabel *NewNamedLabel(const QString &name, const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -64,23 +60,23 @@ frmAbout::frmAbout(const WorkingContext &context, MessageService &messages, QWid
     setWindowTitle(QStringLiteral("Για την εφαρμογή"));
     setFixedSize(Px(6375), Px(4680));
 
-    Image1 = NewLabel(QStringLiteral("Image1"), QString(), this);
+    Image1 = NewNamedLabel(QStringLiteral("Image1"), QString(), this);
     Image1->setGeometry(rect());
     Image1->setPixmap(AboutPicture(size()));
 
-    lbdbpath = NewLabel(QStringLiteral("lbdbpath"),
+    lbdbpath = NewNamedLabel(QStringLiteral("lbdbpath"),
                         QStringLiteral(" Βάση Δεδομένων: ") + context_.DbFile, this);
     lbdbpath->setWordWrap(true);
     lbdbpath->setAttribute(Qt::WA_TranslucentBackground);
     lbdbpath->setGeometry(8, 8, width() - 16, 40);
 
-    Label4 = NewLabel(QStringLiteral("Label4"), QStringLiteral("'Εκδοση:"), this);
+    Label4 = NewNamedLabel(QStringLiteral("Label4"), QStringLiteral("'Εκδοση:"), this);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
     Label4->setGeometry(width() / 2 - 110, 130, 100, 24);
-    lbVersion = NewLabel(QStringLiteral("lbVersion"),
+    lbVersion = NewNamedLabel(QStringLiteral("lbVersion"),
                          AboutVersionText(RAVELT_VERSION_MAJOR, RAVELT_VERSION_MINOR), this);
     QFont big = bold;
     big.setPointSize(12);
@@ -90,7 +86,7 @@ frmAbout::frmAbout(const WorkingContext &context, MessageService &messages, QWid
     const QString links[2] = {QStringLiteral("Αναβάθμιση Νέας Έκδοσης"),
                               QStringLiteral("Δήλωση περί απορρήτου")};
     for (int i = 0; i < 2; ++i) {
-        lbWeb[i] = NewLabel(QStringLiteral("lbWeb_%1").arg(i), links[i], this);
+        lbWeb[i] = NewNamedLabel(QStringLiteral("lbWeb_%1").arg(i), links[i], this);
         lbWeb[i]->setAlignment(Qt::AlignCenter);
         lbWeb[i]->setCursor(Qt::PointingHandCursor);
         lbWeb[i]->setGeometry(20, 170 + i * 26, width() - 40, 22);

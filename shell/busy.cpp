@@ -1,5 +1,7 @@
 #include "shell/busy.h"
 
+#include "shell/wait_cursor.h"
+
 #include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -9,18 +11,6 @@
 #include <memory>
 
 namespace shell {
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 void RunOffUiThread(const std::function<void()> &work)
 {

@@ -1,5 +1,6 @@
 #include "shell/calendar_window.h"
 
+#include "common/texts.h"
 #include "platform/locale/regional.h"
 #include "shell/context_host.h"
 #include "shell/error_box.h"
@@ -39,11 +40,6 @@ QString KindText(const QString &kind)
     if (kind == QLatin1String("2"))
         return QStringLiteral("Απλό");
     return kind;
-}
-
-QString WithoutLineBreaks(QString text)
-{
-    return text.remove(QStringLiteral("\r\n"));
 }
 
 // A drop-down list of fixed values, each with its text.

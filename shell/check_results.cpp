@@ -1,5 +1,6 @@
 #include "shell/check_results.h"
 
+#include "common/app_error.h"
 #include "shell/authored_texts.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
@@ -24,7 +25,6 @@ constexpr int kShortHeight = 213;
 constexpr int kTallHeight = 413;
 constexpr int kWidth = 640;
 
-constexpr int kFileAccessError = 75;
 
 QString WrongDataTitle(const QString &problem)
 {
@@ -220,7 +220,7 @@ void frmTeachersResults::ExportClicked()
         return;
     if (!ExportTo(path)) {
         ShowError(messages_, windowTitle(),
-                  QStringLiteral("frmTeachersResults_cmdExportFile_Click"), kFileAccessError,
+                  QStringLiteral("frmTeachersResults_cmdExportFile_Click"), AppError::kFileAccessError,
                   QStringLiteral("Path/File access error: ") + path);
         return;
     }

@@ -1,5 +1,6 @@
 #include "shell/find_window.h"
 
+#include "common/texts.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/wait_cursor.h"
@@ -23,11 +24,6 @@ namespace {
 const QStringList kOperators = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral(">="),
                                 QStringLiteral("<="), QStringLiteral(">"),  QStringLiteral("<")};
 constexpr int kPreselectedOperator = 2; // ">="
-
-QString WithoutLineBreaks(QString text)
-{
-    return text.remove(QStringLiteral("\r\n"));
-}
 
 double NumberOf(const QString &text, const regional::Symbols &symbols)
 {

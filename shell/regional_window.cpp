@@ -1,5 +1,6 @@
 #include "shell/regional_window.h"
 
+#include "common/app_error.h"
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
 #include "shell/error_box.h"
@@ -22,7 +23,6 @@ const QString kLineStyle = QStringLiteral("color: #000080; font-weight: bold;");
 const QString kMarkStyle = QStringLiteral("color: #C00000; font-weight: bold;");
 
 // VB's "path/file access error", the number support knows for a failed write.
-constexpr int kFileAccessError = 75;
 
 } // namespace
 
@@ -179,7 +179,7 @@ void frmWrongRegionalSettings::UpdateRegClicked()
         written = SetRegStrValueControlPanel(name, value) && written;
     if (!written) {
         ShowError(messages_, windowTitle(),
-                  QStringLiteral("frmWrongRegionalSettings_cmdUpdateReg_Click"), kFileAccessError,
+                  QStringLiteral("frmWrongRegionalSettings_cmdUpdateReg_Click"), AppError::kFileAccessError,
                   QStringLiteral("Path/File access error: ") +
                       settings::FilePath(settings::Scope::User));
         ExitClicked();

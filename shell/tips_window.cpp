@@ -1,5 +1,6 @@
 #include "shell/tips_window.h"
 
+#include "shell/twips.h"
 #include "shell/authored_texts.h"
 #include "shell/program_files.h"
 #include "shell/window_helpers.h"
@@ -22,11 +23,6 @@ const QString kTipsSetting = QStringLiteral("Show Tips at Startup");
 const QString kTipImage = QStringLiteral("tip-image");
 
 // Twips to pixels at 96 dots per inch.
-constexpr int Px(int twips)
-{
-    return (twips + 7) / 15;
-}
-
 QPixmap TipPicture()
 {
     QPixmap picture(24, 24);

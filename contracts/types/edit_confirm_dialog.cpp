@@ -1,5 +1,6 @@
 #include "contracts/types/edit_confirm_dialog.h"
 
+#include "contracts/types/type_values.h"
 #include "shell/message_service.h"
 
 #include <QButtonGroup>
@@ -15,10 +16,7 @@ namespace contracts {
 
 namespace {
 
-QString Indexed(const char *name, int index)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
-}
+using internal::Indexed;
 
 void Bold(QWidget *control)
 {

@@ -4,17 +4,15 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "contracts/types/relation_stores.h"
+#include "contracts/types/type_values.h"
 
 namespace contracts {
 
 namespace {
 
-using Take = shell::ArrayGridModel::Take;
+using internal::ValueOf;
 
-db::Value ValueOf(const QVariant &cell)
-{
-    return db::Value::fromVariant(cell);
-}
+using Take = shell::ArrayGridModel::Take;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "common/sql_literals.h"
 #include "common/values.h"
 #include "contracts/types/relation_lists.h"
+#include "contracts/types/type_values.h"
 #include "platform/locale/regional.h"
 #include "shell/record_list.h"
 
@@ -11,6 +12,8 @@
 namespace contracts {
 
 namespace {
+
+using internal::Id;
 
 using Kind = shell::GridColumn::Kind;
 
@@ -47,11 +50,6 @@ QVariant DateOrEmpty(const db::Value &value)
 {
     const auto date = DateValue(value);
     return date ? QVariant(*date) : QVariant(kEmpty);
-}
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
 }
 
 } // namespace

@@ -1,16 +1,14 @@
 #include "contracts/types/relation_writes.h"
 
 #include "common/values.h"
+#include "contracts/types/type_values.h"
 #include "schema/repairs/enabled_relations.h"
 
 namespace contracts {
 
 namespace {
 
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
+using internal::Id;
 
 db::Params CeilingParams(const CeilingValues &ceilings)
 {

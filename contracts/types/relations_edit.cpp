@@ -11,6 +11,7 @@
 #include "contracts/types/relations_window_internal.h"
 #include "contracts/types/rule_checks.h"
 #include "contracts/types/tab_lines.h"
+#include "contracts/types/type_values.h"
 #include "schema/repairs/repair_reporter.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
@@ -40,18 +41,15 @@ namespace contracts {
 
 namespace {
 
+using internal::CellNumber;
+using internal::kCaption;
+using internal::WindowColour;
+
 using internal::Colour;
 using internal::kDeleteLetter;
 using internal::kEditLetter;
 using internal::kNewLetter;
 using internal::kWindowName;
-
-const QString kCaption = QStringLiteral("Συμβάσεις");
-
-QColor WindowColour()
-{
-    return QApplication::palette().color(QPalette::Base);
-}
 
 // The repairs that follow a deletion speak through the window's message boxes.
 class MessageReporter : public schema::RepairReporter {
@@ -76,11 +74,6 @@ private:
 double BoxValue(const shell::NumberInput *box)
 {
     return box->Value().value_or(0);
-}
-
-double CellNumber(const shell::ArrayGridModel &array, int cell, int row)
-{
-    return NumericValue(db::Value::fromVariant(array.Cell(cell, row))).value_or(0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "contracts/types/rule_grids.h"
 #include "contracts/types/rule_writes.h"
 #include "contracts/types/tab_lines.h"
+#include "contracts/types/type_values.h"
 #include "pay/engine/pay_formula.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
@@ -36,31 +37,19 @@ namespace contracts {
 
 namespace {
 
+using internal::CellNumber;
+using internal::CellValue;
+using internal::kCaption;
+using internal::WindowColour;
+
 using internal::Colour;
 using internal::kDeleteLetter;
 using internal::kEditLetter;
 using internal::kNewLetter;
 
-const QString kCaption = QStringLiteral("Συμβάσεις");
-
-QColor WindowColour()
-{
-    return QApplication::palette().color(QPalette::Base);
-}
-
-db::Value CellValue(const shell::ArrayGridModel &array, int cell, int row)
-{
-    return db::Value::fromVariant(array.Cell(cell, row));
-}
-
 int CellInt(const shell::ArrayGridModel &array, int cell, int row)
 {
     return int(NumericValue(CellValue(array, cell, row)).value_or(0));
-}
-
-double CellNumber(const shell::ArrayGridModel &array, int cell, int row)
-{
-    return NumericValue(CellValue(array, cell, row)).value_or(0);
 }
 
 bool BlankOrZero(const shell::ArrayGridModel &array, int cell, int row)

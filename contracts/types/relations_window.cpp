@@ -6,6 +6,7 @@
 #include "contracts/types/relations_window_internal.h"
 #include "contracts/types/rule_grids.h"
 #include "contracts/types/tab_lines.h"
+#include "contracts/types/type_values.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
@@ -40,6 +41,8 @@ namespace contracts {
 
 namespace {
 
+using internal::Indexed;
+
 using internal::Colour;
 using internal::kDeleteLetter;
 using internal::kEditLetter;
@@ -48,12 +51,7 @@ using internal::kWindowName;
 
 const QString kFileEntry = QStringLiteral("mnuFile_7");
 const char *const kHelpText = "HelpText";
-const char *const kCaption = "Caption";
-
-QString Indexed(const char *name, int index)
-{
-    return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
-}
+const char *const kCaptionProperty = "Caption";
 
 QPushButton *NewButton(QWidget *parent, const QString &name, const QString &text)
 {
@@ -111,7 +109,7 @@ QTableView *NewGrid(QWidget *parent, const QString &name, const QString &caption
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(name);
-    grid->setProperty(kCaption, caption);
+    grid->setProperty(kCaptionProperty, caption);
     grid->setAlternatingRowColors(false);
     grid->horizontalHeader()->setHighlightSections(false);
     grid->verticalHeader()->setVisible(false);
@@ -142,7 +140,7 @@ QWidget *Captioned(QTableView *grid)
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *caption = new QLabel(grid->property(kCaption).toString(), frame);
+    auto *caption = new QLabel(grid->property(kCaptionProperty).toString(), frame);
     caption->setAlignment(Qt::AlignCenter);
     caption->setStyleSheet(QStringLiteral("background: #3a5a8c; color: white; padding: 2px;"));
     layout->addWidget(caption);
@@ -173,7 +171,7 @@ QString CaptionOf(const QWidget *control)
 {
     if (!control)
         return QString();
-    const QVariant caption = control->property(kCaption);
+    const QVariant caption = control->property(kCaptionProperty);
     if (caption.isValid())
         return caption.toString();
     if (const auto *button = qobject_cast<const QAbstractButton *>(control))

@@ -5,12 +5,15 @@
 #include "common/values.h"
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/rule_writes.h"
+#include "contracts/types/type_values.h"
 #include "platform/locale/regional.h"
 #include "shell/record_list.h"
 
 namespace contracts {
 
 namespace {
+
+using internal::ValueOf;
 
 using Take = shell::ArrayGridModel::Take;
 
@@ -55,11 +58,6 @@ const QString kStartRefused =
 const QString kStartAfterToday =
     QStringLiteral("Προσοχή! Η Ημ/νία Έναρξης που εισάγατε δεν είναι αποδεκτή. Δεν μπορεί να "
                    "είναι μεγαλύτερη από τη Σημερινή. Παρακαλώ διορθώστε.");
-
-db::Value ValueOf(const QVariant &value)
-{
-    return db::Value::fromVariant(value);
-}
 
 bool Blank(const QVariant &value)
 {

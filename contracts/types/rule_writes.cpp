@@ -5,6 +5,7 @@
 #include "common/values.h"
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/relation_writes.h"
+#include "contracts/types/type_values.h"
 
 #include <limits>
 
@@ -12,14 +13,11 @@ namespace contracts {
 
 namespace {
 
+using internal::Id;
+
 const QString kPayIn = QStringLiteral("RelationsPayIn");
 const QString kPayOut = QStringLiteral("RelationsPayOut");
 constexpr int kLastOrder = std::numeric_limits<int>::max();
-
-db::Value Id(std::int64_t id)
-{
-    return db::Value(static_cast<long long>(id));
-}
 
 db::Value DateOrNull(const std::optional<QDate> &date)
 {

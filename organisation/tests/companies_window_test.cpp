@@ -22,7 +22,7 @@ namespace {
 
 using organisation::frmCompanies;
 
-const QString kEntry = QStringLiteral("mnuCompanies_0");
+const QString kCompaniesEntry = QStringLiteral("mnuCompanies_0");
 
 // --- Pure rules ----------------------------------------------------------------------------
 
@@ -134,7 +134,7 @@ protected:
     frmCompanies *OpenCompanies()
     {
         companies =
-            qobject_cast<frmCompanies *>(OpenFromMenu(kEntry, QStringLiteral("frmCompanies")));
+            qobject_cast<frmCompanies *>(OpenFromMenu(kCompaniesEntry, QStringLiteral("frmCompanies")));
         return companies;
     }
     void EditCompany(std::int64_t id)
@@ -182,9 +182,9 @@ TEST_F(CompaniesTest, TheEntryIsEnabledAndTheCardShowsTheStoredCompany)
                        "'A#B#C#10#D#31/12/2024#E#', DoctorDetails = '#######', "
                        "ProtocolDetails = 'Π-7#1/2/2020#', ProgramHours = -1 WHERE Id = 2"));
     OpenMain();
-    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(kCompaniesEntry)->isEnabled());
     ASSERT_NE(OpenCompanies(), nullptr);
-    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_FALSE(mdi->MenuEntry(kCompaniesEntry)->isEnabled());
     ASSERT_TRUE(companies->dDs().FindByKey(QStringLiteral("Id"), 2));
 
     EXPECT_EQ(Line(QStringLiteral("tbCompany"))->text(), QStringLiteral("Βήτα Γλώσσες"));
@@ -321,7 +321,7 @@ TEST_F(CompaniesTest, ChoosingABankShowsItsFramesAndStoredRow)
 
 // --- Save ----------------------------------------------------------------------------------
 
-struct SaveCase {
+struct CompanySaveCase {
     const char *name;
     std::int64_t edit; // the company edited; 0 for a new one
     const char *code;  // typed into the code; nullptr leaves it
@@ -330,11 +330,11 @@ struct SaveCase {
     const char *focus;
 };
 
-class CompanySaveTest : public CompaniesTest, public ::testing::WithParamInterface<SaveCase> {};
+class CompanySaveTest : public CompaniesTest, public ::testing::WithParamInterface<CompanySaveCase> {};
 
 TEST_P(CompanySaveTest, RefusesTheCodeBeforeTheNameAndAnotherCompanysCode)
 {
-    const SaveCase c = GetParam();
+    const CompanySaveCase c = GetParam();
     ASSERT_NE(OpenCompanies(), nullptr);
     if (c.edit)
         EditCompany(c.edit);
@@ -360,16 +360,16 @@ TEST_P(CompanySaveTest, RefusesTheCodeBeforeTheNameAndAnotherCompanysCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompanySaveTest,
-    ::testing::Values(SaveCase{"CodeZeroBeforeTheName", 0, "0", "  ",
+    ::testing::Values(CompanySaveCase{"CodeZeroBeforeTheName", 0, "0", "  ",
                                "Λανθασμένος Κωδικός Εταιρίας! Παρακαλώ διορθώστε ...",
                                "mhCompanyCode"},
-                      SaveCase{"EmptyName", 0, "9", " ",
+                      CompanySaveCase{"EmptyName", 0, "9", " ",
                                "Λανθασμένο Όνομα Εταιρίας! Παρακαλώ διορθώστε ...", "tbCompany"},
-                      SaveCase{"AnotherCompanysCode", 0, "2", "Γάμμα",
+                      CompanySaveCase{"AnotherCompanysCode", 0, "2", "Γάμμα",
                                "Ο Κωδικός Εταιρίας υπάρχει! Παρακαλώ διορθώστε ...",
                                "mhCompanyCode"},
-                      SaveCase{"OwnCode", 2, nullptr, "Βήτα Γλώσσες ΑΕ", "", ""},
-                      SaveCase{"NewCompany", 0, "9", "Γάμμα", "", ""}),
+                      CompanySaveCase{"OwnCode", 2, nullptr, "Βήτα Γλώσσες ΑΕ", "", ""},
+                      CompanySaveCase{"NewCompany", 0, "9", "Γάμμα", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CompaniesTest, AChangedGiftsOptionReachesEveryContractButTheFreelanceOnes)

@@ -20,7 +20,7 @@ namespace {
 
 using organisation::frmUsers;
 
-const QString kEntry = QStringLiteral("mnuUsers_0");
+const QString kUsersEntry = QStringLiteral("mnuUsers_0");
 
 class UsersTest : public orgtest::OrganisationTest {
 protected:
@@ -38,7 +38,7 @@ protected:
     }
     frmUsers *OpenUsers()
     {
-        users = qobject_cast<frmUsers *>(OpenFromMenu(kEntry, QStringLiteral("frmUsers")));
+        users = qobject_cast<frmUsers *>(OpenFromMenu(kUsersEntry, QStringLiteral("frmUsers")));
         return users;
     }
     void Choose(std::int64_t id) { ASSERT_TRUE(users->dDs().FindByKey(QStringLiteral("Id"), id)); }
@@ -89,7 +89,7 @@ TEST_F(UsersTest, TheCardNeverShowsACodeAndShowsTheStoredRights)
 {
     ASSERT_NE(OpenUsers(), nullptr);
     EXPECT_EQ(users->windowTitle(), QStringLiteral("Χρήστες "));
-    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_FALSE(mdi->MenuEntry(kUsersEntry)->isEnabled());
     Choose(2);
     EXPECT_EQ(Line("tbDescription")->text(), QStringLiteral("Γραμματεία"));
     EXPECT_EQ(Line("tbPassword")->text(), QString());
@@ -116,7 +116,7 @@ TEST_F(UsersTest, TheCardNeverShowsACodeAndShowsTheStoredRights)
 
 // --- Save ----------------------------------------------------------------------------------
 
-struct SaveCase {
+struct UserSaveCase {
     const char *name;
     std::int64_t edit; // 0: New
     const char *code, *confirmation, *description;
@@ -124,11 +124,11 @@ struct SaveCase {
     const char *focus;
 };
 
-class UserSaveTest : public UsersTest, public ::testing::WithParamInterface<SaveCase> {};
+class UserSaveTest : public UsersTest, public ::testing::WithParamInterface<UserSaveCase> {};
 
 TEST_P(UserSaveTest, ChecksTheCodeItsConfirmationTheNameAndOtherUsersCodes)
 {
-    const SaveCase c = GetParam();
+    const UserSaveCase c = GetParam();
     ASSERT_NE(OpenUsers(), nullptr);
     if (c.edit)
         Edit(c.edit);
@@ -157,25 +157,25 @@ TEST_P(UserSaveTest, ChecksTheCodeItsConfirmationTheNameAndOtherUsersCodes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserSaveTest,
     ::testing::Values(
-        SaveCase{"CodeOfBlanks", 0, "   ", "   ", "Νίκος",
+        UserSaveCase{"CodeOfBlanks", 0, "   ", "   ", "Νίκος",
                  "Λανθασμένος κωδικός! Παρακαλώ διορθώστε ...", "tbPassword"},
-        SaveCase{"NoCodeForANewUser", 0, "", "", "Νίκος",
+        UserSaveCase{"NoCodeForANewUser", 0, "", "", "Νίκος",
                  "Λανθασμένος κωδικός! Παρακαλώ διορθώστε ...", "tbPassword"},
-        SaveCase{"ConfirmationInOtherCase", 0, "abcd", "ABCD", "Νίκος",
+        UserSaveCase{"ConfirmationInOtherCase", 0, "abcd", "ABCD", "Νίκος",
                  "Επιβεβαιώστε το νεό κωδικό πρόσβασης, πληκτρολογόντας τον ξανά στο πλαίσιο "
                  "'Επαλήθευση'",
                  "tbPasswordConfirm"},
-        SaveCase{"ConfirmationWithATrailingBlank", 2, "abcd", "abcd ", nullptr,
+        UserSaveCase{"ConfirmationWithATrailingBlank", 2, "abcd", "abcd ", nullptr,
                  "Επιβεβαιώστε το νεό κωδικό πρόσβασης, πληκτρολογόντας τον ξανά στο πλαίσιο "
                  "'Επαλήθευση'",
                  "tbPasswordConfirm"},
-        SaveCase{"EmptyName", 0, "abcd", "abcd", "  ",
+        UserSaveCase{"EmptyName", 0, "abcd", "abcd", "  ",
                  "Η Περιγραφή δεν μπορεί να είναι 'κενή'. Παρακαλώ διορθώστε ...", "tbDescription"},
-        SaveCase{"AnotherUsersCode", 0, "4711", "4711", "Νίκος",
+        UserSaveCase{"AnotherUsersCode", 0, "4711", "4711", "Νίκος",
                  "Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ...", "tbPassword"},
-        SaveCase{"ConfirmationAloneChanged", 2, "", "9999", nullptr, "", ""},
-        SaveCase{"NameOnly", 2, "", "", "Γραμματεία Β", "", ""},
-        SaveCase{"NewUser", 0, "abcd", "abcd", "Νίκος", "", ""}),
+        UserSaveCase{"ConfirmationAloneChanged", 2, "", "9999", nullptr, "", ""},
+        UserSaveCase{"NameOnly", 2, "", "", "Γραμματεία Β", "", ""},
+        UserSaveCase{"NewUser", 0, "abcd", "abcd", "Νίκος", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UsersTest, ASavedUserHasNineteenRightsRowsAndLogsInWithHisCode)
@@ -335,7 +335,7 @@ TEST_F(UsersTest, AChangeToAUserBarredFromTheUsersWindowsTakesItsEntryAndTheChan
     Click(users, QStringLiteral("cmdSave"));
     ASSERT_FALSE(users->Editing()) << answers.Transcript().toStdString();
     Click(users, QStringLiteral("cmdExit"));
-    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(kUsersEntry)->isEnabled());
 
     mdi->ShowChangeUser();
     QApplication::processEvents();
@@ -350,13 +350,13 @@ TEST_F(UsersTest, AChangeToAUserBarredFromTheUsersWindowsTakesItsEntryAndTheChan
     QApplication::processEvents();
     ASSERT_EQ(context.CurrentUserId, 2);
 
-    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_FALSE(mdi->MenuEntry(kUsersEntry)->isEnabled());
     EXPECT_FALSE(mdi->Button(shell::kChangeUserButton)->isVisible());
     // A record window, once active, hides every change button of such a user.
     mdi->MenuEntry(QStringLiteral("mnuFile_8"))->trigger();
     QApplication::processEvents();
     ASSERT_NE(mdi->ChildWindow(QStringLiteral("frmTypes")), nullptr);
-    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isVisible());
+    EXPECT_FALSE(mdi->MenuEntry(kUsersEntry)->isVisible());
     for (const int button : {shell::kChangePayTermButton, shell::kChangeCompanyButton,
                              shell::kChangeUserButton, shell::kChangeStationButton}) {
         EXPECT_FALSE(mdi->Button(button)->isVisible()) << button;

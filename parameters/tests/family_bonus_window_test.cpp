@@ -1,5 +1,6 @@
 #include "parameters/family_bonus_window.h"
 #include "parameters_fixture.h"
+#include "parameters/window_support.h"
 #include "shell/locale_inputs.h"
 #include "testing/window_grab.h"
 
@@ -14,7 +15,7 @@ namespace {
 using parameters::frmFamilyBonus;
 using paramtest::Find;
 
-enum { kNew, kEdit, kSave, kCancel, kClose };
+using enum parameters::Action;
 
 class FamilyBonusTest : public paramtest::SessionTest {
 protected:

@@ -1,5 +1,6 @@
 #include "parameters/salary_scale_window.h"
 #include "parameters_fixture.h"
+#include "parameters/window_support.h"
 #include "shell/locale_inputs.h"
 #include "testing/window_grab.h"
 
@@ -100,7 +101,7 @@ protected:
     std::unique_ptr<SalaryScaleWindow> window;
 };
 
-enum { kNew, kEdit, kSave, kCancel, kClose, kAutoFill, kTables };
+using enum parameters::Action;
 
 TEST_F(ScaleWindowTest, EditingARangeAddingASecondAndDeletingByZeroMonths)
 {

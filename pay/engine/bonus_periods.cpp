@@ -19,7 +19,6 @@ const QString kSuspensionTerm = QStringLiteral("38");
 const QString kTwelveMonthTerms = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,22,34,38");
 
 constexpr int kSicknessPayTerm = 22;
-constexpr int kInvalidUseOfNull = 94;
 
 bool IsBonusTerm(int term)
 {
@@ -61,7 +60,7 @@ double Required(const db::Recordset &pay, const QString &column)
 {
     const db::Value value = pay.Field(column);
     if (value.isNull())
-        throw AppError(kInvalidUseOfNull,
+        throw AppError(AppError::kInvalidUseOfNull,
                        QStringLiteral("Invalid use of Null: TeachersPay.%1 of pay %2")
                            .arg(column, pay.Field(QStringLiteral("PayId")).toString()));
     return value.toDouble();

@@ -15,7 +15,6 @@ namespace pay {
 
 namespace {
 
-const QString kElige = QStringLiteral("ΕΛΙΓΕ");
 
 QString NumberText(double value)
 {

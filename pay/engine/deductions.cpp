@@ -14,12 +14,8 @@ namespace pay {
 
 namespace {
 
-const QString kTaxCode = QStringLiteral("F06");
-const QString kEligeCode = QStringLiteral("F10");
-const QString kLevyCode = QStringLiteral("F21");
 const QString kSurchargeCode = QStringLiteral("F26");
 const QString kStampDuty = QStringLiteral("Χαρτόσημο");
-const QString kElige = QStringLiteral("ΕΛΙΓΕ");
 
 bool HasCode(const DeductionRule &rule, const QString &code)
 {

@@ -17,7 +17,7 @@ bool CanCarrySubsidy(int term)
     return (term >= 1 && term <= 15) || term == 22 || term == 29;
 }
 
-bool IsBonusTerm(int term)
+bool IsSubsidyBonusTerm(int term)
 {
     return term == 13 || term == 14 || term == 15;
 }
@@ -157,7 +157,7 @@ double ComputeSupportAmount(db::Database &database, const SupportPay &Pay, doubl
     // days of the pay, against the earnings the contributions were taken on.
     double fullEarnings = Pay.PayObligationIKADays / divisor * SupportBaseAmnt / days;
     double capped = 0;
-    if (IsBonusTerm(Pay.PayTermId)) {
+    if (IsSubsidyBonusTerm(Pay.PayTermId)) {
         fullEarnings = RegularPayEarnings(database, Pay).value_or(fullEarnings);
         capped = fullEarnings > 0 ? maxLimit * SupportBaseAmnt / fullEarnings : 0;
     } else {

@@ -14,6 +14,12 @@ inline const QString kMinus = QStringLiteral("-");
 inline const QString kTimes = QStringLiteral("*");
 inline const QString kDivide = QStringLiteral("/");
 
+// Codes and descriptions of the deduction rows the engine treats apart.
+inline const QString kTaxCode = QStringLiteral("F06");
+inline const QString kEligeCode = QStringLiteral("F10");
+inline const QString kLevyCode = QStringLiteral("F21");
+inline const QString kElige = QStringLiteral("ΕΛΙΓΕ");
+
 // A key bound into a statement.
 inline db::Value Id(std::int64_t id)
 {

@@ -15,13 +15,9 @@ namespace pay {
 
 namespace {
 
-using Status = LoadResult::Status;
+using LoadStatus = LoadResult::Status;
 
-constexpr int kInvalidUseOfNull = 94;
 
-const QString kTaxCode = QStringLiteral("F06");
-const QString kEligeCode = QStringLiteral("F10");
-const QString kLevyCode = QStringLiteral("F21");
 const QString kTaxText = QStringLiteral("ΦΜΥ");
 const QString kEligeText = QStringLiteral("ΕΛΙΓΕ");
 const QString kLevyText = QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
@@ -30,7 +26,7 @@ const QString kLevyText = QStringLiteral("Ειδική Εισφορά Αλληλ
 db::Value Required(const db::Value &value, const char *table, const char *column)
 {
     if (value.isNull())
-        throw AppError(kInvalidUseOfNull, QStringLiteral("Invalid use of Null: %1.%2")
+        throw AppError(AppError::kInvalidUseOfNull, QStringLiteral("Invalid use of Null: %1.%2")
                                               .arg(QLatin1String(table), QLatin1String(column)));
     return value;
 }
@@ -311,7 +307,7 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
     state.PayInRuleRow = PayInRuleRows{};
     state.PayInRuleId = 0;
     if (!TeacherRelationId || !PayId)
-        return {Status::NoArguments};
+        return {LoadStatus::NoArguments};
     state.PayRelationId = *TeacherRelationId;
 
     db::Recordset contract = engine.db.Query(
@@ -323,7 +319,7 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
                        "WHERE Id = ?"),
         {Id(*TeacherRelationId)});
     if (contract.Eof())
-        return {Status::NoContract};
+        return {LoadStatus::NoContract};
     const Row contractRow(contract, "TeachersRelations");
 
     InsuranceCeilings ceilings;
@@ -331,9 +327,9 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
     case CeilingLookup::Duplicate:
         if (engine.notices)
             engine.notices->Notice(QString(), kDuplicateCeilingsText);
-        return {Status::DuplicateCeilings};
+        return {LoadStatus::DuplicateCeilings};
     case CeilingLookup::None:
-        return {Status::NoCeilings};
+        return {LoadStatus::NoCeilings};
     case CeilingLookup::Found:
         break;
     }
@@ -350,7 +346,7 @@ LoadResult LoadStoredPay(PayEngine &engine, std::optional<std::int64_t> TeacherR
                        "WHERE PayId = ? AND PayTeacherRelationId = ?"),
         {Id(*PayId), Id(*TeacherRelationId)});
     if (pay.Eof())
-        return {Status::NoPay};
+        return {LoadStatus::NoPay};
     const Row payRow(pay, "TeachersPay");
 
     LoadLeaveDates(engine, *PayId);

@@ -18,7 +18,7 @@ namespace pay {
 
 namespace {
 
-using Status = PrepareResult::Status;
+using PrepareStatus = PrepareResult::Status;
 
 // Terms whose earnings lines are the contract's items; every other term is a bonus-type term.
 bool IsRegularTerm(int term)
@@ -31,7 +31,7 @@ QDate DateOf(const db::Value &value)
     return DateValue(value).value_or(QDate());
 }
 
-PrepareResult Fail(PayState &state, Status status, const QString &message = {})
+PrepareResult Fail(PayState &state, PrepareStatus status, const QString &message = {})
 {
     state.PayInLastRow = -1;
     return {status, message};
@@ -301,7 +301,7 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
                        "WHERE TeachersRelations.Id = ?"),
         {Id(TeacherRelationId)});
     if (contract.Eof())
-        return Fail(state, Status::NoContract,
+        return Fail(state, PrepareStatus::NoContract,
                     QStringLiteral("Δεν βρέθηκε η Σύμβαση του Εργαζομένου."));
 
     state.PayDaysFromTimetable = contract.Field(QStringLiteral("GetDaysFromTimetable")).toBool();
@@ -345,9 +345,9 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
         // Shown in a batch run as well: the contract type's data must be put right.
         if (engine.notices)
             engine.notices->Notice(QString(), kDuplicateCeilingsText);
-        return Fail(state, Status::DuplicateCeilings);
+        return Fail(state, PrepareStatus::DuplicateCeilings);
     case CeilingLookup::None:
-        return Fail(state, Status::NoCeilings,
+        return Fail(state, PrepareStatus::NoCeilings,
                     QStringLiteral("Δεν έχουν καταχωρηθεί Μέγιστος Μισθός και Ημερομίσθιο "
                                    "Κρατήσεων για τη Σύμβαση. Παρακαλώ συμπληρώστε."));
     case CeilingLookup::Found:
@@ -376,12 +376,12 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
         }
     } catch (const FormulaError &error) {
         state.PayInLineCount = 0;
-        return Fail(state, Status::FormulaFailed, error.message());
+        return Fail(state, PrepareStatus::FormulaFailed, error.message());
     }
 
     if (state.PayInLineCount > kPayInGridRows) {
         state.PayInLineCount = 0;
-        return Fail(state, Status::TooManyPayIns, TooManyPayInsText());
+        return Fail(state, PrepareStatus::TooManyPayIns, TooManyPayInsText());
     }
 
     const PayInLineColumn &column = state.PayInLineTable[state.PayColumn];
@@ -406,7 +406,7 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     state.PayInLineCount = 0;
 
     if (state.PayInLastRow == -1)
-        return {Status::NoPayIns, {}};
+        return {PrepareStatus::NoPayIns, {}};
     if (!UseCurrentPayTerm)
         ClearHoursWorkTable(engine.db);
     return {};

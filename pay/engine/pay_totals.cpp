@@ -12,7 +12,6 @@ namespace pay {
 
 namespace {
 
-const QString kElige = QStringLiteral("ΕΛΙΓΕ");
 constexpr int kRetroactiveTerm = 32;
 
 int Term(const PayEngine &engine)

@@ -13,6 +13,8 @@
 
 namespace report {
 
+constexpr double kMmPerInch = 25.4;
+
 // One thing drawn on a page. Positions are millimetres from the paper's top-left corner.
 struct PageItem {
     enum class Kind { Text, Rule, Fill, Picture };

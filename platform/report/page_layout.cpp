@@ -14,7 +14,6 @@ namespace {
 // Text is measured as it prints at this resolution (dots per inch), without hinting, so that
 // the preview, the printer and the PDF break lines alike.
 constexpr double kMeasureDpi = 1200;
-constexpr double kMmPerInch = 25.4;
 // Blank space between a cell's edge and its text.
 constexpr double kCellPadding = 0.8;
 // A text line is the font's line spacing and a little air, so that frames clear the letters.

@@ -14,7 +14,6 @@ namespace report {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr double kRuleWidth = 0.2; // millimetres
 
 QString CannotWrite(const QString &path, const QString &reason)

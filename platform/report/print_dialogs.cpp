@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/locale/regional.h"
+#include "platform/report/named_button.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_output.h"
@@ -33,14 +34,6 @@ const QString kDetailsTitle = QStringLiteral("Στοιχεία Εκτύπωση�
 const QString kParametersTitle = QStringLiteral("Παράμετροι Εκτύπωσης");
 
 enum ColumnsGrid { kShownColumn, kLabelColumn, kWidthColumn };
-
-QPushButton *Button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // Numbers are typed and shown with the user's decimal symbol.
 QLocale InputLocale()

@@ -1,5 +1,6 @@
 #include "platform/report/report_preview.h"
 
+#include "platform/report/named_button.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_output.h"
@@ -19,14 +20,6 @@ namespace {
 
 // Screen resolution of the preview at 100%.
 constexpr double kScreenDpi = 96;
-
-QPushButton *Button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 

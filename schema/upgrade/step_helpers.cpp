@@ -188,4 +188,16 @@ db::Database OpenTempDb(const StepContext &ctx)
     return db::Database::Open(ctx.TempDbPath(), options);
 }
 
+void InsertKpk(db::Database &db, const KpkRow &row)
+{
+    if (row.dateFrom)
+        Run(db,
+            "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {row.code, row.description, row.cPRC, row.mPRC, row.aPRC, row.dateFrom});
+    else
+        Run(db, "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC) VALUES (?, ?, ?, ?, ?)",
+            {row.code, row.description, row.cPRC, row.mPRC, row.aPRC});
+}
+
 } // namespace schema::upgrade_detail

@@ -5,12 +5,22 @@
 
 #include "platform/db/database.h"
 #include "schema/repairs/repair_reporter.h"
+#include "schema/upgrade/step_rows.h"
 #include "schema/upgrade/upgrade.h"
 
 #include <QString>
 #include <vector>
 
 namespace schema::upgrade_detail {
+
+// Tables the steps change.
+inline const QString kTeachersRelations = QStringLiteral("TeachersRelations");
+inline const QString kTeachersMaster = QStringLiteral("TeachersMaster");
+inline const QString kTeachersPay = QStringLiteral("TeachersPay");
+inline const QString kCompanies = QStringLiteral("Companies");
+inline const QString kSystem = QStringLiteral("System");
+inline const QString kMKlim = QStringLiteral("MKlim");
+inline const QString kRelationsPayOut = QStringLiteral("RelationsPayOut");
 
 // Column definitions as the table catalogue writes them.
 inline const QString kText = QStringLiteral("TEXT");
@@ -44,6 +54,9 @@ void RetypeColumn(db::Database &db, const QString &table, const QString &column,
 // True when `table` has a row meeting `condition` (a fixed text with `?` for the values).
 bool RecordExists(db::Database &db, const QString &table, const QString &condition,
                   const db::Params &params);
+
+// Inserts a coverage-package row; a row without a start date leaves DateFrom empty.
+void InsertKpk(db::Database &db, const KpkRow &row);
 
 struct PayInItem {
     const char *code;

@@ -7,13 +7,6 @@
 
 namespace schema::upgrade_detail {
 
-namespace {
-
-const QString kTeachersRelations = QStringLiteral("TeachersRelations");
-const QString kSystem = QStringLiteral("System");
-
-} // namespace
-
 void UpgradeStep_Caret9_aa(StepContext &ctx)
 {
     InsertPayInItem(ctx.db, {"S28", "Προσωπική Διαφορά", "Προσωπ. Διαφ."});

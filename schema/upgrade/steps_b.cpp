@@ -8,23 +8,6 @@ namespace schema::upgrade_detail {
 
 namespace {
 
-const QString kTeachersRelations = QStringLiteral("TeachersRelations");
-const QString kTeachersMaster = QStringLiteral("TeachersMaster");
-const QString kTeachersPay = QStringLiteral("TeachersPay");
-const QString kCompanies = QStringLiteral("Companies");
-
-void InsertKpk(db::Database &db, const KpkRow &row)
-{
-    if (row.dateFrom)
-        Run(db,
-            "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {row.code, row.description, row.cPRC, row.mPRC, row.aPRC, row.dateFrom});
-    else
-        Run(db, "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC) VALUES (?, ?, ?, ?, ?)",
-            {row.code, row.description, row.cPRC, row.mPRC, row.aPRC});
-}
-
 void InsertAll(db::Database &db, const AllRow &row)
 {
     Run(db,

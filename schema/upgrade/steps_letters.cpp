@@ -8,17 +8,6 @@
 
 namespace schema::upgrade_detail {
 
-namespace {
-
-const QString kTeachersPay = QStringLiteral("TeachersPay");
-const QString kTeachersMaster = QStringLiteral("TeachersMaster");
-const QString kTeachersRelations = QStringLiteral("TeachersRelations");
-const QString kCompanies = QStringLiteral("Companies");
-const QString kSystem = QStringLiteral("System");
-const QString kMKlim = QStringLiteral("MKlim");
-
-} // namespace
-
 void UpgradeStep_A_A(StepContext &ctx)
 {
     db::Database &db = ctx.db;

@@ -10,22 +10,9 @@ namespace schema::upgrade_detail {
 
 namespace {
 
-const QString kTeachersRelations = QStringLiteral("TeachersRelations");
-const QString kTeachersPay = QStringLiteral("TeachersPay");
-const QString kCompanies = QStringLiteral("Companies");
-const QString kRelationsPayOut = QStringLiteral("RelationsPayOut");
-
 void SetCheckCoverPackCode(StepContext &ctx, bool on)
 {
     SetSystemValue(ctx, QStringLiteral("CheckCoverPackCode"), db::YesNo(on));
-}
-
-void InsertKpk(db::Database &db, const KpkRow &row)
-{
-    Run(db,
-        "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) "
-        "VALUES (?, ?, ?, ?, ?, ?)",
-        {row.code, row.description, row.cPRC, row.mPRC, row.aPRC, row.dateFrom});
 }
 
 } // namespace

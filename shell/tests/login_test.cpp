@@ -28,7 +28,7 @@ namespace {
 
 using shell::MessageIcon;
 
-const QString kTitle = QStringLiteral("Είσοδος στο TarvinoPro");
+const QString kLoginTitle = QStringLiteral("Είσοδος στο TarvinoPro");
 const QString kUnknownUser = QStringLiteral("Ανύπαρκτος Χρήστης! Παρακαλώ διορθώστε ...");
 const QString kNoStation =
     QStringLiteral("Δεν υπάρχουν διαθέσιμοι σταθμοί! Προσπαθήστε αργότερα ...");
@@ -229,7 +229,7 @@ TEST_P(WrongCodeTest, IsRefusedAndTheBoxEmptied)
 
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().front().icon, MessageIcon::Warning);
-    EXPECT_EQ(answers.messages().front().title, kTitle);
+    EXPECT_EQ(answers.messages().front().title, kLoginTitle);
     EXPECT_EQ(answers.messages().front().text, kUnknownUser);
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_TRUE(shelltest::Find<QLabel>(Login(), QStringLiteral("lbUser"))->text().isEmpty());

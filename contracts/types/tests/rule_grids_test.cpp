@@ -209,13 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  "τη Σύμβαση. Παρακαλώ διορθώστε.")}),
     [](const ::testing::TestParamInfo<TypedCase> &info) { return info.param.name; });
 
-struct EndCase {
+struct RuleEndCase {
     const char *typed;
     QDate newStart;
 };
 
 class PayOutNewValidityTest : public RuleGridsTest,
-                              public ::testing::WithParamInterface<EndCase> {};
+                              public ::testing::WithParamInterface<RuleEndCase> {};
 
 TEST_P(PayOutNewValidityTest, TheClosingEndStartsTheNewRowTheDayAfter)
 {
@@ -236,9 +236,9 @@ TEST_P(PayOutNewValidityTest, TheClosingEndStartsTheNewRowTheDayAfter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, PayOutNewValidityTest,
-                         ::testing::Values(EndCase{"31/01/2024", QDate(2024, 2, 1)},
-                                           EndCase{"28/02/2024", QDate(2024, 2, 29)},
-                                           EndCase{"31/12/2024", QDate(2025, 1, 1)}));
+                         ::testing::Values(RuleEndCase{"31/01/2024", QDate(2024, 2, 1)},
+                                           RuleEndCase{"28/02/2024", QDate(2024, 2, 29)},
+                                           RuleEndCase{"31/12/2024", QDate(2025, 1, 1)}));
 
 TEST_F(RuleGridsTest, ANewEarningsItemIsOneNotListedYet)
 {

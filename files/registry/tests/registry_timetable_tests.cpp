@@ -21,7 +21,7 @@ struct Row {
     std::vector<Slot> times;
 };
 
-struct Case {
+struct TimetableCase {
     const char *label;
     bool digital;
     db::Value freeText;
@@ -68,7 +68,7 @@ protected:
 TEST_F(RegistryTimetable, WeeksBecomeOneLineInTheOrderOfTheWeek)
 {
     const Slot kMorning{"0800", "1400", nullptr};
-    const Case cases[] = {
+    const TimetableCase cases[] = {
         {"kept digitally", true, db::Value(QStringLiteral("Πρωί")), {{1, 1, {kMorning}}}, ""},
         {"no rows, no free text", false, db::Value(), {}, "0"},
         {"no rows, free text", false, db::Value(QStringLiteral("  Πρωινό ωράριο ")), {},
@@ -95,7 +95,7 @@ TEST_F(RegistryTimetable, WeeksBecomeOneLineInTheOrderOfTheWeek)
     };
     // One unit of work keeps the many small inserts quick.
     db::Transaction work(folder_.db());
-    for (const Case &c : cases) {
+    for (const TimetableCase &c : cases) {
         for (const bool reversed : {false, true}) {
             const std::int64_t relation = AddContract();
             std::vector<Row> rows = c.rows;

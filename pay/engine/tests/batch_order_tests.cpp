@@ -15,7 +15,7 @@ namespace {
 
 using fixturerows::Id;
 
-struct Pay {
+struct StoredFigures {
     double ikaDays = 0;
     double hours = 0;
     double gross = 0;
@@ -42,18 +42,18 @@ struct PaidCompany {
     }
 
     // The pays of the term as a batch computes them, contract by contract in the given order.
-    std::map<std::int64_t, Pay> Batch(const pay::EngineContext &context, bool reversed)
+    std::map<std::int64_t, StoredFigures> Batch(const pay::EngineContext &context, bool reversed)
     {
         std::vector<synthetic::Contract> order = company.contracts;
         if (reversed)
             std::reverse(order.begin(), order.end());
-        std::map<std::int64_t, Pay> pays;
+        std::map<std::int64_t, StoredFigures> pays;
         pay::PayState state;
         state.PayBatchMode = true;
         for (const synthetic::Contract &contract : order) {
             pay::PayEngine engine(folder.db(), context, state);
             EXPECT_TRUE(pay::ComputePay(engine, contract.id).ok()) << contract.id;
-            Pay &pay = pays[contract.id];
+            StoredFigures &pay = pays[contract.id];
             pay.ikaDays = state.PayIkaDays;
             pay.hours = state.PayWeeklyHours;
             pay.gross = state.PayTotalBaseAmnt;
@@ -70,30 +70,30 @@ struct PaidCompany {
     std::int64_t hourly = 0;
 };
 
-struct TermCase {
+struct BatchTermCase {
     const char *name;
     QDate workDate;
     int term;
 };
 
-class BatchOrderTest : public ::testing::TestWithParam<TermCase> {};
+class BatchOrderTest : public ::testing::TestWithParam<BatchTermCase> {};
 
 TEST_P(BatchOrderTest, GivesTheSamePaysInEitherOrder)
 {
-    const TermCase &c = GetParam();
+    const BatchTermCase &c = GetParam();
     // Each order in a company of its own: a computation may store the hours it generates.
     PaidCompany forward;
     PaidCompany backward;
     ASSERT_NE(forward.hourly, 0);
-    const std::map<std::int64_t, Pay> first =
+    const std::map<std::int64_t, StoredFigures> first =
         forward.Batch(forward.company.Context(c.workDate, c.term), false);
-    const std::map<std::int64_t, Pay> second =
+    const std::map<std::int64_t, StoredFigures> second =
         backward.Batch(backward.company.Context(c.workDate, c.term), true);
 
     ASSERT_EQ(first.size(), second.size());
     for (const auto &[contract, pay] : first) {
         SCOPED_TRACE(testing::Message() << "contract " << contract);
-        const Pay &other = second.at(contract);
+        const StoredFigures &other = second.at(contract);
         EXPECT_DOUBLE_EQ(pay.ikaDays, other.ikaDays);
         EXPECT_DOUBLE_EQ(pay.hours, other.hours);
         EXPECT_DOUBLE_EQ(pay.gross, other.gross);
@@ -113,8 +113,8 @@ TEST_P(BatchOrderTest, GivesTheSamePaysInEitherOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, BatchOrderTest,
-                         ::testing::Values(TermCase{"May", {2024, 5, 31}, 5},
-                                           TermCase{"Easter", {2024, 4, 20}, 13}),
+                         ::testing::Values(BatchTermCase{"May", {2024, 5, 31}, 5},
+                                           BatchTermCase{"Easter", {2024, 4, 20}, 13}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

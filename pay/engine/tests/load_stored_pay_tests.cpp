@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace paytest;
-using Status = pay::LoadResult::Status;
+using LoadStatus = pay::LoadResult::Status;
 
 namespace {
 
@@ -199,7 +199,7 @@ struct CeilingCase {
     const char *name;
     std::vector<CeilingRow> rows;
     bool newInsured;
-    Status status;
+    LoadStatus status;
     double monthly; // loaded
 };
 
@@ -217,55 +217,55 @@ TEST_P(LoadCeilingsTest, RowValidAtTheWorkingDate)
 
     EXPECT_EQ(Load(payId).status, c.status);
     EXPECT_DOUBLE_EQ(state.PayMaxAmntIKA, c.monthly);
-    const bool duplicate = c.status == Status::DuplicateCeilings;
+    const bool duplicate = c.status == LoadStatus::DuplicateCeilings;
     EXPECT_EQ(notices.entries.size(), duplicate ? 1u : 0u);
     if (duplicate) {
         EXPECT_EQ(notices.entries[0].text, pay::kDuplicateCeilingsText);
     }
-    EXPECT_EQ(state.PayStoredId, c.status == Status::Loaded ? payId : 0);
+    EXPECT_EQ(state.PayStoredId, c.status == LoadStatus::Loaded ? payId : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LoadCeilingsTest,
     ::testing::Values(
         CeilingCase{
-            "OpenRowStartedBefore", {{{2020, 1, 1}, {}, 6000}}, false, Status::Loaded, 6000},
+            "OpenRowStartedBefore", {{{2020, 1, 1}, {}, 6000}}, false, LoadStatus::Loaded, 6000},
         CeilingCase{"ClosedRowHoldingTheDate",
                     {{{2020, 1, 1}, {2023, 12, 31}, 6500}, {{2024, 1, 1}, {}, 7000}},
                     false,
-                    Status::Loaded,
+                    LoadStatus::Loaded,
                     6500},
         CeilingCase{"OnlyLaterRowsTakeTheNewest",
                     {{{2024, 1, 1}, {}, 7000}, {{2025, 1, 1}, {}, 7500}},
                     false,
-                    Status::Loaded,
+                    LoadStatus::Loaded,
                     7500},
         CeilingCase{"TwoOpenRows",
                     {{{2020, 1, 1}, {}, 6000}, {{2022, 1, 1}, {}, 6500}},
                     false,
-                    Status::DuplicateCeilings,
+                    LoadStatus::DuplicateCeilings,
                     0},
-        CeilingCase{"NoRow", {}, false, Status::NoCeilings, 0},
-        CeilingCase{"NewInsured", {{{2020, 1, 1}, {}, 6000, 9000}}, true, Status::Loaded, 9000},
+        CeilingCase{"NoRow", {}, false, LoadStatus::NoCeilings, 0},
+        CeilingCase{"NewInsured", {{{2020, 1, 1}, {}, 6000, 9000}}, true, LoadStatus::Loaded, 9000},
         CeilingCase{
-            "NewInsuredWithoutOwnCeiling", {{{2020, 1, 1}, {}, 6000}}, true, Status::Loaded, 6000}),
+            "NewInsuredWithoutOwnCeiling", {{{2020, 1, 1}, {}, 6000}}, true, LoadStatus::Loaded, 6000}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LoadStoredPayTest, StopsWithoutThePay)
 {
     fixture.AddCeilings(QDate(2020, 1, 1), {}, 7000, 280);
     const std::int64_t payId = AddPay();
-    EXPECT_EQ(Load(std::nullopt).status, Status::NoArguments);
-    EXPECT_EQ(Load(payId, 999999).status, Status::NoContract);
+    EXPECT_EQ(Load(std::nullopt).status, LoadStatus::NoArguments);
+    EXPECT_EQ(Load(payId, 999999).status, LoadStatus::NoContract);
     EXPECT_EQ(state.PayRelationId, 999999);
-    EXPECT_EQ(Load(payId + 1).status, Status::NoPay);
+    EXPECT_EQ(Load(payId + 1).status, LoadStatus::NoPay);
 
     // A pay of another contract is not loaded under this one.
     db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId) "
                                 "VALUES (?, ?, ?)"),
                  {Id(fixture.master), Id(fixture.company), Id(fixture.type)});
     const std::int64_t other = AddPay(db().LastInsertId());
-    EXPECT_EQ(Load(other).status, Status::NoPay);
+    EXPECT_EQ(Load(other).status, LoadStatus::NoPay);
     EXPECT_EQ(state.PayStoredId, 0);
     EXPECT_EQ(state.PayInLastRow, -1);
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace paytest;
-using Status = pay::PrepareResult::Status;
+using PrepareStatus = pay::PrepareResult::Status;
 
 namespace {
 
@@ -122,25 +122,25 @@ TEST(PayPreparation, CeilingsValidAtTheWorkingDate)
         const char *name;
         std::vector<Ceiling> rows;
         bool newlyInsured;
-        Status status;
+        PrepareStatus status;
         double monthly, daily;
     };
     const QDate y2020(2020, 1, 1), y2023(2023, 1, 1), y2024(2024, 1, 1), end2024(2024, 12, 31);
     // clang-format off
     const Case cases[] = {
-        {"one closed row holds the date", {{y2024, end2024, 7000, 280}}, false, Status::Prepared, 7000, 280},
-        {"one open row", {{y2020, {}, 6500, 260}}, false, Status::Prepared, 6500, 260},
+        {"one closed row holds the date", {{y2024, end2024, 7000, 280}}, false, PrepareStatus::Prepared, 7000, 280},
+        {"one open row", {{y2020, {}, 6500, 260}}, false, PrepareStatus::Prepared, 6500, 260},
         {"a closed row that holds the date before an open one",
-         {{y2024, end2024, 7000, 280}, {y2020, {}, 6500, 260}}, false, Status::Prepared, 7000, 280},
+         {{y2024, end2024, 7000, 280}, {y2020, {}, 6500, 260}}, false, PrepareStatus::Prepared, 7000, 280},
         {"none valid: the newest row",
-         {{y2020, QDate(2020, 12, 31), 5000, 200}, {QDate(2025, 1, 1), {}, 8000, 320}}, false, Status::Prepared, 8000, 320},
-        {"two open rows", {{y2020, {}, 6500, 260}, {y2023, {}, 7000, 280}}, false, Status::DuplicateCeilings, 0, 0},
+         {{y2020, QDate(2020, 12, 31), 5000, 200}, {QDate(2025, 1, 1), {}, 8000, 320}}, false, PrepareStatus::Prepared, 8000, 320},
+        {"two open rows", {{y2020, {}, 6500, 260}, {y2023, {}, 7000, 280}}, false, PrepareStatus::DuplicateCeilings, 0, 0},
         {"two closed rows hold the date",
-         {{y2024, end2024, 6500, 260}, {y2023, end2024, 7000, 280}}, false, Status::DuplicateCeilings, 0, 0},
-        {"no row at all", {}, false, Status::NoCeilings, 0, 0},
-        {"newly insured", {{y2020, {}, 6500, 260, 7500, 300}}, true, Status::Prepared, 7500, 300},
-        {"newly insured without ceilings of the new regime", {{y2020, {}, 6500, 260}}, true, Status::Prepared, 6500, 260},
-        {"new-regime ceilings of an older insured", {{y2020, {}, 6500, 260, 7500, 300}}, false, Status::Prepared, 6500, 260},
+         {{y2024, end2024, 6500, 260}, {y2023, end2024, 7000, 280}}, false, PrepareStatus::DuplicateCeilings, 0, 0},
+        {"no row at all", {}, false, PrepareStatus::NoCeilings, 0, 0},
+        {"newly insured", {{y2020, {}, 6500, 260, 7500, 300}}, true, PrepareStatus::Prepared, 7500, 300},
+        {"newly insured without ceilings of the new regime", {{y2020, {}, 6500, 260}}, true, PrepareStatus::Prepared, 6500, 260},
+        {"new-regime ceilings of an older insured", {{y2020, {}, 6500, 260, 7500, 300}}, false, PrepareStatus::Prepared, 6500, 260},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -156,7 +156,7 @@ TEST(PayPreparation, CeilingsValidAtTheWorkingDate)
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(pay.state.PayMaxAmntIKA, c.monthly) << c.name;
         EXPECT_EQ(pay.state.PayMaxDailyAmntIKA, c.daily) << c.name;
-        const bool duplicate = c.status == Status::DuplicateCeilings;
+        const bool duplicate = c.status == PrepareStatus::DuplicateCeilings;
         ASSERT_EQ(pay.notices.entries.size(), duplicate ? 1u : 0u) << c.name;
         if (duplicate) {
             EXPECT_EQ(pay.notices.entries[0].text, QStringLiteral("Βρέθηκαν 2 Συμβάσεις."));
@@ -322,7 +322,7 @@ TEST(PayPreparation, FailuresAreReportedAndLeaveNoLines)
     struct Case {
         const char *name;
         std::function<void(Prepared &)> setUp;
-        Status status;
+        PrepareStatus status;
         const char *message;
     };
     const Case cases[] = {
@@ -331,27 +331,27 @@ TEST(PayPreparation, FailuresAreReportedAndLeaveNoLines)
              p.fixture.db().Execute(
                  QStringLiteral("UPDATE TeachersRelationsPayIn SET Inactive = -1"));
          },
-         Status::NoPayIns, ""},
-        {"the contract is gone", [](Prepared &p) { p.fixture.contract = 999; }, Status::NoContract,
+         PrepareStatus::NoPayIns, ""},
+        {"the contract is gone", [](Prepared &p) { p.fixture.contract = 999; }, PrepareStatus::NoContract,
          "Δεν βρέθηκε η Σύμβαση του Εργαζομένου."},
         {"formulas that refer to each other",
          [](Prepared &p) {
              p.fixture.AddRuleWithItem(WithParser("S02", 2, "S03*2"));
              p.fixture.AddRuleWithItem(WithParser("S03", 3, "S02/2"));
          },
-         Status::FormulaFailed, "S02 -> S03 -> S02"},
+         PrepareStatus::FormulaFailed, "S02 -> S03 -> S02"},
         {"a stored formula longer than the language allows",
          [](Prepared &p) {
              const QString tooLong = QStringLiteral("S01*1") + QString(100, QLatin1Char('0'));
              p.fixture.AddRuleWithItem(RuleFor("S02", 2, 0, tooLong.toUtf8().constData()));
          },
-         Status::FormulaFailed, "'S02'"},
+         PrepareStatus::FormulaFailed, "'S02'"},
         {"more lines than the pay window holds",
          [](Prepared &p) {
              for (int i = 0; i < 21; ++i)
                  p.fixture.AddRuleWithItem(Salary("S02", 2), {10});
          },
-         Status::TooManyPayIns, "21"},
+         PrepareStatus::TooManyPayIns, "21"},
     };
     for (const Case &c : cases) {
         Prepared pay;

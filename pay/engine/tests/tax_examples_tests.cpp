@@ -83,8 +83,9 @@ struct BaseResult {
     double extra = -1;
 };
 
-pay::DeductionRule Rule(double client, double master, bool ceiling = false,
-                        const QString &description = QStringLiteral("ΙΚΑ"), double clientAmnt = 0)
+pay::DeductionRule DeductionRuleOf(double client, double master, bool ceiling = false,
+                                   const QString &description = QStringLiteral("ΙΚΑ"),
+                                   double clientAmnt = 0)
 {
     pay::DeductionRule rule;
     rule.Code = QStringLiteral("F01");
@@ -528,17 +529,26 @@ TEST_F(WorkedExamples, EachGivesItsAmount)
 
         // Insurance contributions.
         {"term 17 computes nothing",
-         [&] { return Base({.term = 17, .rule = Rule(13.87, 22.29), .base = 2000}).employee; }, -1},
+         [&] {
+             return Base({.term = 17, .rule = DeductionRuleOf(13.87, 22.29), .base = 2000})
+                 .employee;
+         },
+         -1},
         {"2000 at 13,87%: employee",
-         [&] { return Base({.rule = Rule(13.87, 22.29), .base = 2000}).employee; }, 277.40},
+         [&] { return Base({.rule = DeductionRuleOf(13.87, 22.29), .base = 2000}).employee; },
+         277.40},
         {"2000 at 22,29%: employer, the rounded total less the employee",
-         [&] { return Base({.rule = Rule(13.87, 22.29), .base = 2000}).employer; }, 445.80},
+         [&] { return Base({.rule = DeductionRuleOf(13.87, 22.29), .base = 2000}).employer; },
+         445.80},
         {"daily ceiling: 25 days × 100 caps 3000",
-         [&] { return Base({.rule = Rule(13.87, 22.29, true), .base = 3000, .daily = 100}).base; },
+         [&] {
+             return Base({.rule = DeductionRuleOf(13.87, 22.29, true), .base = 3000, .daily = 100})
+                 .base;
+         },
          2500},
         {"the ceiling notice shows 25 days, 2500 and 3000",
          [&] {
-             Base({.rule = Rule(13.87, 22.29, true), .base = 3000, .daily = 100});
+             Base({.rule = DeductionRuleOf(13.87, 22.29, true), .base = 3000, .daily = 100});
              return notices.entries.size() == 1 &&
                             notices.entries[0].title == QStringLiteral("Κρατήσεις ΙΚΑ") &&
                             notices.entries[0].text.contains(QStringLiteral("= 25\n")) &&
@@ -550,18 +560,23 @@ TEST_F(WorkedExamples, EachGivesItsAmount)
          1},
         {"a batch run caps without a notice",
          [&] {
-             const BaseResult r = Base(
-                 {.rule = Rule(13.87, 22.29, true), .base = 3000, .daily = 100, .batch = true});
+             const BaseResult r = Base({.rule = DeductionRuleOf(13.87, 22.29, true),
+                                        .base = 3000,
+                                        .daily = 100,
+                                        .batch = true});
              return notices.entries.empty() ? r.base : -1;
          },
          2500},
         {"term 19 with a monthly ceiling of 0: no capping",
-         [&] { return Base({.term = 19, .rule = Rule(13.87, 22.29, true), .base = 3000}).base; },
+         [&] {
+             return Base({.term = 19, .rule = DeductionRuleOf(13.87, 22.29, true), .base = 3000})
+                 .base;
+         },
          3000},
         {"fixed base of 1000 over 25 days stays",
          [&] {
              return Base({.year = 2023,
-                          .rule = Rule(13.87, 22.29),
+                          .rule = DeductionRuleOf(13.87, 22.29),
                           .base = 400,
                           .constIka = true,
                           .constAmnt = 1000})
@@ -571,7 +586,7 @@ TEST_F(WorkedExamples, EachGivesItsAmount)
         {"a fixed base above the floor leaves no imputed base",
          [&] {
              Base({.year = 2023,
-                   .rule = Rule(13.87, 22.29),
+                   .rule = DeductionRuleOf(13.87, 22.29),
                    .base = 400,
                    .constIka = true,
                    .constAmnt = 1000});
@@ -579,10 +594,10 @@ TEST_F(WorkedExamples, EachGivesItsAmount)
          },
          0},
         {"150 over 25 days in 2024: the imputed 8,91 a day",
-         [&] { return Base({.rule = Rule(13.87, 22.29), .base = 150}).base; }, 222.75},
+         [&] { return Base({.rule = DeductionRuleOf(13.87, 22.29), .base = 150}).base; }, 222.75},
         {"the imputed base is shown",
          [&] {
-             Base({.rule = Rule(13.87, 22.29), .base = 150});
+             Base({.rule = DeductionRuleOf(13.87, 22.29), .base = 150});
              const pay::PayIndicators &shown = state.Indicators;
              return shown.lbPayConstAmntVisible &&
                             shown.lbPayConstAmntCaption ==
@@ -594,17 +609,25 @@ TEST_F(WorkedExamples, EachGivesItsAmount)
          222.75},
         {"a department of a contract with three: no floor",
          [&] {
-             return Base({.rule = Rule(13.87, 22.29), .base = 150, .departments = 3, .column = 2})
+             return Base({.rule = DeductionRuleOf(13.87, 22.29),
+                          .base = 150,
+                          .departments = 3,
+                          .column = 2})
                  .base;
          },
          150},
         {"ΕΛΙΓΕ: 10% of an employee amount of 50",
-         [&] { return Base({.rule = Rule(5, 0, false, elige, 10), .base = 1000}).extra; }, 5},
+         [&] {
+             return Base({.rule = DeductionRuleOf(5, 0, false, elige, 10), .base = 1000}).extra;
+         },
+         5},
         {"ΕΛΙΓΕ line: the extra in its column",
          [&] {
-             const BaseResult r = Base({.rule = Rule(5, 0, false, elige, 10), .base = 1000});
-             pay::StoreDeductionLine(state.DeductionLineTable, Rule(5, 0, false, elige, 10),
-                                     r.employer, r.employee, 3, r.extra);
+             const BaseResult r =
+                 Base({.rule = DeductionRuleOf(5, 0, false, elige, 10), .base = 1000});
+             pay::StoreDeductionLine(state.DeductionLineTable,
+                                     DeductionRuleOf(5, 0, false, elige, 10), r.employer,
+                                     r.employee, 3, r.extra);
              return state.DeductionLineTable[3].ExtraAmnt;
          },
          5},

@@ -22,7 +22,7 @@ namespace {
 
 // A staff list: company lines from the common script (PH10 hidden there), a title, column
 // headings, rows of 20 mm (twelve a page), a total at the end and the footer.
-const QString kScript = QStringLiteral(
+const QString kStaffScript = QStringLiteral(
     "#CacheTable {\"wAA Long\", \"SurName TEXT(40)\", \"DateOfBirth Date\", \"wAmnt Double\"}\n"
     "#page {$$pageDef1}\n"
     "#mcol {key=c1, w=10%, label=Α/Α}\n#mcol {key=c2, w=40%, label=Επώνυμο}\n"
@@ -109,7 +109,7 @@ protected:
 
     void Open(const QString &dataFolder = QString())
     {
-        ASSERT_TRUE(engine->OpenReport(provider, QStringLiteral("Κατάσταση Προσωπικού"), kScript,
+        ASSERT_TRUE(engine->OpenReport(provider, QStringLiteral("Κατάσταση Προσωπικού"), kStaffScript,
                                        ReportScriptText(50, QStringLiteral(RAVELT_DATA_DIR)),
                                        kCacheName, dataFolder, 1))
             << host.messages.join(u'\n').toStdString();

@@ -19,7 +19,7 @@ using namespace report;
 
 namespace {
 
-const QString kScript = QStringLiteral(
+const QString kSetupScript = QStringLiteral(
     "#CacheTable {\"SurName TEXT(40)\", \"Name TEXT(30)\"}\n"
     "#mcol {key=c1, w=50%, label=Επώνυμο}\n#mcol {key=c2, w=50%, label=Όνομα}\n"
     "#line {key=D1} #col {mCol=c1, field=SurName} #col {mCol=c2, field=Name} #lineEnd {}\n");
@@ -65,7 +65,7 @@ protected:
         provider.engine = &engine;
         provider.rows = {{QStringLiteral("D1"), QStringLiteral("SurName,Name"),
                           QStringLiteral("'Παπαδόπουλος','Γιώργος'")}};
-        EXPECT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kScript,
+        EXPECT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kSetupScript,
                                       QStringLiteral("' κοινό\n"), QStringLiteral("rTG100"),
                                       Folder(), userId))
             << host.messages.join(u'\n').toStdString();
@@ -171,7 +171,7 @@ protected:
     {
         ReportEngine engine(host);
         reporttest::ListProvider provider;
-        ASSERT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kScript,
+        ASSERT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kSetupScript,
                                       QStringLiteral("' κοινό\n"), QStringLiteral("rTG100"),
                                       Folder(), 1));
         host.drivers.push_front([&](QDialog &dialog) {
@@ -297,7 +297,7 @@ TEST_F(EditorTest, PrintParametersKeepPrinterAndPaperForTheUser)
 {
     ReportEngine engine(host);
     reporttest::ListProvider provider;
-    ASSERT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kScript,
+    ASSERT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kSetupScript,
                                   QStringLiteral("' κοινό\n"), QStringLiteral("rTG100"), Folder(),
                                   1));
     host.drivers.push_back([](QDialog &dialog) {
@@ -337,7 +337,7 @@ TEST_F(EditorTest, PrintParametersScreenshot)
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
     ReportEngine engine(host);
     reporttest::ListProvider provider;
-    ASSERT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kScript,
+    ASSERT_TRUE(engine.OpenReport(provider, QStringLiteral("Κατάσταση"), kSetupScript,
                                   QStringLiteral("' κοινό\n"), QStringLiteral("rTG100"), Folder(),
                                   1));
     bool grabbed = false;
