@@ -66,6 +66,11 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     return pages.empty() ? Page() : pages.front();
 }
 
+std::string Text(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
 QStringList Joined(const Page &page)
 {
     QStringList lines;
@@ -89,11 +94,11 @@ std::vector<Line> ItemRows(const Page &page)
     for (const Line &line : page) {
         if (line.key != QLatin1String("D3"))
             continue;
-        if (line.texts.value(2) == QLatin1String("[Μικτές Αποδοχές]")) {
+        if (line.texts.value(2) == QStringLiteral("[Μικτές Αποδοχές]")) {
             inside = true;
             continue;
         }
-        if (line.texts.value(0) == QLatin1String("Μικτές Αποδοχές"))
+        if (line.texts.value(0) == QStringLiteral("Μικτές Αποδοχές"))
             break;
         if (inside)
             rows.push_back(line);

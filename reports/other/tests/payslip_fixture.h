@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace payslipstest {
@@ -41,9 +42,9 @@ public:
     double Height(const report::PrintLine &) override { return 1; }
     void Place(const report::PrintLine &line, double, double, report::DocumentPage &page) override
     {
-        if (pages_.empty() || &page != lastPage_) {
+        if (pages_.empty() || line.pageNo != lastPage_) {
             pages_.emplace_back();
-            lastPage_ = &page;
+            lastPage_ = line.pageNo;
         }
         Line printed{line.spec.key, {}};
         for (const report::ColumnSpec &column : line.spec.columns)
@@ -56,7 +57,7 @@ public:
 
 private:
     std::vector<Page> &pages_;
-    const report::DocumentPage *lastPage_ = nullptr;
+    int lastPage_ = 0;
 };
 
 // The program around the engine: records boxes, keeps windows, and stops when told to.
@@ -112,6 +113,9 @@ private:
     static synthetic::SyntheticCompany *school_;
     std::unique_ptr<db::Transaction> transaction_;
 };
+
+// Lines one to a row, for readable comparisons.
+std::string Text(const QStringList &lines);
 
 // The lines of a page joined as Line::Joined gives them.
 QStringList Joined(const Page &page);
