@@ -43,14 +43,14 @@ void Spacer(DocumentContext &doc, const QString &key)
 
 void Label(DocumentContext &doc, const QString &label, const QString &value)
 {
-    AppendDocumentLine(doc, kD1,
-                       {{QStringLiteral("wF1_1"), Text(label)}, {QStringLiteral("wF1_2"), Text(value)}});
+    AppendDocumentLine(
+        doc, kD1, {{QStringLiteral("wF1_1"), Text(label)}, {QStringLiteral("wF1_2"), Text(value)}});
 }
 
 void Boxed(DocumentContext &doc, const QString &label, const QString &value)
 {
-    AppendDocumentLine(doc, kD7,
-                       {{QStringLiteral("wF7_1"), Text(label)}, {QStringLiteral("wF7_2"), Text(value)}});
+    AppendDocumentLine(
+        doc, kD7, {{QStringLiteral("wF7_1"), Text(label)}, {QStringLiteral("wF7_2"), Text(value)}});
 }
 
 void Analysis(DocumentContext &doc, const QString &earning, const QString &earningAmount,
@@ -98,8 +98,10 @@ QString ContractKind(const db::Value &payWay)
 
 void EmployerBlock(DocumentContext &doc)
 {
-    Label(doc, QStringLiteral("Επωνυμία Εταιρίας"), LabelValue(kSeparator, doc.Field("Company")));
-    Label(doc, QStringLiteral("Είδος Επιχείρησης"), LabelValue(kSeparator, doc.Field("Job")));
+    Label(doc, QStringLiteral("Επωνυμία Εταιρίας"),
+          LabelValue(kSeparator, doc.Field(QStringLiteral("Company"))));
+    Label(doc, QStringLiteral("Είδος Επιχείρησης"),
+          LabelValue(kSeparator, doc.Field(QStringLiteral("Job"))));
     Label(doc, QStringLiteral("Διεύθυνση"),
           LabelValue(kSeparator, doc.Field(QStringLiteral("Companies.Address"))));
     Label(doc, QStringLiteral("Τηλέφωνα"),
@@ -175,8 +177,8 @@ void EmployeeBlock(DocumentContext &doc, std::int64_t term)
 
 bool IsTaxOrLevy(const QString &description, const QString &code)
 {
-    return description == kTaxText || description == kLevyText ||
-           code == QLatin1String("F06") || code == QLatin1String("F21");
+    return description == kTaxText || description == kLevyText || code == QLatin1String("F06") ||
+           code == QLatin1String("F21");
 }
 
 // The earnings beside the deductions. The taxed amount stands once, on the row where the first
@@ -243,7 +245,8 @@ void SalaryAnalysis(DocumentContext &doc)
     const db::Value payId = doc.Field(QStringLiteral("PayId"));
     if (!payId.isNull())
         EarningsAndDeductions(doc, payId.toInt(), doc.Field(QStringLiteral("PayCleanAmnt")));
-    OptionalAnalysisRow(doc, QStringLiteral("PayClientSupportAmnt"), QStringLiteral("Ποσό Επιδότησης"));
+    OptionalAnalysisRow(doc, QStringLiteral("PayClientSupportAmnt"),
+                        QStringLiteral("Ποσό Επιδότησης"));
     OptionalAnalysisRow(doc, QStringLiteral("PayLoanAmnt"), QStringLiteral("Δάνεια/Προκαταβολές"));
     OptionalAnalysisRow(doc, QStringLiteral("PayMinusIKA"), QStringLiteral("Είσπραξη από ΙΚΑ"));
     Analysis(doc, QStringLiteral("Μικτές Αποδοχές"), AmountText(gross),
@@ -288,9 +291,8 @@ QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
                              const db::Value &absentStart, const db::Value &absentEnd)
 {
     const std::int64_t term = TermOf(payTermId);
-    QString heading =
-        PayTermName(database, payTermId.isNull() ? OptionalId() : OptionalId(term)) +
-        QLatin1Char(' ') + FieldText(payYear);
+    QString heading = PayTermName(database, payTermId.isNull() ? OptionalId() : OptionalId(term)) +
+                      QLatin1Char(' ') + FieldText(payYear);
     if (term >= 1 && term <= 12)
         return heading;
     heading += QStringLiteral(" (") + MonthAbbrev(payMonth) + QLatin1Char(')');

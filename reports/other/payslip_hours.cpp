@@ -1,6 +1,6 @@
+#include "common/app_error.h"
 #include "common/money.h"
 #include "common/texts.h"
-#include "common/app_error.h"
 #include "reports/other/payslip.h"
 
 #include <array>
@@ -111,8 +111,8 @@ void SummaryLine(DocumentContext &doc, int weekday, int count, double planned,
     std::array<QString, kShownAmounts> texts;
     for (std::size_t k = 0; k < rates.amounts.size() && k < texts.size(); ++k)
         if (rates.hours[k] > 0)
-            texts[k] = AmountText(rates.hours[k]) + QStringLiteral("Ω * ") +
-                       AmountText(rates.amounts[k]);
+            texts[k] =
+                AmountText(rates.hours[k]) + QStringLiteral("Ω * ") + AmountText(rates.amounts[k]);
     AppendHoursLine(doc, WeekdayName(weekday),
                     QLatin1Char(':') + PlainNumber(count) + QStringLiteral(" * ") +
                         AmountText(planned) + QLatin1Char('=') + AmountText(product),
@@ -185,8 +185,7 @@ void HoursAnalysis(DocumentContext &doc)
         for (db::Recordset rows = DayRows(database, contract, month, year, weekday); !rows.Eof();
              rows.MoveNext()) {
             double difference = 0;
-            const std::array<QString, kShownAmounts> changes =
-                Changes(database, rows, difference);
+            const std::array<QString, kShownAmounts> changes = Changes(database, rows, difference);
             int &count = counts[std::size_t(weekday)];
             if (count > 0) {
                 SummaryLine(doc, weekday, count, planned[std::size_t(weekday)],

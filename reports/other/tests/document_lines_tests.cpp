@@ -75,9 +75,9 @@ TEST(DocumentLines, SexAndNames)
     for (const Case &c : cases) {
         EXPECT_EQ(reports::SexForm(c.sex, QStringLiteral("ο"), QStringLiteral("η")),
                   QString::fromUtf8(c.article));
-        EXPECT_EQ(reports::FatherOrHusbandName(c.sex, c.husband, QStringLiteral("Γεώργιος"))
-                      .toString(),
-                  QString::fromUtf8(c.name));
+        EXPECT_EQ(
+            reports::FatherOrHusbandName(c.sex, c.husband, QStringLiteral("Γεώργιος")).toString(),
+            QString::fromUtf8(c.name));
     }
 }
 

@@ -18,10 +18,15 @@ struct Slot {
 void AddDay(db::Database &database, std::int64_t contract, const QDate &date,
             const std::vector<Slot> &daySlots)
 {
-    QStringList columns = {"TeacherRelationId", "PayDate", "PayOrderNo", "PayWeek", "PayMonth",
-                           "PayYear", "PayTermId"};
-    db::Params values = {static_cast<long long>(contract), db::Value(date), date.dayOfWeek(), 1,
-                         date.month(), date.year(), date.month()};
+    QStringList columns = {"TeacherRelationId", "PayDate", "PayOrderNo", "PayWeek",
+                           "PayMonth",          "PayYear", "PayTermId"};
+    db::Params values = {static_cast<long long>(contract),
+                         db::Value(date),
+                         date.dayOfWeek(),
+                         1,
+                         date.month(),
+                         date.year(),
+                         date.month()};
     for (int n = 0; n < 5; ++n) {
         const Slot slot = n < int(daySlots.size()) ? daySlots[std::size_t(n)] : Slot();
         const QString s = QString::number(n);

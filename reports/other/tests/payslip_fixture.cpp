@@ -42,9 +42,10 @@ void PayslipTest::TearDown()
 
 std::int64_t PayslipTest::PayOf(int n, int term)
 {
-    return db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay WHERE "
-                                      "PayTeacherRelationId = ? AND PayTermId = ?"),
-                       {static_cast<long long>(school().contracts[std::size_t(n)].id), term})
+    return db()
+        .Scalar(QStringLiteral("SELECT PayId FROM TeachersPay WHERE "
+                               "PayTeacherRelationId = ? AND PayTermId = ?"),
+                {static_cast<long long>(school().contracts[std::size_t(n)].id), term})
         .toInt();
 }
 

@@ -48,8 +48,9 @@ public:
         }
         Line printed{line.spec.key, {}};
         for (const report::ColumnSpec &column : line.spec.columns)
-            printed.texts << (column.field.isEmpty() ? column.value
-                                                     : line.row.Field(column.field).toString().trimmed());
+            printed.texts << (column.field.isEmpty()
+                                  ? column.value
+                                  : line.row.Field(column.field).toString().trimmed());
         pages_.back().push_back(printed);
         page.items.push_back({}); // a page with items: the pass keeps it
     }

@@ -90,10 +90,14 @@ TEST_F(PayslipTest, LinesByTermEmployeeAndChoices)
     const QStringList monthLines = {"Ασφ. Ημερομίσθια", "Ώρες Διδασκαλίας",
                                     "Υποχρ. / Πραγματ. Ώρες", "Υποχρ. / Πραγματ. Ημέρες"};
     const std::vector<Case> cases = {
-        {"Month", 0, 5, {}, {}, {"D0|Μάιος 2024", "D7|Ασφ. Ημερομίσθια|25",
-                                 "D7|Ώρες Διδασκαλίας|20,00",
-                                 "D7|Υποχρ. / Πραγματ. Ώρες|30 / 20",
-                                 "D7|Υποχρ. / Πραγματ. Ημέρες|25 / 25"}, {}},
+        {"Month",
+         0,
+         5,
+         {},
+         {},
+         {"D0|Μάιος 2024", "D7|Ασφ. Ημερομίσθια|25", "D7|Ώρες Διδασκαλίας|20,00",
+          "D7|Υποχρ. / Πραγματ. Ώρες|30 / 20", "D7|Υποχρ. / Πραγματ. Ημέρες|25 / 25"},
+         {}},
         {"ChristmasBonus", 0, 14, {}, {}, {"D0|Δώρο Χριστουγέννων 2024 (Δεκ)"}, monthLines},
         {"Retroactive",
          0,
@@ -161,8 +165,7 @@ TEST_F(PayslipTest, LinesByTermEmployeeAndChoices)
           "WHERE Id = (SELECT PayMasterId FROM TeachersPay WHERE PayId = ?)"},
          {false, false, false, true},
          {"D7|Μισθ. Κλιμάκιο|Γ-4"},
-         {"Μ.Κ. NEOY Μισθολογίου", "Βαθμός-Μ.Κ. Ενιαίου Μισθολογίου",
-          "Μισθ. Κλιμάκιο (Παλαιό)"}},
+         {"Μ.Κ. NEOY Μισθολογίου", "Βαθμός-Μ.Κ. Ενιαίου Μισθολογίου", "Μισθ. Κλιμάκιο (Παλαιό)"}},
         {"PayableInWords",
          0,
          5,
@@ -189,11 +192,19 @@ TEST_F(PayslipTest, LinesByTermEmployeeAndChoices)
          {"D3|||Ποσό Επιδότησης|100,00|", "D3|||Δάνεια/Προκαταβολές|50,50|",
           "D3|||Είσπραξη από ΙΚΑ|12,00|"},
          {}},
-        {"HourlyAndDailyWages", 3, 5, {}, {}, {"D7|Είδος Σύμβασης|Ωρομίσθιος",
-                                               "D7|Ημερομίσθιο / Ωρομίσθιο|50,72 / 0,00"},
+        {"HourlyAndDailyWages",
+         3,
+         5,
+         {},
+         {},
+         {"D7|Είδος Σύμβασης|Ωρομίσθιος", "D7|Ημερομίσθιο / Ωρομίσθιο|50,72 / 0,00"},
          {"Ημερομίσθιο"}},
-        {"DailyWorker", 4, 5, {}, {}, {"D7|Είδος Σύμβασης|Ημερομίσθιος", "D7|Ώρες Εργασίας|30,00",
-                                       "D7|Ημερομίσθιο|45,20"},
+        {"DailyWorker",
+         4,
+         5,
+         {},
+         {},
+         {"D7|Είδος Σύμβασης|Ημερομίσθιος", "D7|Ώρες Εργασίας|30,00", "D7|Ημερομίσθιο|45,20"},
          {"Ώρες Διδασκαλίας", "Ημερομίσθιο / Ωρομίσθιο"}},
         {"UnknownContractWay",
          0,
@@ -301,8 +312,7 @@ TEST_F(PayslipTest, SalaryAnalysisRows)
             db().Execute(QStringLiteral("INSERT INTO TeachersPayIn (TeachersPay_PayID, "
                                         "RelationsPayIn_ID, PayIn_ID, PayInAmnt) "
                                         "VALUES (?, ?, 0, ?)"),
-                         {static_cast<long long>(payId), static_cast<long long>(basic),
-                          100.0 + n});
+                         {static_cast<long long>(payId), static_cast<long long>(basic), 100.0 + n});
         for (int n = 0; n < c.deductions.size(); ++n) {
             const bool gone = c.deductions[n] == QLatin1String("gone");
             const std::int64_t rule = gone ? 999999 : payOutRule(c.deductions[n]);
@@ -310,8 +320,8 @@ TEST_F(PayslipTest, SalaryAnalysisRows)
                                         "ClientPayOutAmnt, ClientPayOutExtraAmnt, "
                                         "ClientPayOutPRC, RelationsPayOut_ID) "
                                         "VALUES (?, ?, ?, ?, ?)"),
-                         {static_cast<long long>(payId), 1.0 + n, n % 2 ? 0.5 : 0.0,
-                          10.0 + n, static_cast<long long>(rule)});
+                         {static_cast<long long>(payId), 1.0 + n, n % 2 ? 0.5 : 0.0, 10.0 + n,
+                          static_cast<long long>(rule)});
         }
         QStringList expected;
         for (QString row : c.rows) {
@@ -399,9 +409,9 @@ TEST_F(PayslipTest, PagesAndOrder)
 // A run reads and writes nothing: the database is as it was.
 TEST_F(PayslipTest, RunChangesNoRow)
 {
-    const QString count = QStringLiteral(
-        "SELECT (SELECT count(*) FROM TeachersPay) || '/' || (SELECT count(*) FROM "
-        "TeachersPayHours) || '/' || (SELECT total(PayFinalAmnt) FROM TeachersPay)");
+    const QString count =
+        QStringLiteral("SELECT (SELECT count(*) FROM TeachersPay) || '/' || (SELECT count(*) FROM "
+                       "TeachersPayHours) || '/' || (SELECT total(PayFinalAmnt) FROM TeachersPay)");
     const QString before = db().Scalar(count).toString();
     Run({PayOf(3, 5)}, reports::PayslipFilters({true, true, true, true}));
     EXPECT_EQ(db().Scalar(count).toString(), before);

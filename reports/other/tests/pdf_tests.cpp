@@ -22,7 +22,8 @@ namespace {
 QStringList PdfPages(const QString &path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
@@ -95,7 +96,8 @@ TEST_F(PayslipTest, PdfWholeOrNothing)
         RecordingHost watching;
         watching.stopAtPages = c.stopAtPages;
         const std::vector<std::int64_t> pays =
-            c.noPays ? std::vector<std::int64_t>{} : std::vector<std::int64_t>{PayOf(0, 5), PayOf(1, 5)};
+            c.noPays ? std::vector<std::int64_t>{}
+                     : std::vector<std::int64_t>{PayOf(0, 5), PayOf(1, 5)};
         EXPECT_EQ(reports::PrintPayslipsToPdf(context(), watching, QStringLiteral(RAVELT_DATA_DIR),
                                               pays, {}, path),
                   c.outcome);
