@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -91,12 +92,16 @@ int main(int argc, char **argv)
     BenchHost host;
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t cpuStart = std::clock();
     const reports::RunOutcome outcome = reports::PrintPayslipsToPdf(
         context, host, QStringLiteral(RAVELT_DATA_DIR), pays, {false, true, false, false}, pdf);
     const double seconds = clock.elapsed() / 1000.0;
+    // On a busy machine the wall time says little: the processor time is printed beside it.
+    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const int pages = PdfPages(pdf);
-    std::printf("payslip_bench: %zu payslips, %d pages, %.2f s, peak memory %.1f MB, PDF %.1f MB\n",
-                pays.size(), pages, seconds, PeakMemoryKb() / 1024.0,
+    std::printf("payslip_bench: %zu payslips, %d pages, %.2f s (processor %.2f s), peak memory "
+                "%.1f MB, PDF %.1f MB\n",
+                pays.size(), pages, seconds, cpuSeconds, PeakMemoryKb() / 1024.0,
                 QFile(pdf).size() / (1024.0 * 1024.0));
     return outcome == reports::RunOutcome::Done && pages == int(pays.size()) ? 0 : 1;
 }
