@@ -276,6 +276,8 @@ TEST_F(PayslipTest, SalaryAnalysisRows)
         int earnings;
         QStringList deductions; // codes; "gone" for a rule that no longer exists
         QStringList rows;       // "earning|amount|deduction|amount|percent"
+        const char *earningCode = "S01";
+        double percent = 10; // of the first deduction, one more for each next
     };
     const std::vector<Case> cases = {
         {"TaxThird",
@@ -296,6 +298,12 @@ TEST_F(PayslipTest, SalaryAnalysisRows)
          {"F01", "gone", "F03"},
          {"Βασικός Μισθός|100,00|@F01|1,00|10%", "||Λάθος Περιγραφή Κράτησης|2,50|11%",
           "||@F03|3,00|12%"}},
+        {"VoluntaryBenefitAndZeroPercent",
+         1,
+         {"F09"},
+         {"* Οικειοθελής Πρόσθετη Παροχή εξ Ελευθεριότητας|100,00|@F09|1,00|0%"},
+         "S29",
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,7 +315,7 @@ TEST_F(PayslipTest, SalaryAnalysisRows)
                      {static_cast<long long>(payId)});
         db().Execute(QStringLiteral("UPDATE TeachersPay SET PayCleanAmnt = 900 WHERE PayId = ?"),
                      {static_cast<long long>(payId)});
-        const std::int64_t basic = payInRule(QStringLiteral("S01"));
+        const std::int64_t basic = payInRule(QString::fromLatin1(c.earningCode));
         for (int n = 0; n < c.earnings; ++n)
             db().Execute(QStringLiteral("INSERT INTO TeachersPayIn (TeachersPay_PayID, "
                                         "RelationsPayIn_ID, PayIn_ID, PayInAmnt) "
@@ -320,7 +328,7 @@ TEST_F(PayslipTest, SalaryAnalysisRows)
                                         "ClientPayOutAmnt, ClientPayOutExtraAmnt, "
                                         "ClientPayOutPRC, RelationsPayOut_ID) "
                                         "VALUES (?, ?, ?, ?, ?)"),
-                         {static_cast<long long>(payId), 1.0 + n, n % 2 ? 0.5 : 0.0, 10.0 + n,
+                         {static_cast<long long>(payId), 1.0 + n, n % 2 ? 0.5 : 0.0, c.percent + n,
                           static_cast<long long>(rule)});
         }
         QStringList expected;
