@@ -94,6 +94,9 @@ enum class BuildOutcome { Built, NoRows, Stopped };
 
 using RegistryBuilder = std::function<BuildOutcome(RegistryDocument &, CheckResults &)>;
 
+// Told after each row of a run how many of `total` are done; returns false to stop the run.
+using RegistryProgress = std::function<bool(int done, int total)>;
+
 // One registry export: the frame, the builder's records, and the file in `folder` named by the
 // company's tax number and `ending` when the builder found every required value. Nothing is
 // written on no rows, failures, a stop or a tax number that is not digits.
