@@ -11,123 +11,8 @@ namespace {
 
 using registry_fixtures::Columns;
 
-// Two contracts: a fixed-term salaried one (items 650 and 50) and a daily one (H 5, W 20).
-class Announcements : public ::testing::Test, protected registry_fixtures::RegistryData {
+class Announcements : public ::testing::Test, protected registry_fixtures::AnnouncementData {
 protected:
-    Announcements()
-    {
-        maria = Employee({{"SurName", QStringLiteral("Αλεξίου")},
-                          {"Name", QStringLiteral("Μαρία")},
-                          {"FathersName", QStringLiteral("Νικόλαος")},
-                          {"MothersSurName", QStringLiteral("Γεωργίου")},
-                          {"MothersName", QStringLiteral("Ελένη")},
-                          {"PlaceOfBirth", QStringLiteral("Αθήνα")},
-                          {"DateOfBirth", QStringLiteral("1985-03-05")},
-                          {"Sex", QStringLiteral("Γυναίκα")},
-                          {"NationalityCode", QStringLiteral("048")},
-                          {"IdCardType", QStringLiteral("ΔAT - ΔΕΛΤΙΟ ΑΣΤΥΝΟΜΙΚΗΣ ΤΑΥΤΟΤΗΤΑΣ")},
-                          {"IdCardNo", QStringLiteral("ΑΒ123456")},
-                          {"IdCardOffice", QStringLiteral("Τ.Α. Αθηνών")},
-                          {"IdCardDate", QStringLiteral("2005-06-01")},
-                          {"FamilyStatus", QStringLiteral("Έγγαμος/η")},
-                          {"Children", 2},
-                          {"TaxNo", QStringLiteral("123456789")},
-                          {"IKANumber", QStringLiteral("1234567")},
-                          {"AMKA", QStringLiteral("05038512345")},
-                          {"Address", QStringLiteral("Ακαδημίας 10")},
-                          {"ZipCode", QStringLiteral("10679")},
-                          {"Phone0", QStringLiteral("2101234567")},
-                          {"Email", QStringLiteral("maria@example.gr")},
-                          {"EducationLevelCode", QStringLiteral("05")}});
-        salaried = Contract(maria, {{"PayWay", 0},
-                                    {"StartDate", QStringLiteral("2024-09-01")},
-                                    {"EndDate", QStringLiteral("2025-06-30")},
-                                    {"SubRelation", -1},
-                                    {"StartTime", QStringLiteral("0830")},
-                                    {"Apoxwrisitime", QStringLiteral("1430")},
-                                    {"Working_time_digital_organization", 0},
-                                    {"HasTimetableFileForOAED", 0},
-                                    {"WeekHoursForOAED", 30},
-                                    {"RestHours", QStringLiteral("10:30-10:45")},
-                                    {"SpecialityCodeOAED", QStringLiteral("2341")},
-                                    {"PrevService", QStringLiteral("3")},
-                                    {"HourAmntForOAED", 5.42},
-                                    {"IsFirstTimeInsurance", 0},
-                                    {"RelationStatus", 0},
-                                    {"HasTermsForRelation", -1},
-                                    {"CharacterizationForOAED", 1},
-                                    {"SpecialCaseForOAED", 0},
-                                    {"Full_employment_hours", 40},
-                                    {"Week_days", 5},
-                                    {"Euelikto_wrario_minutes", 15},
-                                    {"Working_card", -1},
-                                    {"Dialeimma_minutes", 15},
-                                    {"Dialeimma_entos_wrariou", -1},
-                                    {"HasOaedReference", 0},
-                                    {"IsByOaed", 0},
-                                    {"OaedProgramCode", QStringLiteral("IGNORED")},
-                                    {"HasOaedEpidoma", 0},
-                                    {"CommentsForOAED", QStringLiteral("Λήξη σύμβασης")},
-                                    {"RelationEndReason", 1}});
-        PayIn(salaried, salaryItem, 650);
-        PayIn(salaried, allowanceItem, 50);
-        // Stored Tuesday first: the text still reads in week order.
-        for (int day : {2, 1})
-            registry_fixtures::Insert(db(), "TeachersWorkingHours",
-                                      {{"TeacherRelationId", salaried},
-                                       {"WorkingOrderNo", day},
-                                       {"WorkingWeek", 1},
-                                       {"WorkingHoursFrom0", QStringLiteral("0830")},
-                                       {"WorkingHoursTo0", QStringLiteral("1430")}});
-
-        petros = Employee({{"SurName", QStringLiteral("Βασιλείου")},
-                           {"Name", QStringLiteral("Πέτρος")},
-                           {"FathersName", QStringLiteral("Ιωάννης")},
-                           {"MothersName", QStringLiteral("Άννα")},
-                           {"DateOfBirth", QStringLiteral("1990-11-20")},
-                           {"Sex", QStringLiteral("Άνδρας")},
-                           {"NationalityCode", QStringLiteral("048")},
-                           {"IdCardType", QStringLiteral("ΔΙΑΒ - ΔΙΑΒΑΤΗΡΙΟ")},
-                           {"IdCardNo", QStringLiteral("X1234567")},
-                           {"FamilyStatus", QStringLiteral("Άγαμος/η")},
-                           {"Children", 0},
-                           {"TaxNo", QStringLiteral("987654321")},
-                           {"AMKA", QStringLiteral("20119012345")},
-                           {"EducationLevelCode", QStringLiteral("04")}});
-        daily = Contract(petros, {{"PayWay", 2},
-                                  {"TBranch", QStringLiteral("1")},
-                                  {"StartDate", QStringLiteral("2024-10-01")},
-                                  {"StartDateForOAED", QStringLiteral("2024-10-02")},
-                                  {"EndDate", QStringLiteral("2024-12-31")},
-                                  {"RealEndDate", QStringLiteral("2024-12-20")},
-                                  {"SubRelation", 0},
-                                  {"StartTime", QStringLiteral("0900")},
-                                  {"Apoxwrisitime", QStringLiteral("1300")},
-                                  {"Working_time_digital_organization", 0},
-                                  {"HasTimetableFileForOAED", -1},
-                                  {"TWorkingHours", QStringLiteral("Δευτέρα-Παρασκευή 09:00-13:00")},
-                                  {"WeekHoursForOAED", 20},
-                                  {"TSpecialityCode", QStringLiteral("913010")},
-                                  {"PrevService", QStringLiteral("2,5")},
-                                  {"HourAmntForOAED", 5},
-                                  {"IsFirstTimeInsurance", -1},
-                                  {"RelationStatus", 1},
-                                  {"HasTermsForRelation", 0},
-                                  {"CharacterizationForOAED", 2},
-                                  {"SpecialCaseForOAED", 3},
-                                  {"Full_employment_hours", 37.5},
-                                  {"Working_card", 0},
-                                  {"Dialeimma_minutes", 0},
-                                  {"Dialeimma_entos_wrariou", 0},
-                                  {"HasOaedReference", -1},
-                                  {"IsByOaed", -1},
-                                  {"OaedProgramCode", QStringLiteral("PRG01")},
-                                  {"HasOaedEpidoma", -1},
-                                  {"EpidomaOaedCode", QStringLiteral("654321")},
-                                  {"RelationEndReason", 0}});
-        PayIn(daily, allowanceItem, 50);
-    }
-
     registry::ExportResult Export(const QString &report, const QString &condition = QString(),
                                   const registry::RegistryProgress &progress = {})
     {
@@ -135,7 +20,6 @@ protected:
                                        report, progress);
     }
 
-    std::int64_t maria = 0, petros = 0, salaried = 0, daily = 0;
 };
 
 TEST_F(Announcements, HireAndDepartureFilesEqualTheGoldenOnesAndAreWellFormed)

@@ -1,0 +1,129 @@
+#include "files/registry/registry_commands.h"
+
+#include "files/registry/announcements.h"
+#include "platform/files/files.h"
+#include "shell/check_results.h"
+#include "shell/error_box.h"
+#include "shell/message_service.h"
+#include "shell/wait_cursor.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <functional>
+
+namespace registry {
+
+namespace {
+
+pay::EngineContext EngineContextOf(const shell::WorkingContext &context)
+{
+    pay::EngineContext engine;
+    engine.CurrentCompanyId = context.CurrentCompanyId;
+    engine.CurrentCompanyType = context.CurrentCompanyType;
+    engine.CurrentPayTermId = context.CurrentPayTermId;
+    engine.WorkDate = context.WorkDate;
+    engine.CurrentUserId = context.CurrentUserId;
+    engine.StationCode = context.StationCode;
+    engine.TwoWeekTimetable = context.TwoWeekTimetable;
+    engine.CurrentCompanyTaxNo = context.CurrentCompanyTaxNo;
+    engine.SysFMYIsGlobal = context.SysFMYIsGlobal;
+    return engine;
+}
+
+using Run = std::function<ExportResult(const QString &folder, const RegistryProgress &)>;
+
+// Runs an export under the hourglass with a progress box that shows on a long run; its button
+// stops the run.
+void RunWithProgress(shell::WorkingContext &context, shell::MessageService &messages,
+                     const QString &location, const Run &run,
+                     const std::function<QString(const QString &path)> &writtenLine)
+{
+    const QString folder = files::ExportFolder();
+    if (folder.isEmpty()) {
+        messages.Warning(ExportTitle(), QStringLiteral("Ο φάκελος εξαγωγής δεν είναι διαθέσιμος. "
+                                                       "Δεν γράφτηκε αρχείο."));
+        return;
+    }
+    ExportResult result;
+    {
+        shell::WaitCursor wait;
+        QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου XML..."),
+                                 QStringLiteral("Διακοπή"), 0, 0);
+        progress.setObjectName(QStringLiteral("registryProgress"));
+        progress.setWindowTitle(ExportTitle());
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(800);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        const RegistryProgress report = [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        };
+        try {
+            result = run(folder, report);
+        } catch (const db::Error &error) {
+            shell::ShowError(messages, ExportTitle(), location, error.code() == 0 ? 1 : error.code(),
+                             error.message());
+            return;
+        } catch (const std::exception &error) {
+            shell::ShowError(messages, ExportTitle(), location, 1,
+                             QString::fromUtf8(error.what()));
+            return;
+        }
+    }
+    ShowExportResult(context, messages, result, writtenLine(result.path));
+}
+
+} // namespace
+
+void ShowExportResult(shell::WorkingContext &context, shell::MessageService &messages,
+                      const ExportResult &result, const QString &writtenLine)
+{
+    switch (result.outcome) {
+    case ExportOutcome::Written:
+        messages.Info(ExportTitle(), WrittenText(writtenLine));
+        return;
+    case ExportOutcome::NoRows:
+        // The title is the report's, which an export does not have.
+        messages.Info(QString(), NoRowsText());
+        return;
+    case ExportOutcome::Failures: {
+        shell::frmTeachersResults window(context, messages, result.checks.formName);
+        int position = 0;
+        for (const CheckLine &line : result.checks.lines)
+            window.AddCheckResult(line.surname, line.name, line.fathersName, ++position,
+                                  line.fieldText);
+        messages.Exec(window);
+        return;
+    }
+    case ExportOutcome::Stopped:
+        messages.Info(ExportTitle(),
+                      QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν γράφτηκε αρχείο."));
+        return;
+    case ExportOutcome::Error:
+        messages.Warning(ExportTitle(), result.message);
+        return;
+    }
+}
+
+bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService &messages,
+                           int reportCode, const QString &reportText, const QString &sql,
+                           const QVariantList &filterValues)
+{
+    Q_UNUSED(filterValues);
+    if (reportCode != 200 || reportText.isEmpty())
+        return false;
+    const pay::EngineContext engine = EngineContextOf(context);
+    RunWithProgress(
+        context, messages, QStringLiteral("CreateXML_200"),
+        [&](const QString &folder, const RegistryProgress &progress) {
+            return CreateXML_200(context.AppDatabase, engine, folder, sql, reportText, progress);
+        },
+        AnnouncementWrittenLine);
+    return true;
+}
+
+} // namespace registry
