@@ -324,12 +324,15 @@ ExportResult CreateXML_200(db::Database &db, const pay::EngineContext &context,
                            const QString &folder, const QString &sql, const QString &report,
                            const RegistryProgress &progress)
 {
-    return RunRegistryExport(
+    ExportResult result = RunRegistryExport(
         db, context.CurrentCompanyId, folder, AnnouncementForm(report),
         [&](RegistryDocument &document, CheckResults &checks) {
             return BuildXML_200(db, context, context.CurrentCompanyId, sql, report, document,
                                 checks, progress);
         });
+    if (result.outcome == ExportOutcome::Written)
+        result.successText = WrittenText(AnnouncementWrittenLine(result.path));
+    return result;
 }
 
 QString AnnouncementWrittenLine(const QString &path)

@@ -36,8 +36,7 @@ using Run = std::function<ExportResult(const QString &folder, const RegistryProg
 // Runs an export under the hourglass with a progress box that shows on a long run; its button
 // stops the run.
 void RunWithProgress(shell::WorkingContext &context, shell::MessageService &messages,
-                     const QString &location, const Run &run,
-                     const std::function<QString(const QString &path)> &writtenLine)
+                     const QString &location, const Run &run)
 {
     const QString folder = files::ExportFolder();
     if (folder.isEmpty()) {
@@ -74,17 +73,17 @@ void RunWithProgress(shell::WorkingContext &context, shell::MessageService &mess
             return;
         }
     }
-    ShowExportResult(context, messages, result, writtenLine(result.path));
+    ShowExportResult(context, messages, result);
 }
 
 } // namespace
 
 void ShowExportResult(shell::WorkingContext &context, shell::MessageService &messages,
-                      const ExportResult &result, const QString &writtenLine)
+                      const ExportResult &result)
 {
     switch (result.outcome) {
     case ExportOutcome::Written:
-        messages.Info(ExportTitle(), WrittenText(writtenLine));
+        messages.Info(ExportTitle(), result.successText);
         return;
     case ExportOutcome::NoRows:
         // The title is the report's, which an export does not have.
@@ -121,8 +120,7 @@ bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService
         context, messages, QStringLiteral("CreateXML_200"),
         [&](const QString &folder, const RegistryProgress &progress) {
             return CreateXML_200(context.AppDatabase, engine, folder, sql, reportText, progress);
-        },
-        AnnouncementWrittenLine);
+        });
     return true;
 }
 

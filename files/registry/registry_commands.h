@@ -24,6 +24,6 @@ bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService
 // Shows how a run ended: the success box, the no-rows box, the check-results window (headings
 // by `checks.formName`) or the error.
 void ShowExportResult(shell::WorkingContext &context, shell::MessageService &messages,
-                      const ExportResult &result, const QString &writtenLine);
+                      const ExportResult &result);
 
 } // namespace registry
