@@ -1,6 +1,7 @@
 #include "files/registry/registry_commands.h"
 
 #include "files/registry/announcements.h"
+#include "files/registry/working_time.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
 #include "shell/error_box.h"
@@ -112,15 +113,32 @@ bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService
                            int reportCode, const QString &reportText, const QString &sql,
                            const QVariantList &filterValues)
 {
-    Q_UNUSED(filterValues);
+    db::Database &db = context.AppDatabase;
+    const std::int64_t company = context.CurrentCompanyId;
+    using Export = ExportResult (*)(db::Database &, std::int64_t, const QString &, const QString &,
+                                    const QVariantList &, const RegistryProgress &);
+    const auto working = [&](const char *location, Export run) {
+        RunWithProgress(context, messages, QLatin1String(location),
+                        [&](const QString &folder, const RegistryProgress &progress) {
+                            return run(db, company, folder, sql, filterValues, progress);
+                        });
+        return true;
+    };
+    if (reportCode == 517 && reportText == QLatin1String("WTOHoliday"))
+        return working("CreateXML_WTOHoliday", CreateXML_WTOHoliday);
     if (reportCode != 200 || reportText.isEmpty())
         return false;
+    if (reportText == QLatin1String("WSC"))
+        return working("CreateXML_WSC", CreateXML_WSC);
+    if (reportText == QLatin1String("WTOW"))
+        return working("CreateXML_WTOWEEKLY", CreateXML_WTOWEEKLY);
+    if (reportText == QLatin1String("WTO"))
+        return working("CreateXML_WTO", CreateXML_WTO);
     const pay::EngineContext engine = EngineContextOf(context);
-    RunWithProgress(
-        context, messages, QStringLiteral("CreateXML_200"),
-        [&](const QString &folder, const RegistryProgress &progress) {
-            return CreateXML_200(context.AppDatabase, engine, folder, sql, reportText, progress);
-        });
+    RunWithProgress(context, messages, QStringLiteral("CreateXML_200"),
+                    [&](const QString &folder, const RegistryProgress &progress) {
+                        return CreateXML_200(db, engine, folder, sql, reportText, progress);
+                    });
     return true;
 }
 

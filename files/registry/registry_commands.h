@@ -14,8 +14,9 @@ class WorkingContext;
 // be stopped, then the outcome shown to the clerk.
 namespace registry {
 
-// Runs the export of `reportText` over the rows of `sql` when the report code and text name one
-// ("E3"/"E7" of the contract listing 200, ...); false when they name none, nothing done.
+// Runs the export of `reportText` over the rows of `sql` when the report code and text name one:
+// on the contract listing (200) "WSC", "WTOW", "WTO" or any other text ("E3", "E7") for the
+// announcements; on the pay book (517) "WTOHoliday". False when they name none, nothing done.
 // `filterValues` are the report window's eleven filter slots.
 bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService &messages,
                            int reportCode, const QString &reportText, const QString &sql,

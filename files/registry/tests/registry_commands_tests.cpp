@@ -25,9 +25,10 @@ protected:
         session.WorkDate = QDate(2024, 9, 15);
     }
 
-    bool Run(int code, const QString &text, const QString &sql = ListingSql())
+    bool Run(int code, const QString &text, const QString &sql = ListingSql(),
+             const QVariantList &filters = {})
     {
-        return registry::RunRegistryFileExport(session, messages, code, text, sql);
+        return registry::RunRegistryFileExport(session, messages, code, text, sql, filters);
     }
 
     shell::WorkingContext session;
@@ -93,6 +94,49 @@ TEST_F(RegistryCommands, MissingHourlyWageOpensTheCheckResultsWithTheirOwnHeadin
                                   QStringLiteral("Βασιλείου|[ΣΥΜΒΑΣΗ] ΩΡΟΜΙΣΘΙΟ")}));
     EXPECT_TRUE(heading.startsWith(QStringLiteral("Θα πρέπει να συμπληρώσετε τα υποχρεωτικά")));
     EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
+    if (!grabbed)
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodScreenshot)
+{
+    EXPECT_FALSE(Run(517, QStringLiteral("EA")));
+    EXPECT_TRUE(answers.messages().empty());
+
+    // Two timetable days without a kind of work, and a contract without a timetable.
+    QStringList lines;
+    bool grabbed = false;
+    answers.Drive([&](QDialog &dialog) {
+        auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lsvTeachersResults"));
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            lines << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(3);
+        if (auto *details = dialog.findChild<QWidget *>(QStringLiteral("cmdDetails")))
+            QMetaObject::invokeMethod(details, "click");
+        grabbed = fixtures::GrabWindow(&dialog, QStringLiteral("registry_check_results_day_slots"));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(Run(200, QStringLiteral("WTOW"), ListingSql(),
+                    {QString(), QDate(2024, 9, 5), QString()}));
+    EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmTeachersResults")});
+    // Each builder lists its faults at its own count: the days' above the contract's.
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Αλεξίου|ΛΕΙΠΕΙ Η ΑΠΑΣΧΟΛΗΣΗ: Τρίτη"),
+                                  QStringLiteral("Αλεξίου|ΛΕΙΠΕΙ Η ΑΠΑΣΧΟΛΗΣΗ: Δευτέρα"),
+                                  QStringLiteral("Βασιλείου|ΔΕΝ ΥΠΑΡΧΕΙ ΩΡΟΛΟΓΙΟ ΠΡΟΓΡΑΜΜΑ")}));
+    EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
+
+    answers.Clear();
+    ASSERT_TRUE(Run(200, QStringLiteral("WTO"), ListingSql(),
+                    {QString(), QDate(2024, 9, 25), QDate(2024, 10, 5)}));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+    EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("Δεν γράφτηκε αρχείο")));
+
+    answers.Clear();
+    ASSERT_TRUE(Run(517, QStringLiteral("WTOHoliday"),
+                    QStringLiteral("SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay "
+                                   "INNER JOIN TeachersMaster ON PayMasterId = TeachersMaster.Id")));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].text.startsWith(QStringLiteral("Δεν υπάρχουν εγγραφές")));
     if (!grabbed)
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
