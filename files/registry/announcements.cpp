@@ -106,8 +106,7 @@ void Head(RecordWriter &w, const db::Recordset &row, const db::Recordset &compan
     w.Put("f_kad_kyria", RegistryText(c("KADCodeTax")), "[ΕΤΑΙΡΙΑ] - Κ.Α.Δ. (για τον ΟΑΕΔ)");
     for (const char *name : {"f_kad_deyt_1", "f_kad_deyt_2", "f_kad_deyt_3", "f_kad_deyt_4"})
         w.Empty(name);
-    w.Put("f_kad_pararthmatos", RegistryText(c("KADCodeTax")),
-          "[ΕΤΑΙΡΙΑ] - Κ.Α.Δ. (για τον ΟΑΕΔ)");
+    w.Put("f_kad_pararthmatos", RegistryText(c("KADCodeTax")), "[ΕΤΑΙΡΙΑ] - Κ.Α.Δ. (για τον ΟΑΕΔ)");
     w.Put("f_kallikratis_pararthmatos", RegistryText(c("KALCommunityCode")),
           "[ΕΤΑΙΡΙΑ] - ΚΩΔ. ΚΑΛΛΙΚΡΑΤ. ΔΗΜΟΤ. ΕΝΟΤΗΤΑΣ");
     w.Put("f_eponymo", RegistryText(r("SurName")), "ΕΠΩΝΥΜΟ");
@@ -127,9 +126,8 @@ void Head(RecordWriter &w, const db::Recordset &row, const db::Recordset &compan
     for (const char *name :
          {"f_date_ekdosis_lixi", "f_res_permit_inst", "f_res_permit_inst_type",
           "f_res_permit_inst_ar", "f_res_permit_inst_lixi", "f_res_permit_ap",
-          "f_res_permit_ap_type", "f_res_permit_ap_ar", "f_res_permit_ap_lixi",
-          "f_res_permit_visa", "f_res_permit_visa_ar", "f_res_permit_visa_from",
-          "f_res_permit_visa_to"})
+          "f_res_permit_ap_type", "f_res_permit_ap_ar", "f_res_permit_ap_lixi", "f_res_permit_visa",
+          "f_res_permit_visa_ar", "f_res_permit_visa_from", "f_res_permit_visa_to"})
         w.Empty(name);
     w.Put("f_marital_status", RegistryMaritalCode(r("FamilyStatus")), "ΟΙΚΟΓ. ΚΑΤΑΣΤΑΣΗ");
     w.Put("f_arithmos_teknon", RegistryChildrenText(r("Children")));
@@ -164,20 +162,17 @@ void Hire(RecordWriter &w, db::Database &db, const pay::EngineContext &context,
     const QString leave = Text(r("Apoxwrisitime"));
     w.Put("f_proslipsitime", RegistryTimeText(start), "[ΣΥΜΒΑΣΗ] - ΩΡΑ ΕΝΑΡΞΗΣ ΕΡΓΑΣΙΑΣ",
           Check::Plain, &start);
-    w.Put("f_apoxwrisitime", RegistryTimeText(leave),
-          "[ΣΥΜΒΑΣΗ] - ΩΡΑ ΑΠΟΧΩΡΗΣΗΣ ΑΠΟ ΤΗΝ ΕΡΓΑΣΙΑ", Check::Plain, &leave);
+    w.Put("f_apoxwrisitime", RegistryTimeText(leave), "[ΣΥΜΒΑΣΗ] - ΩΡΑ ΑΠΟΧΩΡΗΣΗΣ ΑΠΟ ΤΗΝ ΕΡΓΑΣΙΑ",
+          Check::Plain, &leave);
     const db::Value digital = r("Working_time_digital_organization");
-    w.Put("f_orario",
-          RegistryTimetableText(db, relationId, digital, r("TWorkingHours")));
-    w.Put("f_wresexternal",
-          RegistryTrue(r("HasTimetableFileForOAED")) && !RegistryTrue(digital)
-              ? QStringLiteral("1")
-              : QStringLiteral("0"));
+    w.Put("f_orario", RegistryTimetableText(db, relationId, digital, r("TWorkingHours")));
+    w.Put("f_wresexternal", RegistryTrue(r("HasTimetableFileForOAED")) && !RegistryTrue(digital)
+                                ? QStringLiteral("1")
+                                : QStringLiteral("0"));
     w.Put("f_week_hours", RegistryNumber1(NumberOrZero(r("WeekHoursForOAED"))));
     w.Put("f_orariodialeima", RegistryFieldText(r("RestHours")));
     w.Put("f_eidikothta", SpecialityText(row), "[ΣΥΜΒΑΣΗ] ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ");
-    w.Put("f_proipiresia", RegistryPrevServiceText(r("PrevService")), "ΠΡΟΥΠΗΡΕΣΙΑ",
-          Check::Oaed);
+    w.Put("f_proipiresia", RegistryPrevServiceText(r("PrevService")), "ΠΡΟΥΠΗΡΕΣΙΑ", Check::Oaed);
     w.Put("f_apodoxes",
           RegistryNumber2(RegistryMonthlyWage(db, context, relationId, masterId, r("PayWay"),
                                               r("HourAmntForOAED"), r("WeekHoursForOAED"))));
@@ -194,18 +189,16 @@ void Hire(RecordWriter &w, db::Database &db, const pay::EngineContext &context,
           "[ΣΥΜΒΑΣΗ] - ΧΑΡΑΚΤΗΡΙΣΜΟΣ ΕΡΓΑΖΟΜΕΝΟΥ");
     const QString special = RegistryText(r("SpecialCaseForOAED"));
     w.Put("f_special_case", special == QLatin1String("0") ? QString() : special);
-    for (const char *name : {"f_apoalliperioxi", "f_nationalityalli", "f_kallikratisalli",
-                             "f_responsible_position"})
+    for (const char *name :
+         {"f_apoalliperioxi", "f_nationalityalli", "f_kallikratisalli", "f_responsible_position"})
         w.Empty(name);
     w.Put("f_working_time_digital_organization", RegistryFlag(digital));
     const double fullHours = NumberOrZero(r("Full_employment_hours"));
     const QString fullText = fullHours == 0 ? QString() : regional::PlainNumberText(fullHours);
     w.Put("f_full_employment_hours", fullText.isEmpty() ? QString() : RegistryNumber1(fullHours),
-          "[ΣΥΜΒΑΣΗ] - ΣΥΜΒΑΤΙΚΕΣ ΕΒΔΟΜΑΔΙΑΙΕΣ ΩΡΕΣ ΠΛΗΡΟΥΣ ΑΠΑΣΧΟΛΗΣΗΣ", Check::Plain,
-          &fullText);
+          "[ΣΥΜΒΑΣΗ] - ΣΥΜΒΑΤΙΚΕΣ ΕΒΔΟΜΑΔΙΑΙΕΣ ΩΡΕΣ ΠΛΗΡΟΥΣ ΑΠΑΣΧΟΛΗΣΗΣ", Check::Plain, &fullText);
     const double weekDays = NumberOrZero(r("Week_days"));
-    w.Put("f_week_days",
-          weekDays == 0 ? QStringLiteral("5") : regional::PlainNumberText(weekDays));
+    w.Put("f_week_days", weekDays == 0 ? QStringLiteral("5") : regional::PlainNumberText(weekDays));
     w.Put("f_euelikto_wrario_minutes", RegistryText(r("Euelikto_wrario_minutes")));
     w.Put("f_working_card", RegistryFlag(r("Working_card")));
     w.Put("f_dialeimma_minutes", RegistryText(r("Dialeimma_minutes")));
@@ -262,8 +255,7 @@ void Departure(RecordWriter &w, db::Database &db, const pay::EngineContext &cont
     w.Put("f_lixisymbashdate", DateOrElse(r("RealEndDate"), r("EndDate")));
     w.Put("f_apolysisdate", RegistryDateText(r("EndDate")), "[ΣΥΜΒΑΣΗ] - ΗΜ/ΝΙΑ ΛΗΞΗΣ ΣΥΜΒΑΣΗΣ");
     w.Put("f_comments", Text(r("CommentsForOAED")).left(100).trimmed());
-    w.Put("f_logosperatosis", RegistryText(r("RelationEndReason")),
-          "[ΣΥΜΒΑΣΗ] - ΛΟΓΟΣ ΠΕΡΑΤΩΣΗΣ");
+    w.Put("f_logosperatosis", RegistryText(r("RelationEndReason")), "[ΣΥΜΒΑΣΗ] - ΛΟΓΟΣ ΠΕΡΑΤΩΣΗΣ");
     w.Empty("f_logosperatosiscomments");
 }
 
@@ -324,12 +316,12 @@ ExportResult CreateXML_200(db::Database &db, const pay::EngineContext &context,
                            const QString &folder, const QString &sql, const QString &report,
                            const RegistryProgress &progress)
 {
-    ExportResult result = RunRegistryExport(
-        db, context.CurrentCompanyId, folder, AnnouncementForm(report),
-        [&](RegistryDocument &document, CheckResults &checks) {
-            return BuildXML_200(db, context, context.CurrentCompanyId, sql, report, document,
-                                checks, progress);
-        });
+    ExportResult result =
+        RunRegistryExport(db, context.CurrentCompanyId, folder, AnnouncementForm(report),
+                          [&](RegistryDocument &document, CheckResults &checks) {
+                              return BuildXML_200(db, context, context.CurrentCompanyId, sql,
+                                                  report, document, checks, progress);
+                          });
     if (result.outcome == ExportOutcome::Written)
         result.successText = WrittenText(AnnouncementWrittenLine(result.path));
     return result;

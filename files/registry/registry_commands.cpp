@@ -65,12 +65,11 @@ void RunWithProgress(shell::WorkingContext &context, shell::MessageService &mess
         try {
             result = run(folder, report);
         } catch (const db::Error &error) {
-            shell::ShowError(messages, ExportTitle(), location, error.code() == 0 ? 1 : error.code(),
-                             error.message());
+            shell::ShowError(messages, ExportTitle(), location,
+                             error.code() == 0 ? 1 : error.code(), error.message());
             return;
         } catch (const std::exception &error) {
-            shell::ShowError(messages, ExportTitle(), location, 1,
-                             QString::fromUtf8(error.what()));
+            shell::ShowError(messages, ExportTitle(), location, 1, QString::fromUtf8(error.what()));
             return;
         }
     }

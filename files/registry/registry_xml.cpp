@@ -3,8 +3,8 @@
 #include "platform/files/files.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace registry {
 
@@ -38,8 +38,8 @@ bool IsBlank(const QString &value)
 
 void CheckResults::Insert(int position, CheckLine line)
 {
-    const auto index = std::clamp<std::size_t>(position < 1 ? 0 : std::size_t(position - 1), 0,
-                                               lines.size());
+    const auto index =
+        std::clamp<std::size_t>(position < 1 ? 0 : std::size_t(position - 1), 0, lines.size());
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
 }
 
@@ -134,8 +134,8 @@ QString RegistryFileName(const QString &taxNumber, const QString &ending)
     for (const QChar c : digits)
         if (c < u'0' || c > u'9')
             return {};
-    const QString nine = digits.size() >= 9 ? digits.right(9)
-                                            : QString(9 - digits.size(), u'0') + digits;
+    const QString nine =
+        digits.size() >= 9 ? digits.right(9) : QString(9 - digits.size(), u'0') + digits;
     return nine + ending;
 }
 
@@ -180,7 +180,8 @@ QString ExportTitle()
 
 QString NoRowsText()
 {
-    return QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+    return QStringLiteral(
+        "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
 }
 
 QString WrittenText(const QString &secondLine)

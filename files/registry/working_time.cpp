@@ -169,10 +169,10 @@ bool BuildXML_WTOAnalytics(db::Database &db, RegistryDocument &document, CheckRe
     const auto field = [day](const QString &name, int slot) {
         return day->Field(name + QString::number(slot));
     };
-    const QString dayName = WeekdayName(static_cast<int>(
-        day->Field(QStringLiteral("WorkingOrderNo")).isNull()
-            ? 0
-            : day->Field(QStringLiteral("WorkingOrderNo")).toInt()));
+    const QString dayName =
+        WeekdayName(static_cast<int>(day->Field(QStringLiteral("WorkingOrderNo")).isNull()
+                                         ? 0
+                                         : day->Field(QStringLiteral("WorkingOrderNo")).toInt()));
     const auto fail = [&](const QString &label) {
         checks.Check(QString(), &contract, label + dayName);
         return false;
@@ -196,8 +196,8 @@ bool BuildXML_WTOAnalytics(db::Database &db, RegistryDocument &document, CheckRe
             const bool hasFrom = !from.trimmed().isEmpty();
             const bool hasTo = !to.trimmed().isEmpty();
             // A time the registry cannot read is refused with the slot's other faults.
-            const bool readable = (!hasFrom || ClockTime(from.trimmed())) &&
-                                  (!hasTo || ClockTime(to.trimmed()));
+            const bool readable =
+                (!hasFrom || ClockTime(from.trimmed())) && (!hasTo || ClockTime(to.trimmed()));
             if ((free && (hasFrom || hasTo)) || (!free && (!hasFrom || !hasTo)) || !readable)
                 return fail(QStringLiteral("ΩΡΑΡΙΟ ΕΡΓΑΣΙΑΣ ΣΤΟ ΩΡΟΛΟΓΙΟ: "));
         } else if (slot == 0) {
@@ -392,13 +392,15 @@ ExportResult CreateXML_WTOWEEKLY(db::Database &db, std::int64_t companyId, const
 {
     const WtoForm form = WtoFile(
         "-WTOWEEKLY.xml",
-        QStringLiteral("Το Αρχείο [Οργάνωση Χρόνου Εργασίας - Σταθερό Εβδομαδιαίο] αποθηκεύτηκε στο "));
+        QStringLiteral(
+            "Το Αρχείο [Οργάνωση Χρόνου Εργασίας - Σταθερό Εβδομαδιαίο] αποθηκεύτηκε στο "));
     return RunWorkingTime(
         db, companyId, folder, sql, form,
         [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
             db::Recordset &rows, int &count) {
-            const CompanyHead head{CompanyBranchText(company),       {}, {}, false,
-                                   FilterDateText(Slot(filters, 1)), FilterDateText(Slot(filters, 2))};
+            const CompanyHead head{
+                CompanyBranchText(company),      {}, {}, false, FilterDateText(Slot(filters, 1)),
+                FilterDateText(Slot(filters, 2))};
             return BuildWtoCompany(
                 document, results, head, rows,
                 [&](db::Recordset &contracts, BuilderChecks &checks, int &records) {
@@ -416,8 +418,8 @@ ExportResult CreateXML_WTOWEEKLY(db::Database &db, std::int64_t companyId, const
                             QString day = Text(days.Field(QStringLiteral("WorkingOrderNo")));
                             if (day == QLatin1String("7"))
                                 day = QStringLiteral("0");
-                            TimetableRecord(db, document, results, checks, row, "f_day", day,
-                                            false, &days);
+                            TimetableRecord(db, document, results, checks, row, "f_day", day, false,
+                                            &days);
                         }
                     });
                 },
@@ -452,16 +454,17 @@ ExportResult CreateXML_WTO(db::Database &db, std::int64_t companyId, const QStri
                               .arg(Dmy(*first), Dmy(*last));
         return refused;
     }
-    const WtoForm form = WtoFile(
-        "-WTODAILY.xml",
-        QStringLiteral("Το Αρχείο [Οργάνωση Χρόνου Εργασίας - Μεταβαλλόμενο ανά ημέρα] "
-                       "αποθηκεύτηκε στο "));
+    const WtoForm form =
+        WtoFile("-WTODAILY.xml",
+                QStringLiteral("Το Αρχείο [Οργάνωση Χρόνου Εργασίας - Μεταβαλλόμενο ανά ημέρα] "
+                               "αποθηκεύτηκε στο "));
     return RunWorkingTime(
         db, companyId, folder, sql, form,
         [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
             db::Recordset &rows, int &count) {
-            const CompanyHead head{CompanyBranchText(company),       {}, {}, false,
-                                   FilterDateText(Slot(filters, 1)), FilterDateText(Slot(filters, 2))};
+            const CompanyHead head{
+                CompanyBranchText(company),      {}, {}, false, FilterDateText(Slot(filters, 1)),
+                FilterDateText(Slot(filters, 2))};
             return BuildWtoCompany(
                 document, results, head, rows,
                 [&](db::Recordset &contracts, BuilderChecks &checks, int &records) {
@@ -485,8 +488,8 @@ ExportResult CreateXML_WTO(db::Database &db, std::int64_t companyId, const QStri
                                                "AND WorkingOrderNo = ?"),
                                 {db::Value(static_cast<long long>(contract)),
                                  lines[i][pay::line::Weekday].toInt()});
-                            TimetableRecord(db, document, results, checks, row, "f_date",
-                                            dateText, true, day.Eof() ? nullptr : &day);
+                            TimetableRecord(db, document, results, checks, row, "f_date", dateText,
+                                            true, day.Eof() ? nullptr : &day);
                         }
                     });
                 },
@@ -494,9 +497,9 @@ ExportResult CreateXML_WTO(db::Database &db, std::int64_t companyId, const QStri
         });
 }
 
-ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId,
-                                  const QString &folder, const QString &sql,
-                                  const QVariantList &filters, const RegistryProgress &progress)
+ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId, const QString &folder,
+                                  const QString &sql, const QVariantList &filters,
+                                  const RegistryProgress &progress)
 {
     const bool correction = Slot(filters, 3).toInt() == 1;
     WtoForm form = WtoFile(correction ? "-WTOHolidayCor.xml" : "-WTOHoliday.xml",
@@ -520,11 +523,14 @@ ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId,
                 document, results, head, rows,
                 [&](db::Recordset &pays, BuilderChecks &checks, int &records) {
                     return EachRow(pays, progress, records, [&](const db::Recordset &pay) {
-                        const auto p = [&pay](const char *c) { return pay.Field(QLatin1String(c)); };
+                        const auto p = [&pay](const char *c) {
+                            return pay.Field(QLatin1String(c));
+                        };
                         if (!FilterDate(p("PayAbsentStartDate").toVariant()) ||
                             !FilterDate(p("PayAbsentEndDate").toVariant())) {
-                            checks.Check(QString(), &pay,
-                                         QStringLiteral("ΛΑΝΘΑΣΜΕΝΕΣ ΗΜΕΡΟΜΗΝΙΕΣ ΑΔΕΙΩΝ [ΑΠΟ-ΕΩΣ]"));
+                            checks.Check(
+                                QString(), &pay,
+                                QStringLiteral("ΛΑΝΘΑΣΜΕΝΕΣ ΗΜΕΡΟΜΗΝΙΕΣ ΑΔΕΙΩΝ [ΑΠΟ-ΕΩΣ]"));
                             return;
                         }
                         db::Recordset days = db.Query(
@@ -539,10 +545,10 @@ ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId,
                         }
                         const db::Value kind = p("PayWTOTypeId");
                         const QString code =
-                            kind.isNull() ? QString()
-                                          : WtoTypeText(db, kind.toInt(), 1).trimmed();
+                            kind.isNull() ? QString() : WtoTypeText(db, kind.toInt(), 1).trimmed();
                         // A leave without a kind the registry knows cannot be declared.
-                        const bool kindKnown = !kind.isNull() && kind.toInt() > 0 && !code.isEmpty();
+                        const bool kindKnown =
+                            !kind.isNull() && kind.toInt() > 0 && !code.isEmpty();
                         for (; !days.Eof(); days.MoveNext()) {
                             document.StartRecord(QStringLiteral("ErgazomenoiWTO"));
                             document.Break(4);

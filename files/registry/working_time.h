@@ -29,9 +29,8 @@ ExportResult CreateXML_WTOWEEKLY(db::Database &db, std::int64_t companyId, const
 ExportResult CreateXML_WTO(db::Database &db, std::int64_t companyId, const QString &folder,
                            const QString &sql, const QVariantList &filters,
                            const RegistryProgress &progress = {});
-ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId,
-                                  const QString &folder, const QString &sql,
-                                  const QVariantList &filters,
+ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId, const QString &folder,
+                                  const QString &sql, const QVariantList &filters,
                                   const RegistryProgress &progress = {});
 
 // A date filter as the registry writes it: dd/mm/yyyy when it reads as a date, else as given.

@@ -108,10 +108,9 @@ public:
 
     void PayIn(std::int64_t contract, std::int64_t item, double amount)
     {
-        Insert(db(), "TeachersRelationsPayIn",
-               {{"TeachersRelations_ID", contract},
-                {"RelationsPayIn_ID", item},
-                {"NewAmnt", amount}});
+        Insert(
+            db(), "TeachersRelationsPayIn",
+            {{"TeachersRelations_ID", contract}, {"RelationsPayIn_ID", item}, {"NewAmnt", amount}});
     }
 
     // The contract listing of the current company as the report window builds it.
@@ -121,7 +120,8 @@ public:
                    "SELECT DISTINCT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, "
                    "Relations.* FROM ((TeachersCompanies INNER JOIN TeachersRelations ON "
                    "(TeachersCompanies.TeachersCompaniesCompanyId = TeachersRelations.CompanyId) "
-                   "AND (TeachersCompanies.TeachersCompaniesMasterId = TeachersRelations.MasterId)) "
+                   "AND (TeachersCompanies.TeachersCompaniesMasterId = "
+                   "TeachersRelations.MasterId)) "
                    "INNER JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = "
                    "TeachersMaster.ID) INNER JOIN Relations ON TeachersRelations.RelationId = "
                    "Relations.Id WHERE TeachersCompaniesCompanyId = 7 ") +
@@ -135,7 +135,6 @@ public:
     std::int64_t salaryItem = 0;
     std::int64_t allowanceItem = 0;
 };
-
 
 // Two contracts: a fixed-term salaried one (items 650 and 50) and a daily one (H 5, W 20).
 class AnnouncementData : public RegistryData {
@@ -200,11 +199,11 @@ public:
         // Stored Tuesday first: the text still reads in week order.
         for (int day : {2, 1})
             Insert(db(), "TeachersWorkingHours",
-                                      {{"TeacherRelationId", salaried},
-                                       {"WorkingOrderNo", day},
-                                       {"WorkingWeek", 1},
-                                       {"WorkingHoursFrom0", QStringLiteral("0830")},
-                                       {"WorkingHoursTo0", QStringLiteral("1430")}});
+                   {{"TeacherRelationId", salaried},
+                    {"WorkingOrderNo", day},
+                    {"WorkingWeek", 1},
+                    {"WorkingHoursFrom0", QStringLiteral("0830")},
+                    {"WorkingHoursTo0", QStringLiteral("1430")}});
 
         petros = Employee({{"SurName", QStringLiteral("Βασιλείου")},
                            {"Name", QStringLiteral("Πέτρος")},
@@ -220,37 +219,38 @@ public:
                            {"TaxNo", QStringLiteral("987654321")},
                            {"AMKA", QStringLiteral("20119012345")},
                            {"EducationLevelCode", QStringLiteral("04")}});
-        daily = Contract(petros, {{"PayWay", 2},
-                                  {"TBranch", QStringLiteral("1")},
-                                  {"StartDate", QStringLiteral("2024-10-01")},
-                                  {"StartDateForOAED", QStringLiteral("2024-10-02")},
-                                  {"EndDate", QStringLiteral("2024-12-31")},
-                                  {"RealEndDate", QStringLiteral("2024-12-20")},
-                                  {"SubRelation", 0},
-                                  {"StartTime", QStringLiteral("0900")},
-                                  {"Apoxwrisitime", QStringLiteral("1300")},
-                                  {"Working_time_digital_organization", 0},
-                                  {"HasTimetableFileForOAED", -1},
-                                  {"TWorkingHours", QStringLiteral("Δευτέρα-Παρασκευή 09:00-13:00")},
-                                  {"WeekHoursForOAED", 20},
-                                  {"TSpecialityCode", QStringLiteral("913010")},
-                                  {"PrevService", QStringLiteral("2,5")},
-                                  {"HourAmntForOAED", 5},
-                                  {"IsFirstTimeInsurance", -1},
-                                  {"RelationStatus", 1},
-                                  {"HasTermsForRelation", 0},
-                                  {"CharacterizationForOAED", 2},
-                                  {"SpecialCaseForOAED", 3},
-                                  {"Full_employment_hours", 37.5},
-                                  {"Working_card", 0},
-                                  {"Dialeimma_minutes", 0},
-                                  {"Dialeimma_entos_wrariou", 0},
-                                  {"HasOaedReference", -1},
-                                  {"IsByOaed", -1},
-                                  {"OaedProgramCode", QStringLiteral("PRG01")},
-                                  {"HasOaedEpidoma", -1},
-                                  {"EpidomaOaedCode", QStringLiteral("654321")},
-                                  {"RelationEndReason", 0}});
+        daily =
+            Contract(petros, {{"PayWay", 2},
+                              {"TBranch", QStringLiteral("1")},
+                              {"StartDate", QStringLiteral("2024-10-01")},
+                              {"StartDateForOAED", QStringLiteral("2024-10-02")},
+                              {"EndDate", QStringLiteral("2024-12-31")},
+                              {"RealEndDate", QStringLiteral("2024-12-20")},
+                              {"SubRelation", 0},
+                              {"StartTime", QStringLiteral("0900")},
+                              {"Apoxwrisitime", QStringLiteral("1300")},
+                              {"Working_time_digital_organization", 0},
+                              {"HasTimetableFileForOAED", -1},
+                              {"TWorkingHours", QStringLiteral("Δευτέρα-Παρασκευή 09:00-13:00")},
+                              {"WeekHoursForOAED", 20},
+                              {"TSpecialityCode", QStringLiteral("913010")},
+                              {"PrevService", QStringLiteral("2,5")},
+                              {"HourAmntForOAED", 5},
+                              {"IsFirstTimeInsurance", -1},
+                              {"RelationStatus", 1},
+                              {"HasTermsForRelation", 0},
+                              {"CharacterizationForOAED", 2},
+                              {"SpecialCaseForOAED", 3},
+                              {"Full_employment_hours", 37.5},
+                              {"Working_card", 0},
+                              {"Dialeimma_minutes", 0},
+                              {"Dialeimma_entos_wrariou", 0},
+                              {"HasOaedReference", -1},
+                              {"IsByOaed", -1},
+                              {"OaedProgramCode", QStringLiteral("PRG01")},
+                              {"HasOaedEpidoma", -1},
+                              {"EpidomaOaedCode", QStringLiteral("654321")},
+                              {"RelationEndReason", 0}});
         PayIn(daily, allowanceItem, 50);
     }
 

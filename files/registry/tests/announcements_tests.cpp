@@ -16,10 +16,9 @@ protected:
     registry::ExportResult Export(const QString &report, const QString &condition = QString(),
                                   const registry::RegistryProgress &progress = {})
     {
-        return registry::CreateXML_200(db(), context, exportFolder(), ListingSql(condition),
-                                       report, progress);
+        return registry::CreateXML_200(db(), context, exportFolder(), ListingSql(condition), report,
+                                       progress);
     }
-
 };
 
 TEST_F(Announcements, HireAndDepartureFilesEqualTheGoldenOnesAndAreWellFormed)
@@ -28,9 +27,9 @@ TEST_F(Announcements, HireAndDepartureFilesEqualTheGoldenOnesAndAreWellFormed)
         const registry::ExportResult result = Export(QString::fromLatin1(report));
         ASSERT_EQ(result.outcome, registry::ExportOutcome::Written)
             << report << result.message.toStdString();
-        EXPECT_EQ(result.path,
-                  QDir(exportFolder()).filePath(QStringLiteral("012345678-Anaggelies") + report +
-                                                QStringLiteral(".xml")));
+        EXPECT_EQ(result.path, QDir(exportFolder())
+                                   .filePath(QStringLiteral("012345678-Anaggelies") + report +
+                                             QStringLiteral(".xml")));
         const QString golden = registry_fixtures::GoldenPath(
             report == QByteArray("E3") ? "announcements_e3.xml" : "announcements_e7.xml");
         EXPECT_EQ(registry_fixtures::ReadFile(result.path), registry_fixtures::ReadFile(golden))

@@ -43,14 +43,14 @@ TEST_F(RegistryCommands, WrittenNoRowsAndOtherReportsAsTheClerkSeesThem)
     EXPECT_TRUE(answers.messages().empty());
 
     ASSERT_TRUE(Run(200, QStringLiteral("E3")));
-    const QString path = QDir(exportFolder()).filePath(QStringLiteral("012345678-AnaggeliesE3.xml"));
+    const QString path =
+        QDir(exportFolder()).filePath(QStringLiteral("012345678-AnaggeliesE3.xml"));
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Information);
     EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Εξαγωγή σε XML"));
-    EXPECT_EQ(answers.messages()[0].text,
-              QStringLiteral("Η Διαδικασία ολοκληρώθηκε επιτυχώς!\r\n"
-                             "Το Αρχείο Προσωπικού αποθηκεύτηκε στο ") +
-                  path);
+    EXPECT_EQ(answers.messages()[0].text, QStringLiteral("Η Διαδικασία ολοκληρώθηκε επιτυχώς!\r\n"
+                                                         "Το Αρχείο Προσωπικού αποθηκεύτηκε στο ") +
+                                              path);
     EXPECT_EQ(registry_fixtures::ReadFile(path),
               registry_fixtures::ReadFile(registry_fixtures::GoldenPath("announcements_e3.xml")));
 
@@ -115,8 +115,8 @@ TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodScr
         grabbed = fixtures::GrabWindow(&dialog, QStringLiteral("registry_check_results_day_slots"));
         return int(QDialog::Accepted);
     });
-    ASSERT_TRUE(Run(200, QStringLiteral("WTOW"), ListingSql(),
-                    {QString(), QDate(2024, 9, 5), QString()}));
+    ASSERT_TRUE(
+        Run(200, QStringLiteral("WTOW"), ListingSql(), {QString(), QDate(2024, 9, 5), QString()}));
     EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmTeachersResults")});
     // Each builder lists its faults at its own count: the days' above the contract's.
     EXPECT_EQ(lines, QStringList({QStringLiteral("Αλεξίου|ΛΕΙΠΕΙ Η ΑΠΑΣΧΟΛΗΣΗ: Τρίτη"),
@@ -132,9 +132,10 @@ TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodScr
     EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("Δεν γράφτηκε αρχείο")));
 
     answers.Clear();
-    ASSERT_TRUE(Run(517, QStringLiteral("WTOHoliday"),
-                    QStringLiteral("SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay "
-                                   "INNER JOIN TeachersMaster ON PayMasterId = TeachersMaster.Id")));
+    ASSERT_TRUE(
+        Run(517, QStringLiteral("WTOHoliday"),
+            QStringLiteral("SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay "
+                           "INNER JOIN TeachersMaster ON PayMasterId = TeachersMaster.Id")));
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_TRUE(answers.messages()[0].text.startsWith(QStringLiteral("Δεν υπάρχουν εγγραφές")));
     if (!grabbed)

@@ -57,7 +57,8 @@ protected:
             Day(first, day, {{kWork, "0800", "1400"}});
         // A first slot of rest without times is the whole day, whatever follows it.
         Day(first, 6, {{kRest, nullptr, nullptr}, {kWork, "0900", "1000"}});
-        Day(second, 1, {{kWork, "08:30", "12:30"}, {0, nullptr, nullptr}, {kTelework, "1700", "1900"}});
+        Day(second, 1,
+            {{kWork, "08:30", "12:30"}, {0, nullptr, nullptr}, {kTelework, "1700", "1900"}});
         for (int day = 2; day <= 5; ++day)
             Day(second, day, {{kWork, "0900", "1300"}});
         Day(second, 6, {{kNoWork, nullptr, nullptr}});
@@ -75,7 +76,8 @@ protected:
                            {"PayAbsentEndDate", QStringLiteral("2024-03-14")},
                            {"PayWTOTypeId", kRegularLeave}});
         for (const char *day : {"2024-03-14", "2024-03-12", "2024-03-13"})
-            Insert(db(), "TeachersPayDates", {{"PayId", leavePay}, {"AbsentDate", QString::fromLatin1(day)}});
+            Insert(db(), "TeachersPayDates",
+                   {{"PayId", leavePay}, {"AbsentDate", QString::fromLatin1(day)}});
     }
 
     std::int64_t Person(const char *taxNo, const char *surname, const char *name,
@@ -89,9 +91,8 @@ protected:
 
     void Day(std::int64_t contract, int weekday, std::vector<Slot> daySlots, int week = 1)
     {
-        Columns columns{{"TeacherRelationId", contract},
-                        {"WorkingOrderNo", weekday},
-                        {"WorkingWeek", week}};
+        Columns columns{
+            {"TeacherRelationId", contract}, {"WorkingOrderNo", weekday}, {"WorkingWeek", week}};
         static const char *kTypes[] = {"WorkingTypeId0", "WorkingTypeId1", "WorkingTypeId2",
                                        "WorkingTypeId3", "WorkingTypeId4"};
         static const char *kFrom[] = {"WorkingHoursFrom0", "WorkingHoursFrom1", "WorkingHoursFrom2",
@@ -100,10 +101,12 @@ protected:
                                     "WorkingHoursTo3", "WorkingHoursTo4"};
         for (std::size_t i = 0; i < daySlots.size(); ++i) {
             columns.push_back({kTypes[i], daySlots[i].type});
-            columns.push_back({kFrom[i], daySlots[i].from ? db::Value(QString::fromLatin1(daySlots[i].from))
-                                                       : db::Value()});
-            columns.push_back({kTo[i], daySlots[i].to ? db::Value(QString::fromLatin1(daySlots[i].to))
-                                                   : db::Value()});
+            columns.push_back({kFrom[i], daySlots[i].from
+                                             ? db::Value(QString::fromLatin1(daySlots[i].from))
+                                             : db::Value()});
+            columns.push_back({kTo[i], daySlots[i].to
+                                           ? db::Value(QString::fromLatin1(daySlots[i].to))
+                                           : db::Value()});
         }
         Insert(db(), "TeachersWorkingHours", columns);
     }
@@ -167,7 +170,8 @@ protected:
         db().Execute(QStringLiteral("SAVEPOINT scenario"));
         c.change();
         const bool leave = c.run == registry::CreateXML_WTOHoliday;
-        const registry::ExportResult result = Run(c.run, c.filters, leave ? LeaveSql() : ListingSql());
+        const registry::ExportResult result =
+            Run(c.run, c.filters, leave ? LeaveSql() : ListingSql());
         db().Execute(QStringLiteral("ROLLBACK TO scenario"));
         db().Execute(QStringLiteral("RELEASE scenario"));
         EXPECT_EQ(result.outcome, registry::ExportOutcome::Failures) << c.label;
@@ -192,7 +196,8 @@ void ExpectValid(const QString &path, const char *schema)
     QProcess lint;
     lint.start(QStringLiteral("xmllint"), {"--noout", "--schema", xsd, path});
     ASSERT_TRUE(lint.waitForFinished());
-    EXPECT_EQ(lint.exitCode(), 0) << path.toStdString() << lint.readAllStandardError().toStdString();
+    EXPECT_EQ(lint.exitCode(), 0) << path.toStdString()
+                                  << lint.readAllStandardError().toStdString();
 }
 
 TEST_F(WorkingTime, FilesEqualTheGoldenOnesAndPassTheRegistrysSchemas)
@@ -252,27 +257,39 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
     const QVariantList september = Filters({{1, QDate(2024, 9, 1)}, {2, QDate(2024, 9, 30)}});
     const Case cases[] = {
         {"work without its to time",
-         [this] { SetSlot(first, 1, "WorkingHoursTo0 = NULL"); }, registry::CreateXML_WTOWEEKLY,
-         week, {"Αλεξίου|ΩΡΑΡΙΟ ΕΡΓΑΣΙΑΣ ΣΤΟ ΩΡΟΛΟΓΙΟ: Δευτέρα"}},
+         [this] { SetSlot(first, 1, "WorkingHoursTo0 = NULL"); },
+         registry::CreateXML_WTOWEEKLY,
+         week,
+         {"Αλεξίου|ΩΡΑΡΙΟ ΕΡΓΑΣΙΑΣ ΣΤΟ ΩΡΟΛΟΓΙΟ: Δευτέρα"}},
         {"a time the registry cannot read",
          [this] { SetSlot(second, 3, "WorkingHoursFrom0 = '830'"); },
-         registry::CreateXML_WTOWEEKLY, week,
+         registry::CreateXML_WTOWEEKLY,
+         week,
          {"Βασιλείου|ΩΡΑΡΙΟ ΕΡΓΑΣΙΑΣ ΣΤΟ ΩΡΟΛΟΓΙΟ: Τετάρτη"}},
-        {"rest with a time", [this] { SetSlot(second, 7, "WorkingHoursFrom0 = '1000'"); },
-         registry::CreateXML_WTOWEEKLY, week,
+        {"rest with a time",
+         [this] { SetSlot(second, 7, "WorkingHoursFrom0 = '1000'"); },
+         registry::CreateXML_WTOWEEKLY,
+         week,
          {"Βασιλείου|ΩΡΑΡΙΟ ΕΡΓΑΣΙΑΣ ΣΤΟ ΩΡΟΛΟΓΙΟ: Κυριακή"}},
-        {"first slot without a kind", [this] { SetSlot(first, 2, "WorkingTypeId0 = 0"); },
-         registry::CreateXML_WTOWEEKLY, week, {"Αλεξίου|ΛΕΙΠΕΙ Η ΑΠΑΣΧΟΛΗΣΗ: Τρίτη"}},
+        {"first slot without a kind",
+         [this] { SetSlot(first, 2, "WorkingTypeId0 = 0"); },
+         registry::CreateXML_WTOWEEKLY,
+         week,
+         {"Αλεξίου|ΛΕΙΠΕΙ Η ΑΠΑΣΧΟΛΗΣΗ: Τρίτη"}},
         {"later slot with times but no kind",
          [this] { SetSlot(first, 4, "WorkingHoursFrom3 = '1500'"); },
-         registry::CreateXML_WTOWEEKLY, week, {"Αλεξίου|ΩΡΑΡΙΟ ΧΩΡΙΣ ΑΠΑΣΧΟΛΗΣΗ: Πέμπτη"}},
+         registry::CreateXML_WTOWEEKLY,
+         week,
+         {"Αλεξίου|ΩΡΑΡΙΟ ΧΩΡΙΣ ΑΠΑΣΧΟΛΗΣΗ: Πέμπτη"}},
         {"no timetable",
          [this] {
              db().Execute(QStringLiteral("DELETE FROM TeachersWorkingHours WHERE "
                                          "TeacherRelationId = ?"),
                           {db::Value(static_cast<long long>(second))});
          },
-         registry::CreateXML_WTOWEEKLY, week, {"Βασιλείου|ΔΕΝ ΥΠΑΡΧΕΙ ΩΡΟΛΟΓΙΟ ΠΡΟΓΡΑΜΜΑ"}},
+         registry::CreateXML_WTOWEEKLY,
+         week,
+         {"Βασιλείου|ΔΕΝ ΥΠΑΡΧΕΙ ΩΡΟΛΟΓΙΟ ΠΡΟΓΡΑΜΜΑ"}},
         {"no Saturday row in a month",
          [this] {
              db().Execute(QStringLiteral("DELETE FROM TeachersWorkingHours WHERE "
@@ -287,7 +304,8 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
                                          "TeacherRelationId = ? AND WorkingOrderNo = 6"),
                           {db::Value(static_cast<long long>(second))});
          },
-         registry::CreateXML_WTO, Filters({{1, QDate(2024, 9, 1)}, {2, QDate(2024, 9, 7)}}),
+         registry::CreateXML_WTO,
+         Filters({{1, QDate(2024, 9, 1)}, {2, QDate(2024, 9, 7)}}),
          {"Βασιλείου|ΔΕΝ ΥΠΑΡΧΕΙ ΩΡΟΛΟΓΙΟ ΠΡΟΓΡΑΜΜΑ"}},
         {"no digital organisation and no branch",
          [this] {
@@ -295,16 +313,19 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
                                          "Working_time_digital_organization = 0"));
              db().Execute(QStringLiteral("UPDATE Companies SET CompanyBranch = ' '"));
          },
-         registry::CreateXML_WSC, Filters({{1, QDate(2024, 3, 1)}}),
+         registry::CreateXML_WSC,
+         Filters({{1, QDate(2024, 3, 1)}}),
          {"Αλεξίου|[ΣΥΜΒΑΣΗ] - ΨΗΦΙΑΚΗ ΟΡΓΑΝΩΣΗ ΧΡΟΝΟΥ ΕΡΓΑΣΙΑΣ-(ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΝΑΙ)",
           "Βασιλείου|[ΣΥΜΒΑΣΗ] - ΨΗΦΙΑΚΗ ΟΡΓΑΝΩΣΗ ΧΡΟΝΟΥ ΕΡΓΑΣΙΑΣ-(ΠΡΕΠΕΙ ΝΑ ΕΙΝΑΙ ΝΑΙ)",
           "|[ΕΤΑΙΡΙΑ] - ΑΑ ΠΑΡΑΡΤΗΜΑΤΟΣ"}},
-        {"no full-time hours", [this] {
+        {"no full-time hours",
+         [this] {
              db().Execute(QStringLiteral("UPDATE TeachersRelations SET Full_employment_hours = "
                                          "NULL WHERE Id = ?"),
                           {db::Value(static_cast<long long>(first))});
          },
-         registry::CreateXML_WSC, Filters({{1, QDate(2024, 3, 1)}}),
+         registry::CreateXML_WSC,
+         Filters({{1, QDate(2024, 3, 1)}}),
          {"Αλεξίου|[ΣΥΜΒΑΣΗ] - ΣΥΜΒΑΤΙΚΕΣ ΕΒΔΟΜΑΔΙΑΙΕΣ ΩΡΕΣ ΠΛΗΡΟΥΣ ΑΠΑΣΧΟΛΗΣΗΣ"}},
         {"leave of kind 0",
          [this] { db().Execute(QStringLiteral("UPDATE TeachersPay SET PayWTOTypeId = 0")); },
@@ -315,16 +336,18 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
          registry::CreateXML_WTOHoliday, Filters({}),
          QStringList(3, QStringLiteral("Αλεξίου|ΛΑΝΘΑΣΜΕΝΟΣ ΤΥΠΟΣ ΑΔΕΙΑΣ"))},
         {"leave without absence dates",
-         [this] {
-             db().Execute(QStringLiteral("UPDATE TeachersPay SET PayAbsentEndDate = NULL"));
-         },
-         registry::CreateXML_WTOHoliday, Filters({}),
+         [this] { db().Execute(QStringLiteral("UPDATE TeachersPay SET PayAbsentEndDate = NULL")); },
+         registry::CreateXML_WTOHoliday,
+         Filters({}),
          {"Αλεξίου|ΛΑΝΘΑΣΜΕΝΕΣ ΗΜΕΡΟΜΗΝΙΕΣ ΑΔΕΙΩΝ [ΑΠΟ-ΕΩΣ]"}},
         {"leave without stored days",
          [this] { db().Execute(QStringLiteral("DELETE FROM TeachersPayDates")); },
-         registry::CreateXML_WTOHoliday, Filters({}),
+         registry::CreateXML_WTOHoliday,
+         Filters({}),
          {"Αλεξίου|ΔΕΝ ΒΡΕΘΗΚΑΝ ΕΠΙΛΕΓΜΕΝΕΣ ΗΜΕΡΕΣ ΣΤΗΝ ΜΙΣΘΟΔΟΣΙΑ"}},
-        {"correction without a number", [] {}, registry::CreateXML_WTOHoliday,
+        {"correction without a number",
+         [] {},
+         registry::CreateXML_WTOHoliday,
          Filters({{3, 1}, {5, QDate(2024, 3, 5)}}),
          {"|ΔΕΝ ΕΧΕΙ ΣΥΜΠΛΗΘΩΘΕΙ Ο ΑΡ. ΠΡΩΤΟΚΟΛΛΟΥ ΑΡΧΙΚΗΣ ΔΗΛΩΣΗΣ"}},
     };
@@ -338,8 +361,8 @@ TEST_F(WorkingTime, CountsCorrectionsAndPeriods)
     const std::int64_t third = Contract(Person("111222333", "Γεωργίου", "Άννα", "Κώστας"),
                                         {{"Working_time_digital_organization", -1}});
     for (int day = 1; day <= 7; ++day)
-        Day(third, day, {{day < 6 ? kWork : kRest, day < 6 ? "0800" : nullptr,
-                          day < 6 ? "1200" : nullptr}});
+        Day(third, day,
+            {{day < 6 ? kWork : kRest, day < 6 ? "0800" : nullptr, day < 6 ? "1200" : nullptr}});
     const registry::ExportResult weekly =
         Run(registry::CreateXML_WTOWEEKLY, Filters({{1, QDate(2024, 9, 5)}}));
     ASSERT_EQ(weekly.outcome, registry::ExportOutcome::Written);
@@ -347,9 +370,9 @@ TEST_F(WorkingTime, CountsCorrectionsAndPeriods)
     EXPECT_EQ(registry_fixtures::ReadFile(weekly.path).count("<ErgazomenoiWTO "), 21);
 
     // A correction names the declaration it corrects and goes to a file of its own.
-    const registry::ExportResult corrected = Run(
-        registry::CreateXML_WTOHoliday,
-        Filters({{3, 1}, {4, QStringLiteral(" 4711 ")}, {5, QDate(2024, 3, 5)}}), LeaveSql());
+    const registry::ExportResult corrected =
+        Run(registry::CreateXML_WTOHoliday,
+            Filters({{3, 1}, {4, QStringLiteral(" 4711 ")}, {5, QDate(2024, 3, 5)}}), LeaveSql());
     ASSERT_EQ(corrected.outcome, registry::ExportOutcome::Written)
         << Lines(corrected).join(u'\n').toStdString();
     EXPECT_TRUE(corrected.path.endsWith(QStringLiteral("/012345678-WTOHolidayCor.xml")));
@@ -366,8 +389,7 @@ TEST_F(WorkingTime, CountsCorrectionsAndPeriods)
     } periods[] = {
         {"not a date", Filters({{1, QStringLiteral("abc")}, {2, QDate(2024, 9, 7)}}),
          "ημερομηνίες"},
-        {"backwards", Filters({{1, QDate(2024, 9, 7)}, {2, QDate(2024, 9, 1)}}),
-         "είναι πριν από"},
+        {"backwards", Filters({{1, QDate(2024, 9, 7)}, {2, QDate(2024, 9, 1)}}), "είναι πριν από"},
         {"leaves the month", Filters({{1, QDate(2024, 9, 25)}, {2, QDate(2024, 10, 5)}}),
          "25/09/2024 - 05/10/2024"},
     };
