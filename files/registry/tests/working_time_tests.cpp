@@ -307,10 +307,14 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
          registry::CreateXML_WTO,
          Filters({{1, QDate(2024, 9, 1)}, {2, QDate(2024, 9, 7)}}),
          {"Βασιλείου|ΔΕΝ ΥΠΑΡΧΕΙ ΩΡΟΛΟΓΙΟ ΠΡΟΓΡΑΜΜΑ"}},
-        {"no digital organisation and no branch",
+        {"two of ten without digital organisation, and no branch",
          [this] {
              db().Execute(QStringLiteral("UPDATE TeachersRelations SET "
                                          "Working_time_digital_organization = 0"));
+             const std::int64_t other = Person("555666777", "Ζήσης", "Άρης", "Λευτέρης");
+             for (int i = 0; i < 8; ++i)
+                 Contract(other, {{"Working_time_digital_organization", -1},
+                                  {"Full_employment_hours", 20}});
              db().Execute(QStringLiteral("UPDATE Companies SET CompanyBranch = ' '"));
          },
          registry::CreateXML_WSC,
