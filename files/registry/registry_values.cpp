@@ -3,6 +3,7 @@
 #include "platform/locale/regional.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -147,6 +148,44 @@ QString RegistryPrevServiceText(const db::Value &value)
     // Half to the even neighbour: 2,5 gives 2 and 3,5 gives 4.
     const double whole = std::nearbyint(*number);
     return QString::number(static_cast<long long>(whole));
+}
+
+QString RegistryFieldText(const db::Value &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.type() == db::Value::Type::Integer || value.type() == db::Value::Type::Double)
+        return regional::PlainNumberText(value.toDouble());
+    return value.toString();
+}
+
+bool RegistryTrue(const db::Value &value)
+{
+    return !value.isNull() && value.toBool();
+}
+
+QString RegistryFlag(const db::Value &value)
+{
+    return RegistryTrue(value) ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString RegistryTimeText(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression kClock(QStringLiteral("^\\d\\d:\\d\\d$"));
+    if (kClock.match(text).hasMatch())
+        return text;
+    bool digits = text.size() <= 4;
+    for (const QChar c : text)
+        digits = digits && c >= u'0' && c <= u'9';
+    if (!digits)
+        return text;
+    const int number = text.toInt();
+    return QStringLiteral("%1:%2")
+        .arg(number / 100, 2, 10, QLatin1Char('0'))
+        .arg(number % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString RegistryNumber1(double value)

@@ -32,6 +32,14 @@ QString RegistryChildrenText(const db::Value &value);
 QString RegistryBranchText(const db::Value &branch);
 // Previous service in whole years, half to the even neighbour; Null or not a number gives "0".
 QString RegistryPrevServiceText(const db::Value &value);
+// The stored value as text, untrimmed; a number in the regional form; Null gives "".
+QString RegistryFieldText(const db::Value &value);
+// "1" when the yes/no value is true, else "0" (Null counts as false).
+QString RegistryFlag(const db::Value &value);
+bool RegistryTrue(const db::Value &value);
+// A time stored as hhmm written hh:mm (830 gives 08:30); a text already hh:mm stays; "" stays
+// "", any other text is given trimmed.
+QString RegistryTimeText(const QString &stored);
 // A number written "#0.0" or "#0.00" with the regional decimal symbol.
 QString RegistryNumber1(double value);
 QString RegistryNumber2(double value);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace registry {
 
@@ -35,6 +36,24 @@ bool IsBlank(const QString &value)
 
 } // namespace
 
+void CheckResults::Insert(int position, CheckLine line)
+{
+    const auto index =
+        std::clamp<std::size_t>(position < 1 ? 0 : std::size_t(position - 1), 0, lines.size());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
+}
+
+bool BuilderChecks::Check(const QString &value, const db::Recordset *row, const QString &fieldText)
+{
+    if (!IsBlank(value))
+        return true;
+    ++count_;
+    results_.Insert(count_, {NameColumn(row, QStringLiteral("surname")),
+                             NameColumn(row, QStringLiteral("Name")),
+                             NameColumn(row, QStringLiteral("FathersName")), fieldText});
+    return false;
+}
+
 bool CheckXMLValue(const QString &value, CheckResults &results, const db::Recordset *row,
                    const QString &fieldText)
 {
@@ -57,16 +76,19 @@ bool CheckXMLValueOAED(const QString &value, CheckResults &results, const db::Re
 }
 
 RegistryDocument::RegistryDocument(const QString &rootName, const QString &formCode,
-                                   const QString &indentUnit)
+                                   const QString &indentUnit, bool schemaFirst)
     : writer_(&bytes_), unit_(indentUnit)
 {
     writer_.setAutoFormatting(false);
     writer_.writeStartDocument(QStringLiteral("1.0"));
     writer_.writeStartElement(rootName);
-    writer_.writeAttribute(QStringLiteral("xmlns:xsi"),
-                           QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"));
-    writer_.writeAttribute(QStringLiteral("xmlns:xsd"),
-                           QStringLiteral("http://www.w3.org/2001/XMLSchema"));
+    const QString instance = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+    const QString schema = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+    if (schemaFirst)
+        writer_.writeAttribute(QStringLiteral("xmlns:xsd"), schema);
+    writer_.writeAttribute(QStringLiteral("xmlns:xsi"), instance);
+    if (!schemaFirst)
+        writer_.writeAttribute(QStringLiteral("xmlns:xsd"), schema);
     writer_.writeAttribute(QStringLiteral("xmlns"),
                            QLatin1String(kNamespaceBase) + u'/' + formCode);
     Indent(1);
@@ -75,6 +97,11 @@ RegistryDocument::RegistryDocument(const QString &rootName, const QString &formC
 void RegistryDocument::Indent(int level)
 {
     writer_.writeCharacters(QStringLiteral("\r\n") + unit_.repeated(level));
+}
+
+void RegistryDocument::Break(int tabs, int blanks)
+{
+    writer_.writeCharacters(QStringLiteral("\r\n") + QString(tabs, u'\t') + QString(blanks, u' '));
 }
 
 void RegistryDocument::StartRecord(const QString &name)
@@ -107,8 +134,8 @@ QString RegistryFileName(const QString &taxNumber, const QString &ending)
     for (const QChar c : digits)
         if (c < u'0' || c > u'9')
             return {};
-    const QString nine = digits.size() >= 9 ? digits.right(9)
-                                            : QString(9 - digits.size(), u'0') + digits;
+    const QString nine =
+        digits.size() >= 9 ? digits.right(9) : QString(9 - digits.size(), u'0') + digits;
     return nine + ending;
 }
 
@@ -153,7 +180,8 @@ QString ExportTitle()
 
 QString NoRowsText()
 {
-    return QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+    return QStringLiteral(
+        "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
 }
 
 QString WrittenText(const QString &secondLine)
@@ -161,11 +189,18 @@ QString WrittenText(const QString &secondLine)
     return QStringLiteral("Η Διαδικασία ολοκληρώθηκε επιτυχώς!\r\n") + secondLine;
 }
 
+QString WrittenCountText(const QString &sentence, const QString &path, int count,
+                         const QString &countEnd)
+{
+    return QStringLiteral("Η Διαδικασία ολοκληρώθηκε επιτυχώς!\r\n\r\n") + sentence + path +
+           QStringLiteral("\r\n\r\nΣτο αρχείο περιέχονται ") + QString::number(count) + countEnd;
+}
+
 ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,
                                const RegistryExport &form, const RegistryBuilder &builder)
 {
     ExportResult result;
-    RegistryDocument document(form.rootName, form.formCode, form.indentUnit);
+    RegistryDocument document(form.rootName, form.formCode, form.indentUnit, form.schemaFirst);
     switch (builder(document, result.checks)) {
     case BuildOutcome::NoRows:
         result.outcome = ExportOutcome::NoRows;

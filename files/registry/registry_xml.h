@@ -30,6 +30,26 @@ struct CheckResults {
     QString formName;
     std::vector<CheckLine> lines;
     bool empty() const { return lines.empty(); }
+    // Puts a line at `position` (from 1; past the end it goes last).
+    void Insert(int position, CheckLine line);
+};
+
+// The failures found by one builder call, each listed at the position of the call's own count:
+// a builder that calls another lists its later failures among the other's.
+class BuilderChecks {
+public:
+    explicit BuilderChecks(CheckResults &results) : results_(results) {}
+
+    // True when the value is not blank; otherwise lists it against the row's employee (no row:
+    // empty names) and counts it.
+    bool Check(const QString &value, const db::Recordset *row, const QString &fieldText);
+    // A called builder failed: counted, nothing listed.
+    void CountFailure() { ++count_; }
+    bool Passed() const { return count_ == 0; }
+
+private:
+    CheckResults &results_;
+    int count_ = 0;
 };
 
 // True when the value is not blank; otherwise adds a line naming the row's employee (columns
@@ -44,10 +64,15 @@ bool CheckXMLValueOAED(const QString &value, CheckResults &results, const db::Re
 // for `formCode`, and indentation made by hand so that the file keeps its exact lines.
 class RegistryDocument {
 public:
-    RegistryDocument(const QString &rootName, const QString &formCode, const QString &indentUnit);
+    // `schemaFirst` puts xmlns:xsd before xmlns:xsi.
+    RegistryDocument(const QString &rootName, const QString &formCode, const QString &indentUnit,
+                     bool schemaFirst = false);
 
     // CR LF and the indentation unit `level` times.
     void Indent(int level);
+    // A line break and `tabs` tabs, then `blanks` blanks.
+    void Break(int tabs, int blanks = 0);
+    // A container element: in no namespace, unlike the root.
     void StartRecord(const QString &name);
     void EndRecord();
     void Element(const QString &name, const QString &text);
@@ -69,6 +94,8 @@ struct ExportResult {
     QString path;
     QString message; // Error: what went wrong, in Greek
     CheckResults checks;
+    int recordCount = 0;
+    QString successText; // Written: the text of the success box
 };
 
 // The file name of an export: the employer's tax number on nine digits, zeros in front (a
@@ -88,11 +115,18 @@ bool WriteRegistryFile(const QString &folder, const QString &fileName, const QBy
 QString ExportTitle();
 QString NoRowsText();
 QString WrittenText(const QString &secondLine);
+// The success text that also counts the records: the sentence and path, then "Στο αρχείο
+// περιέχονται " with the count and `countEnd`.
+QString WrittenCountText(const QString &sentence, const QString &path, int count,
+                         const QString &countEnd);
 
 // What a builder gives back: whether the query had rows; the failures go into the results.
 enum class BuildOutcome { Built, NoRows, Stopped };
 
 using RegistryBuilder = std::function<BuildOutcome(RegistryDocument &, CheckResults &)>;
+
+// Told after each row of a run how many of `total` are done; returns false to stop the run.
+using RegistryProgress = std::function<bool(int done, int total)>;
 
 // One registry export: the frame, the builder's records, and the file in `folder` named by the
 // company's tax number and `ending` when the builder found every required value. Nothing is
@@ -102,6 +136,7 @@ struct RegistryExport {
     QString formCode;
     QString indentUnit;
     QString ending;
+    bool schemaFirst = false;
 };
 
 ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,

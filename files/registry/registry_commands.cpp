@@ -1,0 +1,144 @@
+#include "files/registry/registry_commands.h"
+
+#include "files/registry/announcements.h"
+#include "files/registry/working_time.h"
+#include "platform/files/files.h"
+#include "shell/check_results.h"
+#include "shell/error_box.h"
+#include "shell/message_service.h"
+#include "shell/wait_cursor.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <functional>
+
+namespace registry {
+
+namespace {
+
+pay::EngineContext EngineContextOf(const shell::WorkingContext &context)
+{
+    pay::EngineContext engine;
+    engine.CurrentCompanyId = context.CurrentCompanyId;
+    engine.CurrentCompanyType = context.CurrentCompanyType;
+    engine.CurrentPayTermId = context.CurrentPayTermId;
+    engine.WorkDate = context.WorkDate;
+    engine.CurrentUserId = context.CurrentUserId;
+    engine.StationCode = context.StationCode;
+    engine.TwoWeekTimetable = context.TwoWeekTimetable;
+    engine.CurrentCompanyTaxNo = context.CurrentCompanyTaxNo;
+    engine.SysFMYIsGlobal = context.SysFMYIsGlobal;
+    return engine;
+}
+
+using Run = std::function<ExportResult(const QString &folder, const RegistryProgress &)>;
+
+// Runs an export under the hourglass with a progress box that shows on a long run; its button
+// stops the run.
+void RunWithProgress(shell::WorkingContext &context, shell::MessageService &messages,
+                     const QString &location, const Run &run)
+{
+    const QString folder = files::ExportFolder();
+    if (folder.isEmpty()) {
+        messages.Warning(ExportTitle(), QStringLiteral("Ο φάκελος εξαγωγής δεν είναι διαθέσιμος. "
+                                                       "Δεν γράφτηκε αρχείο."));
+        return;
+    }
+    ExportResult result;
+    {
+        shell::WaitCursor wait;
+        QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου XML..."),
+                                 QStringLiteral("Διακοπή"), 0, 0);
+        progress.setObjectName(QStringLiteral("registryProgress"));
+        progress.setWindowTitle(ExportTitle());
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(800);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        const RegistryProgress report = [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        };
+        try {
+            result = run(folder, report);
+        } catch (const db::Error &error) {
+            shell::ShowError(messages, ExportTitle(), location,
+                             error.code() == 0 ? 1 : error.code(), error.message());
+            return;
+        } catch (const std::exception &error) {
+            shell::ShowError(messages, ExportTitle(), location, 1, QString::fromUtf8(error.what()));
+            return;
+        }
+    }
+    ShowExportResult(context, messages, result);
+}
+
+} // namespace
+
+void ShowExportResult(shell::WorkingContext &context, shell::MessageService &messages,
+                      const ExportResult &result)
+{
+    switch (result.outcome) {
+    case ExportOutcome::Written:
+        messages.Info(ExportTitle(), result.successText);
+        return;
+    case ExportOutcome::NoRows:
+        // The title is the report's, which an export does not have.
+        messages.Info(QString(), NoRowsText());
+        return;
+    case ExportOutcome::Failures: {
+        shell::frmTeachersResults window(context, messages, result.checks.formName);
+        int position = 0;
+        for (const CheckLine &line : result.checks.lines)
+            window.AddCheckResult(line.surname, line.name, line.fathersName, ++position,
+                                  line.fieldText);
+        messages.Exec(window);
+        return;
+    }
+    case ExportOutcome::Stopped:
+        messages.Info(ExportTitle(),
+                      QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν γράφτηκε αρχείο."));
+        return;
+    case ExportOutcome::Error:
+        messages.Warning(ExportTitle(), result.message);
+        return;
+    }
+}
+
+bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService &messages,
+                           int reportCode, const QString &reportText, const QString &sql,
+                           const QVariantList &filterValues)
+{
+    db::Database &db = context.AppDatabase;
+    const std::int64_t company = context.CurrentCompanyId;
+    using Export = ExportResult (*)(db::Database &, std::int64_t, const QString &, const QString &,
+                                    const QVariantList &, const RegistryProgress &);
+    const auto working = [&](const char *location, Export run) {
+        RunWithProgress(context, messages, QLatin1String(location),
+                        [&](const QString &folder, const RegistryProgress &progress) {
+                            return run(db, company, folder, sql, filterValues, progress);
+                        });
+        return true;
+    };
+    if (reportCode == 517 && reportText == QLatin1String("WTOHoliday"))
+        return working("CreateXML_WTOHoliday", CreateXML_WTOHoliday);
+    if (reportCode != 200 || reportText.isEmpty())
+        return false;
+    if (reportText == QLatin1String("WSC"))
+        return working("CreateXML_WSC", CreateXML_WSC);
+    if (reportText == QLatin1String("WTOW"))
+        return working("CreateXML_WTOWEEKLY", CreateXML_WTOWEEKLY);
+    if (reportText == QLatin1String("WTO"))
+        return working("CreateXML_WTO", CreateXML_WTO);
+    const pay::EngineContext engine = EngineContextOf(context);
+    RunWithProgress(context, messages, QStringLiteral("CreateXML_200"),
+                    [&](const QString &folder, const RegistryProgress &progress) {
+                        return CreateXML_200(db, engine, folder, sql, reportText, progress);
+                    });
+    return true;
+}
+
+} // namespace registry
