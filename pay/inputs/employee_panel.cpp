@@ -35,8 +35,7 @@ template <typename T> T *Named(T *widget, const char *name)
 
 } // namespace
 
-EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant,
-                                               shell::WorkingContext &context,
+EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant, shell::WorkingContext &context,
                                                shell::MessageService &messages, shell::frmMdi *mdi,
                                                const QString &formName, const QString &caption,
                                                QWidget *parent)
@@ -52,7 +51,8 @@ EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant,
     cmbPause = Named(new QComboBox(sspFilters), "cmbPause");
     cmdContinueSelect =
         Named(new QPushButton(QStringLiteral("Συνέχεια"), sspFilters), "cmdContinueSelect");
-    cmdExitFilters = Named(new QPushButton(QStringLiteral("Κλείσιμο"), sspFilters), "cmdExitFilters");
+    cmdExitFilters =
+        Named(new QPushButton(QStringLiteral("Κλείσιμο"), sspFilters), "cmdExitFilters");
     auto *filters = new QGridLayout(sspFilters);
     filters->addWidget(Label1, 0, 0);
     filters->addWidget(cmbOrder, 0, 1);
@@ -136,7 +136,7 @@ void EmployeeSelectionPanel::SetupTeacherListColumns()
                        {QStringLiteral("Όνομα Πατέρα"), QStringLiteral("FathersName")},
                        {QStringLiteral("1ο Τηλέφωνο"), QStringLiteral("Phone0")}});
     if (tdbg->model()) {
-        const int widths[] = {60, 120, 100, 80, 80};
+        const int widths[] = {80, 150, 120, 130, 110};
         for (int column = 0; column < 5; ++column)
             tdbg->setColumnWidth(column, widths[column]);
     }

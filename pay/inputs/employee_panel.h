@@ -67,10 +67,10 @@ public:
     QWidget *Navigator() const { return navigator_; }
 
     // The window's own steps.
-    std::function<void()> onBeforeList;      // at the start of "Συνέχεια"
-    std::function<void()> onListState;       // a non-empty list, before the filters go
-    std::function<void()> onAfterListShown;  // after the list is shown
-    std::function<void()> onEmptyList;       // the list moved onto no row
+    std::function<void()> onBeforeList;       // at the start of "Συνέχεια"
+    std::function<void()> onListState;        // a non-empty list, before the filters go
+    std::function<void()> onAfterListShown;   // after the list is shown
+    std::function<void()> onEmptyList;        // the list moved onto no row
     std::function<void(bool)> onFiltersShown; // ShowFilterPanel ran with its argument
 
 signals:

@@ -74,8 +74,9 @@ class Run {
 public:
     Run(db::Database &database, const pay::EngineContext &context, pay::PayNotices *notices,
         const BatchOptions &options)
-        : db_(database), context_(context), notices_(notices), options_(options),
-          period_{context.CurrentPayTermId, context.WorkDate.year(), context.WorkDate.month()}
+        : db_(database), context_(context), notices_(notices),
+          options_(options), period_{context.CurrentPayTermId, context.WorkDate.year(),
+                                     context.WorkDate.month()}
     {
     }
 
@@ -111,8 +112,8 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
     try {
         for (std::size_t row = 0; row < masterIds.size(); ++row) {
             const std::vector<ContractEntry> contracts = PeriodContracts(
-                EmployeeContracts(db_, masterIds[row], context_.CurrentCompanyId, activeOnly),
-                term, context_.WorkDate, true);
+                EmployeeContracts(db_, masterIds[row], context_.CurrentCompanyId, activeOnly), term,
+                context_.WorkDate, true);
             for (const ContractEntry &contract : contracts) {
                 if (TotalStoredInYear(db_, contract.id, term, period_.year))
                     continue;
@@ -135,10 +136,10 @@ void Run::Contract(std::int64_t contractId)
 {
     pay::PayState state;
     state.PayBatchMode = true;
-    state.PayWayOfRelation = int(
-        db_.Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
-                   {db::Value(static_cast<long long>(contractId))})
-            .toInt());
+    state.PayWayOfRelation =
+        int(db_.Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
+                       {db::Value(static_cast<long long>(contractId))})
+                .toInt());
     if (!StoredTotalPays(db_, contractId, period_).empty()) {
         ++result_.skipped;
         return;

@@ -35,7 +35,7 @@ struct BatchResult {
     int skipped = 0; // contracts left without a new pay
     int failed = 0;  // pays that could not be stored (the run stopped at the first)
     bool stopped = false;
-    QString error;   // what the failure said
+    QString error; // what the failure said
     bool Complete() const { return !stopped && failed == 0; }
 };
 

@@ -95,7 +95,8 @@ double ValueOf(const shell::NumberInput *input)
 void SetBack(QWidget *widget, bool locked)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, locked ? kLocked : QApplication::palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     locked ? kLocked : QApplication::palette().color(QPalette::Base));
     widget->setPalette(palette);
 }
 
@@ -214,22 +215,23 @@ QWidget *frmTeachersPay::BuildPayTab()
     QFont bold = lbGeneral->font();
     bold.setBold(true);
     lbGeneral->setFont(bold);
-    lbTeachersRelations = Named(new QLabel(QStringLiteral("Σύμβαση"), tab),
-                                QStringLiteral("lbTeachersRelations"));
+    lbTeachersRelations =
+        Named(new QLabel(QStringLiteral("Σύμβαση"), tab), QStringLiteral("lbTeachersRelations"));
     cmbTeachersRelations = Named(new QComboBox(tab), QStringLiteral("cmbTeachersRelations"));
     cmbSchools = Named(new QComboBox(tab), QStringLiteral("cmbSchools"));
     lbComputedPay = Named(new QLabel(QStringLiteral("Μισθολογική Περίοδος"), tab),
                           QStringLiteral("lbComputedPay"));
     cmbComputedPay = Named(new QComboBox(tab), QStringLiteral("cmbComputedPay"));
-    lbNewPay = Named(new QLabel(QStringLiteral("Μισθοδοτικη περίοδος"), tab),
-                     QStringLiteral("lbNewPay"));
+    lbNewPay =
+        Named(new QLabel(QStringLiteral("Μισθοδοτικη περίοδος"), tab), QStringLiteral("lbNewPay"));
     lbNewPay->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold"));
-    lbForYear = Named(new QLabel(QStringLiteral("Έτος που αφορά"), tab), QStringLiteral("lbForYear"));
+    lbForYear =
+        Named(new QLabel(QStringLiteral("Έτος που αφορά"), tab), QStringLiteral("lbForYear"));
     mhForYear = Number(tab, QStringLiteral("mhForYear"), true);
 
     Frame1 = Named(new QGroupBox(tab), QStringLiteral("Frame1"));
-    lbIKADays = Named(new QLabel(QStringLiteral("Ασφ. Ημερομίσθια"), Frame1),
-                      QStringLiteral("lbIKADays"));
+    lbIKADays =
+        Named(new QLabel(QStringLiteral("Ασφ. Ημερομίσθια"), Frame1), QStringLiteral("lbIKADays"));
     mhIKADays = Number(Frame1, QStringLiteral("mhIKADays"));
     mhRemovedIkaDays = Number(Frame1, QStringLiteral("mhRemovedIkaDays"));
     mhRemovedIkaDays->setToolTip(QStringLiteral(
@@ -243,11 +245,11 @@ QWidget *frmTeachersPay::BuildPayTab()
     lbWeeklyHours = Named(new QLabel(QStringLiteral("Ωρες Απασχόλησης"), Frame1),
                           QStringLiteral("lbWeeklyHours"));
     mhWeeklyHours = Number(Frame1, QStringLiteral("mhWeeklyHours"));
-    lbBaseAmnt0 = Named(new QLabel(QStringLiteral("Μέσο Ωρομίσθιο"), Frame1),
-                        QStringLiteral("lbBaseAmnt0"));
+    lbBaseAmnt0 =
+        Named(new QLabel(QStringLiteral("Μέσο Ωρομίσθιο"), Frame1), QStringLiteral("lbBaseAmnt0"));
     mhBaseAmnt0 = Number(Frame1, QStringLiteral("mhBaseAmnt0"));
-    lbPayMonth = Named(new QLabel(QStringLiteral("Μήνας Ενημέρωσης"), Frame1),
-                       QStringLiteral("lbPayMonth"));
+    lbPayMonth =
+        Named(new QLabel(QStringLiteral("Μήνας Ενημέρωσης"), Frame1), QStringLiteral("lbPayMonth"));
     mhPayMonth = Number(Frame1, QStringLiteral("mhPayMonth"), true);
     chkIsPregnancy = Named(new QCheckBox(QStringLiteral("Κυοφορία - Λοχεία"), Frame1),
                            QStringLiteral("chkIsPregnancy"));
@@ -268,8 +270,9 @@ QWidget *frmTeachersPay::BuildPayTab()
 
     tdbgPayAnalyze = Named(new QTableView(tab), QStringLiteral("tdbgPayAnalyze"));
     payInModel_ = new QStandardItemModel(0, 3, this);
-    payInModel_->setHorizontalHeaderLabels(
-        {QStringLiteral("Κωδ."), QStringLiteral("Ανάλυση Μικτών Αποδοχών"), QStringLiteral("Ποσό")});
+    payInModel_->setHorizontalHeaderLabels({QStringLiteral("Κωδ."),
+                                            QStringLiteral("Ανάλυση Μικτών Αποδοχών"),
+                                            QStringLiteral("Ποσό")});
     tdbgPayAnalyze->setModel(payInModel_);
     tdbgPayAnalyze->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tdbgPayAnalyze->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -281,8 +284,8 @@ QWidget *frmTeachersPay::BuildPayTab()
     fcCompute = Named(new QGroupBox(tab), QStringLiteral("fcCompute"));
     tdbgPayOutAnalyze = Named(new QTableView(fcCompute), QStringLiteral("tdbgPayOutAnalyze"));
     payOutModel_ = new QStandardItemModel(0, 3, this);
-    payOutModel_->setHorizontalHeaderLabels({QStringLiteral("Ανάλυση Εισφορών"),
-                                             QStringLiteral("Εργαζ."), QStringLiteral("Εργοδ.")});
+    payOutModel_->setHorizontalHeaderLabels(
+        {QStringLiteral("Ανάλυση Εισφορών"), QStringLiteral("Εργαζ."), QStringLiteral("Εργοδ.")});
     tdbgPayOutAnalyze->setModel(payOutModel_);
     tdbgPayOutAnalyze->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tdbgPayOutAnalyze->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -330,17 +333,17 @@ QWidget *frmTeachersPay::BuildPayTab()
     lbMinusIKA = Named(new QLabel(QStringLiteral("(-) Είσπραξη από ΙΚΑ"), fcFinalCompute),
                        QStringLiteral("lbMinusIKA"));
     mhMinusIKA = Number(fcFinalCompute, QStringLiteral("mhMinusIKA"));
-    lbClientSupportAmnt = Named(new QLabel(QStringLiteral("(+) Ποσό Επιδότ. Ασφαλισμένου"),
-                                           fcFinalCompute),
-                                QStringLiteral("lbClientSupportAmnt"));
+    lbClientSupportAmnt =
+        Named(new QLabel(QStringLiteral("(+) Ποσό Επιδότ. Ασφαλισμένου"), fcFinalCompute),
+              QStringLiteral("lbClientSupportAmnt"));
     mhClientSupportAmnt = Number(fcFinalCompute, QStringLiteral("mhClientSupportAmnt"));
     mhFinalAmnt = Number(fcFinalCompute, QStringLiteral("mhFinalAmnt"));
     QFont strong = mhFinalAmnt->font();
     strong.setBold(true);
     mhFinalAmnt->setFont(strong);
-    chkIsNotPayed = Named(new QCheckBox(QStringLiteral("Το πληρωτέο δεν έχει καταβληθεί (*)"),
-                                        fcFinalCompute),
-                          QStringLiteral("chkIsNotPayed"));
+    chkIsNotPayed =
+        Named(new QCheckBox(QStringLiteral("Το πληρωτέο δεν έχει καταβληθεί (*)"), fcFinalCompute),
+              QStringLiteral("chkIsNotPayed"));
     auto *final = new QGridLayout(fcFinalCompute);
     final->addWidget(new QLabel(QStringLiteral("Τελικός Μισθός"), fcFinalCompute), 0, 0);
     final->addWidget(lblNotElige[1], 0, 1);
@@ -357,15 +360,18 @@ QWidget *frmTeachersPay::BuildPayTab()
     final->addWidget(mhFinalAmnt, 4, 2);
     final->addWidget(chkIsNotPayed, 5, 0, 1, 3);
 
-    lbLeaveType = Named(new QLabel(QStringLiteral("Τύπος Αδείας"), tab), QStringLiteral("lbLeaveType"));
+    lbLeaveType =
+        Named(new QLabel(QStringLiteral("Τύπος Αδείας"), tab), QStringLiteral("lbLeaveType"));
     cmbWTOType = Named(new QComboBox(tab), QStringLiteral("cmbWTOType"));
     lbAbsentStartDate = Named(new QLabel(QStringLiteral("Ημ/νία Από / Εώς"), tab),
                               QStringLiteral("lbAbsentStartDate"));
-    mhAbsentStartDate = Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentStartDate"));
+    mhAbsentStartDate =
+        Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentStartDate"));
     mhAbsentEndDate = Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentEndDate"));
     lbHolidayDays = Named(new QLabel(tab), QStringLiteral("lbHolidayDays"));
-    cmdComputeSalary = Named(new QPushButton(QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών..."), tab),
-                             QStringLiteral("cmdComputeSalary"));
+    cmdComputeSalary =
+        Named(new QPushButton(QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών..."), tab),
+              QStringLiteral("cmdComputeSalary"));
 
     auto *head = new QGridLayout;
     head->addWidget(lbGeneral, 0, 0, 1, 4);
@@ -565,8 +571,8 @@ void frmTeachersPay::LockPayInputs(bool locked)
         input->setReadOnly(locked);
         SetBack(input, locked);
     }
-    for (shell::NumberInput *input : {mhTotalBaseAmnt, mhOutAmnt, mhCleanAmnt, mhMinusCleanAmnt,
-                                      mhTotalAmnt, mhFinalAmnt})
+    for (shell::NumberInput *input :
+         {mhTotalBaseAmnt, mhOutAmnt, mhCleanAmnt, mhMinusCleanAmnt, mhTotalAmnt, mhFinalAmnt})
         SetReadOnly(input, true);
     for (QWidget *w : std::initializer_list<QWidget *>{chkIsNotPayed, chkRemoveIKADays,
                                                        chkIsPregnancy, cmdComputeSalary})
@@ -704,15 +710,14 @@ void frmTeachersPay::RefreshGrids()
     payInModel_->setRowCount(0);
     for (int row = 0; row <= state_.PayInLastRow && row < pay::kPayInGridRows; ++row) {
         const pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
-        auto *amount =
-            new QStandardItem(regional::FormatNumber(line.Amount, kMoneyFormat));
+        auto *amount = new QStandardItem(regional::FormatNumber(line.Amount, kMoneyFormat));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        payInModel_->appendRow({new QStandardItem(line.Code),
-                                new QStandardItem(chkShowComments->isChecked() &&
-                                                          !line.Comment.isEmpty()
-                                                      ? line.Comment
-                                                      : line.Description),
-                                amount});
+        payInModel_->appendRow(
+            {new QStandardItem(line.Code),
+             new QStandardItem(chkShowComments->isChecked() && !line.Comment.isEmpty()
+                                   ? line.Comment
+                                   : line.Description),
+             amount});
     }
     payOutModel_->setRowCount(0);
     for (int row = 0; row < pay::kDeductionLines; ++row) {
@@ -755,8 +760,8 @@ void frmTeachersPay::ShowPayOnForm()
     lbKPK->setText(QStringLiteral("ΚΠΚ: ") + state_.PayCoverPackCode);
     const bool leaveTerms = term == 19 || term == 20 || term == 22 || term == 23 || term == 24 ||
                             term == 32 || term == 34 || term == 36 || term == 38;
-    for (QWidget *w : std::initializer_list<QWidget *>{lbAbsentStartDate, mhAbsentStartDate,
-                                                       mhAbsentEndDate})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lbAbsentStartDate, mhAbsentStartDate, mhAbsentEndDate})
         w->setVisible(leaveTerms);
     mhAbsentStartDate->SetDate(state_.PaySuspendFrom);
     mhAbsentEndDate->SetDate(state_.PaySuspendTo);
@@ -766,10 +771,10 @@ void frmTeachersPay::ShowPayOnForm()
     for (QWidget *w : std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays})
         w->setVisible(term == 34);
     if (term == 34) {
-        lbHolidayDays->setText(QLatin1Char('[') +
-                               QString::number(std::max<std::size_t>(
-                                   state_.PayLeaveDates.size(), 1) - 1) +
-                               QLatin1Char(']'));
+        lbHolidayDays->setText(
+            QLatin1Char('[') +
+            QString::number(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1) +
+            QLatin1Char(']'));
         cmbWTOType->setCurrentIndex(
             state_.PayWTOTypeId < 1 ? -1 : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
     }
@@ -804,7 +809,8 @@ void frmTeachersPay::ShowPayOnForm()
     lbPayConstAmnt->setToolTip(indicators.lbPayConstAmntToolTip);
 }
 
-// --- Contracts and columns ------------------------------------------------------------------------
+// --- Contracts and columns
+// ------------------------------------------------------------------------
 
 void frmTeachersPay::cmdContinue_Click()
 {
@@ -872,16 +878,16 @@ void frmTeachersPay::ContractSelected()
     }
     const std::vector<StoredPayEntry> stored = StoredTotalPays(database, contract, period);
     for (const StoredPayEntry &pay : stored)
-        cmbComputedPay->addItem(
-            StoredPayEntryText(term, context_.CurrentPayTermName, pay.payYear,
-                               MonthName(pay.payMonth), regional::ShortDateText(pay.absentFrom),
-                               regional::ShortDateText(pay.absentTo)),
-            qlonglong(pay.payId));
-    const int payWay = int(
-        database
-            .Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
-                    {db::Value(static_cast<long long>(contract))})
-            .toInt());
+        cmbComputedPay->addItem(StoredPayEntryText(term, context_.CurrentPayTermName, pay.payYear,
+                                                   MonthName(pay.payMonth),
+                                                   regional::ShortDateText(pay.absentFrom),
+                                                   regional::ShortDateText(pay.absentTo)),
+                                qlonglong(pay.payId));
+    const int payWay =
+        int(database
+                .Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
+                        {db::Value(static_cast<long long>(contract))})
+                .toInt());
     if (stored.empty()) {
         state_.PayWayOfRelation = payWay;
         FindEarlierLeave(database, contract, period, state_);
@@ -917,8 +923,8 @@ void frmTeachersPay::ContractSelected()
         cmbComputedPay->setVisible(false);
         lbComputedPay->setVisible(false);
         lbNewPay->setVisible(true);
-        lbNewPay->setText(NewPayCaption(term, context_.CurrentPayTermName, period.year,
-                                        MonthName(period.month)));
+        lbNewPay->setText(
+            NewPayCaption(term, context_.CurrentPayTermName, period.year, MonthName(period.month)));
         mPayIsLive = true;
         ShowPayPanel(true);
         SetPayCommands(4);
@@ -963,9 +969,8 @@ void frmTeachersPay::LoadContractDepartments()
     QSignalBlocker block(cmbSchools);
     cmbSchools->clear();
     cmbSchools->addItem(QStringLiteral("ΣΥΝΟΛΙΚΑ"), 0);
-    const DepartmentList list = ContractDepartments(context_.AppDatabase, ContractId(),
-                                                    context_.CurrentCompanyId,
-                                                    context_.CurrentPayTermId);
+    const DepartmentList list = ContractDepartments(
+        context_.AppDatabase, ContractId(), context_.CurrentCompanyId, context_.CurrentPayTermId);
     for (const Department &department : list.departments)
         cmbSchools->addItem(department.description, qlonglong(department.id));
     state_.PayDepartmentCount = int(list.departments.size());
@@ -1155,7 +1160,8 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
     return true;
 }
 
-// --- Closing ---------------------------------------------------------------------------------------
+// --- Closing
+// ---------------------------------------------------------------------------------------
 
 bool frmTeachersPay::event(QEvent *event)
 {
@@ -1180,9 +1186,8 @@ void frmTeachersPay::closeEvent(QCloseEvent *event)
 
 void frmTeachersPay::keyPressEvent(QKeyEvent *event)
 {
-    if (!ssNewEdit->isHidden() &&
-        (event->key() == Qt::Key_F1 || event->key() == Qt::Key_PageUp ||
-         event->key() == Qt::Key_PageDown)) {
+    if (!ssNewEdit->isHidden() && (event->key() == Qt::Key_F1 || event->key() == Qt::Key_PageUp ||
+                                   event->key() == Qt::Key_PageDown)) {
         event->accept();
         return;
     }
@@ -1207,7 +1212,8 @@ void frmTeachersPay::Fail(const QString &location, const std::exception &error)
     CloseByProgram();
 }
 
-// --- Storing ---------------------------------------------------------------------------------------
+// --- Storing
+// ---------------------------------------------------------------------------------------
 
 PayRecord frmTeachersPay::RecordFromInputs() const
 {
@@ -1235,9 +1241,8 @@ PayRecord frmTeachersPay::RecordFromInputs() const
     record.clientSupportAmnt = ValueOf(mhClientSupportAmnt);
     record.absentFrom = mhAbsentStartDate->Date().value_or(QDate());
     record.absentTo = mhAbsentEndDate->Date().value_or(QDate());
-    record.wtoTypeId = term == 34 && cmbWTOType->currentIndex() >= 0
-                           ? cmbWTOType->currentData().toLongLong()
-                           : 0;
+    record.wtoTypeId =
+        term == 34 && cmbWTOType->currentIndex() >= 0 ? cmbWTOType->currentData().toLongLong() : 0;
     record.baseAmnt = ValueOf(mhBaseAmnt0);
     return record;
 }
@@ -1337,9 +1342,9 @@ void frmTeachersPay::cmdCompute_Click()
                 kCrLf + cmbTeachersRelations->itemText(entry) + QStringLiteral(" ") + kCrLf +
                 kCrLf + QStringLiteral("Θέλετε να το αποθηκεύσετε τώρα;") + kCrLf + kCrLf +
                 QStringLiteral("(Προτείνεται να το Αποθηκεύσετε.)");
-            const shell::Answer answer = messages_.Show({shell::MessageIcon::Warning,
-                                                         shell::MessageButtons::YesNo, caption_,
-                                                         question, shell::Answer::Yes});
+            const shell::Answer answer =
+                messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::YesNo, caption_,
+                                question, shell::Answer::Yes});
             if (answer == shell::Answer::Yes) {
                 mSaveRequested = true;
                 if (!SavePay({}))
@@ -1375,8 +1380,7 @@ void frmTeachersPay::cmdSave_Click()
         // The shown pay only: another stored pay of the period stays.
         replaces.push_back(ShownStoredPayId());
         if (department)
-            if (const auto total =
-                    StoredColumnPay(context_.AppDatabase, ContractId(), Period(), 0))
+            if (const auto total = StoredColumnPay(context_.AppDatabase, ContractId(), Period(), 0))
                 replaces.push_back(*total);
     } catch (const std::exception &error) {
         Fail(kUpdateLocation, error);
@@ -1426,8 +1430,7 @@ void frmTeachersPay::cmdEdit_Click()
         messages_.Question(caption_, QStringLiteral("Προσοχή! Θέλετε να ξαναϋπολογιστεί ο μισθός;"),
                            shell::Answer::No)) {
         const std::int64_t storedId = ShownStoredPayId();
-        const bool apd = state_.PaySentToAPD, fmy = state_.PaySentToFMY,
-                   bank = state_.PaySentToBNK;
+        const bool apd = state_.PaySentToAPD, fmy = state_.PaySentToFMY, bank = state_.PaySentToBNK;
         try {
             pay::PayEngine engine = Engine();
             ComputeColumnPay(engine, ContractId(),
@@ -1490,8 +1493,8 @@ void frmTeachersPay::cmdDelete_Click()
                                            "διαγράψετε."),
                         QStringLiteral("Διαγραφή Εγγραφής")))
         return;
-    const QString start = QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! ") +
-                          kCrLf + kCrLf;
+    const QString start =
+        QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! ") + kCrLf + kCrLf;
     const bool departments = state_.PayDepartmentCount > 0;
     const QString text =
         departments
@@ -1510,8 +1513,8 @@ void frmTeachersPay::cmdDelete_Click()
                   kCrLf + kCrLf +
                   QStringLiteral("Θέλετε να διαγραφεί η Μισθοδοσία του Εργαζομένου από την "
                                  "τρέχουσα Μισθολογική Περίοδο;");
-    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, caption_,
-                        text, shell::Answer::No}) != shell::Answer::Yes)
+    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, caption_, text,
+                        shell::Answer::No}) != shell::Answer::Yes)
         return;
     mStoredPayChanged = true;
     mPayIsLive = false;
@@ -1531,7 +1534,8 @@ void frmTeachersPay::cmdDelete_Click()
     SetPayCommands(1);
 }
 
-// --- The batch run ---------------------------------------------------------------------------------
+// --- The batch run
+// ---------------------------------------------------------------------------------
 
 void frmTeachersPay::cmdBatchCompute_Click()
 {
@@ -1540,7 +1544,8 @@ void frmTeachersPay::cmdBatchCompute_Click()
     const int year = context_.WorkDate.year();
     QStringList names;
     try {
-        names = EmployeesWithSeveralActiveContracts(context_.AppDatabase, context_.CurrentCompanyId);
+        names =
+            EmployeesWithSeveralActiveContracts(context_.AppDatabase, context_.CurrentCompanyId);
     } catch (const std::exception &error) {
         shell::ShowException(messages_, caption_, kUpdateLocation, error);
         return;
@@ -1568,6 +1573,8 @@ void frmTeachersPay::cmdBatchCompute_Click()
     options.progress = [this](int percent) {
         ProgBarBatch->setValue(percent);
         QApplication::processEvents();
+        if (batchProgressed)
+            batchProgressed(percent);
         return !stopRequested_;
     };
     BatchResult result;

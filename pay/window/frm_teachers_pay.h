@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -81,6 +82,8 @@ public:
     void cmdBatchCompute_Click();
     // Asks for a stop of a batch run between two pays.
     void StopBatch() { stopRequested_ = true; }
+    // Told the percentage after each employee of a batch run, while its progress shows.
+    std::function<void(int percent)> batchProgressed;
 
 protected:
     bool event(QEvent *event) override;

@@ -24,7 +24,8 @@ frmPayConfirm::frmPayConfirm(const Texts &texts, QWidget *parent) : QDialog(pare
                            QString::number(texts.year) + QStringLiteral(" / ") + texts.monthName +
                            QLatin1Char(']');
     const QString intro =
-        QStringLiteral("Προσοχή! Έχετε επιλέξει Ενημέρωση Μισθοδοσίας για την Μισθολογική Περίοδο ") +
+        QStringLiteral(
+            "Προσοχή! Έχετε επιλέξει Ενημέρωση Μισθοδοσίας για την Μισθολογική Περίοδο ") +
         period + crlf + crlf;
     QString label;
     QString options[3];

@@ -29,8 +29,8 @@ public:
         int payTermId = 0;
         QString payTermName;
         int year = 0;
-        QString monthName;      // of the working month
-        int priorYear = 0;      // the earlier allowance (term 15)
+        QString monthName; // of the working month
+        int priorYear = 0; // the earlier allowance (term 15)
         QString priorMonthName;
         QDate restartDate;
     };

@@ -31,7 +31,8 @@ void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const Pay
     for (int column = 1; column <= state.PayDepartmentCount && column < pay::kPayInColumns;
          ++column)
         for (int line = 1; line < pay::kPayInLines; ++line) {
-            const pay::PayInLine &part = state.PayInLineTable[std::size_t(column)][std::size_t(line)];
+            const pay::PayInLine &part =
+                state.PayInLineTable[std::size_t(column)][std::size_t(line)];
             pay::PayInLine &sum = total[std::size_t(line)];
             sum.Amount = ComputeDouble(sum.Amount, plus, part.Amount);
             sum.Code = part.Code;

@@ -15,9 +15,9 @@ namespace paywindow {
 
 // The department column a pay is computed for.
 struct Column {
-    int index = 0;              // 0 the total, n the n-th department
-    std::int64_t schoolId = 0;  // Schools.ID, 0 for the total
-    int departmentCount = 0;    // departments of the contract (0 none)
+    int index = 0;             // 0 the total, n the n-th department
+    std::int64_t schoolId = 0; // Schools.ID, 0 for the total
+    int departmentCount = 0;   // departments of the contract (0 none)
 };
 
 // Sets the column into the state (the engine reads it while it prepares and computes).

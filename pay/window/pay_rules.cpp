@@ -75,8 +75,7 @@ QString NoContractForPeriodText(int payTermId, const QString &payTermName, int y
     return text + QLatin1Char('"');
 }
 
-QString NewPayCaption(int payTermId, const QString &payTermName, int year,
-                      const QString &monthName)
+QString NewPayCaption(int payTermId, const QString &payTermName, int year, const QString &monthName)
 {
     QString caption = QString::number(year) + QLatin1Char('/') + payTermName;
     const bool withMonth = (payTermId >= 13 && payTermId <= 16) || payTermId == 18 ||

@@ -134,8 +134,7 @@ std::vector<Department> StoredDepartments(db::Database &database, std::int64_t c
     db::Recordset rows = database.Query(
         QStringLiteral("SELECT TeachersPay.PaySchools_ID, Schools.SchoolDescription FROM "
                        "TeachersPay LEFT JOIN Schools ON Schools.ID = TeachersPay.PaySchools_ID") +
-            kPeriodWhere +
-            QStringLiteral(" AND PaySchools_ID <> 0 ORDER BY PaySchools_ID DESC"),
+            kPeriodWhere + QStringLiteral(" AND PaySchools_ID <> 0 ORDER BY PaySchools_ID DESC"),
         PeriodParams(contractId, period));
     for (; !rows.Eof(); rows.MoveNext())
         departments.push_back({rows.Field(0).toInt(), rows.Field(1).toString().trimmed()});
@@ -169,10 +168,10 @@ std::optional<std::int64_t> StoredColumnPay(db::Database &database, std::int64_t
 {
     db::Params params = PeriodParams(contractId, period);
     params.push_back(Id(schoolId));
-    const db::Value id = database.Scalar(QStringLiteral("SELECT PayId FROM TeachersPay") +
-                                             kPeriodWhere +
-                                             QStringLiteral(" AND PaySchools_ID = ? ORDER BY PayId"),
-                                         params);
+    const db::Value id =
+        database.Scalar(QStringLiteral("SELECT PayId FROM TeachersPay") + kPeriodWhere +
+                            QStringLiteral(" AND PaySchools_ID = ? ORDER BY PayId"),
+                        params);
     if (id.isNull())
         return std::nullopt;
     return id.toInt();
@@ -192,10 +191,9 @@ std::vector<std::int64_t> PeriodPayIds(db::Database &database, std::int64_t cont
                                        const PayPeriod &period)
 {
     std::vector<std::int64_t> ids;
-    for (db::Recordset rows =
-             database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") + kPeriodWhere +
-                                QStringLiteral(" ORDER BY PayId"),
-                            PeriodParams(contractId, period));
+    for (db::Recordset rows = database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") +
+                                                 kPeriodWhere + QStringLiteral(" ORDER BY PayId"),
+                                             PeriodParams(contractId, period));
          !rows.Eof(); rows.MoveNext())
         ids.push_back(rows.Field(0).toInt());
     return ids;
@@ -340,15 +338,14 @@ int NextPayAA(db::Database &database, const PayRecord &record, const PayPeriod &
     return int(next);
 }
 
-std::int64_t InsertPayRow(db::Database &database, const SaveRequest &request,
-                          std::int64_t schoolId, int payAA)
+std::int64_t InsertPayRow(db::Database &database, const SaveRequest &request, std::int64_t schoolId,
+                          int payAA)
 {
     const PayRecord &r = request.record;
     const int term = request.period.payTermId;
     const int payMonth = term <= 12 ? request.period.month : r.payMonth;
-    const double totalOut =
-        ComputeDouble(ComputeDouble(r.outAmnt, QStringLiteral("+"), r.fmyAmnt),
-                      QStringLiteral("+"), r.eeaAmnt);
+    const double totalOut = ComputeDouble(ComputeDouble(r.outAmnt, QStringLiteral("+"), r.fmyAmnt),
+                                          QStringLiteral("+"), r.eeaAmnt);
     const bool fmyIsGlobal = term >= 1 && term <= 12 && request.fmyIsGlobal;
     database.Execute(
         QStringLiteral(
@@ -450,8 +447,9 @@ std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequ
     std::vector<std::int64_t> payIds;
     for (std::size_t row = 0; row < request.schoolIds.size(); ++row) {
         const std::int64_t schoolId =
-            request.period.payTermId == 17 && request.schoolIds.size() == 1 ? 0
-                                                                            : request.schoolIds[row];
+            request.period.payTermId == 17 && request.schoolIds.size() == 1
+                ? 0
+                : request.schoolIds[row];
         const std::int64_t payId = InsertPayRow(
             database, request, schoolId, NextPayAA(database, request.record, request.period));
         InsertLines(database, payId, request.record);
@@ -463,8 +461,7 @@ std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequ
     return payIds;
 }
 
-int DeletePaysById(db::Database &database, const std::vector<std::int64_t> &payIds,
-                   bool keepSent)
+int DeletePaysById(db::Database &database, const std::vector<std::int64_t> &payIds, bool keepSent)
 {
     if (payIds.empty())
         return 0;

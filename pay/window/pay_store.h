@@ -145,11 +145,11 @@ double ShownSubsidy(const pay::PayState &state);
 
 struct SaveRequest {
     PayRecord record;
-    PayPeriod period;            // the term and the working date's year and month
+    PayPeriod period; // the term and the working date's year and month
     QDate workDate;
     QString payTermName;
     std::int64_t companyId = 0;
-    bool fmyIsGlobal = false;    // the installation's setting, for terms 1 to 12
+    bool fmyIsGlobal = false; // the installation's setting, for terms 1 to 12
     // PaySchools_ID of each row to store: one row, or the total (0) and the one department.
     std::vector<std::int64_t> schoolIds{0};
     // Pays replaced by this one, deleted in the same transaction.

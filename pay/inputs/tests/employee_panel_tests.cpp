@@ -31,8 +31,8 @@ protected:
                     1, true);
         AddEmployee(3, QStringLiteral("2"), QStringLiteral("Γεωργίου"), QStringLiteral("Γιώργος"),
                     1, false);
-        AddEmployee(4, QStringLiteral("4"), QStringLiteral("Δημητρίου"), QStringLiteral("Δήμος"),
-                    2, false);
+        AddEmployee(4, QStringLiteral("4"), QStringLiteral("Δημητρίου"), QStringLiteral("Δήμος"), 2,
+                    false);
         AddContract(1, 1, 1, /*payWay*/ 1, /*enabled*/ true, /*haveFmy*/ true);
         AddContract(2, 2, 1, 0, false, true);
         AddContract(3, 3, 1, 0, true, false);
@@ -119,10 +119,12 @@ TEST_F(EmployeePanel, ListsTheEmployeesOfEachVariantKindAndOrder)
 TEST_F(EmployeePanel, DefaultsFollowThePayTerm)
 {
     context.CurrentPayTermId = 32;
-    EXPECT_EQ(Panel(PanelVariant::Pay)->findChild<QComboBox *>(QStringLiteral("cmbPause"))
+    EXPECT_EQ(Panel(PanelVariant::Pay)
+                  ->findChild<QComboBox *>(QStringLiteral("cmbPause"))
                   ->currentIndex(),
               2);
-    EXPECT_EQ(Panel(PanelVariant::Hours)->findChild<QComboBox *>(QStringLiteral("cmbPause"))
+    EXPECT_EQ(Panel(PanelVariant::Hours)
+                  ->findChild<QComboBox *>(QStringLiteral("cmbPause"))
                   ->currentIndex(),
               1);
     context.CurrentPayTermId = 1;
@@ -144,7 +146,8 @@ TEST_F(EmployeePanel, AnEmptyListWarnsAndKeepsTheFilters)
               QStringLiteral(
                   "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε..."));
     EXPECT_TRUE(panel->FiltersShown());
-    EXPECT_EQ(panel->findChild<QLabel *>(QStringLiteral("lbRows"))->text(), QStringLiteral("Από:0"));
+    EXPECT_EQ(panel->findChild<QLabel *>(QStringLiteral("lbRows"))->text(),
+              QStringLiteral("Από:0"));
 }
 
 TEST_F(EmployeePanel, AnEmployeeDeletedMeanwhileIsReportedAndTheListReadAgain)
@@ -155,7 +158,8 @@ TEST_F(EmployeePanel, AnEmployeeDeletedMeanwhileIsReportedAndTheListReadAgain)
                      [&heading](const QString &text) { heading = text; });
     ASSERT_TRUE(panel->ContinueSelect());
     EXPECT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
-    db().Execute(QStringLiteral("DELETE FROM TeachersCompanies WHERE TeachersCompaniesMasterId = 3"));
+    db().Execute(
+        QStringLiteral("DELETE FROM TeachersCompanies WHERE TeachersCompaniesMasterId = 3"));
     db().Execute(QStringLiteral("DELETE FROM TeachersMaster WHERE Id = 3"));
     answers.Clear();
     panel->List().MoveNext(); // onto Γεωργίου, whom another user deleted

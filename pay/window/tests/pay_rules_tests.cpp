@@ -86,9 +86,11 @@ TEST(PayRules, ModesAndTheirStatusTexts)
         {5, {}, {saved, true, true}},
         {6, {}, {saved, true, true}},
         {2, {false, false, false, true}, {saved + global, true, false}},
-        {2, {false, false, true, true},
+        {2,
+         {false, false, true, true},
          {guarded + QStringLiteral(" -[σταλθεί σε Τράπεζα]") + global, true, true}},
-        {5, {true, true, false, false},
+        {5,
+         {true, true, false, false},
          {guarded + QStringLiteral(" -[σταλθεί σε ΑΠΔ] -[σταλθεί σε Οριστική Ε7]"), true, true}},
         // A new pay has no saved text to protect.
         {4, {true, false, false, true}, {QString(), true, true}},
@@ -112,14 +114,11 @@ TEST(PayRules, SaveAtOnce)
     };
     const std::vector<Case> cases = {
         {{5, 0, 0, false, 100}, false}, // no departments: only by the save command
-        {{17, 0, 0, false, 100}, false},
-        {{17, 0, 0, true, 0}, true},
+        {{17, 0, 0, false, 100}, false}, {{17, 0, 0, true, 0}, true},
         {{5, 1, 2, false, 100}, true}, // a department of several: at once
-        {{5, 1, 1, false, 100}, false},
-        {{5, 1, 1, true, 100}, true},
+        {{5, 1, 1, false, 100}, false},  {{5, 1, 1, true, 100}, true},
         {{5, 0, 0, true, 0}, false}, // a zero payable waits
-        {{22, 0, 0, true, 0}, true},
-        {{32, 0, 2, true, 0}, true},
+        {{22, 0, 0, true, 0}, true},     {{32, 0, 2, true, 0}, true},
     };
     for (const Case &row : cases)
         EXPECT_EQ(SaveAtOnce(row.input), row.save)
@@ -154,9 +153,9 @@ TEST(PayRules, TextsOfThePeriod)
                                       QStringLiteral("Ιανουάριος")),
               QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση για την "
                              "περίοδο \"Ιανουάριος 2024\""));
-    EXPECT_EQ(NewPayCaption(14, QStringLiteral("Δώρο Χριστουγέννων"), 2024,
-                            QStringLiteral("Δεκέμβριος")),
-              QStringLiteral("2024/Δώρο Χριστουγέννων (Δεκέμβριος)"));
+    EXPECT_EQ(
+        NewPayCaption(14, QStringLiteral("Δώρο Χριστουγέννων"), 2024, QStringLiteral("Δεκέμβριος")),
+        QStringLiteral("2024/Δώρο Χριστουγέννων (Δεκέμβριος)"));
     EXPECT_EQ(NewPayCaption(5, QStringLiteral("Μάιος"), 2024, QStringLiteral("Μάιος")),
               QStringLiteral("2024/Μάιος"));
     EXPECT_EQ(StoredPayEntryText(34, QStringLiteral("Άδεια"), 2024, QStringLiteral("Ιούλιος"),
@@ -172,9 +171,8 @@ TEST(PayRules, ExistingPayOptionsToFlags)
         int option;
         EarlierPayChoice choice;
     };
-    const std::vector<Case> cases = {{0, {true, true, true}},
-                                     {1, {true, false, true}},
-                                     {2, {false, false, false}}};
+    const std::vector<Case> cases = {
+        {0, {true, true, true}}, {1, {true, false, true}}, {2, {false, false, false}}};
     for (const Case &row : cases) {
         const EarlierPayChoice choice = EarlierPayChoiceOf(row.option, true);
         EXPECT_EQ(choice.deduct, row.choice.deduct) << row.option;
@@ -193,7 +191,8 @@ TEST(PayRules, ExistingPayOptionsToFlags)
     EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("Option1_0"))
                     ->text()
                     .contains(QStringLiteral("1/1/2024")));
-    frmPayConfirm leave({34, QStringLiteral("Άδεια"), 2024, QStringLiteral("Ιούλιος"), 0, QString(), QDate()});
+    frmPayConfirm leave(
+        {34, QStringLiteral("Άδεια"), 2024, QStringLiteral("Ιούλιος"), 0, QString(), QDate()});
     EXPECT_TRUE(leave.findChild<QRadioButton *>(QStringLiteral("Option1_1"))->isHidden());
 }
 

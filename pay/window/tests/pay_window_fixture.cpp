@@ -25,7 +25,8 @@ PayWindowTest::PayWindowTest()
     fixture.AddCeilings(QDate(2020, 1, 1), {}, 7500, 300);
     s01 = fixture.AddRuleWithItem(RuleFor("S01", 1), {1500});
     const std::int64_t s03 = fixture.AddRuleWithItem(RuleFor("S03", 2, 0, "S01*0,1"));
-    AddDeductionRule(fixture, {.code = QStringLiteral("F01"), .clientPrc = 13.87, .masterPrc = 22.29},
+    AddDeductionRule(fixture,
+                     {.code = QStringLiteral("F01"), .clientPrc = 13.87, .masterPrc = 22.29},
                      {s01, s03});
     levyRule = AddDeductionRule(fixture, {.code = QStringLiteral("F21"), .orderNo = 8});
     taxRule = AddDeductionRule(fixture, {.code = QStringLiteral("F06"), .orderNo = 9}, {s01, s03});
@@ -83,6 +84,6 @@ std::vector<std::int64_t> PayWindowTest::AddDepartments(int count)
 
 int PayWindowTest::PayCount(const QString &where)
 {
-    return int(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE ") + where)
-                   .toInt());
+    return int(
+        db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE ") + where).toInt());
 }

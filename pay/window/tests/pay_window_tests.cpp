@@ -4,9 +4,9 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/windows.h"
-#include "shell/window_registry.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
+#include "shell/window_registry.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -85,7 +85,8 @@ TEST_F(PayWindowTest, AUserWithoutRightsCanDoNothingWhateverTheModeShows)
     ShowPay(payWindow);
     for (int mode = 1; mode <= 6; ++mode) {
         payWindow.SetPayCommands(mode);
-        for (const char *name : {"cmdCompute", "cmdBatchCompute", "cmdEdit", "cmdSave", "cmdDelete"})
+        for (const char *name :
+             {"cmdCompute", "cmdBatchCompute", "cmdEdit", "cmdSave", "cmdDelete"})
             EXPECT_FALSE(Find<QPushButton>(QString::fromLatin1(name))->isEnabled())
                 << name << " in mode " << mode;
     }
