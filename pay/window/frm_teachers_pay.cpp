@@ -503,13 +503,16 @@ bool frmTeachersPay::Right(int letter) const
 void frmTeachersPay::Activate()
 {
     context_.ActiveFormName = kFormName;
-    if (!ssNewEdit->isHidden() || batchRunning_)
+    // The message box below gives the activation back when it closes.
+    if (!ssNewEdit->isHidden() || batchRunning_ || activating_)
         return;
+    activating_ = true;
     try {
         shell::RecordList &list = panel_->List();
         list.SetRecordSource(panel_->BuildListSql());
         list.Refresh();
         if (!list.IsEmpty()) {
+            emptyListTold_ = false;
             cmdContinue->setEnabled(true);
         } else {
             const QString hint =
@@ -518,7 +521,9 @@ void frmTeachersPay::Activate()
                                      "δικαιούται Εκκαθάριση ΦΜΥ)")
                     : QStringLiteral("(Δεν υπάρχει κανένας εργαζόμενος με ενεργή σύμβαση για "
                                      "αυτήν την Μισθολογική Περίοδο)");
-            messages_.Error(caption_, kNoRowsText + kCrLf + hint);
+            if (!emptyListTold_)
+                messages_.Error(caption_, kNoRowsText + kCrLf + hint);
+            emptyListTold_ = true;
             cmdBatchCompute->setEnabled(false);
             cmdContinue->setEnabled(false);
         }
@@ -541,6 +546,7 @@ void frmTeachersPay::Activate()
                                                        chkIsPregnancy, chkRemoveIKADays})
         w->setVisible(assistants);
     cmdComputeSalary->setVisible(term == 19 || term == 20 || term == 22);
+    activating_ = false;
 }
 
 void frmTeachersPay::ShowPayPanel(bool show)

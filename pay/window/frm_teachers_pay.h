@@ -140,6 +140,8 @@ private:
     bool stopRequested_ = false;
     bool closingByProgram_ = false;
     bool schoolsShown_ = false;
+    bool activating_ = false;
+    bool emptyListTold_ = false;
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

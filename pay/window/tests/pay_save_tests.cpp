@@ -238,6 +238,27 @@ TEST_F(PaySave, RefusalsBeforeSaving)
     }
 }
 
+TEST_F(PaySave, LeaveDaysThatDifferFromTheInsuredDaysAreAskedAbout)
+{
+    SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayFinalAmnt = 400, "
+                                "PayTotalAmnt = 400"));
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    answers.Clear();
+    answers.Answer(shell::Answer::No);
+    payWindow.cmdSave_Click();
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].text.startsWith(
+        QStringLiteral("Προσοχή! Τα ασφαλιστικά ημερομίσθια:[3,00] διαφέρουν από τις "
+                       "επιλεγμένες ημέρες αδείας:[0]")));
+    EXPECT_EQ(payWindow.Mode(), 3);
+    EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 500")), 1);
+}
+
 TEST_F(PaySave, AProtectedPayNeedsTheSupervisorsCode)
 {
     struct Case {
@@ -347,6 +368,28 @@ TEST_F(PaySave, AStoppedBatchKeepsWhatItStored)
     EXPECT_EQ(PayCount(), 1);
     EXPECT_EQ(Batch().stored, 1); // the rest
     EXPECT_EQ(PayCount(), 2);
+}
+
+TEST_F(PaySave, AFailedSaveStopsTheBatchWithoutTheSuccessText)
+{
+    AddEmployeeLikeTheFirst(1);
+    frmTeachersPay &payWindow = OpenWindow();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    // The second employee's repayment cannot be written.
+    db().Execute(QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanInAmnt, "
+                                "LoanOutAmnt) VALUES (2, 100, 0)"));
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersLoans "
+                                "WHEN NEW.LoanTeachersCompaniesId <> 1 BEGIN SELECT "
+                                "RAISE(ABORT, 'injected'); END"));
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    payWindow.cmdBatchCompute_Click();
+    EXPECT_EQ(PayCount(), 1);
+    EXPECT_EQ(BrokenPays(), 0);
+    const QString closing = answers.messages().back().text;
+    EXPECT_FALSE(closing.contains(QStringLiteral("επιτυχώς"))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("Αποθηκεύτηκαν: 1"))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("Απέτυχαν: 1"))) << closing.toStdString();
 }
 
 TEST_F(PaySave, ABatchKilledMidRunLeavesWholePaysAndARerunCompletesTheMonth)
