@@ -134,16 +134,9 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
 
 void Run::Contract(std::int64_t contractId)
 {
+    // The walk has found no total of the term in the year, so none of the period either.
     pay::PayState state;
     state.PayBatchMode = true;
-    state.PayWayOfRelation =
-        int(db_.Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
-                       {db::Value(static_cast<long long>(contractId))})
-                .toInt());
-    if (!StoredTotalPays(db_, contractId, period_).empty()) {
-        ++result_.skipped;
-        return;
-    }
     FindEarlierLeave(db_, contractId, period_, state);
     const DepartmentList list =
         ContractDepartments(db_, contractId, context_.CurrentCompanyId, period_.payTermId);
