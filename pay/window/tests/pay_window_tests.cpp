@@ -7,6 +7,7 @@
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -132,6 +133,8 @@ TEST_F(PayWindowTest, ScreenshotOfAShownPay)
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     payWindow.resize(980, 620);
+    payWindow.show();
+    EXPECT_EQ(shelltest::ClippedTexts(payWindow), QStringList());
     if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_pay")))
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
