@@ -131,8 +131,11 @@ TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
 TEST_F(PayWindowTest, ScreenshotOfAShownPay)
 {
     frmTeachersPay &payWindow = OpenWindow();
-    ShowPay(payWindow);
     payWindow.resize(980, 620);
+    payWindow.show();
+    EXPECT_EQ(shelltest::ClippedTexts(payWindow), QStringList());
+    fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_filters"));
+    ShowPay(payWindow);
     payWindow.show();
     EXPECT_EQ(shelltest::ClippedTexts(payWindow), QStringList());
     if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_pay")))
