@@ -76,6 +76,22 @@ TEST_F(PayWindowTest, NoContractForThePeriodKeepsTheList)
     EXPECT_EQ(payWindow.Mode(), 1);
 }
 
+TEST_F(PayWindowTest, AContractWithoutDepartmentsInACompanyThatKeepsThemGetsNoPay)
+{
+    db().Execute(QStringLiteral("INSERT INTO Schools (SchoolDescription, SchoolAA, Companies_ID) "
+                                "VALUES ('Λύκειο', 1, ?)"),
+                 {db::Value(static_cast<long long>(fixture.company))});
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().text,
+              QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει Συμπληρωμένες\r\nΩρες/"
+                             "Ημέρες Εργασίας για κάποιο Τμήμα/Τομέα στη Σύμβασή του."));
+    EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(PayCount(), 0);
+    EXPECT_TRUE(Find<QTabWidget>(QStringLiteral("ssNewEdit"))->isHidden());
+}
+
 TEST_F(PayWindowTest, AUserWithoutRightsCanDoNothingWhateverTheModeShows)
 {
     db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
