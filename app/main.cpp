@@ -3,6 +3,7 @@
 #include "maintenance/maintenance_windows.h"
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
+#include "pay/window/windows.h"
 #include "people/windows.h"
 #include "reports/window/windows.h"
 #include "shell/first_run.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
         maintenance::RegisterMaintenanceWindows,
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
+        paywindow::RegisterPayWindows,
         reports::RegisterReportWindows,
         organisation::RegisterOrganisationWindows,
     });

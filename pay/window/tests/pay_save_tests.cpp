@@ -1,0 +1,430 @@
+#include "pay_window_fixture.h"
+
+#include "pay/inputs/employee_panel.h"
+#include "pay/inputs/engine_context_fill.h"
+#include "pay/window/batch_run.h"
+#include "shell/locale_inputs.h"
+#include "testing/window_grab.h"
+
+#include "common/money.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using paywindow::frmTeachersPay;
+
+shell::MessageService::DialogDriver TypeCode(const QString &code)
+{
+    return [code](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtCode"))->setText(code);
+        return int(QDialog::Accepted);
+    };
+}
+
+class PaySave : public PayWindowTest {
+protected:
+    double Column(const QString &sql) { return db().Scalar(sql).toDouble(); }
+    // Another employee of the company with a copy of the fixture's contract and its items.
+    std::int64_t AddEmployeeLikeTheFirst(int n)
+    {
+        db::Database &data = fixture.db();
+        data.Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, RegNo, TaxNo, "
+                                    "DateOfBirth) VALUES (?, 'Νίκος', ?, '123456789', "
+                                    "'1980-01-01')"),
+                     {QStringLiteral("Υπάλληλος %1").arg(n), QString::number(100 + n)});
+        const long long master = data.LastInsertId();
+        data.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                    "TeachersCompaniesCompanyId) VALUES (?, ?)"),
+                     {master, static_cast<long long>(fixture.company)});
+        data.Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
+                                    "RelationId, RelationType, PayWay, StartDate, "
+                                    "EnabledRelation, BasicRelation, HaveFMY, AverageAmnt) "
+                                    "VALUES (?, ?, ?, 2, 0, '2020-09-01', -1, -1, -1, 12.5)"),
+                     {master, static_cast<long long>(fixture.company),
+                      static_cast<long long>(fixture.type)});
+        const long long contract = data.LastInsertId();
+        const long long source = fixture.contract;
+        data.Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
+                                    "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt) SELECT ?, "
+                                    "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt FROM "
+                                    "TeachersRelationsPayIn WHERE TeachersRelations_ID = ?"),
+                     {contract, source});
+        data.Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
+                                    "Schools_ID, ObligationHours, RealHours, ObligationDays, "
+                                    "RealDays, Valid) SELECT ?, Schools_ID, ObligationHours, "
+                                    "RealHours, ObligationDays, RealDays, Valid FROM "
+                                    "TeachersRelationsSchools WHERE TeachersRelations_Id = ?"),
+                     {contract, source});
+        return master;
+    }
+    std::vector<std::int64_t> Masters()
+    {
+        std::vector<std::int64_t> ids;
+        for (db::Recordset rows = db().Query(QStringLiteral(
+                 "SELECT TeachersCompaniesMasterId FROM TeachersCompanies ORDER BY 1"));
+             !rows.Eof(); rows.MoveNext())
+            ids.push_back(rows.Field(0).toInt());
+        return ids;
+    }
+    paywindow::BatchResult Batch(const paywindow::BatchOptions &options = {})
+    {
+        return paywindow::RunPayBatch(db(), pay::WorkingEngineContext(context), Masters(), nullptr,
+                                      options);
+    }
+    // Pays whose earnings rows do not add up to their gross.
+    int BrokenPays()
+    {
+        return int(
+            db().Scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM TeachersPay p WHERE ROUND(p.PayTotalBaseAmnt, "
+                            "2) <> ROUND((SELECT IFNULL(SUM(PayInAmnt), 0) FROM "
+                            "TeachersPayIn i WHERE i.TeachersPay_PayID = p.PayId), 2) OR "
+                            "NOT EXISTS (SELECT 1 FROM TeachersPayOut o WHERE "
+                            "o.TeachersPay_PayID = p.PayId)"))
+                .toInt());
+    }
+};
+
+TEST_F(PaySave, AOneDepartmentContractIsStoredAsTotalAndDepartment)
+{
+    const std::vector<std::int64_t> departments = AddDepartments(1);
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_EQ(payWindow.Mode(), 4) << answers.Transcript().toStdString();
+    EXPECT_EQ(PayCount(), 0);
+    EXPECT_FALSE(Find<QComboBox>(QStringLiteral("cmbSchools"))->isEnabled());
+    payWindow.cmdCompute_Click();
+    ASSERT_EQ(PayCount(), 2) << answers.Transcript().toStdString();
+    db::Recordset rows = db().Query(QStringLiteral(
+        "SELECT PaySchools_ID, PayAA, PayTotalBaseAmnt, PayFinalAmnt, PayTotalOutAmnt, "
+        "PayOutAmnt, PayIsSendToAPD, PayFMYIsGlobal, PayId FROM TeachersPay ORDER BY PayId"));
+    EXPECT_EQ(rows.Field(0).toInt(), 0);
+    EXPECT_EQ(rows.Field(1).toInt(), 1);
+    const double gross = rows.Field(2).toDouble(), payable = rows.Field(3).toDouble();
+    const long long total = rows.Field(8).toInt();
+    const double expectedOut =
+        ComputeDouble(ComputeDouble(payWindow.State().PayOutAmnt, QStringLiteral("+"),
+                                    payWindow.State().PayFMYAmnt),
+                      QStringLiteral("+"), payWindow.State().PayEEAAmnt);
+    EXPECT_EQ(rows.Field(4).toDouble(), expectedOut);
+    EXPECT_EQ(rows.Field(6).toInt(), 0);
+    rows.MoveNext();
+    EXPECT_EQ(rows.Field(0).toInt(), departments[0]);
+    EXPECT_EQ(rows.Field(1).toInt(), 2);
+    EXPECT_EQ(rows.Field(2).toDouble(), gross);
+    EXPECT_EQ(rows.Field(3).toDouble(), payable);
+    // One repayment, on the total, with its link and pay.
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE LoanPayId IS "
+                                         "NOT NULL"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT LoanPayId FROM TeachersLoans WHERE LoanOutAmnt "
+                                         "= 300"))
+                  .toInt(),
+              total);
+    EXPECT_EQ(BrokenPays(), 0);
+    EXPECT_EQ(payWindow.Mode(), 1);
+}
+
+TEST_F(PaySave, SeveralDepartmentsAreStoredAtOnceAndDroppedWithoutTheirTotal)
+{
+    AddDepartments(2);
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID <> 0")), 2)
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(payWindow.Mode(), 4);
+    EXPECT_EQ(payWindow.State().PayTotalBaseAmnt, 3300); // both departments added
+    answers.Answer(shell::Answer::Yes);
+    payWindow.cmdReturn_Click();
+    EXPECT_EQ(PayCount(), 0);
+
+    ShowPay(payWindow);
+    payWindow.cmdCompute_Click();
+    EXPECT_EQ(PayCount(), 3) << answers.Transcript().toStdString();
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0 AND PayTotalBaseAmnt = 3300")), 1);
+}
+
+TEST_F(PaySave, AFailureLeavesNoPartOfThePay)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersLoans "
+                                "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    payWindow.cmdCompute_Click();
+    EXPECT_EQ(PayCount(), 0);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPayIn")).toInt(), 0);
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical);
+}
+
+TEST_F(PaySave, AFailedEditSaveKeepsTheStoredPay)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    payWindow.cmdCompute_Click();
+    ASSERT_EQ(PayCount(), 1);
+    const long long payId = db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay")).toInt();
+    ShowPay(payWindow);
+    ASSERT_EQ(payWindow.Mode(), 2);
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), 3);
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersLoans "
+                                "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    payWindow.cmdSave_Click();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay")).toInt(), payId);
+    EXPECT_EQ(BrokenPays(), 0);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE LoanPayId = ?"),
+                          {payId})
+                  .toInt(),
+              1);
+}
+
+TEST_F(PaySave, AnEditSaveReplacesTheShownPayOnly)
+{
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 5, 5, 2024, 1200});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayFinalAmnt = 1000, PayTotalAmnt = 1000"));
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    const long long shown =
+        db().Scalar(QStringLiteral("SELECT MIN(PayId) FROM TeachersPay")).toInt();
+    // Another total of the period, stored by another workstation meanwhile.
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 5, 5, 2024, 900});
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    payWindow.cmdSave_Click();
+    EXPECT_EQ(PayCount(), 2) << answers.Transcript().toStdString();
+    EXPECT_EQ(PayCount(QStringLiteral("PayId = %1").arg(shown)), 0)
+        << answers.Transcript().toStdString() << " shown " << shown << " max "
+        << db().Scalar(QStringLiteral("SELECT MAX(PayId) FROM TeachersPay")).toInt();
+    EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 900")), 1);
+}
+
+TEST_F(PaySave, RefusalsBeforeSaving)
+{
+    struct Case {
+        int term;
+        QDate workDate;
+        double payable; // put into the payable input; -1 keeps it
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {5, QDate(2024, 5, 31), 0,
+         QStringLiteral("Δεν μπορείτε να Αποθηκεύσετε Μισθοδοσία με Πληρωτέο Ποσό = 0 (μηδέν).")},
+        {4, QDate(2024, 5, 31), -1,
+         QStringLiteral("Παρουσιάστηκε ασυμφωνία μεταξύ της Περιόδου Μισθοδοσίας και Ημ/νίας του "
+                        "συστήματος. Προτείνεται να κλείσετε και να ξαναανοίξετε την εφαρμογή.")},
+    };
+    for (const Case &row : cases) {
+        SetPeriod(row.term, row.workDate, QStringLiteral("Μήνας"));
+        frmTeachersPay &payWindow = OpenWindow();
+        ShowPay(payWindow);
+        if (row.payable >= 0)
+            Find<shell::NumberInput>(QStringLiteral("mhFinalAmnt"))->SetValue(row.payable);
+        answers.Clear();
+        payWindow.cmdCompute_Click();
+        EXPECT_EQ(PayCount(), 0) << row.term;
+        ASSERT_FALSE(answers.messages().empty()) << row.term;
+        EXPECT_EQ(answers.messages().back().text, row.text);
+        EXPECT_EQ(payWindow.Mode(), 4);
+    }
+}
+
+TEST_F(PaySave, LeaveDaysThatDifferFromTheInsuredDaysAreAskedAbout)
+{
+    SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayFinalAmnt = 400, "
+                                "PayTotalAmnt = 400"));
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    answers.Clear();
+    answers.Answer(shell::Answer::No);
+    payWindow.cmdSave_Click();
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].text.startsWith(
+        QStringLiteral("Προσοχή! Τα ασφαλιστικά ημερομίσθια:[3,00] διαφέρουν από τις "
+                       "επιλεγμένες ημέρες αδείας:[0]")));
+    EXPECT_EQ(payWindow.Mode(), 3);
+    EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 500")), 1);
+}
+
+TEST_F(PaySave, AProtectedPayNeedsTheSupervisorsCode)
+{
+    struct Case {
+        QString sent;  // the column set on the stored pay
+        QString typed; // what is typed into the code box; empty: no box expected
+        bool wrongBox; // "Λανθασμένος κωδικός" is shown
+        bool deleted;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("PayIsSendToBNK"), QStringLiteral("   "), false, false},
+        {QStringLiteral("PayIsSendToBNK"), fixtures::kSupervisorCode + QLatin1Char(' '), true,
+         false},
+        {QStringLiteral("PayIsSendToAPD"), fixtures::kSupervisorCode, false, true},
+        {QStringLiteral("PayFMYIsGlobal"), QString(), false, true},
+    };
+    for (const Case &row : cases) {
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        deductiontest::AddStoredPay(fixture, {fixture.contract, 5, 5, 2024, 1200});
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET %1 = -1").arg(row.sent));
+        frmTeachersPay &payWindow = OpenWindow();
+        ShowPay(payWindow);
+        ASSERT_EQ(payWindow.Mode(), 2) << answers.Transcript().toStdString();
+        answers.Clear();
+        if (!row.typed.isEmpty())
+            answers.Drive(TypeCode(row.typed));
+        answers.Answer(shell::Answer::Yes); // the confirmation of the delete
+        payWindow.cmdDelete_Click();
+        EXPECT_EQ(answers.dialogs().size(), row.typed.isEmpty() ? 0u : 1u)
+            << row.sent.toStdString();
+        bool wrong = false;
+        for (const shell::Message &message : answers.messages())
+            wrong = wrong || message.text == QStringLiteral("Λανθασμένος κωδικός");
+        EXPECT_EQ(wrong, row.wrongBox) << row.typed.toStdString();
+        EXPECT_EQ(PayCount(), row.deleted ? 0 : 1) << row.typed.toStdString();
+    }
+}
+
+TEST_F(PaySave, BatchRefusesEmployeesWithTwoActiveContracts)
+{
+    deductiontest::AddContract(fixture, fixture.company);
+    frmTeachersPay &payWindow = OpenWindow();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    answers.Clear();
+    payWindow.cmdBatchCompute_Click();
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].title,
+              QStringLiteral("Βρέθηκαν Εργαζόμενοι με πάνω απο μία Ενεργές Συμβάσεις"));
+    EXPECT_TRUE(answers.messages()[0].text.endsWith(QStringLiteral("Παπαδοπούλου Ελένη")));
+    EXPECT_EQ(PayCount(), 0);
+}
+
+TEST_F(PaySave, BatchStoresOnceAndShowsItsProgress)
+{
+    AddEmployeeLikeTheFirst(1);
+    frmTeachersPay &payWindow = OpenWindow();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    bool grabbed = false;
+    payWindow.batchProgressed = [&](int percent) {
+        if (percent == 50)
+            grabbed = fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_batch"));
+    };
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    payWindow.cmdBatchCompute_Click();
+    EXPECT_EQ(PayCount(), 2) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().back().text,
+              QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: Μάιος / 2024, "
+                             "τελείωσε επιτυχώς!"));
+    EXPECT_EQ(Find<QProgressBar>(QStringLiteral("ProgBarBatch"))->value(), 100);
+    EXPECT_EQ(BrokenPays(), 0);
+
+    const paywindow::BatchResult again = Batch();
+    EXPECT_EQ(again.stored, 0);
+    EXPECT_EQ(PayCount(), 2);
+    if (!grabbed)
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_F(PaySave, BatchStoresAZeroPayableOnlyForTheTermsThatAllowIt)
+{
+    deductiontest::AddLoan(fixture, fixture.company, 5000, 0); // the repayment takes the net
+    fixture.SetContract(QStringLiteral("ClientSupportAmnt"), 0);
+    struct Case {
+        int term;
+        QDate workDate;
+        int stored;
+    };
+    for (const Case &row :
+         std::vector<Case>{{5, QDate(2024, 5, 31), 0}, {22, QDate(2024, 5, 31), 1}}) {
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        SetPeriod(row.term, row.workDate, QStringLiteral("Περίοδος"));
+        const paywindow::BatchResult result = Batch();
+        EXPECT_EQ(result.stored, row.stored) << row.term;
+        EXPECT_EQ(PayCount(), row.stored) << row.term;
+        EXPECT_TRUE(result.Complete());
+    }
+}
+
+TEST_F(PaySave, AStoppedBatchKeepsWhatItStored)
+{
+    AddEmployeeLikeTheFirst(1);
+    paywindow::BatchOptions options;
+    options.progress = [](int) { return false; };
+    const paywindow::BatchResult result = Batch(options);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(PayCount(), 1);
+    EXPECT_EQ(Batch().stored, 1); // the rest
+    EXPECT_EQ(PayCount(), 2);
+}
+
+TEST_F(PaySave, AFailedSaveStopsTheBatchWithoutTheSuccessText)
+{
+    AddEmployeeLikeTheFirst(1);
+    frmTeachersPay &payWindow = OpenWindow();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    // The second employee's repayment cannot be written.
+    db().Execute(QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanInAmnt, "
+                                "LoanOutAmnt) VALUES (2, 100, 0)"));
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersLoans "
+                                "WHEN NEW.LoanTeachersCompaniesId <> 1 BEGIN SELECT "
+                                "RAISE(ABORT, 'injected'); END"));
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    payWindow.cmdBatchCompute_Click();
+    EXPECT_EQ(PayCount(), 1);
+    EXPECT_EQ(BrokenPays(), 0);
+    const QString closing = answers.messages().back().text;
+    EXPECT_FALSE(closing.contains(QStringLiteral("επιτυχώς"))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("Αποθηκεύτηκαν: 1"))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(QStringLiteral("Απέτυχαν: 1"))) << closing.toStdString();
+}
+
+TEST_F(PaySave, ABatchKilledMidRunLeavesWholePaysAndARerunCompletesTheMonth)
+{
+    for (int n = 1; n <= 5; ++n)
+        AddEmployeeLikeTheFirst(n);
+    const std::vector<std::int64_t> masters = Masters();
+    const QString path = fixture.folder.databasePath();
+    const pay::EngineContext engineContext = pay::WorkingEngineContext(context);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Database own = db::Database::Open(path);
+        paywindow::BatchOptions options;
+        options.groupPays = 2;
+        options.groupMilliseconds = 1 << 30; // groups by count alone here
+        int stored = 0;
+        options.stored = [&stored](std::int64_t) {
+            if (++stored == 3)
+                raise(SIGKILL); // inside a group, between two pays
+        };
+        paywindow::RunPayBatch(own, engineContext, masters, nullptr, options);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(PayCount(), 2); // the committed group; the third pay went with its group
+    EXPECT_EQ(BrokenPays(), 0);
+    const paywindow::BatchResult rerun = Batch();
+    EXPECT_TRUE(rerun.Complete());
+    EXPECT_EQ(PayCount(), 6);
+    EXPECT_EQ(PayCount(QStringLiteral("1 = 1 GROUP BY PayTeacherRelationId HAVING COUNT(*) > 1")),
+              0);
+    EXPECT_EQ(BrokenPays(), 0);
+}
+
+} // namespace
