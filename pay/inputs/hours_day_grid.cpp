@@ -9,7 +9,9 @@
 #include <QColor>
 #include <algorithm>
 
-namespace pay {
+namespace payinputs {
+
+using namespace pay;
 
 namespace {
 
@@ -269,4 +271,4 @@ void HoursDayGrid::SetEditable(bool editable)
     model_->SetAllowUpdate(editable);
 }
 
-} // namespace pay
+} // namespace payinputs

@@ -13,7 +13,11 @@ namespace shell {
 class ArrayGridModel;
 }
 
-namespace pay {
+namespace payinputs {
+
+using pay::DayLine;
+using pay::DayLines;
+using pay::WeekTimetable;
 
 // The rules of a value typed into a cell of a day line. Work types and the contract's hourly
 // amount are read when a rule needs them.
@@ -84,4 +88,4 @@ private:
     std::optional<HoursCellRules> rules_;
 };
 
-} // namespace pay
+} // namespace payinputs

@@ -1,6 +1,6 @@
 #include "pay/inputs/hours_period.h"
 
-namespace pay {
+namespace payinputs {
 
 HoursPeriod HoursPeriodDefault(const QDate &workDate, const QDate &contractStart,
                                const QDate &contractEnd)
@@ -13,4 +13,4 @@ HoursPeriod HoursPeriodDefault(const QDate &workDate, const QDate &contractStart
     return period;
 }
 
-} // namespace pay
+} // namespace payinputs

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-namespace pay {
+namespace payinputs {
 
 struct HoursPeriod {
     QDate start;
@@ -15,4 +15,4 @@ struct HoursPeriod {
 HoursPeriod HoursPeriodDefault(const QDate &workDate, const QDate &contractStart,
                                const QDate &contractEnd);
 
-} // namespace pay
+} // namespace payinputs

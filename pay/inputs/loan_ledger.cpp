@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <algorithm>
 
-namespace pay {
+namespace payinputs {
 
 namespace {
 
@@ -303,4 +303,4 @@ LoanSaveCounts LoanLedger::Save(db::Database &database)
     return counts;
 }
 
-} // namespace pay
+} // namespace payinputs

@@ -14,7 +14,7 @@ namespace shell {
 class ArrayGridModel;
 }
 
-namespace pay {
+namespace payinputs {
 
 // The cells of a ledger row, in the order of the grid's columns.
 namespace loan {
@@ -113,4 +113,4 @@ private:
     std::map<std::int64_t, LoanCells> stored_;
 };
 
-} // namespace pay
+} // namespace payinputs

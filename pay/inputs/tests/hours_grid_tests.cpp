@@ -27,7 +27,7 @@ TEST(HoursPeriodDefault, FromTheMonthOrTheContractToTheWorkDateOrTheContractsEnd
         {{}, {}, QDate(2025, 3, 1), workDate},                                // no dates
     };
     for (const Case &c : cases) {
-        const pay::HoursPeriod period = pay::HoursPeriodDefault(workDate, c.start, c.end);
+        const payinputs::HoursPeriod period = payinputs::HoursPeriodDefault(workDate, c.start, c.end);
         EXPECT_EQ(period.start, c.expectedStart) << c.start.toString().toStdString();
         EXPECT_EQ(period.end, c.expectedEnd) << c.end.toString().toStdString();
     }
@@ -90,7 +90,7 @@ TEST_F(HoursGridTest, CellRules)
         {"hours without a type", line::HoursOf(1), "2", "0", true, "", "0", "0"},
     };
     for (const Case &c : cases) {
-        pay::HoursCellRules rules(db(), contract);
+        payinputs::HoursCellRules rules(db(), contract);
         DayLine day = Day();
         QString value = c.typed;
         const bool beep = rules.Apply(day, c.column, value);
@@ -106,7 +106,7 @@ TEST_F(HoursGridTest, CellRules)
 
 TEST_F(HoursGridTest, TheGridKeepsTheDayTotalAndShowsDaysNotStoredInBlue)
 {
-    pay::HoursDayGrid grid(db());
+    payinputs::HoursDayGrid grid(db());
     grid.FillWorkTypeLists();
     grid.SetContract(contract);
     DayLine stored = Day();
@@ -128,7 +128,7 @@ TEST_F(HoursGridTest, TheGridKeepsTheDayTotalAndShowsDaysNotStoredInBlue)
     EXPECT_EQ(lines[0][line::LiteralOf(4)], QStringLiteral("εκδρομή"));
     EXPECT_EQ(lines[0][line::TotalHours], QStringLiteral("4,5"));
     EXPECT_EQ(lines[0][line::PayHoursId], QStringLiteral("41")); // travels unchanged
-    EXPECT_EQ(pay::PeriodTotalHours(lines, 1), 7.5);
+    EXPECT_EQ(payinputs::PeriodTotalHours(lines, 1), 7.5);
     EXPECT_EQ(model.index(0, line::HoursOf(2)).data().toString(), QStringLiteral("1,50"));
     EXPECT_EQ(model.index(0, line::TypeOf(2)).data().toString(), QStringLiteral("ΔΙΔ - (0)"));
 
@@ -152,15 +152,15 @@ TEST_F(HoursGridTest, ClearAndRewriteTouchOnlyTheSlots)
     wednesday[line::LiteralOf(0)] = QStringLiteral("αναπλήρωση");
     pay::DayLines lines{wednesday};
 
-    pay::RewriteFromTimetable(lines, 0, true, week1, week2);
+    payinputs::RewriteFromTimetable(lines, 0, true, week1, week2);
     EXPECT_EQ(lines[0][line::TotalHours], QStringLiteral("4"));
     EXPECT_EQ(lines[0][line::TypeOf(0)], QString::number(freeType));
     EXPECT_EQ(lines[0][line::AmountOf(0)], QStringLiteral("20"));
     EXPECT_EQ(lines[0][line::LiteralOf(0)], QStringLiteral("αναπλήρωση"));
-    pay::RewriteFromTimetable(lines, 0, false, week1, week2); // one week: week 1 always
+    payinputs::RewriteFromTimetable(lines, 0, false, week1, week2); // one week: week 1 always
     EXPECT_EQ(lines[0][line::HoursOf(0)], QStringLiteral("2"));
 
-    pay::ClearDaySlots(lines, 0);
+    payinputs::ClearDaySlots(lines, 0);
     EXPECT_EQ(lines[0][line::TotalHours], QStringLiteral("0"));
     for (int column = line::TypeOf(0); column <= line::LiteralOf(4); ++column)
         EXPECT_TRUE(lines[0][column].isEmpty()) << column;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace inputstest;
-using pay::LoanCells;
-namespace loan = pay::loan;
+using payinputs::LoanCells;
+namespace loan = payinputs::loan;
 
 namespace {
 
@@ -26,15 +26,15 @@ TEST(LoanCellRules, Table)
     shelltest::UseGreekRegionalSettings();
     regional::Reload();
     const QDate day(2025, 1, 10);
-    const pay::LoanRights all;
-    const pay::LoanRights addOnly{true, true, false};
-    using pay::LoanTake;
+    const payinputs::LoanRights all;
+    const payinputs::LoanRights addOnly{true, true, false};
+    using payinputs::LoanTake;
     struct Case {
         const char *what;
         LoanCells row;
         int column;
         QVariant typed;
-        pay::LoanRights rights;
+        payinputs::LoanRights rights;
         LoanTake take;
         bool beep;
         QVariant kept;  // the typed cell's value when taken
@@ -64,7 +64,7 @@ TEST(LoanCellRules, Table)
         {"a key column", Movement(day, 10, 0), loan::PayId, "9", all, LoanTake::Restore, true, {},
          day},
         {"a new row without the right to add", Movement(QString(), 0, 0), loan::In, "5",
-         pay::LoanRights{false, true, true}, LoanTake::Restore, true, {}, QString()},
+         payinputs::LoanRights{false, true, true}, LoanTake::Restore, true, {}, QString()},
         {"emptying a stored row without the right to remove", Movement(day, 10, 0, 5), loan::Date,
          "", addOnly, LoanTake::Restore, true, {}, day},
         {"zeroing a stored row without the right to remove", Movement(day, 10, 0, 5), loan::In,
@@ -75,7 +75,7 @@ TEST(LoanCellRules, Table)
     for (const Case &c : cases) {
         LoanCells row = c.row;
         QVariant value = c.typed;
-        const pay::LoanCellVerdict verdict = pay::ApplyLoanCell(row, c.column, value, kToday,
+        const payinputs::LoanCellVerdict verdict = payinputs::ApplyLoanCell(row, c.column, value, kToday,
                                                                 c.rights);
         EXPECT_EQ(verdict.take, c.take) << c.what;
         EXPECT_EQ(verdict.beep, c.beep) << c.what;
@@ -135,7 +135,7 @@ protected:
 
     Employee employee;
     std::int64_t contract = 0;
-    pay::LoanLedger ledger;
+    payinputs::LoanLedger ledger;
 };
 
 TEST_F(LoanLedgerTest, SaveWritesEachChangeByItsIdAndLeavesThePaysRows)
@@ -161,7 +161,7 @@ TEST_F(LoanLedgerTest, SaveWritesEachChangeByItsIdAndLeavesThePaysRows)
     const std::int64_t otherPay = AddPay(other, contract);
     AddLoan(other, employee.link, QDate(2025, 1, 31), QStringLiteral("Δόση"), 0, 60, otherPay);
 
-    const pay::LoanSaveCounts counts = ledger.Save(db());
+    const payinputs::LoanSaveCounts counts = ledger.Save(db());
     EXPECT_EQ(counts.inserted, 1);
     EXPECT_EQ(counts.updated, 1);
     EXPECT_EQ(counts.deleted, 1);
@@ -200,7 +200,7 @@ TEST_F(LoanLedgerTest, ManyRowsLoadAndSave)
     EXPECT_TRUE(Type(250, loan::In, QStringLiteral("1000")));
     EXPECT_EQ(ledger.Model().RowCount(), 252); // always one more to type into
     EXPECT_TRUE(Type(249, loan::Out, QStringLiteral("11")));
-    const pay::LoanSaveCounts counts = ledger.Save(db());
+    const payinputs::LoanSaveCounts counts = ledger.Save(db());
     EXPECT_EQ(counts.inserted, 1);
     EXPECT_EQ(counts.updated, 1);
     EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 251);

@@ -1,0 +1,247 @@
+#include "pay/inputs/employee_panel.h"
+
+#include "common/lookups.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/record_list.h"
+#include "shell/record_navigator.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/working_context.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace payinputs {
+
+namespace {
+
+const QString kNoRowsText =
+    QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+const QString kDeletedText = QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
+
+template <typename T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant,
+                                               shell::WorkingContext &context,
+                                               shell::MessageService &messages, shell::frmMdi *mdi,
+                                               const QString &formName, const QString &caption,
+                                               QWidget *parent)
+    : QWidget(parent), variant_(variant), context_(context), messages_(messages), mdi_(mdi),
+      formName_(formName), caption_(caption)
+{
+    list_ = new shell::RecordList(context_.AppDatabase, this);
+
+    sspFilters = Named(new QGroupBox(QStringLiteral("Φίλτρα Επιλογής"), this), "sspFilters");
+    Label1 = Named(new QLabel(QStringLiteral("Ταξινόμηση"), sspFilters), "Label1");
+    cmbOrder = Named(new QComboBox(sspFilters), "cmbOrder");
+    lbPause = Named(new QLabel(QStringLiteral("Εμφάνιση"), sspFilters), "lbPause");
+    cmbPause = Named(new QComboBox(sspFilters), "cmbPause");
+    cmdContinueSelect =
+        Named(new QPushButton(QStringLiteral("Συνέχεια"), sspFilters), "cmdContinueSelect");
+    cmdExitFilters = Named(new QPushButton(QStringLiteral("Κλείσιμο"), sspFilters), "cmdExitFilters");
+    auto *filters = new QGridLayout(sspFilters);
+    filters->addWidget(Label1, 0, 0);
+    filters->addWidget(cmbOrder, 0, 1);
+    filters->addWidget(lbPause, 1, 0);
+    filters->addWidget(cmbPause, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdContinueSelect);
+    buttons->addWidget(cmdExitFilters);
+    filters->addLayout(buttons, 2, 0, 1, 2);
+    cmbPause->setMinimumContentsLength(32);
+
+    tdbg = Named(new QTableView(this), "tdbg");
+    tdbg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tdbg->setSelectionMode(QAbstractItemView::SingleSelection);
+    tdbg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tdbg->verticalHeader()->setDefaultSectionSize(20);
+    SetupTeacherListColumns();
+    shell::ShowRecordList(*tdbg, *list_);
+
+    navigator_ = new QWidget(this);
+    lbRowsFrom = Named(new QLabel(QStringLiteral("Εγγραφή:"), navigator_), "lbRowsFrom");
+    dDs = Named(new shell::RecordNavigator(*list_, navigator_), "dDs");
+    lbRows = Named(new QLabel(QStringLiteral("Από:0"), navigator_), "lbRows");
+    auto *navigation = new QHBoxLayout(navigator_);
+    navigation->setContentsMargins(0, 0, 0, 0);
+    navigation->addWidget(lbRowsFrom);
+    navigation->addWidget(dDs);
+    navigation->addWidget(lbRows);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(sspFilters);
+    top->addStretch();
+    layout->addLayout(top);
+    layout->addWidget(tdbg, 1);
+    layout->addStretch();
+
+    connect(cmdContinueSelect, &QPushButton::clicked, this, [this] { ContinueSelect(); });
+    connect(cmdExitFilters, &QPushButton::clicked, this, &EmployeeSelectionPanel::closeRequested);
+    connect(list_, &shell::RecordList::repositioned, this, &EmployeeSelectionPanel::Repositioned);
+
+    FillFilterCombos();
+    sspFilters->setVisible(true);
+    tdbg->setVisible(false);
+    navigator_->setVisible(false);
+}
+
+void EmployeeSelectionPanel::FillFilterCombos()
+{
+    FillComboFromArray(*cmbOrder, {QStringLiteral("Αλφαβητικά"), QStringLiteral("Ανα Μητρώο")});
+    FillComboFromArray(*cmbPause, {QStringLiteral("Εργαζομένων χωρίς ενεργή σύμβαση"),
+                                   QStringLiteral("Εργαζομένων με ενεργή σύμβαση"),
+                                   QStringLiteral("Όλων των Εργαζομένων")});
+    cmbOrder->setCurrentIndex(kAlphabetical);
+    cmbPause->setCurrentIndex(DefaultListKind(variant_, context_.CurrentPayTermId));
+}
+
+QString EmployeeSelectionPanel::BuildListSql() const
+{
+    ListFilter filter;
+    filter.order = cmbOrder->currentIndex();
+    filter.kind = cmbPause->currentIndex();
+    filter.companyId = context_.CurrentCompanyId;
+    filter.payTermId = context_.CurrentPayTermId;
+    return BuildTeacherListSql(variant_, filter);
+}
+
+QString EmployeeSelectionPanel::PgPublicSql() const
+{
+    return list_->RecordSource();
+}
+
+void EmployeeSelectionPanel::SetupTeacherListColumns()
+{
+    list_->SetColumns({{QStringLiteral("Μητρώο"), QStringLiteral("RegNo")},
+                       {QStringLiteral("Επώνυμο"), QStringLiteral("SurName")},
+                       {QStringLiteral("Όνομα"), QStringLiteral("Name")},
+                       {QStringLiteral("Όνομα Πατέρα"), QStringLiteral("FathersName")},
+                       {QStringLiteral("1ο Τηλέφωνο"), QStringLiteral("Phone0")}});
+    if (tdbg->model()) {
+        const int widths[] = {60, 120, 100, 80, 80};
+        for (int column = 0; column < 5; ++column)
+            tdbg->setColumnWidth(column, widths[column]);
+    }
+}
+
+bool EmployeeSelectionPanel::ContinueSelect()
+{
+    if (onBeforeList)
+        onBeforeList();
+    if (mdi_) {
+        shell::SetToolbarForForm(*mdi_, formName_, true);
+        shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    }
+    shell::WaitCursor wait;
+    if (variant_ != PanelVariant::Hours)
+        SetupTeacherListColumns();
+    list_->SetRecordSource(BuildListSql());
+    list_->Refresh();
+    listCount_ = list_->RecordCount();
+    lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));
+    if (listCount_ == 0) {
+        messages_.Warning(caption_, kNoRowsText);
+        ShowFilterPanel(true);
+        return false;
+    }
+    if (onListState)
+        onListState();
+    ShowFilterPanel(false);
+    if (onAfterListShown)
+        onAfterListShown();
+    return true;
+}
+
+void EmployeeSelectionPanel::ShowFilterPanel(bool show)
+{
+    if (mdi_)
+        for (int button = shell::kFindButton; button <= shell::kBrowseButton; ++button)
+            mdi_->HideButton(button);
+    sspFilters->setVisible(show);
+    sspFilters->setEnabled(show);
+    cmdContinueSelect->setDefault(show);
+    cmdContinueSelect->setAutoDefault(show);
+    tdbg->setVisible(!show);
+    navigator_->setVisible(!show);
+    if (onFiltersShown)
+        onFiltersShown(show);
+}
+
+bool EmployeeSelectionPanel::FiltersShown() const
+{
+    return !sspFilters->isHidden();
+}
+
+std::int64_t EmployeeSelectionPanel::MasterId() const
+{
+    return list_->IsEmpty() ? 0 : list_->Field(QStringLiteral("ID")).toInt();
+}
+
+QString EmployeeSelectionPanel::TeacherHeading() const
+{
+    if (list_->IsEmpty())
+        return QString();
+    const QString surName = list_->Field(QStringLiteral("SurName")).toString();
+    const QString name = list_->Field(QStringLiteral("Name")).toString();
+    const QString fathersName = list_->Field(QStringLiteral("FathersName")).toString();
+    QString heading = surName.trimmed().isEmpty() ? QString() : surName;
+    if (!name.trimmed().isEmpty())
+        heading += QLatin1Char(' ') + name;
+    if (!fathersName.trimmed().isEmpty())
+        heading += QLatin1Char(' ') + fathersName;
+    return heading + QStringLiteral(" (") + list_->Field(QStringLiteral("RegNo")).toString() +
+           QLatin1Char(')');
+}
+
+bool EmployeeSelectionPanel::ReloadTeacherRow()
+{
+    const db::Recordset row = context_.AppDatabase.Query(
+        QStringLiteral("SELECT TeachersMaster.*, TeachersCompanies.* FROM TeachersMaster INNER "
+                       "JOIN TeachersCompanies ON TeachersMaster.ID = "
+                       "TeachersCompanies.TeachersCompaniesMasterId WHERE TeachersMaster.ID = ? "
+                       "LIMIT 1"),
+        {db::Value(static_cast<long long>(MasterId()))});
+    if (row.IsEmpty()) {
+        messages_.Warning(caption_, kDeletedText);
+        list_->Refresh();
+        listCount_ = list_->RecordCount();
+        lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));
+        return false;
+    }
+    emit headingChanged(TeacherHeading());
+    return true;
+}
+
+void EmployeeSelectionPanel::Repositioned()
+{
+    if (list_->IsEmpty()) {
+        if (variant_ != PanelVariant::Loans && onEmptyList)
+            onEmptyList();
+        return;
+    }
+    if (variant_ == PanelVariant::Loans) {
+        emit headingChanged(TeacherHeading());
+        return;
+    }
+    ReloadTeacherRow();
+}
+
+} // namespace payinputs

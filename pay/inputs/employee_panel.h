@@ -1,0 +1,108 @@
+#pragma once
+
+#include "pay/inputs/teacher_list_sql.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace shell {
+class MessageService;
+class RecordList;
+class RecordNavigator;
+class WorkingContext;
+class frmMdi;
+} // namespace shell
+
+namespace payinputs {
+
+// The employee selection panel with which the pay, hours and loans windows begin: the filters
+// ("Ταξινόμηση", "Εμφάνιση"), the list of the current company's employees and its record
+// navigator. The window places the panel (filters above the list) and the navigator (in its own
+// command bar), and adds its own steps through the hooks.
+//
+// Object names: sspFilters, Label1, cmbOrder, lbPause, cmbPause, cmdContinueSelect,
+// cmdExitFilters, tdbg; the navigator: lbRowsFrom, dDs, lbRows.
+class EmployeeSelectionPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `formName` and `caption` are the window's ("frmTeachersPay", "Ενημέρωση Μισθοδοσίας");
+    // `mdi` may be null when the window stands alone.
+    EmployeeSelectionPanel(PanelVariant variant, shell::WorkingContext &context,
+                           shell::MessageService &messages, shell::frmMdi *mdi,
+                           const QString &formName, const QString &caption,
+                           QWidget *parent = nullptr);
+
+    // The order and kind lists with their defaults.
+    void FillFilterCombos();
+    // The list query of the filters and the working context.
+    QString BuildListSql() const;
+    // The list query last applied; empty before the first "Συνέχεια".
+    QString PgPublicSql() const;
+
+    // "Συνέχεια": lists the employees; false (after the warning) when there are none.
+    bool ContinueSelect();
+    // Between the filters (true) and the list (false).
+    void ShowFilterPanel(bool show);
+    bool FiltersShown() const;
+
+    // Reads the selected employee again: false (after the warning, with the list read again)
+    // when another user deleted it. The heading follows the current row.
+    bool ReloadTeacherRow();
+    // "Surname Name FathersName (RegNo)" of the current row.
+    QString TeacherHeading() const;
+
+    // The current row's employee (TeachersMaster.ID); 0 for an empty list.
+    std::int64_t MasterId() const;
+    int ListCount() const { return listCount_; }
+    shell::RecordList &List() const { return *list_; }
+    // lbRowsFrom, dDs and lbRows, for the window's command bar.
+    QWidget *Navigator() const { return navigator_; }
+
+    // The window's own steps.
+    std::function<void()> onBeforeList;      // at the start of "Συνέχεια"
+    std::function<void()> onListState;       // a non-empty list, before the filters go
+    std::function<void()> onAfterListShown;  // after the list is shown
+    std::function<void()> onEmptyList;       // the list moved onto no row
+    std::function<void(bool)> onFiltersShown; // ShowFilterPanel ran with its argument
+
+signals:
+    void headingChanged(const QString &heading);
+    void closeRequested(); // "Κλείσιμο" of the filters
+
+private:
+    void Repositioned();
+    void SetupTeacherListColumns();
+
+    PanelVariant variant_;
+    shell::WorkingContext &context_;
+    shell::MessageService &messages_;
+    shell::frmMdi *mdi_;
+    QString formName_;
+    QString caption_;
+    int listCount_ = 0;
+    bool rereading_ = false;
+
+    shell::RecordList *list_ = nullptr;
+    QGroupBox *sspFilters = nullptr;
+    QLabel *Label1 = nullptr;
+    QComboBox *cmbOrder = nullptr;
+    QLabel *lbPause = nullptr;
+    QComboBox *cmbPause = nullptr;
+    QPushButton *cmdContinueSelect = nullptr;
+    QPushButton *cmdExitFilters = nullptr;
+    QTableView *tdbg = nullptr;
+    QWidget *navigator_ = nullptr;
+    QLabel *lbRowsFrom = nullptr;
+    shell::RecordNavigator *dDs = nullptr;
+    QLabel *lbRows = nullptr;
+};
+
+} // namespace payinputs

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "pay/engine/engine_context.h"
+
+namespace shell {
+class WorkingContext;
+}
+
+namespace pay {
+
+// The engine's view of the working context: company, pay term, working date, user, station and
+// the tax settings, with TwoWeekTimetable read from the current company's ProgramHours (never
+// from a flag another window may have left behind). Database errors propagate as db::Error.
+EngineContext WorkingEngineContext(shell::WorkingContext &context);
+
+} // namespace pay
