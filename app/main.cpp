@@ -3,6 +3,7 @@
 #include "maintenance/maintenance_windows.h"
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
+#include "pay/inputs/hours_loans_windows.h"
 #include "people/windows.h"
 #include "reports/window/windows.h"
 #include "shell/first_run.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
         contracts::RegisterEmployeeContractWindows,
         reports::RegisterReportWindows,
         organisation::RegisterOrganisationWindows,
+        payinputs::RegisterHoursAndLoansWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
