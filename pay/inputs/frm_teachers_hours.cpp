@@ -145,7 +145,11 @@ void frmTeachersHours::BuildCard()
     tdbgHours = Named(new QTableView(page), "tdbgHours");
     shell::ShowArrayGrid(*tdbgHours, dayGrid_->Model());
     tdbgHours->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    tdbgHours->setColumnWidth(pay::line::Date, 130);
+    tdbgHours->horizontalHeader()->setMinimumHeight(
+        2 * tdbgHours->horizontalHeader()->fontMetrics().height() + 8);
+    tdbgHours->setColumnWidth(
+        pay::line::Date,
+        tdbgHours->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000Παρασκευή")) + 12);
     for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
         tdbgHours->setColumnWidth(pay::line::TypeOf(slot), 110);
         tdbgHours->setColumnWidth(pay::line::HoursOf(slot), 60);
