@@ -4,6 +4,7 @@
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
 #include "pay/inputs/hours_loans_windows.h"
+#include "pay/window/windows.h"
 #include "people/windows.h"
 #include "reports/window/windows.h"
 #include "shell/first_run.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
         maintenance::RegisterMaintenanceWindows,
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
+        paywindow::RegisterPayWindows,
         reports::RegisterReportWindows,
         organisation::RegisterOrganisationWindows,
         payinputs::RegisterHoursAndLoansWindows,

@@ -1,0 +1,1589 @@
+#include "pay/window/frm_teachers_pay.h"
+
+#include "common/app_error.h"
+#include "common/lookups.h"
+#include "common/money.h"
+#include "pay/engine/deductions.h"
+#include "pay/engine/load_stored_pay.h"
+#include "pay/engine/pay_in_lines.h"
+#include "pay/inputs/employee_panel.h"
+#include "pay/inputs/engine_context_fill.h"
+#include "pay/window/batch_run.h"
+#include "pay/window/pay_dialogs.h"
+#include "pay/window/pay_rules.h"
+#include "platform/locale/regional.h"
+#include "shell/date_box.h"
+#include "shell/error_box.h"
+#include "shell/locale_inputs.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/record_list.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_coordination.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace paywindow {
+
+namespace {
+
+const QString kFormName = QStringLiteral("frmTeachersPay");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kNoRowsText =
+    QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");
+const QString kSaveLocation = QStringLiteral("Αποθήκευση Μισθοδοσίας Εργαζόμενου");
+const QString kUpdateLocation = QStringLiteral("Ενημέρωση Μισθοδοσίας Εργαζομένου");
+const QString kDeleteLocation = QStringLiteral("Διαγραφή Μισθοδοσίας Εργαζομένου");
+const QString kShowLocation = QStringLiteral("Εμφάνιση Μισθοδοσίας Εργαζομένου");
+const QString kMoneyFormat = QStringLiteral("#,###,##0.00");
+const QColor kLocked(0xE0, 0xE0, 0xE0);
+
+QString ClosingWarning()
+{
+    return QStringLiteral("Προσοχή! Αν κλείσετε το παράθυρο χωρίς να αποθηκεύσετε την ΣΥΝΟΛΙΚΗ "
+                          "μισθοδοσία,") +
+           kCrLf +
+           QStringLiteral("θα χαθούν όλες οι Μισθοδοσίες του Εργαζομένου (και από τα άλλα "
+                          "Τμήματα/Τομείς)") +
+           kCrLf + QStringLiteral("από αυτή τη Μισθολογική Περίοδο.") + kCrLf + kCrLf +
+           QStringLiteral("Θέλετε να διαγραφούν οι Μισθοδοσίες του Εργαζομένου από αυτή τη "
+                          "Μισθολογική Περίοδο;");
+}
+
+template <typename T> T *Named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+shell::NumberInput *Number(QWidget *parent, const QString &name, bool whole = false)
+{
+    auto *input = Named(new shell::NumberInput(parent), name);
+    if (whole) {
+        input->SetDisplayFormat(QStringLiteral("###0"));
+        input->SetFormat(QStringLiteral("###0"));
+    }
+    input->setAlignment(Qt::AlignRight);
+    input->setMinimumWidth(90);
+    return input;
+}
+
+double ValueOf(const shell::NumberInput *input)
+{
+    return input->Value().value_or(0);
+}
+
+void SetBack(QWidget *widget, bool locked)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, locked ? kLocked : QApplication::palette().color(QPalette::Base));
+    widget->setPalette(palette);
+}
+
+void SetReadOnly(shell::NumberInput *input, bool readOnly)
+{
+    input->setReadOnly(readOnly);
+    SetBack(input, readOnly);
+}
+
+} // namespace
+
+// --- Construction -----------------------------------------------------------------------------
+
+frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageService &messages,
+                               shell::frmMdi *mdi, QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi),
+      caption_(QStringLiteral("Ενημέρωση Μισθοδοσίας")), notices_(messages, caption_)
+{
+    setObjectName(kFormName);
+    setWindowTitle(caption_);
+    mProgramHours = context_.AppDatabase
+                        .Scalar(QStringLiteral("SELECT ProgramHours FROM Companies WHERE Id = ?"),
+                                {db::Value(context_.CurrentCompanyId)})
+                        .toBool();
+    state_.PayInGridColumns = 6;
+    state_.PayDeductionColumns = 7;
+    BuildWidgets();
+    shell::SetLocaleFormats(*this, context_, QStringLiteral("N"), QStringLiteral("0"));
+    for (db::Recordset rows = context_.AppDatabase.Query(
+             QStringLiteral("SELECT Description, Id FROM WTOTypes WHERE Category = ? ORDER BY Id"),
+             {QStringLiteral("Αδειών")});
+         !rows.Eof(); rows.MoveNext())
+        cmbWTOType->addItem(rows.Field(0).toString(), rows.Field(1).toVariant());
+    cmbWTOType->setCurrentIndex(-1);
+    if (mdi_) {
+        mdi_->SetEntryEnabled(QStringLiteral("mnuPay_2"), false);
+        if (QAction *entry = mdi_->MenuEntry(QStringLiteral("mnuPay_4"))) {
+            entry->setVisible(true);
+            mdi_->SetEntryEnabled(entry, true);
+        }
+    }
+    mRights = shell::GetUserRights(context_, kFormName);
+    resize(860, 560);
+}
+
+frmTeachersPay::~frmTeachersPay()
+{
+    if (!mdi_)
+        return;
+    mdi_->SetEntryEnabled(QStringLiteral("mnuPay_2"), true);
+    if (QAction *entry = mdi_->MenuEntry(QStringLiteral("mnuPay_4"))) {
+        entry->setVisible(true);
+        entry->setEnabled(false);
+    }
+    mdi_->SetEntryEnabled(QStringLiteral("mnuFile_5"), true);
+    mdi_->RestoreAfterChangeDialog(kFormName);
+}
+
+void frmTeachersPay::BuildWidgets()
+{
+    panel_ = new payinputs::EmployeeSelectionPanel(payinputs::PanelVariant::Pay, context_,
+                                                   messages_, mdi_, kFormName, caption_, this);
+    panel_->onBeforeList = [this] { mStoredPayChanged = mSaveRequested = false; };
+    panel_->onListState = [this] {
+        LockPayInputs(true);
+        ShowPayPanel(false);
+        SetPayCommands(1);
+    };
+    panel_->onAfterListShown = [this] { ApplyPayRights(); };
+    panel_->onEmptyList = [this] { ClearPayDisplay(); };
+    panel_->onFiltersShown = [this](bool shown) {
+        ssNewEdit->setVisible(false);
+        sspCommand->setVisible(!shown);
+        sspCommand->setEnabled(!shown);
+        setWindowTitle(caption_);
+    };
+    connect(panel_, &payinputs::EmployeeSelectionPanel::headingChanged, this,
+            [this](const QString &heading) { lbGeneral->setText(heading); });
+    connect(panel_, &payinputs::EmployeeSelectionPanel::closeRequested, this, [this] {
+        if (QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            frame->close();
+        else
+            close();
+    });
+
+    ssNewEdit = Named(new QTabWidget(this), QStringLiteral("ssNewEdit"));
+    ssNewEdit->addTab(BuildPayTab(), QStringLiteral("Γενικά Στοιχεία"));
+    ssNewEdit->setVisible(false);
+
+    sspProgress = Named(new QFrame(this), QStringLiteral("sspProgress"));
+    sspProgress->setFrameShape(QFrame::StyledPanel);
+    ProgBarBatch = Named(new QProgressBar(sspProgress), QStringLiteral("ProgBarBatch"));
+    ProgBarBatch->setRange(0, 100);
+    cmdStopBatch = Named(new QPushButton(QStringLiteral("Διακοπή"), sspProgress),
+                         QStringLiteral("cmdStopBatch"));
+    auto *progress = new QHBoxLayout(sspProgress);
+    progress->addWidget(new QLabel(QStringLiteral("Παρακαλώ Περιμένετε..."), sspProgress));
+    progress->addWidget(ProgBarBatch, 1);
+    progress->addWidget(cmdStopBatch);
+    sspProgress->setVisible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(panel_, 1);
+    layout->addWidget(ssNewEdit, 1);
+    layout->addWidget(sspProgress);
+    layout->addWidget(BuildCommandBar());
+    sspCommand->setVisible(false);
+    WireCommands();
+}
+
+QWidget *frmTeachersPay::BuildPayTab()
+{
+    auto *tab = new QWidget;
+    lbGeneral = Named(new QLabel(QStringLiteral("Εργαζόμενος"), tab), QStringLiteral("lbGeneral"));
+    QFont bold = lbGeneral->font();
+    bold.setBold(true);
+    lbGeneral->setFont(bold);
+    lbTeachersRelations = Named(new QLabel(QStringLiteral("Σύμβαση"), tab),
+                                QStringLiteral("lbTeachersRelations"));
+    cmbTeachersRelations = Named(new QComboBox(tab), QStringLiteral("cmbTeachersRelations"));
+    cmbSchools = Named(new QComboBox(tab), QStringLiteral("cmbSchools"));
+    lbComputedPay = Named(new QLabel(QStringLiteral("Μισθολογική Περίοδος"), tab),
+                          QStringLiteral("lbComputedPay"));
+    cmbComputedPay = Named(new QComboBox(tab), QStringLiteral("cmbComputedPay"));
+    lbNewPay = Named(new QLabel(QStringLiteral("Μισθοδοτικη περίοδος"), tab),
+                     QStringLiteral("lbNewPay"));
+    lbNewPay->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold"));
+    lbForYear = Named(new QLabel(QStringLiteral("Έτος που αφορά"), tab), QStringLiteral("lbForYear"));
+    mhForYear = Number(tab, QStringLiteral("mhForYear"), true);
+
+    Frame1 = Named(new QGroupBox(tab), QStringLiteral("Frame1"));
+    lbIKADays = Named(new QLabel(QStringLiteral("Ασφ. Ημερομίσθια"), Frame1),
+                      QStringLiteral("lbIKADays"));
+    mhIKADays = Number(Frame1, QStringLiteral("mhIKADays"));
+    mhRemovedIkaDays = Number(Frame1, QStringLiteral("mhRemovedIkaDays"));
+    mhRemovedIkaDays->setToolTip(QStringLiteral(
+        "Συμπληρώστε τα ασφαλιστικά ημερομίσθια με τα οποία θα υπολογιστεί ο Μισθός. (πχ αν πρέπει "
+        "να αφαιρέσετε τα 3 πρώτα μισά ημερομίσθια θα το συμπληρώσετε εδώ)"));
+    chkRemoveIKADays = Named(new QCheckBox(QStringLiteral("Αφαίρεση τριημέρου αναμονής"), Frame1),
+                             QStringLiteral("chkRemoveIKADays"));
+    lbDailyAmnt = Named(new QLabel(QStringLiteral("Μέσο Ημερομίσθιο"), Frame1),
+                        QStringLiteral("lbDailyAmnt"));
+    mhDailyAmnt = Number(Frame1, QStringLiteral("mhDailyAmnt"));
+    lbWeeklyHours = Named(new QLabel(QStringLiteral("Ωρες Απασχόλησης"), Frame1),
+                          QStringLiteral("lbWeeklyHours"));
+    mhWeeklyHours = Number(Frame1, QStringLiteral("mhWeeklyHours"));
+    lbBaseAmnt0 = Named(new QLabel(QStringLiteral("Μέσο Ωρομίσθιο"), Frame1),
+                        QStringLiteral("lbBaseAmnt0"));
+    mhBaseAmnt0 = Number(Frame1, QStringLiteral("mhBaseAmnt0"));
+    lbPayMonth = Named(new QLabel(QStringLiteral("Μήνας Ενημέρωσης"), Frame1),
+                       QStringLiteral("lbPayMonth"));
+    mhPayMonth = Number(Frame1, QStringLiteral("mhPayMonth"), true);
+    chkIsPregnancy = Named(new QCheckBox(QStringLiteral("Κυοφορία - Λοχεία"), Frame1),
+                           QStringLiteral("chkIsPregnancy"));
+    auto *days = new QGridLayout(Frame1);
+    days->addWidget(lbIKADays, 0, 0);
+    days->addWidget(mhIKADays, 0, 1);
+    days->addWidget(mhRemovedIkaDays, 0, 2);
+    days->addWidget(chkRemoveIKADays, 0, 3, 1, 2);
+    days->addWidget(lbDailyAmnt, 1, 0);
+    days->addWidget(mhDailyAmnt, 1, 1);
+    days->addWidget(lbWeeklyHours, 1, 2);
+    days->addWidget(mhWeeklyHours, 1, 3);
+    days->addWidget(lbBaseAmnt0, 2, 0);
+    days->addWidget(mhBaseAmnt0, 2, 1);
+    days->addWidget(lbPayMonth, 2, 2);
+    days->addWidget(mhPayMonth, 2, 3);
+    days->addWidget(chkIsPregnancy, 2, 4);
+
+    tdbgPayAnalyze = Named(new QTableView(tab), QStringLiteral("tdbgPayAnalyze"));
+    payInModel_ = new QStandardItemModel(0, 3, this);
+    payInModel_->setHorizontalHeaderLabels(
+        {QStringLiteral("Κωδ."), QStringLiteral("Ανάλυση Μικτών Αποδοχών"), QStringLiteral("Ποσό")});
+    tdbgPayAnalyze->setModel(payInModel_);
+    tdbgPayAnalyze->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tdbgPayAnalyze->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    tdbgPayAnalyze->verticalHeader()->setDefaultSectionSize(20);
+    tdbgPayAnalyze->verticalHeader()->hide();
+    chkShowComments = Named(new QCheckBox(QStringLiteral("Εμφάνιση Παρατηρήσεων Αμοιβών"), tab),
+                            QStringLiteral("chkShowComments"));
+
+    fcCompute = Named(new QGroupBox(tab), QStringLiteral("fcCompute"));
+    tdbgPayOutAnalyze = Named(new QTableView(fcCompute), QStringLiteral("tdbgPayOutAnalyze"));
+    payOutModel_ = new QStandardItemModel(0, 3, this);
+    payOutModel_->setHorizontalHeaderLabels({QStringLiteral("Ανάλυση Εισφορών"),
+                                             QStringLiteral("Εργαζ."), QStringLiteral("Εργοδ.")});
+    tdbgPayOutAnalyze->setModel(payOutModel_);
+    tdbgPayOutAnalyze->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tdbgPayOutAnalyze->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tdbgPayOutAnalyze->verticalHeader()->setDefaultSectionSize(20);
+    tdbgPayOutAnalyze->verticalHeader()->hide();
+    mhTotalBaseAmnt = Number(fcCompute, QStringLiteral("mhTotalBaseAmnt"));
+    mhOutAmnt = Number(fcCompute, QStringLiteral("mhOutAmnt"));
+    mhMinusCleanAmnt = Number(fcCompute, QStringLiteral("mhMinusCleanAmnt"));
+    mhCleanAmnt = Number(fcCompute, QStringLiteral("mhCleanAmnt"));
+    mhFMYAmnt = Number(fcCompute, QStringLiteral("mhFMYAmnt"));
+    lbFMYPrc = Named(new QLabel(fcCompute), QStringLiteral("lbFMYPrc"));
+    lbEEAAmnt = Named(new QLabel(QStringLiteral("Ειδική Εισφορά Αλληλεγγύης"), fcCompute),
+                      QStringLiteral("lbEEAAmnt"));
+    mhEEAAmnt = Number(fcCompute, QStringLiteral("mhEEAAmnt"));
+    lbPayConstAmnt = Named(
+        new QLabel(QStringLiteral("Οι Εισφορές υπολογίστηκαν με βάση Τεκμαρτό μισθό: "), fcCompute),
+        QStringLiteral("lbPayConstAmnt"));
+    lbPayConstAmnt->setVisible(false);
+    lbKPK = Named(new QLabel(QStringLiteral("ΚΠΚ:...."), fcCompute), QStringLiteral("lbKPK"));
+    lblNotElige[0] = Named(new QLabel(QStringLiteral("[χωρίς κράτηση ΕΛΙΓΕ] -->"), fcCompute),
+                           QStringLiteral("lblNotElige_0"));
+    auto *totals = new QGridLayout(fcCompute);
+    totals->addWidget(tdbgPayOutAnalyze, 0, 0, 1, 3);
+    const auto addRow = [&](int row, const QString &caption, QWidget *input, QWidget *extra) {
+        totals->addWidget(new QLabel(caption, fcCompute), row, 0);
+        totals->addWidget(input, row, 2);
+        if (extra)
+            totals->addWidget(extra, row, 1);
+    };
+    addRow(1, QStringLiteral("Σύνολο Ακαθάριστων Αποδοχών"), mhTotalBaseAmnt, nullptr);
+    addRow(2, QStringLiteral("Σύνολο Εισφορών Εργαζομένου"), mhOutAmnt, lblNotElige[0]);
+    addRow(3, QStringLiteral("Αμοιβές που δεν Φορολογούνται"), mhMinusCleanAmnt, nullptr);
+    addRow(4, QStringLiteral("Αμοιβές που Φορολογούνται"), mhCleanAmnt, nullptr);
+    addRow(5, QStringLiteral("Φόρος"), mhFMYAmnt, lbFMYPrc);
+    totals->addWidget(lbEEAAmnt, 6, 0);
+    totals->addWidget(mhEEAAmnt, 6, 2);
+    totals->addWidget(lbKPK, 7, 0);
+    totals->addWidget(lbPayConstAmnt, 8, 0, 1, 3);
+
+    fcFinalCompute = Named(new QGroupBox(tab), QStringLiteral("fcFinalCompute"));
+    mhTotalAmnt = Number(fcFinalCompute, QStringLiteral("mhTotalAmnt"));
+    lblNotElige[1] = Named(new QLabel(QStringLiteral("[μειωμένος κατά ΕΛΙΓΕ] -->"), fcFinalCompute),
+                           QStringLiteral("lblNotElige_1"));
+    mhLoanAmnt = Number(fcFinalCompute, QStringLiteral("mhLoanAmnt"));
+    lbMinusIKA = Named(new QLabel(QStringLiteral("(-) Είσπραξη από ΙΚΑ"), fcFinalCompute),
+                       QStringLiteral("lbMinusIKA"));
+    mhMinusIKA = Number(fcFinalCompute, QStringLiteral("mhMinusIKA"));
+    lbClientSupportAmnt = Named(new QLabel(QStringLiteral("(+) Ποσό Επιδότ. Ασφαλισμένου"),
+                                           fcFinalCompute),
+                                QStringLiteral("lbClientSupportAmnt"));
+    mhClientSupportAmnt = Number(fcFinalCompute, QStringLiteral("mhClientSupportAmnt"));
+    mhFinalAmnt = Number(fcFinalCompute, QStringLiteral("mhFinalAmnt"));
+    QFont strong = mhFinalAmnt->font();
+    strong.setBold(true);
+    mhFinalAmnt->setFont(strong);
+    chkIsNotPayed = Named(new QCheckBox(QStringLiteral("Το πληρωτέο δεν έχει καταβληθεί (*)"),
+                                        fcFinalCompute),
+                          QStringLiteral("chkIsNotPayed"));
+    auto *final = new QGridLayout(fcFinalCompute);
+    final->addWidget(new QLabel(QStringLiteral("Τελικός Μισθός"), fcFinalCompute), 0, 0);
+    final->addWidget(lblNotElige[1], 0, 1);
+    final->addWidget(mhTotalAmnt, 0, 2);
+    final->addWidget(new QLabel(QStringLiteral("(-) Δάνεια/Προκαταβολές"), fcFinalCompute), 1, 0);
+    final->addWidget(mhLoanAmnt, 1, 2);
+    final->addWidget(lbMinusIKA, 2, 0);
+    final->addWidget(mhMinusIKA, 2, 2);
+    final->addWidget(lbClientSupportAmnt, 3, 0);
+    final->addWidget(mhClientSupportAmnt, 3, 2);
+    auto *payable = new QLabel(QStringLiteral("Πληρωτέο Ποσό"), fcFinalCompute);
+    payable->setFont(strong);
+    final->addWidget(payable, 4, 0);
+    final->addWidget(mhFinalAmnt, 4, 2);
+    final->addWidget(chkIsNotPayed, 5, 0, 1, 3);
+
+    lbLeaveType = Named(new QLabel(QStringLiteral("Τύπος Αδείας"), tab), QStringLiteral("lbLeaveType"));
+    cmbWTOType = Named(new QComboBox(tab), QStringLiteral("cmbWTOType"));
+    lbAbsentStartDate = Named(new QLabel(QStringLiteral("Ημ/νία Από / Εώς"), tab),
+                              QStringLiteral("lbAbsentStartDate"));
+    mhAbsentStartDate = Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentStartDate"));
+    mhAbsentEndDate = Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentEndDate"));
+    lbHolidayDays = Named(new QLabel(tab), QStringLiteral("lbHolidayDays"));
+    cmdComputeSalary = Named(new QPushButton(QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών..."), tab),
+                             QStringLiteral("cmdComputeSalary"));
+
+    auto *head = new QGridLayout;
+    head->addWidget(lbGeneral, 0, 0, 1, 4);
+    head->addWidget(lbTeachersRelations, 1, 0);
+    head->addWidget(cmbTeachersRelations, 1, 1);
+    head->addWidget(cmbSchools, 1, 2, 1, 2);
+    head->addWidget(lbComputedPay, 2, 0);
+    head->addWidget(cmbComputedPay, 2, 1);
+    head->addWidget(lbNewPay, 2, 1);
+    head->addWidget(lbForYear, 2, 2);
+    head->addWidget(mhForYear, 2, 3);
+    head->setColumnStretch(1, 1);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(Frame1);
+    left->addWidget(tdbgPayAnalyze, 1);
+    left->addWidget(chkShowComments);
+    auto *absence = new QHBoxLayout;
+    absence->addWidget(lbLeaveType);
+    absence->addWidget(cmbWTOType);
+    absence->addWidget(lbAbsentStartDate);
+    absence->addWidget(mhAbsentStartDate);
+    absence->addWidget(mhAbsentEndDate);
+    absence->addWidget(lbHolidayDays);
+    absence->addStretch();
+    absence->addWidget(cmdComputeSalary);
+    left->addLayout(absence);
+    auto *right = new QVBoxLayout;
+    right->addWidget(fcCompute, 1);
+    right->addWidget(fcFinalCompute);
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 3);
+    body->addLayout(right, 2);
+    auto *layout = new QVBoxLayout(tab);
+    layout->addLayout(head);
+    layout->addLayout(body, 1);
+    return tab;
+}
+
+QWidget *frmTeachersPay::BuildCommandBar()
+{
+    sspCommand = Named(new QFrame(this), QStringLiteral("sspCommand"));
+    sspCommand->setFrameShape(QFrame::StyledPanel);
+    const auto button = [this](const char *name, const QString &text) {
+        return Named(new QPushButton(text, sspCommand), QString::fromLatin1(name));
+    };
+    cmdCompute = button("cmdCompute", QStringLiteral("Αποθήκευση Μισθοδοσίας"));
+    cmdBatchCompute = button("cmdBatchCompute", QStringLiteral("Αυτόματη Ενημέρωση Μισθοδοσίας"));
+    cmdContinue = button("cmdContinue", QStringLiteral("Συνέχεια"));
+    cmdExit = button("cmdExit", QStringLiteral("Φίλτρα"));
+    cmdSave = button("cmdSave", QStringLiteral("Αποθήκευση"));
+    cmdDelete = button("cmdDelete", QStringLiteral("Διαγραφή"));
+    cmdReturn = button("cmdReturn", QStringLiteral("Κλείσιμο"));
+    cmdEdit = button("cmdEdit", QStringLiteral("Διόρθωση"));
+    cmdCancel = button("cmdCancel", QStringLiteral("Ακύρωση"));
+    lbPayIsSaved = Named(new QLabel(sspCommand), QStringLiteral("lbPayIsSaved"));
+    QFont bold = lbPayIsSaved->font();
+    bold.setBold(true);
+    lbPayIsSaved->setFont(bold);
+    auto *layout = new QHBoxLayout(sspCommand);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(panel_->Navigator());
+    layout->addWidget(lbPayIsSaved, 1);
+    for (QPushButton *b : {cmdEdit, cmdDelete, cmdCompute, cmdReturn, cmdSave, cmdCancel,
+                           cmdBatchCompute, cmdContinue, cmdExit})
+        layout->addWidget(b);
+    return sspCommand;
+}
+
+void frmTeachersPay::WireCommands()
+{
+    connect(cmdContinue, &QPushButton::clicked, this, &frmTeachersPay::cmdContinue_Click);
+    connect(cmdExit, &QPushButton::clicked, this, [this] { panel_->ShowFilterPanel(true); });
+    connect(cmdReturn, &QPushButton::clicked, this, &frmTeachersPay::cmdReturn_Click);
+    connect(cmdCompute, &QPushButton::clicked, this, &frmTeachersPay::cmdCompute_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmTeachersPay::cmdSave_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmTeachersPay::cmdEdit_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersPay::cmdCancel_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmTeachersPay::cmdDelete_Click);
+    connect(cmdBatchCompute, &QPushButton::clicked, this, &frmTeachersPay::cmdBatchCompute_Click);
+    connect(cmdStopBatch, &QPushButton::clicked, this, &frmTeachersPay::StopBatch);
+    // The clerk's choices; code sets the lists with their signals blocked and calls the
+    // handlers itself.
+    connect(cmbTeachersRelations, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { ContractSelected(); });
+    connect(cmbSchools, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { SchoolSelected(); });
+    connect(cmbComputedPay, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { ComputedPaySelected(); });
+}
+
+// --- Working context ----------------------------------------------------------------------------
+
+pay::PayEngine frmTeachersPay::Engine()
+{
+    return pay::PayEngine(context_.AppDatabase, pay::WorkingEngineContext(context_), state_,
+                          &notices_);
+}
+
+PayPeriod frmTeachersPay::Period() const
+{
+    return {context_.CurrentPayTermId, context_.WorkDate.year(), context_.WorkDate.month()};
+}
+
+QString frmTeachersPay::MonthName(int month) const
+{
+    return PayTermName(context_.AppDatabase, OptionalId(month));
+}
+
+std::int64_t frmTeachersPay::ContractId() const
+{
+    return cmbTeachersRelations->currentIndex() < 0
+               ? 0
+               : cmbTeachersRelations->currentData().toLongLong();
+}
+
+std::int64_t frmTeachersPay::ShownStoredPayId() const
+{
+    return cmbComputedPay->currentIndex() < 0 ? 0 : cmbComputedPay->currentData().toLongLong();
+}
+
+bool frmTeachersPay::Right(int letter) const
+{
+    return mRights.mid(letter, 1) != QLatin1String("f");
+}
+
+// --- Frame ---------------------------------------------------------------------------------------
+
+void frmTeachersPay::Activate()
+{
+    context_.ActiveFormName = kFormName;
+    if (!ssNewEdit->isHidden() || batchRunning_)
+        return;
+    try {
+        shell::RecordList &list = panel_->List();
+        list.SetRecordSource(panel_->BuildListSql());
+        list.Refresh();
+        if (!list.IsEmpty()) {
+            cmdContinue->setEnabled(true);
+        } else {
+            const QString hint =
+                context_.CurrentPayTermId == 17
+                    ? QStringLiteral("(Θα πρέπει στην Σύμβαση του Εργαζομένου να ορίσετε ότι "
+                                     "δικαιούται Εκκαθάριση ΦΜΥ)")
+                    : QStringLiteral("(Δεν υπάρχει κανένας εργαζόμενος με ενεργή σύμβαση για "
+                                     "αυτήν την Μισθολογική Περίοδο)");
+            messages_.Error(caption_, kNoRowsText + kCrLf + hint);
+            cmdBatchCompute->setEnabled(false);
+            cmdContinue->setEnabled(false);
+        }
+    } catch (const std::exception &) {
+        // Activation goes on step by step whatever a step met.
+    }
+    const int term = context_.CurrentPayTermId;
+    chkIsNotPayed->setVisible(term != 38);
+    if (!panel_->FiltersShown()) {
+        const bool batchTerm = term == 17 || term < 15 || term > 38;
+        cmdBatchCompute->setVisible(batchTerm && !panel_->List().IsEmpty());
+        cmdBatchCompute->setEnabled(batchTerm && !panel_->List().IsEmpty() && Right(0));
+        if (mdi_) {
+            shell::SetToolbarForForm(*mdi_, kFormName, true);
+            shell::FindUserUseAuthoritiesToolBar(*mdi_);
+        }
+    }
+    const bool assistants = term == 22;
+    for (QWidget *w : std::initializer_list<QWidget *>{mhMinusIKA, lbMinusIKA, mhRemovedIkaDays,
+                                                       chkIsPregnancy, chkRemoveIKADays})
+        w->setVisible(assistants);
+    cmdComputeSalary->setVisible(term == 19 || term == 20 || term == 22);
+}
+
+void frmTeachersPay::ShowPayPanel(bool show)
+{
+    if (mdi_)
+        shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    panel_->setVisible(!show);
+    ssNewEdit->setVisible(show);
+    if (mdi_) {
+        shell::SetToolbarForForm(*mdi_, kFormName, !show);
+        for (int button = shell::kFindButton; button <= shell::kBrowseButton; ++button)
+            mdi_->HideButton(button);
+        shell::EnableOtherForms(*mdi_, kFormName, !show);
+    }
+    ssNewEdit->raise();
+    ApplyPayRights();
+}
+
+void frmTeachersPay::LockPayInputs(bool locked)
+{
+    for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+        SetBack(combo, locked);
+    for (shell::NumberInput *input :
+         {mhPayMonth, mhForYear, mhIKADays, mhDailyAmnt, mhWeeklyHours, mhBaseAmnt0, mhFMYAmnt,
+          mhEEAAmnt, mhLoanAmnt, mhMinusIKA, mhClientSupportAmnt})
+        SetReadOnly(input, locked);
+    for (shell::DateBox *input : {mhAbsentStartDate, mhAbsentEndDate}) {
+        input->setReadOnly(locked);
+        SetBack(input, locked);
+    }
+    for (shell::NumberInput *input : {mhTotalBaseAmnt, mhOutAmnt, mhCleanAmnt, mhMinusCleanAmnt,
+                                      mhTotalAmnt, mhFinalAmnt})
+        SetReadOnly(input, true);
+    for (QWidget *w : std::initializer_list<QWidget *>{chkIsNotPayed, chkRemoveIKADays,
+                                                       chkIsPregnancy, cmdComputeSalary})
+        w->setEnabled(!locked);
+    cmbWTOType->setEnabled(!locked);
+    SetBack(cmbWTOType, locked);
+    SetBack(tdbgPayAnalyze, locked);
+    SetBack(tdbgPayOutAnalyze, locked && !mPayIsLive);
+}
+
+void frmTeachersPay::SetPayCommands(int mode)
+{
+    mode_ = mode;
+    for (QPushButton *b : {cmdCompute, cmdBatchCompute, cmdContinue, cmdExit, cmdSave, cmdDelete,
+                           cmdReturn, cmdEdit, cmdCancel, cmdComputeSalary})
+        b->setVisible(false);
+    const int term = context_.CurrentPayTermId;
+    if (term == 19 || term == 20)
+        cmdComputeSalary->setVisible(true);
+    if (term == 22 && !(state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0))
+        cmdComputeSalary->setVisible(true);
+    panel_->Navigator()->setVisible(false);
+    lbPayIsSaved->setVisible(false);
+    cmdBatchCompute->setEnabled(false);
+    const auto show = [](std::initializer_list<QPushButton *> buttons) {
+        for (QPushButton *b : buttons) {
+            b->setVisible(true);
+            b->setEnabled(true);
+        }
+    };
+    switch (mode) {
+    case 1:
+        show({cmdContinue, cmdExit});
+        panel_->Navigator()->setVisible(true);
+        if (term <= 14)
+            show({cmdBatchCompute});
+        break;
+    case 2:
+    case 6:
+        show({cmdEdit, mode == 2 ? cmdDelete : cmdEdit, cmdReturn});
+        break;
+    case 3:
+        show({cmdCancel, cmdSave});
+        break;
+    case 4:
+        show({cmdCompute, cmdReturn});
+        break;
+    case 5:
+        show({cmdDelete, cmdReturn});
+        break;
+    default:
+        break;
+    }
+    const PayProtection protection{state_.PaySentToAPD, state_.PaySentToFMY, state_.PaySentToBNK,
+                                   state_.PayStoredFMYIsGlobal};
+    const PayStatus status = PayStatusText(mode, protection);
+    lbPayIsSaved->setVisible(status.visible);
+    lbPayIsSaved->setText(status.text);
+    lbPayIsSaved->setStyleSheet(status.red ? QStringLiteral("color: #FF0000")
+                                           : QStringLiteral("color: #008000"));
+    // A command shows by mode and is usable only with its right.
+    if (!Right(0)) {
+        cmdCompute->setEnabled(false);
+        cmdBatchCompute->setEnabled(false);
+    }
+    if (!Right(1)) {
+        cmdEdit->setEnabled(false);
+        cmdSave->setEnabled(false);
+    }
+    if (!Right(2))
+        cmdDelete->setEnabled(false);
+}
+
+void frmTeachersPay::ClearPayDisplay()
+{
+    for (pay::PayInGridLine &line : state_.PayInGridLines)
+        line = {};
+    for (pay::DeductionLine &line : state_.DeductionLineTable)
+        line = {};
+    state_.PayInLastRow = -1;
+    state_.PayDeductionLastRow = -1;
+    RefreshGrids();
+    for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
+        input->SetValue(0);
+    mhPayMonth->SetValue(1);
+    lbFMYPrc->clear();
+    lbKPK->clear();
+    mhAbsentStartDate->clear();
+    mhAbsentEndDate->clear();
+    cmbWTOType->setCurrentIndex(-1);
+    state_.PayDepartmentHoursSum = 0;
+    mhForYear->SetValue(context_.WorkDate.year());
+    for (QCheckBox *check : {chkRemoveIKADays, chkIsPregnancy, chkIsNotPayed})
+        check->setChecked(false);
+}
+
+void frmTeachersPay::ApplyPayRights()
+{
+    if (!Right(0)) {
+        cmdCompute->setEnabled(false);
+        cmdBatchCompute->setEnabled(false);
+    } else {
+        cmdBatchCompute->setEnabled(!cmdBatchCompute->isHidden());
+    }
+    cmdEdit->setEnabled(Right(1) && !cmdEdit->isHidden());
+    cmdSave->setEnabled(Right(1) && !cmdSave->isHidden());
+    cmdDelete->setEnabled(Right(2) && !cmdDelete->isHidden());
+}
+
+QString frmTeachersPay::PaySnapshotText() const
+{
+    QString text;
+    for (const pay::PayInGridLine &line : state_.PayInGridLines)
+        text += line.Code + QLatin1Char(',') + line.Description + QLatin1Char(',') +
+                QString::number(line.Amount, 'f', 2) + QLatin1Char(',') +
+                QString::number(line.RelationsPayInId) + QLatin1Char(',') +
+                QString::number(line.TeachersRelationsPayInId) + QLatin1Char(',') + line.Comment +
+                QLatin1Char(',');
+    for (const pay::DeductionLine &line : state_.DeductionLineTable)
+        text += line.Description + QLatin1Char(',') + QString::number(line.EmployeeAmnt, 'f', 2) +
+                QLatin1Char(',') + QString::number(line.ClientPRC) + QLatin1Char(',') +
+                QString::number(line.ExtraAmnt, 'f', 2) + QLatin1Char(',') +
+                QString::number(line.EmployerAmnt, 'f', 2) + QLatin1Char(',') +
+                QString::number(line.MasterPRC) + QLatin1Char(',') +
+                QString::number(line.RelationsPayOutId) + QLatin1Char(',');
+    for (const shell::NumberInput *input : findChildren<shell::NumberInput *>())
+        text += input->text() + QLatin1Char(',');
+    for (const shell::DateBox *input : {mhAbsentStartDate, mhAbsentEndDate})
+        text += input->text() + QLatin1Char(',');
+    return text;
+}
+
+void frmTeachersPay::RefreshGrids()
+{
+    payInModel_->setRowCount(0);
+    for (int row = 0; row <= state_.PayInLastRow && row < pay::kPayInGridRows; ++row) {
+        const pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
+        auto *amount =
+            new QStandardItem(regional::FormatNumber(line.Amount, kMoneyFormat));
+        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        payInModel_->appendRow({new QStandardItem(line.Code),
+                                new QStandardItem(chkShowComments->isChecked() &&
+                                                          !line.Comment.isEmpty()
+                                                      ? line.Comment
+                                                      : line.Description),
+                                amount});
+    }
+    payOutModel_->setRowCount(0);
+    for (int row = 0; row < pay::kDeductionLines; ++row) {
+        const pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
+        if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
+            break;
+        auto *employee = new QStandardItem(regional::FormatNumber(
+            ComputeDouble(line.EmployeeAmnt, QStringLiteral("+"), line.ExtraAmnt), kMoneyFormat));
+        auto *employer = new QStandardItem(regional::FormatNumber(line.EmployerAmnt, kMoneyFormat));
+        employee->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        employer->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        payOutModel_->appendRow({new QStandardItem(line.Description), employee, employer});
+    }
+    tdbgPayAnalyze->resizeColumnToContents(0);
+    tdbgPayAnalyze->setColumnWidth(2, 90);
+    tdbgPayOutAnalyze->setColumnWidth(1, 70);
+    tdbgPayOutAnalyze->setColumnWidth(2, 70);
+}
+
+void frmTeachersPay::ShowTaxPercent()
+{
+    if (context_.CurrentPayTermId == 17) {
+        mhIKADays->SetValue(0);
+    } else {
+        mhIKADays->SetValue(state_.PayIkaDays);
+        mhRemovedIkaDays->SetValue(state_.PayRemovedIkaDays == 0 ? state_.PayIkaDays
+                                                                 : state_.PayRemovedIkaDays);
+    }
+    lbFMYPrc->setText(state_.PayFMYBaseOnPrc
+                          ? QStringLiteral("(") +
+                                regional::FormatNumber(state_.PayFMYPrc, kMoneyFormat) +
+                                QStringLiteral("%)")
+                          : QString());
+}
+
+void frmTeachersPay::ShowPayOnForm()
+{
+    const int term = context_.CurrentPayTermId;
+    mhPayMonth->SetValue(state_.PayCalcMonth == 0 ? 1 : state_.PayCalcMonth);
+    lbKPK->setText(QStringLiteral("ΚΠΚ: ") + state_.PayCoverPackCode);
+    const bool leaveTerms = term == 19 || term == 20 || term == 22 || term == 23 || term == 24 ||
+                            term == 32 || term == 34 || term == 36 || term == 38;
+    for (QWidget *w : std::initializer_list<QWidget *>{lbAbsentStartDate, mhAbsentStartDate,
+                                                       mhAbsentEndDate})
+        w->setVisible(leaveTerms);
+    mhAbsentStartDate->SetDate(state_.PaySuspendFrom);
+    mhAbsentEndDate->SetDate(state_.PaySuspendTo);
+    lbForYear->setVisible(term == 35);
+    mhForYear->setVisible(term == 35);
+    mhForYear->SetValue(state_.PayCalcYear > 0 ? state_.PayCalcYear : context_.WorkDate.year());
+    for (QWidget *w : std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays})
+        w->setVisible(term == 34);
+    if (term == 34) {
+        lbHolidayDays->setText(QLatin1Char('[') +
+                               QString::number(std::max<std::size_t>(
+                                   state_.PayLeaveDates.size(), 1) - 1) +
+                               QLatin1Char(']'));
+        cmbWTOType->setCurrentIndex(
+            state_.PayWTOTypeId < 1 ? -1 : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
+    }
+    mhBaseAmnt0->SetValue(state_.PayAverageAmnt);
+    mhDailyAmnt->SetValue(state_.PayDayAmnt);
+    mhWeeklyHours->SetValue(state_.PayWeeklyHours);
+    mhTotalBaseAmnt->SetValue(state_.PayTotalBaseAmnt);
+    mhOutAmnt->SetValue(state_.PayOutAmnt);
+    mhCleanAmnt->SetValue(state_.PayCleanAmnt);
+    mhMinusCleanAmnt->SetValue(state_.PayMinusCleanAmnt);
+    mhFMYAmnt->SetValue(state_.PayFMYAmnt);
+    mhEEAAmnt->SetValue(state_.PayEEAAmnt);
+    mhTotalAmnt->SetValue(state_.PayTotalAmnt);
+    mhLoanAmnt->SetValue(state_.PayLoanAmnt);
+    mhMinusIKA->SetValue(state_.PayMinusIKA);
+    chkIsNotPayed->setChecked(state_.PayIsNotPayed);
+    if (!mPayIsLive)
+        chkRemoveIKADays->setChecked(state_.PayRemoveIkaDays);
+    chkIsPregnancy->setChecked(state_.PayIsPregnancy);
+    const bool subsidy = state_.PayClientSupportAmnt > 0;
+    lbClientSupportAmnt->setVisible(subsidy);
+    mhClientSupportAmnt->setVisible(subsidy);
+    mhClientSupportAmnt->SetValue(ShownSubsidy(state_));
+    mhFinalAmnt->SetValue(ShownPayable(state_, term));
+    const pay::PayIndicators &indicators = state_.Indicators;
+    lblNotElige[0]->setVisible(indicators.lblNotEligeVisible);
+    lblNotElige[1]->setVisible(indicators.lblNotEligeVisible);
+    lbEEAAmnt->setVisible(indicators.lbEEAAmntVisible);
+    mhEEAAmnt->setVisible(indicators.lbEEAAmntVisible);
+    lbPayConstAmnt->setVisible(indicators.lbPayConstAmntVisible);
+    lbPayConstAmnt->setText(indicators.lbPayConstAmntCaption);
+    lbPayConstAmnt->setToolTip(indicators.lbPayConstAmntToolTip);
+}
+
+// --- Contracts and columns ------------------------------------------------------------------------
+
+void frmTeachersPay::cmdContinue_Click()
+{
+    mPayIsLive = mStoredPayChanged = mSaveRequested = mHasRelations = false;
+    cmbSchools->setEnabled(true);
+    cmbTeachersRelations->setEnabled(true);
+    state_.ResetPayState();
+    try {
+        LoadTeacherRelations();
+    } catch (const std::exception &error) {
+        Fail(kShowLocation, error);
+        return;
+    }
+    if (!mHasRelations)
+        return;
+    if (cmbComputedPay->isHidden())
+        mPayIsLive = true;
+    cmbTeachersRelations->setFocus();
+}
+
+void frmTeachersPay::LoadTeacherRelations()
+{
+    QSignalBlocker block(cmbTeachersRelations);
+    cmbTeachersRelations->clear();
+    const std::vector<ContractEntry> contracts = EmployeeContracts(
+        context_.AppDatabase, panel_->MasterId(), context_.CurrentCompanyId, false);
+    if (contracts.empty()) {
+        messages_.Info(caption_,
+                       QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση"));
+        mHasRelations = false;
+        return;
+    }
+    const std::vector<ContractEntry> applying =
+        PeriodContracts(contracts, context_.CurrentPayTermId, context_.WorkDate, false);
+    if (applying.empty()) {
+        messages_.Info(caption_, NoContractForPeriodText(context_.CurrentPayTermId,
+                                                         context_.CurrentPayTermName,
+                                                         context_.WorkDate.year(),
+                                                         MonthName(context_.WorkDate.month())));
+        mHasRelations = false;
+        return;
+    }
+    for (const ContractEntry &contract : applying)
+        cmbTeachersRelations->addItem(contract.Text(), qlonglong(contract.id));
+    mHasRelations = true;
+    cmbTeachersRelations->setCurrentIndex(0);
+    ContractSelected();
+}
+
+void frmTeachersPay::ContractSelected()
+{
+    const std::int64_t contract = ContractId();
+    if (contract == 0)
+        return;
+    db::Database &database = context_.AppDatabase;
+    const PayPeriod period = Period();
+    const int term = period.payTermId;
+    DropUnsaved(QString(), mLastRelationId);
+    mStoredPayChanged = mSaveRequested = false;
+    state_.PayEarlierFound = state_.PayCountEarlier = state_.PaySubtractEarlier = false;
+    pay::ClearPayInLines(state_, 999);
+    {
+        QSignalBlocker block(cmbComputedPay);
+        cmbComputedPay->clear();
+    }
+    const std::vector<StoredPayEntry> stored = StoredTotalPays(database, contract, period);
+    for (const StoredPayEntry &pay : stored)
+        cmbComputedPay->addItem(
+            StoredPayEntryText(term, context_.CurrentPayTermName, pay.payYear,
+                               MonthName(pay.payMonth), regional::ShortDateText(pay.absentFrom),
+                               regional::ShortDateText(pay.absentTo)),
+            qlonglong(pay.payId));
+    const int payWay = int(
+        database
+            .Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
+                    {db::Value(static_cast<long long>(contract))})
+            .toInt());
+    if (stored.empty()) {
+        state_.PayWayOfRelation = payWay;
+        FindEarlierLeave(database, contract, period, state_);
+    }
+    lbPayMonth->setVisible(term > 12);
+    mhPayMonth->setVisible(term > 12);
+    lbBaseAmnt0->setVisible(payWay == 1);
+    mhBaseAmnt0->setVisible(payWay == 1);
+    LoadContractDepartments();
+    ClearPayDisplay();
+    if (stored.empty()) {
+        if (schoolsShown_ && state_.PayDepartmentCount == 0) {
+            messages_.Warning(caption_,
+                              QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει "
+                                             "Συμπληρωμένες") +
+                                  kCrLf +
+                                  QStringLiteral("Ωρες/Ημέρες Εργασίας για κάποιο Τμήμα/Τομέα "
+                                                 "στη Σύμβασή του."));
+            return;
+        }
+        if (state_.PayEarlierFound) {
+            frmPayConfirm dialog({term, context_.CurrentPayTermName, period.year,
+                                  MonthName(period.month), state_.PayEarlierYear,
+                                  MonthName(state_.PayEarlierMonth),
+                                  RestartDate(state_.PayEarlierYear, state_.PayEarlierMonth)},
+                                 this);
+            messages_.Exec(dialog);
+            const EarlierPayChoice choice = dialog.Answer(state_.PayEarlierFound);
+            state_.PayCountEarlier = choice.deduct;
+            state_.PaySubtractEarlier = choice.capToHalf;
+            state_.PayEarlierFound = choice.found;
+        }
+        cmbComputedPay->setVisible(false);
+        lbComputedPay->setVisible(false);
+        lbNewPay->setVisible(true);
+        lbNewPay->setText(NewPayCaption(term, context_.CurrentPayTermName, period.year,
+                                        MonthName(period.month)));
+        mPayIsLive = true;
+        ShowPayPanel(true);
+        SetPayCommands(4);
+        const int count = state_.PayDepartmentCount;
+        if (count == 0) {
+            SelectSchool(0);
+        } else {
+            for (int index = 1; index <= count; ++index) {
+                SelectSchool(index);
+                if (!mHasRelations || closingByProgram_)
+                    return;
+            }
+            if (count > 1) {
+                SelectSchool(0);
+                cmbSchools->setEnabled(true);
+            } else {
+                cmbSchools->setEnabled(false);
+            }
+        }
+    } else {
+        if (state_.PayDepartmentCount > 0) {
+            const std::vector<Department> departments =
+                StoredDepartments(database, contract, period, context_.CurrentCompanyId);
+            if (!departments.empty() && int(departments.size()) != state_.PayDepartmentCount)
+                LoadStoredDepartments(departments);
+        }
+        cmbComputedPay->setCurrentIndex(0);
+        ComputedPaySelected();
+        SelectSchool(0);
+        lbNewPay->setVisible(false);
+        cmbComputedPay->setVisible(true);
+        lbComputedPay->setVisible(true);
+        mPayIsLive = false;
+        ShowPayPanel(true);
+        LockPayInputs(true);
+    }
+    mLastRelationId = contract;
+}
+
+void frmTeachersPay::LoadContractDepartments()
+{
+    QSignalBlocker block(cmbSchools);
+    cmbSchools->clear();
+    cmbSchools->addItem(QStringLiteral("ΣΥΝΟΛΙΚΑ"), 0);
+    const DepartmentList list = ContractDepartments(context_.AppDatabase, ContractId(),
+                                                    context_.CurrentCompanyId,
+                                                    context_.CurrentPayTermId);
+    for (const Department &department : list.departments)
+        cmbSchools->addItem(department.description, qlonglong(department.id));
+    state_.PayDepartmentCount = int(list.departments.size());
+    // Shown again whenever a contract's list has departments.
+    schoolsShown_ = list.shown;
+    cmbSchools->setVisible(list.shown);
+    cmbSchools->setCurrentIndex(0);
+}
+
+void frmTeachersPay::LoadStoredDepartments(const std::vector<Department> &departments)
+{
+    QSignalBlocker block(cmbSchools);
+    cmbSchools->clear();
+    cmbSchools->addItem(QStringLiteral("ΣΥΝΟΛΙΚΑ"), 0);
+    for (const Department &department : departments)
+        cmbSchools->addItem(department.description, qlonglong(department.id));
+    state_.PayDepartmentCount = int(departments.size());
+}
+
+void frmTeachersPay::SelectSchool(int index)
+{
+    {
+        QSignalBlocker block(cmbSchools);
+        cmbSchools->setCurrentIndex(index);
+    }
+    SchoolSelected();
+}
+
+void frmTeachersPay::SchoolSelected()
+{
+    const int index = std::max(0, cmbSchools->currentIndex());
+    const std::int64_t schoolId = cmbSchools->itemData(index).toLongLong();
+    ChooseColumn(state_, {index, schoolId, state_.PayDepartmentCount});
+    try {
+        const std::optional<std::int64_t> stored =
+            StoredColumnPay(context_.AppDatabase, ContractId(), Period(), schoolId);
+        if (stored) {
+            ShowStoredPay(*stored);
+            return;
+        }
+        ShowComputedColumn();
+    } catch (const AppError &error) {
+        shell::ShowError(messages_, caption_, kShowLocation, error);
+        ReturnToList(QString());
+    } catch (const std::exception &error) {
+        Fail(kShowLocation, error);
+    }
+}
+
+void frmTeachersPay::ShowComputedColumn()
+{
+    const int index = state_.PayColumn;
+    const int count = state_.PayDepartmentCount;
+    const std::int64_t contract = ContractId();
+    pay::PayEngine engine = Engine();
+    if (index != 0 || count < 1) {
+        const Column column{index, state_.PayDepartmentId, count};
+        const pay::ComputePayResult result =
+            ComputeColumnPay(engine, contract, column, context_.SysCheckCoverPackCode);
+        if (result.status == pay::ComputePayResult::Status::CoverPackageRefused) {
+            ReturnToList(result.message);
+            return;
+        }
+        if (!result.ok()) {
+            if (result.prepared.status == pay::PrepareResult::Status::TooManyPayIns) {
+                shell::ShowError(messages_, caption_, kShowLocation, AppError::kOutOfRange,
+                                 QStringLiteral("Οι γραμμές αμοιβών της μισθοδοσίας είναι "
+                                                "περισσότερες από όσες χωράει ο πίνακας."));
+                ReturnToList(QString());
+                return;
+            }
+            QString text = result.prepared.message;
+            if (result.prepared.status == pay::PrepareResult::Status::NoPayIns)
+                text = QStringLiteral("Δεν βρέθηκαν Αμοιβές για την Περίοδο: ") +
+                       context_.CurrentPayTermName + QStringLiteral(" / ") +
+                       QString::number(context_.WorkDate.year()) + kCrLf + kCrLf +
+                       QStringLiteral("Παρακαλώ ελέγξτε στην (Γενική) Σύμβαση που ανήκει ο "
+                                      "Εργαζόμενος, ότι υπάρχουν 'Ενεργές' Αμοιβές.");
+            ReturnToList(text);
+            return;
+        }
+        if (!result.message.trimmed().isEmpty())
+            messages_.Info(caption_, result.message);
+    } else {
+        BuildTotalColumn(engine, contract, Period());
+        SetPayCommands(4);
+    }
+    ShowTaxPercent();
+    RefreshGrids();
+    ShowPayOnForm();
+    if (SaveAtOnce({context_.CurrentPayTermId, index, count, false, ValueOf(mhFinalAmnt)})) {
+        if (!SavePay({}))
+            return;
+    }
+    mPayIsLive = mHasRelations;
+    if (count > 0 && index == 0 && context_.CurrentPayTermId <= 12) {
+        cmbTeachersRelations->setEnabled(false);
+        mPayIsLive = true;
+        LockPayInputs(true);
+    } else {
+        cmbTeachersRelations->setEnabled(true);
+        LockPayInputs(!mHasRelations);
+    }
+}
+
+void frmTeachersPay::ReturnToList(const QString &message)
+{
+    mPayIsLive = false;
+    LockPayInputs(!mHasRelations);
+    if (!message.isEmpty())
+        messages_.Info(caption_, message);
+    ShowPayPanel(false);
+    SetPayCommands(1);
+    mPayIsLive = mHasRelations = false;
+}
+
+void frmTeachersPay::ShowStoredPay(std::int64_t payId)
+{
+    mSaveRequested = false;
+    pay::PayEngine engine = Engine();
+    const pay::LoadResult loaded = pay::LoadStoredPay(engine, ContractId(), payId);
+    if (!loaded.ok()) {
+        ReturnToList(QString());
+        return;
+    }
+    ShowTaxPercent();
+    RefreshGrids();
+    ShowPayOnForm();
+    lbNewPay->setVisible(false);
+    cmbComputedPay->setVisible(true);
+    lbComputedPay->setVisible(true);
+    mPayIsLive = false;
+    SetPayCommands(StoredPayMode(state_.PayDepartmentCount, state_.PayColumn));
+    ShowPayPanel(true);
+    LockPayInputs(true);
+    QSignalBlocker block(cmbComputedPay);
+    cmbComputedPay->clear();
+    cmbComputedPay->addItem(context_.CurrentPayTermName + QStringLiteral(" - ") +
+                                QString::number(context_.WorkDate.year()),
+                            qlonglong(payId));
+    cmbComputedPay->setCurrentIndex(0);
+}
+
+void frmTeachersPay::ComputedPaySelected()
+{
+    if (state_.PayDepartmentCount > 0 && state_.PayColumn == 0)
+        return;
+    const std::int64_t payId = ShownStoredPayId();
+    if (payId == 0)
+        return;
+    try {
+        pay::PayEngine engine = Engine();
+        pay::LoadStoredPay(engine, ContractId(), payId);
+        ShowTaxPercent();
+        RefreshGrids();
+        ShowPayOnForm();
+    } catch (const AppError &error) {
+        shell::ShowError(messages_, caption_, kShowLocation, error);
+    }
+}
+
+void frmTeachersPay::cmdReturn_Click()
+{
+    if (!DropUnsaved(ClosingWarning(), 0))
+        return;
+    ShowPayPanel(false);
+    SetPayCommands(1);
+    mPayIsLive = false;
+}
+
+bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
+{
+    if (state_.PayDepartmentCount <= 1)
+        return true;
+    if (relationId <= 0)
+        relationId = ContractId();
+    if (StoredColumnPay(context_.AppDatabase, relationId, Period(), 0))
+        return true;
+    if (!prompt.isEmpty() && !messages_.Question(caption_, prompt, shell::Answer::Yes))
+        return false;
+    try {
+        DropUnsavedDepartmentPays(context_.AppDatabase, relationId, Period());
+    } catch (const std::exception &error) {
+        Fail(kUpdateLocation, error);
+        return false;
+    }
+    return true;
+}
+
+// --- Closing ---------------------------------------------------------------------------------------
+
+bool frmTeachersPay::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Activate();
+    return QWidget::event(event);
+}
+
+void frmTeachersPay::closeEvent(QCloseEvent *event)
+{
+    if (closingByProgram_ || ssNewEdit->isHidden()) {
+        event->accept();
+        return;
+    }
+    if (!messages_.Question(caption_, kCancelQuestion, shell::Answer::No) ||
+        !DropUnsaved(ClosingWarning(), 0)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void frmTeachersPay::keyPressEvent(QKeyEvent *event)
+{
+    if (!ssNewEdit->isHidden() &&
+        (event->key() == Qt::Key_F1 || event->key() == Qt::Key_PageUp ||
+         event->key() == Qt::Key_PageDown)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmTeachersPay::CloseByProgram()
+{
+    closingByProgram_ = true;
+    if (QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void frmTeachersPay::Fail(const QString &location, const std::exception &error)
+{
+    mPayIsLive = false;
+    shell::ShowException(messages_, caption_, location, error);
+    if (mdi_)
+        shell::EnableOtherForms(*mdi_, kFormName, true);
+    CloseByProgram();
+}
+
+// --- Storing ---------------------------------------------------------------------------------------
+
+PayRecord frmTeachersPay::RecordFromInputs() const
+{
+    const int term = context_.CurrentPayTermId;
+    PayRecord record = RecordFromState(state_, term, context_.WorkDate);
+    record.payMonth = int(ValueOf(mhPayMonth));
+    record.forYear = int(ValueOf(mhForYear));
+    record.ikaDays = ValueOf(mhIKADays);
+    record.removedIkaDays = ValueOf(mhRemovedIkaDays);
+    record.hours = ValueOf(mhWeeklyHours);
+    record.dayAmnt = ValueOf(mhDailyAmnt);
+    record.totalBaseAmnt = ValueOf(mhTotalBaseAmnt);
+    record.outAmnt = ValueOf(mhOutAmnt);
+    record.cleanAmnt = ValueOf(mhCleanAmnt);
+    record.minusCleanAmnt = ValueOf(mhMinusCleanAmnt);
+    record.fmyAmnt = ValueOf(mhFMYAmnt);
+    record.eeaAmnt = ValueOf(mhEEAAmnt);
+    record.totalAmnt = ValueOf(mhTotalAmnt);
+    record.loanAmnt = ValueOf(mhLoanAmnt);
+    record.minusIka = ValueOf(mhMinusIKA);
+    record.isNotPayed = chkIsNotPayed->isChecked();
+    record.removeIkaDays = chkRemoveIKADays->isChecked();
+    record.isPregnancy = chkIsPregnancy->isChecked();
+    record.finalAmnt = ValueOf(mhFinalAmnt);
+    record.clientSupportAmnt = ValueOf(mhClientSupportAmnt);
+    record.absentFrom = mhAbsentStartDate->Date().value_or(QDate());
+    record.absentTo = mhAbsentEndDate->Date().value_or(QDate());
+    record.wtoTypeId = term == 34 && cmbWTOType->currentIndex() >= 0
+                           ? cmbWTOType->currentData().toLongLong()
+                           : 0;
+    record.baseAmnt = ValueOf(mhBaseAmnt0);
+    return record;
+}
+
+bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
+{
+    SaveRequest request;
+    request.record = RecordFromInputs();
+    request.period = Period();
+    request.workDate = context_.WorkDate;
+    request.payTermName = context_.CurrentPayTermName;
+    request.companyId = context_.CurrentCompanyId;
+    request.fmyIsGlobal = context_.SysFMYIsGlobal;
+    request.replaces = replaces;
+    const int count = state_.PayDepartmentCount;
+    if (count == 1 && (mSaveRequested || mStoredPayChanged || state_.PayBatchMode))
+        request.schoolIds = {cmbSchools->itemData(0).toLongLong(),
+                             cmbSchools->itemData(1).toLongLong()};
+    else
+        request.schoolIds = {cmbSchools->currentData().toLongLong()};
+    try {
+        shell::WaitCursor wait;
+        const std::vector<std::int64_t> ids = SaveTeachersPay(context_.AppDatabase, request);
+        state_.PayStoredId = ids.back();
+    } catch (const std::exception &error) {
+        mPayIsLive = false;
+        shell::ShowException(messages_, caption_, kSaveLocation, error);
+        if (mdi_)
+            shell::EnableOtherForms(*mdi_, kFormName, true);
+        CloseByProgram();
+        return false;
+    }
+    if (count <= 1)
+        ShowPayPanel(false);
+    return true;
+}
+
+bool frmTeachersPay::PassSaveChecks()
+{
+    const int term = context_.CurrentPayTermId;
+    if (term >= 1 && term <= 12 && term != context_.WorkDate.month()) {
+        messages_.Warning(caption_,
+                          QStringLiteral("Παρουσιάστηκε ασυμφωνία μεταξύ της Περιόδου Μισθοδοσίας "
+                                         "και Ημ/νίας του συστήματος. Προτείνεται να κλείσετε και "
+                                         "να ξαναανοίξετε την εφαρμογή."));
+        return false;
+    }
+    if (term == 34) {
+        const int days = int(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1);
+        if (ValueOf(mhIKADays) != days &&
+            !messages_.Question(caption_,
+                                QStringLiteral("Προσοχή! Τα ασφαλιστικά ημερομίσθια:[") +
+                                    mhIKADays->text() +
+                                    QStringLiteral("] διαφέρουν από τις επιλεγμένες ημέρες "
+                                                   "αδείας:[") +
+                                    QString::number(days) + QStringLiteral("]") + kCrLf +
+                                    QStringLiteral("Είσαστε σίγουροι;"),
+                                shell::Answer::Yes))
+            return false;
+    }
+    if (ValueOf(mhFinalAmnt) == 0 && !ZeroPayableAllowed(term)) {
+        messages_.Warning(caption_, QStringLiteral("Δεν μπορείτε να Αποθηκεύσετε Μισθοδοσία με "
+                                                   "Πληρωτέο Ποσό = 0 (μηδέν)."));
+        return false;
+    }
+    return true;
+}
+
+void frmTeachersPay::cmdCompute_Click()
+{
+    if (!Right(0))
+        return;
+    mSaveRequested = true;
+    if (!PassSaveChecks())
+        return;
+    if (!SavePay({}))
+        return;
+    cmbSchools->setEnabled(true);
+    if (context_.CurrentPayTermId == 14) {
+        const PayPeriod period = Period();
+        for (int entry = 1; entry < cmbTeachersRelations->count(); ++entry) {
+            const std::int64_t contract = cmbTeachersRelations->itemData(entry).toLongLong();
+            if (TotalStoredInYear(context_.AppDatabase, contract, 14, period.year))
+                continue;
+            {
+                QSignalBlocker block(cmbTeachersRelations);
+                cmbTeachersRelations->setCurrentIndex(entry);
+            }
+            ContractSelected();
+            if (closingByProgram_)
+                return;
+            if (!cmbComputedPay->isHidden() || ValueOf(mhFinalAmnt) <= 0)
+                continue;
+            const QString question =
+                QStringLiteral("Προσοχή! Ο Εργαζόμενος δικαιούται Δώρο Χριστουγέννων και για την "
+                               "παρακάτω σύμβαση:") +
+                kCrLf + cmbTeachersRelations->itemText(entry) + QStringLiteral(" ") + kCrLf +
+                kCrLf + QStringLiteral("Θέλετε να το αποθηκεύσετε τώρα;") + kCrLf + kCrLf +
+                QStringLiteral("(Προτείνεται να το Αποθηκεύσετε.)");
+            const shell::Answer answer = messages_.Show({shell::MessageIcon::Warning,
+                                                         shell::MessageButtons::YesNo, caption_,
+                                                         question, shell::Answer::Yes});
+            if (answer == shell::Answer::Yes) {
+                mSaveRequested = true;
+                if (!SavePay({}))
+                    return;
+            } else {
+                try {
+                    DeletePaysById(context_.AppDatabase,
+                                   PeriodPayIds(context_.AppDatabase, contract, period));
+                } catch (const std::exception &error) {
+                    Fail(kUpdateLocation, error);
+                    return;
+                }
+            }
+        }
+    }
+    ShowPayPanel(false);
+    SetPayCommands(1);
+}
+
+void frmTeachersPay::cmdSave_Click()
+{
+    if (!Right(1))
+        return;
+    if (!PassSaveChecks())
+        return;
+    mStoredPayChanged = true;
+    mPayIsLive = false;
+    for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+        combo->setEnabled(true);
+    const bool department = state_.PayDepartmentCount >= 1 && state_.PayColumn >= 1;
+    std::vector<std::int64_t> replaces;
+    try {
+        // The shown pay only: another stored pay of the period stays.
+        replaces.push_back(ShownStoredPayId());
+        if (department)
+            if (const auto total =
+                    StoredColumnPay(context_.AppDatabase, ContractId(), Period(), 0))
+                replaces.push_back(*total);
+    } catch (const std::exception &error) {
+        Fail(kUpdateLocation, error);
+        return;
+    }
+    if (!SavePay(replaces))
+        return;
+    mPayIsLive = false;
+    if (department) {
+        for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_; --index)
+            SelectSchool(index);
+    } else {
+        SetPayCommands(1);
+    }
+}
+
+bool frmTeachersPay::PayProtected() const
+{
+    return PayProtection{state_.PaySentToAPD, state_.PaySentToFMY, state_.PaySentToBNK, false}
+        .Protected();
+}
+
+bool frmTeachersPay::PassProtection(const QString &prompt, const QString &title)
+{
+    if (!PayProtected())
+        return true;
+    return CheckSupervisorCode(messages_, context_.AppDatabase, prompt, title) ==
+           SupervisorCheck::Passed;
+}
+
+void frmTeachersPay::cmdEdit_Click()
+{
+    if (!Right(1))
+        return;
+    if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
+                            QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
+                                           "επεξεργαστείτε") +
+                            kCrLf + kCrLf +
+                            QStringLiteral("(Μετά την επεξεργασία η εγγραφή θα παραμείνει "
+                                           "προστατευμένη)"),
+                        QStringLiteral("Διόρθωση Εγγραφής")))
+        return;
+    const int term = context_.CurrentPayTermId;
+    (term <= 12 ? mhIKADays : mhPayMonth)->setFocus();
+    mPaySnapshot = PaySnapshotText();
+    if (state_.PayWayOfRelation == 1 && (term < 17 || term == 22) &&
+        messages_.Question(caption_, QStringLiteral("Προσοχή! Θέλετε να ξαναϋπολογιστεί ο μισθός;"),
+                           shell::Answer::No)) {
+        const std::int64_t storedId = ShownStoredPayId();
+        const bool apd = state_.PaySentToAPD, fmy = state_.PaySentToFMY,
+                   bank = state_.PaySentToBNK;
+        try {
+            pay::PayEngine engine = Engine();
+            ComputeColumnPay(engine, ContractId(),
+                             {state_.PayColumn, state_.PayDepartmentId, state_.PayDepartmentCount},
+                             false);
+        } catch (const std::exception &error) {
+            Fail(kUpdateLocation, error);
+            return;
+        }
+        state_.PayStoredId = storedId;
+        state_.PaySentToAPD = apd;
+        state_.PaySentToFMY = fmy;
+        state_.PaySentToBNK = bank;
+        ShowTaxPercent();
+        RefreshGrids();
+        ShowPayOnForm();
+    }
+    mPayIsLive = true;
+    for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+        combo->setEnabled(false);
+    ShowPayPanel(true);
+    LockPayInputs(false);
+    SetPayCommands(3);
+}
+
+void frmTeachersPay::cmdCancel_Click()
+{
+    mPayIsLive = false;
+    const bool stored = state_.PayDepartmentCount <= 0 || state_.PayColumn <= 0;
+    if (PaySnapshotText() != mPaySnapshot) {
+        if (!messages_.Question(caption_, kCancelQuestion, shell::Answer::No))
+            return;
+        for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+            combo->setEnabled(true);
+        if (stored) {
+            SetPayCommands(2);
+            ShowPayPanel(true);
+            LockPayInputs(true);
+            ComputedPaySelected();
+        } else {
+            SchoolSelected();
+        }
+    } else {
+        for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+            combo->setEnabled(true);
+        ShowPayOnForm();
+        SetPayCommands(StoredPayMode(state_.PayDepartmentCount, state_.PayColumn));
+        ShowPayPanel(true);
+        LockPayInputs(true);
+    }
+    RefreshGrids();
+}
+
+void frmTeachersPay::cmdDelete_Click()
+{
+    if (!Right(2))
+        return;
+    if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
+                            QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
+                                           "διαγράψετε."),
+                        QStringLiteral("Διαγραφή Εγγραφής")))
+        return;
+    const QString start = QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! ") +
+                          kCrLf + kCrLf;
+    const bool departments = state_.PayDepartmentCount > 0;
+    const QString text =
+        departments
+            ? start +
+                  QStringLiteral("Με την επιλογή αυτή θα διαγραφούν οι μισθοδοσίες του "
+                                 "Εργαζόμενου") +
+                  kCrLf +
+                  QStringLiteral("για όλα τα Τμήματα/Τομείς από την τρέχουσα Μισθολογική "
+                                 "Περίοδο") +
+                  kCrLf + kCrLf +
+                  QStringLiteral("Θέλετε να διαγραφούν οι Μισθοδοσίες του Εργαζομένου από την "
+                                 "τρέχουσα Μισθολογική Περίοδο;")
+            : start +
+                  QStringLiteral("Με την επιλογή αυτή θα διαγραφεί η τρέχουσα μισθοδοσία του "
+                                 "Εργαζόμενου") +
+                  kCrLf + kCrLf +
+                  QStringLiteral("Θέλετε να διαγραφεί η Μισθοδοσία του Εργαζομένου από την "
+                                 "τρέχουσα Μισθολογική Περίοδο;");
+    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, caption_,
+                        text, shell::Answer::No}) != shell::Answer::Yes)
+        return;
+    mStoredPayChanged = true;
+    mPayIsLive = false;
+    try {
+        shell::WaitCursor wait;
+        // Without departments the shown pay alone; the total of a contract with departments
+        // takes its department pays with it.
+        const std::vector<std::int64_t> ids =
+            departments ? PeriodPayIds(context_.AppDatabase, ContractId(), Period())
+                        : std::vector<std::int64_t>{ShownStoredPayId()};
+        DeletePaysById(context_.AppDatabase, ids);
+    } catch (const std::exception &error) {
+        Fail(kDeleteLocation, error);
+        return;
+    }
+    ShowPayPanel(false);
+    SetPayCommands(1);
+}
+
+// --- The batch run ---------------------------------------------------------------------------------
+
+void frmTeachersPay::cmdBatchCompute_Click()
+{
+    if (!Right(0) || batchRunning_)
+        return;
+    const int year = context_.WorkDate.year();
+    QStringList names;
+    try {
+        names = EmployeesWithSeveralActiveContracts(context_.AppDatabase, context_.CurrentCompanyId);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, caption_, kUpdateLocation, error);
+        return;
+    }
+    if (!names.isEmpty()) {
+        messages_.Error(kSeveralContractsTitle, SeveralContractsText(names));
+        return;
+    }
+    if (!messages_.Question(caption_, BatchQuestionText(context_.CurrentPayTermName, year),
+                            shell::Answer::No))
+        return;
+    std::vector<std::int64_t> masters;
+    shell::RecordList &list = panel_->List();
+    for (int row = 0; row < list.RecordCount(); ++row)
+        masters.push_back(list.Value(row, QStringLiteral("ID")).toInt());
+    batchRunning_ = true;
+    stopRequested_ = false;
+    ProgBarBatch->setValue(0);
+    sspProgress->setVisible(true);
+    cmdBatchCompute->setEnabled(false);
+    QApplication::processEvents();
+    BatchOptions options;
+    options.payTermName = context_.CurrentPayTermName;
+    options.fmyIsGlobal = context_.SysFMYIsGlobal;
+    options.progress = [this](int percent) {
+        ProgBarBatch->setValue(percent);
+        QApplication::processEvents();
+        return !stopRequested_;
+    };
+    BatchResult result;
+    {
+        shell::WaitCursor wait;
+        result = RunPayBatch(context_.AppDatabase, pay::WorkingEngineContext(context_), masters,
+                             &notices_, options);
+    }
+    sspProgress->setVisible(false);
+    batchRunning_ = false;
+    SetPayCommands(1);
+    ApplyPayRights();
+    if (result.Complete())
+        messages_.Info(caption_, BatchDoneText(context_.CurrentPayTermName, year));
+    else
+        messages_.Warning(caption_, BatchStoppedText(context_.CurrentPayTermName, year, result));
+}
+
+} // namespace paywindow

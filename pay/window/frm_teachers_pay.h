@@ -1,0 +1,215 @@
+#pragma once
+
+#include "pay/engine/pay_state.h"
+#include "pay/window/pay_flow.h"
+#include "pay/window/pay_store.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+
+namespace shell {
+class DateBox;
+class MessageService;
+class NumberInput;
+class WorkingContext;
+class frmMdi;
+} // namespace shell
+
+namespace payinputs {
+class EmployeeSelectionPanel;
+}
+
+namespace paywindow {
+
+// "Ενημέρωση Μισθοδοσίας": the pay of an employee's contract for the current pay term and month,
+// per department column: chosen from the employee list, computed or loaded, shown, stored,
+// corrected or deleted; and the batch run over the list.
+class frmTeachersPay : public QWidget {
+    Q_OBJECT
+public:
+    frmTeachersPay(shell::WorkingContext &context, shell::MessageService &messages,
+                   shell::frmMdi *mdi, QWidget *parent = nullptr);
+    ~frmTeachersPay() override;
+
+    payinputs::EmployeeSelectionPanel &Panel() const { return *panel_; }
+    pay::PayState &State() { return state_; }
+    bool PayIsLive() const { return mPayIsLive; }
+    bool HasRelations() const { return mHasRelations; }
+    int Mode() const { return mode_; }
+
+    // Form_Activate.
+    void Activate();
+
+    // Frame (the modes, locks and displays).
+    void ShowPayPanel(bool show);
+    void LockPayInputs(bool locked);
+    void SetPayCommands(int mode);
+    void ClearPayDisplay();
+    void ApplyPayRights();
+    QString PaySnapshotText() const;
+
+    // Contracts, columns and showing a pay.
+    void cmdContinue_Click();
+    void cmdReturn_Click();
+    void LoadTeacherRelations();
+    void ContractSelected();
+    void SchoolSelected();
+    void ComputedPaySelected();
+    void ShowPayOnForm();
+    void ShowTaxPercent();
+
+    // Storing, correcting, deleting, the batch run.
+    void cmdCompute_Click();
+    void cmdSave_Click();
+    void cmdEdit_Click();
+    void cmdCancel_Click();
+    void cmdDelete_Click();
+    void cmdBatchCompute_Click();
+    // Asks for a stop of a batch run between two pays.
+    void StopBatch() { stopRequested_ = true; }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void BuildWidgets();
+    QWidget *BuildPayTab();
+    QWidget *BuildCommandBar();
+    void WireCommands();
+
+    pay::PayEngine Engine();
+    PayPeriod Period() const;
+    QString MonthName(int month) const;
+    std::int64_t ContractId() const;
+    std::int64_t ShownStoredPayId() const;
+    bool Right(int letter) const; // 0 new, 1 edit, 2 delete
+    bool PayProtected() const;
+    bool PassProtection(const QString &prompt, const QString &title);
+
+    void LoadContractDepartments();
+    void LoadStoredDepartments(const std::vector<Department> &departments);
+    void SelectSchool(int index);
+    void ShowStoredPay(std::int64_t payId);
+    void ShowComputedColumn();
+    void ReturnToList(const QString &message);
+    void RefreshGrids();
+    bool DropUnsaved(const QString &prompt, std::int64_t relationId);
+    bool SavePay(const std::vector<std::int64_t> &replaces);
+    PayRecord RecordFromInputs() const;
+    bool PassSaveChecks();
+    void Fail(const QString &location, const std::exception &error);
+    void CloseByProgram();
+
+    shell::WorkingContext &context_;
+    shell::MessageService &messages_;
+    QPointer<shell::frmMdi> mdi_;
+    QString caption_;
+    pay::PayState state_;
+    MessagePayNotices notices_;
+
+    bool mPayIsLive = false;
+    bool mHasRelations = false;
+    bool mProgramHours = false;
+    QString mRights;
+    bool mStoredPayChanged = false;
+    bool mSaveRequested = false;
+    QString mPaySnapshot;
+    double mMaxDeptIkaDays = 0;
+    std::int64_t mLastRelationId = 0;
+    int mode_ = 1;
+    bool batchRunning_ = false;
+    bool stopRequested_ = false;
+    bool closingByProgram_ = false;
+    bool schoolsShown_ = false;
+
+    payinputs::EmployeeSelectionPanel *panel_ = nullptr;
+    QTabWidget *ssNewEdit = nullptr;
+    QLabel *lbGeneral = nullptr;
+    QLabel *lbTeachersRelations = nullptr;
+    QComboBox *cmbTeachersRelations = nullptr;
+    QComboBox *cmbSchools = nullptr;
+    QLabel *lbComputedPay = nullptr;
+    QComboBox *cmbComputedPay = nullptr;
+    QLabel *lbNewPay = nullptr;
+    QLabel *lbForYear = nullptr;
+    shell::NumberInput *mhForYear = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QLabel *lbIKADays = nullptr;
+    shell::NumberInput *mhIKADays = nullptr;
+    shell::NumberInput *mhRemovedIkaDays = nullptr;
+    QCheckBox *chkRemoveIKADays = nullptr;
+    QLabel *lbDailyAmnt = nullptr;
+    shell::NumberInput *mhDailyAmnt = nullptr;
+    QLabel *lbWeeklyHours = nullptr;
+    shell::NumberInput *mhWeeklyHours = nullptr;
+    QLabel *lbBaseAmnt0 = nullptr;
+    shell::NumberInput *mhBaseAmnt0 = nullptr;
+    QLabel *lbPayMonth = nullptr;
+    shell::NumberInput *mhPayMonth = nullptr;
+    QCheckBox *chkIsPregnancy = nullptr;
+    QTableView *tdbgPayAnalyze = nullptr;
+    QStandardItemModel *payInModel_ = nullptr;
+    QCheckBox *chkShowComments = nullptr;
+    QGroupBox *fcCompute = nullptr;
+    QTableView *tdbgPayOutAnalyze = nullptr;
+    QStandardItemModel *payOutModel_ = nullptr;
+    shell::NumberInput *mhTotalBaseAmnt = nullptr;
+    shell::NumberInput *mhOutAmnt = nullptr;
+    shell::NumberInput *mhMinusCleanAmnt = nullptr;
+    shell::NumberInput *mhCleanAmnt = nullptr;
+    shell::NumberInput *mhFMYAmnt = nullptr;
+    QLabel *lbFMYPrc = nullptr;
+    QLabel *lbEEAAmnt = nullptr;
+    shell::NumberInput *mhEEAAmnt = nullptr;
+    QLabel *lbPayConstAmnt = nullptr;
+    QLabel *lbKPK = nullptr;
+    QLabel *lblNotElige[2] = {};
+    QGroupBox *fcFinalCompute = nullptr;
+    shell::NumberInput *mhTotalAmnt = nullptr;
+    shell::NumberInput *mhLoanAmnt = nullptr;
+    QLabel *lbMinusIKA = nullptr;
+    shell::NumberInput *mhMinusIKA = nullptr;
+    QLabel *lbClientSupportAmnt = nullptr;
+    shell::NumberInput *mhClientSupportAmnt = nullptr;
+    shell::NumberInput *mhFinalAmnt = nullptr;
+    QCheckBox *chkIsNotPayed = nullptr;
+    QLabel *lbLeaveType = nullptr;
+    QComboBox *cmbWTOType = nullptr;
+    QLabel *lbAbsentStartDate = nullptr;
+    shell::DateBox *mhAbsentStartDate = nullptr;
+    shell::DateBox *mhAbsentEndDate = nullptr;
+    QLabel *lbHolidayDays = nullptr;
+    QPushButton *cmdComputeSalary = nullptr;
+    QFrame *sspProgress = nullptr;
+    QProgressBar *ProgBarBatch = nullptr;
+    QPushButton *cmdStopBatch = nullptr;
+    QFrame *sspCommand = nullptr;
+    QPushButton *cmdCompute = nullptr;
+    QPushButton *cmdBatchCompute = nullptr;
+    QPushButton *cmdContinue = nullptr;
+    QPushButton *cmdExit = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdReturn = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QLabel *lbPayIsSaved = nullptr;
+};
+
+} // namespace paywindow

@@ -1,0 +1,119 @@
+#include "pay/window/pay_dialogs.h"
+
+#include "platform/db/database.h"
+#include "platform/locale/regional.h"
+#include "schema/tables/security_code.h"
+#include "shell/message_service.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace paywindow {
+
+frmPayConfirm::frmPayConfirm(const Texts &texts, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPayConfirm"));
+    setWindowTitle(QStringLiteral("Υπολογισμός Μισθοδοσίας"));
+    const QString crlf = QStringLiteral("\r\n");
+    const QString period = QLatin1Char('[') + texts.payTermName + QStringLiteral(" / ") +
+                           QString::number(texts.year) + QStringLiteral(" / ") + texts.monthName +
+                           QLatin1Char(']');
+    const QString intro =
+        QStringLiteral("Προσοχή! Έχετε επιλέξει Ενημέρωση Μισθοδοσίας για την Μισθολογική Περίοδο ") +
+        period + crlf + crlf;
+    QString label;
+    QString options[3];
+    if (texts.payTermId == 15) {
+        const QString earlier = QLatin1Char('[') + texts.payTermName + QStringLiteral(" / ") +
+                                QString::number(texts.priorYear) + QStringLiteral(" / ") +
+                                texts.priorMonthName + QLatin1Char(']');
+        const QString restart = regional::ShortDateText(texts.restartDate);
+        label = intro +
+                QStringLiteral("Για αυτή την Αμοιβή, υπάρχει ήδη 'Αποθηκευμένη Μισθοδοσία' στη "
+                               "Μισθολογική Περίοδο ") +
+                earlier;
+        options[0] = QStringLiteral("Να υπολογιστεί το επίδομα αδείας, αρχίζοντας από την ") +
+                     restart +
+                     QStringLiteral(" συνυπολογίζοντας (αφαιρώντας) αυτόματα την αποθηκευμένη "
+                                    "μισθοδοσία, έτσι ώστε το σύνολό τους να μην ξεπερνάει το "
+                                    "1/2 μισθό");
+        options[1] =
+            QStringLiteral("Να γίνει εκ νέου υπολογισμός του Επιδόματος, αρχίζοντας από την ") +
+            restart;
+        options[2] = QStringLiteral("Να Υπολογιστεί η Μισθοδοσία [") + texts.payTermName +
+                     QStringLiteral("] ολόκληρη χωρίς αφαίρεση του τμήματος που είχε δοθεί)");
+    } else {
+        label = intro + QStringLiteral("Yπάρχει ήδη Αποθηκευμένη Άδεια (Ληφθείσα ή ΜΗ) στη "
+                                       "διάρκεια της σύμβασης ");
+        options[0] = QStringLiteral("Να υπολογιστεί η Μισθοδοσία, συνυπολογίζοντας (αφαιρώντας) "
+                                    "αυτόματα τις ημέρες που έχουν δοθεί τμηματικά");
+        options[2] = QStringLiteral("Να Υπολογιστεί η Μισθοδοσία [") + texts.payTermName +
+                     QStringLiteral("] ολόκληρη χωρίς αφαίρεση του τμήματος που έχει δοθεί");
+    }
+    Label1 = new QLabel(label, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    auto *frame = new QGroupBox(
+        QStringLiteral("Παρακαλώ επιλέξτε τον τρόπο με τον οποίο θα υπολογιστεί η μισθοδοσία."),
+        this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *choices = new QVBoxLayout(frame);
+    for (int n = 0; n < 3; ++n) {
+        Option1[n] = new QRadioButton(options[n], frame);
+        Option1[n]->setObjectName(QStringLiteral("Option1_%1").arg(n));
+        choices->addWidget(Option1[n]);
+    }
+    Option1[1]->setVisible(texts.payTermId == 15);
+    Option1[0]->setChecked(true);
+    cmdAction = new QPushButton(QStringLiteral("Υπολογισμός"), this);
+    cmdAction->setObjectName(QStringLiteral("cmdAction"));
+    connect(cmdAction, &QPushButton::clicked, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(frame);
+    layout->addWidget(cmdAction, 0, Qt::AlignRight);
+    resize(470, 300);
+}
+
+int frmPayConfirm::SelectedOption() const
+{
+    for (int n = 0; n < 3; ++n)
+        if (Option1[n]->isChecked())
+            return n;
+    return 0;
+}
+
+SupervisorCheck CheckSupervisorCode(shell::MessageService &messages, db::Database &database,
+                                    const QString &prompt, const QString &title)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("frmSupervisorCode"));
+    dialog.setWindowTitle(title);
+    auto *text = new QLabel(prompt, &dialog);
+    auto *code = new QLineEdit(&dialog);
+    code->setObjectName(QStringLiteral("txtCode"));
+    code->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(code);
+    layout->addWidget(buttons);
+    if (messages.Exec(dialog) != QDialog::Accepted || code->text().trimmed().isEmpty())
+        return SupervisorCheck::Blank;
+    const QString stored =
+        database.Scalar(QStringLiteral("SELECT Code FROM Users WHERE Id = 1")).toString().trimmed();
+    if (schema::VerifySecurityCode(code->text(), stored))
+        return SupervisorCheck::Passed;
+    messages.Plain(QString(), QStringLiteral("Λανθασμένος κωδικός"));
+    return SupervisorCheck::Wrong;
+}
+
+} // namespace paywindow

@@ -1,0 +1,74 @@
+#include "pay/window/pay_flow.h"
+
+#include "common/money.h"
+#include "pay/engine/deductions.h"
+#include "pay/engine/pay_in_lines.h"
+#include "shell/message_service.h"
+
+namespace paywindow {
+
+void ChooseColumn(pay::PayState &state, const Column &column)
+{
+    state.PayColumn = column.index;
+    state.PayDepartmentId = column.schoolId;
+    state.PayDepartmentCount = column.departmentCount;
+    state.PayUsesDepartments = column.departmentCount > 0;
+}
+
+pay::ComputePayResult ComputeColumnPay(pay::PayEngine &engine, std::int64_t contractId,
+                                       const Column &column, bool checkCoverPackage)
+{
+    ChooseColumn(engine.state, column);
+    return pay::ComputePay(engine, contractId, checkCoverPackage);
+}
+
+void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const PayPeriod &period)
+{
+    pay::PayState &state = engine.state;
+    const QString plus = QStringLiteral("+");
+    pay::ClearPayInLines(state, 0);
+    pay::PayInLineColumn &total = state.PayInLineTable[0];
+    for (int column = 1; column <= state.PayDepartmentCount && column < pay::kPayInColumns;
+         ++column)
+        for (int line = 1; line < pay::kPayInLines; ++line) {
+            const pay::PayInLine &part = state.PayInLineTable[std::size_t(column)][std::size_t(line)];
+            pay::PayInLine &sum = total[std::size_t(line)];
+            sum.Amount = ComputeDouble(sum.Amount, plus, part.Amount);
+            sum.Code = part.Code;
+            sum.Active = part.Active;
+            sum.RelationsPayInId = part.RelationsPayInId;
+            sum.TeachersRelationsPayInId = part.TeachersRelationsPayInId;
+        }
+    const OtherColumns other = OtherColumnPays(engine.db, contractId, period, 0);
+    state.PayLoanAmnt = other.loan;
+    state.PayIkaDays = other.maxIkaDays;
+    double gross = 0;
+    for (int row = 0; row <= state.PayInLastRow && row < pay::kPayInGridRows; ++row) {
+        const pay::PayInLine &line = total[std::size_t(row + 1)];
+        pay::PayInGridLine &shown = state.PayInGridLines[std::size_t(row)];
+        shown.Code = line.Code;
+        shown.Description =
+            engine.db
+                .Scalar(QStringLiteral("SELECT Description FROM SystemPayIn WHERE Code = ?"),
+                        {line.Code})
+                .toString()
+                .trimmed();
+        shown.Amount = ComputeDouble(line.Amount, plus, 0);
+        shown.RelationsPayInId = line.RelationsPayInId;
+        shown.TeachersRelationsPayInId = line.TeachersRelationsPayInId;
+        shown.Comment.clear();
+        gross = ComputeDouble(gross, plus, shown.Amount);
+    }
+    state.PayTotalBaseAmnt = gross;
+    state.PayRealHours = other.hours;
+    state.PayWeeklyHours = other.hours;
+    ChooseColumn(state, {0, 0, state.PayDepartmentCount});
+    pay::RecomputePay(engine);
+}
+
+void MessagePayNotices::Notice(const QString &title, const QString &text)
+{
+    messages_.Info(title.isEmpty() ? caption_ : title, text);
+}
+
+} // namespace paywindow

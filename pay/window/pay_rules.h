@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+// The pay window's rules that need no database and no widget: which contracts apply to a period,
+// the texts built from the period, when a computed pay is stored at once, which commands a
+// stored pay offers, and the earlier-leave window.
+namespace paywindow {
+
+// Whether a contract applies to the pay period of `workDate` under `payTermId`: the
+// interactive listing (batch false) or the batch walk (batch true). An invalid `end` is an open
+// contract.
+bool ContractApplies(int payTermId, const QDate &workDate, const QDate &start, const QDate &end,
+                     bool batch);
+
+// The batch walk takes inactive contracts only for these terms.
+bool BatchTakesInactiveContracts(int payTermId);
+
+// Stored pays of the period are looked up by month as well as year for these terms.
+bool LookUpByMonth(int payTermId);
+
+// "Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση για την περίοδο "..." ".
+QString NoContractForPeriodText(int payTermId, const QString &payTermName, int year,
+                                const QString &monthName);
+
+// The caption of a new pay: year "/" term name, with the month's name for the terms that run
+// over a month.
+QString NewPayCaption(int payTermId, const QString &payTermName, int year,
+                      const QString &monthName);
+
+// An entry of the stored pays: term name " - " year, with the stored month's name (and the leave
+// dates for term 34) for the terms above the months.
+QString StoredPayEntryText(int payTermId, const QString &payTermName, int payYear,
+                           const QString &payMonthName, const QString &absentFrom,
+                           const QString &absentTo);
+
+// Whether a computed pay is stored as soon as it is shown.
+struct SaveAtOnceInput {
+    int payTermId = 0;
+    int departmentIndex = 0; // the chosen department column, 0 the total
+    int departmentCount = 0;
+    bool batch = false;
+    double payable = 0; // what the payable input shows
+};
+bool SaveAtOnce(const SaveAtOnceInput &input);
+
+// The command mode of a shown stored pay: 2 without departments, 6 a department column, 5 the
+// total of a contract with departments.
+int StoredPayMode(int departmentCount, int departmentIndex);
+
+// The status text of the commands and its colour for a mode; empty text for modes without it.
+struct PayStatus {
+    QString text;
+    bool visible = false;
+    bool red = false;
+};
+struct PayProtection {
+    bool sentToApd = false;
+    bool sentToFmy = false;
+    bool sentToBank = false;
+    bool taxIsGlobal = false;
+    bool Protected() const { return sentToApd || sentToFmy || sentToBank; }
+};
+PayStatus PayStatusText(int mode, const PayProtection &protection);
+
+// The first month of the earlier-leave search (eleven months before the pay month), as a month
+// count year * 12 + month - 1 that SQL compares with PayYear * 12 + PayMonth - 1; the pay month
+// itself is the exclusive end.
+struct MonthWindow {
+    int from = 0; // inclusive
+    int to = 0;   // exclusive
+};
+MonthWindow EarlierLeaveWindow(int year, int month);
+
+// The answer of the existing-pay dialog, by the chosen option (0 to 2).
+struct EarlierPayChoice {
+    bool deduct = false;
+    bool capToHalf = false;
+    bool found = true;
+};
+EarlierPayChoice EarlierPayChoiceOf(int option, bool foundBefore);
+
+// The first day after the earlier allowance's month.
+QDate RestartDate(int priorYear, int priorMonth);
+
+// A payable of 0 may be stored for these terms.
+bool ZeroPayableAllowed(int payTermId);
+
+} // namespace paywindow

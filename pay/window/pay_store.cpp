@@ -1,0 +1,504 @@
+#include "pay/window/pay_store.h"
+
+#include "common/app_error.h"
+#include "common/money.h"
+#include "pay/window/pay_rules.h"
+#include "platform/locale/regional.h"
+
+#include <algorithm>
+
+namespace paywindow {
+
+namespace {
+
+db::Value Id(std::int64_t id)
+{
+    return db::Value(static_cast<long long>(id));
+}
+
+QString Placeholders(std::size_t count)
+{
+    QStringList marks;
+    for (std::size_t n = 0; n < count; ++n)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+db::Params IdParams(const std::vector<std::int64_t> &ids)
+{
+    db::Params params;
+    for (std::int64_t id : ids)
+        params.push_back(Id(id));
+    return params;
+}
+
+db::Value DateOrNull(const QDate &date)
+{
+    return date.isValid() ? db::Value(date) : db::Value();
+}
+
+QString OneLine(QString text)
+{
+    return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+}
+
+const QString kPeriodWhere =
+    QStringLiteral(" WHERE PayTeacherRelationId = ? AND PayTermId = ? AND PayYear = ? "
+                   "AND PayMonth = ?");
+
+db::Params PeriodParams(std::int64_t contractId, const PayPeriod &period)
+{
+    return {Id(contractId), period.payTermId, period.year, period.month};
+}
+
+} // namespace
+
+// --- Contracts and departments -----------------------------------------------------------------
+
+QString ContractEntry::Text() const
+{
+    return relation + QStringLiteral(" - ") + regional::ShortDateText(start) +
+           QStringLiteral(" - ") + (end.isValid() ? regional::ShortDateText(end) : QString());
+}
+
+std::vector<ContractEntry> EmployeeContracts(db::Database &database, std::int64_t masterId,
+                                             std::int64_t companyId, bool activeOnly)
+{
+    QString sql = QStringLiteral(
+        "SELECT Relations.Relation, TeachersRelations.StartDate, TeachersRelations.EndDate, "
+        "TeachersRelations.Id FROM Relations INNER JOIN TeachersRelations ON Relations.Id = "
+        "TeachersRelations.RelationId WHERE MasterId = ? AND CompanyId = ?");
+    if (activeOnly)
+        sql += QStringLiteral(" AND EnabledRelation <> 0");
+    sql += QStringLiteral(" ORDER BY StartDate DESC, TeachersRelations.Id DESC");
+    std::vector<ContractEntry> contracts;
+    for (db::Recordset rows = database.Query(sql, {Id(masterId), Id(companyId)}); !rows.Eof();
+         rows.MoveNext())
+        contracts.push_back({rows.Field(3).toInt(), rows.Field(0).toString(),
+                             rows.Field(1).toDate(), rows.Field(2).toDate()});
+    return contracts;
+}
+
+std::vector<ContractEntry> PeriodContracts(const std::vector<ContractEntry> &contracts,
+                                           int payTermId, const QDate &workDate, bool batch)
+{
+    std::vector<ContractEntry> applying;
+    for (const ContractEntry &contract : contracts)
+        if (ContractApplies(payTermId, workDate, contract.start, contract.end, batch))
+            applying.push_back(contract);
+    if (!batch && payTermId == 32 && applying.size() > 1)
+        applying.resize(1);
+    return applying;
+}
+
+namespace {
+
+bool CompanyKeepsDepartments(db::Database &database, std::int64_t companyId)
+{
+    return !database
+                .Scalar(QStringLiteral("SELECT 1 FROM Schools WHERE Companies_ID = ? LIMIT 1"),
+                        {Id(companyId)})
+                .isNull();
+}
+
+} // namespace
+
+DepartmentList ContractDepartments(db::Database &database, std::int64_t contractId,
+                                   std::int64_t companyId, int payTermId)
+{
+    DepartmentList list;
+    if (payTermId == 17 || !CompanyKeepsDepartments(database, companyId))
+        return list;
+    list.shown = true;
+    QString sql = QStringLiteral(
+        "SELECT Schools.ID, Schools.SchoolDescription FROM TeachersRelationsSchools INNER JOIN "
+        "Schools ON TeachersRelationsSchools.Schools_ID = Schools.ID WHERE "
+        "TeachersRelations_ID = ? AND Schools_ID <> 0");
+    const bool anyValidity = payTermId == 13 || payTermId == 14 || payTermId == 15 ||
+                             payTermId == 16 || payTermId == 33 || payTermId == 40 ||
+                             payTermId == 41;
+    if (!anyValidity)
+        sql += QStringLiteral(" AND Valid <> 0");
+    sql += QStringLiteral(" ORDER BY Schools.SchoolAA, Schools.ID");
+    for (db::Recordset rows = database.Query(sql, {Id(contractId)}); !rows.Eof(); rows.MoveNext())
+        list.departments.push_back({rows.Field(0).toInt(), rows.Field(1).toString()});
+    return list;
+}
+
+std::vector<Department> StoredDepartments(db::Database &database, std::int64_t contractId,
+                                          const PayPeriod &period, std::int64_t companyId)
+{
+    std::vector<Department> departments;
+    if (!CompanyKeepsDepartments(database, companyId))
+        return departments;
+    db::Recordset rows = database.Query(
+        QStringLiteral("SELECT TeachersPay.PaySchools_ID, Schools.SchoolDescription FROM "
+                       "TeachersPay LEFT JOIN Schools ON Schools.ID = TeachersPay.PaySchools_ID") +
+            kPeriodWhere +
+            QStringLiteral(" AND PaySchools_ID <> 0 ORDER BY PaySchools_ID DESC"),
+        PeriodParams(contractId, period));
+    for (; !rows.Eof(); rows.MoveNext())
+        departments.push_back({rows.Field(0).toInt(), rows.Field(1).toString().trimmed()});
+    return departments;
+}
+
+// --- Stored pays ---------------------------------------------------------------------------------
+
+std::vector<StoredPayEntry> StoredTotalPays(db::Database &database, std::int64_t contractId,
+                                            const PayPeriod &period)
+{
+    QString sql = QStringLiteral("SELECT PayId, PayYear, PayMonth, PayAbsentStartDate, "
+                                 "PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = "
+                                 "? AND PayTermId = ? AND PayYear = ?");
+    db::Params params{Id(contractId), period.payTermId, period.year};
+    if (LookUpByMonth(period.payTermId)) {
+        sql += QStringLiteral(" AND PayMonth = ?");
+        params.push_back(period.month);
+    }
+    sql += QStringLiteral(" AND PaySchools_ID = 0 ORDER BY PayId");
+    std::vector<StoredPayEntry> pays;
+    for (db::Recordset rows = database.Query(sql, params); !rows.Eof(); rows.MoveNext())
+        pays.push_back({rows.Field(0).toInt(), int(rows.Field(1).toInt()),
+                        int(rows.Field(2).toInt()), rows.Field(3).toDate(),
+                        rows.Field(4).toDate()});
+    return pays;
+}
+
+std::optional<std::int64_t> StoredColumnPay(db::Database &database, std::int64_t contractId,
+                                            const PayPeriod &period, std::int64_t schoolId)
+{
+    db::Params params = PeriodParams(contractId, period);
+    params.push_back(Id(schoolId));
+    const db::Value id = database.Scalar(QStringLiteral("SELECT PayId FROM TeachersPay") +
+                                             kPeriodWhere +
+                                             QStringLiteral(" AND PaySchools_ID = ? ORDER BY PayId"),
+                                         params);
+    if (id.isNull())
+        return std::nullopt;
+    return id.toInt();
+}
+
+bool TotalStoredInYear(db::Database &database, std::int64_t contractId, int payTermId, int year)
+{
+    return !database
+                .Scalar(QStringLiteral("SELECT 1 FROM TeachersPay WHERE PayTeacherRelationId = ? "
+                                       "AND PayTermId = ? AND PayYear = ? AND PaySchools_ID = 0 "
+                                       "LIMIT 1"),
+                        {Id(contractId), payTermId, year})
+                .isNull();
+}
+
+std::vector<std::int64_t> PeriodPayIds(db::Database &database, std::int64_t contractId,
+                                       const PayPeriod &period)
+{
+    std::vector<std::int64_t> ids;
+    for (db::Recordset rows =
+             database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") + kPeriodWhere +
+                                QStringLiteral(" ORDER BY PayId"),
+                            PeriodParams(contractId, period));
+         !rows.Eof(); rows.MoveNext())
+        ids.push_back(rows.Field(0).toInt());
+    return ids;
+}
+
+OtherColumns OtherColumnPays(db::Database &database, std::int64_t contractId,
+                             const PayPeriod &period, std::int64_t schoolId)
+{
+    OtherColumns other;
+    db::Params params = PeriodParams(contractId, period);
+    params.push_back(Id(schoolId));
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT PayHours, PayLoanAmnt, PayIkaDays FROM TeachersPay") +
+                 kPeriodWhere + QStringLiteral(" AND PaySchools_ID <> ?"),
+             params);
+         !rows.Eof(); rows.MoveNext()) {
+        other.hours += rows.Field(0).toDouble();
+        other.loan = ComputeDouble(other.loan, QStringLiteral("+"), rows.Field(1).toDouble());
+        other.maxIkaDays = std::max(other.maxIkaDays, rows.Field(2).toDouble());
+    }
+    return other;
+}
+
+void FindEarlierLeave(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                      pay::PayState &state)
+{
+    const MonthWindow window = EarlierLeaveWindow(period.year, period.month);
+    const QString inWindow = QStringLiteral(" AND PayYear * 12 + PayMonth - 1 >= ? AND "
+                                            "PayYear * 12 + PayMonth - 1 < ?");
+    if (period.payTermId == 15) {
+        db::Recordset rows = database.Query(
+            QStringLiteral("SELECT PayYear, PayMonth, PayIkaDays FROM TeachersPay WHERE "
+                           "PayTeacherRelationId = ? AND PayTermId = ? AND PaySchools_ID = 0") +
+                inWindow + QStringLiteral(" ORDER BY PayId DESC LIMIT 1"),
+            {Id(contractId), period.payTermId, window.from, window.to});
+        if (rows.Eof() || rows.Field(0).isNull() || rows.Field(1).isNull())
+            return;
+        state.PayEarlierYear = int(rows.Field(0).toInt());
+        state.PayEarlierMonth = int(rows.Field(1).toInt());
+        state.PayEarlierDays = rows.Field(2).toDouble();
+        state.PayEarlierFound = true;
+        return;
+    }
+    if (period.payTermId != 16 && period.payTermId != 33 && period.payTermId != 34)
+        return;
+    state.PayEarlierDays = 0;
+    db::Recordset rows = database.Query(
+        QStringLiteral("SELECT PayIkaDays FROM TeachersPay WHERE PayTeacherRelationId = ? AND "
+                       "PaySchools_ID = 0 AND PayTermId IN (16, 33, 34)") +
+            inWindow + QStringLiteral(" ORDER BY PayId DESC"),
+        {Id(contractId), window.from, window.to});
+    for (; !rows.Eof(); rows.MoveNext()) {
+        state.PayEarlierDays += rows.Field(0).toDouble();
+        state.PayEarlierFound = true;
+    }
+}
+
+// --- Writing -------------------------------------------------------------------------------------
+
+double ShownSubsidy(const pay::PayState &state)
+{
+    if (state.PayClientSupportAmnt <= 0)
+        return 0;
+    return state.PayClientSupportAmnt > state.PayOutAmnt ? 0 : state.PayClientSupportAmnt;
+}
+
+double ShownPayable(const pay::PayState &state, int payTermId)
+{
+    const QString minus = QStringLiteral("-");
+    double payable = ComputeDouble(state.PayTotalAmnt, minus, state.PayLoanAmnt);
+    if (state.PayMinusIKA > 0)
+        payable = ComputeDouble(payable, minus, state.PayMinusIKA);
+    if (payTermId != 32 && payable < 0)
+        payable = 0;
+    return ComputeDouble(payable, QStringLiteral("+"), ShownSubsidy(state));
+}
+
+PayRecord RecordFromState(const pay::PayState &state, int payTermId, const QDate &workDate)
+{
+    PayRecord record;
+    record.masterId = state.PayMasterId;
+    record.relationId = state.PayRelationId;
+    record.payMonth = state.PayCalcMonth > 0 ? state.PayCalcMonth : workDate.month();
+    record.forYear = state.PayCalcYear > 0 ? state.PayCalcYear : workDate.year();
+    record.ikaDays = payTermId == 17 ? 0 : state.PayIkaDays;
+    record.removedIkaDays =
+        state.PayRemovedIkaDays == 0 ? state.PayIkaDays : state.PayRemovedIkaDays;
+    record.hours = state.PayWeeklyHours;
+    record.dayAmnt = state.PayDayAmnt;
+    record.totalBaseAmnt = state.PayTotalBaseAmnt;
+    record.outAmnt = state.PayOutAmnt;
+    record.cleanAmnt = state.PayCleanAmnt;
+    record.minusCleanAmnt = state.PayMinusCleanAmnt;
+    record.fmyAmnt = state.PayFMYAmnt;
+    record.eeaAmnt = state.PayEEAAmnt;
+    record.totalAmnt = state.PayTotalAmnt;
+    record.loanAmnt = state.PayLoanAmnt;
+    record.minusIka = state.PayMinusIKA;
+    record.isNotPayed = state.PayIsNotPayed;
+    record.removeIkaDays = state.PayRemoveIkaDays;
+    record.isPregnancy = state.PayIsPregnancy;
+    record.finalAmnt = ShownPayable(state, payTermId);
+    record.clientSupportAmnt = ShownSubsidy(state);
+    record.absentFrom = state.PaySuspendFrom;
+    record.absentTo = state.PaySuspendTo;
+    record.wtoTypeId = payTermId == 34 ? state.PayWTOTypeId : 0;
+    record.baseAmnt = state.PayAverageAmnt;
+    record.obligationHours = state.PayObligationHours;
+    record.obligationDays = state.PayObligationIKADays;
+    record.sentToApd = state.PaySentToAPD;
+    record.sentToFmy = state.PaySentToFMY;
+    record.sentToBank = state.PaySentToBNK;
+    record.constAmnt = state.PayConstAmnt;
+    for (int row = 0; row <= state.PayInLastRow && row < pay::kPayInGridRows; ++row)
+        record.payIns.push_back(state.PayInGridLines[std::size_t(row)]);
+    // The lines in use, then the levy and tax lines that follow them.
+    int last = state.PayDeductionLastRow;
+    for (int step = 0; step < 3 && last + 1 < pay::kDeductionLines; ++step) {
+        if (state.DeductionLineTable[std::size_t(last + 1)].Description.isEmpty())
+            break;
+        ++last;
+    }
+    for (int row = 0; row <= last; ++row)
+        record.payOuts.push_back(state.DeductionLineTable[std::size_t(row)]);
+    for (std::size_t n = 1; n < state.PayLeaveDates.size(); ++n)
+        if (const auto date = regional::ParseDate(state.PayLeaveDates[n].left(10)))
+            record.absentDates.push_back(*date);
+    return record;
+}
+
+namespace {
+
+int NextPayAA(db::Database &database, const PayRecord &record, const PayPeriod &period)
+{
+    const db::Value last = database.Scalar(
+        QStringLiteral("SELECT MAX(PayAA) FROM TeachersPay WHERE PayMasterId = ? AND PayYear = ? "
+                       "AND PayTermId = ? AND PayMonth = ?"),
+        {Id(record.masterId), period.year, period.payTermId, period.month});
+    const std::int64_t next = last.isNull() ? 1 : last.toInt() + 1;
+    if (next > 255)
+        throw AppError(AppError::kOverflow, QStringLiteral("PayAA"));
+    return int(next);
+}
+
+std::int64_t InsertPayRow(db::Database &database, const SaveRequest &request,
+                          std::int64_t schoolId, int payAA)
+{
+    const PayRecord &r = request.record;
+    const int term = request.period.payTermId;
+    const int payMonth = term <= 12 ? request.period.month : r.payMonth;
+    const double totalOut =
+        ComputeDouble(ComputeDouble(r.outAmnt, QStringLiteral("+"), r.fmyAmnt),
+                      QStringLiteral("+"), r.eeaAmnt);
+    const bool fmyIsGlobal = term >= 1 && term <= 12 && request.fmyIsGlobal;
+    database.Execute(
+        QStringLiteral(
+            "INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, PayTermId, PayAA, "
+            "PayMonth, PayYear, PayIkaDays, RemovedIkaDays, PayHours, PayDayAmnt, "
+            "PayTotalBaseAmnt, PayOutAmnt, PayCleanAmnt, PayMinusCleanAmnt, PayTotalOutAmnt, "
+            "PayTotalAmnt, PayLoanAmnt, PayMinusIKA, IsNotPayed, RemoveIkaDays, IsPregnancy, "
+            "PayFinalAmnt, PayClientSupportAmnt, PayAbsentStartDate, PayAbsentEndDate, "
+            "PayWTOTypeId, BaseAmnt, PayObligationHours, PayObligationIKADays, PaySchools_ID, "
+            "PayForYear, PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK, PayFMYIsGlobal, "
+            "PayConstAmnt, NewRowForKorvane) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {Id(r.masterId),
+         Id(r.relationId),
+         term,
+         payAA,
+         payMonth,
+         request.period.year,
+         r.ikaDays,
+         r.removedIkaDays,
+         r.hours,
+         r.dayAmnt,
+         r.totalBaseAmnt,
+         r.outAmnt,
+         r.cleanAmnt,
+         r.minusCleanAmnt,
+         totalOut,
+         r.totalAmnt,
+         r.loanAmnt,
+         r.minusIka,
+         db::YesNo(r.isNotPayed),
+         db::YesNo(r.removeIkaDays),
+         db::YesNo(r.isPregnancy),
+         r.finalAmnt,
+         r.clientSupportAmnt,
+         DateOrNull(r.absentFrom),
+         DateOrNull(r.absentTo),
+         Id(term == 34 ? r.wtoTypeId : 0),
+         r.baseAmnt,
+         r.obligationHours,
+         r.obligationDays,
+         Id(schoolId),
+         r.forYear,
+         db::YesNo(r.sentToApd),
+         db::YesNo(r.sentToFmy),
+         db::YesNo(r.sentToBank),
+         db::YesNo(fmyIsGlobal),
+         r.constAmnt});
+    return database.LastInsertId();
+}
+
+void InsertLines(db::Database &database, std::int64_t payId, const PayRecord &record)
+{
+    if (record.payIns.size() > std::size_t(pay::kPayInGridRows))
+        throw AppError::OutOfRange();
+    for (const pay::PayInGridLine &line : record.payIns)
+        database.Execute(QStringLiteral("INSERT INTO TeachersPayIn (TeachersPay_PayID, "
+                                        "RelationsPayIn_ID, PayIn_ID, PayInAmnt, PayInComments) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {Id(payId), Id(line.RelationsPayInId), Id(line.TeachersRelationsPayInId),
+                          ComputeDouble(line.Amount, QStringLiteral("+"), 0),
+                          OneLine(line.Comment)});
+    for (const pay::DeductionLine &line : record.payOuts)
+        database.Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
+                                        "ClientPayOutAmnt, ClientPayOutPRC, ClientPayOutExtraAmnt, "
+                                        "MasterPayOutAmnt, MasterPayOutPRC, RelationsPayOut_ID) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {Id(payId), line.EmployeeAmnt, line.ClientPRC, line.ExtraAmnt,
+                          line.EmployerAmnt, line.MasterPRC, Id(line.RelationsPayOutId)});
+    for (const QDate &date : record.absentDates)
+        database.Execute(
+            QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) VALUES (?, ?)"),
+            {Id(payId), date});
+}
+
+void InsertRepayment(db::Database &database, std::int64_t payId, const SaveRequest &request)
+{
+    const db::Value link = database.Scalar(
+        QStringLiteral("SELECT TeachersCompaniesId FROM TeachersCompanies WHERE "
+                       "TeachersCompaniesMasterId = ? AND TeachersCompaniesCompanyId = ? "
+                       "ORDER BY TeachersCompaniesId"),
+        {Id(request.record.masterId), Id(request.companyId)});
+    database.Execute(
+        QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanPayId, LoanDate, "
+                       "LoanDescription, LoanInAmnt, LoanOutAmnt) VALUES (?, ?, ?, ?, 0, ?)"),
+        {link, Id(payId), request.workDate,
+         OneLine(QStringLiteral("Μισθοδοσία / ") + request.payTermName + QStringLiteral(" - ") +
+                 QString::number(request.period.year)),
+         request.record.loanAmnt});
+}
+
+} // namespace
+
+std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request)
+{
+    db::Transaction transaction(database);
+    if (!request.replaces.empty())
+        DeletePaysById(database, request.replaces);
+    std::vector<std::int64_t> payIds;
+    for (std::size_t row = 0; row < request.schoolIds.size(); ++row) {
+        const std::int64_t schoolId =
+            request.period.payTermId == 17 && request.schoolIds.size() == 1 ? 0
+                                                                            : request.schoolIds[row];
+        const std::int64_t payId = InsertPayRow(
+            database, request, schoolId, NextPayAA(database, request.record, request.period));
+        InsertLines(database, payId, request.record);
+        if (row == 0 && request.period.payTermId != 17 && request.record.loanAmnt != 0)
+            InsertRepayment(database, payId, request);
+        payIds.push_back(payId);
+    }
+    transaction.Commit();
+    return payIds;
+}
+
+int DeletePaysById(db::Database &database, const std::vector<std::int64_t> &payIds,
+                   bool keepSent)
+{
+    if (payIds.empty())
+        return 0;
+    db::Transaction transaction(database);
+    std::vector<std::int64_t> ids = payIds;
+    if (keepSent) {
+        ids.clear();
+        for (db::Recordset rows = database.Query(
+                 QStringLiteral("SELECT PayId FROM TeachersPay WHERE PayId IN (") +
+                     Placeholders(payIds.size()) +
+                     QStringLiteral(") AND PayIsSendToAPD = 0 AND PayIsSendToFMY = 0 AND "
+                                    "PayIsSendToBNK = 0"),
+                 IdParams(payIds));
+             !rows.Eof(); rows.MoveNext())
+            ids.push_back(rows.Field(0).toInt());
+        if (ids.empty())
+            return 0;
+    }
+    const QString in = QStringLiteral(" IN (") + Placeholders(ids.size()) + QLatin1Char(')');
+    const db::Params params = IdParams(ids);
+    database.Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId") + in, params);
+    database.Execute(QStringLiteral("DELETE FROM TeachersPayDates WHERE PayId") + in, params);
+    database.Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayId") + in, params);
+    const int deleted = database.Changes();
+    transaction.Commit();
+    return deleted;
+}
+
+int DropUnsavedDepartmentPays(db::Database &database, std::int64_t contractId,
+                              const PayPeriod &period)
+{
+    if (StoredColumnPay(database, contractId, period, 0))
+        return 0;
+    return DeletePaysById(database, PeriodPayIds(database, contractId, period), true);
+}
+
+} // namespace paywindow

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "pay/engine/pay_state.h"
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The pay window's reads and writes of stored pays, without widgets: the contracts and
+// departments of a period, the stored pays of a column, the earlier leave, and the writer and
+// the deletion of pays. Every value is bound.
+namespace paywindow {
+
+// The period a pay belongs to: the pay term and the year and month of the working date.
+struct PayPeriod {
+    int payTermId = 0;
+    int year = 0;
+    int month = 0;
+};
+
+// --- Contracts and departments -------------------------------------------------------------
+
+struct ContractEntry {
+    std::int64_t id = 0;
+    QString relation; // the contract type's name
+    QDate start;
+    QDate end;
+    QString Text() const; // "type - start - end" in the short date form
+};
+
+// The employee's contracts at the company, newest start first; only active ones when asked.
+std::vector<ContractEntry> EmployeeContracts(db::Database &database, std::int64_t masterId,
+                                             std::int64_t companyId, bool activeOnly);
+
+// The contracts that apply to the period (see ContractApplies); under term 32 the listing keeps
+// only the newest.
+std::vector<ContractEntry> PeriodContracts(const std::vector<ContractEntry> &contracts,
+                                           int payTermId, const QDate &workDate, bool batch);
+
+struct Department {
+    std::int64_t id = 0;
+    QString description;
+};
+struct DepartmentList {
+    bool shown = false; // the company keeps departments and the term is not 17
+    std::vector<Department> departments;
+};
+// The contract's departments in display order; for the terms that count departments no longer
+// valid (13, 14, 15, 16, 33, 40, 41) those too.
+DepartmentList ContractDepartments(db::Database &database, std::int64_t contractId,
+                                   std::int64_t companyId, int payTermId);
+// The departments a stored pay of the period was stored with, by descending id.
+std::vector<Department> StoredDepartments(db::Database &database, std::int64_t contractId,
+                                          const PayPeriod &period, std::int64_t companyId);
+
+// --- Stored pays ---------------------------------------------------------------------------
+
+struct StoredPayEntry {
+    std::int64_t payId = 0;
+    int payYear = 0;
+    int payMonth = 0;
+    QDate absentFrom;
+    QDate absentTo;
+};
+// The stored total pays of the period (by month too for the terms LookUpByMonth names).
+std::vector<StoredPayEntry> StoredTotalPays(db::Database &database, std::int64_t contractId,
+                                            const PayPeriod &period);
+// The stored pay of one column of the period's month.
+std::optional<std::int64_t> StoredColumnPay(db::Database &database, std::int64_t contractId,
+                                            const PayPeriod &period, std::int64_t schoolId);
+// A total pay of the contract for the term anywhere in the year (the batch walk's test).
+bool TotalStoredInYear(db::Database &database, std::int64_t contractId, int payTermId, int year);
+// Every pay of the contract in the period's month, all columns, by PayId.
+std::vector<std::int64_t> PeriodPayIds(db::Database &database, std::int64_t contractId,
+                                       const PayPeriod &period);
+
+// What the other columns' stored pays of the month add to a total column.
+struct OtherColumns {
+    double hours = 0;
+    double loan = 0;
+    double maxIkaDays = 0;
+};
+OtherColumns OtherColumnPays(db::Database &database, std::int64_t contractId,
+                             const PayPeriod &period, std::int64_t schoolId);
+
+// The earlier pay of the same leave kind in the eleven months before the pay month, into the
+// state's earlier-pay members (term 15: the newest allowance; 16, 33, 34: all leave pays).
+void FindEarlierLeave(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                      pay::PayState &state);
+
+// --- Writing ---------------------------------------------------------------------------------
+
+// Everything a stored pay row holds, as the window shows it.
+struct PayRecord {
+    std::int64_t masterId = 0;
+    std::int64_t relationId = 0;
+    int payMonth = 0;
+    int forYear = 0;
+    double ikaDays = 0;
+    double removedIkaDays = 0;
+    double hours = 0;
+    double dayAmnt = 0;
+    double totalBaseAmnt = 0;
+    double outAmnt = 0;
+    double cleanAmnt = 0;
+    double minusCleanAmnt = 0;
+    double fmyAmnt = 0;
+    double eeaAmnt = 0;
+    double totalAmnt = 0;
+    double loanAmnt = 0;
+    double minusIka = 0;
+    bool isNotPayed = false;
+    bool removeIkaDays = false;
+    bool isPregnancy = false;
+    double finalAmnt = 0;
+    double clientSupportAmnt = 0;
+    QDate absentFrom;
+    QDate absentTo;
+    std::int64_t wtoTypeId = 0;
+    double baseAmnt = 0;
+    double obligationHours = 0;
+    double obligationDays = 0;
+    bool sentToApd = false;
+    bool sentToFmy = false;
+    bool sentToBank = false;
+    double constAmnt = 0;
+    std::vector<pay::PayInGridLine> payIns;
+    std::vector<pay::DeductionLine> payOuts;
+    std::vector<QDate> absentDates;
+};
+
+// The pay as the window shows it from the state: the amounts, the lines (the deduction lines up
+// to the last in use and the levy and tax lines right after it) and the leave days last chosen.
+// The payable is the shown one (ShownPayable).
+PayRecord RecordFromState(const pay::PayState &state, int payTermId, const QDate &workDate);
+
+// The payable the window shows: net less the repayment and the insurer's payment, not below 0
+// but for term 32, plus the subsidy unless it exceeds the employee's contributions.
+double ShownPayable(const pay::PayState &state, int payTermId);
+// The subsidy the window shows: 0 when it exceeds the employee's contributions.
+double ShownSubsidy(const pay::PayState &state);
+
+struct SaveRequest {
+    PayRecord record;
+    PayPeriod period;            // the term and the working date's year and month
+    QDate workDate;
+    QString payTermName;
+    std::int64_t companyId = 0;
+    bool fmyIsGlobal = false;    // the installation's setting, for terms 1 to 12
+    // PaySchools_ID of each row to store: one row, or the total (0) and the one department.
+    std::vector<std::int64_t> schoolIds{0};
+    // Pays replaced by this one, deleted in the same transaction.
+    std::vector<std::int64_t> replaces;
+};
+
+// Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
+// repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
+// the caller's). Returns the PayId of each row. A failure throws and leaves nothing of it.
+std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request);
+
+// Deletes pays by id with their repayment and absence rows, in one transaction. With
+// `keepSent` pays marked sent to the fund, the tax office or a bank stay. Returns the number of
+// pays deleted.
+int DeletePaysById(db::Database &database, const std::vector<std::int64_t> &payIds,
+                   bool keepSent = false);
+
+// The department pays of a contract with several departments whose total of the month was never
+// stored (none marked sent); nothing when the total is stored.
+int DropUnsavedDepartmentPays(db::Database &database, std::int64_t contractId,
+                              const PayPeriod &period);
+
+} // namespace paywindow

@@ -1,0 +1,88 @@
+#include "pay_window_fixture.h"
+
+#include "pay/inputs/employee_panel.h"
+#include "platform/locale/regional.h"
+#include "testing/shell/shell_test_support.h"
+
+#include <QPushButton>
+
+using deductiontest::AddDeductionRule;
+using deductiontest::AddLoan;
+using paytest::RuleFor;
+
+PayWindowTest::PayWindowTest()
+{
+    shelltest::UseGreekRegionalSettings();
+    regional::SetCurrent(regional::Greek());
+    shell::ReadLocaleSettings(context);
+    db::Database &engineDb = fixture.db();
+    engineDb.Execute(QStringLiteral("UPDATE Companies SET TaxNo = '094000001' WHERE Id = ?"),
+                     {db::Value(static_cast<long long>(fixture.company))});
+    fixture.SetEmployee(QStringLiteral("TaxNo"), QStringLiteral("123456789"));
+    fixture.SetEmployee(QStringLiteral("RegNo"), QStringLiteral("7"));
+    fixture.SetContract(QStringLiteral("BasicRelation"), db::kYes);
+    fixture.SetContract(QStringLiteral("HaveFMY"), db::kYes);
+    fixture.AddCeilings(QDate(2020, 1, 1), {}, 7500, 300);
+    s01 = fixture.AddRuleWithItem(RuleFor("S01", 1), {1500});
+    const std::int64_t s03 = fixture.AddRuleWithItem(RuleFor("S03", 2, 0, "S01*0,1"));
+    AddDeductionRule(fixture, {.code = QStringLiteral("F01"), .clientPrc = 13.87, .masterPrc = 22.29},
+                     {s01, s03});
+    levyRule = AddDeductionRule(fixture, {.code = QStringLiteral("F21"), .orderNo = 8});
+    taxRule = AddDeductionRule(fixture, {.code = QStringLiteral("F06"), .orderNo = 9}, {s01, s03});
+    AddLoan(fixture, fixture.company, 300, 0);
+
+    context.AppTitle = QStringLiteral("TarvinoPro");
+    context.AppDatabase = db::Database::Open(fixture.folder.databasePath());
+    context.CurrentCompanyId = std::int32_t(fixture.company);
+    context.CurrentCompanyTaxNo = QStringLiteral("094000001");
+    context.CurrentUserId = 1;
+    context.StationCode = 1;
+    SetPeriod(5, QDate(2024, 5, 31), QStringLiteral("Μάιος"));
+}
+
+void PayWindowTest::SetPeriod(int payTermId, const QDate &workDate, const QString &termName)
+{
+    context.CurrentPayTermId = std::int16_t(payTermId);
+    context.CurrentPayTermName = termName;
+    context.WorkDate = workDate;
+}
+
+paywindow::frmTeachersPay &PayWindowTest::OpenWindow(shell::frmMdi *mdi)
+{
+    window = std::make_unique<paywindow::frmTeachersPay>(context, messages, mdi);
+    window->Activate();
+    return *window;
+}
+
+void PayWindowTest::ShowPay(paywindow::frmTeachersPay &payWindow)
+{
+    EXPECT_TRUE(payWindow.Panel().ContinueSelect()) << answers.Transcript().toStdString();
+    payWindow.cmdContinue_Click();
+}
+
+std::vector<std::int64_t> PayWindowTest::AddDepartments(int count)
+{
+    std::vector<std::int64_t> ids;
+    fixture.db().Execute(QStringLiteral("DELETE FROM TeachersRelationsSchools"));
+    for (int n = 1; n <= count; ++n) {
+        fixture.db().Execute(QStringLiteral("INSERT INTO Schools (SchoolDescription, SchoolAA, "
+                                            "Companies_ID) VALUES (?, ?, ?)"),
+                             {QStringLiteral("Τμήμα %1").arg(n), n,
+                              db::Value(static_cast<long long>(fixture.company))});
+        const std::int64_t id = fixture.db().LastInsertId();
+        fixture.db().Execute(
+            QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
+                           "Schools_ID, ObligationHours, RealHours, ObligationDays, RealDays, "
+                           "Valid) VALUES (?, ?, 20, 20, 25, 25, -1)"),
+            {db::Value(static_cast<long long>(fixture.contract)),
+             db::Value(static_cast<long long>(id))});
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+int PayWindowTest::PayCount(const QString &where)
+{
+    return int(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE ") + where)
+                   .toInt());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "deduction_fixture.h"
+#include "pay/window/frm_teachers_pay.h"
+#include "shell/message_service.h"
+#include "shell/working_context.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The engine's monthly fixture (a salaried contract of 1.500,00 with a 10% allowance,
+// contributions, levy and tax, and an advance of 300,00 to repay) seen from the pay window: the
+// working context of company, May 2024, user 1 at station 1.
+class PayWindowTest : public ::testing::Test {
+protected:
+    PayWindowTest();
+
+    db::Database &db() { return context.AppDatabase; }
+    // The window over the context, opened on its list.
+    paywindow::frmTeachersPay &OpenWindow(shell::frmMdi *mdi = nullptr);
+    // "Συνέχεια" of the filters, then of the list on the fixture's employee.
+    void ShowPay(paywindow::frmTeachersPay &window);
+    void SetPeriod(int payTermId, const QDate &workDate, const QString &termName);
+    // Departments of the company; the contract takes the first `count`.
+    std::vector<std::int64_t> AddDepartments(int count);
+    int PayCount(const QString &where = QStringLiteral("1 = 1"));
+    template <typename T> T *Find(const QString &name)
+    {
+        T *child = window ? window->findChild<T *>(name) : nullptr;
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+
+    paytest::PayFixture fixture;
+    std::int64_t s01 = 0;
+    std::int64_t taxRule = 0;
+    std::int64_t levyRule = 0;
+    shell::WorkingContext context;
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers{messages};
+    std::unique_ptr<paywindow::frmTeachersPay> window;
+};
