@@ -575,6 +575,11 @@ bool frmTeachersHours::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // An open cell takes Enter itself (the grid's editor closes on it).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == tdbgHours) {
+            StepToNextCell(*tdbgHours);
+            return true;
+        }
         if ((key == Qt::Key_F1 || key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&
             ssNewEdit->isVisible())
             return true;

@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 
 namespace payinputs {
 
@@ -29,6 +30,24 @@ void EscapeButton(std::initializer_list<QPushButton *> buttons)
             button->click();
             return;
         }
+}
+
+void StepToNextCell(QTableView &grid)
+{
+    QAbstractItemModel *model = grid.model();
+    const QModelIndex current = grid.currentIndex();
+    if (!model || !current.isValid())
+        return;
+    int row = current.row();
+    int column = current.column();
+    do {
+        if (++column >= model->columnCount()) {
+            column = 0;
+            if (++row >= model->rowCount())
+                return;
+        }
+    } while (grid.isColumnHidden(column));
+    grid.setCurrentIndex(model->index(row, column));
 }
 
 } // namespace payinputs

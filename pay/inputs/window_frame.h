@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace shell {
@@ -17,5 +18,9 @@ void SizeInTwips(QWidget &window, int width, int height, shell::frmMdi *mdi);
 
 // Esc: clicks the first of the buttons that is shown and enabled.
 void EscapeButton(std::initializer_list<QPushButton *> buttons);
+
+// Enter on a grid without an open cell: the next shown cell of the row, or the first of the
+// next row after the last.
+void StepToNextCell(QTableView &grid);
 
 } // namespace payinputs

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -99,9 +100,14 @@ TEST_F(HoursWindowTest, AMonthIsBuiltFromTheTimetableSavedAndSavedAgain)
     context.WorkDate = QDate(2025, 4, 30);
     ASSERT_NE(OpenHours(), nullptr);
     EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(QStringLiteral("mnuPay_0"))->isEnabled());
+    mdi->MenuEntry(QStringLiteral("mnuPay_0"))->trigger();
+    QApplication::processEvents();
+    QWidget *loans = mdi->ChildWindow(QStringLiteral("frmTeachersLoans"))->parentWidget();
     ListAndSelect();
     // The period card holds the other windows and the three menus.
     EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_FALSE(loans->isEnabled());
     Compute(QDate(2025, 4, 1), QDate(2025, 4, 30));
 
     ASSERT_EQ(Grid().RowCount(), 30);
@@ -113,6 +119,7 @@ TEST_F(HoursWindowTest, AMonthIsBuiltFromTheTimetableSavedAndSavedAgain)
     Click(QStringLiteral("cmdSave"));
     EXPECT_FALSE(Hours().HoursEditMode());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_TRUE(loans->isEnabled());
     const QString count = QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours WHERE "
                                          "TeacherRelationId = ? AND PayChangeByUser <> 0");
     EXPECT_EQ(CountRows(db(), count, {fixturerows::Id(contract)}), 30);
@@ -203,6 +210,83 @@ TEST_F(HoursWindowTest, ClosingTheCardAsksAndTheRightToEditGovernsTheSave)
     QApplication::processEvents();
     EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
     EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+}
+
+TEST_F(HoursWindowTest, TheCommandListClearsAndRewritesAfterItsQuestion)
+{
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    EXPECT_FALSE(shelltest::Find<QLabel>(window, "lbWeek")->isVisible()); // one week
+    Compute(QDate(2025, 1, 6), QDate(2025, 1, 12));
+    ASSERT_EQ(Grid().RowCount(), 7);
+    auto *commands = shelltest::Find<QComboBox>(window, "cmbMoveFromWeeksHours");
+    ASSERT_EQ(commands->count(), 3);
+    const auto run = [&](int entry, shell::Answer answer) {
+        answers.Clear();
+        answers.Answer(answer);
+        commands->setCurrentIndex(entry);
+        emit commands->activated(entry);
+        EXPECT_EQ(commands->currentIndex(), 0);
+    };
+
+    run(1, shell::Answer::No);
+    EXPECT_EQ(Hours().DayGrid().Lines()[0][line::HoursOf(0)], QStringLiteral("2"));
+    run(1, shell::Answer::Yes);
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Καθαρισμός Προγράμματος"));
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Προσοχή! Με την επιλογή αυτή θα διαγραφεί ολόκληρο το Ωρολόγιο "
+                             "Πρόγραμμα!\r\n\r\nΕίσαστε σίγουροι;"));
+    EXPECT_EQ(Hours().DayGrid().Lines()[0][line::HoursOf(0)], QString());
+    EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
+              QStringLiteral("Σύνολο Ωρών: 0"));
+
+    run(2, shell::Answer::Yes);
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Επανεγγραφή Ωρολογίου Προγράμματος"));
+    EXPECT_EQ(Hours().DayGrid().Lines()[4][line::HoursOf(0)], QStringLiteral("2"));
+    EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
+              QStringLiteral("Σύνολο Ωρών: 10"));
+
+    // Enter steps to the next cell.
+    auto *grid = shelltest::Find<QTableView>(window, "tdbgHours");
+    grid->setFocus();
+    grid->setCurrentIndex(Grid().index(0, line::HoursOf(0)));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(grid->currentIndex().column(), line::AmountOf(0));
+
+    // "Ακύρωση" drops the days and returns to the period.
+    Click(QStringLiteral("cmdCancel"));
+    EXPECT_TRUE(Hours().HoursEditMode());
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(shelltest::Find<QPushButton>(window, "cmdCompute")->isVisible());
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 0);
+}
+
+TEST_F(HoursWindowTest, AnotherContractEmptiesThePeriodAndTheListStateClosesWithoutAsking)
+{
+    AddHourlyContract(db(), employee, type, QDate(2024, 9, 1), QDate(2024, 12, 31));
+    AddHourlyContract(db(), employee, type, QDate(2025, 1, 1));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    auto *contracts = shelltest::Find<QComboBox>(window, "cmbTeachersRelations");
+    ASSERT_EQ(contracts->count(), 2);
+    EXPECT_EQ(contracts->itemText(0), QStringLiteral(" - Ωρομίσθιοι - 1/1/2025 - "));
+    EXPECT_EQ(StartDate()->text(), QStringLiteral("01/01/2025"));
+    contracts->setCurrentIndex(1);
+    emit contracts->activated(1);
+    EXPECT_TRUE(StartDate()->text().isEmpty());
+    EXPECT_TRUE(EndDate()->text().isEmpty());
+
+    Click(QStringLiteral("cmdReturn"));
+    EXPECT_FALSE(Hours().HoursEditMode());
+    answers.Clear();
+    qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(answers.messages().empty());
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
 }
 
 TEST_F(HoursWindowTest, ScreenshotOfTheDayGrid)

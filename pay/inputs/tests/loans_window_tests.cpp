@@ -48,6 +48,7 @@ TEST_F(LoansWindowTest, TheLedgerOfTheSelectedEmployeeIsEditedAndSaved)
     ASSERT_NE(OpenLoans(), nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Δάνεια/Προκαταβολές Εργαζόμενων"));
     EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(QStringLiteral("mnuPay_1"))->isEnabled());
     ListAndSelect();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Δάνεια/Προκαταβολές"));
     EXPECT_TRUE(Loans().Editing());
