@@ -128,6 +128,7 @@ void frmTeachersHours::BuildCard()
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
     lbGeneral->setPalette(tip);
+    lbGeneral->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     lbTeachersRelations = Named(new QLabel(QStringLiteral("Σύμβαση"), page), "lbTeachersRelations");
     cmbTeachersRelations = Named(new QComboBox(page), "cmbTeachersRelations");
@@ -188,6 +189,8 @@ void frmTeachersHours::BuildCard()
     layout->addWidget(tdbgHours, 1);
     layout->addWidget(lbHoursSum);
     layout->addLayout(commands);
+    // The period card, without its grid, keeps its inputs at the top.
+    layout->addStretch(0);
     ssNewEdit->addTab(page, kCaption);
 
     connect(cmbTeachersRelations, &QComboBox::activated, this, [this] { ContractChosen(); });

@@ -63,6 +63,7 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
     tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
     lbGeneral->setPalette(tip);
+    lbGeneral->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lbGridCaption = new QLabel(QStringLiteral("Δάνεια/Προκαταβολές Εργαζομένων"), page);
     lbGridCaption->setAlignment(Qt::AlignCenter);
     tdbgLoans = Named(new QTableView(page), "tdbgLoans");

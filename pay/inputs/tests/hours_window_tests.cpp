@@ -299,7 +299,10 @@ TEST_F(HoursWindowTest, ScreenshotOfTheDayGrid)
     AddWeek(db(), contract, 1, OfficeWeek(2, 10));
     AddWeek(db(), contract, 2, OfficeWeek(3, 12.5));
     ASSERT_NE(OpenHours(), nullptr);
-    ListAndSelect();
+    Click(QStringLiteral("cmdContinueSelect"));
+    EXPECT_TRUE(fixtures::GrabWindow(mdi.get(), QStringLiteral("frmTeachersHours_list")));
+    Click(QStringLiteral("cmdSelect"));
+    EXPECT_TRUE(fixtures::GrabWindow(mdi.get(), QStringLiteral("frmTeachersHours_period")));
     Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
     Grid().setData(Grid().index(1, line::TypeOf(1)), QStringLiteral("1"));
     Grid().setData(Grid().index(1, line::LiteralOf(1)), QStringLiteral("αναπλήρωση"));
