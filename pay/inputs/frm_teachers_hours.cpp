@@ -139,13 +139,15 @@ void frmTeachersHours::BuildCard()
     lbWeek = Named(new QLabel(QStringLiteral("Εβδομάδα Ενημέρωσης"), page), "lbWeek");
     cmbWeek = Named(new QComboBox(page), "cmbWeek");
     for (shell::DateBox *box : {mhStartDate, mhEndDate})
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
+                           16);
 
     lbGridCaption = new QLabel(QStringLiteral("Ωρολόγιο Πρόγραμμα Εργαζόμενου"), page);
     lbGridCaption->setAlignment(Qt::AlignCenter);
     tdbgHours = Named(new QTableView(page), "tdbgHours");
     shell::ShowArrayGrid(*tdbgHours, dayGrid_->Model());
-    tdbgHours->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    tdbgHours->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     tdbgHours->horizontalHeader()->setMinimumHeight(
         2 * tdbgHours->horizontalHeader()->fontMetrics().height() + 8);
     tdbgHours->setColumnWidth(
@@ -348,13 +350,13 @@ void frmTeachersHours::SetHoursEditMode(bool editing)
 
 void frmTeachersHours::SetHoursCardInputs(bool linesShown)
 {
-    for (QWidget *input : std::initializer_list<QWidget *>{
-             cmbTeachersRelations, mhStartDate, mhEndDate, cmbWeek, lbTeachersRelations,
-             lbStartDate, lbEndDate, lbWeek})
+    for (QWidget *input :
+         std::initializer_list<QWidget *>{cmbTeachersRelations, mhStartDate, mhEndDate, cmbWeek,
+                                          lbTeachersRelations, lbStartDate, lbEndDate, lbWeek})
         input->setEnabled(!linesShown);
     dayGrid_->SetEditable(linesShown);
-    for (QWidget *shown : std::initializer_list<QWidget *>{
-             tdbgHours, lbGridCaption, lbHoursSum, lbCopyFromWeeks, cmbMoveFromWeeksHours})
+    for (QWidget *shown : std::initializer_list<QWidget *>{tdbgHours, lbGridCaption, lbHoursSum,
+                                                           lbCopyFromWeeks, cmbMoveFromWeeksHours})
         shown->setVisible(linesShown);
 }
 
@@ -475,7 +477,8 @@ bool frmTeachersHours::MaySave() const
 void frmTeachersHours::cmdSave_Click()
 {
     if (!MaySave()) {
-        messages_.Warning(windowTitle(), QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
         return;
     }
     {

@@ -188,8 +188,9 @@ void frmTeachersLoans::cmdSelect_Click()
             {db::Value(static_cast<long long>(panel_->MasterId())),
              db::Value(context_.CurrentCompanyId)});
         if (contracts.toInt() == 0) {
-            messages_.Info(windowTitle(),
-                           QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση"));
+            messages_.Info(
+                windowTitle(),
+                QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση"));
             return;
         }
         ledger_->SetToday(QDate::currentDate());
@@ -206,7 +207,8 @@ void frmTeachersLoans::cmdSelect_Click()
 void frmTeachersLoans::cmdSave_Click()
 {
     if (mRights.mid(1, 1) == QLatin1String("f")) {
-        messages_.Warning(windowTitle(), QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
         return;
     }
     {

@@ -70,7 +70,8 @@ double HoursCellRules::ContractHourlyAmount()
         const db::Value amount = database_.Scalar(
             QStringLiteral("SELECT NewAmnt FROM TeachersRelationsPayIn WHERE RelationsPayIn_ID = ? "
                            "AND TeachersRelations_ID = ?"),
-            {db::Value(static_cast<long long>(item)), db::Value(static_cast<long long>(contractId_))});
+            {db::Value(static_cast<long long>(item)),
+             db::Value(static_cast<long long>(contractId_))});
         hourlyAmount_ = amount.isNull() ? 0.0 : amount.toDouble();
     }
     return *hourlyAmount_;
@@ -88,9 +89,9 @@ bool HoursCellRules::Apply(DayLine &dayLine, int column, QString &value)
         }
         if (!EmptyOrZero(hours) || !EmptyOrZero(amount))
             return false;
-        db::Recordset type = database_.Query(
-            QStringLiteral("SELECT WorkTypeAmnt FROM WorkTypes WHERE Id = ?"),
-            {db::Value(static_cast<long long>(DayLineNumber(value)))});
+        db::Recordset type =
+            database_.Query(QStringLiteral("SELECT WorkTypeAmnt FROM WorkTypes WHERE Id = ?"),
+                            {db::Value(static_cast<long long>(DayLineNumber(value)))});
         if (type.Eof()) {
             ClearSlot(dayLine, slot);
             value.clear();
@@ -176,7 +177,8 @@ HoursDayGrid::HoursDayGrid(db::Database &database, QObject *parent)
     columns.push_back({QStringLiteral("Σύνολο Ωρών"), {}, Kind::Number, amountFormat, false, 6});
     for (int slot = 0; slot < kWeekSlots; ++slot) {
         columns.push_back({QStringLiteral("Απασχόληση"), {}, Kind::ValueList});
-        columns.push_back({QStringLiteral("Πλήθος Ωρών"), {}, Kind::Number, amountFormat, false, 5});
+        columns.push_back(
+            {QStringLiteral("Πλήθος Ωρών"), {}, Kind::Number, amountFormat, false, 5});
         columns.push_back({QStringLiteral("Ωρομίσθιο"), {}, Kind::Number, amountFormat, false, 8});
         columns.push_back({QStringLiteral("Παρατηρήσεις"), {}, Kind::Text, {}, false, 50});
     }
@@ -204,23 +206,25 @@ HoursDayGrid::HoursDayGrid(db::Database &database, QObject *parent)
     model_->SetAfterTake([this](int row, int) {
         DayLine dayLine;
         for (int slot = 0; slot < kWeekSlots; ++slot)
-            dayLine[line::HoursOf(slot)] = shell::GridCellText(model_->Cell(line::HoursOf(slot), row));
+            dayLine[line::HoursOf(slot)] =
+                shell::GridCellText(model_->Cell(line::HoursOf(slot), row));
         model_->SetCell(line::TotalHours, row, DayTotalText(dayLine));
         emit linesChanged();
     });
     // The days the save will insert show blue until they are stored.
-    model_->SetCellColours([this](int row, int) -> std::optional<shell::ArrayGridModel::CellColours> {
-        if (shell::GridCellText(model_->Cell(line::PayHoursId, row)) != kZero)
-            return std::nullopt;
-        return shell::ArrayGridModel::CellColours{kNotStored, QColor(Qt::white)};
-    });
+    model_->SetCellColours(
+        [this](int row, int) -> std::optional<shell::ArrayGridModel::CellColours> {
+            if (shell::GridCellText(model_->Cell(line::PayHoursId, row)) != kZero)
+                return std::nullopt;
+            return shell::ArrayGridModel::CellColours{kNotStored, QColor(Qt::white)};
+        });
 }
 
 void HoursDayGrid::FillWorkTypeLists()
 {
     std::vector<shell::GridValueItem> items{{kZero, QString()}};
-    db::Recordset types = database_.Query(
-        QStringLiteral("SELECT Id, WorkTypeCode, WorkTypeAmnt FROM WorkTypes ORDER BY WorkTypeCode"));
+    db::Recordset types = database_.Query(QStringLiteral(
+        "SELECT Id, WorkTypeCode, WorkTypeAmnt FROM WorkTypes ORDER BY WorkTypeCode"));
     for (; !types.Eof(); types.MoveNext())
         items.push_back({QString::number(types.Field(0).toInt()),
                          types.Field(1).toString() + QStringLiteral(" - (") +

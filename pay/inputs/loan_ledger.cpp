@@ -94,7 +94,8 @@ bool IsPayRow(const LoanCells &row)
 
 bool IsKeptRow(const LoanCells &row)
 {
-    return CellDate(row[loan::Date]) && !(EmptyOrZero(row[loan::In]) && EmptyOrZero(row[loan::Out]));
+    return CellDate(row[loan::Date]) &&
+           !(EmptyOrZero(row[loan::In]) && EmptyOrZero(row[loan::Out]));
 }
 
 LoanCellVerdict ApplyLoanCell(LoanCells &row, int column, QVariant &value, const QDate &today,
@@ -133,8 +134,8 @@ LoanCellVerdict ApplyLoanCell(LoanCells &row, int column, QVariant &value, const
             value = *number;
         }
         // Without the right to remove, a stored row keeps an amount.
-        if (verdict.take == LoanTake::Take && stored && !rights.remove &&
-            EmptyOrZero(value) && EmptyOrZero(row[std::size_t(other)]))
+        if (verdict.take == LoanTake::Take && stored && !rights.remove && EmptyOrZero(value) &&
+            EmptyOrZero(row[std::size_t(other)]))
             verdict = restore;
     }
     if (!CellDate(row[loan::Date]))

@@ -20,14 +20,15 @@ TEST(HoursPeriodDefault, FromTheMonthOrTheContractToTheWorkDateOrTheContractsEnd
         QDate expectedStart, expectedEnd;
     };
     const Case cases[] = {
-        {QDate(2025, 3, 10), {}, QDate(2025, 3, 10), workDate},               // started this month
+        {QDate(2025, 3, 10), {}, QDate(2025, 3, 10), workDate}, // started this month
         {QDate(2024, 9, 1), QDate(2025, 3, 20), QDate(2025, 3, 1), QDate(2025, 3, 20)}, // ended
         {QDate(2024, 9, 1), QDate(2025, 6, 30), QDate(2025, 3, 1), workDate}, // ends later
         {QDate(2025, 3, 1), QDate(2025, 3, 25), QDate(2025, 3, 1), workDate}, // ends on the day
         {{}, {}, QDate(2025, 3, 1), workDate},                                // no dates
     };
     for (const Case &c : cases) {
-        const payinputs::HoursPeriod period = payinputs::HoursPeriodDefault(workDate, c.start, c.end);
+        const payinputs::HoursPeriod period =
+            payinputs::HoursPeriodDefault(workDate, c.start, c.end);
         EXPECT_EQ(period.start, c.expectedStart) << c.start.toString().toStdString();
         EXPECT_EQ(period.end, c.expectedEnd) << c.end.toString().toStdString();
     }

@@ -50,7 +50,10 @@ protected:
         Click(QStringLiteral("cmdCompute"));
     }
 
-    payinputs::frmTeachersHours &Hours() { return *qobject_cast<payinputs::frmTeachersHours *>(window); }
+    payinputs::frmTeachersHours &Hours()
+    {
+        return *qobject_cast<payinputs::frmTeachersHours *>(window);
+    }
     shell::ArrayGridModel &Grid() { return Hours().DayGrid().Model(); }
 
     std::int64_t type = 0;
@@ -175,13 +178,15 @@ TEST_F(HoursWindowTest, AFailedSaveStoresNothingAndClosesTheWindow)
     ASSERT_NE(OpenHours(), nullptr);
     ListAndSelect();
     Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
-    FailInserts(db(), QStringLiteral("TeachersPayHours"), QStringLiteral("NEW.PayDate = '2025-01-20'"));
+    FailInserts(db(), QStringLiteral("TeachersPayHours"),
+                QStringLiteral("NEW.PayDate = '2025-01-20'"));
     answers.Clear();
     Click(QStringLiteral("cmdSave"));
 
     EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 0);
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_TRUE(MessageTexts()[0].contains(QStringLiteral("Αποθήκευση Ενημέρωσης Ωρών Εργαζομένου")));
+    EXPECT_TRUE(
+        MessageTexts()[0].contains(QStringLiteral("Αποθήκευση Ενημέρωσης Ωρών Εργαζομένου")));
     EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
     EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());

@@ -10,10 +10,11 @@ Employee AddEmployee(db::Database &database, const QString &surName, const QStri
                          QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, FathersName, "
                                         "RegNo) VALUES (?, 'Μαρία', 'Νικόλαος', ?)"),
                          {surName, regNo});
-    employee.link = Insert(database,
-                           QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                          "TeachersCompaniesCompanyId) VALUES (?, ?)"),
-                           {fixturerows::Id(employee.id), fixturerows::Id(companyId)});
+    employee.link =
+        Insert(database,
+               QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                              "TeachersCompaniesCompanyId) VALUES (?, ?)"),
+               {fixturerows::Id(employee.id), fixturerows::Id(companyId)});
     return employee;
 }
 
@@ -44,9 +45,10 @@ void SetHourlyWage(db::Database &database, std::int64_t typeId, std::int64_t con
 
 std::int64_t AddWorkType(db::Database &database, const QString &code, double amount)
 {
-    return Insert(database,
-                  QStringLiteral("INSERT INTO WorkTypes (WorkTypeCode, WorkTypeAmnt) VALUES (?, ?)"),
-                  {code, amount});
+    return Insert(
+        database,
+        QStringLiteral("INSERT INTO WorkTypes (WorkTypeCode, WorkTypeAmnt) VALUES (?, ?)"),
+        {code, amount});
 }
 
 std::int64_t AddLoan(db::Database &database, std::int64_t link, const QDate &date,

@@ -31,8 +31,7 @@ void SetHourlyWage(db::Database &database, std::int64_t typeId, std::int64_t con
 std::int64_t AddWorkType(db::Database &database, const QString &code, double amount);
 
 std::int64_t AddLoan(db::Database &database, std::int64_t link, const QDate &date,
-                     const QString &description, double in, double out,
-                     std::int64_t payId = 0);
+                     const QString &description, double in, double out, std::int64_t payId = 0);
 
 // A pay of the contract, for a repayment row to refer to.
 std::int64_t AddPay(db::Database &database, std::int64_t contractId);

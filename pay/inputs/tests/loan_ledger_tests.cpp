@@ -37,9 +37,10 @@ TEST(LoanCellRules, Table)
         payinputs::LoanRights rights;
         LoanTake take;
         bool beep;
-        QVariant kept;  // the typed cell's value when taken
-        QVariant date;  // the row's date afterwards
+        QVariant kept; // the typed cell's value when taken
+        QVariant date; // the row's date afterwards
     };
+    // clang-format off
     const Case cases[] = {
         {"a debit in a credit row", Movement(day, 0, 50), loan::In, "20", all, LoanTake::Restore,
          true, {}, day},
@@ -72,19 +73,19 @@ TEST(LoanCellRules, Table)
         {"changing a stored row without the right to remove", Movement(day, 10, 0, 5), loan::In,
          "12", addOnly, LoanTake::Take, false, 12.0, day},
     };
+    // clang-format on
     for (const Case &c : cases) {
         LoanCells row = c.row;
         QVariant value = c.typed;
-        const payinputs::LoanCellVerdict verdict = payinputs::ApplyLoanCell(row, c.column, value, kToday,
-                                                                c.rights);
+        const payinputs::LoanCellVerdict verdict =
+            payinputs::ApplyLoanCell(row, c.column, value, kToday, c.rights);
         EXPECT_EQ(verdict.take, c.take) << c.what;
         EXPECT_EQ(verdict.beep, c.beep) << c.what;
         if (c.take == LoanTake::Take) {
             EXPECT_EQ(shell::GridCellText(value), shell::GridCellText(c.kept)) << c.what;
         }
         if (c.column != loan::Date) {
-            EXPECT_EQ(shell::GridCellText(row[loan::Date]), shell::GridCellText(c.date))
-                << c.what;
+            EXPECT_EQ(shell::GridCellText(row[loan::Date]), shell::GridCellText(c.date)) << c.what;
         }
         if (c.beep && c.take == LoanTake::Take) { // the row is emptied
             EXPECT_EQ(shell::GridCellText(row[loan::In]), QString()) << c.what;
@@ -151,9 +152,9 @@ TEST_F(LoanLedgerTest, SaveWritesEachChangeByItsIdAndLeavesThePaysRows)
     EXPECT_FALSE(ledger.Model().MayEdit(ledger.Model().index(2, loan::Description)));
     EXPECT_FALSE(ledger.Model().MayEdit(ledger.Model().index(0, loan::Id)));
 
-    EXPECT_TRUE(Type(0, loan::Date, QString()));              // emptied: deleted
-    EXPECT_TRUE(Type(1, loan::In, QStringLiteral("250")));    // changed: updated
-    EXPECT_TRUE(Type(4, loan::In, QStringLiteral("80")));     // typed: inserted, dated today
+    EXPECT_TRUE(Type(0, loan::Date, QString()));                   // emptied: deleted
+    EXPECT_TRUE(Type(1, loan::In, QStringLiteral("250")));         // changed: updated
+    EXPECT_TRUE(Type(4, loan::In, QStringLiteral("80")));          // typed: inserted, dated today
     EXPECT_TRUE(Type(5, loan::Date, QStringLiteral("15/1/2025"))); // dated, no amount: dropped
 
     // Meanwhile another workstation's pay writes a repayment row.

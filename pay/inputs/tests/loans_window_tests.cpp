@@ -33,7 +33,10 @@ protected:
         return qobject_cast<payinputs::frmTeachersLoans *>(
             OpenFromMenu(kEntry, QStringLiteral("frmTeachersLoans")));
     }
-    payinputs::frmTeachersLoans &Loans() { return *qobject_cast<payinputs::frmTeachersLoans *>(window); }
+    payinputs::frmTeachersLoans &Loans()
+    {
+        return *qobject_cast<payinputs::frmTeachersLoans *>(window);
+    }
     shell::ArrayGridModel &Grid() { return Loans().Ledger().Model(); }
 
     Employee employee;
@@ -65,9 +68,10 @@ TEST_F(LoansWindowTest, TheLedgerOfTheSelectedEmployeeIsEditedAndSaved)
     Click(QStringLiteral("cmdSave"));
     EXPECT_FALSE(Loans().Editing());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
-    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
-                                             "LoanInAmnt = 150 AND LoanPayId IS NULL AND "
-                                             "LoanDate = ?"),
+    EXPECT_EQ(CountRows(db(),
+                        QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
+                                       "LoanInAmnt = 150 AND LoanPayId IS NULL AND "
+                                       "LoanDate = ?"),
                         {db::Value(QDate::currentDate())}),
               1);
     EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 3);
@@ -111,8 +115,8 @@ TEST_F(LoansWindowTest, AnEmployeeWithoutContractsIsNotOpened)
     ASSERT_NE(OpenLoans(), nullptr);
     answers.Clear();
     ListAndSelect();
-    EXPECT_EQ(MessageTexts(),
-              QStringList{QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση")});
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral(
+                                  "Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση")});
     EXPECT_FALSE(Loans().Editing());
     EXPECT_TRUE(shelltest::Find<QPushButton>(window, "cmdSelect")->isVisible());
 }
