@@ -3,6 +3,7 @@
 #include "maintenance/maintenance_windows.h"
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
+#include "pay/inputs/hours_loans_windows.h"
 #include "pay/window/windows.h"
 #include "people/windows.h"
 #include "reports/window/windows.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
         paywindow::RegisterPayWindows,
         reports::RegisterReportWindows,
         organisation::RegisterOrganisationWindows,
+        payinputs::RegisterHoursAndLoansWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

@@ -1,0 +1,609 @@
+#include "pay/inputs/frm_teachers_hours.h"
+
+#include "pay/engine/day_hours_store.h"
+#include "pay/inputs/employee_panel.h"
+#include "pay/inputs/engine_context_fill.h"
+#include "pay/inputs/hours_period.h"
+#include "pay/inputs/window_frame.h"
+#include "platform/locale/regional.h"
+#include "shell/array_grid.h"
+#include "shell/date_box.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/user_rights.h"
+#include "shell/wait_cursor.h"
+#include "shell/window_coordination.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace payinputs {
+
+namespace {
+
+const QString kName = QStringLiteral("frmTeachersHours");
+const QString kCaption = QStringLiteral("Ενημέρωση Ωρών");
+const QString kEntry = QStringLiteral("mnuPay_1");
+const QString kSaveLocation = QStringLiteral("Αποθήκευση Ενημέρωσης Ωρών Εργαζομένου");
+const QString kNoTimetable =
+    QStringLiteral("Δεν έχετε ορίσει Ωρολόγιο πρόγραμμα για την Σύμβαση του Εργαζομένου!\r\n"
+                   "Δεν μπορείτε να συνεχίσετε.");
+
+template <typename T> T *Named(T *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// A date as the contract list shows it: its short date, nothing when there is none.
+QString ListDate(const db::Value &value)
+{
+    const QDate date = value.toDate();
+    return date.isValid() ? regional::ShortDateText(date) : value.toString().trimmed();
+}
+
+} // namespace
+
+frmTeachersHours::frmTeachersHours(shell::WorkingContext &context, shell::MessageService &messages,
+                                   shell::frmMdi *mdi, QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
+{
+    shell::WaitCursor wait;
+    setObjectName(kName);
+    setWindowTitle(kCaption);
+    if (mdi_)
+        setWindowIcon(mdi_->windowIcon());
+
+    panel_ = new EmployeeSelectionPanel(PanelVariant::Hours, context_, messages_, mdi_, kName,
+                                        kCaption, this);
+    dayGrid_ = new HoursDayGrid(context_.AppDatabase, this);
+    BuildCard();
+    BuildCommands();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(panel_, 1);
+    layout->addWidget(ssNewEdit, 1);
+    layout->addWidget(sspCommand);
+
+    // The company keeps one or two weeks; without its row, one week and the design's controls.
+    const db::Recordset company = context_.AppDatabase.Query(
+        QStringLiteral("SELECT ProgramHours FROM Companies WHERE Id = ?"),
+        {db::Value(context_.CurrentCompanyId)});
+    if (!company.Eof()) {
+        twoWeekHours_ = company.Field(0).toBool();
+        lbWeek->setVisible(twoWeekHours_);
+        cmbWeek->setVisible(twoWeekHours_);
+    }
+    dayGrid_->FillWorkTypeLists();
+    rights_ = shell::GetUserRights(context_, kName);
+
+    panel_->onListState = [this] {
+        SetHoursCardInputs(true);
+        SetHoursEditMode(false);
+    };
+    panel_->onEmptyList = [this] { ClearHoursLines(); };
+    panel_->onFiltersShown = [this](bool shown) {
+        ssNewEdit->hide();
+        panel_->show();
+        sspCommand->setVisible(!shown);
+        sspCommand->setEnabled(!shown);
+        setWindowTitle(kCaption);
+    };
+    connect(panel_, &EmployeeSelectionPanel::headingChanged, lbGeneral, &QLabel::setText);
+    connect(panel_, &EmployeeSelectionPanel::closeRequested, this, &QWidget::close);
+
+    ssNewEdit->hide();
+    sspCommand->hide();
+    if (mdi_)
+        mdi_->SetEntryEnabled(kEntry, false);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+frmTeachersHours::~frmTeachersHours() = default;
+
+void frmTeachersHours::BuildCard()
+{
+    ssNewEdit = Named(new QTabWidget(this), "ssNewEdit");
+    auto *page = new QWidget(ssNewEdit);
+    lbGeneral = Named(new QLabel(QStringLiteral("Εργαζόμενος"), page), "lbGeneral");
+    lbGeneral->setAlignment(Qt::AlignCenter);
+    lbGeneral->setFrameShape(QFrame::Box);
+    lbGeneral->setAutoFillBackground(true);
+    QPalette tip = lbGeneral->palette();
+    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
+    lbGeneral->setPalette(tip);
+    lbGeneral->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    lbTeachersRelations = Named(new QLabel(QStringLiteral("Σύμβαση"), page), "lbTeachersRelations");
+    cmbTeachersRelations = Named(new QComboBox(page), "cmbTeachersRelations");
+    lbStartDate = Named(new QLabel(QStringLiteral("Ημ/νία Ενημέρωσης Από"), page), "lbStartDate");
+    mhStartDate = Named(new shell::DateBox(context_, page), "mhStartDate");
+    lbEndDate = Named(new QLabel(QStringLiteral("Έως"), page), "lbEndDate");
+    mhEndDate = Named(new shell::DateBox(context_, page), "mhEndDate");
+    lbWeek = Named(new QLabel(QStringLiteral("Εβδομάδα Ενημέρωσης"), page), "lbWeek");
+    cmbWeek = Named(new QComboBox(page), "cmbWeek");
+    for (shell::DateBox *box : {mhStartDate, mhEndDate})
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) +
+                           16);
+
+    lbGridCaption = new QLabel(QStringLiteral("Ωρολόγιο Πρόγραμμα Εργαζόμενου"), page);
+    lbGridCaption->setAlignment(Qt::AlignCenter);
+    tdbgHours = Named(new QTableView(page), "tdbgHours");
+    shell::ShowArrayGrid(*tdbgHours, dayGrid_->Model());
+    tdbgHours->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    tdbgHours->horizontalHeader()->setMinimumHeight(
+        2 * tdbgHours->horizontalHeader()->fontMetrics().height() + 8);
+    tdbgHours->setColumnWidth(
+        pay::line::Date,
+        tdbgHours->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000Παρασκευή")) + 12);
+    for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+        tdbgHours->setColumnWidth(pay::line::TypeOf(slot), 110);
+        tdbgHours->setColumnWidth(pay::line::HoursOf(slot), 60);
+        tdbgHours->setColumnWidth(pay::line::AmountOf(slot), 70);
+        tdbgHours->setColumnWidth(pay::line::LiteralOf(slot), 120);
+    }
+    for (int column = pay::line::Weekday; column < pay::kDayLineCells; ++column)
+        tdbgHours->setColumnWidth(column, 40);
+
+    lbHoursSum = Named(new QLabel(QStringLiteral("Σύνολο Ωρών:"), page), "lbHoursSum");
+    QFont bold = lbHoursSum->font();
+    bold.setBold(true);
+    lbHoursSum->setFont(bold);
+    lbCopyFromWeeks =
+        Named(new QLabel(QStringLiteral("Επανεγγραφή Προγράμματος"), page), "lbCopyFromWeeks");
+    cmbMoveFromWeeksHours = Named(new QComboBox(page), "cmbMoveFromWeeksHours");
+
+    auto *inputs = new QGridLayout;
+    inputs->addWidget(lbTeachersRelations, 0, 0);
+    inputs->addWidget(cmbTeachersRelations, 0, 1, 1, 4);
+    inputs->addWidget(lbStartDate, 1, 0);
+    inputs->addWidget(mhStartDate, 1, 1);
+    inputs->addWidget(lbEndDate, 1, 2);
+    inputs->addWidget(mhEndDate, 1, 3);
+    inputs->addWidget(lbWeek, 2, 0);
+    inputs->addWidget(cmbWeek, 2, 1);
+    inputs->setColumnStretch(4, 1);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(lbCopyFromWeeks);
+    commands->addWidget(cmbMoveFromWeeksHours, 1);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(lbGeneral);
+    layout->addLayout(inputs);
+    layout->addWidget(lbGridCaption);
+    layout->addWidget(tdbgHours, 1);
+    layout->addWidget(lbHoursSum);
+    layout->addLayout(commands);
+    // The period card, without its grid, keeps its inputs at the top.
+    layout->addStretch(0);
+    ssNewEdit->addTab(page, kCaption);
+
+    connect(cmbTeachersRelations, &QComboBox::activated, this, [this] { ContractChosen(); });
+    connect(cmbMoveFromWeeksHours, &QComboBox::activated, this,
+            &frmTeachersHours::cmbMoveFromWeeksHours_Click);
+    connect(dayGrid_, &HoursDayGrid::linesChanged, this, &frmTeachersHours::ShowPeriodTotal);
+    connect(ssNewEdit, &QTabWidget::tabBarClicked, this, [this](int tab) {
+        if (tab == 0)
+            cmbTeachersRelations->setFocus();
+    });
+}
+
+void frmTeachersHours::BuildCommands()
+{
+    sspCommand = Named(new QFrame(this), "sspCommand");
+    sspCommand->setFrameShape(QFrame::StyledPanel);
+    cmdExit = Named(new QPushButton(QStringLiteral("Φίλτρα"), sspCommand), "cmdExit");
+    cmdSelect = Named(new QPushButton(QStringLiteral("Επιλογή"), sspCommand), "cmdSelect");
+    cmdCompute = Named(new QPushButton(QStringLiteral("Ενημέρωση"), sspCommand), "cmdCompute");
+    cmdSave = Named(new QPushButton(QStringLiteral("Αποθήκευση"), sspCommand), "cmdSave");
+    cmdCancel = Named(new QPushButton(QStringLiteral("Ακύρωση"), sspCommand), "cmdCancel");
+    cmdReturn = Named(new QPushButton(QStringLiteral("Επιστροφή"), sspCommand), "cmdReturn");
+    auto *layout = new QHBoxLayout(sspCommand);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(panel_->Navigator());
+    layout->addStretch(1);
+    for (QPushButton *button : {cmdSelect, cmdExit, cmdSave, cmdCancel, cmdCompute, cmdReturn}) {
+        button->setAutoDefault(false);
+        layout->addWidget(button);
+    }
+    cmdSave->hide();
+    cmdSave->setEnabled(false);
+    cmdCancel->hide();
+    cmdCancel->setEnabled(false);
+    cmdCompute->hide();
+    cmdReturn->hide();
+
+    connect(cmdExit, &QPushButton::clicked, this, &frmTeachersHours::cmdExit_Click);
+    connect(cmdSelect, &QPushButton::clicked, this, &frmTeachersHours::cmdSelect_Click);
+    connect(cmdCompute, &QPushButton::clicked, this, &frmTeachersHours::cmdCompute_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmTeachersHours::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersHours::cmdCancel_Click);
+    connect(cmdReturn, &QPushButton::clicked, this, &frmTeachersHours::cmdReturn_Click);
+}
+
+// --- Contract and period ----------------------------------------------------------------------
+
+std::int64_t frmTeachersHours::ContractId() const
+{
+    return cmbTeachersRelations->currentIndex() < 0
+               ? 0
+               : cmbTeachersRelations->currentData().toLongLong();
+}
+
+void frmTeachersHours::LoadHoursRelations()
+{
+    cmbTeachersRelations->clear();
+    db::Recordset rows = context_.AppDatabase.Query(
+        QStringLiteral("SELECT Relations.RelationType, Relations.Relation, "
+                       "TeachersRelations.StartDate, TeachersRelations.EndDate, "
+                       "TeachersRelations.RelationId, TeachersRelations.Id FROM Relations INNER "
+                       "JOIN TeachersRelations ON Relations.Id = TeachersRelations.RelationId "
+                       "WHERE MasterId = ? AND CompanyId = ? ORDER BY StartDate DESC"),
+        {db::Value(static_cast<long long>(panel_->MasterId())),
+         db::Value(context_.CurrentCompanyId)});
+    if (rows.Eof()) {
+        messages_.Info(windowTitle(),
+                       QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση"));
+        hasRelations_ = false;
+        return;
+    }
+    hasRelations_ = true;
+    relationStart_ = rows.Field(QStringLiteral("StartDate")).toDate();
+    relationEnd_ = rows.Field(QStringLiteral("EndDate")).toDate();
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const QString text = rows.Field(0).toString().trimmed() + QStringLiteral(" - ") +
+                             rows.Field(1).toString().trimmed() + QStringLiteral(" - ") +
+                             ListDate(rows.Field(2)) + QStringLiteral(" - ") +
+                             ListDate(rows.Field(3));
+        cmbTeachersRelations->addItem(text, QVariant::fromValue(rows.Field(5).toInt()));
+    }
+    cmbTeachersRelations->setCurrentIndex(0);
+    ContractChosen();
+
+    cmbWeek->clear();
+    cmbWeek->addItem(QStringLiteral("1η Εβδομάδα"), 1);
+    if (twoWeekHours_)
+        cmbWeek->addItem(QStringLiteral("2η Εβδομάδα"), 2);
+    cmbWeek->setCurrentIndex(0);
+}
+
+void frmTeachersHours::ContractChosen()
+{
+    const std::int64_t contract = ContractId();
+    pay::LoadWeeklyTimetable(context_.AppDatabase, twoWeekHours_, contract, week1Hours_,
+                             week2Hours_, false);
+    dayGrid_->SetContract(contract);
+    ShowPeriodTotal();
+    mhStartDate->clear();
+    mhEndDate->clear();
+    FillHoursCommandList();
+}
+
+void frmTeachersHours::FillHoursCommandList()
+{
+    cmbMoveFromWeeksHours->clear();
+    cmbMoveFromWeeksHours->addItems(
+        {QString(), QStringLiteral("Καθαρισμός Ωρολογίου Προγράμματος"),
+         QStringLiteral("Επανεγγραφή Ολόκληρου Προγράμματος από το Ωρολόγιο του Εκπαιδευτικού")});
+    cmbMoveFromWeeksHours->setCurrentIndex(0);
+}
+
+void frmTeachersHours::ClearHoursLines()
+{
+    dayGrid_->SetLines({}, -1);
+    if (cmbTeachersRelations->count() > 1) {
+        cmbTeachersRelations->setCurrentIndex(0);
+        ContractChosen();
+    }
+    mhStartDate->clear();
+    mhEndDate->clear();
+    ShowPeriodTotal();
+}
+
+void frmTeachersHours::SetHoursPeriodDefault()
+{
+    const HoursPeriod period = HoursPeriodDefault(context_.WorkDate, relationStart_, relationEnd_);
+    mhStartDate->SetDate(period.start);
+    mhEndDate->SetDate(period.end);
+}
+
+void frmTeachersHours::ShowPeriodTotal()
+{
+    const double total = PeriodTotalHours(dayGrid_->Lines(), dayGrid_->LastLine());
+    lbHoursSum->setText(QStringLiteral("Σύνολο Ωρών: ") + regional::PlainNumberText(total));
+}
+
+// --- States -----------------------------------------------------------------------------------
+
+void frmTeachersHours::SetHoursEditMode(bool editing)
+{
+    if (mdi_) {
+        shell::EnableOtherForms(*mdi_, kName, !editing);
+        mdi_->SetToolbarForForm(kName, !editing);
+        shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    }
+    SetHoursCommands(editing);
+    panel_->setVisible(!editing);
+    ssNewEdit->setVisible(editing);
+    if (editing)
+        ssNewEdit->raise();
+    hoursEditMode_ = editing;
+    SetHoursCardInputs(!editing);
+}
+
+void frmTeachersHours::SetHoursCardInputs(bool linesShown)
+{
+    for (QWidget *input :
+         std::initializer_list<QWidget *>{cmbTeachersRelations, mhStartDate, mhEndDate, cmbWeek,
+                                          lbTeachersRelations, lbStartDate, lbEndDate, lbWeek})
+        input->setEnabled(!linesShown);
+    dayGrid_->SetEditable(linesShown);
+    for (QWidget *shown : std::initializer_list<QWidget *>{tdbgHours, lbGridCaption, lbHoursSum,
+                                                           lbCopyFromWeeks, cmbMoveFromWeeksHours})
+        shown->setVisible(linesShown);
+}
+
+void frmTeachersHours::SetHoursCommands(bool editing)
+{
+    panel_->Navigator()->setVisible(!editing);
+    panel_->Navigator()->setEnabled(!editing);
+    for (QPushButton *button : {cmdExit, cmdSelect}) {
+        button->setVisible(!editing);
+        button->setEnabled(!editing);
+    }
+    for (QPushButton *button : {cmdReturn, cmdCompute}) {
+        button->setVisible(editing);
+        button->setEnabled(editing);
+    }
+    for (QPushButton *button : {cmdSave, cmdCancel}) {
+        button->hide();
+        button->setEnabled(false);
+    }
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+void frmTeachersHours::cmdExit_Click()
+{
+    panel_->ShowFilterPanel(true);
+    if (auto *order = panel_->findChild<QComboBox *>(QStringLiteral("cmbOrder")))
+        order->setFocus();
+}
+
+void frmTeachersHours::cmdSelect_Click()
+{
+    try {
+        LoadHoursRelations();
+        if (!hasRelations_)
+            return;
+        ClearHoursLines();
+        SetHoursEditMode(true);
+        SetHoursPeriodDefault();
+        cmbTeachersRelations->setFocus();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), QStringLiteral("frmTeachersHours_cmdSelect"),
+                             error);
+    }
+}
+
+void frmTeachersHours::cmdReturn_Click()
+{
+    SetHoursEditMode(false);
+}
+
+void frmTeachersHours::cmdCompute_Click()
+{
+    const std::int64_t contract = ContractId();
+    const auto timetableFlag = [this, contract] {
+        return context_.AppDatabase.Query(
+            QStringLiteral("SELECT ExistTimeTable FROM TeachersRelations WHERE Id = ?"),
+            {db::Value(static_cast<long long>(contract))});
+    };
+    try {
+        db::Recordset flag = timetableFlag();
+        if (!flag.Eof() && !flag.Field(0).isNull() && !flag.Field(0).toBool()) {
+            messages_.Error(windowTitle(), kNoTimetable);
+            SetHoursEditMode(false);
+            return;
+        }
+        shell::WaitCursor wait;
+        QDate start = mhStartDate->Date().value_or(QDate());
+        QDate end = mhEndDate->Date().value_or(QDate());
+        const pay::HoursPeriodCheck check =
+            pay::CheckHoursPeriod(context_.AppDatabase, contract, start, end);
+        if (!check.accepted) {
+            messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, check.title,
+                            check.message});
+            (check.focus == pay::HoursPeriodCheck::Focus::EndDate ? mhEndDate : mhStartDate)
+                ->setFocus();
+            return;
+        }
+        mhStartDate->SetDate(start);
+        mhEndDate->SetDate(end);
+        SetHoursCardInputs(true);
+        for (QPushButton *button : {cmdExit, cmdSelect, cmdReturn, cmdCompute})
+            button->hide();
+        cmdSave->show();
+        cmdSave->setEnabled(false);
+        cmdCancel->show();
+        cmdCancel->setEnabled(true);
+
+        flag = timetableFlag();
+        if (flag.Eof()) {
+            dayGrid_->SetLines({}, -1);
+            return;
+        }
+        if (flag.Field(0).isNull()) {
+            messages_.Warning(windowTitle(), kNoTimetable);
+            SetHoursEditMode(false);
+            return;
+        }
+        int week = cmbWeek->currentIndex() < 0 ? 1 : cmbWeek->currentData().toInt();
+        int lastLine = 0;
+        pay::DayLines lines;
+        pay::BuildDayLines(context_.AppDatabase, contract, start, end, week, lastLine,
+                           twoWeekHours_, lines, week1Hours_, week2Hours_, false);
+        dayGrid_->SetLines(lines, lastLine);
+        ShowPeriodTotal();
+        cmdSave->setEnabled(MaySave());
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             QStringLiteral("frmTeachersHours_cmdCompute"), error);
+    }
+}
+
+bool frmTeachersHours::MaySave() const
+{
+    return rights_.mid(1, 1) != QLatin1String("f");
+}
+
+void frmTeachersHours::cmdSave_Click()
+{
+    if (!MaySave()) {
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
+        return;
+    }
+    {
+        shell::WaitCursor wait;
+        try {
+            pay::SaveDayHours(context_.AppDatabase, pay::WorkingEngineContext(context_),
+                              ContractId(), dayGrid_->Lines(), dayGrid_->LastLine(), true, false);
+        } catch (const std::exception &error) {
+            // Nothing of the period is stored; the lines are lost with the window.
+            hoursEditMode_ = false;
+            shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+            if (mdi_)
+                shell::EnableOtherForms(*mdi_, kName, true);
+            close();
+            return;
+        }
+    }
+    SetHoursEditMode(false);
+}
+
+void frmTeachersHours::cmdCancel_Click()
+{
+    dayGrid_->ClearLines();
+    SetHoursEditMode(true);
+}
+
+void frmTeachersHours::cmbMoveFromWeeksHours_Click(int index)
+{
+    if (index == 1 || index == 2) {
+        const bool clear = index == 1;
+        const QString text =
+            clear ? QStringLiteral("Προσοχή! Με την επιλογή αυτή θα διαγραφεί ολόκληρο το "
+                                   "Ωρολόγιο Πρόγραμμα!\r\n\r\nΕίσαστε σίγουροι;")
+                  : QStringLiteral("Προσοχή! Με την επιλογή αυτή θα επανεγγραφεί\r\nολόκληρο το "
+                                   "Πρόγραμμα απο το Ωρολόγιο του Εργαζόμενου!\r\n\r\nΕίσαστε "
+                                   "σίγουροι;");
+        const QString title = clear ? QStringLiteral("Καθαρισμός Προγράμματος")
+                                    : QStringLiteral("Επανεγγραφή Ωρολογίου Προγράμματος");
+        if (messages_.Question(title, text, shell::Answer::No)) {
+            pay::DayLines lines = dayGrid_->Lines();
+            if (clear)
+                ClearDaySlots(lines, dayGrid_->LastLine());
+            else
+                RewriteFromTimetable(lines, dayGrid_->LastLine(), twoWeekHours_, week1Hours_,
+                                     week2Hours_);
+            dayGrid_->SetLines(lines, dayGrid_->LastLine());
+        }
+    }
+    cmbMoveFromWeeksHours->setCurrentIndex(0);
+    ShowPeriodTotal();
+    tdbgHours->setFocus();
+}
+
+// --- Life of the window -----------------------------------------------------------------------
+
+void frmTeachersHours::Activated()
+{
+    context_.ActiveFormName = kName;
+    if (mdi_ && (!panel_->FiltersShown() || ssNewEdit->isVisible())) {
+        mdi_->SetToolbarForForm(kName, true);
+        shell::FindUserUseAuthoritiesToolBar(*mdi_);
+    }
+}
+
+bool frmTeachersHours::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmTeachersHours::Activated,
+                    Qt::UniqueConnection);
+    } else if (event->type() == QEvent::Show && !sized_) {
+        sized_ = true;
+        SizeInTwips(*this, 9580, 5600, mdi_);
+        Activated();
+    }
+    return QWidget::event(event);
+}
+
+void frmTeachersHours::closeEvent(QCloseEvent *event)
+{
+    if (hoursEditMode_ &&
+        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
+                            shell::Answer::Yes)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    hoursEditMode_ = false;
+    if (mdi_) {
+        mdi_->SetEntryEnabled(kEntry, true);
+        mdi_->RestoreAfterChangeDialog(kName);
+    }
+    emit unloaded();
+}
+
+bool frmTeachersHours::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // An open cell takes Enter itself (the grid's editor closes on it).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == tdbgHours) {
+            StepToNextCell(*tdbgHours);
+            return true;
+        }
+        if ((key == Qt::Key_F1 || key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&
+            ssNewEdit->isVisible())
+            return true;
+        if (key == Qt::Key_Escape && !qobject_cast<QTableView *>(watched)) {
+            EscapeButton({cmdCancel, cmdReturn, cmdExit,
+                          panel_->findChild<QPushButton *>(QStringLiteral("cmdExitFilters"))});
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && mdi_) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::AltModifier) {
+            int code = key->key();
+            shell::GlobalShortcutKeys(*mdi_, code);
+            if (code == 0)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace payinputs

@@ -1,0 +1,317 @@
+#include "pay/inputs/frm_teachers_hours.h"
+#include "shell/array_grid.h"
+#include "shell/date_box.h"
+#include "testing/window_grab.h"
+#include "windows_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace inputstest;
+namespace line = pay::line;
+
+namespace {
+
+const QString kEntry = QStringLiteral("mnuPay_1");
+
+class HoursWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        type = AddContractType(db(), QStringLiteral("Ωρομίσθιοι"));
+        employee = AddEmployee(db(), QStringLiteral("Αλεξίου"), QStringLiteral("7"));
+        AddWorkType(db(), QStringLiteral("ΔΙΔ"), 0);
+    }
+
+    payinputs::frmTeachersHours *OpenHours()
+    {
+        return qobject_cast<payinputs::frmTeachersHours *>(
+            OpenFromMenu(kEntry, QStringLiteral("frmTeachersHours")));
+    }
+
+    shell::DateBox *StartDate() { return shelltest::Find<shell::DateBox>(window, "mhStartDate"); }
+    shell::DateBox *EndDate() { return shelltest::Find<shell::DateBox>(window, "mhEndDate"); }
+
+    // Builds the days of a period (the week list at `week`).
+    void Compute(const QDate &from, const QDate &to, int week = 1)
+    {
+        StartDate()->SetDate(from);
+        EndDate()->SetDate(to);
+        shelltest::Find<QComboBox>(window, "cmbWeek")->setCurrentIndex(week - 1);
+        Click(QStringLiteral("cmdCompute"));
+    }
+
+    payinputs::frmTeachersHours &Hours()
+    {
+        return *qobject_cast<payinputs::frmTeachersHours *>(window);
+    }
+    shell::ArrayGridModel &Grid() { return Hours().DayGrid().Model(); }
+
+    std::int64_t type = 0;
+    Employee employee;
+};
+
+TEST_F(HoursWindowTest, DefaultPeriodAndItsRefusal)
+{
+    struct Case {
+        QDate start, end, workDate;
+        QString expectedStart, expectedEnd;
+    };
+    const Case cases[] = {
+        {QDate(2025, 3, 10), {}, QDate(2025, 3, 25), "10/03/2025", "25/03/2025"},
+        {QDate(2024, 9, 1), QDate(2025, 3, 20), QDate(2025, 3, 25), "01/03/2025", "20/03/2025"},
+    };
+    for (const Case &c : cases) {
+        db().Execute(QStringLiteral("DELETE FROM TeachersRelations"));
+        AddHourlyContract(db(), employee, type, c.start, c.end);
+        context.WorkDate = c.workDate;
+        ASSERT_NE(OpenHours(), nullptr);
+        ListAndSelect();
+        EXPECT_TRUE(Hours().HoursEditMode());
+        EXPECT_EQ(StartDate()->text(), c.expectedStart);
+        EXPECT_EQ(EndDate()->text(), c.expectedEnd);
+        mdi.reset();
+    }
+
+    // The 25th to the 5th of the next month is refused, the focus on the start.
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    answers.Clear();
+    Compute(QDate(2025, 3, 25), QDate(2025, 4, 5));
+    ASSERT_EQ(MessageTexts(),
+              QStringList{QStringLiteral("Λανθασμένη Ημ/νία Ενημέρωσης! Παρακαλώ διορθώστε ...")});
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Ενημέρωση Ωρών"));
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+    EXPECT_TRUE(StartDate()->hasFocus());
+    EXPECT_FALSE(shelltest::Find<QTableView>(window, "tdbgHours")->isVisible());
+    EXPECT_TRUE(StartDate()->isEnabled());
+}
+
+TEST_F(HoursWindowTest, AMonthIsBuiltFromTheTimetableSavedAndSavedAgain)
+{
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    context.WorkDate = QDate(2025, 4, 30);
+    ASSERT_NE(OpenHours(), nullptr);
+    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(QStringLiteral("mnuPay_0"))->isEnabled());
+    mdi->MenuEntry(QStringLiteral("mnuPay_0"))->trigger();
+    QApplication::processEvents();
+    QWidget *loans = mdi->ChildWindow(QStringLiteral("frmTeachersLoans"))->parentWidget();
+    ListAndSelect();
+    // The period card holds the other windows and the three menus.
+    EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_FALSE(loans->isEnabled());
+    Compute(QDate(2025, 4, 1), QDate(2025, 4, 30));
+
+    ASSERT_EQ(Grid().RowCount(), 30);
+    EXPECT_EQ(Grid().index(0, line::Date).data().toString(), QStringLiteral("01/04/2025Τρίτη"));
+    EXPECT_EQ(Grid().index(0, line::HoursOf(0)).data().toString(), QStringLiteral("2,00"));
+    EXPECT_EQ(Grid().index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
+    EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
+              QStringLiteral("Σύνολο Ωρών: 44")); // 22 working days of 2 hours
+    Click(QStringLiteral("cmdSave"));
+    EXPECT_FALSE(Hours().HoursEditMode());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_TRUE(loans->isEnabled());
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours WHERE "
+                                         "TeacherRelationId = ? AND PayChangeByUser <> 0");
+    EXPECT_EQ(CountRows(db(), count, {fixturerows::Id(contract)}), 30);
+
+    // Built again, the stored days show black; a change is saved over them.
+    Click(QStringLiteral("cmdSelect"));
+    Compute(QDate(2025, 4, 1), QDate(2025, 4, 30));
+    ASSERT_EQ(Grid().RowCount(), 30);
+    EXPECT_FALSE(Grid().index(0, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(Grid().setData(Grid().index(1, line::HoursOf(0)), QStringLiteral("3")));
+    Click(QStringLiteral("cmdSave"));
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 30);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayHours0 FROM TeachersPayHours WHERE "
+                                         "PayDate = '2025-04-02'"))
+                  .toDouble(),
+              3);
+}
+
+TEST_F(HoursWindowTest, TheWeeksOfATwoWeekCompanyTurnOverOnMondays)
+{
+    db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 1"));
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    AddWeek(db(), contract, 2, OfficeWeek(3, 10));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    ASSERT_EQ(shelltest::Find<QComboBox>(window, "cmbWeek")->count(), 2);
+    EXPECT_TRUE(shelltest::Find<QComboBox>(window, "cmbWeek")->isVisible());
+    Compute(QDate(2025, 1, 8), QDate(2025, 1, 22), 2); // a Wednesday
+
+    const pay::DayLines lines = Hours().DayGrid().Lines();
+    ASSERT_EQ(lines.size(), 15u);
+    QString weeks;
+    for (const pay::DayLine &day : lines)
+        weeks += day[line::Week];
+    EXPECT_EQ(weeks, QStringLiteral("222221111111222"));
+    EXPECT_EQ(lines[0][line::HoursOf(0)], QStringLiteral("3"));  // week 2's Wednesday
+    EXPECT_EQ(lines[5][line::HoursOf(0)], QStringLiteral("2"));  // week 1's Monday
+    EXPECT_EQ(lines[12][line::HoursOf(0)], QStringLiteral("3")); // week 2's Monday
+
+    // Saved, the planned values come from the week of each day.
+    Click(QStringLiteral("cmdSave"));
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayWorkingHours0 FROM TeachersPayHours WHERE "
+                                         "PayDate = '2025-01-08'"))
+                  .toDouble(),
+              3);
+}
+
+TEST_F(HoursWindowTest, AFailedSaveStoresNothingAndClosesTheWindow)
+{
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    FailInserts(db(), QStringLiteral("TeachersPayHours"),
+                QStringLiteral("NEW.PayDate = '2025-01-20'"));
+    answers.Clear();
+    Click(QStringLiteral("cmdSave"));
+
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 0);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(
+        MessageTexts()[0].contains(QStringLiteral("Αποθήκευση Ενημέρωσης Ωρών Εργαζομένου")));
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
+    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+}
+
+TEST_F(HoursWindowTest, ClosingTheCardAsksAndTheRightToEditGovernsTheSave)
+{
+    Rights(QStringLiteral("frmTeachersHours"), true, false, true);
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    EXPECT_FALSE(shelltest::Find<QPushButton>(window, "cmdSave")->isEnabled());
+    Hours().cmdSave_Click();
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 0);
+
+    answers.Clear();
+    answers.Answer(shell::Answer::No);
+    qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;")});
+    ASSERT_NE(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
+    answers.Answer(shell::Answer::Yes);
+    qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
+    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+}
+
+TEST_F(HoursWindowTest, TheCommandListClearsAndRewritesAfterItsQuestion)
+{
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    EXPECT_FALSE(shelltest::Find<QLabel>(window, "lbWeek")->isVisible()); // one week
+    Compute(QDate(2025, 1, 6), QDate(2025, 1, 12));
+    ASSERT_EQ(Grid().RowCount(), 7);
+    auto *commands = shelltest::Find<QComboBox>(window, "cmbMoveFromWeeksHours");
+    ASSERT_EQ(commands->count(), 3);
+    const auto run = [&](int entry, shell::Answer answer) {
+        answers.Clear();
+        answers.Answer(answer);
+        commands->setCurrentIndex(entry);
+        emit commands->activated(entry);
+        EXPECT_EQ(commands->currentIndex(), 0);
+    };
+
+    run(1, shell::Answer::No);
+    EXPECT_EQ(Hours().DayGrid().Lines()[0][line::HoursOf(0)], QStringLiteral("2"));
+    run(1, shell::Answer::Yes);
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Καθαρισμός Προγράμματος"));
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Προσοχή! Με την επιλογή αυτή θα διαγραφεί ολόκληρο το Ωρολόγιο "
+                             "Πρόγραμμα!\r\n\r\nΕίσαστε σίγουροι;"));
+    EXPECT_EQ(Hours().DayGrid().Lines()[0][line::HoursOf(0)], QString());
+    EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
+              QStringLiteral("Σύνολο Ωρών: 0"));
+
+    run(2, shell::Answer::Yes);
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Επανεγγραφή Ωρολογίου Προγράμματος"));
+    EXPECT_EQ(Hours().DayGrid().Lines()[4][line::HoursOf(0)], QStringLiteral("2"));
+    EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
+              QStringLiteral("Σύνολο Ωρών: 10"));
+
+    // Enter steps to the next cell.
+    auto *grid = shelltest::Find<QTableView>(window, "tdbgHours");
+    grid->setFocus();
+    grid->setCurrentIndex(Grid().index(0, line::HoursOf(0)));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(grid, &enter);
+    EXPECT_EQ(grid->currentIndex().column(), line::AmountOf(0));
+
+    // "Ακύρωση" drops the days and returns to the period.
+    Click(QStringLiteral("cmdCancel"));
+    EXPECT_TRUE(Hours().HoursEditMode());
+    EXPECT_FALSE(grid->isVisible());
+    EXPECT_TRUE(shelltest::Find<QPushButton>(window, "cmdCompute")->isVisible());
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 0);
+}
+
+TEST_F(HoursWindowTest, AnotherContractEmptiesThePeriodAndTheListStateClosesWithoutAsking)
+{
+    AddHourlyContract(db(), employee, type, QDate(2024, 9, 1), QDate(2024, 12, 31));
+    AddHourlyContract(db(), employee, type, QDate(2025, 1, 1));
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    auto *contracts = shelltest::Find<QComboBox>(window, "cmbTeachersRelations");
+    ASSERT_EQ(contracts->count(), 2);
+    EXPECT_EQ(contracts->itemText(0), QStringLiteral(" - Ωρομίσθιοι - 1/1/2025 - "));
+    EXPECT_EQ(StartDate()->text(), QStringLiteral("01/01/2025"));
+    contracts->setCurrentIndex(1);
+    emit contracts->activated(1);
+    EXPECT_TRUE(StartDate()->text().isEmpty());
+    EXPECT_TRUE(EndDate()->text().isEmpty());
+
+    Click(QStringLiteral("cmdReturn"));
+    EXPECT_FALSE(Hours().HoursEditMode());
+    answers.Clear();
+    qobject_cast<QMdiSubWindow *>(window->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(answers.messages().empty());
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
+}
+
+TEST_F(HoursWindowTest, ScreenshotOfTheDayGrid)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR names where the picture goes";
+    db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 1"));
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    SetHourlyWage(db(), type, contract, 9.5);
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    AddWeek(db(), contract, 2, OfficeWeek(3, 12.5));
+    ASSERT_NE(OpenHours(), nullptr);
+    Click(QStringLiteral("cmdContinueSelect"));
+    EXPECT_TRUE(fixtures::GrabWindow(mdi.get(), QStringLiteral("frmTeachersHours_list")));
+    Click(QStringLiteral("cmdSelect"));
+    EXPECT_TRUE(fixtures::GrabWindow(mdi.get(), QStringLiteral("frmTeachersHours_period")));
+    Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
+    Grid().setData(Grid().index(1, line::TypeOf(1)), QStringLiteral("1"));
+    Grid().setData(Grid().index(1, line::LiteralOf(1)), QStringLiteral("αναπλήρωση"));
+    EXPECT_TRUE(fixtures::GrabWindow(mdi.get(), QStringLiteral("frmTeachersHours_days")));
+}
+
+} // namespace

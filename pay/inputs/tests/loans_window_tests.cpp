@@ -1,0 +1,138 @@
+#include "pay/inputs/frm_teachers_loans.h"
+#include "shell/array_grid.h"
+#include "testing/window_grab.h"
+#include "windows_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace inputstest;
+namespace loan = payinputs::loan;
+
+namespace {
+
+const QString kEntry = QStringLiteral("mnuPay_0");
+
+class LoansWindowTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        employee = AddEmployee(db(), QStringLiteral("Βασιλείου"), QStringLiteral("12"));
+        contract = AddHourlyContract(db(), employee, AddContractType(db(), "Ωρομίσθιοι"),
+                                     QDate(2024, 9, 1));
+    }
+
+    payinputs::frmTeachersLoans *OpenLoans()
+    {
+        return qobject_cast<payinputs::frmTeachersLoans *>(
+            OpenFromMenu(kEntry, QStringLiteral("frmTeachersLoans")));
+    }
+    payinputs::frmTeachersLoans &Loans()
+    {
+        return *qobject_cast<payinputs::frmTeachersLoans *>(window);
+    }
+    shell::ArrayGridModel &Grid() { return Loans().Ledger().Model(); }
+
+    Employee employee;
+    std::int64_t contract = 0;
+};
+
+TEST_F(LoansWindowTest, TheLedgerOfTheSelectedEmployeeIsEditedAndSaved)
+{
+    const std::int64_t pay = AddPay(db(), contract);
+    AddLoan(db(), employee.link, QDate(2024, 10, 1), QStringLiteral("Δάνειο"), 500, 0);
+    AddLoan(db(), employee.link, QDate(2024, 11, 30), QStringLiteral("Δόση"), 0, 100, pay);
+    ASSERT_NE(OpenLoans(), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Δάνεια/Προκαταβολές Εργαζόμενων"));
+    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(QStringLiteral("mnuPay_1"))->isEnabled());
+    ListAndSelect();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Δάνεια/Προκαταβολές"));
+    EXPECT_TRUE(Loans().Editing());
+    EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
+    EXPECT_EQ(shelltest::Find<QLabel>(window, "lbGeneral")->text(),
+              QStringLiteral("Βασιλείου Μαρία Νικόλαος (12)"));
+    auto *grid = shelltest::Find<QTableView>(window, "tdbgLoans");
+    for (int column = loan::Id; column <= loan::PayId; ++column)
+        EXPECT_TRUE(grid->isColumnHidden(column)) << column;
+    EXPECT_EQ(Grid().index(0, loan::Date).data().toString(), QStringLiteral("30/11/2024"));
+
+    EXPECT_TRUE(Grid().setData(Grid().index(2, loan::In), QStringLiteral("150")));
+    EXPECT_FALSE(Grid().setData(Grid().index(0, loan::Out), QStringLiteral("90"))); // a pay's
+    Click(QStringLiteral("cmdSave"));
+    EXPECT_FALSE(Loans().Editing());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
+    EXPECT_EQ(CountRows(db(),
+                        QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
+                                       "LoanInAmnt = 150 AND LoanPayId IS NULL AND "
+                                       "LoanDate = ?"),
+                        {db::Value(QDate::currentDate())}),
+              1);
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 3);
+
+    // A user without the right to edit may look and type, but not save.
+    Rights(QStringLiteral("frmTeachersLoans"), true, false, true);
+    mdi.reset();
+    ASSERT_NE(OpenLoans(), nullptr);
+    ListAndSelect();
+    EXPECT_FALSE(shelltest::Find<QPushButton>(window, "cmdSave")->isEnabled());
+    EXPECT_TRUE(Grid().setData(Grid().index(3, loan::In), QStringLiteral("10")));
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(QStringLiteral("cmdCancel"));
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;")});
+    EXPECT_FALSE(Loans().Editing());
+}
+
+TEST_F(LoansWindowTest, AFailedSaveChangesNothingAndClosesTheWindow)
+{
+    AddLoan(db(), employee.link, QDate(2024, 10, 1), QStringLiteral("Δάνειο"), 500, 0);
+    ASSERT_NE(OpenLoans(), nullptr);
+    ListAndSelect();
+    EXPECT_TRUE(Grid().setData(Grid().index(0, loan::In), QStringLiteral("450")));
+    EXPECT_TRUE(Grid().setData(Grid().index(1, loan::In), QStringLiteral("50")));
+    FailInserts(db(), QStringLiteral("TeachersLoans"), QStringLiteral("1"));
+    answers.Clear();
+    Click(QStringLiteral("cmdSave"));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(MessageTexts()[0].contains(QStringLiteral("Αποθήκευση Δανείων/Προκαταβολών")));
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT LoanInAmnt FROM TeachersLoans")).toDouble(), 500);
+    EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 1);
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
+    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
+}
+
+TEST_F(LoansWindowTest, AnEmployeeWithoutContractsIsNotOpened)
+{
+    db().Execute(QStringLiteral("DELETE FROM TeachersRelations"));
+    ASSERT_NE(OpenLoans(), nullptr);
+    answers.Clear();
+    ListAndSelect();
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral(
+                                  "Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση")});
+    EXPECT_FALSE(Loans().Editing());
+    EXPECT_TRUE(shelltest::Find<QPushButton>(window, "cmdSelect")->isVisible());
+}
+
+TEST_F(LoansWindowTest, ScreenshotOfTheLedger)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR names where the picture goes";
+    const std::int64_t pay = AddPay(db(), contract);
+    AddLoan(db(), employee.link, QDate(2024, 10, 1), QStringLiteral("Δάνειο για σπουδές"), 1500, 0);
+    AddLoan(db(), employee.link, QDate(2024, 11, 30), QStringLiteral("Παρακράτηση Νοεμβρίου"), 0,
+            250, pay);
+    AddLoan(db(), employee.link, QDate(2024, 12, 5), QStringLiteral("Προκαταβολή"), 200, 0);
+    ASSERT_NE(OpenLoans(), nullptr);
+    ListAndSelect();
+    EXPECT_TRUE(fixtures::GrabWindow(mdi.get(), QStringLiteral("frmTeachersLoans_ledger")));
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "pay/inputs/window_frame.h"
+
+#include "shell/window_coordination.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+
+namespace payinputs {
+
+void SizeInTwips(QWidget &window, int width, int height, shell::frmMdi *mdi)
+{
+    const QSize wanted = QSize(width / 12, height / 12).expandedTo(window.minimumSizeHint());
+    auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
+    if (!frame) {
+        window.resize(wanted);
+        return;
+    }
+    frame->resize(frame->size() - window.size() + wanted);
+    if (mdi) {
+        const int offset = shell::CascadeOffset(*mdi);
+        frame->move(offset, offset);
+    }
+}
+
+void EscapeButton(std::initializer_list<QPushButton *> buttons)
+{
+    for (QPushButton *button : buttons)
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+}
+
+void StepToNextCell(QTableView &grid)
+{
+    QAbstractItemModel *model = grid.model();
+    const QModelIndex current = grid.currentIndex();
+    if (!model || !current.isValid())
+        return;
+    int row = current.row();
+    int column = current.column();
+    do {
+        if (++column >= model->columnCount()) {
+            column = 0;
+            if (++row >= model->rowCount())
+                return;
+        }
+    } while (grid.isColumnHidden(column));
+    grid.setCurrentIndex(model->index(row, column));
+}
+
+} // namespace payinputs
