@@ -67,6 +67,7 @@ protected:
         Find<QRadioButton>(window, QStringLiteral("obRelationType1"))->setChecked(true);
         Find<QLineEdit>(window, QStringLiteral("mhStartDate"))->setText(start);
         Find<QLineEdit>(window, QStringLiteral("mhEndDate"))->setText(end);
+        Find<QComboBox>(window, QStringLiteral("cmbRelationStatus"))->setCurrentIndex(0);
     }
 };
 
@@ -202,7 +203,8 @@ TEST_F(ContractWindowTest, AnUnchangedContractWritesNothingAndAStartChangeIsAske
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t id =
         Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
-    db().Execute(QStringLiteral("UPDATE TeachersRelations SET RelationType = 1 WHERE Id = ?"),
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET RelationType = 1, RelationStatus = 0 "
+                                "WHERE Id = ?"),
                  {qlonglong(id)});
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
