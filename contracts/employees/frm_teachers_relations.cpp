@@ -32,7 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -412,20 +413,9 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
         connect(&Week(week), &QAbstractItemModel::dataChanged, this,
                 [this, week] { WeekTotal(week); });
 
-    // Esc presses the cancel button of the moment; PgUp and PgDn leaf through the card.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &frmTeachersRelations::PressCancelKey);
-    for (const Qt::Key key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
-        auto *page = new QShortcut(QKeySequence(key), this);
-        page->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(page, &QShortcut::activated, this, [this, key] {
-            if (views_->currentWidget() != ssNewEdit)
-                return;
-            int code = key;
-            shell::TabKeyPaging(code, Qt::NoModifier, *ssNewEdit);
-        });
-    }
+    // Esc presses the cancel button of the moment; PgUp and PgDn leaf through the card. Seen
+    // before the focused control, so that a list does not take them for itself.
+    qApp->installEventFilter(this);
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
     shell::SetLocaleFormats(*this, context_);
@@ -528,6 +518,8 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
     }
     }
     made->setObjectName(name);
+    if (qobject_cast<QLineEdit *>(made))
+        made->setMinimumWidth(110);
     fields_.insert(name, made);
     return made;
 }
@@ -1348,6 +1340,26 @@ void frmTeachersRelations::EmployeeMoved()
     }
 }
 
+bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget != this && !isAncestorOf(widget))
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Escape) {
+        PressCancelKey();
+        return true;
+    }
+    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && views_->currentWidget() == ssNewEdit) {
+        int code = key;
+        shell::TabKeyPaging(code, static_cast<QKeyEvent *>(event)->modifiers(), *ssNewEdit);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmTeachersRelations::PressCancelKey()
 {
     if (views_->currentWidget() == sspReInsert)
@@ -1530,7 +1542,7 @@ bool frmTeachersRelations::CheckContract(const ContractRecord &record, bool &exi
                     context_.AppDatabase,
                     std::int64_t(CellNumber((*week)[day].value(pay::week::TypeOf(slot)))));
                 priced = priced ||
-                         ((kind == QLatin1String("ΑΝ") || kind == QLatin1String("ΜΕ")) &&
+                         ((kind == QStringLiteral("ΑΝ") || kind == QStringLiteral("ΜΕ")) &&
                           CellNumber((*week)[day].value(pay::week::AmountOf(slot))) > 0);
             }
             if (priced) {
