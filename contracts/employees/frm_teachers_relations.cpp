@@ -1,6 +1,8 @@
 #include "contracts/employees/frm_teachers_relations.h"
 
 #include "common/money.h"
+#include "contracts/employees/contract_help.h"
+#include "contracts/employees/contract_rules.h"
 #include "pay/engine/timetable.h"
 #include "people/current_employee.h"
 #include "people/employee_step_bar.h"
@@ -27,12 +29,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QApplication>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -81,6 +85,8 @@ const QHash<QString, QString> &Captions()
         {"chkBonusBasedOnCalendarDays", "Βάση Ημερολογιακών Ημερών"},
         {"mhAverageAmnt", "Μέσο Ωρομίσθιο ή Ημερομίσθιο"},
         {"chkGetDaysFromTimetable", "Ασφαλιστικά Ημερομίσθια με βάση το Ωρολόγιο"},
+        {"cmbMoveFrom2ndWeekHours", "Επανεγγραφή Προγράμματος απο 2η Εβδομάδα"},
+        {"cmbMoveFrom1stWeekHours", "Επανεγγραφή Προγράμματος απο 1η Εβδομάδα"},
         {"cmbSupportProgramType", "Πρόγραμμα επιδότ."},
         {"chkSupportOAEDCategory1", "Επιδότηση Εργοδότη"},
         {"chkSupportOAEDCategory2", "Επιδότηση Εργαζομένου"},
@@ -246,11 +252,6 @@ std::vector<shell::GridColumn> WeekColumns()
 
 } // namespace
 
-template <typename T> T *frmTeachersRelations::Control(const char *name) const
-{
-    return qobject_cast<T *>(fields_.value(QString::fromUtf8(name)));
-}
-
 frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
                                            shell::MessageService &messages, shell::frmMdi &mdi,
                                            people::CurrentEmployee &employee, QWidget *parent)
@@ -325,6 +326,8 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     BuildGrids();
     BuildCard();
     BuildReInsertPanel();
+    BuildCodeList();
+    WireRules();
     views_ = new QStackedWidget;
     views_->addWidget(tdbg);
     views_->addWidget(ssNewEdit);
@@ -538,6 +541,22 @@ QWidget *frmTeachersRelations::Group(const QString &title, const QStringList &ro
             continue;
         }
         QWidget *shown = first;
+        static const QStringList codeFields = {
+            QStringLiteral("tbTKAD"), QStringLiteral("tbTSpecialityCode"),
+            QStringLiteral("tbTCoverPackCode"), QStringLiteral("tbSpecialityCodeOAED"),
+            QStringLiteral("tbOaedProgramCode"), QStringLiteral("tbEpidomaOaedCode")};
+        if (const int list = int(codeFields.indexOf(names.first())); list >= 0) {
+            shown = new QWidget;
+            auto *pair = new QHBoxLayout(shown);
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->addWidget(first, 1);
+            auto *find = new QToolButton;
+            find->setObjectName(QStringLiteral("picFindOsyk%1").arg(list));
+            find->setText(QStringLiteral("..."));
+            find->setFocusPolicy(Qt::NoFocus);
+            connect(find, &QToolButton::clicked, this, [this, list] { OpenCodeList(list); });
+            pair->addWidget(find);
+        }
         if (names.size() > 1) {
             shown = new QWidget;
             auto *pair = new QHBoxLayout(shown);
@@ -707,6 +726,7 @@ QWidget *frmTeachersRelations::BuildWeekTab(int week)
     copy->setObjectName(week == 1 ? QStringLiteral("cmbMoveFrom2ndWeekHours")
                                   : QStringLiteral("cmbMoveFrom1stWeekHours"));
     (week == 1 ? cmbMoveFrom2ndWeekHours : cmbMoveFrom1stWeekHours) = copy;
+    fields_.insert(copy->objectName(), copy);
     if (week == 1)
         lbCopyFrom2nd = copyLabel;
     auto *copyRow = new QHBoxLayout;
@@ -835,6 +855,47 @@ void frmTeachersRelations::BuildCard()
     ssNewEdit->addTab(BuildInsuranceTab(), QStringLiteral("Στοιχεία ΕΦΚΑ"));
     ssNewEdit->addTab(BuildServiceTab(), QStringLiteral("Στοιχεία ΟΑΕΔ"));
     ssNewEdit->addTab(BuildDigitalTab(), QStringLiteral("Ψηφιακή Οργ. Χρόνου"));
+}
+
+void frmTeachersRelations::BuildCodeList()
+{
+    fraOsyk = new QGroupBox(QStringLiteral("Επιλογή Κωδικού"), this);
+    fraOsyk->setObjectName(QStringLiteral("fraOsyk"));
+    fraOsyk->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(fraOsyk);
+    auto *hint = new QLabel(QStringLiteral(
+        "Από την παρακάτω λίστα, επιλέξτε τον κωδικό που επιθυμείτε κάνοντας διπλό κλικ επάνω "
+        "στην αντίστοιχη γραμμή. Για να κλείσετε την επιλογή χωρίς να επιλέξετε κωδικό, απλά "
+        "κάντε κλικ οπουδήποτε εκτός αυτού του παραθύρου."));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto *sorts = new QHBoxLayout;
+    const QStringList sortCaptions = {QStringLiteral("Ανά Κωδικό"), QStringLiteral("Ανά Περιγραφή")};
+    for (int i = 0; i < 2; ++i) {
+        auto *sort = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(sortCaptions[i]));
+        sort->setObjectName(QStringLiteral("lbSortBy%1").arg(i));
+        connect(sort, &QLabel::linkActivated, this, [this, i] {
+            mOsykSortField = i == 0 ? QStringLiteral("Code") : QStringLiteral("Description");
+            OpenCodeList(mOsykListIndex);
+        });
+        sorts->addWidget(sort);
+    }
+    lbAll = new QLabel(QStringLiteral("<a href=\"#\">Όλα [*]</a>"));
+    lbAll->setObjectName(QStringLiteral("lbAll"));
+    connect(lbAll, &QLabel::linkActivated, this, [this] {
+        mOsykShowAll = true;
+        OpenCodeList(mOsykListIndex);
+    });
+    sorts->addStretch(1);
+    sorts->addWidget(lbAll);
+    layout->addLayout(sorts);
+    lstOsyk = new QListWidget;
+    lstOsyk->setObjectName(QStringLiteral("lstOsyk"));
+    lstOsyk->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(lstOsyk, 1);
+    connect(lstOsyk, &QListWidget::itemDoubleClicked, this, &frmTeachersRelations::PickCode);
+    fraOsyk->resize(560, 360);
+    fraOsyk->hide();
 }
 
 void frmTeachersRelations::BuildReInsertPanel()
@@ -992,6 +1053,11 @@ void frmTeachersRelations::ShowRecord(const ContractRecord &record)
 {
     for (const CardField &field : CardFieldTable())
         SetField(field, record.Value(field.column));
+    // What the pay way and the capacity show and hide; the values stored win.
+    ApplyPayWayLook(record.Int("PayWay"));
+    const int capacity = record.Int("RelationType");
+    Control<QWidget>("chkHaveMinusPRC")->setVisible(capacity == 2);
+    BonusBoxRule();
 }
 
 void frmTeachersRelations::SetRows(shell::ArrayGridModel &model, const CellRows &rows)
@@ -1342,11 +1408,33 @@ void frmTeachersRelations::EmployeeMoved()
 
 bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut) ||
+        !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
     if (widget != this && !isAncestorOf(widget))
         return QWidget::eventFilter(watched, event);
+    const QString name = widget->objectName();
+    if (type == QEvent::FocusIn) {
+        FieldEntered(widget);
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusOut) {
+        if (name == QLatin1String("mhEndDate"))
+            EndDateLeft();
+        else if (name == QLatin1String("mhAverageAmnt"))
+            AverageAmountLeft();
+        else if (name == QLatin1String("tbEmploymentDate"))
+            EmploymentDateLeft();
+        else if (name == QLatin1String("tbPrevService"))
+            PrevServiceLeft();
+        else if (widget == lstOsyk) {
+            mOsykShowAll = false;
+            fraOsyk->hide();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Escape) {
         PressCancelKey();
@@ -1357,7 +1445,58 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
         shell::TabKeyPaging(code, static_cast<QKeyEvent *>(event)->modifiers(), *ssNewEdit);
         return true;
     }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter in a grid that is not editing moves to the next row.
+        for (QTableView *grid : {tdbgWeek[0], tdbgWeek[1], tdbgTeachersRelationsPayIn}) {
+            // While a cell is edited its editor has the keys, not the grid.
+            if (widget != grid)
+                continue;
+            const QModelIndex at = grid->currentIndex();
+            if (at.isValid() && at.row() + 1 < grid->model()->rowCount())
+                grid->setCurrentIndex(grid->model()->index(at.row() + 1, at.column()));
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmTeachersRelations::FieldEntered(QWidget *widget)
+{
+    const QString name = widget->objectName();
+    if (name == QLatin1String("mhAverageAmnt"))
+        mAverageAmntOnFocus = Control<shell::NumberInput>("mhAverageAmnt")->Value().value_or(0);
+    const std::pair<QTableView *, const char *> grids[] = {
+        {tdbgWeek[0], "Ωρολόγιο Πρόγραμμα"},
+        {tdbgWeek[1], "Ωρολόγιο Πρόγραμμα 2ης Εβδομάδος"},
+        {tdbgSchools, "Ώρες/Ημέρες Εργασίας"},
+        {tdbgTeachersRelationsPayIn, "Ανάλυση Μισθού"}};
+    for (const auto &[grid, heading] : grids)
+        if (widget == grid)
+            return ShowFieldHelp(QString::fromUtf8(heading), GridHelp(grid->objectName()));
+    if (qobject_cast<QRadioButton *>(widget)) {
+        // A capacity shows its help only when it is chosen while editing.
+        if (name.startsWith(QLatin1String("obPayWay")))
+            ShowFieldHelp(static_cast<QRadioButton *>(widget)->text(), QString());
+        return;
+    }
+    if (!fields_.contains(name) || KeepsHelpLine(name))
+        return;
+    QString heading = Captions().value(name);
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        heading = box->text();
+    else if (name == QLatin1String("mhEndDate"))
+        heading = Captions().value(QStringLiteral("mhStartDate"));
+    else if (name == QLatin1String("mhMaxLimit"))
+        heading = Captions().value(QStringLiteral("chkHasMaxLimit"));
+    ShowFieldHelp(heading, FieldHelp(name));
+    if (qobject_cast<QLineEdit *>(widget))
+        QTimer::singleShot(0, widget, [widget] { shell::SelectAllText(widget); });
+}
+
+void frmTeachersRelations::ShowFieldHelp(const QString &heading, const QString &text)
+{
+    lbInfo[0]->setText(heading);
+    lbInfo[1]->setText(text);
 }
 
 void frmTeachersRelations::PressCancelKey()

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -74,6 +75,18 @@ public:
     void ReInsertContract();
     void ExitReInsert();
 
+    // Beeps so far: a wrong value in a grid is replaced with a beep.
+    int Beeps() const { return beeps_; }
+    // The amount the engine gives one earnings item of the listed contract, into its row.
+    void ComputeItemAmount(int row);
+    // The timetable tools: clear a week, copy into a week from the other, copy the average wage.
+    void ClearWeekClicked(int index);
+    void CopyFromOtherWeek(int targetWeek, int entry);
+    void CopyAverageWageToTimetable(bool askAsChanged, int weeks);
+    // The insurance and employment-service code lists (0 to 5).
+    void OpenCodeList(int list);
+    void PickCode();
+
     QSize sizeHint() const override;
 
 protected:
@@ -93,8 +106,13 @@ private:
     void BuildCard();
     void BuildGrids();
     void BuildReInsertPanel();
+    void BuildCodeList();
+    void FieldEntered(QWidget *widget);
     void FillContractCombos();
-    template <typename T> T *Control(const char *name) const;
+    template <typename T> T *Control(const char *name) const
+    {
+        return qobject_cast<T *>(fields_.value(QString::fromUtf8(name)));
+    }
 
     // The card.
     void LoadCompanyHours();
@@ -111,6 +129,27 @@ private:
     void WeekTotal(int week);
     void ShowEarningsHint();
     std::optional<int> ListPayWay() const;
+
+    // Rules of the card's fields, called by the user's edits and, in their order, by the
+    // clearing and the load.
+    void WireRules();
+    void PayWayClicked(int index);
+    void ApplyPayWayLook(int index);
+    void RelationTypeClicked(int index);
+    void BonusBoxRule();
+    void BasicRelationRule();
+    void EndDateLeft();
+    void AverageAmountLeft();
+    void DaysFromTimetableClicked();
+    void MinusBonusesClicked();
+    void EmploymentDateLeft();
+    void PrevServiceLeft();
+    void OpenTaxScales();
+    void EarningsChanged();
+    void ShowFieldHelp(const QString &heading, const QString &text);
+    void Beep();
+    bool SchoolRowHasHours(int row) const;
+    bool AnyDepartmentValid(int skipRow) const;
 
     // Reads the list's current contract again; false (after saying so) when it is gone or the
     // load failed.
@@ -152,6 +191,14 @@ private:
     std::optional<CardSnapshot> mSnapshot;
     std::optional<QDate> mStartDateAtEdit;
     bool placed_ = false;
+    int beeps_ = 0;
+    double mAverageAmntOnFocus = 0;
+    int mOsykListIndex = 0;
+    QString mOsykSortField;
+    bool mOsykShowAll = false;
+    QWidget *fraOsyk = nullptr;
+    QListWidget *lstOsyk = nullptr;
+    QLabel *lbAll = nullptr;
 
     shell::ArrayGridModel *mSchoolCells = nullptr;
     shell::ArrayGridModel *mPayItemCells = nullptr;

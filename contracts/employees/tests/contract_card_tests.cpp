@@ -184,8 +184,9 @@ TEST_F(ContractWindowTest, TheSaveChecksAfterTheDatesStopAtTheirField)
         EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.message)))
             << LastMessage().toStdString();
         EXPECT_EQ(tabs->currentIndex(), c.tab < 0 ? 6 : c.tab);
-        if (*c.focus)
+        if (*c.focus) {
             EXPECT_EQ(window->focusWidget(), Find<QWidget>(window, QString::fromUtf8(c.focus)));
+        }
         answers.Answer(shell::Answer::Yes);
         Click(window, QStringLiteral("cmdCancel"));
         ASSERT_FALSE(window->EditMode());
@@ -323,7 +324,7 @@ TEST_F(ContractWindowTest, AFailedTimetableWriteLeavesNothingAndClosesTheWindow)
 
 TEST_F(ContractWindowTest, AReInsertKeepsTheContractButItsDates)
 {
-    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
     Departments(2);
     Items(type, 2);

@@ -279,7 +279,7 @@ TEST_F(ContractWindowTest, TheCompanysTimetableWeeksAreSetAtLoad)
 
 TEST_F(ContractWindowTest, CardScreenshot)
 {
-    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t type = Type(QStringLiteral("Καθηγητές Φροντιστηρίου"));
     Items(type, 4);
     Departments(3);
