@@ -11,6 +11,9 @@ QString FieldHelp(const QString &control);
 // The help text of one of the card's grids, by its name.
 QString GridHelp(const QString &grid);
 
+// The help text of a column of the departments or earnings grid, by its caption.
+QString ColumnHelp(const QString &grid, const QString &caption);
+
 // True for the fields whose focus leaves the information line as it is.
 bool KeepsHelpLine(const QString &control);
 

@@ -639,6 +639,13 @@ void frmTeachersRelations::BuildGrids()
                    : QColor(110, 189, 255);
     });
     tdbgTeachersRelationsPayIn = grid("tdbgTeachersRelationsPayIn", mPayItemCells);
+    for (QTableView *view : {tdbgSchools, tdbgTeachersRelationsPayIn})
+        connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, view](int column) {
+                    const QString caption =
+                        view->model()->headerData(column, Qt::Horizontal).toString();
+                    ShowFieldHelp(caption, ColumnHelp(view->objectName(), caption));
+                });
 
     mWeek1Cells = new shell::ArrayGridModel(pay::kWeekCells, pay::kWeekCells - 1, this);
     mWeek2Cells = new shell::ArrayGridModel(pay::kWeekCells, pay::kWeekCells - 1, this);
@@ -1123,6 +1130,8 @@ void frmTeachersRelations::LoadSchools()
 
 void frmTeachersRelations::ContractTypeChosen()
 {
+    ShowFieldHelp(Captions().value(QStringLiteral("cmbRelationType")),
+                  FieldHelp(QStringLiteral("cmbRelationType")));
     if (!mEditing || cmbRelationType->currentIndex() < 0)
         return;
     try {
@@ -1409,13 +1418,26 @@ void frmTeachersRelations::EmployeeMoved()
 bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut) ||
+    if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
+         type != QEvent::MouseButtonPress && type != QEvent::Enter) ||
         !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
     if (widget != this && !isAncestorOf(widget))
         return QWidget::eventFilter(watched, event);
     const QString name = widget->objectName();
+    if (type == QEvent::MouseButtonPress) {
+        // A click on a field's label explains the field; the focus stays where it is.
+        if (auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
+            ShowFieldHelp(label->text(), FieldHelp(label->buddy()->objectName()));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::Enter) {
+        if (widget == cmdNew || widget == cmdEdit || widget == cmdDelete || widget == cmdSave ||
+            widget == cmdCancel || widget == lbInfo[0] || widget == lbInfo[1])
+            ShowFieldHelp(QString(), QString());
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::FocusIn) {
         FieldEntered(widget);
         return QWidget::eventFilter(watched, event);
@@ -1429,6 +1451,15 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
             EmploymentDateLeft();
         else if (name == QLatin1String("tbPrevService"))
             PrevServiceLeft();
+        else if (widget == cmbRelationType && mEditing && cmbRelationType->currentIndex() < 0 &&
+                 cmbRelationType->isEnabled())
+            QTimer::singleShot(0, this, [this] {
+                if (!mEditing || cmbRelationType->currentIndex() >= 0)
+                    return;
+                messages_.Warning(windowTitle(), QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend);
+                ssNewEdit->setCurrentIndex(kGeneralTab);
+                cmbRelationType->setFocus(Qt::OtherFocusReason);
+            });
         else if (widget == lstOsyk) {
             mOsykShowAll = false;
             fraOsyk->hide();

@@ -4,6 +4,7 @@
 #include "contracts/employees/tests/contract_fixture.h"
 #include "shell/array_grid.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -399,6 +400,19 @@ TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
     QApplication::sendEvent(Find<QWidget>(window, QStringLiteral("mhMaxLimit")), &in);
     EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0")),
               QStringLiteral("Yπάρχει πλαφόν επιδότησης Αποδοχών"));
+    // A click on the label of the start date explains the start date.
+    QTest::mouseClick(Find<QLabel>(window, QStringLiteral("lbStartDate")), Qt::LeftButton);
+    EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0,lbInfo1")),
+              QStringLiteral("Έναρξη-Λήξη Σύμβασης,") +
+                  contracts::FieldHelp(QStringLiteral("mhStartDate")));
+    // A column heading of the earnings grid explains the column.
+    Find<QTableView>(window, QStringLiteral("tdbgTeachersRelationsPayIn"))
+        ->horizontalHeader()
+        ->sectionClicked(6);
+    EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0")), QStringLiteral("Ενεργή"));
+    EXPECT_TRUE(Shown(window, QStringLiteral("lbInfo1"))
+                    .startsWith(QStringLiteral("Κάνοντας κλικ σε αυτή την Τιμή μπορείτε να "
+                                               "χαρακτηρήσετε μία Αμοιβή [Ενεργή ή Όχι].")));
 }
 
 TEST(FieldHelpTest, TheTextsThatCarryRulesStandAsGiven)
