@@ -1402,6 +1402,7 @@ void frmTeachersRelations::Activated()
         EmployeeMoved();
     ApplyContractRights();
     ShowView();
+    Control<QWidget>("chkGetDaysFromTimetable")->setVisible(true);
 }
 
 void frmTeachersRelations::EmployeeMoved()
@@ -1478,7 +1479,8 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter in a grid that is not editing moves to the next row.
-        for (QTableView *grid : {tdbgWeek[0], tdbgWeek[1], tdbgTeachersRelationsPayIn}) {
+        for (QTableView *grid :
+             {tdbgWeek[0], tdbgWeek[1], tdbgTeachersRelationsPayIn, tdbgSchools}) {
             // While a cell is edited its editor has the keys, not the grid.
             if (widget != grid)
                 continue;
