@@ -1165,16 +1165,8 @@ void frmTeachersRelations::ShowEarningsHint()
 {
     const double hours = Control<shell::NumberInput>("mhWeekHoursForOAED")->Value().value_or(0);
     const double amount = Control<shell::NumberInput>("mhHourAmntForOAED")->Value().value_or(0);
-    const int payWay = Chosen(obPayWay);
-    if ((payWay != 1 && payWay != 2) || hours <= 0 || amount <= 0) {
-        lbApodoxes->clear();
-        return;
-    }
-    const double factor = payWay == 2 ? 4.33 : 4.166;
-    lbApodoxes->setText(QStringLiteral(" -> ") +
-                        regional::PlainNumberText(
-                            ComputeDouble(factor * (hours * amount), QStringLiteral("+"), 0.0),
-                            context_.Symbols()));
+    lbApodoxes->setText(hours > 0 && amount > 0 ? EarningsText(Chosen(obPayWay), hours, amount)
+                                                : QString());
 }
 
 void frmTeachersRelations::ClearContractForm()
