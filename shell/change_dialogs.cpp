@@ -218,6 +218,7 @@ void frmChangeCompany::ChangeClicked()
     context_.CurrentCompanyId = std::int32_t(company->id);
     context_.CurrentCompanyTaxNo = company->taxNo;
     context_.CurrentCompanyType = company->type;
+    context_.TwoWeekTimetable = company->twoWeekTimetable;
     host_.SetPanelText(kPanelCompany, context_.CurrentCompanyName);
     context_.ContextChanged = true;
     try {

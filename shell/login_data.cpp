@@ -85,14 +85,17 @@ void ShowVersionLabel(WorkingContext &context, QLabel &label)
 std::optional<CompanyRow> ReadCompany(db::Database &database, std::int64_t id)
 {
     db::Recordset rs = database.Query(
-        QStringLiteral("SELECT Id, Company, TaxNo, CompanyType FROM Companies WHERE Id = ?"), {id});
+        QStringLiteral("SELECT Id, Company, TaxNo, CompanyType, ProgramHours FROM Companies "
+                       "WHERE Id = ?"),
+        {id});
     if (rs.Eof())
         return std::nullopt;
     const std::int64_t type = rs.Field(QStringLiteral("CompanyType")).toInt();
     return CompanyRow{rs.Field(QStringLiteral("Id")).toInt(),
                       rs.Field(QStringLiteral("Company")).toString(),
                       rs.Field(QStringLiteral("TaxNo")).toString().trimmed(),
-                      static_cast<std::uint8_t>(type >= 0 && type <= 255 ? type : 0)};
+                      static_cast<std::uint8_t>(type >= 0 && type <= 255 ? type : 0),
+                      rs.Field(QStringLiteral("ProgramHours")).toBool()};
 }
 
 std::vector<ListEntry> ReadListEntries(db::Database &database, const QString &sql)

@@ -58,6 +58,7 @@ struct CompanyRow {
     QString name;
     QString taxNo;
     std::uint8_t type = 0;
+    bool twoWeekTimetable = false; // the company keeps a two-week timetable
 };
 std::optional<CompanyRow> ReadCompany(db::Database &database, std::int64_t id);
 

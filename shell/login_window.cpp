@@ -369,12 +369,15 @@ void frmInitial::Continue()
     context_.CurrentCompanyName.clear();
     context_.CurrentCompanyTaxNo.clear();
     context_.CurrentCompanyType = 0;
+    // Set here, so that no reader meets the flag of another company.
+    context_.TwoWeekTimetable = false;
     if (cmbCompanies->currentIndex() >= 0) {
         context_.CurrentCompanyName = cmbCompanies->currentText();
         context_.CurrentCompanyId = std::int32_t(cmbCompanies->currentData().toLongLong());
         if (const auto company = ReadCompany(context_.AppDatabase, context_.CurrentCompanyId)) {
             context_.CurrentCompanyTaxNo = company->taxNo;
             context_.CurrentCompanyType = company->type;
+            context_.TwoWeekTimetable = company->twoWeekTimetable;
         }
     }
     context_.CurrentPayTermId = 0;

@@ -1,7 +1,13 @@
 #include "contracts/employees/frm_teachers_relations.h"
-#include "people/employee_step_bar.h"
 
+#include "common/money.h"
+#include "contracts/employees/contract_help.h"
+#include "contracts/employees/contract_rules.h"
+#include "pay/engine/timetable.h"
 #include "people/current_employee.h"
+#include "people/employee_step_bar.h"
+#include "platform/locale/regional.h"
+#include "shell/array_grid.h"
 #include "shell/date_box.h"
 #include "shell/grid_column.h"
 #include "shell/locale_inputs.h"
@@ -13,18 +19,25 @@
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QApplication>
+#include <QTimer>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -41,9 +54,135 @@ const QString kSaveLocation = QStringLiteral("Αποθήκευση Σύμβασ�
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Σύμβασης Εργαζομένου");
 const QString kLoadLocation = QStringLiteral("frmTeachersRelations_loadRow");
 const QString kPleaseMend = QStringLiteral(" Παρακαλώ διορθώστε ...");
+const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");
+const QDate kNoStartDate(3000, 1, 1);
 
 enum Right { kNewRight = 0, kEditRight = 1, kDeleteRight = 2 };
-constexpr int kSecondWeekTab = 3;
+enum Tab { kGeneralTab = 0, kPayTab, kWeek1Tab, kWeek2Tab, kInsuranceTab, kServiceTab, kDigitalTab };
+
+const QColor kLocked(0xE0, 0xE0, 0xE0);
+
+// Captions of the card's labels, check boxes and options, by control.
+const QHash<QString, QString> &Captions()
+{
+    static const QHash<QString, QString> captions = {
+        {"cmbRelationType", "Σύμβαση"},
+        {"cmbEnabledRelation", "Ενεργή Σύμβαση"},
+        {"cmbHaveFMY", "Δικαιούται Εκκαθάριση ΦΜΥ"},
+        {"mhBoardMemberPrc", "Ποσοστό Συμμετοχής στο ΔΣ"},
+        {"chkFMYDiscount", "Ισχύει μείωση φόρου (1,5%)"},
+        {"chkHaveExtraPRC", "Δικαιούται την προσαύξηση Δώρων (4,166%) που ισχύει"},
+        {"chkHaveMinusPRC", "Μειωμένα Δώρα και Επίδομα Αδείας (500 € / 250 € / 250 €)"},
+        {"chkIsGetting12Wages", "Λαμβάνει 12 μισθούς (χωρίς Δώρα και Επίδομα Αδείας)"},
+        {"chkHasRaisedAllowance", "Προσαυξημένα Δώρα (2,5 ανά 25 ημερομίσθια)"},
+        {"cmbSubRelation", "Σύμβαση Ορισμένου Χρόνου"},
+        {"cmbBasicRelation", "Κύρια Αμοιβή"},
+        {"mhStartDate", "Έναρξη-Λήξη Σύμβασης"},
+        {"mhSuspendDateFrom", "Έναρξη - Λήξη Αναστολής Σύμβασης"},
+        {"cmbIKABaseOnDay", "Κρατήσεις"},
+        {"cmbFMYBaseOnPrc", "Παρακράτηση ΦΜΥ ΜΗ ΛΗΦΕΙΣΑΣ ΑΔΕΙΑΣ"},
+        {"cmbComputeOtherPayTermsWithDays", "Ενημέρωση Δώρων"},
+        {"chkBonusBasedOnCalendarDays", "Βάση Ημερολογιακών Ημερών"},
+        {"mhAverageAmnt", "Μέσο Ωρομίσθιο ή Ημερομίσθιο"},
+        {"chkGetDaysFromTimetable", "Ασφαλιστικά Ημερομίσθια με βάση το Ωρολόγιο"},
+        {"cmbMoveFrom2ndWeekHours", "Επανεγγραφή Προγράμματος απο 2η Εβδομάδα"},
+        {"cmbMoveFrom1stWeekHours", "Επανεγγραφή Προγράμματος απο 1η Εβδομάδα"},
+        {"cmbSupportProgramType", "Πρόγραμμα επιδότ."},
+        {"chkSupportOAEDCategory1", "Επιδότηση Εργοδότη"},
+        {"chkSupportOAEDCategory2", "Επιδότηση Εργαζομένου"},
+        {"chkSupportOAEDCategory3", "Επιδότηση Εργοδότη και Εργαζομένου"},
+        {"chkSupportIsForBaseAmnt", "Επί των Αποδοχών"},
+        {"chkHasMaxLimit", "Yπάρχει πλαφόν επιδότησης Αποδοχών"},
+        {"mhMasterSupportPrc", "Ποσοστό Επιδότησης"},
+        {"mhMaxLimit", "Πλαφόν"},
+        {"mhSupportFromDate", "Περίοδος ισχύος από - έως"},
+        {"mhClientSupportAmnt", "Ποσό Επιδότησης Ασφαλισμένου"},
+        {"tbTBranch", "Αριθμός Παραρτήματος"},
+        {"tbTKAD", "Κωδικός Δραστηριότητας"},
+        {"cmbTFullTime", "Πλήρες Ωράριο"},
+        {"cmbTAllWorkDays", "Όλες Εργάσιμες"},
+        {"tbTSpecialityCode", "Κωδ. Ειδικότητας ΕΦΚΑ"},
+        {"tbTSpecialInsurance", "Ειδική Περίπτωση Ασφάλισης"},
+        {"tbTCoverPackCode", "Κωδικός Πακέτου Κάλυψης"},
+        {"tbSpecialityCodeOAED", "Κωδικός Ειδικότητας ΟΑΕΔ"},
+        {"chkHasMinusIKA", "Ισχύει μείωση εισφορών ΙΚΑ"},
+        {"chkHasHeavyInsurance", "Έχει Βαρέα Ασφάλιση"},
+        {"tbTSpecialityCode2", "Κωδικός Ειδικότητας επικ."},
+        {"tbTCoverPackCode2", "Κωδ. Πακέτου Κάλυψης επικ."},
+        {"tbTKAD2", "ΚΑΔ επικουρικού"},
+        {"tbOAEDNumber", "Αρ. Κάρτας ΟΑΕΔ"},
+        {"mhWeeklyHours", "Ώρες Εργασίας"},
+        {"mhIKADays", "Ημέρες Εργασίας"},
+        {"tbEmploymentDate", "Ημ/νία αναγγ. πρόσληψης"},
+        {"tbPrevService", "Προϋπ/σία στην Ειδικότητα"},
+        {"tbTWorkingHours", "Ωράριο Εργασίας"},
+        {"tbRestHours", "Διάλειμα/ Διακοπή"},
+        {"tbCommentsForOAED", "Παρατηρήσεις"},
+        {"chkHasTimetableFileForOAED", "Ωρολόγιο πρόγραμμα από αρχείο"},
+        {"cmbSpecialCaseForOAED", "Ειδική Περίπτωση"},
+        {"cmbCharacterizationForOAED", "Χαρακτηρισμός Ιδιότητας"},
+        {"cmbRelationStatus", "Καθεστώς Απασχόλησης"},
+        {"chkHasTermsForRelation", "Όροι αορίστου στη σύμβαση ορισμένου (άρθρο 40 ν. 3986/2011)"},
+        {"cmbRelationEndReason", "Λόγος Περάτωσης"},
+        {"chkIsFirstTimeInsurance", "Πρώτη πρόσληψη ως μισθωτός"},
+        {"chkHasOaedReference", "Τοποθέτηση με συστατικό σημείωμα ΟΑΕΔ"},
+        {"chkIsByOaed", "Τοποθέτηση με πρόγραμμα απασχόλησης ΟΑΕΔ"},
+        {"chkHasOaedEpidoma", "Λήψη Επιδόματος ανεργίας απο ΟΑΕΔ"},
+        {"tbOaedProgramCode", "Κωδικός Προγράμματος ΟΑΕΔ  "},
+        {"tbEpidomaOaedCode", "Κωδικός ΟΑΕΔ  "},
+        {"mhWeekHoursForOAED", "Εβδομαδιαίες Ώρες"},
+        {"mhHourAmntForOAED", "Ωρομίσθιο"},
+        {"mhChangeDateForOAED", "Ημ/νία Τροποποίησης Αποδοχών / Ωραρίου"},
+        {"mhStartDateForOAED", "Εναλλακτική Ημ/νία Έναρξης Σύμβασης *"},
+        {"mhRealEndDate", "Πραγματική Ημ/νία Λήξης Σύμβασης *"},
+        {"mhLastWorkingDate", "Τελευταία ημέρα εργασίας"},
+        {"mhStartTime",
+         "Ώρα Έναρξης Εργασίας                   (κατά την πρώτη ημέρα πρόσληψης)"},
+        {"mhApoxwrisitime", "Ώρα Λήξης Εργασίας (κατά την πρώτη ημέρα πρόσληψης)"},
+        {"chkWorking_time_digital_organization", "Ψηφιακή Οργάνωση Χρόνου Εργασίας"},
+        {"chkWorking_card", "Κάρτα Εργασίας"},
+        {"chkDialeimma_entos_wrariou", "Διάλειμμα εντός ωραρίου"},
+        {"mhWeek_days", "Εβδομαδιαία Απασχόληση"},
+        {"mhDialeimma_minutes", "Διάλειμμα (Λεπτά)"},
+        {"mhFull_employment_hours", "Συμβατικές Εβδομ. Ώρες Πλήρους Απασχόλησης"},
+        {"mhEuelikto_wrario_minutes", "Ευέλικτη Προσέλευση-λεπτά"},
+    };
+    return captions;
+}
+
+const QStringList kNoYes = {QStringLiteral("Όχι"), QStringLiteral("Ναι")};
+
+// The fixed value lists of the card.
+QStringList ValueList(const QString &control)
+{
+    static const QHash<QString, QStringList> lists = {
+        {"cmbFMYBaseOnPrc", {"Βάσει Κλίμακας", "Βάσει Ποσοστού"}},
+        {"cmbIKABaseOnDay", {"Βάσει Βασικού Μισθού ΙΚΑ", "Βάσει Ημερομισθίου"}},
+        {"cmbComputeOtherPayTermsWithDays", {"Βάσει Βασικού Μισθού ΙΚΑ", "Βάσει Ημερομισθίου"}},
+        {"cmbRelationStatus", {"(0) ΠΛΗΡΗΣ", "(1) ΜΕΡΙΚΗ", "(2) ΕΚ ΠΕΡΙΤΡΟΠΗΣ"}},
+        {"cmbSpecialCaseForOAED",
+         {"", "Πρακτική άσκηση σπουδαστών", "Ιδ. δικαίου - στενό δημόσιο",
+          "Ιδ. δικαίου - ευρύτερο δημόσιο"}},
+        {"cmbSupportProgramType", {"", "100.000 Ν.Θ.Ε. 01/10/2020"}},
+        {"cmbCharacterizationForOAED", {"Εργάτης", "Υπάλληλος"}},
+        {"cmbRelationEndReason",
+         {"(0) Λήξη Συμπεφωνημένου Χρόνου", "(1) Περατώθηκε το Έργο", "(2) Άλλο"}},
+    };
+    return lists.value(control, kNoYes);
+}
+
+QStringList MoveFromList(int sourceWeek)
+{
+    const QString week = sourceWeek == 2 ? QStringLiteral("2η") : QStringLiteral("1η");
+    QStringList items = {QString(), QStringLiteral("Καθαρισμός Ωρών Τρέχουσας Εβδομάδας"),
+                         QStringLiteral("Επανεγγραφή Ολόκληρου Προγράμματος από %1 Εβδομάδα")
+                             .arg(week)};
+    for (const char *day : {"Δευτέρα", "Τρίτη", "Τετάρτη", "Πέμπτη", "Παρασκευή", "Σάββατο",
+                            "Κυριακή"})
+        items << QStringLiteral("Επανεγγραφή Προγράμματος από %1 Εβδομάδα, Ημέρα %2")
+                     .arg(week, QString::fromUtf8(day));
+    return items;
+}
 
 QPushButton *Button(const QString &name, const QString &caption)
 {
@@ -53,29 +192,9 @@ QPushButton *Button(const QString &name, const QString &caption)
     return button;
 }
 
-QComboBox *YesNoList(const QString &name, const QString &no, const QString &yes)
-{
-    auto *list = new QComboBox;
-    list->setObjectName(name);
-    list->addItems({no, yes});
-    list->setCurrentIndex(-1);
-    return list;
-}
-
 std::vector<shell::GridValueItem> Shown(const QString &no, const QString &yes)
 {
     return {{0, no}, {-1, yes}};
-}
-
-void SetYesNo(QComboBox *list, bool value)
-{
-    list->setCurrentIndex(value ? 1 : 0);
-}
-
-// A list without a choice keeps false.
-bool YesNoOf(const QComboBox *list)
-{
-    return list->currentIndex() == 1;
 }
 
 int Chosen(const std::array<QRadioButton *, 3> &options)
@@ -99,6 +218,38 @@ void Choose(const std::array<QRadioButton *, 3> &options, int index)
     }
 }
 
+QString TimeOf(const QLineEdit *box)
+{
+    return box->text().remove(QLatin1Char(':')).trimmed();
+}
+
+double CellNumber(const QVariant &cell)
+{
+    return ToDouble(db::Value::fromVariant(cell));
+}
+
+std::vector<shell::GridColumn> WeekColumns()
+{
+    using Kind = shell::GridColumn::Kind;
+    std::vector<shell::GridColumn> columns = {
+        {QStringLiteral("Ημέρες")},
+        {.caption = QStringLiteral("Σύνολο Ωρών"), .kind = Kind::Number,
+         .format = QStringLiteral("#,###,##0.00"), .maxLength = 6}};
+    for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+        const QString suffix = slot == 0 ? QString() : QStringLiteral(" [%1]").arg(slot + 1);
+        columns.push_back({.caption = QStringLiteral("Απασχόληση") + suffix,
+                           .kind = Kind::ValueList, .maxLength = 3});
+        columns.push_back({.caption = QStringLiteral("Πλήθος Ωρών") + suffix, .kind = Kind::Number,
+                           .format = QStringLiteral("#,###,##0.00"), .maxLength = 5});
+        columns.push_back({.caption = QStringLiteral("Ωρομίσθιο") + suffix, .kind = Kind::Number,
+                           .format = QStringLiteral("#,###,##0.00"), .maxLength = 7});
+        columns.push_back({.caption = QStringLiteral("Ώρα από (ΩΩ:λλ)") + suffix, .maxLength = 4});
+        columns.push_back({.caption = QStringLiteral("'Ωρα έως (ΩΩ:λλ)") + suffix, .maxLength = 4});
+        columns.push_back({.caption = QStringLiteral("Ωράριο (κείμενο)") + suffix, .maxLength = 15});
+    }
+    return columns;
+}
+
 } // namespace
 
 frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
@@ -115,11 +266,10 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     cmdNext = bar.cmdNext;
     lbGeneral = bar.lbGeneral;
 
-    dDs = new shell::RecordList(context_.AppDatabase, this);
     const QString no = QStringLiteral("Όχι");
     const QString yes = QStringLiteral("Ναι");
     using Kind = shell::GridColumn::Kind;
-    dDs->SetColumns({
+    const std::vector<shell::GridColumn> listColumns = {
         {QStringLiteral("Σύμβαση"), QStringLiteral("wRelation")},
         {.caption = QStringLiteral("Είδος Σύμβασης"),
          .field = QStringLiteral("PayWay"),
@@ -163,16 +313,40 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
          .kind = Kind::Number,
          .format = QStringLiteral("###")},
         {QStringLiteral("Ωράριο Εργασίας"), QStringLiteral("TWorkingHours")},
-    });
+    };
+    dDs = new shell::RecordList(context_.AppDatabase, this);
+    dDs->SetColumns(listColumns);
     tdbg = new QTableView;
     tdbg->setObjectName(QStringLiteral("tdbg"));
     shell::ShowRecordList(*tdbg, *dDs);
     tdbg->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dDsReInsert = new shell::RecordList(context_.AppDatabase, this);
+    dDsReInsert->SetColumns(listColumns);
 
+    BuildGrids();
     BuildCard();
+    BuildReInsertPanel();
+    BuildCodeList();
+    WireRules();
     views_ = new QStackedWidget;
     views_->addWidget(tdbg);
     views_->addWidget(ssNewEdit);
+    views_->addWidget(sspReInsert);
+
+    for (int i = 0; i < 2; ++i) {
+        lbInfo[i] = new QLabel;
+        lbInfo[i]->setObjectName(QStringLiteral("lbInfo%1").arg(i));
+        lbInfo[i]->setWordWrap(true);
+        lbInfo[i]->setAutoFillBackground(true);
+        QPalette palette = lbInfo[i]->palette();
+        palette.setColor(QPalette::Window, kLocked);
+        if (i == 1)
+            palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
+        lbInfo[i]->setPalette(palette);
+    }
+    QFont heading = lbInfo[0]->font();
+    heading.setBold(true);
+    lbInfo[0]->setFont(heading);
 
     lbRows = new QLabel;
     lbRows->setObjectName(QStringLiteral("lbRows"));
@@ -181,21 +355,25 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     cmdDelete = Button(QStringLiteral("cmdDelete"), QStringLiteral("Διαγραφή"));
     cmdSave = Button(QStringLiteral("cmdSave"), QStringLiteral("Αποθήκευση"));
     cmdCancel = Button(QStringLiteral("cmdCancel"), QStringLiteral("Ακύρωση"));
+    cmdReInsert = Button(QStringLiteral("cmdReInsert"), QStringLiteral("Επανεγγραφή"));
     cmdExit = Button(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
 
-    auto *heading = new QHBoxLayout;
-    heading->addWidget(cmdPrevious);
-    heading->addWidget(lbGeneral, 1);
-    heading->addWidget(cmdNext);
+    auto *heading2 = new QHBoxLayout;
+    heading2->addWidget(cmdPrevious);
+    heading2->addWidget(lbGeneral, 1);
+    heading2->addWidget(cmdNext);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lbRows);
     buttons->addStretch(1);
-    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdSave, cmdCancel, cmdExit})
+    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdReInsert, cmdSave, cmdCancel,
+                                cmdExit})
         buttons->addWidget(button);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(heading);
+    layout->addLayout(heading2);
     layout->addWidget(views_, 1);
+    layout->addWidget(lbInfo[0]);
+    layout->addWidget(lbInfo[1]);
     layout->addLayout(buttons);
 
     connect(cmdPrevious, &QToolButton::clicked, this, [this] {
@@ -211,6 +389,9 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(cmdDelete, &QPushButton::clicked, this, &frmTeachersRelations::DeleteClicked);
     connect(cmdSave, &QPushButton::clicked, this, &frmTeachersRelations::SaveContract);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersRelations::CancelClicked);
+    connect(cmdReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ReInsertClicked);
+    connect(cmdNewReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ReInsertContract);
+    connect(cmdExitReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ExitReInsert);
     connect(cmdExit, &QPushButton::clicked, this,
             [this] { people::CloseWindowByProgram(mdi_, kWindowName); });
     connect(dDs, &shell::RecordList::repositioned, this,
@@ -221,6 +402,23 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
         if (sub && sub->widget() == this)
             Activated();
     });
+    connect(cmbRelationType, &QComboBox::currentIndexChanged, this,
+            &frmTeachersRelations::ContractTypeChosen);
+    connect(ssNewEdit, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!mEditing)
+            return;
+        QWidget *first[] = {cmbRelationType, tdbgTeachersRelationsPayIn, tdbgWeek[0], tdbgWeek[1],
+                            Control<QWidget>("tbTBranch"), nullptr, nullptr};
+        if (tab >= 0 && tab < 7 && first[tab])
+            first[tab]->setFocus(Qt::TabFocusReason);
+    });
+    for (int week = 1; week <= 2; ++week)
+        connect(&Week(week), &QAbstractItemModel::dataChanged, this,
+                [this, week] { WeekTotal(week); });
+
+    // Esc presses the cancel button of the moment; PgUp and PgDn leaf through the card. Seen
+    // before the focused control, so that a list does not take them for itself.
+    qApp->installEventFilter(this);
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
     shell::SetLocaleFormats(*this, context_);
@@ -232,92 +430,504 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     SetContractEditMode(false);
 }
 
+// --- Building --------------------------------------------------------------------------------
+
+QWidget *frmTeachersRelations::MakeField(const CardField &field)
+{
+    const QString name = QString::fromUtf8(field.control);
+    const QString caption = Captions().value(name);
+    QWidget *made = nullptr;
+    switch (field.kind) {
+    case FieldKind::Relation: {
+        cmbRelationType = new QComboBox;
+        made = cmbRelationType;
+        break;
+    }
+    case FieldKind::Options: {
+        auto &options = name == QLatin1String("obPayWay") ? obPayWay : obRelationType;
+        const QStringList captions =
+            name == QLatin1String("obPayWay")
+                ? QStringList{QStringLiteral("Μισθωτός"), QStringLiteral("Ωρομίσθιος"),
+                              QStringLiteral("Ημερομίσθιος")}
+                : QStringList{QStringLiteral("Καθηγητής Φροντ."), QStringLiteral("Λοιπές"),
+                              QStringLiteral("Καθηγητής Ιδ. Σχ.")};
+        auto *box = new QGroupBox(name == QLatin1String("obPayWay")
+                                      ? QStringLiteral("Επιλογή Είδους Σύμβασης")
+                                      : QStringLiteral("Ιδιότητα"));
+        box->setObjectName(name == QLatin1String("obPayWay") ? QStringLiteral("frPayWays")
+                                                              : QStringLiteral("fcRelationDescription"));
+        auto *row = new QHBoxLayout(box);
+        for (int i = 0; i < 3; ++i) {
+            options[i] = new QRadioButton(captions[i]);
+            options[i]->setObjectName(name + QString::number(i));
+            row->addWidget(options[i]);
+        }
+        return box;
+    }
+    case FieldKind::YesNoList:
+    case FieldKind::Code: {
+        auto *list = new QComboBox;
+        list->addItems(ValueList(name));
+        list->setCurrentIndex(-1);
+        made = list;
+        break;
+    }
+    case FieldKind::YesNoBox:
+        made = new QCheckBox(caption);
+        break;
+    case FieldKind::Category: {
+        auto *box = new QWidget;
+        auto *row = new QVBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (int i = 1; i <= 3; ++i) {
+            auto *check = new QCheckBox(Captions().value(name + QString::number(i)));
+            check->setObjectName(name + QString::number(i));
+            fields_.insert(check->objectName(), check);
+            row->addWidget(check);
+            connect(check, &QCheckBox::clicked, this, [this, name, i](bool ticked) {
+                // At most one subsidy category.
+                if (!ticked)
+                    return;
+                for (int other = 1; other <= 3; ++other)
+                    if (other != i)
+                        fields_.value(name + QString::number(other))
+                            ->setProperty("checked", false);
+            });
+        }
+        return box;
+    }
+    case FieldKind::Text: {
+        auto *text = new QLineEdit;
+        text->setMaxLength(field.maxLength);
+        made = text;
+        break;
+    }
+    case FieldKind::Number: {
+        auto *number = new shell::NumberInput;
+        if (QByteArray(field.column).startsWith("Week_days") ||
+            QByteArray(field.column).endsWith("_minutes"))
+            number->SetFormat(QStringLiteral("##0"));
+        made = number;
+        break;
+    }
+    case FieldKind::Date:
+        made = new shell::DateBox(context_);
+        break;
+    case FieldKind::Time: {
+        auto *time = new QLineEdit;
+        time->setInputMask(QStringLiteral("00:00"));
+        made = time;
+        break;
+    }
+    }
+    made->setObjectName(name);
+    if (qobject_cast<QLineEdit *>(made))
+        made->setMinimumWidth(110);
+    fields_.insert(name, made);
+    return made;
+}
+
+QWidget *frmTeachersRelations::Group(const QString &title, const QStringList &rows)
+{
+    QWidget *box = title.isNull() ? new QWidget : new QGroupBox(title);
+    auto *form = new QFormLayout(box);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const QString &row : rows) {
+        const QStringList names = row.split(QLatin1Char('|'));
+        QWidget *first = fields_.value(names.first());
+        if (!first) {
+            // A widget of the window rather than a field (a grid, a hint).
+            form->addRow(findChild<QWidget *>(names.first()));
+            continue;
+        }
+        QWidget *shown = first;
+        static const QStringList codeFields = {
+            QStringLiteral("tbTKAD"), QStringLiteral("tbTSpecialityCode"),
+            QStringLiteral("tbTCoverPackCode"), QStringLiteral("tbSpecialityCodeOAED"),
+            QStringLiteral("tbOaedProgramCode"), QStringLiteral("tbEpidomaOaedCode")};
+        if (const int list = int(codeFields.indexOf(names.first())); list >= 0) {
+            shown = new QWidget;
+            auto *pair = new QHBoxLayout(shown);
+            pair->setContentsMargins(0, 0, 0, 0);
+            pair->addWidget(first, 1);
+            auto *find = new QToolButton;
+            find->setObjectName(QStringLiteral("picFindOsyk%1").arg(list));
+            find->setText(QStringLiteral("..."));
+            find->setFocusPolicy(Qt::NoFocus);
+            connect(find, &QToolButton::clicked, this, [this, list] { OpenCodeList(list); });
+            pair->addWidget(find);
+        }
+        if (names.size() > 1) {
+            shown = new QWidget;
+            auto *pair = new QHBoxLayout(shown);
+            pair->setContentsMargins(0, 0, 0, 0);
+            for (const QString &name : names)
+                pair->addWidget(fields_.value(name));
+        }
+        const bool ownCaption = qobject_cast<QCheckBox *>(first) ||
+                                qobject_cast<QGroupBox *>(first->parentWidget()) ||
+                                Captions().value(names.first()).isEmpty();
+        if (ownCaption) {
+            form->addRow(shown);
+        } else {
+            auto *label = new QLabel(Captions().value(names.first()));
+            label->setObjectName(QStringLiteral("lb") + names.first().mid(2));
+            label->setBuddy(first);
+            form->addRow(label, shown);
+        }
+    }
+    return box;
+}
+
+void frmTeachersRelations::BuildGrids()
+{
+    using Kind = shell::GridColumn::Kind;
+    const auto grid = [this](const char *name, shell::ArrayGridModel *model) {
+        auto *view = new QTableView(this);
+        view->setObjectName(QString::fromUtf8(name));
+        shell::ShowArrayGrid(*view, *model);
+        view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        return view;
+    };
+    mSchoolCells = new shell::ArrayGridModel(school::kCells, school::kCells - 1, this);
+    mSchoolCells->SetColumns({
+        {.caption = QStringLiteral("ID"), .hidden = true},
+        {.caption = QStringLiteral("Relation_ID"), .hidden = true},
+        {.caption = QStringLiteral("School_ID"), .hidden = true},
+        {QStringLiteral("Τμήμα/Τομέας")},
+        {.caption = QStringLiteral("Υποχρεωτ. Ώρες"), .kind = Kind::Number,
+         .format = QStringLiteral("#,###,##0.00")},
+        {.caption = QStringLiteral("Πραγματ. Ώρες"), .kind = Kind::Number,
+         .format = QStringLiteral("#,###,##0.00")},
+        {.caption = QStringLiteral("Υποχρεωτ. Ημέρες"), .kind = Kind::Number,
+         .format = QStringLiteral("#,###,##0.00")},
+        {.caption = QStringLiteral("Πραγματ. Ημέρες"), .kind = Kind::Number,
+         .format = QStringLiteral("#,###,##0.00")},
+        {.caption = QStringLiteral("Ισχύει"), .kind = Kind::Check},
+    });
+    mSchoolCells->SetBeforeEdit([](int, int cell) { return cell > school::Description; });
+    mSchoolCells->SetRowColour([this](int row) -> std::optional<QColor> {
+        return CellFlag(mSchoolCells->Cell(school::Valid, row)) ? QColor(114, 255, 194)
+                                                                 : QColor(252, 189, 189);
+    });
+    tdbgSchools = grid("tdbgSchools", mSchoolCells);
+
+    mPayItemCells = new shell::ArrayGridModel(payitem::kCells, payitem::kCells - 1, this);
+    mPayItemCells->SetColumns({
+        {.caption = QStringLiteral("ID"), .hidden = true},
+        {.caption = QStringLiteral("RelationsPayIn_ID"), .hidden = true},
+        {QStringLiteral("Κωδ.")},
+        {QStringLiteral("Περιγραφή Αμοιβής")},
+        {QStringLiteral("Τρόπος Υπολογισμού")},
+        {QStringLiteral("<Αποτέλεσμα>")},
+        {.caption = QStringLiteral("Ενεργή"), .kind = Kind::Check},
+        {.caption = QStringLiteral("Άλλο Ποσό"), .kind = Kind::Number,
+         .format = QStringLiteral("#,###,##0.00")},
+        {.caption = QStringLiteral("Ολόκληρο"), .kind = Kind::Check},
+    });
+    mPayItemCells->SetBeforeEdit([this](int row, int cell) {
+        if (cell == payitem::Active)
+            // The basic salary is always paid.
+            return mPayItemCells->Cell(payitem::Code, row).toString() != QLatin1String("S01");
+        return cell >= payitem::Active;
+    });
+    mPayItemCells->SetRowColour([this](int row) -> std::optional<QColor> {
+        if (!CellFlag(mPayItemCells->Cell(payitem::Active, row)))
+            return QColor(252, 189, 189);
+        return CellNumber(mPayItemCells->Cell(payitem::NewAmount, row)) == 0
+                   ? QColor(114, 255, 194)
+                   : QColor(110, 189, 255);
+    });
+    tdbgTeachersRelationsPayIn = grid("tdbgTeachersRelationsPayIn", mPayItemCells);
+    for (QTableView *view : {tdbgSchools, tdbgTeachersRelationsPayIn})
+        connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, view](int column) {
+                    const QString caption =
+                        view->model()->headerData(column, Qt::Horizontal).toString();
+                    ShowFieldHelp(caption, ColumnHelp(view->objectName(), caption));
+                });
+
+    mWeek1Cells = new shell::ArrayGridModel(pay::kWeekCells, pay::kWeekCells - 1, this);
+    mWeek2Cells = new shell::ArrayGridModel(pay::kWeekCells, pay::kWeekCells - 1, this);
+    for (int week = 1; week <= 2; ++week) {
+        shell::ArrayGridModel &model = Week(week);
+        model.SetColumns(WeekColumns());
+        model.SetBeforeEdit([](int, int cell) { return cell > pay::week::SumHours; });
+        tdbgWeek[week - 1] = grid(week == 1 ? "tdbg1stWeek" : "tdbg2ndWeek", &model);
+    }
+}
+
+QWidget *frmTeachersRelations::BuildGeneralTab()
+{
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    lbApodoxes = new QLabel(QStringLiteral("-> [Αποδοχές]"));
+    lbApodoxes->setObjectName(QStringLiteral("lbApodoxes"));
+    auto *fmyInfo = new QLabel(QStringLiteral("<a href=\"#\">Κλίμακες ΦΜΥ</a>"));
+    fmyInfo->setObjectName(QStringLiteral("lbFMYInfo"));
+    auto *top = Group(QString(), {QStringLiteral("cmbRelationType"),
+                                  QStringLiteral("cmbEnabledRelation"),
+                                  QStringLiteral("cmbHaveFMY"),
+                                  QStringLiteral("mhBoardMemberPrc")});
+    auto *options = new QWidget;
+    auto *optionRows = new QVBoxLayout(options);
+    optionRows->setContentsMargins(0, 0, 0, 0);
+    optionRows->addWidget(obPayWay[0]->parentWidget());
+    optionRows->addWidget(obRelationType[0]->parentWidget());
+    auto *boxes = Group(QString(), {QStringLiteral("chkFMYDiscount"),
+                                    QStringLiteral("chkHaveExtraPRC"),
+                                    QStringLiteral("chkHaveMinusPRC"),
+                                    QStringLiteral("chkIsGetting12Wages"),
+                                    QStringLiteral("chkHasRaisedAllowance")});
+    auto *duration = Group(QStringLiteral("Διάρκεια Σύμβασης"),
+                           {QStringLiteral("cmbSubRelation"), QStringLiteral("cmbBasicRelation"),
+                            QStringLiteral("mhStartDate|mhEndDate"),
+                            QStringLiteral("mhSuspendDateFrom|mhSuspendDateTo")});
+    auto *deductions = Group(QStringLiteral("Κρατήσεις"),
+                             {QStringLiteral("cmbIKABaseOnDay"), QStringLiteral("cmbFMYBaseOnPrc"),
+                              QStringLiteral("cmbComputeOtherPayTermsWithDays"),
+                              QStringLiteral("chkBonusBasedOnCalendarDays")});
+    static_cast<QFormLayout *>(deductions->layout())->addRow(fmyInfo);
+    auto *hours = Group(QStringLiteral("Στοιχεία Ωρών / Ημερών "),
+                        {QStringLiteral("mhAverageAmnt")});
+    static_cast<QFormLayout *>(hours->layout())->addRow(tdbgSchools);
+    grid->addWidget(top, 0, 0);
+    grid->addWidget(options, 0, 1);
+    grid->addWidget(duration, 1, 0);
+    grid->addWidget(boxes, 1, 1);
+    grid->addWidget(deductions, 2, 0);
+    grid->addWidget(hours, 2, 1, 2, 1);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return tab;
+}
+
+QWidget *frmTeachersRelations::BuildWeekTab(int week)
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    const int i = week - 1;
+    layout->addWidget(tdbgWeek[i], 1);
+    cmdClearTimetable[i] = Button(QStringLiteral("cmdClearTimetable%1").arg(i),
+                                  QStringLiteral("Καθαρισμός Ωρολογίου"));
+    cmdInitializeTimetable[i] = Button(QStringLiteral("cmdInitializeTimetable%1").arg(i),
+                                       QStringLiteral("Αρχικοποίηση Ωρομισθίου"));
+    lbHoursSum[i] = new QLabel(QStringLiteral("Σύνολο Ωρών Εβδομάδος: 0"));
+    lbHoursSum[i]->setObjectName(week == 1 ? QStringLiteral("lb1stHoursSum")
+                                           : QStringLiteral("lb2ndHoursSum"));
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(lbHoursSum[i]);
+    if (week == 1)
+        tools->addWidget(fields_.value(QStringLiteral("chkGetDaysFromTimetable")));
+    tools->addStretch(1);
+    tools->addWidget(cmdInitializeTimetable[i]);
+    tools->addWidget(cmdClearTimetable[i]);
+    layout->addLayout(tools);
+    auto *copyLabel = new QLabel(week == 1
+                                     ? QStringLiteral("Επανεγγραφή Προγράμματος απο 2η Εβδομάδα")
+                                     : QStringLiteral("Επανεγγραφή Προγράμματος απο 1η Εβδομάδα"));
+    copyLabel->setObjectName(week == 1 ? QStringLiteral("lbCopyFrom2nd")
+                                       : QStringLiteral("lbCopyFrom1st"));
+    auto *copy = new QComboBox;
+    copy->setObjectName(week == 1 ? QStringLiteral("cmbMoveFrom2ndWeekHours")
+                                  : QStringLiteral("cmbMoveFrom1stWeekHours"));
+    (week == 1 ? cmbMoveFrom2ndWeekHours : cmbMoveFrom1stWeekHours) = copy;
+    fields_.insert(copy->objectName(), copy);
+    if (week == 1)
+        lbCopyFrom2nd = copyLabel;
+    auto *copyRow = new QHBoxLayout;
+    copyRow->addWidget(copyLabel);
+    copyRow->addWidget(copy, 1);
+    layout->addLayout(copyRow);
+    return tab;
+}
+
+QWidget *frmTeachersRelations::BuildInsuranceTab()
+{
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    grid->addWidget(Group(QStringLiteral("Εργοδότης"),
+                          {QStringLiteral("tbTBranch"), QStringLiteral("tbTKAD")}),
+                    0, 0);
+    grid->addWidget(Group(QStringLiteral("Ασφαλισμένος"),
+                          {QStringLiteral("cmbTFullTime"), QStringLiteral("cmbTAllWorkDays")}),
+                    0, 1);
+    grid->addWidget(Group(QStringLiteral("Κύρια Ασφάλιση (ΕΦΚΑ)"),
+                          {QStringLiteral("tbTSpecialityCode"),
+                           QStringLiteral("tbTSpecialInsurance"), QStringLiteral("tbTCoverPackCode"),
+                           QStringLiteral("tbSpecialityCodeOAED"),
+                           QStringLiteral("chkHasHeavyInsurance")}),
+                    1, 0);
+    grid->addWidget(Group(QStringLiteral("Επικουρική Ασφάλιση"),
+                          {QStringLiteral("tbTKAD2"), QStringLiteral("tbTSpecialityCode2"),
+                           QStringLiteral("tbTCoverPackCode2")}),
+                    1, 1);
+    grid->addWidget(Group(QStringLiteral("Επιδότηση Εργοδότη"),
+                          {QStringLiteral("cmbSupportProgramType"),
+                           QStringLiteral("chkSupportOAEDCategory1"),
+                           QStringLiteral("chkSupportOAEDCategory2"),
+                           QStringLiteral("chkSupportOAEDCategory3"),
+                           QStringLiteral("chkSupportIsForBaseAmnt"),
+                           QStringLiteral("mhMasterSupportPrc"), QStringLiteral("chkHasMaxLimit"),
+                           QStringLiteral("mhMaxLimit"),
+                           QStringLiteral("mhSupportFromDate|mhSupportToDate")}),
+                    2, 0);
+    auto *right = new QWidget;
+    auto *rightRows = new QVBoxLayout(right);
+    rightRows->setContentsMargins(0, 0, 0, 0);
+    rightRows->addWidget(Group(QStringLiteral("Επιδότηση Ασφαλισμένου"),
+                               {QStringLiteral("mhClientSupportAmnt")}));
+    rightRows->addWidget(Group(QStringLiteral("Μείωση Εισφορών ΙΚΑ"),
+                               {QStringLiteral("chkHasMinusIKA")}));
+    rightRows->addStretch(1);
+    grid->addWidget(right, 2, 1);
+    grid->setRowStretch(3, 1);
+    return tab;
+}
+
+QWidget *frmTeachersRelations::BuildServiceTab()
+{
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+    grid->addWidget(Group(QString(), {QStringLiteral("tbOAEDNumber"), QStringLiteral("mhWeeklyHours"),
+                                      QStringLiteral("mhIKADays")}),
+                    0, 0);
+    auto *frame = new QGroupBox(QStringLiteral("Στοιχεία Αναγγελίας (ΕΡΓΑΝΗ)"));
+    frame->setObjectName(QStringLiteral("fraOAED"));
+    auto *columns = new QHBoxLayout(frame);
+    columns->addWidget(Group(QString(),
+                             {QStringLiteral("tbEmploymentDate"), QStringLiteral("tbPrevService"),
+                              QStringLiteral("tbTWorkingHours"), QStringLiteral("tbRestHours"),
+                              QStringLiteral("tbCommentsForOAED"),
+                              QStringLiteral("chkHasTimetableFileForOAED"),
+                              QStringLiteral("cmbSpecialCaseForOAED"),
+                              QStringLiteral("cmbCharacterizationForOAED"),
+                              QStringLiteral("cmbRelationStatus"),
+                              QStringLiteral("chkHasTermsForRelation"),
+                              QStringLiteral("cmbRelationEndReason"),
+                              QStringLiteral("mhStartTime"), QStringLiteral("mhApoxwrisitime")}),
+                       1);
+    auto *right = Group(QString(),
+                        {QStringLiteral("chkIsFirstTimeInsurance"),
+                         QStringLiteral("chkHasOaedReference"), QStringLiteral("chkIsByOaed"),
+                         QStringLiteral("tbOaedProgramCode"), QStringLiteral("chkHasOaedEpidoma"),
+                         QStringLiteral("tbEpidomaOaedCode"), QStringLiteral("mhWeekHoursForOAED"),
+                         QStringLiteral("mhHourAmntForOAED")});
+    static_cast<QFormLayout *>(right->layout())->addRow(lbApodoxes);
+    for (const char *date : {"mhChangeDateForOAED", "mhStartDateForOAED", "mhRealEndDate",
+                             "mhLastWorkingDate"}) {
+        auto *label = new QLabel(Captions().value(QString::fromUtf8(date)));
+        label->setObjectName(QStringLiteral("lb") + QString::fromUtf8(date + 2));
+        static_cast<QFormLayout *>(right->layout())
+            ->addRow(label, fields_.value(QString::fromUtf8(date)));
+    }
+    columns->addWidget(right, 1);
+    grid->addWidget(frame, 1, 0);
+    grid->setRowStretch(2, 1);
+    return tab;
+}
+
+QWidget *frmTeachersRelations::BuildDigitalTab()
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    auto *hint = new QLabel(QStringLiteral("-> 5:Πενθήμερο, 6:Εξαήμερο"));
+    hint->setObjectName(QStringLiteral("lbWeek_daysHint"));
+    auto *group = Group(QString(), {QStringLiteral("chkWorking_time_digital_organization"),
+                                    QStringLiteral("chkWorking_card"),
+                                    QStringLiteral("chkDialeimma_entos_wrariou"),
+                                    QStringLiteral("mhWeek_days"),
+                                    QStringLiteral("mhDialeimma_minutes"),
+                                    QStringLiteral("mhFull_employment_hours"),
+                                    QStringLiteral("mhEuelikto_wrario_minutes")});
+    static_cast<QFormLayout *>(group->layout())->insertRow(4, QString(), hint);
+    layout->addWidget(group);
+    layout->addStretch(1);
+    return tab;
+}
+
 void frmTeachersRelations::BuildCard()
 {
+    for (const CardField &field : CardFieldTable())
+        MakeField(field);
     ssNewEdit = new QTabWidget;
     ssNewEdit->setObjectName(QStringLiteral("ssNewEdit"));
-    auto *general = new QWidget;
+    ssNewEdit->addTab(BuildGeneralTab(), QStringLiteral("Γενικά Στοιχεία"));
+    auto *payTab = new QWidget;
+    (new QVBoxLayout(payTab))->addWidget(tdbgTeachersRelationsPayIn);
+    ssNewEdit->addTab(payTab, QStringLiteral("Ανάλυση Μισθού"));
+    ssNewEdit->addTab(BuildWeekTab(1), QStringLiteral("Ωρ. Πρόγρ. 1η Εβδ."));
+    ssNewEdit->addTab(BuildWeekTab(2), QStringLiteral("Ωρ. Πρόγρ. 2η Εβδ."));
+    ssNewEdit->addTab(BuildInsuranceTab(), QStringLiteral("Στοιχεία ΕΦΚΑ"));
+    ssNewEdit->addTab(BuildServiceTab(), QStringLiteral("Στοιχεία ΟΑΕΔ"));
+    ssNewEdit->addTab(BuildDigitalTab(), QStringLiteral("Ψηφιακή Οργ. Χρόνου"));
+}
 
-    cmbRelationType = new QComboBox;
-    cmbRelationType->setObjectName(QStringLiteral("cmbRelationType"));
-    const QStringList payWays = {QStringLiteral("Μισθωτός"), QStringLiteral("Ωρομίσθιος"),
-                                 QStringLiteral("Ημερομίσθιος")};
-    const QStringList capacities = {QStringLiteral("Καθηγητής Φροντ."), QStringLiteral("Λοιπές"),
-                                    QStringLiteral("Καθηγητής Ιδ. Σχ.")};
-    auto *payWayBox = new QGroupBox(QStringLiteral("Επιλογή Είδους Σύμβασης"));
-    auto *payWayRow = new QHBoxLayout(payWayBox);
-    auto *capacityBox = new QGroupBox(QStringLiteral("Ιδιότητα"));
-    auto *capacityRow = new QHBoxLayout(capacityBox);
-    for (int i = 0; i < 3; ++i) {
-        obPayWay[i] = new QRadioButton(payWays[i]);
-        obPayWay[i]->setObjectName(QStringLiteral("obPayWay%1").arg(i));
-        payWayRow->addWidget(obPayWay[i]);
-        obRelationType[i] = new QRadioButton(capacities[i]);
-        obRelationType[i]->setObjectName(QStringLiteral("obRelationType%1").arg(i));
-        capacityRow->addWidget(obRelationType[i]);
+void frmTeachersRelations::BuildCodeList()
+{
+    fraOsyk = new QGroupBox(QStringLiteral("Επιλογή Κωδικού"), this);
+    fraOsyk->setObjectName(QStringLiteral("fraOsyk"));
+    fraOsyk->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(fraOsyk);
+    auto *hint = new QLabel(QStringLiteral(
+        "Από την παρακάτω λίστα, επιλέξτε τον κωδικό που επιθυμείτε κάνοντας διπλό κλικ επάνω "
+        "στην αντίστοιχη γραμμή. Για να κλείσετε την επιλογή χωρίς να επιλέξετε κωδικό, απλά "
+        "κάντε κλικ οπουδήποτε εκτός αυτού του παραθύρου."));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto *sorts = new QHBoxLayout;
+    const QStringList sortCaptions = {QStringLiteral("Ανά Κωδικό"), QStringLiteral("Ανά Περιγραφή")};
+    for (int i = 0; i < 2; ++i) {
+        auto *sort = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(sortCaptions[i]));
+        sort->setObjectName(QStringLiteral("lbSortBy%1").arg(i));
+        connect(sort, &QLabel::linkActivated, this, [this, i] {
+            mOsykSortField = i == 0 ? QStringLiteral("Code") : QStringLiteral("Description");
+            OpenCodeList(mOsykListIndex);
+        });
+        sorts->addWidget(sort);
     }
-    const QString no = QStringLiteral("Όχι");
-    const QString yes = QStringLiteral("Ναι");
-    cmbEnabledRelation = YesNoList(QStringLiteral("cmbEnabledRelation"), no, yes);
-    cmbSubRelation = YesNoList(QStringLiteral("cmbSubRelation"), no, yes);
-    cmbBasicRelation = YesNoList(QStringLiteral("cmbBasicRelation"), no, yes);
-    mhStartDate = new shell::DateBox(context_);
-    mhStartDate->setObjectName(QStringLiteral("mhStartDate"));
-    mhEndDate = new shell::DateBox(context_);
-    mhEndDate->setObjectName(QStringLiteral("mhEndDate"));
-    cmbIKABaseOnDay = YesNoList(QStringLiteral("cmbIKABaseOnDay"),
-                                QStringLiteral("Βάσει Βασικού Μισθού ΙΚΑ"),
-                                QStringLiteral("Βάσει Ημερομισθίου"));
-    cmbFMYBaseOnPrc = YesNoList(QStringLiteral("cmbFMYBaseOnPrc"), QStringLiteral("Βάσει Κλίμακας"),
-                                QStringLiteral("Βάσει Ποσοστού"));
-    mhWeeklyHours = new shell::NumberInput;
-    mhWeeklyHours->setObjectName(QStringLiteral("mhWeeklyHours"));
-    mhIKADays = new shell::NumberInput;
-    mhIKADays->setObjectName(QStringLiteral("mhIKADays"));
-    tbTWorkingHours = new QLineEdit;
-    tbTWorkingHours->setObjectName(QStringLiteral("tbTWorkingHours"));
-    tbTWorkingHours->setMaxLength(200);
+    lbAll = new QLabel(QStringLiteral("<a href=\"#\">Όλα [*]</a>"));
+    lbAll->setObjectName(QStringLiteral("lbAll"));
+    connect(lbAll, &QLabel::linkActivated, this, [this] {
+        mOsykShowAll = true;
+        OpenCodeList(mOsykListIndex);
+    });
+    sorts->addStretch(1);
+    sorts->addWidget(lbAll);
+    layout->addLayout(sorts);
+    lstOsyk = new QListWidget;
+    lstOsyk->setObjectName(QStringLiteral("lstOsyk"));
+    lstOsyk->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(lstOsyk, 1);
+    connect(lstOsyk, &QListWidget::itemDoubleClicked, this, &frmTeachersRelations::PickCode);
+    fraOsyk->resize(560, 360);
+    fraOsyk->hide();
+}
 
-    auto *dates = new QHBoxLayout;
-    dates->addWidget(mhStartDate);
-    dates->addWidget(mhEndDate);
-    auto *duration = new QGroupBox(QStringLiteral("Διάρκεια Σύμβασης"));
-    auto *durationForm = new QFormLayout(duration);
-    durationForm->addRow(QStringLiteral("Σύμβαση Ορισμένου Χρόνου"), cmbSubRelation);
-    durationForm->addRow(QStringLiteral("Κύρια Αμοιβή"), cmbBasicRelation);
-    durationForm->addRow(QStringLiteral("Έναρξη-Λήξη Σύμβασης"), dates);
-    auto *deductions = new QGroupBox(QStringLiteral("Κρατήσεις"));
-    auto *deductionsForm = new QFormLayout(deductions);
-    deductionsForm->addRow(QStringLiteral("Κρατήσεις"), cmbIKABaseOnDay);
-    deductionsForm->addRow(QStringLiteral("Παρακράτηση ΦΜΥ ΜΗ ΛΗΦΕΙΣΑΣ ΑΔΕΙΑΣ"), cmbFMYBaseOnPrc);
-    auto *top = new QFormLayout;
-    top->addRow(QStringLiteral("Σύμβαση"), cmbRelationType);
-    top->addRow(QStringLiteral("Ενεργή Σύμβαση"), cmbEnabledRelation);
-    auto *hours = new QFormLayout;
-    hours->addRow(QStringLiteral("Ώρες Εργασίας"), mhWeeklyHours);
-    hours->addRow(QStringLiteral("Ημέρες Εργασίας"), mhIKADays);
-    hours->addRow(QStringLiteral("Ωράριο Εργασίας"), tbTWorkingHours);
-
-    auto *generalLayout = new QVBoxLayout(general);
-    generalLayout->addLayout(top);
-    generalLayout->addWidget(payWayBox);
-    generalLayout->addWidget(capacityBox);
-    generalLayout->addWidget(duration);
-    generalLayout->addWidget(deductions);
-    generalLayout->addLayout(hours);
-    generalLayout->addStretch(1);
-
-    ssNewEdit->addTab(general, QStringLiteral("Γενικά Στοιχεία"));
-    for (const QString &tab :
-         {QStringLiteral("Ανάλυση Μισθού"), QStringLiteral("Ωρ. Πρόγρ. 1η Εβδ."),
-          QStringLiteral("Ωρ. Πρόγρ. 2η Εβδ."), QStringLiteral("Στοιχεία ΕΦΚΑ"),
-          QStringLiteral("Στοιχεία ΟΑΕΔ"), QStringLiteral("Ψηφιακή Οργ. Χρόνου")})
-        ssNewEdit->addTab(new QWidget, tab);
+void frmTeachersRelations::BuildReInsertPanel()
+{
+    sspReInsert = new QWidget;
+    sspReInsert->setObjectName(QStringLiteral("sspReInsert"));
+    tdbgReInsert = new QTableView;
+    tdbgReInsert->setObjectName(QStringLiteral("tdbgReInsert"));
+    shell::ShowRecordList(*tdbgReInsert, *dDsReInsert);
+    tdbgReInsert->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tdbgReInsert->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cmdNewReInsert = Button(QStringLiteral("cmdNewReInsert"), QStringLiteral("Επανεγγραφή"));
+    cmdExitReInsert = Button(QStringLiteral("cmdExitReInsert"), QStringLiteral("Ακύρωση"));
+    auto *layout = new QVBoxLayout(sspReInsert);
+    layout->addWidget(tdbgReInsert, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdNewReInsert);
+    buttons->addWidget(cmdExitReInsert);
+    layout->addLayout(buttons);
 }
 
 QSize frmTeachersRelations::sizeHint() const
 {
-    return {900, 580};
+    return {1000, 700};
 }
 
 void frmTeachersRelations::showEvent(QShowEvent *event)
@@ -341,67 +951,263 @@ void frmTeachersRelations::FillContractCombos()
     for (; !types.Eof(); types.MoveNext())
         cmbRelationType->addItem(types[QStringLiteral("Relation")].toString(),
                                  qlonglong(types[QStringLiteral("Id")].toInt()));
-    cmbRelationType->setCurrentIndex(-1);
+    cmbRelationType->setCurrentIndex(0);
+    cmbMoveFrom2ndWeekHours->addItems(MoveFromList(2));
+    cmbMoveFrom1stWeekHours->addItems(MoveFromList(1));
+    Control<QComboBox>("cmbCharacterizationForOAED")->setCurrentIndex(1);
+
+    std::vector<shell::GridValueItem> types2 = {{0, QString()}};
+    db::Recordset workTypes = context_.AppDatabase.Query(
+        QStringLiteral("SELECT Id, WorkTypeCode FROM WorkTypes ORDER BY WorkTypeCode"));
+    for (; !workTypes.Eof(); workTypes.MoveNext())
+        types2.push_back({qlonglong(workTypes[QStringLiteral("Id")].toInt()),
+                          workTypes[QStringLiteral("WorkTypeCode")].toString()});
+    for (int week = 1; week <= 2; ++week)
+        for (int slot = 0; slot < pay::kWeekSlots; ++slot)
+            Week(week).SetValueItems(pay::week::TypeOf(slot), types2);
+}
+
+// --- The card --------------------------------------------------------------------------------
+
+void frmTeachersRelations::SetField(const CardField &field, const QVariant &value)
+{
+    const QString name = QString::fromUtf8(field.control);
+    QWidget *control = fields_.value(name);
+    switch (field.kind) {
+    case FieldKind::Relation: {
+        const qlonglong id = value.toLongLong();
+        // A type no longer listed keeps the list where it was.
+        const int index = cmbRelationType->findData(id);
+        if (id == 0)
+            cmbRelationType->setCurrentIndex(-1);
+        else if (index >= 0)
+            cmbRelationType->setCurrentIndex(index);
+        break;
+    }
+    case FieldKind::Options:
+        Choose(name == QLatin1String("obPayWay") ? obPayWay : obRelationType, value.toInt());
+        break;
+    case FieldKind::YesNoList:
+        static_cast<QComboBox *>(control)->setCurrentIndex(value.toBool() ? 1 : 0);
+        break;
+    case FieldKind::Code:
+        static_cast<QComboBox *>(control)->setCurrentIndex(value.toInt());
+        break;
+    case FieldKind::YesNoBox:
+        static_cast<QCheckBox *>(control)->setChecked(value.toBool());
+        break;
+    case FieldKind::Category:
+        for (int i = 1; i <= 3; ++i)
+            static_cast<QCheckBox *>(fields_.value(name + QString::number(i)))
+                ->setChecked(value.toInt() == i);
+        break;
+    case FieldKind::Text:
+    case FieldKind::Time:
+        static_cast<QLineEdit *>(control)->setText(value.toString());
+        break;
+    case FieldKind::Number:
+        static_cast<shell::NumberInput *>(control)->SetValue(value.toDouble());
+        break;
+    case FieldKind::Date:
+        static_cast<shell::DateBox *>(control)->SetDate(value.toDate());
+        break;
+    }
+}
+
+QVariant frmTeachersRelations::FieldValue(const CardField &field) const
+{
+    const QString name = QString::fromUtf8(field.control);
+    QWidget *control = fields_.value(name);
+    switch (field.kind) {
+    case FieldKind::Relation:
+        return cmbRelationType->currentIndex() < 0 ? qlonglong(0)
+                                                   : cmbRelationType->currentData().toLongLong();
+    case FieldKind::Options:
+        return Chosen(name == QLatin1String("obPayWay") ? obPayWay : obRelationType);
+    case FieldKind::YesNoList:
+        // A list without a choice keeps false.
+        return static_cast<QComboBox *>(control)->currentIndex() == 1;
+    case FieldKind::Code:
+        return static_cast<QComboBox *>(control)->currentIndex();
+    case FieldKind::YesNoBox:
+        return static_cast<QCheckBox *>(control)->isChecked();
+    case FieldKind::Category:
+        for (int i = 1; i <= 3; ++i)
+            if (static_cast<QCheckBox *>(fields_.value(name + QString::number(i)))->isChecked())
+                return i;
+        return 0;
+    case FieldKind::Text:
+        return static_cast<QLineEdit *>(control)->text();
+    case FieldKind::Time:
+        return TimeOf(static_cast<QLineEdit *>(control));
+    case FieldKind::Number:
+        return static_cast<shell::NumberInput *>(control)->Value().value_or(0);
+    case FieldKind::Date:
+        return static_cast<shell::DateBox *>(control)->Date().value_or(QDate());
+    }
+    return {};
+}
+
+ContractRecord frmTeachersRelations::CardRecord() const
+{
+    ContractRecord record;
+    for (const CardField &field : CardFieldTable())
+        record.Set(field.column, FieldValue(field));
+    return record;
+}
+
+void frmTeachersRelations::ShowRecord(const ContractRecord &record)
+{
+    for (const CardField &field : CardFieldTable())
+        SetField(field, record.Value(field.column));
+    // What the pay way and the capacity show and hide; the values stored win.
+    ApplyPayWayLook(record.Int("PayWay"));
+    const int capacity = record.Int("RelationType");
+    Control<QWidget>("chkHaveMinusPRC")->setVisible(capacity == 2);
+    BonusBoxRule();
+}
+
+void frmTeachersRelations::SetRows(shell::ArrayGridModel &model, const CellRows &rows)
+{
+    model.ClearCells();
+    model.SetRowCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row)
+        for (int cell = 0; cell < model.CellCount(); ++cell)
+            model.SetCell(cell, row, rows[row].value(cell, QString()));
+    model.Refresh();
+}
+
+ContractArrays frmTeachersRelations::CardArrays() const
+{
+    const auto rows = [](const shell::ArrayGridModel &model) {
+        CellRows rows;
+        for (int row = 0; row < model.RowCount(); ++row) {
+            QVariantList cells;
+            for (int cell = 0; cell < model.CellCount(); ++cell)
+                cells << model.Cell(cell, row);
+            rows.push_back(cells);
+        }
+        return rows;
+    };
+    return {rows(*mSchoolCells), rows(*mPayItemCells), rows(*mWeek1Cells), rows(*mWeek2Cells)};
+}
+
+CardSnapshot frmTeachersRelations::TakeFieldsSnapshot() const
+{
+    ContractArrays arrays = CardArrays();
+    // Only what the user can change counts; flags compare as flags, whatever form they have.
+    const auto keep = [](CellRows &rows, int from, std::initializer_list<int> flags) {
+        for (QVariantList &row : rows) {
+            row = row.mid(from);
+            for (int flag : flags)
+                if (flag - from < row.size())
+                    row[flag - from] = CellFlag(row[flag - from]);
+            for (QVariant &cell : row)
+                cell = cell.toString();
+        }
+    };
+    keep(arrays.schools, school::ObligationHours, {school::Valid});
+    keep(arrays.payItems, payitem::Active, {payitem::Active, payitem::Whole});
+    keep(arrays.week1, pay::week::TypeOf(0), {});
+    keep(arrays.week2, pay::week::TypeOf(0), {});
+    return {CardRecord(), arrays};
+}
+
+std::optional<int> frmTeachersRelations::ListPayWay() const
+{
+    if (dDs->IsEmpty())
+        return std::nullopt;
+    return int(dDs->Field(QStringLiteral("PayWay")).toInt());
+}
+
+void frmTeachersRelations::LoadSchools()
+{
+    const bool listEmpty = dDs->IsEmpty();
+    const std::int64_t contract = listEmpty ? 0 : dDs->Field(QStringLiteral("Id")).toInt();
+    SetRows(*mSchoolCells, LoadContractSchools(context_.AppDatabase, context_.CurrentCompanyId,
+                                               contract, listEmpty));
+}
+
+void frmTeachersRelations::ContractTypeChosen()
+{
+    ShowFieldHelp(Captions().value(QStringLiteral("cmbRelationType")),
+                  FieldHelp(QStringLiteral("cmbRelationType")));
+    if (!mEditing || cmbRelationType->currentIndex() < 0)
+        return;
+    try {
+        const CellRows items =
+            LoadRelationPayItems(context_.AppDatabase, cmbRelationType->currentData().toLongLong(),
+                                 ListPayWay());
+        LoadSchools();
+        SetRows(*mPayItemCells, items);
+        // A re-insert keeps asking until a type is chosen; then the card counts from here.
+        mSnapshot = TakeFieldsSnapshot();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), QString(), error);
+    }
+}
+
+void frmTeachersRelations::WeekTotal(int week)
+{
+    shell::ArrayGridModel &model = Week(week);
+    double sum = 0;
+    for (int day = 0; day < model.RowCount(); ++day)
+        sum = ComputeDouble(sum, QStringLiteral("+"),
+                            CellNumber(model.Cell(pay::week::SumHours, day)));
+    mWeekHoursSum = sum;
+    lbHoursSum[week - 1]->setText(QStringLiteral("Σύνολο Ωρών Εβδομάδος: ") +
+                                  regional::PlainNumberText(sum, context_.Symbols()));
+    if (week == 1 && sum == 0)
+        Control<QCheckBox>("chkGetDaysFromTimetable")->setChecked(false);
+}
+
+void frmTeachersRelations::ShowEarningsHint()
+{
+    const double hours = Control<shell::NumberInput>("mhWeekHoursForOAED")->Value().value_or(0);
+    const double amount = Control<shell::NumberInput>("mhHourAmntForOAED")->Value().value_or(0);
+    lbApodoxes->setText(hours > 0 && amount > 0 ? EarningsText(Chosen(obPayWay), hours, amount)
+                                                : QString());
 }
 
 void frmTeachersRelations::ClearContractForm()
 {
     mContractId = 0;
-    ShowFields(ContractFields{});
-    for (QComboBox *list : {cmbEnabledRelation, cmbSubRelation, cmbBasicRelation,
-                            cmbIKABaseOnDay, cmbFMYBaseOnPrc})
-        list->setCurrentIndex(-1);
-}
-
-void frmTeachersRelations::ShowFields(const ContractFields &fields)
-{
-    cmbRelationType->setCurrentIndex(cmbRelationType->findData(qlonglong(fields.relationId)));
-    Choose(obPayWay, fields.payWay);
-    Choose(obRelationType, fields.relationType);
-    mhStartDate->SetDate(fields.startDate.value_or(QDate()));
-    mhEndDate->SetDate(fields.endDate.value_or(QDate()));
-    SetYesNo(cmbEnabledRelation, fields.enabledRelation);
-    SetYesNo(cmbSubRelation, fields.subRelation);
-    SetYesNo(cmbBasicRelation, fields.basicRelation);
-    SetYesNo(cmbIKABaseOnDay, fields.ikaBaseOnDay);
-    SetYesNo(cmbFMYBaseOnPrc, fields.fmyBaseOnPrc);
-    mhWeeklyHours->SetValue(fields.weeklyHours);
-    mhIKADays->SetValue(fields.ikaDays);
-    tbTWorkingHours->setText(fields.workingHours);
-}
-
-ContractFields frmTeachersRelations::CardFields() const
-{
-    ContractFields fields;
-    fields.relationId = cmbRelationType->currentIndex() < 0
-                            ? 0
-                            : cmbRelationType->currentData().toLongLong();
-    fields.payWay = Chosen(obPayWay);
-    fields.relationType = Chosen(obRelationType);
-    fields.startDate = mhStartDate->Date();
-    fields.endDate = mhEndDate->Date();
-    fields.enabledRelation = YesNoOf(cmbEnabledRelation);
-    fields.subRelation = YesNoOf(cmbSubRelation);
-    fields.basicRelation = YesNoOf(cmbBasicRelation);
-    fields.ikaBaseOnDay = YesNoOf(cmbIKABaseOnDay);
-    fields.fmyBaseOnPrc = YesNoOf(cmbFMYBaseOnPrc);
-    fields.weeklyHours = mhWeeklyHours->Value().value_or(0);
-    fields.ikaDays = mhIKADays->Value().value_or(0);
-    fields.workingHours = tbTWorkingHours->text();
-    return fields;
+    ShowRecord(NewContractRecord());
+    // A new contract starts with no list entry chosen.
+    for (const CardField &field : CardFieldTable())
+        if (field.kind == FieldKind::YesNoList &&
+            QByteArray(field.control) != "cmbTFullTime" &&
+            QByteArray(field.control) != "cmbTAllWorkDays")
+            Control<QComboBox>(field.control)->setCurrentIndex(-1);
+    for (const char *list : {"cmbSpecialCaseForOAED", "cmbSupportProgramType",
+                             "cmbCharacterizationForOAED", "cmbRelationStatus",
+                             "cmbRelationEndReason"})
+        Control<QComboBox>(list)->setCurrentIndex(-1);
+    SetRows(*mSchoolCells, {});
+    SetRows(*mPayItemCells, {});
+    SetRows(*mWeek1Cells, EmptyWeek());
+    SetRows(*mWeek2Cells, EmptyWeek());
+    cmbMoveFrom1stWeekHours->setCurrentIndex(0);
+    cmbMoveFrom2ndWeekHours->setCurrentIndex(0);
+    WeekTotal(1);
+    WeekTotal(2);
+    lbApodoxes->clear();
 }
 
 void frmTeachersRelations::LoadCompanyHours()
 {
     db::Recordset company = context_.AppDatabase.Query(
-        QStringLiteral("SELECT ProgramHours FROM Companies WHERE Id = ?"),
+        QStringLiteral("SELECT ProgramHours, WorkingHours FROM Companies WHERE Id = ?"),
         {context_.CurrentCompanyId});
-    // Without the company's row the flag keeps what it had.
+    // Without the company's row everything keeps what it had.
     if (company.Eof())
         return;
     const bool twoWeeks = company[QStringLiteral("ProgramHours")].toBool();
-    ssNewEdit->setTabVisible(kSecondWeekTab, twoWeeks);
+    ssNewEdit->setTabVisible(kWeek2Tab, twoWeeks);
+    cmbMoveFrom2ndWeekHours->setVisible(twoWeeks);
+    lbCopyFrom2nd->setVisible(twoWeeks);
     context_.TwoWeekTimetable = twoWeeks;
+    mCompanyWorkingHours = company[QStringLiteral("WorkingHours")].toString();
 }
 
 void frmTeachersRelations::LoadTeachers()
@@ -426,17 +1232,33 @@ void frmTeachersRelations::LoadTeachers()
 bool frmTeachersRelations::loadRow()
 {
     try {
-        const std::optional<ContractFields> fields =
+        const std::optional<ContractRecord> record =
             dDs->IsEmpty() ? std::nullopt
                            : ReadContract(context_.AppDatabase,
                                           dDs->Field(QStringLiteral("Id")).toInt());
-        if (!fields) {
+        if (!record) {
             messages_.Warning(windowTitle(),
                               QStringLiteral("Η Σύμβαση του Εργαζόμενου έχει διαγραφεί από άλλο "
                                              "Χρήστη!"));
+            dDs->Refresh();
+            mRecordCount = dDs->RecordCount();
             return false;
         }
-        ShowFields(*fields);
+        const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
+        const CellRows items = LoadContractPayItems(context_.AppDatabase, id, ListPayWay());
+        CellRows week1 = EmptyWeek();
+        CellRows week2 = CardArrays().week2;
+        LoadContractTimetable(context_.AppDatabase, context_.TwoWeekTimetable, id, week1, week2);
+        ShowRecord(*record);
+        LoadSchools();
+        SetRows(*mPayItemCells, items);
+        SetRows(*mWeek1Cells, week1);
+        if (context_.TwoWeekTimetable)
+            SetRows(*mWeek2Cells, week2);
+        ShowEarningsHint();
+        WeekTotal(1);
+        WeekTotal(2);
+        lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
         return true;
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(), kLoadLocation, error);
@@ -479,47 +1301,84 @@ void frmTeachersRelations::EnableRecordNavigation()
 
 void frmTeachersRelations::LockContractControls(bool locked)
 {
-    for (QWidget *input : ssNewEdit->widget(0)->findChildren<QWidget *>()) {
-        if (qobject_cast<QComboBox *>(input) || qobject_cast<QLineEdit *>(input) ||
-            qobject_cast<QRadioButton *>(input)) {
+    const QString grey = QStringLiteral("background-color: #E0E0E0;");
+    for (const CardField &field : CardFieldTable()) {
+        const QString name = QString::fromUtf8(field.control);
+        switch (field.kind) {
+        case FieldKind::Options:
+            for (QRadioButton *option : name == QLatin1String("obPayWay") ? obPayWay
+                                                                           : obRelationType)
+                option->setEnabled(!locked);
+            break;
+        case FieldKind::YesNoBox:
+            fields_.value(name)->setEnabled(!locked);
+            break;
+        case FieldKind::Category:
+            for (int i = 1; i <= 3; ++i)
+                fields_.value(name + QString::number(i))->setEnabled(!locked);
+            break;
+        default: {
+            QWidget *input = fields_.value(name);
             input->setEnabled(!locked);
-            input->setStyleSheet(locked ? QStringLiteral("background-color: #E0E0E0;")
-                                        : QString());
-            if (qobject_cast<QRadioButton *>(input))
-                input->setStyleSheet(QString());
+            const bool suspension = name.startsWith(QLatin1String("mhSuspendDate"));
+            const bool plain = name == QLatin1String("tbOaedProgramCode") ||
+                               name == QLatin1String("tbEpidomaOaedCode");
+            if (!plain)
+                input->setStyleSheet(locked       ? grey
+                                     : suspension ? QStringLiteral("background-color: #FFC0C0;")
+                                                  : QString());
+            break;
+        }
         }
     }
+    for (QComboBox *copy : {cmbMoveFrom1stWeekHours, cmbMoveFrom2ndWeekHours})
+        copy->setEnabled(!locked);
+    for (int i = 0; i < 2; ++i) {
+        cmdClearTimetable[i]->setEnabled(!locked);
+        cmdInitializeTimetable[i]->setEnabled(!locked);
+    }
+    for (shell::ArrayGridModel *model : {mSchoolCells, mPayItemCells, mWeek1Cells, mWeek2Cells})
+        model->SetAllowUpdate(!locked);
+    for (shell::ArrayGridModel *model : {mPayItemCells, mWeek1Cells, mWeek2Cells})
+        model->SetBackground(locked ? std::optional<QColor>(kLocked) : std::nullopt);
 }
 
 void frmTeachersRelations::ShowView()
 {
+    if (views_->currentWidget() == sspReInsert)
+        return;
     const bool card = mEditing || mdi_.BrowseImage() == shell::kCardViewImage;
     views_->setCurrentWidget(card ? static_cast<QWidget *>(ssNewEdit) : tdbg);
 }
 
-void frmTeachersRelations::SetContractEditMode(bool editing)
+void frmTeachersRelations::ShowBrowseButtons(bool editing)
 {
-    mEditing = editing;
-    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit})
+    lbRows->setVisible(!editing);
+    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit}) {
         button->setVisible(!editing);
+        button->setEnabled(!editing);
+    }
+    cmdReInsert->setVisible(!editing);
     for (QPushButton *button : {cmdSave, cmdCancel}) {
         button->setVisible(editing);
         button->setEnabled(editing);
     }
-    cmdExit->setEnabled(!editing);
-    LockContractControls(!editing);
+}
+
+void frmTeachersRelations::SetContractEditMode(bool editing)
+{
     shell::EnableOtherForms(mdi_, kWindowName, !editing);
     shell::SetToolbarForForm(mdi_, kWindowName, !editing);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
-    if (editing) {
-        cmdNew->setEnabled(false);
-        cmdEdit->setEnabled(false);
-        cmdDelete->setEnabled(false);
-    } else {
+    ShowBrowseButtons(editing);
+    mEditing = editing;
+    if (!editing) {
         setWindowTitle(kCaption);
+        // Leaving the edit gives the buttons back only as far as the user's rights go.
         ApplyContractRights();
     }
     EnableRecordNavigation();
+    LockContractControls(!editing);
     ShowView();
 }
 
@@ -535,6 +1394,7 @@ void frmTeachersRelations::Activated()
         EmployeeMoved();
     ApplyContractRights();
     ShowView();
+    Control<QWidget>("chkGetDaysFromTimetable")->setVisible(true);
 }
 
 void frmTeachersRelations::EmployeeMoved()
@@ -548,16 +1408,146 @@ void frmTeachersRelations::EmployeeMoved()
     }
 }
 
+bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
+         type != QEvent::MouseButtonPress && type != QEvent::Enter) ||
+        !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget != this && !isAncestorOf(widget))
+        return QWidget::eventFilter(watched, event);
+    const QString name = widget->objectName();
+    if (type == QEvent::MouseButtonPress) {
+        // A click on a field's label explains the field; the focus stays where it is.
+        if (auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
+            ShowFieldHelp(label->text(), FieldHelp(label->buddy()->objectName()));
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::Enter) {
+        if (widget == cmdNew || widget == cmdEdit || widget == cmdDelete || widget == cmdSave ||
+            widget == cmdCancel || widget == lbInfo[0] || widget == lbInfo[1])
+            ShowFieldHelp(QString(), QString());
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusIn) {
+        FieldEntered(widget);
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusOut) {
+        if (name == QLatin1String("mhEndDate"))
+            EndDateLeft();
+        else if (name == QLatin1String("mhAverageAmnt"))
+            AverageAmountLeft();
+        else if (name == QLatin1String("tbEmploymentDate"))
+            EmploymentDateLeft();
+        else if (name == QLatin1String("tbPrevService"))
+            PrevServiceLeft();
+        else if (widget == cmbRelationType && mEditing && cmbRelationType->currentIndex() < 0 &&
+                 cmbRelationType->isEnabled())
+            QTimer::singleShot(0, this, [this] {
+                if (!mEditing || cmbRelationType->currentIndex() >= 0)
+                    return;
+                messages_.Warning(windowTitle(), QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend);
+                ssNewEdit->setCurrentIndex(kGeneralTab);
+                cmbRelationType->setFocus(Qt::OtherFocusReason);
+            });
+        else if (widget == lstOsyk) {
+            mOsykShowAll = false;
+            fraOsyk->hide();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Escape) {
+        PressCancelKey();
+        return true;
+    }
+    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && views_->currentWidget() == ssNewEdit) {
+        int code = key;
+        shell::TabKeyPaging(code, static_cast<QKeyEvent *>(event)->modifiers(), *ssNewEdit);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter in a grid that is not editing moves to the next row.
+        for (QTableView *grid :
+             {tdbgWeek[0], tdbgWeek[1], tdbgTeachersRelationsPayIn, tdbgSchools}) {
+            // While a cell is edited its editor has the keys, not the grid.
+            if (widget != grid)
+                continue;
+            const QModelIndex at = grid->currentIndex();
+            if (at.isValid() && at.row() + 1 < grid->model()->rowCount())
+                grid->setCurrentIndex(grid->model()->index(at.row() + 1, at.column()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTeachersRelations::FieldEntered(QWidget *widget)
+{
+    const QString name = widget->objectName();
+    if (name == QLatin1String("mhAverageAmnt"))
+        mAverageAmntOnFocus = Control<shell::NumberInput>("mhAverageAmnt")->Value().value_or(0);
+    const std::pair<QTableView *, const char *> grids[] = {
+        {tdbgWeek[0], "Ωρολόγιο Πρόγραμμα"},
+        {tdbgWeek[1], "Ωρολόγιο Πρόγραμμα 2ης Εβδομάδος"},
+        {tdbgSchools, "Ώρες/Ημέρες Εργασίας"},
+        {tdbgTeachersRelationsPayIn, "Ανάλυση Μισθού"}};
+    for (const auto &[grid, heading] : grids)
+        if (widget == grid)
+            return ShowFieldHelp(QString::fromUtf8(heading), GridHelp(grid->objectName()));
+    if (qobject_cast<QRadioButton *>(widget)) {
+        // A capacity shows its help only when it is chosen while editing.
+        if (name.startsWith(QLatin1String("obPayWay")))
+            ShowFieldHelp(static_cast<QRadioButton *>(widget)->text(), QString());
+        return;
+    }
+    if (!fields_.contains(name) || KeepsHelpLine(name))
+        return;
+    QString heading = Captions().value(name);
+    if (auto *box = qobject_cast<QCheckBox *>(widget))
+        heading = box->text();
+    else if (name == QLatin1String("mhEndDate"))
+        heading = Captions().value(QStringLiteral("mhStartDate"));
+    else if (name == QLatin1String("mhMaxLimit"))
+        heading = Captions().value(QStringLiteral("chkHasMaxLimit"));
+    ShowFieldHelp(heading, FieldHelp(name));
+    if (qobject_cast<QLineEdit *>(widget))
+        QTimer::singleShot(0, widget, [widget] { shell::SelectAllText(widget); });
+}
+
+void frmTeachersRelations::ShowFieldHelp(const QString &heading, const QString &text)
+{
+    lbInfo[0]->setText(heading);
+    lbInfo[1]->setText(text);
+}
+
+void frmTeachersRelations::PressCancelKey()
+{
+    if (views_->currentWidget() == sspReInsert)
+        cmdExitReInsert->click();
+    else if (mEditing)
+        cmdCancel->click();
+    else
+        cmdExit->click();
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
 void frmTeachersRelations::NewClicked()
 {
     if (mEditing || !MayDo(kNewRight) || mMasterId == 0)
         return;
     ClearContractForm();
-    mStartDateAtEdit.reset();
+    mStartDateAtEdit = kNoStartDate;
+    mAverageWageCopied = false;
+    setWindowTitle(QStringLiteral("Εισαγωγή Νέας Σύμβασης Εργαζομένου"));
     SetContractEditMode(true);
     setWindowTitle(QStringLiteral("Εισαγωγή Νέας Σύμβασης Εργαζομένου"));
-    mSnapshot = CardFields();
-    ssNewEdit->setCurrentIndex(0);
+    mSnapshot = TakeFieldsSnapshot();
+    ssNewEdit->setCurrentIndex(kGeneralTab);
     cmbRelationType->setFocus(Qt::OtherFocusReason);
 }
 
@@ -567,28 +1557,36 @@ void frmTeachersRelations::EditClicked()
         return;
     if (!loadRow())
         return;
+    mAverageWageCopied = false;
     mContractId = dDs->Field(QStringLiteral("Id")).toInt();
     SetContractEditMode(true);
     setWindowTitle(QStringLiteral("Διόρθωση Σύμβασης Εργαζόμενου"));
-    mStartDateAtEdit = mhStartDate->Date();
-    mSnapshot = CardFields();
+    if (const std::optional<QDate> start =
+            Control<shell::DateBox>("mhStartDate")->Date())
+        mStartDateAtEdit = *start;
+    else
+        mStartDateAtEdit = kNoStartDate;
+    mSnapshot = TakeFieldsSnapshot();
     // A stored contract keeps its type and pay way.
     cmbRelationType->setEnabled(false);
     for (QRadioButton *option : obPayWay)
         option->setEnabled(false);
-    if (ssNewEdit->currentIndex() == 0)
-        cmbRelationType->setFocus(Qt::OtherFocusReason);
+    QWidget *first[] = {cmbRelationType, tdbgTeachersRelationsPayIn, tdbgWeek[0], tdbgWeek[1],
+                        Control<QWidget>("tbTBranch"), nullptr, nullptr};
+    const int tab = ssNewEdit->currentIndex();
+    if (tab >= 0 && tab < 7 && first[tab])
+        first[tab]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTeachersRelations::CancelClicked()
 {
     if (!mEditing)
         return;
-    if (!(CardFields() == mSnapshot) &&
-        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
-                            shell::Answer::No))
+    if (!(mSnapshot && TakeFieldsSnapshot() == *mSnapshot) &&
+        !messages_.Question(windowTitle(), kCancelQuestion, shell::Answer::No))
         return;
     SetContractEditMode(false);
+    tdbg->setEnabled(true);
     ListRepositioned();
 }
 
@@ -599,6 +1597,130 @@ void frmTeachersRelations::Refuse(const QString &text, int tab, QWidget *focus)
     focus->setFocus(Qt::OtherFocusReason);
 }
 
+bool frmTeachersRelations::CheckContract(const ContractRecord &record, bool &existTimetable)
+{
+    const auto refuse = [this](const QString &text, int tab, QWidget *focus) {
+        Refuse(text, tab, focus);
+        return false;
+    };
+    const auto control = [this](const char *name) { return fields_.value(QString::fromUtf8(name)); };
+    if (record.Int("RelationId") == 0)
+        return refuse(QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend, kGeneralTab,
+                      cmbRelationType);
+    if (record.Int("PayWay") < 0)
+        return refuse(QStringLiteral("Λανθασμένο Είδος Σύμβασης!") + kPleaseMend, kGeneralTab,
+                      obPayWay[0]);
+    if (record.Int("RelationType") < 0)
+        return refuse(QStringLiteral("Λανθασμένη Ιδιότητα Εργαζομένου!") + kPleaseMend,
+                      kGeneralTab, obRelationType[1]);
+    const QDate start = record.Date("StartDate");
+    const QDate end = record.Date("EndDate");
+    if (!start.isValid())
+        return refuse(QStringLiteral("Λανθασμένη Ημ/νία Έναρξης Σύμβασης!") + kPleaseMend,
+                      kGeneralTab, control("mhStartDate"));
+    if ((Control<QComboBox>("cmbSubRelation")->currentIndex() == 1 && !end.isValid()) ||
+        (end.isValid() && end < start))
+        return refuse(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Σύμβασης!") + kPleaseMend,
+                      kGeneralTab, control("mhEndDate"));
+    const QDate suspendFrom = record.Date("SuspendDateFrom");
+    const QDate suspendTo = record.Date("SuspendDateTo");
+    if (suspendTo.isValid() && (!suspendFrom.isValid() || suspendTo < suspendFrom))
+        return refuse(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Αναστολής Σύμβασης!") + kPleaseMend,
+                      kGeneralTab, control("mhSuspendDateTo"));
+    int ticked = 0;
+    for (int i = 1; i <= 3; ++i)
+        ticked += Control<QCheckBox>(QStringLiteral("chkSupportOAEDCategory%1").arg(i)
+                                         .toUtf8()
+                                         .constData())
+                      ->isChecked();
+    if (ticked > 1)
+        return refuse(QStringLiteral("Μπορείτε να επιλέξετε μόνο μια επιδότηση!") + kPleaseMend,
+                      kInsuranceTab, control("chkSupportOAEDCategory1"));
+    if ((record.Number("MasterSupportPrc") != 0) != (ticked > 0))
+        return refuse(QStringLiteral("Λανθασμένη δήλωση στα στοιχεία επιδότησης και Ποσοστού!") +
+                          kPleaseMend,
+                      kInsuranceTab, control("mhMasterSupportPrc"));
+    if ((record.Number("MaxLimit") != 0) != record.Flag("HasMaxLimit"))
+        return refuse(QStringLiteral("Λανθασμένη δήλωση στα στοιχεία επιδότησης!") + kPleaseMend,
+                      kInsuranceTab, control("chkHasMaxLimit"));
+    bool anyValid = false;
+    for (int row = 0; row < mSchoolCells->RowCount(); ++row)
+        anyValid = anyValid || CellFlag(mSchoolCells->Cell(school::Valid, row));
+    if (!anyValid)
+        return refuse(QStringLiteral("Προσοχή! Πρέπει να συμπληρώσετε Ωρες/Ημέρες Εργασίας"),
+                      kGeneralTab, tdbgSchools);
+    const QString hired = record.Text("EmploymentDate").trimmed();
+    if (!hired.isEmpty() && !regional::ParseDate(hired, context_.Symbols()))
+        return refuse(QStringLiteral("Λανθασμένη μορφή ημερομηνίας Αναγγελίας Πρόσληψης. "
+                                     "Παρακαλώ διορθώστε με μορφή [ηη/μμ/εεεε]"),
+                      kServiceTab, control("tbEmploymentDate"));
+    // Lists left without a choice get their usual entry.
+    const std::pair<const char *, int> defaults[] = {{"cmbSpecialCaseForOAED", 0},
+                                                     {"cmbSupportProgramType", 0},
+                                                     {"cmbCharacterizationForOAED", 1},
+                                                     {"cmbRelationEndReason", 0}};
+    for (const auto &[list, entry] : defaults)
+        if (Control<QComboBox>(list)->currentIndex() < 0)
+            Control<QComboBox>(list)->setCurrentIndex(entry);
+    if (record.Flag("IsByOaed") && record.Text("OaedProgramCode").trimmed().isEmpty())
+        return refuse(QStringLiteral("Έχετε επιλέξει [Τοποθέτηση με πρόγραμμα απασχόλησης ΟΑΕΔ]. "
+                                     "Παρακαλώ συμπληρώστε τον κωδικό προγράμματος"),
+                      kServiceTab, control("tbOaedProgramCode"));
+    if (record.Flag("HasOaedEpidoma") && record.Text("EpidomaOaedCode").trimmed().isEmpty())
+        return refuse(QStringLiteral("Έχετε επιλέξει [Λήψη επιδόματος ανεργίας από ΟΑΕΔ]. "
+                                     "Παρακαλώ συμπληρώστε τον κωδικό ΟΑΕΔ"),
+                      kServiceTab, control("tbEpidomaOaedCode"));
+    if (Control<QComboBox>("cmbRelationStatus")->currentIndex() < 0)
+        return refuse(QStringLiteral("Πρέπει να συμπληρώσετε το [Καθεστώς Απασχόλησης]!") +
+                          kPleaseMend,
+                      kServiceTab, control("cmbRelationStatus"));
+
+    // The timetable, day by day: times in pairs, no hourly amount on rest or idle slots.
+    const bool twoWeeks = context_.TwoWeekTimetable;
+    const CellRows week1 = CardArrays().week1;
+    const CellRows week2 = CardArrays().week2;
+    existTimetable = HasTimetable(week1, week2, twoWeeks);
+    for (int day = 0; day < pay::kWeekDays; ++day) {
+        bool unpaired = false;
+        for (const CellRows *week : {&week1, &week2}) {
+            if (week == &week2 && !twoWeeks)
+                break;
+            for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+                const double from = CellNumber((*week)[day].value(pay::week::FromOf(slot)));
+                const double to = CellNumber((*week)[day].value(pay::week::ToOf(slot)));
+                unpaired = unpaired || (from > 0 && to == 0) || (from == 0 && to > 0);
+            }
+        }
+        if (unpaired) {
+            messages_.Warning(windowTitle(),
+                              QStringLiteral("Έχετε συμπληρώσει στο ωρολόγιο πρόγραμμα [Ώρα από] "
+                                             "χωρίς [Ώρα έως] ή το αντίστροφο. Παρακαλώ διορθώστε"));
+            return false;
+        }
+        for (const CellRows *week : {&week1, &week2}) {
+            if (week == &week2 && !twoWeeks)
+                break;
+            bool priced = false;
+            for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+                const QString kind = WorkTypeKind(
+                    context_.AppDatabase,
+                    std::int64_t(CellNumber((*week)[day].value(pay::week::TypeOf(slot)))));
+                priced = priced ||
+                         ((kind == QStringLiteral("ΑΝ") || kind == QStringLiteral("ΜΕ")) &&
+                          CellNumber((*week)[day].value(pay::week::AmountOf(slot))) > 0);
+            }
+            if (priced) {
+                messages_.Warning(windowTitle(),
+                                  QStringLiteral("Έχετε επιλέξει στο ωρολόγιο πρόγραμμα απασχόληση "
+                                                 "[ΜΗ ΕΡΓΑΣΙΑΣ] ή [ΑΝΑΠΑΥΣΗΣ], και έχετε "
+                                                 "συμπληρώσει [Ωρομίσθιο]. Παρακαλώ διορθώστε"));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void frmTeachersRelations::SaveContract()
 {
     if (!mEditing)
@@ -606,13 +1728,37 @@ void frmTeachersRelations::SaveContract()
     // A save is a new contract or a change: each needs its right.
     if (!MayDo(mContractId > 0 ? kEditRight : kNewRight))
         return;
-    const ContractFields fields = CardFields();
-    if (mContractId > 0 && fields == mSnapshot) {
+    ContractRecord record = CardRecord();
+    const QString special = record.Text("TSpecialInsurance").trimmed();
+    const QString kad = record.Text("TKAD").trimmed();
+    const QString speciality = record.Text("TSpecialityCode").trimmed();
+    const QString pack = record.Text("TCoverPackCode").trimmed();
+    try {
+        if ((special.isEmpty() || special == QLatin1String("00")) && !kad.isEmpty() &&
+            !speciality.isEmpty() && !pack.isEmpty() &&
+            !OsykCombinationExists(context_.AppDatabase, kad, speciality, pack)) {
+            shell::Message question;
+            question.icon = shell::MessageIcon::Warning;
+            question.buttons = shell::MessageButtons::YesNo;
+            question.title = windowTitle();
+            question.text = QStringLiteral("Προσοχή! Παρουσιάστηκε λανθασμένος συνδιασμός κωδικών "
+                                           "(ΚΑΔ-ΕΙΔΙΚΟΤΗΤΑΣ-ΚΠΚ)! \r\n"
+                                           "Θέλετε να συνεχίσετε στην αποθήκευση των στοιχείων;");
+            question.defaultAnswer = shell::Answer::No;
+            if (messages_.Show(question) != shell::Answer::Yes)
+                return;
+        }
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+        return;
+    }
+    if (mContractId > 0 && mSnapshot && TakeFieldsSnapshot() == *mSnapshot) {
         SetContractEditMode(false);
         ListRepositioned();
         return;
     }
-    if (mStartDateAtEdit && fields.startDate != mStartDateAtEdit) {
+    if (mStartDateAtEdit && *mStartDateAtEdit != kNoStartDate &&
+        record.Date("StartDate") != *mStartDateAtEdit) {
         const QString text =
             QStringLiteral("Προσοχή! Αλλάξατε την Ημ/νία Έναρξης Σύμβασης\r\n\r\n"
                            "Σε περίπτωση που θέλετε να κάνετε επαναπρόσληψη του Εργαζομένου "
@@ -624,36 +1770,39 @@ void frmTeachersRelations::SaveContract()
                            "νέα Σύμβαση τις Ημ/νίες Έναρξης και Λήξης Σύμβασης που θέλετε.\r\n\r\n"
                            "Είσαστε σίγουροι ότι θέλετε να αλλάξετε την Ημ/νία Εναρξης;");
         if (!messages_.Question(windowTitle(), text, shell::Answer::No)) {
-            mhStartDate->setFocus(Qt::OtherFocusReason);
+            Control<QWidget>("mhStartDate")->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
-    if (fields.relationId == 0)
-        return Refuse(QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend, 0, cmbRelationType);
-    if (fields.payWay < 0)
-        return Refuse(QStringLiteral("Λανθασμένο Είδος Σύμβασης!") + kPleaseMend, 0, obPayWay[0]);
-    if (fields.relationType < 0)
-        return Refuse(QStringLiteral("Λανθασμένη Ιδιότητα Εργαζομένου!") + kPleaseMend, 0,
-                      obRelationType[1]);
-    if (!fields.startDate)
-        return Refuse(QStringLiteral("Λανθασμένη Ημ/νία Έναρξης Σύμβασης!") + kPleaseMend, 0,
-                      mhStartDate);
-    if ((cmbSubRelation->currentIndex() == 1 && !fields.endDate) ||
-        (fields.endDate && *fields.endDate < *fields.startDate))
-        return Refuse(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Σύμβασης!") + kPleaseMend, 0,
-                      mhEndDate);
-
+    ContractSave save;
+    try {
+        if (!CheckContract(record, save.existTimetable))
+            return;
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+        return;
+    }
+    // The checks may have given empty lists their usual entry.
+    record = CardRecord();
+    save.id = mContractId;
+    save.masterId = mMasterId;
+    save.companyId = mCompanyId;
+    save.record = record;
+    save.arrays = CardArrays();
+    save.averageWageCopied = mAverageWageCopied;
     std::int64_t saved = 0;
     try {
         const shell::WaitCursor wait;
-        saved = WriteContract(context_.AppDatabase, mContractId, mMasterId, mCompanyId, fields);
+        saved = WriteContract(context_.AppDatabase, save);
     } catch (const std::exception &error) {
         FailAndClose(kSaveLocation, error);
         return;
     }
     mContractId = saved;
-    SetContractEditMode(false);
+    mEditing = false;
     dDs->Refresh();
+    tdbg->setEnabled(true);
+    SetContractEditMode(false);
     dDs->FindByKey(QStringLiteral("Id"), saved);
     mRecordCount = dDs->RecordCount();
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
@@ -698,6 +1847,82 @@ void frmTeachersRelations::DeleteClicked()
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
 }
 
+void frmTeachersRelations::ShowReInsertPanel(bool show)
+{
+    shell::EnableOtherForms(mdi_, kWindowName, !show);
+    shell::SetToolbarForForm(mdi_, kWindowName, !show);
+    tdbg->setEnabled(!show);
+    sspReInsert->setEnabled(show);
+    if (show) {
+        views_->setCurrentWidget(sspReInsert);
+        // No other employee while the panel is up.
+        cmdNext->setEnabled(false);
+        cmdPrevious->setEnabled(false);
+        for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdReInsert, cmdExit})
+            button->setEnabled(false);
+        return;
+    }
+    views_->setCurrentWidget(tdbg);
+    setWindowTitle(QStringLiteral("Σύμβαση Εργαζομένου"));
+    ShowView();
+    cmdReInsert->setEnabled(true);
+    cmdExit->setEnabled(true);
+    ApplyContractRights();
+    EnableRecordNavigation();
+}
+
+void frmTeachersRelations::ReInsertClicked()
+{
+    // A re-insert makes a new contract.
+    if (mEditing || !MayDo(kNewRight))
+        return;
+    if (dDs->IsEmpty()) {
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Δεν υπάρχουν διαθέσιμες Συμβάσεις για Επανεγγραφή!"));
+        return;
+    }
+    dDsReInsert->SetRecordSource(OneContractSql(dDs->Field(QStringLiteral("Id")).toInt()));
+    dDsReInsert->Refresh();
+    ShowReInsertPanel(true);
+}
+
+void frmTeachersRelations::ExitReInsert()
+{
+    ShowReInsertPanel(false);
+}
+
+void frmTeachersRelations::ReInsertContract()
+{
+    if (mEditing || !MayDo(kNewRight) || dDsReInsert->IsEmpty())
+        return;
+    const std::int64_t id = dDsReInsert->Field(QStringLiteral("Id")).toInt();
+    if (!ReadContract(context_.AppDatabase, id)) {
+        messages_.Warning(windowTitle(), QStringLiteral("H Σύμβαση έχει διαγραφεί από άλλο Χρήστη!"));
+        return;
+    }
+    mStartDateAtEdit = kNoStartDate;
+    mAverageWageCopied = false;
+    mContractId = 0;
+    shell::EnableOtherForms(mdi_, kWindowName, false);
+    shell::SetToolbarForForm(mdi_, kWindowName, false);
+    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    ShowBrowseButtons(true);
+    mEditing = true;
+    LockContractControls(false);
+    cmdNext->setEnabled(false);
+    cmdPrevious->setEnabled(false);
+    views_->setCurrentWidget(ssNewEdit);
+    setWindowTitle(QStringLiteral("Επανεγγραφή Σύμβασης Εργαζομένου"));
+    ssNewEdit->setCurrentIndex(kGeneralTab);
+    for (const CardField &field : CardFieldTable())
+        if (field.kind == FieldKind::Date && QByteArray(field.column) != "RealEndDate" &&
+            QByteArray(field.column) != "LastWorkingDate")
+            SetField(field, QDate());
+    Control<QWidget>("mhStartDate")->setFocus(Qt::OtherFocusReason);
+    // Cancel always asks, until a contract type is chosen.
+    mSnapshot.reset();
+}
+
 void frmTeachersRelations::FailAndClose(const QString &location, const std::exception &error)
 {
     shell::ShowException(messages_, windowTitle(), location, error);
@@ -709,10 +1934,8 @@ void frmTeachersRelations::FailAndClose(const QString &location, const std::exce
 void frmTeachersRelations::closeEvent(QCloseEvent *event)
 {
     if (!people::ClosedByProgram(*this) && mEditing) {
-        if (!(CardFields() == mSnapshot) &&
-            !messages_.Question(windowTitle(),
-                                QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
-                                shell::Answer::No)) {
+        if (!(mSnapshot && TakeFieldsSnapshot() == *mSnapshot) &&
+            !messages_.Question(windowTitle(), kCancelQuestion, shell::Answer::No)) {
             event->ignore();
             return;
         }

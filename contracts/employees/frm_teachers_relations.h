@@ -2,15 +2,18 @@
 
 #include "contracts/employees/contract_store.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -19,6 +22,7 @@ class QTableView;
 class QToolButton;
 
 namespace shell {
+class ArrayGridModel;
 class DateBox;
 class MessageService;
 class NumberInput;
@@ -33,9 +37,16 @@ class CurrentEmployee;
 
 namespace contracts {
 
+// What the card holds, for telling whether it was changed since the edit began.
+struct CardSnapshot {
+    ContractRecord record;
+    ContractArrays arrays;
+    bool operator==(const CardSnapshot &) const = default;
+};
+
 // The contracts of the employee on which the employees window's list stands, in the current
-// company: a list and a card, with new, edit, save, cancel and delete. It follows the employee
-// window's list and moves it with its own next and previous buttons.
+// company: a list and a card of seven tabs, with new, edit, save, cancel, delete and re-insert.
+// It follows the employee window's list and moves it with its own next and previous buttons.
 class frmTeachersRelations : public QWidget {
     Q_OBJECT
 public:
@@ -49,39 +60,115 @@ public:
     std::int64_t ContractId() const { return mContractId; }
     QTableView *ListGrid() const { return tdbg; }
 
+    // The arrays behind the card's grids.
+    shell::ArrayGridModel &Schools() const { return *mSchoolCells; }
+    shell::ArrayGridModel &PayItems() const { return *mPayItemCells; }
+    shell::ArrayGridModel &Week(int week) const { return week == 1 ? *mWeek1Cells : *mWeek2Cells; }
+
     // Commands; each checks the user's right itself.
     void NewClicked();
     void EditClicked();
     void CancelClicked();
     void DeleteClicked();
     void SaveContract();
+    void ReInsertClicked();
+    void ReInsertContract();
+    void ExitReInsert();
+
+    // Beeps so far: a wrong value in a grid is replaced with a beep.
+    int Beeps() const { return beeps_; }
+    // The amount the engine gives one earnings item of the listed contract, into its row.
+    void ComputeItemAmount(int row);
+    // The timetable tools: clear a week, copy into a week from the other, copy the average wage.
+    void ClearWeekClicked(int index);
+    void CopyFromOtherWeek(int targetWeek, int entry);
+    void CopyAverageWageToTimetable(bool askAsChanged, int weeks);
+    // The insurance and employment-service code lists (0 to 5).
+    void OpenCodeList(int list);
+    void PickCode();
 
     QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Building.
+    QWidget *MakeField(const CardField &field);
+    QWidget *BuildGeneralTab();
+    QWidget *BuildWeekTab(int week);
+    QWidget *BuildInsuranceTab();
+    QWidget *BuildServiceTab();
+    QWidget *BuildDigitalTab();
+    QWidget *Group(const QString &title, const QStringList &rows);
     void BuildCard();
+    void BuildGrids();
+    void BuildReInsertPanel();
+    void BuildCodeList();
+    void FieldEntered(QWidget *widget);
     void FillContractCombos();
+    template <typename T> T *Control(const char *name) const
+    {
+        return qobject_cast<T *>(fields_.value(QString::fromUtf8(name)));
+    }
+
+    // The card.
     void LoadCompanyHours();
     void ClearContractForm();
-    void ShowFields(const ContractFields &fields);
-    ContractFields CardFields() const;
-    // Reads the list's current contract again; false (after saying so) when it is gone.
+    void ShowRecord(const ContractRecord &record);
+    ContractRecord CardRecord() const;
+    void SetField(const CardField &field, const QVariant &value);
+    QVariant FieldValue(const CardField &field) const;
+    ContractArrays CardArrays() const;
+    CardSnapshot TakeFieldsSnapshot() const;
+    void SetRows(shell::ArrayGridModel &model, const CellRows &rows);
+    void LoadSchools();
+    void ContractTypeChosen();
+    void WeekTotal(int week);
+    void ShowEarningsHint();
+    std::optional<int> ListPayWay() const;
+
+    // Rules of the card's fields, called by the user's edits and, in their order, by the
+    // clearing and the load.
+    void WireRules();
+    void PayWayClicked(int index);
+    void ApplyPayWayLook(int index);
+    void RelationTypeClicked(int index);
+    void BonusBoxRule();
+    void BasicRelationRule();
+    void EndDateLeft();
+    void AverageAmountLeft();
+    void DaysFromTimetableClicked();
+    void MinusBonusesClicked();
+    void EmploymentDateLeft();
+    void PrevServiceLeft();
+    void OpenTaxScales();
+    void EarningsChanged();
+    void ShowFieldHelp(const QString &heading, const QString &text);
+    void Beep();
+    bool SchoolRowHasHours(int row) const;
+    bool AnyDepartmentValid(int skipRow) const;
+
+    // Reads the list's current contract again; false (after saying so) when it is gone or the
+    // load failed.
     bool loadRow();
     void ListRepositioned();
     void ApplyContractRights();
     void SetContractEditMode(bool editing);
+    void ShowBrowseButtons(bool editing);
     void LockContractControls(bool locked);
     void ShowView();
     void EnableRecordNavigation();
     void Activated();
     void EmployeeMoved();
     bool MayDo(int right) const;
+    void ShowReInsertPanel(bool show);
+    void PressCancelKey();
     // Goes to the card's tab and field after a failed check.
     void Refuse(const QString &text, int tab, QWidget *focus);
+    bool CheckContract(const ContractRecord &record, bool &existTimetable);
     void FailAndClose(const QString &location, const std::exception &error);
 
     shell::WorkingContext &context_;
@@ -89,43 +176,68 @@ private:
     shell::frmMdi &mdi_;
     QPointer<people::CurrentEmployee> employee_;
     shell::RecordList *dDs = nullptr;
+    shell::RecordList *dDsReInsert = nullptr;
 
     std::int64_t mMasterId = 0;
     std::int64_t mCompanyId = 0;
     std::int64_t mContractId = 0;
     int mRecordCount = 0;
     QString mRights;
+    QString mCompanyWorkingHours;
     bool mEditing = false;
-    ContractFields mSnapshot;
+    bool mAverageWageCopied = false;
+    double mWeekHoursSum = 0;
+    // A re-insert always asks before its card is dropped.
+    std::optional<CardSnapshot> mSnapshot;
     std::optional<QDate> mStartDateAtEdit;
     bool placed_ = false;
+    int beeps_ = 0;
+    double mAverageAmntOnFocus = 0;
+    int mOsykListIndex = 0;
+    QString mOsykSortField;
+    bool mOsykShowAll = false;
+    QWidget *fraOsyk = nullptr;
+    QListWidget *lstOsyk = nullptr;
+    QLabel *lbAll = nullptr;
 
+    shell::ArrayGridModel *mSchoolCells = nullptr;
+    shell::ArrayGridModel *mPayItemCells = nullptr;
+    shell::ArrayGridModel *mWeek1Cells = nullptr;
+    shell::ArrayGridModel *mWeek2Cells = nullptr;
+
+    QHash<QString, QWidget *> fields_;
     QLabel *lbGeneral = nullptr;
     QToolButton *cmdPrevious = nullptr;
     QToolButton *cmdNext = nullptr;
     QStackedWidget *views_ = nullptr;
     QTableView *tdbg = nullptr;
     QTabWidget *ssNewEdit = nullptr;
+    QTableView *tdbgSchools = nullptr;
+    QTableView *tdbgTeachersRelationsPayIn = nullptr;
+    std::array<QTableView *, 2> tdbgWeek{};
+    std::array<QLabel *, 2> lbHoursSum{};
+    std::array<QPushButton *, 2> cmdClearTimetable{};
+    std::array<QPushButton *, 2> cmdInitializeTimetable{};
+    QComboBox *cmbMoveFrom2ndWeekHours = nullptr;
+    QComboBox *cmbMoveFrom1stWeekHours = nullptr;
+    QLabel *lbCopyFrom2nd = nullptr;
+    QLabel *lbApodoxes = nullptr;
+    std::array<QLabel *, 2> lbInfo{};
     QComboBox *cmbRelationType = nullptr;
     std::array<QRadioButton *, 3> obPayWay{};
     std::array<QRadioButton *, 3> obRelationType{};
-    QComboBox *cmbEnabledRelation = nullptr;
-    QComboBox *cmbSubRelation = nullptr;
-    QComboBox *cmbBasicRelation = nullptr;
-    shell::DateBox *mhStartDate = nullptr;
-    shell::DateBox *mhEndDate = nullptr;
-    QComboBox *cmbIKABaseOnDay = nullptr;
-    QComboBox *cmbFMYBaseOnPrc = nullptr;
-    shell::NumberInput *mhWeeklyHours = nullptr;
-    shell::NumberInput *mhIKADays = nullptr;
-    QLineEdit *tbTWorkingHours = nullptr;
     QLabel *lbRows = nullptr;
     QPushButton *cmdNew = nullptr;
     QPushButton *cmdEdit = nullptr;
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdReInsert = nullptr;
     QPushButton *cmdExit = nullptr;
+    QWidget *sspReInsert = nullptr;
+    QTableView *tdbgReInsert = nullptr;
+    QPushButton *cmdNewReInsert = nullptr;
+    QPushButton *cmdExitReInsert = nullptr;
 };
 
 } // namespace contracts

@@ -39,6 +39,8 @@ TEST_F(DialogTest, CompanyChangeRewritesTheContextAndClosesEveryOtherWindow)
     db().Execute(QStringLiteral("UPDATE Companies SET Photo = ?, PhotoExtension = 'png' "
                                 "WHERE Id = 2"),
                  {picture});
+    db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 2"));
+    context.TwoWeekTimetable = false;
     shell::frmChangeCompany dialog(context, messages, host);
     dialog.show();
     auto *list = Find<QListWidget>(&dialog, QStringLiteral("lstCompanies"));
@@ -53,6 +55,7 @@ TEST_F(DialogTest, CompanyChangeRewritesTheContextAndClosesEveryOtherWindow)
     EXPECT_EQ(context.CurrentCompanyName, QStringLiteral("Βήτα Γλώσσες"));
     EXPECT_EQ(context.CurrentCompanyTaxNo, QStringLiteral("099999999"));
     EXPECT_EQ(context.CurrentCompanyType, 2);
+    EXPECT_TRUE(context.TwoWeekTimetable);
     EXPECT_EQ(host.panels[2], QStringLiteral("Βήτα Γλώσσες"));
     // The pay window goes too: the host is asked on behalf of the company dialog.
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("opened:frmChangeCompany"),

@@ -108,6 +108,8 @@ TEST_F(LoginTest, CorrectCodeSetsTheWorkingContextAndMarksTheWorkstation)
     data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo, CompanyType) "
                                      "VALUES (1, 'Άλφα Φροντιστήριο', '094014201', 1), "
                                      "(2, 'Βήτα Γλώσσες', '099999999', 2)"));
+    data.db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 2"));
+    context.TwoWeekTimetable = false;
     data.db().Execute(QStringLiteral("UPDATE Stations SET PreviousCompanyId = 2, "
                                      "PreviousPayTermId = 3 WHERE Code = 1"));
     ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
@@ -123,6 +125,8 @@ TEST_F(LoginTest, CorrectCodeSetsTheWorkingContextAndMarksTheWorkstation)
     EXPECT_EQ(context.CurrentCompanyName, QStringLiteral("Βήτα Γλώσσες"));
     EXPECT_EQ(context.CurrentCompanyTaxNo, QStringLiteral("099999999"));
     EXPECT_EQ(context.CurrentCompanyType, 2);
+    // Known before any window that reads it opens.
+    EXPECT_TRUE(context.TwoWeekTimetable);
     EXPECT_EQ(context.CurrentPayTermId, 3);
     EXPECT_EQ(context.CurrentPayTermName, QStringLiteral("Μάρτιος"));
     EXPECT_EQ(context.WorkDate, QDate(2025, 3, 31));

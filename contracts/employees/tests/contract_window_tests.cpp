@@ -1,6 +1,6 @@
 #include "contracts/employees/frm_teachers_relations.h"
 #include "contracts/employees/windows.h"
-#include "people/tests/people_fixture.h"
+#include "contracts/employees/tests/contract_fixture.h"
 #include "people/windows.h"
 #include "testing/window_grab.h"
 
@@ -16,59 +16,7 @@
 namespace {
 
 using shelltest::Find;
-
-class ContractWindowTest : public peopletest::PeopleTest {
-protected:
-    std::int64_t Type(const QString &name)
-    {
-        db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES (?)"), {name});
-        return db().LastInsertId();
-    }
-    std::int64_t Contract(std::int64_t person, std::int64_t type, int payWay, bool active,
-                          const QString &start)
-    {
-        db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
-                                    "RelationId, PayWay, EnabledRelation, StartDate) "
-                                    "VALUES (?, 1, ?, ?, ?, ?)"),
-                     {qlonglong(person), qlonglong(type), payWay, active ? -1 : 0, start});
-        return db().LastInsertId();
-    }
-    void Rights(const QString &rights)
-    {
-        const auto yes = [&](int i) { return rights.at(i) == QLatin1Char('t') ? -1 : 0; };
-        db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
-                                    "UserNew, UserEdit, UserDelete) VALUES (1, "
-                                    "'frmTeachersRelations', -1, ?, ?, ?)"),
-                     {yes(0), yes(1), yes(2)});
-    }
-    contracts::frmTeachersRelations *OpenContracts()
-    {
-        if (!mdi) {
-            Open(shell::ProgramWindows(
-                {people::RegisterPeopleWindows, contracts::RegisterEmployeeContractWindows}));
-            mdi->show();
-            mdi->Activate();
-        }
-        if (!mdi->ChildWindow(QStringLiteral("frmTeachers")) && !OpenList())
-            return nullptr;
-        mdi->MenuEntry(QStringLiteral("mnuTeachers_1"))->trigger();
-        return qobject_cast<contracts::frmTeachersRelations *>(
-            mdi->ChildWindow(QStringLiteral("frmTeachersRelations")));
-    }
-    QString Cell(QWidget *window, int row, int column)
-    {
-        QAbstractItemModel *model = Find<QTableView>(window, QStringLiteral("tdbg"))->model();
-        return model->data(model->index(row, column)).toString();
-    }
-    void Fill(QWidget *window, int type, const QString &start, const QString &end = QString())
-    {
-        Find<QComboBox>(window, QStringLiteral("cmbRelationType"))->setCurrentIndex(type);
-        Find<QRadioButton>(window, QStringLiteral("obPayWay1"))->setChecked(true);
-        Find<QRadioButton>(window, QStringLiteral("obRelationType1"))->setChecked(true);
-        Find<QLineEdit>(window, QStringLiteral("mhStartDate"))->setText(start);
-        Find<QLineEdit>(window, QStringLiteral("mhEndDate"))->setText(end);
-    }
-};
+using contractstest::ContractWindowTest;
 
 TEST_F(ContractWindowTest, OpensOnTheEmployeeAndListsHisContracts)
 {
@@ -202,7 +150,8 @@ TEST_F(ContractWindowTest, AnUnchangedContractWritesNothingAndAStartChangeIsAske
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t id =
         Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
-    db().Execute(QStringLiteral("UPDATE TeachersRelations SET RelationType = 1 WHERE Id = ?"),
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET RelationType = 1, RelationStatus = 0 "
+                                "WHERE Id = ?"),
                  {qlonglong(id)});
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
@@ -330,14 +279,24 @@ TEST_F(ContractWindowTest, TheCompanysTimetableWeeksAreSetAtLoad)
 
 TEST_F(ContractWindowTest, CardScreenshot)
 {
-    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
-    Contract(person, Type(QStringLiteral("Καθηγητές Φροντιστηρίου")), 1, true,
-             QStringLiteral("2024-09-01"));
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές Φροντιστηρίου"));
+    Items(type, 4);
+    Departments(3);
+    const std::int64_t work = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
+    db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 1"));
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
-    Click(window, QStringLiteral("cmdEdit"));
-    if (!fixtures::GrabWindow(window, QStringLiteral("contracts_card")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    Click(window, QStringLiteral("cmdNew"));
+    Fill(window, 0, QStringLiteral("01/09/2024"));
+    TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 2, qlonglong(work));
+    TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 3, QStringLiteral("4"));
+    auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        if (!fixtures::GrabWindow(window, QStringLiteral("contracts_card_%1").arg(tab)))
+            GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    }
 }
 
 } // namespace
