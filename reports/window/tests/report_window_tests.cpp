@@ -19,6 +19,13 @@ using shelltest::Find;
 
 class ReportWindowTest : public shelltest::MdiTest {
 protected:
+    // Each test builds the catalogue it needs.
+    void SetUp() override
+    {
+        MdiTest::SetUp();
+        db().Execute(QStringLiteral("DELETE FROM Scripts"));
+    }
+
     std::int64_t AddScript(int menu, int number, int order, bool system, const QString &title,
                            bool statistic = false, bool form = false)
     {
