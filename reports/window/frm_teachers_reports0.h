@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/window/filter_controls.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -41,6 +43,8 @@ public:
     void cmdOtherFilters_Click();
     // True: back to the catalogue; false: the filter panel of the opened report.
     void ShowMainFilters(bool backToCatalogue);
+    // Shows or hides the display month by the pay term chosen in From.
+    void ShowPayMonthChoice();
     void RefreshSetupTitles();
     QString ReportTitleWithSetup() const;
 
@@ -57,6 +61,10 @@ protected:
 private:
     void BuildCatalogue();
     void BuildMainFilters();
+    void ApplyDefaults();
+    void ArrangeStack();
+    void SetPayTermFrom(int index);
+    void PlaceWarning();
     void FillAccountantBoxes(QLineEdit *const *boxes);
     void OpenSetupStore();
     void FillSetupList();
@@ -85,6 +93,14 @@ private:
     QPushButton *cmdExit = nullptr;
 
     QGroupBox *sspMainFilters = nullptr;
+    QWidget *stackArea_ = nullptr;
+    QComboBox *cmbBranch = nullptr;
+    QLabel *lbBranch = nullptr;
+    QPushButton *cmdSchools = nullptr;
+    QPushButton *cmdRelations = nullptr;
+    QPushButton *cmdCategories = nullptr;
+    QPushButton *cmdTeachers = nullptr;
+    QLabel *lbfor510 = nullptr;
     QComboBox *cmbOrder = nullptr;
     QComboBox *cmbPause = nullptr;
     QComboBox *cmbReportType = nullptr;
@@ -104,6 +120,7 @@ private:
     QRadioButton *ob517XML[3] = {};
     QLineEdit *tbAccountantText[7] = {};
     QLineEdit *tbAccountant712[7] = {};
+    FilterControls f_;
 };
 
 } // namespace reports
