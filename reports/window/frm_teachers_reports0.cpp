@@ -170,7 +170,7 @@ void frmTeachersReports0::BuildMainFilters()
     fcPParam->setObjectName(QStringLiteral("fcPParam"));
     cmbSetupTitles = Combo(QStringLiteral("cmbSetupTitles"));
     cmbSetupTitles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbSetupTitles->setMinimumContentsLength(30);
+    cmbSetupTitles->setMinimumContentsLength(20);
     cmdEdit = Button(QStringLiteral("cmdEdit"), QStringLiteral("Στοιχεία Εκτύπωσης"));
     auto *setups = new QHBoxLayout(fcPParam);
     setups->addWidget(cmbSetupTitles, 1);
@@ -253,7 +253,8 @@ void frmTeachersReports0::BuildMainFilters()
     stackArea_->setMinimumSize(600, 430);
     auto place = [this](QWidget *widget, int left, int top, int width, int height = kRowHeight) {
         widget->setParent(stackArea_);
-        widget->setGeometry(left, top, width, height);
+        widget->setFixedSize(width, height);
+        widget->move(left, top);
     };
     auto *heading = Label(QStringLiteral("lbScrpitTitle"), QStringLiteral("Φίλτρα Επιλογής"));
     QFont bold = heading->font();
@@ -278,7 +279,7 @@ void frmTeachersReports0::BuildMainFilters()
     for (QPushButton *button : {cmdSchools, cmdRelations, cmdCategories, cmdTeachers,
                                 cmdOtherFilters, cmdPrintParameters})
         place(button, kStackLeft, 116, 220);
-    place(fcPParam, kStackLeft, 116, 440, 62);
+    place(fcPParam, kStackLeft, 116, 430, 62);
     place(Label(QStringLiteral("lbReportType"), QStringLiteral("Επιλέξτε τον τύπο της εκτύπωσης")),
           kStackLeft + 240, 116, 240);
     place(cmbReportType, kStackLeft + 240, 143, 200);
@@ -647,7 +648,7 @@ void frmTeachersReports0::PlaceWarning()
     if (frFMY->isHidden())
         return;
     const QWidget *above = wRptCode == 514 ? static_cast<QWidget *>(fcPParam) : cmdPrintParameters;
-    const int width = 560;
+    const int width = 540;
     frFMY->setGeometry(kStackLeft - 100, above->y() + above->height(), width,
                        frFMY->heightForWidth(width) > 0 ? frFMY->heightForWidth(width)
                                                          : frFMY->sizeHint().height());
