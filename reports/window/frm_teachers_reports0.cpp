@@ -84,8 +84,9 @@ template <typename F> void frmTeachersReports0::Guarded(const char *location, F 
 
 frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
                                          shell::MessageService &messages, shell::frmMdi &mdi,
-                                         QWidget *parent)
-    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
+                                         ReportProviders providers, QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi),
+      providers_(std::move(providers))
 {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Εκτυπώσεις Εργαζομένων"));
@@ -314,15 +315,18 @@ void frmTeachersReports0::BuildMainFilters()
     connect(cmdOtherFilters, &QPushButton::clicked, this,
             &frmTeachersReports0::cmdOtherFilters_Click);
     connect(cmdCloseMainFilters, &QPushButton::clicked, this, [this] { ShowMainFilters(true); });
-    connect(cmdShow, &QPushButton::clicked, this, [this] { RunReport(kScreen, QString()); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { RunReport(kPrinter, QString()); });
+    connect(cmdShow, &QPushButton::clicked, this,
+            [this] { ClickRun("cmdShow_Click", kScreen, QString()); });
+    connect(cmdPrint, &QPushButton::clicked, this,
+            [this] { ClickRun("cmdPrint_Click", kPrinter, QString()); });
     connect(cmdPrintParameters, &QPushButton::clicked, this,
-            [this] { RunReport(kPrintParameters, QString()); });
+            [this] { ClickRun("cmdPrintParameters_Click", kPrintParameters, QString()); });
     connect(cmdFile, &QPushButton::clicked, this, [this] {
-        RunReport(kFile, FileText(CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
+        ClickRun("cmdFile_Click", kFile,
+                 FileText(CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
     });
     connect(cmdEdit, &QPushButton::clicked, this, [this] {
-        RunReport(kPrintDetails, QString());
+        ClickRun("cmdEdit_Click", kPrintDetails, QString());
         Guarded("cmdEdit_Click", [this] { RefreshSetupTitles(); });
     });
 }
@@ -718,11 +722,173 @@ QString frmTeachersReports0::ReportTitleWithSetup() const
     return wScriptTitle;
 }
 
-void frmTeachersReports0::RunReport(int action, const QString &fileText)
+void frmTeachersReports0::ClickRun(const char *handler, int action, const QString &reportText)
 {
-    Q_UNUSED(action);
-    Q_UNUSED(fileText);
-    messages_.Info(windowTitle(), QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη."));
+    Guarded(handler, [&] { RunReport(action, QString(), reportText); });
+}
+
+namespace {
+
+ListChoice Ticked(const QListWidget &list, bool inForce)
+{
+    ListChoice choice;
+    choice.inForce = inForce;
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem *item = list.item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        choice.data.push_back(item->data(Qt::UserRole));
+        choice.texts << item->text();
+    }
+    return choice;
+}
+
+bool Bold(const QWidget *button)
+{
+    return button->font().bold();
+}
+
+} // namespace
+
+FilterSnapshot frmTeachersReports0::ReadFilters() const
+{
+    FilterSnapshot f;
+    f.code = wRptCode;
+    f.orderIndex = cmbOrder->currentIndex();
+    f.pauseIndex = cmbPause->currentIndex();
+    f.branchIndex = cmbBranch->currentIndex();
+    f.branchText = cmbBranch->currentText();
+    f.viewExtraFirst = f_.cmbViewExtra->currentIndex() == 0;
+    f.xmlOption = CheckedIndex(obXML, 5);
+    f.reportTypeIndex = cmbReportType->currentIndex();
+    f.payMonthsCount = f_.cmbPayMonths->count();
+    f.relations = Ticked(*f_.lstRelations, Bold(cmdRelations));
+    // The departments act only where the report offers them.
+    f.schools = Ticked(*f_.lstSchools, !cmdSchools->isHidden() && Bold(cmdSchools));
+    f.categories = Ticked(*f_.lstCategories, Bold(cmdCategories));
+    f.payTerms = Ticked(*f_.lstPayTerms, true);
+    f.teachers = Ticked(*f_.lstTeachers, true);
+    f.funds = Ticked(*f_.lstSystemPayOut, Bold(cmdOtherFilters));
+
+    for (QComboBox *combo :
+         {f_.cmbPayTermFrom, f_.cmbPayTermTo, f_.cmbPayMonths, f_.cmbViewExtra, f_.cmbSecondPage,
+          f_.cmbReceiptText, f_.cmbHours, f_.cmbReport, f_.cmbBaseAmnt, f_.cmbAPD_Type,
+          f_.cmbAPD_Repeat_Type, f_.cmbAPD_Freq, f_.cmbAPD_Month, f_.cmbFMY_Month,
+          cmbReportType})
+        if (combo->currentIndex() >= 0)
+            f.values.insert(combo->objectName(), combo->currentData());
+    for (const QSpinBox *box :
+         {f_.mhYearFrom, f_.mhYearTo, f_.mhYear, f_.mhMonth, f_.mhFMY_Year, f_.mhAPD_Year})
+        f.values.insert(box->objectName(), box->value());
+    for (const shell::NumberInput *box : {f_.mhTotalLoanAmntFrom, f_.mhTotalLoanAmntTo})
+        if (const std::optional<double> value = box->Value())
+            f.values.insert(box->objectName(), *value);
+    for (const shell::DateBox *box :
+         {f_.mhDateFrom, f_.mhDateTo, f_.mhStartDateFrom, f_.mhStartDateTo, f_.mhExpireDateFrom,
+          f_.mhExpireDateTo, f_.mhPauseDate})
+        if (const std::optional<QDate> date = box->Date())
+            f.values.insert(box->objectName(), *date);
+    for (const QCheckBox *box :
+         {f_.chkExtraIKADays, f_.chkVirtualFMY, f_.chkPerTeacher, f_.chkAccountant,
+          f_.chkSplitAnadromika514, f_.chkIncludeType07514, f_.chkSplitAmnts, f_.chkReceiptText,
+          f_.chkShowMK, f_.chkAccountant712, f_.chkSplitAnadromika712, f_.chkIncludeType07})
+        f.values.insert(box->objectName(), box->isChecked() ? 1 : 0);
+    for (int i = 0; i < 6; ++i) {
+        f.values.insert(f_.tbNum[i]->objectName(), f_.tbNum[i]->text());
+        f.values.insert(f_.tbDate[i]->objectName(), f_.tbDate[i]->text());
+    }
+    f.values.insert(f_.tbBKDate->objectName(), f_.tbBKDate->text());
+    f.values.insert(f_.txtHeader->objectName(), f_.txtHeader->text());
+    for (int i = 0; i < 3; ++i)
+        if (f_.obAutoDates[i]->isChecked())
+            f.values.insert(QStringLiteral("obAutoDates"), i);
+    return f;
+}
+
+QString frmTeachersReports0::FixBrowseSql(bool pScript)
+{
+    const SelectionScope scope{context_.CurrentCompanyId, context_.TwoWeekTimetable};
+    const ReportSelection selection =
+        BuildReportSelection(context_.AppDatabase, scope, ReadFilters(), pScript);
+    if (!selection.refusal.isEmpty()) {
+        messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, windowTitle(),
+                        selection.refusal});
+        return QString();
+    }
+    wSqlCondition = selection.sqlCondition;
+    wSqlOrder = selection.sqlOrder;
+    wTeacherIdList = selection.teacherIdList;
+    wSchoolNames = selection.schoolNames;
+    wCategoryList = selection.categoryList;
+    if (selection.lastReportCondition)
+        context_.LastReportCondition = *selection.lastReportCondition;
+    return selection.sql;
+}
+
+void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
+                                    const QString &reportText)
+{
+    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
+    const bool setupsOnly = action == kPrintParameters || action == kPrintDetails;
+    QString sql;
+    if (!setupsOnly) {
+        sql = FixBrowseSql(true);
+        if (sql.trimmed().isEmpty())
+            return;
+    }
+    const int code = wRptCode;
+    // The file exports of these reports are runs of their own.
+    if (action == kFile && (code == 404 || code == 510 ||
+                            ((code == 200 || code == 517) && !reportText.isEmpty()))) {
+        messages_.Info(windowTitle(), notYet);
+        return;
+    }
+    const FilterSnapshot filters = ReadFilters();
+    if (code == 510 && !setupsOnly && !filters.funds.inForce) {
+        messages_.Info(windowTitle(),
+                       QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΤΟΥΛΑΧΙΣΤΟΝ ένα Ταμείο "
+                                      "από τα Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ "
+                                      "διορθώστε."));
+        return;
+    }
+    ReportSelection selection;
+    selection.schoolNames = wSchoolNames;
+    selection.categoryList = wCategoryList;
+    const QString funds =
+        code == 510 ? FundCodes(context_.AppDatabase, filters.funds) : QString();
+    std::optional<PlannedRun> run = PlanReportCall(code, filters, selection, funds);
+    if (!run)
+        return;
+    // Only the payslip and the receipt are mailed.
+    const bool mailed = !pdfPrinterName.isEmpty() && (code == 710 || code == 711);
+    if (mailed)
+        run->kind = ProviderKind::Email;
+    if (!ReportRunLanded(code) || mailed || !providers_.Has(run->kind)) {
+        messages_.Info(windowTitle(), notYet);
+        return;
+    }
+    run->call.scriptTitle = run->plainTitle ? wScriptTitle : ReportTitleWithSetup();
+    run->call.sql = sql;
+    run->call.order = cmbOrder->currentIndex();
+    run->call.action = action;
+    run->call.pdfPrinterName = mailed ? pdfPrinterName : QString();
+
+    const ProviderServices services{context_, messages_, mdi_.ReportHost(), this};
+    std::unique_ptr<ReportRunner> provider = providers_.Create(run->kind, services);
+    if (!provider)
+        return;
+    // The engine is released whatever Main did.
+    struct Release {
+        ReportRunner &provider;
+        ~Release()
+        {
+            try {
+                provider.RptTerminate();
+            } catch (...) {
+            }
+        }
+    } release{*provider};
+    provider->Main(run->call);
 }
 
 void frmTeachersReports0::Activated()

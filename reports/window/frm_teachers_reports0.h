@@ -1,6 +1,8 @@
 #pragma once
 
 #include "reports/window/filter_controls.h"
+#include "reports/window/report_dispatch.h"
+#include "reports/window/report_selection.h"
 
 #include <QString>
 #include <QWidget>
@@ -35,7 +37,8 @@ class frmTeachersReports0 : public QWidget {
     Q_OBJECT
 public:
     frmTeachersReports0(shell::WorkingContext &context, shell::MessageService &messages,
-                        shell::frmMdi &mdi, QWidget *parent = nullptr);
+                        shell::frmMdi &mdi, ReportProviders providers = {},
+                        QWidget *parent = nullptr);
     ~frmTeachersReports0() override;
 
     void TreeView1_NodeClick(QTreeWidgetItem *node);
@@ -47,6 +50,13 @@ public:
     void ShowPayMonthChoice();
     void RefreshSetupTitles();
     QString ReportTitleWithSetup() const;
+    // The statement of the opened report (true) or of its employee list (false); empty when it
+    // cannot be built, the clerk told why.
+    QString FixBrowseSql(bool pScript);
+    // Runs the opened report: 2 screen, 3 printer, 6 file, 7 print parameters, 8 print details.
+    void RunReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    // The filters as the controls hold them now.
+    FilterSnapshot ReadFilters() const;
 
     std::int64_t wScriptId = 0;
     int ReportCode() const { return wRptCode; }
@@ -70,7 +80,8 @@ private:
     void FillSetupList();
     void SetupChosen();
     void ReportTypeChanged();
-    void RunReport(int action, const QString &fileText);
+    void RunOpenedReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    void ClickRun(const char *handler, int action, const QString &reportText);
     void Activated();
     int CheckedIndex(QRadioButton *const *options, int count) const;
     // Runs a handler; a failure shows the common error box with the handler's name.
@@ -79,6 +90,7 @@ private:
     shell::WorkingContext &context_;
     shell::MessageService &messages_;
     shell::frmMdi &mdi_;
+    ReportProviders providers_;
     bool placed_ = false;
 
     int wRptCode = 0;
@@ -86,6 +98,11 @@ private:
     int wScriptKind = 0;
     std::unique_ptr<report::PrintSetupStore> wSetupStore;
     bool wSetupClickArmed = false;
+    QString wSqlCondition;
+    QString wSqlOrder;
+    QString wTeacherIdList;
+    QString wSchoolNames;
+    QString wCategoryList;
 
     QGroupBox *sspReports = nullptr;
     QTreeWidget *TreeView1 = nullptr;
