@@ -29,8 +29,7 @@ template <typename W> W *Named(QWidget &host, const QString &name)
     return widget;
 }
 
-shell::DateBox *DateInput(QWidget &host, const shell::WorkingContext &context,
-                          const QString &name)
+shell::DateBox *DateInput(QWidget &host, const shell::WorkingContext &context, const QString &name)
 {
     auto *box = new shell::DateBox(context, &host);
     box->setObjectName(name);
@@ -73,11 +72,11 @@ void Fill(QComboBox &combo, std::initializer_list<std::pair<const char *, int>> 
 
 void FillTerms(db::Database &db, QComboBox &combo, bool monthsOnly)
 {
-    shell::FillComboFromTable(combo, db,
-                              monthsOnly
-                                  ? QStringLiteral("SELECT * FROM PayTerms WHERE Id < 13 ORDER BY Id")
-                                  : QStringLiteral("SELECT * FROM PayTerms ORDER BY Id"),
-                              false, QString(), QStringLiteral("Id"), QStringLiteral("PayTerm"));
+    shell::FillComboFromTable(
+        combo, db,
+        monthsOnly ? QStringLiteral("SELECT * FROM PayTerms WHERE Id < 13 ORDER BY Id")
+                   : QStringLiteral("SELECT * FROM PayTerms ORDER BY Id"),
+        false, QString(), QStringLiteral("Id"), QStringLiteral("PayTerm"));
 }
 
 void AddTickItem(QListWidget &list, const QString &text, const QVariant &data)
@@ -244,8 +243,8 @@ void FillReportTypeCombo(QComboBox &combo)
 void FillPayTermCombos(db::Database &db, int code, QComboBox &from, QComboBox &to)
 {
     static const int kMonthRanges[] = {404, 504, 505, 507, 508, 509, 517, 722};
-    const bool monthsOnly = std::find(std::begin(kMonthRanges), std::end(kMonthRanges), code) !=
-                            std::end(kMonthRanges);
+    const bool monthsOnly =
+        std::find(std::begin(kMonthRanges), std::end(kMonthRanges), code) != std::end(kMonthRanges);
     FillTerms(db, from, monthsOnly);
     FillTerms(db, to, monthsOnly);
 }
@@ -285,8 +284,8 @@ void FillBranchCombo(db::Database &db, QComboBox &combo)
     const QSignalBlocker block(combo);
     combo.clear();
     combo.addItem(QStringLiteral("Όλοι οι κωδικοί"));
-    for (db::Recordset rs = db.Query(QStringLiteral(
-             "SELECT DISTINCT TBranch FROM TeachersRelations ORDER BY TBranch"));
+    for (db::Recordset rs = db.Query(
+             QStringLiteral("SELECT DISTINCT TBranch FROM TeachersRelations ORDER BY TBranch"));
          !rs.Eof(); rs.MoveNext()) {
         const db::Value branch = rs.Field(0);
         if (!branch.isNull())
@@ -295,8 +294,7 @@ void FillBranchCombo(db::Database &db, QComboBox &combo)
     combo.setCurrentIndex(0);
 }
 
-void FillFilterLists(db::Database &db, int code, std::int32_t companyId,
-                     const FilterControls &c)
+void FillFilterLists(db::Database &db, int code, std::int32_t companyId, const FilterControls &c)
 {
     if (code == 510)
         FillList(db, *c.lstSystemPayOut,

@@ -68,12 +68,10 @@ struct Row {
     std::vector<Slot> fills;
 };
 
-const std::vector<Slot> kPaySlots = {{0, From::ItemData, "cmbPayTermFrom"},
-                                     {1, From::Value, "mhYearFrom"},
-                                     {2, From::ItemData, "cmbPayTermTo"},
-                                     {3, From::Value, "mhYearTo"},
-                                     {4, From::ItemData, "cmbViewExtra"},
-                                     {5, From::State, "chkExtraIKADays"}};
+const std::vector<Slot> kPaySlots = {
+    {0, From::ItemData, "cmbPayTermFrom"}, {1, From::Value, "mhYearFrom"},
+    {2, From::ItemData, "cmbPayTermTo"},   {3, From::Value, "mhYearTo"},
+    {4, From::ItemData, "cmbViewExtra"},   {5, From::State, "chkExtraIKADays"}};
 
 std::vector<Slot> Plus(std::vector<Slot> fills, std::initializer_list<Slot> more)
 {
@@ -344,8 +342,7 @@ void ApplyDeclarationType(const FilterSnapshot &f, std::array<QVariant, 11> &fil
 } // namespace
 
 std::optional<PlannedRun> PlanReportCall(int code, const FilterSnapshot &filters,
-                                         const ReportSelection &selection,
-                                         const QString &fundCodes)
+                                         const ReportSelection &selection, const QString &fundCodes)
 {
     const auto &rows = Rows();
     const auto row = std::find_if(rows.begin(), rows.end(), [code](const Row &r) {

@@ -106,8 +106,8 @@ bool ByInsuranceNumber(int code)
 bool NamesAnEmployer(const QString &number)
 {
     const QString trimmed = number.trimmed();
-    return !trimmed.isEmpty() &&
-           std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c != QLatin1Char('0'); });
+    return !trimmed.isEmpty() && std::any_of(trimmed.begin(), trimmed.end(),
+                                             [](QChar c) { return c != QLatin1Char('0'); });
 }
 
 QString Joined(const std::vector<QVariant> &values, bool asText)
@@ -188,9 +188,13 @@ QString ReportConditions(const FilterSnapshot &f, const SelectionScope &scope)
         return QStringLiteral(" EnabledRelation<>0 and");
     case 406:
         return QStringLiteral(" PayWay=1 and EnabledRelation<>0 and");
-    case 700: case 701: case 702: case 705:
+    case 700:
+    case 701:
+    case 702:
+    case 705:
         return QStringLiteral(" EnabledRelation<>0 and ");
-    case 704: case 709:
+    case 704:
+    case 709:
         return QStringLiteral(" EndDate >= %1 and  EndDate <= %2 and SubRelation<>0 and ")
             .arg(DateLiteral(f, QStringLiteral("mhExpireDateFrom")),
                  DateLiteral(f, QStringLiteral("mhExpireDateTo")));
@@ -221,19 +225,32 @@ Statement ReportStatement(int code)
     if (In(code, {100, 101, 102, 707}))
         return {kSelect1, kJoin1, blank, QString()};
     switch (code) {
-    case 300: return {kSelect3, kJoin3, QString(), QStringLiteral(",LoanDate")};
-    case 301: return {kSelect1, kJoin4, blank, QString()};
-    case 400: return {kSelect4, kJoin5, blank, QString()};
-    case 401: case 402:
+    case 300:
+        return {kSelect3, kJoin3, QString(), QStringLiteral(",LoanDate")};
+    case 301:
+        return {kSelect1, kJoin4, blank, QString()};
+    case 400:
+        return {kSelect4, kJoin5, blank, QString()};
+    case 401:
+    case 402:
         return {kSelect5, kJoin6, blank,
                 QStringLiteral(",TeachersPayHours.TeacherRelationId,TeachersPayHours.PayDate")};
     case 403:
         return {kSelect6, kJoin7, blank,
                 QStringLiteral(", TeachersRelations.id, TeachersWorkingHours.WorkingWeek, "
                                "TeachersWorkingHours.WorkingOrderNo")};
-    case 404: return {kSelect7, kJoin8, blank, QStringLiteral(", TeachersRelations.id")};
-    case 406: return {kSelect8, kJoin9, blank, QStringLiteral(", TeachersRelations.Id")};
-    case 700: case 701: case 702: case 703: case 704: case 705: case 708: case 709:
+    case 404:
+        return {kSelect7, kJoin8, blank, QStringLiteral(", TeachersRelations.id")};
+    case 406:
+        return {kSelect8, kJoin9, blank, QStringLiteral(", TeachersRelations.Id")};
+    case 700:
+    case 701:
+    case 702:
+    case 703:
+    case 704:
+    case 705:
+    case 708:
+    case 709:
         return {kSelect8, kJoin10, blank, QString()};
     default:
         return {kSelect2, kJoin2, blank, QString()};

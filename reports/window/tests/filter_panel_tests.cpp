@@ -89,10 +89,10 @@ TEST_F(FilterPanelTest, NewDatabaseCataloguesEveryReport)
     QStringList groups;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         groups << tree->topLevelItem(i)->text(0);
-    EXPECT_EQ(groups, (QStringList{QStringLiteral("Γενικές Καταστάσεις"),
-                                   QStringLiteral("Συμβάσεις"),
-                                   QStringLiteral("Δάνεια/Προκαταβολές"), QStringLiteral("Ώρες"),
-                                   QStringLiteral("Μισθοδοσία"), QStringLiteral("Έντυπα")}));
+    EXPECT_EQ(groups,
+              (QStringList{QStringLiteral("Γενικές Καταστάσεις"), QStringLiteral("Συμβάσεις"),
+                           QStringLiteral("Δάνεια/Προκαταβολές"), QStringLiteral("Ώρες"),
+                           QStringLiteral("Μισθοδοσία"), QStringLiteral("Έντυπα")}));
 
     // The labour-registry entries find their reports.
     mdi->MenuEntry(QStringLiteral("SepeFile_2"))->trigger();
@@ -115,9 +115,13 @@ TEST_F(FilterPanelTest, DefaultsOfEachReport)
         std::vector<std::pair<const char *, const char *>> shows;
     };
     const Case cases[] = {
-        {504, {2025, 1, 31},
-         {{"cmbPayTermFrom", "Ιανουάριος"}, {"cmbPayTermTo", "Ιανουάριος"},
-          {"mhYearFrom", "2025"}, {"mhYearTo", "2025"}, {"cmbViewExtra", "Ναι"},
+        {504,
+         {2025, 1, 31},
+         {{"cmbPayTermFrom", "Ιανουάριος"},
+          {"cmbPayTermTo", "Ιανουάριος"},
+          {"mhYearFrom", "2025"},
+          {"mhYearTo", "2025"},
+          {"cmbViewExtra", "Ναι"},
           {"lbViewExtra", "Να εμφανιστούν και οι Έξτρα Αμοιβές (Δώρα, Επιδόματα κλπ)"}}},
         {505, {2024, 6, 15}, {{"cmbPayTermFrom", "Ιούνιος"}, {"mhYearFrom", "2024"}}},
         {513, {2018, 3, 1}, {{"mhFMY_Year", "2019"}, {"cmbFMY_Month", "Μάρτιος"}}},
@@ -125,30 +129,46 @@ TEST_F(FilterPanelTest, DefaultsOfEachReport)
         {524, {2021, 3, 1}, {{"mhFMY_Year", "2021"}}},
         {514, {2025, 1, 31}, {{"mhFMY_Year", "2024"}}},
         {712, {2025, 1, 31}, {{"mhYear", "2024"}}},
-        {517, {2025, 4, 2},
-         {{"cmbViewExtra", "Όχι"}, {"cmbPayTermTo", "Απρίλιος"},
+        {517,
+         {2025, 4, 2},
+         {{"cmbViewExtra", "Όχι"},
+          {"cmbPayTermTo", "Απρίλιος"},
           {"lbViewExtra", "Να εμφανιστεί η ΜΗ Ληφθείσα και το Επίδομα Αδείας"}}},
-        {710, {2025, 1, 31},
-         {{"cmbViewExtra", "Όχι"}, {"cmbPayTermFrom", "Ιανουάριος"}, {"cmbReceiptText", "Όχι"},
+        {710,
+         {2025, 1, 31},
+         {{"cmbViewExtra", "Όχι"},
+          {"cmbPayTermFrom", "Ιανουάριος"},
+          {"cmbReceiptText", "Όχι"},
           {"cmbHours", "Όχι"}}},
-        {506, {2025, 1, 31},
+        {506,
+         {2025, 1, 31},
          {{"cmbViewExtra", "Ναι"}, {"cmbSecondPage", "Όχι"}, {"cmbReceiptText", "Όχι"}}},
-        {200, {2025, 1, 31},
-         {{"cmdFile", "Αρχείο"}, {"cmbPause", "Εργαζομένων με ενεργή σύμβαση"},
-          {"cmbBranch", "Όλοι οι κωδικοί"}, {"lbExpireDateFrom", "Λήξη Σύμβασης από"}}},
-        {709, {2025, 1, 31},
-         {{"cmbPause", "Εργαζομένων με ενεργή σύμβαση"}, {"mhExpireDateFrom", "31/01/2025"},
+        {200,
+         {2025, 1, 31},
+         {{"cmdFile", "Αρχείο"},
+          {"cmbPause", "Εργαζομένων με ενεργή σύμβαση"},
+          {"cmbBranch", "Όλοι οι κωδικοί"},
+          {"lbExpireDateFrom", "Λήξη Σύμβασης από"}}},
+        {709,
+         {2025, 1, 31},
+         {{"cmbPause", "Εργαζομένων με ενεργή σύμβαση"},
+          {"mhExpireDateFrom", "31/01/2025"},
           {"lbExpireDateFrom", "Έναρξη Σύμβασης από"}}},
         {402, {2025, 5, 3}, {{"mhMonth", "5"}, {"mhYear", "2025"}}},
         {400, {2025, 5, 3}, {{"mhDateTo", "03/05/2025"}, {"cmbPause", "Όλων των Εργαζομένων"}}},
-        {404, {2025, 5, 3}, {{"cmbPayTermFrom", "Μάιος"}, {"cmbPause",
-                                                           "Εργαζομένων με ενεργή σύμβαση"}}},
-        {720, {2025, 5, 3},
-         {{"cmbAPD_Type", "01 - Κανονική"}, {"cmbAPD_Repeat_Type", "Παρακαλώ επιλέξτε.."},
-          {"cmbAPD_Freq", "Μήνας"}, {"mhAPD_Year", "2025"}}},
+        {404,
+         {2025, 5, 3},
+         {{"cmbPayTermFrom", "Μάιος"}, {"cmbPause", "Εργαζομένων με ενεργή σύμβαση"}}},
+        {720,
+         {2025, 5, 3},
+         {{"cmbAPD_Type", "01 - Κανονική"},
+          {"cmbAPD_Repeat_Type", "Παρακαλώ επιλέξτε.."},
+          {"cmbAPD_Freq", "Μήνας"},
+          {"mhAPD_Year", "2025"}}},
         {705, {2025, 5, 3}, {{"cmbReport", "ΔΗΛΩΣΗ ΕΝΑΡΞΗΣ ΣΥΜΒΑΣΗΣ ΜΕΡΙΚΗΣ ΑΠΑΣΧΟΛΗΣΗΣ"}}},
-        {703, {2025, 5, 3}, {{"cmbReportType", "Κοινού Τύπου"},
-                             {"cmbBaseAmnt", "Μέσο Μικτό Ωρομίσθιο"}}},
+        {703,
+         {2025, 5, 3},
+         {{"cmbReportType", "Κοινού Τύπου"}, {"cmbBaseAmnt", "Μέσο Μικτό Ωρομίσθιο"}}},
     };
     for (const Case &c : cases) {
         context.WorkDate = c.workDate;
@@ -168,21 +188,26 @@ TEST_F(FilterPanelTest, StackOfEachReport)
         int company;
         QStringList stack;
     };
-    const QStringList pay = {"cmbPause", "cmdRelations", "cmdCategories", "cmdTeachers",
-                             "cmdOtherFilters", "cmdPrintParameters", "fcPParam"};
+    const QStringList pay = {"cmbPause",    "cmdRelations",    "cmdCategories",
+                             "cmdTeachers", "cmdOtherFilters", "cmdPrintParameters",
+                             "fcPParam"};
     const Case cases[] = {
         {504, 1, QStringList{"cmbPause", "cmdSchools"} + pay.mid(1)},
         {504, 2, pay},
         {506, 1, QStringList{"cmbPause", "cmdSchools"} + pay.mid(1)},
         {505, 1, pay},
-        {200, 1, {"cmbBranch", "cmdRelations", "cmdCategories", "cmdTeachers", "cmdOtherFilters",
-                  "cmdPrintParameters", "fcPParam"}},
+        {200,
+         1,
+         {"cmbBranch", "cmdRelations", "cmdCategories", "cmdTeachers", "cmdOtherFilters",
+          "cmdPrintParameters", "fcPParam"}},
         {700, 1, {"cmbPause", "cmdTeachers", "cmdPrintParameters"}},
-        {403, 1, {"cmbPause", "cmdRelations", "cmdCategories", "cmdTeachers",
-                  "cmdPrintParameters", "fcPParam"}},
+        {403,
+         1,
+         {"cmbPause", "cmdRelations", "cmdCategories", "cmdTeachers", "cmdPrintParameters",
+          "fcPParam"}},
     };
-    const QStringList offered = {"cmbBranch", "cmdSchools", "cmdRelations", "cmdCategories",
-                                 "cmdOtherFilters", "fcPParam"};
+    const QStringList offered = {"cmbBranch",     "cmdSchools",      "cmdRelations",
+                                 "cmdCategories", "cmdOtherFilters", "fcPParam"};
     for (const Case &c : cases) {
         context.CurrentCompanyId = c.company;
         reports::frmTeachersReports0 *window = OpenCode(c.code);
@@ -244,12 +269,13 @@ TEST_F(FilterPanelTest, ListsOfTheOpenedReport)
     db().Execute(QStringLiteral(
         "INSERT INTO Schools (SchoolCode, SchoolDescription, SchoolAA, Companies_ID) VALUES "
         "('02', 'Τμήμα Β', 2, 1), ('01', 'Τμήμα Α', 1, 1), ('09', 'Άλλης εταιρίας', 1, 2)"));
-    db().Execute(QStringLiteral(
-        "INSERT INTO TeachersMaster (SurName, Name, TeachersCategory) VALUES "
-        "('Α', 'Α', 'Καθηγητές'), ('Β', 'Β', ' '), ('Γ', 'Γ', 'Διοικητικοί'), "
-        "('Δ', 'Δ', 'Καθηγητές')"));
-    db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, TBranch) "
-                                "VALUES (1, 1, '002'), (2, 2, NULL), (3, 1, '001'), (4, 1, '002')"));
+    db().Execute(
+        QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TeachersCategory) VALUES "
+                       "('Α', 'Α', 'Καθηγητές'), ('Β', 'Β', ' '), ('Γ', 'Γ', 'Διοικητικοί'), "
+                       "('Δ', 'Δ', 'Καθηγητές')"));
+    db().Execute(
+        QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, TBranch) "
+                       "VALUES (1, 1, '002'), (2, 2, NULL), (3, 1, '001'), (4, 1, '002')"));
     reports::frmTeachersReports0 *window = nullptr;
     window = OpenCode(510);
     const auto texts = [&](const char *name) {

@@ -99,7 +99,9 @@ TEST_F(SelectionTest, GoldenConditions)
          "In (2)",
          " Order By SurName,Name,FathersName", 1},
         {"categories in force", 100, true, 5, false,
-         [](FilterSnapshot &f) { f.categories = {true, {}, {QStringLiteral("Καθηγητές")}}; },
+         [](FilterSnapshot &f) {
+             f.categories = {true, {}, {QStringLiteral("Καθηγητές")}};
+         },
          "Where TeachersCompaniesCompanyId=5 And (TeachersMaster.TeachersCategory In "
          "('Καθηγητές'))",
          " Order By SurName,Name,FathersName", 1},
@@ -157,9 +159,8 @@ TEST_F(SelectionTest, GoldenConditions)
          "Where TeachersCompaniesCompanyId=5 And EndDate >= Null and  EndDate <= Null and "
          "SubRelation<>0",
          " Order By SurName,Name,FathersName", 0},
-        {"400 report", 400, true, 5, false, none,
-         "Where TeachersCompaniesCompanyId=5 And PayWay=1", " Order By SurName,Name,FathersName",
-         1},
+        {"400 report", 400, true, 5, false, none, "Where TeachersCompaniesCompanyId=5 And PayWay=1",
+         " Order By SurName,Name,FathersName", 1},
         {"402 report", 402, true, 5, false,
          [](FilterSnapshot &f) {
              f.values[QStringLiteral("mhMonth")] = 3;
@@ -194,7 +195,9 @@ TEST_F(SelectionTest, GoldenConditions)
         {"list of 300", 300, false, 5, false, none, "Where TeachersCompaniesCompanyId=5",
          " Order By SurName,Name,FathersName", 2},
         {"list of 504 without departments", 504, false, 5, false,
-         [](FilterSnapshot &f) { f.schools = {true, {1}, {QStringLiteral("Α")}}; },
+         [](FilterSnapshot &f) {
+             f.schools = {true, {1}, {QStringLiteral("Α")}};
+         },
          "Where TeachersCompaniesCompanyId=5", " Order By SurName,Name,FathersName", 2},
         // The insurance number scope only for a number that names an employer.
         {"513 by insurance number", 513, false, 6, false, none,
@@ -264,7 +267,8 @@ TEST_F(SelectionTest, MissingCompanyIsRefused)
     for (int code : {100, 513}) {
         FilterSnapshot f;
         f.code = code;
-        const reports::ReportSelection s = reports::BuildReportSelection(db(), {42, false}, f, true);
+        const reports::ReportSelection s =
+            reports::BuildReportSelection(db(), {42, false}, f, true);
         EXPECT_TRUE(s.sql.isEmpty()) << code;
         EXPECT_FALSE(s.refusal.isEmpty()) << code;
         EXPECT_FALSE(s.lastReportCondition.has_value()) << code;
