@@ -72,7 +72,7 @@ QLabel *Label(const QString &name, const QString &text)
 
 } // namespace
 
-template <typename F> void frmTeachersReports0::Guarded(const char *location, F &&handler)
+void frmTeachersReports0::Guarded(const char *location, const std::function<void()> &handler)
 {
     try {
         handler();
@@ -95,6 +95,7 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
 
     BuildCatalogue();
     BuildMainFilters();
+    BuildListPanels();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sspReports);
     layout->addWidget(sspMainFilters);

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -55,6 +57,8 @@ public:
     QString FixBrowseSql(bool pScript);
     // Runs the opened report: 2 screen, 3 printer, 6 file, 7 print parameters, 8 print details.
     void RunReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    // Shows (false) or closes (true) one of the four list panels over the filter panel.
+    void ToggleListPanel(QGroupBox *which, bool hide);
     // The filters as the controls hold them now.
     FilterSnapshot ReadFilters() const;
 
@@ -65,12 +69,19 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildCatalogue();
     void BuildMainFilters();
+    void BuildListPanels();
+    void PlaceListPanels();
+    void cmdTeachers_Click();
+    void FillTeacherList();
+    void OpenFilterList(int which);
+    void CloseList(int which);
     void ApplyDefaults();
     void ArrangeStack();
     void SetPayTermFrom(int index);
@@ -85,7 +96,7 @@ private:
     void Activated();
     int CheckedIndex(QRadioButton *const *options, int count) const;
     // Runs a handler; a failure shows the common error box with the handler's name.
-    template <typename F> void Guarded(const char *location, F &&handler);
+    void Guarded(const char *location, const std::function<void()> &handler);
 
     shell::WorkingContext &context_;
     shell::MessageService &messages_;
@@ -138,6 +149,14 @@ private:
     QLineEdit *tbAccountantText[7] = {};
     QLineEdit *tbAccountant712[7] = {};
     FilterControls f_;
+    // The list panels of the employees, contract types, departments and categories.
+    struct ListPanel {
+        QGroupBox *panel = nullptr;
+        QListWidget *list = nullptr;
+        QPushButton *opener = nullptr;
+        QPushButton *close = nullptr;
+    };
+    ListPanel lists_[4];
 };
 
 } // namespace reports
