@@ -146,6 +146,11 @@ void CreateFilterControls(FilterControls &c, QWidget &host, const shell::Working
     c.mhExpireDateFrom = DateInput(host, context, QStringLiteral("mhExpireDateFrom"));
     c.mhExpireDateTo = DateInput(host, context, QStringLiteral("mhExpireDateTo"));
     c.mhPauseDate = DateInput(host, context, QStringLiteral("mhPauseDate"));
+    c.mhWSCDate = DateInput(host, context, QStringLiteral("mhWSCDate"));
+    c.mhWtowFrom = DateInput(host, context, QStringLiteral("mhWtowFrom"));
+    c.mhWtowTo = DateInput(host, context, QStringLiteral("mhWtowTo"));
+    c.mhWTOFrom = DateInput(host, context, QStringLiteral("mhWTOFrom"));
+    c.mhWTOTo = DateInput(host, context, QStringLiteral("mhWTOTo"));
     c.lbStartDateFrom = Caption(host, QStringLiteral("lbStartDateFrom"),
                                 QStringLiteral("Ημ/νία Έναρξης Σύμβασης Από"));
     c.lbExpireDateFrom = Caption(host, QStringLiteral("lbExpireDateFrom"), QString());

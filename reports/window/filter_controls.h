@@ -67,6 +67,11 @@ struct FilterControls {
     shell::DateBox *mhExpireDateFrom = nullptr;
     shell::DateBox *mhExpireDateTo = nullptr;
     shell::DateBox *mhPauseDate = nullptr;
+    shell::DateBox *mhWSCDate = nullptr;
+    shell::DateBox *mhWtowFrom = nullptr;
+    shell::DateBox *mhWtowTo = nullptr;
+    shell::DateBox *mhWTOFrom = nullptr;
+    shell::DateBox *mhWTOTo = nullptr;
     QLabel *lbStartDateFrom = nullptr;
     QLabel *lbExpireDateFrom = nullptr;
     QLabel *lbInfo = nullptr;

@@ -96,6 +96,7 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
     BuildCatalogue();
     BuildMainFilters();
     BuildListPanels();
+    BuildOtherFilterPanels();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sspReports);
     layout->addWidget(sspMainFilters);
@@ -334,7 +335,7 @@ void frmTeachersReports0::BuildMainFilters()
 
 QSize frmTeachersReports0::sizeHint() const
 {
-    return {620, 520};
+    return {660, 680};
 }
 
 int frmTeachersReports0::CheckedIndex(QRadioButton *const *options, int count) const
@@ -404,13 +405,16 @@ void frmTeachersReports0::cmdContinue_Click()
     });
 }
 
-void frmTeachersReports0::cmdOtherFilters_Click()
-{
-    // The additional panels have not landed; their options stay set in code.
-}
-
 void frmTeachersReports0::ShowMainFilters(bool backToCatalogue)
 {
+    // A panel left open over another report closes with it.
+    for (QGroupBox *panel : otherPanels_)
+        panel->hide();
+    for (const ListPanel &entry : lists_)
+        entry.panel->hide();
+    sspMainFilters->setEnabled(true);
+    for (QPushButton *button : {cmdShow, cmdPrint, cmdCloseMainFilters})
+        button->show();
     sspReports->setVisible(backToCatalogue);
     cmdContinue->setDefault(backToCatalogue);
     sspMainFilters->setVisible(!backToCatalogue);
@@ -463,6 +467,7 @@ void frmTeachersReports0::ApplyDefaults()
 
     if (code == 200) {
         obXML[5]->setChecked(true);
+        XmlOptionChosen();
         cmbPause->setCurrentIndex(1);
         f_.lbStartDateFrom->setText(QStringLiteral("Έναρξη Σύμβασης από"));
         f_.lbExpireDateFrom->setText(QStringLiteral("Λήξη Σύμβασης από"));
@@ -548,6 +553,7 @@ void frmTeachersReports0::ApplyDefaults()
     }
     if (code == 518) {
         FillApdFreqCombo(*f_.cmbAPD_Freq);
+        ApdFreqChosen();
         f_.mhAPD_Year->setValue(year);
     }
     if (code == 703) {
@@ -589,9 +595,12 @@ void frmTeachersReports0::ApplyDefaults()
     }
     if (code == 720) {
         FillApdFreqCombo(*f_.cmbAPD_Freq);
+        ApdFreqChosen();
         f_.mhAPD_Year->setValue(year);
         FillApdTypeCombo(*f_.cmbAPD_Type);
+        ApdTypeChosen();
         FillApdRepeatTypeCombo(*f_.cmbAPD_Repeat_Type);
+        ApdRepeatTypeChosen();
     }
     if (code == 722) {
         FillPayTermCombos(db, code, *f_.cmbPayTermFrom, *f_.cmbPayTermTo);
@@ -917,6 +926,10 @@ void frmTeachersReports0::showEvent(QShowEvent *event)
 
 bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
 {
+    // 524 is declared from 2019 on.
+    if (watched == f_.mhFMY_Year && event->type() == QEvent::FocusOut && wRptCode == 524 &&
+        f_.mhFMY_Year->value() < 2019)
+        f_.mhFMY_Year->setValue(2019);
     if (watched == parentWidget() && event->type() == QEvent::WindowActivate)
         Activated();
     return QWidget::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "reports/window/report_dispatch.h"
 #include "reports/window/report_selection.h"
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
     QString FixBrowseSql(bool pScript);
     // Runs the opened report: 2 screen, 3 printer, 6 file, 7 print parameters, 8 print details.
     void RunReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    // Shows (false) or closes (true) the additional-filter panel of the opened report.
+    void ShowOtherFilters(bool hide);
+    // The date the file options of 200 start from; today unless a test sets another clock.
+    void SetClock(std::function<QDate()> today) { today_ = std::move(today); }
     // Shows (false) or closes (true) one of the four list panels over the filter panel.
     void ToggleListPanel(QGroupBox *which, bool hide);
     // The filters as the controls hold them now.
@@ -77,6 +82,14 @@ private:
     void BuildCatalogue();
     void BuildMainFilters();
     void BuildListPanels();
+    void BuildOtherFilterPanels();
+    QGroupBox *OtherFiltersPanel() const;
+    void SetOtherFiltersOfCode(bool hide);
+    void XmlOptionChosen();
+    void ApdFreqChosen();
+    void ApdTypeChosen();
+    void ApdRepeatTypeChosen();
+    void CloseOtherFilters(int panel);
     void PlaceListPanels();
     void cmdTeachers_Click();
     void FillTeacherList();
@@ -157,6 +170,9 @@ private:
         QPushButton *close = nullptr;
     };
     ListPanel lists_[4];
+    // The additional-filter panels: 300, 400, 402, 513, 703, 720.
+    QGroupBox *otherPanels_[6] = {};
+    std::function<QDate()> today_;
 };
 
 } // namespace reports
