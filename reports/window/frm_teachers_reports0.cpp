@@ -97,6 +97,7 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
     BuildMainFilters();
     BuildListPanels();
     BuildOtherFilterPanels();
+    BuildPayPanel();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sspReports);
     layout->addWidget(sspMainFilters);
@@ -247,8 +248,6 @@ void frmTeachersReports0::BuildMainFilters()
         });
 
     CreateFilterControls(f_, *otherFilters_, context_);
-    connect(f_.cmbPayTermFrom, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded("cmbPayTermFrom_Click", [this] { ShowPayMonthChoice(); }); });
 
     // The stacked controls take their places from the first one down, in steps of 27 pixels.
     stackArea_ = new QWidget;
@@ -618,7 +617,7 @@ void frmTeachersReports0::SetPayTermFrom(int index)
         const QSignalBlocker block(f_.cmbPayTermFrom);
         f_.cmbPayTermFrom->setCurrentIndex(index);
     }
-    ShowPayMonthChoice();
+    PayTermFromChosen();
 }
 
 void frmTeachersReports0::ShowPayMonthChoice()
@@ -930,6 +929,8 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
     if (watched == f_.mhFMY_Year && event->type() == QEvent::FocusOut && wRptCode == 524 &&
         f_.mhFMY_Year->value() < 2019)
         f_.mhFMY_Year->setValue(2019);
+    if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)
+        Guarded("lbSelectExtra_Click", [this] { ShowChosenPayTerms(); });
     if (watched == parentWidget() && event->type() == QEvent::WindowActivate)
         Activated();
     return QWidget::eventFilter(watched, event);

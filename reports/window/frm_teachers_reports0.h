@@ -90,6 +90,15 @@ private:
     void ApdTypeChosen();
     void ApdRepeatTypeChosen();
     void CloseOtherFilters(int panel);
+    void BuildPayPanel();
+    void SetPayPanelOfCode(bool hide);
+    void ApplyLeaveFileOption();
+    void UseValuesFromPayChosen();
+    void PayTermFromChosen();
+    void PayTermToChosen();
+    void ViewExtraChosen();
+    void ShowChosenPayTerms();
+    void ClosePayPanel();
     void PlaceListPanels();
     void cmdTeachers_Click();
     void FillTeacherList();
@@ -172,6 +181,9 @@ private:
     ListPanel lists_[4];
     // The additional-filter panels: 300, 400, 402, 513, 703, 720.
     QGroupBox *otherPanels_[6] = {};
+    // The pay panel of the pay reports and the leave book, and its frame of extra pay terms.
+    QGroupBox *payPanel_ = nullptr;
+    QGroupBox *fraPayTerms_ = nullptr;
     std::function<QDate()> today_;
 };
 

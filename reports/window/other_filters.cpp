@@ -340,6 +340,21 @@ QGroupBox *frmTeachersReports0::OtherFiltersPanel() const
     case 518:
     case 720:
         return otherPanels_[k720];
+    case 404:
+    case 504:
+    case 505:
+    case 506:
+    case 507:
+    case 508:
+    case 509:
+    case 510:
+    case 512:
+    case 517:
+    case 520:
+    case 710:
+    case 711:
+    case 722:
+        return payPanel_;
     default:
         return nullptr;
     }
@@ -353,8 +368,11 @@ void frmTeachersReports0::cmdOtherFilters_Click()
 void frmTeachersReports0::ShowOtherFilters(bool hide)
 {
     SetShown({f_.chkSplitAmnts, f_.chkPerTeacher, f_.chkSplitAnadromika514,
-              f_.chkSplitAnadromika712, f_.chkIncludeType07},
+              f_.chkSplitAnadromika712, f_.chkIncludeType07,
+              payPanel_->findChild<QWidget *>(QStringLiteral("fra517")),
+              payPanel_->findChild<QWidget *>(QStringLiteral("fcSystemPayOut")), fraPayTerms_},
              false);
+    fraPayTerms_->lower();
     sspMainFilters->setEnabled(hide);
     cmdShow->setDefault(hide);
     SetShown({cmdShow, cmdPrint, cmdCloseMainFilters, cmdPrintParameters, cmdTeachers}, hide);
@@ -388,6 +406,10 @@ void frmTeachersReports0::SetOtherFiltersOfCode(bool hide)
 {
     const int code = wRptCode;
     QGroupBox *panel = OtherFiltersPanel();
+    if (panel == payPanel_) {
+        SetPayPanelOfCode(hide);
+        return;
+    }
     const auto child = [panel](const char *name) {
         return panel->findChild<QWidget *>(QString::fromLatin1(name));
     };
