@@ -111,6 +111,13 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
         TreeView1->expandAll();
     });
     installEventFilter(this);
+    // The inputs select their whole text when entered.
+    for (QWidget *input :
+         {static_cast<QWidget *>(f_.mhYearFrom), static_cast<QWidget *>(f_.mhYearTo),
+          static_cast<QWidget *>(f_.mhYear), static_cast<QWidget *>(f_.mhMonth),
+          static_cast<QWidget *>(f_.mhAPD_Year), static_cast<QWidget *>(f_.mhTotalLoanAmntFrom),
+          static_cast<QWidget *>(f_.mhTotalLoanAmntTo), static_cast<QWidget *>(f_.cmbPayTermFrom)})
+        input->installEventFilter(this);
 }
 
 frmTeachersReports0::~frmTeachersReports0() = default;
@@ -929,6 +936,13 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
     if (watched == f_.mhFMY_Year && event->type() == QEvent::FocusOut && wRptCode == 524 &&
         f_.mhFMY_Year->value() < 2019)
         f_.mhFMY_Year->setValue(2019);
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == f_.cmbPayTermFrom)
+            Guarded("cmbPayTermFrom_GotFocus", [this] { ShowPayMonthChoice(); });
+        else if (auto *input = qobject_cast<QWidget *>(watched); input && input != this &&
+                                                                 watched != parentWidget())
+            shell::SelectAllText(input);
+    }
     if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)
         Guarded("lbSelectExtra_Click", [this] { ShowChosenPayTerms(); });
     if (watched == parentWidget() && event->type() == QEvent::WindowActivate)

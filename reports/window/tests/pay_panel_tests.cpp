@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -210,6 +212,12 @@ TEST_F(PayPanelTest, ExtraPayTermsChosen)
     EXPECT_FALSE(Shown(window, QStringLiteral("fraPayTerms")));
     Combo(window, "cmbViewExtra")->setCurrentIndex(1);
     EXPECT_FALSE(Shown(window, QStringLiteral("lbSelectExtra")));
+
+    // An input entered selects its whole text.
+    QSpinBox *year = Spin(window, "mhYearFrom");
+    QFocusEvent enter(QEvent::FocusIn);
+    QApplication::sendEvent(year, &enter);
+    EXPECT_EQ(year->findChild<QLineEdit *>()->selectedText(), QString::number(year->value()));
 }
 
 TEST_F(PayPanelTest, ScreenshotOfTheFundPanel)
