@@ -1,7 +1,11 @@
 #include "reports/window/frm_teachers_reports0.h"
 
 #include "platform/report/print_setup_store.h"
+#include "common/sql_literals.h"
 #include "reports/window/report_catalogue.h"
+#include "shell/date_box.h"
+#include "shell/list_helpers.h"
+#include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/user_rights.h"
@@ -9,6 +13,7 @@
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -17,11 +22,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace reports {
 
@@ -30,6 +38,11 @@ namespace {
 const QString kWindowName = QStringLiteral("frmTeachersReports0");
 const QString kMenuEntry = QStringLiteral("mnuReport_0");
 const QString kBaseSetup = QStringLiteral("Βασικές ρυθμίσεις");
+
+// Places on the filter panel, in pixels.
+constexpr int kLabelLeft = 8;
+constexpr int kStackLeft = 150;
+constexpr int kRowHeight = 25;
 
 // Actions handed to the report run.
 enum Action { kScreen = 2, kPrinter = 3, kFile = 6, kPrintParameters = 7, kPrintDetails = 8 };
@@ -59,7 +72,7 @@ QLabel *Label(const QString &name, const QString &text)
 
 } // namespace
 
-template <typename F> void frmTeachersReports0::Guarded(const char *location, F &&handler)
+void frmTeachersReports0::Guarded(const char *location, const std::function<void()> &handler)
 {
     try {
         handler();
@@ -71,8 +84,9 @@ template <typename F> void frmTeachersReports0::Guarded(const char *location, F 
 
 frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
                                          shell::MessageService &messages, shell::frmMdi &mdi,
-                                         QWidget *parent)
-    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
+                                         ReportProviders providers, QWidget *parent)
+    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi),
+      providers_(std::move(providers))
 {
     setObjectName(kWindowName);
     setWindowTitle(QStringLiteral("Εκτυπώσεις Εργαζομένων"));
@@ -81,6 +95,9 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
 
     BuildCatalogue();
     BuildMainFilters();
+    BuildListPanels();
+    BuildOtherFilterPanels();
+    BuildPayPanel();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sspReports);
     layout->addWidget(sspMainFilters);
@@ -88,10 +105,19 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
 
     Guarded("Form_Load", [this] {
         const shell::WaitCursor wait;
+        FillExtraPayTerms(context_.AppDatabase, *f_.lstPayTerms);
+        FillBranchCombo(context_.AppDatabase, *cmbBranch);
         FillReportMenuTree(context_.AppDatabase, QStringLiteral("Teachers"), *TreeView1);
         TreeView1->expandAll();
     });
     installEventFilter(this);
+    // The inputs select their whole text when entered.
+    for (QWidget *input :
+         {static_cast<QWidget *>(f_.mhYearFrom), static_cast<QWidget *>(f_.mhYearTo),
+          static_cast<QWidget *>(f_.mhYear), static_cast<QWidget *>(f_.mhMonth),
+          static_cast<QWidget *>(f_.mhAPD_Year), static_cast<QWidget *>(f_.mhTotalLoanAmntFrom),
+          static_cast<QWidget *>(f_.mhTotalLoanAmntTo), static_cast<QWidget *>(f_.cmbPayTermFrom)})
+        input->installEventFilter(this);
 }
 
 frmTeachersReports0::~frmTeachersReports0() = default;
@@ -155,7 +181,7 @@ void frmTeachersReports0::BuildMainFilters()
     fcPParam->setObjectName(QStringLiteral("fcPParam"));
     cmbSetupTitles = Combo(QStringLiteral("cmbSetupTitles"));
     cmbSetupTitles->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cmbSetupTitles->setMinimumContentsLength(30);
+    cmbSetupTitles->setMinimumContentsLength(20);
     cmdEdit = Button(QStringLiteral("cmdEdit"), QStringLiteral("Στοιχεία Εκτύπωσης"));
     auto *setups = new QHBoxLayout(fcPParam);
     setups->addWidget(cmbSetupTitles, 1);
@@ -228,20 +254,54 @@ void frmTeachersReports0::BuildMainFilters()
                                          CheckedIndex(ob517XML, 3)));
         });
 
-    auto *grid = new QGridLayout;
-    grid->addWidget(Label(QStringLiteral("lbOrder"), QStringLiteral("Ταξινόμηση")), 0, 0);
-    grid->addWidget(cmbOrder, 0, 1);
-    grid->addWidget(Label(QStringLiteral("lbPause"), QStringLiteral("Εμφάνιση")), 1, 0);
-    grid->addWidget(cmbPause, 1, 1);
-    grid->addWidget(
-        Label(QStringLiteral("lbReportType"), QStringLiteral("Επιλέξτε τον τύπο της εκτύπωσης")),
-        2, 0);
-    grid->addWidget(cmbReportType, 2, 1);
-    grid->setColumnStretch(2, 1);
-    auto *filterButtons = new QHBoxLayout;
-    filterButtons->addWidget(cmdOtherFilters);
-    filterButtons->addWidget(cmdPrintParameters);
-    filterButtons->addStretch(1);
+    CreateFilterControls(f_, *otherFilters_, context_);
+
+    // The stacked controls take their places from the first one down, in steps of 27 pixels.
+    stackArea_ = new QWidget;
+    stackArea_->setObjectName(QStringLiteral("stackArea"));
+    stackArea_->setMinimumSize(600, 430);
+    auto place = [this](QWidget *widget, int left, int top, int width, int height = kRowHeight) {
+        widget->setParent(stackArea_);
+        widget->setFixedSize(width, height);
+        widget->move(left, top);
+    };
+    auto *heading = Label(QStringLiteral("lbScrpitTitle"), QStringLiteral("Φίλτρα Επιλογής"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    place(heading, kLabelLeft, 6, 300);
+    place(Label(QStringLiteral("lbOrder"), QStringLiteral("Ταξινόμηση")), kLabelLeft, 34, 140);
+    place(cmbOrder, kStackLeft, 34, 300);
+    place(Label(QStringLiteral("lbPause"), QStringLiteral("Εμφάνιση")), kLabelLeft, 62, 140);
+    place(cmbPause, kStackLeft, 62, 300);
+    lbBranch = Label(QStringLiteral("lbBranch"), QStringLiteral("Παράρτημα Σύμβασης"));
+    place(lbBranch, kLabelLeft, 88, 140);
+    cmbBranch = Combo(QStringLiteral("cmbBranch"));
+    cmbBranch->setToolTip(QStringLiteral(
+        "Εμφανίζονται οι κωδικοί παραρτημάτων από τις συμβάσεις των εργαζομένων για την "
+        "τρέχουσα εταιρία. Επιλέξτε για να φιλτράρετε."));
+    place(cmbBranch, kStackLeft, 88, 300);
+    cmdSchools = Button(QStringLiteral("cmdSchools"), QStringLiteral("Τμήματα / Τομείς"));
+    cmdRelations = Button(QStringLiteral("cmdRelations"), QStringLiteral("Συμβάσεις"));
+    cmdCategories = Button(QStringLiteral("cmdCategories"), QStringLiteral("Κατηγορίες"));
+    cmdTeachers = Button(QStringLiteral("cmdTeachers"), QStringLiteral("Εργαζόμενοι"));
+    for (QPushButton *button : {cmdSchools, cmdRelations, cmdCategories, cmdTeachers,
+                                cmdOtherFilters, cmdPrintParameters})
+        place(button, kStackLeft, 116, 220);
+    place(fcPParam, kStackLeft, 116, 430, 62);
+    place(Label(QStringLiteral("lbReportType"), QStringLiteral("Επιλέξτε τον τύπο της εκτύπωσης")),
+          kStackLeft + 240, 116, 240);
+    place(cmbReportType, kStackLeft + 240, 143, 200);
+    frFMY->setParent(stackArea_);
+    lbfor510 = Label(QStringLiteral("lbfor510"),
+                     QStringLiteral("Πριν συνεχίσετε θα πρέπει να έχετε επιλέξει από τα Πρόσθετα "
+                                    "Φίλτρα της Εκτύπωσης τουλάχιστον 1 (ένα) Ταμείο."));
+    lbfor510->setWordWrap(true);
+    lbfor510->hide();
+    auto *wait = Label(QStringLiteral("lb900Wait"),
+                       QStringLiteral("Παρακαλώ περιμένετε, προετοιμασία εκτύπωσης..."));
+    wait->hide();
+
     auto *actions = new QHBoxLayout;
     actions->addWidget(cmdShow);
     actions->addWidget(cmdPrint);
@@ -250,10 +310,9 @@ void frmTeachersReports0::BuildMainFilters()
     actions->addStretch(1);
     actions->addWidget(cmdCloseMainFilters);
     auto *layout = new QVBoxLayout(sspMainFilters);
-    layout->addLayout(grid);
-    layout->addLayout(filterButtons);
-    layout->addWidget(fcPParam);
-    layout->addWidget(frFMY);
+    layout->addWidget(stackArea_);
+    layout->addWidget(lbfor510);
+    layout->addWidget(wait);
     layout->addStretch(1);
     layout->addLayout(actions);
 
@@ -264,22 +323,25 @@ void frmTeachersReports0::BuildMainFilters()
     connect(cmdOtherFilters, &QPushButton::clicked, this,
             &frmTeachersReports0::cmdOtherFilters_Click);
     connect(cmdCloseMainFilters, &QPushButton::clicked, this, [this] { ShowMainFilters(true); });
-    connect(cmdShow, &QPushButton::clicked, this, [this] { RunReport(kScreen, QString()); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { RunReport(kPrinter, QString()); });
+    connect(cmdShow, &QPushButton::clicked, this,
+            [this] { ClickRun("cmdShow_Click", kScreen, QString()); });
+    connect(cmdPrint, &QPushButton::clicked, this,
+            [this] { ClickRun("cmdPrint_Click", kPrinter, QString()); });
     connect(cmdPrintParameters, &QPushButton::clicked, this,
-            [this] { RunReport(kPrintParameters, QString()); });
+            [this] { ClickRun("cmdPrintParameters_Click", kPrintParameters, QString()); });
     connect(cmdFile, &QPushButton::clicked, this, [this] {
-        RunReport(kFile, FileText(CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
+        ClickRun("cmdFile_Click", kFile,
+                 FileText(CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
     });
     connect(cmdEdit, &QPushButton::clicked, this, [this] {
-        RunReport(kPrintDetails, QString());
+        ClickRun("cmdEdit_Click", kPrintDetails, QString());
         Guarded("cmdEdit_Click", [this] { RefreshSetupTitles(); });
     });
 }
 
 QSize frmTeachersReports0::sizeHint() const
 {
-    return {620, 520};
+    return {660, 680};
 }
 
 int frmTeachersReports0::CheckedIndex(QRadioButton *const *options, int count) const
@@ -327,16 +389,14 @@ void frmTeachersReports0::cmdContinue_Click()
         wScriptKind = wRptCode == 710 ? kFormReport : script->kind;
         OpenSetupStore();
         FillSetupList();
+        f_.lstTeachers->clear();
+        f_.lstRelations->clear();
+        f_.lstSchools->clear();
 
         sspMainFilters->setTitle(wScriptTitle);
-        if (wRptCode == 703 && cmbReportType->count() == 0) {
-            const QSignalBlocker block(cmbReportType);
-            cmbReportType->addItem(QStringLiteral("Κοινού Τύπου"), 0);
-            cmbReportType->addItem(QStringLiteral("Άλλου Τύπου"), 1);
-        }
-        if (wRptCode == 200)
-            obXML[5]->setChecked(true);
         ShowMainFilters(false);
+        FillFilterLists(context_.AppDatabase, wRptCode, context_.CurrentCompanyId, f_);
+        lbfor510->setVisible(wRptCode == 510);
 
         cmdFile->setText(
             FileCaption(wRptCode, CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
@@ -344,36 +404,274 @@ void frmTeachersReports0::cmdContinue_Click()
             cmbOrder->clear();
             cmbOrder->addItems(*orders);
         }
-        frFMY->setVisible(wRptCode == 514 || wRptCode == 712);
+        PlaceWarning();
         cmbOrder->setCurrentIndex(0);
         // Only the payslip and the receipt are mailed.
         cmdEmail->setVisible(wScriptKind == kFormReport && (wRptCode == 710 || wRptCode == 711));
     });
 }
 
-void frmTeachersReports0::cmdOtherFilters_Click()
-{
-    // The additional panels have not landed; their options stay set in code.
-}
-
 void frmTeachersReports0::ShowMainFilters(bool backToCatalogue)
 {
+    // A panel left open over another report closes with it.
+    for (QGroupBox *panel : otherPanels_)
+        panel->hide();
+    for (const ListPanel &entry : lists_)
+        entry.panel->hide();
+    sspMainFilters->setEnabled(true);
+    for (QPushButton *button : {cmdShow, cmdPrint, cmdCloseMainFilters})
+        button->show();
     sspReports->setVisible(backToCatalogue);
+    cmdContinue->setDefault(backToCatalogue);
     sspMainFilters->setVisible(!backToCatalogue);
+    cmdShow->setDefault(!backToCatalogue);
+    for (QPushButton *button : {cmdOtherFilters, cmdRelations, cmdSchools, cmdCategories}) {
+        button->setEnabled(false);
+        button->hide();
+    }
+    fcPParam->hide();
+    for (QPushButton *button :
+         {cmdOtherFilters, cmdTeachers, cmdRelations, cmdSchools, cmdCategories}) {
+        QFont font = button->font();
+        font.setBold(false);
+        button->setFont(font);
+    }
+    for (QWidget *control : {static_cast<QWidget *>(f_.chkCopyAmnts),
+                             static_cast<QWidget *>(lbBranch), static_cast<QWidget *>(cmbBranch),
+                             static_cast<QWidget *>(f_.lbSelectExtra)})
+        control->hide();
+    f_.lbSelectExtra->setText(QStringLiteral("Επιλογή >>"));
     if (backToCatalogue) {
         TreeView1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    cmbPause->setVisible(wRptCode < 700);
-    findChild<QLabel *>(QStringLiteral("lbPause"))->setVisible(cmbPause->isVisible());
+    cmbOrder->setCurrentIndex(0);
+    cmbPause->setCurrentIndex(2);
+    cmbBranch->setCurrentIndex(0);
+    shell::SetAllListItemsSelected(*f_.lstPayTerms, false);
     cmbReportType->setVisible(wRptCode == 703);
     findChild<QLabel *>(QStringLiteral("lbReportType"))->setVisible(wRptCode == 703);
-    cmbOrder->setCurrentIndex(0);
-    cmbPause->setCurrentIndex(wRptCode == 200 || wRptCode == 404 || wRptCode == 709 ? 1 : 2);
-    if (wRptCode == 514 || wRptCode == 712)
-        FillAccountantBoxes(wRptCode == 514 ? tbAccountantText : tbAccountant712);
-    if (wRptCode == 703)
-        cmbReportType->setCurrentIndex(0);
+    ApplyDefaults();
+    ArrangeStack();
+}
+
+// The values a report opens with; every other filter keeps what the last opening left.
+void frmTeachersReports0::ApplyDefaults()
+{
+    const int code = wRptCode;
+    const int month = context_.WorkDate.month();
+    const int year = context_.WorkDate.year();
+    db::Database &db = context_.AppDatabase;
+    const auto in = [code](std::initializer_list<int> codes) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    const auto currentTerm = [this] {
+        return std::max(0, shell::ComboIndexOfItemData(*f_.cmbPayTermFrom,
+                                                       context_.CurrentPayTermId));
+    };
+    const auto setViewExtra = [this](bool yes) { f_.cmbViewExtra->setCurrentIndex(yes ? 0 : 1); };
+
+    if (code == 200) {
+        obXML[5]->setChecked(true);
+        XmlOptionChosen();
+        cmbPause->setCurrentIndex(1);
+        f_.lbStartDateFrom->setText(QStringLiteral("Έναρξη Σύμβασης από"));
+        f_.lbExpireDateFrom->setText(QStringLiteral("Λήξη Σύμβασης από"));
+        f_.mhStartDateFrom->clear();
+        f_.mhStartDateTo->clear();
+        f_.lbInfo->setText(QStringLiteral(
+            "Για τις παραπάνω ημερομηνίες:\r\n\r\nΑνάλογα με τον τύπο αρχείου XML που θέλετε να "
+            "δημιουργήσετε επιλέξτε το XML και συμπληρώστε και τις κατάλληλες ημερομηνίες.\r\n"
+            "\r\nΑν δεν επιθυμείτε να δημιουργήσετε κάποιο από τα παραπάνω αρχεία, θα πρέπει "
+            "να επιλέξετε το: [Χωρίς επιλογή]"));
+        lbBranch->show();
+        cmbBranch->show();
+    }
+    if (in({300, 301})) {
+        f_.mhTotalLoanAmntFrom->SetValue(1);
+        f_.mhTotalLoanAmntTo->SetValue(9999999);
+    }
+    if (in({400, 401})) {
+        f_.mhDateFrom->SetDate(context_.WorkDate);
+        f_.mhDateTo->SetDate(context_.WorkDate);
+    }
+    if (in({402, 406})) {
+        f_.mhMonth->setValue(month);
+        f_.mhYear->setValue(year);
+    }
+    if (code == 404) {
+        cmbPause->setCurrentIndex(1);
+        FillPayTermCombos(db, code, *f_.cmbPayTermFrom, *f_.cmbPayTermTo);
+        SetPayTermFrom(month - 1);
+        f_.mhYearFrom->setValue(year);
+        f_.chkExtraIKADays->setChecked(true);
+    }
+    if (in({504, 505, 506, 507, 510, 512, 517, 520})) {
+        f_.lbViewExtra->setText(
+            QStringLiteral("Να εμφανιστούν και οι Έξτρα Αμοιβές (Δώρα, Επιδόματα κλπ)"));
+        FillPayTermCombos(db, code, *f_.cmbPayTermFrom, *f_.cmbPayTermTo);
+        FillViewExtraCombo(*f_.cmbViewExtra);
+        f_.mhYearFrom->setValue(year);
+    }
+    if (code == 506) {
+        FillSecondPageCombo(*f_.cmbSecondPage);
+        FillReceiptTextCombo(*f_.cmbReceiptText);
+        f_.cmbReceiptText->setCurrentIndex(1);
+        SetPayTermFrom(currentTerm());
+        setViewExtra(true);
+        f_.chkVirtualFMY->setChecked(false);
+    }
+    if (in({510, 512, 520})) {
+        SetPayTermFrom(currentTerm());
+        setViewExtra(true);
+    }
+    if (in({504, 505, 507, 517})) {
+        SetPayTermFrom(month - 1);
+        setViewExtra(true);
+        f_.lbPayMonths->hide();
+        f_.cmbPayMonths->hide();
+    }
+    if (code == 504)
+        f_.chkVirtualFMY->setChecked(false);
+    if (in({504, 505, 510, 517, 520})) {
+        f_.cmbPayTermTo->setCurrentIndex(month - 1);
+        f_.mhYearTo->setValue(year);
+    }
+    if (code == 517) {
+        f_.lbViewExtra->setText(
+            QStringLiteral("Να εμφανιστεί η ΜΗ Ληφθείσα και το Επίδομα Αδείας"));
+        setViewExtra(false);
+    }
+    if (in({508, 509})) {
+        FillPayTermCombos(db, code, *f_.cmbPayTermFrom, *f_.cmbPayTermTo);
+        SetPayTermFrom(month - 1);
+        f_.cmbPayTermTo->setCurrentIndex(month - 1);
+        f_.mhYearFrom->setValue(year);
+        f_.mhYearTo->setValue(year);
+    }
+    if (in({513, 524})) {
+        FillFmyMonthCombo(db, code, month, *f_.cmbFMY_Month);
+        f_.mhFMY_Year->setValue(std::max(year, 2019));
+    }
+    if (code == 514) {
+        f_.mhFMY_Year->setValue(year - 1);
+        FillAccountantBoxes(tbAccountantText);
+    }
+    if (code == 518) {
+        FillApdFreqCombo(*f_.cmbAPD_Freq);
+        ApdFreqChosen();
+        f_.mhAPD_Year->setValue(year);
+    }
+    if (code == 703) {
+        FillReportTypeCombo(*cmbReportType);
+        FillBaseAmntCombo(*f_.cmbBaseAmnt);
+        // The set-ups listed are those of the layout now shown.
+        ReportTypeChanged();
+    }
+    if (code == 704) {
+        f_.lbExpireDateFrom->setText(QStringLiteral("Λήξη Σύμβασης από"));
+        f_.mhExpireDateFrom->SetDate(context_.WorkDate);
+        f_.mhExpireDateTo->SetDate(context_.WorkDate);
+    }
+    if (code == 705) {
+        FillContractFormCombo(*f_.cmbReport);
+        f_.cmbReport->setCurrentIndex(0);
+    }
+    if (code == 709) {
+        f_.lbExpireDateFrom->setText(QStringLiteral("Έναρξη Σύμβασης από"));
+        cmbPause->setCurrentIndex(1);
+        f_.mhExpireDateFrom->SetDate(context_.WorkDate);
+        f_.mhExpireDateTo->SetDate(context_.WorkDate);
+    }
+    if (in({710, 711})) {
+        FillPayTermCombos(db, code, *f_.cmbPayTermFrom, *f_.cmbPayTermTo);
+        FillViewExtraCombo(*f_.cmbViewExtra);
+        SetPayTermFrom(currentTerm());
+        setViewExtra(false);
+        if (code == 710) {
+            FillReceiptTextCombo(*f_.cmbReceiptText);
+            f_.cmbReceiptText->setCurrentIndex(1);
+            FillHoursCombo(*f_.cmbHours);
+        }
+        f_.mhYearFrom->setValue(year);
+    }
+    if (code == 712) {
+        f_.mhYear->setValue(year - 1);
+        FillAccountantBoxes(tbAccountant712);
+    }
+    if (code == 720) {
+        FillApdFreqCombo(*f_.cmbAPD_Freq);
+        ApdFreqChosen();
+        f_.mhAPD_Year->setValue(year);
+        FillApdTypeCombo(*f_.cmbAPD_Type);
+        ApdTypeChosen();
+        FillApdRepeatTypeCombo(*f_.cmbAPD_Repeat_Type);
+        ApdRepeatTypeChosen();
+    }
+    if (code == 722) {
+        FillPayTermCombos(db, code, *f_.cmbPayTermFrom, *f_.cmbPayTermTo);
+        f_.mhYearFrom->setValue(year);
+        SetPayTermFrom(month - 1);
+        f_.cmbPayTermTo->setCurrentIndex(month - 1);
+        f_.mhYearTo->setValue(year);
+    }
+}
+
+// A pay term set in code runs the term's rule as a choice of the clerk would.
+void frmTeachersReports0::SetPayTermFrom(int index)
+{
+    {
+        const QSignalBlocker block(f_.cmbPayTermFrom);
+        f_.cmbPayTermFrom->setCurrentIndex(index);
+    }
+    PayTermFromChosen();
+}
+
+void frmTeachersReports0::ShowPayMonthChoice()
+{
+    const QVariant term = f_.cmbPayTermFrom->currentData();
+    if (!term.isValid())
+        return;
+    const int code = wRptCode;
+    const bool displayMonth = code == 710 || code == 711 || code == 520 || code == 512 ||
+                              code == 510 || code == 506;
+    if (displayMonth && term.toInt() > 12) {
+        if (f_.cmbPayMonths->count() == 0)
+            FillPayMonthsCombo(context_.AppDatabase, *f_.cmbPayMonths);
+        f_.lbPayMonths->show();
+        f_.cmbPayMonths->show();
+        f_.cmbPayMonths->setCurrentIndex(0);
+        f_.cmbViewExtra->setCurrentIndex(1);
+    } else if (term.toInt() < 13) {
+        f_.lbPayMonths->hide();
+        f_.cmbPayMonths->hide();
+    }
+}
+
+void frmTeachersReports0::ArrangeStack()
+{
+    const bool departments =
+        (wRptCode == 504 || wRptCode == 506) &&
+        RecordExists(context_.AppDatabase, QStringLiteral("Schools"),
+                     QStringLiteral("Companies_ID = ?"), {context_.CurrentCompanyId});
+    QList<QWidget *> controls;
+    for (const QString &name : StackOf(wRptCode, departments))
+        controls << stackArea_->findChild<QWidget *>(name);
+    const QPoint first = controls.front()->pos();
+    shell::ArrangeControls(first.x(), first.y(), controls);
+}
+
+// The warning of the tax returns, right under the control it explains.
+void frmTeachersReports0::PlaceWarning()
+{
+    frFMY->setVisible(wRptCode == 514 || wRptCode == 712);
+    if (frFMY->isHidden())
+        return;
+    const QWidget *above = wRptCode == 514 ? static_cast<QWidget *>(fcPParam) : cmdPrintParameters;
+    const int width = 540;
+    frFMY->setGeometry(kStackLeft - 100, above->y() + above->height(), width,
+                       frFMY->heightForWidth(width) > 0 ? frFMY->heightForWidth(width)
+                                                         : frFMY->sizeHint().height());
 }
 
 void frmTeachersReports0::FillAccountantBoxes(QLineEdit *const *boxes)
@@ -440,11 +738,173 @@ QString frmTeachersReports0::ReportTitleWithSetup() const
     return wScriptTitle;
 }
 
-void frmTeachersReports0::RunReport(int action, const QString &fileText)
+void frmTeachersReports0::ClickRun(const char *handler, int action, const QString &reportText)
 {
-    Q_UNUSED(action);
-    Q_UNUSED(fileText);
-    messages_.Info(windowTitle(), QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη."));
+    Guarded(handler, [&] { RunReport(action, QString(), reportText); });
+}
+
+namespace {
+
+ListChoice Ticked(const QListWidget &list, bool inForce)
+{
+    ListChoice choice;
+    choice.inForce = inForce;
+    for (int i = 0; i < list.count(); ++i) {
+        const QListWidgetItem *item = list.item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        choice.data.push_back(item->data(Qt::UserRole));
+        choice.texts << item->text();
+    }
+    return choice;
+}
+
+bool Bold(const QWidget *button)
+{
+    return button->font().bold();
+}
+
+} // namespace
+
+FilterSnapshot frmTeachersReports0::ReadFilters() const
+{
+    FilterSnapshot f;
+    f.code = wRptCode;
+    f.orderIndex = cmbOrder->currentIndex();
+    f.pauseIndex = cmbPause->currentIndex();
+    f.branchIndex = cmbBranch->currentIndex();
+    f.branchText = cmbBranch->currentText();
+    f.viewExtraFirst = f_.cmbViewExtra->currentIndex() == 0;
+    f.xmlOption = CheckedIndex(obXML, 5);
+    f.reportTypeIndex = cmbReportType->currentIndex();
+    f.payMonthsCount = f_.cmbPayMonths->count();
+    f.relations = Ticked(*f_.lstRelations, Bold(cmdRelations));
+    // The departments act only where the report offers them.
+    f.schools = Ticked(*f_.lstSchools, !cmdSchools->isHidden() && Bold(cmdSchools));
+    f.categories = Ticked(*f_.lstCategories, Bold(cmdCategories));
+    f.payTerms = Ticked(*f_.lstPayTerms, true);
+    f.teachers = Ticked(*f_.lstTeachers, true);
+    f.funds = Ticked(*f_.lstSystemPayOut, Bold(cmdOtherFilters));
+
+    for (QComboBox *combo :
+         {f_.cmbPayTermFrom, f_.cmbPayTermTo, f_.cmbPayMonths, f_.cmbViewExtra, f_.cmbSecondPage,
+          f_.cmbReceiptText, f_.cmbHours, f_.cmbReport, f_.cmbBaseAmnt, f_.cmbAPD_Type,
+          f_.cmbAPD_Repeat_Type, f_.cmbAPD_Freq, f_.cmbAPD_Month, f_.cmbFMY_Month,
+          cmbReportType})
+        if (combo->currentIndex() >= 0)
+            f.values.insert(combo->objectName(), combo->currentData());
+    for (const QSpinBox *box :
+         {f_.mhYearFrom, f_.mhYearTo, f_.mhYear, f_.mhMonth, f_.mhFMY_Year, f_.mhAPD_Year})
+        f.values.insert(box->objectName(), box->value());
+    for (const shell::NumberInput *box : {f_.mhTotalLoanAmntFrom, f_.mhTotalLoanAmntTo})
+        if (const std::optional<double> value = box->Value())
+            f.values.insert(box->objectName(), *value);
+    for (const shell::DateBox *box :
+         {f_.mhDateFrom, f_.mhDateTo, f_.mhStartDateFrom, f_.mhStartDateTo, f_.mhExpireDateFrom,
+          f_.mhExpireDateTo, f_.mhPauseDate})
+        if (const std::optional<QDate> date = box->Date())
+            f.values.insert(box->objectName(), *date);
+    for (const QCheckBox *box :
+         {f_.chkExtraIKADays, f_.chkVirtualFMY, f_.chkPerTeacher, f_.chkAccountant,
+          f_.chkSplitAnadromika514, f_.chkIncludeType07514, f_.chkSplitAmnts, f_.chkReceiptText,
+          f_.chkShowMK, f_.chkAccountant712, f_.chkSplitAnadromika712, f_.chkIncludeType07})
+        f.values.insert(box->objectName(), box->isChecked() ? 1 : 0);
+    for (int i = 0; i < 6; ++i) {
+        f.values.insert(f_.tbNum[i]->objectName(), f_.tbNum[i]->text());
+        f.values.insert(f_.tbDate[i]->objectName(), f_.tbDate[i]->text());
+    }
+    f.values.insert(f_.tbBKDate->objectName(), f_.tbBKDate->text());
+    f.values.insert(f_.txtHeader->objectName(), f_.txtHeader->text());
+    for (int i = 0; i < 3; ++i)
+        if (f_.obAutoDates[i]->isChecked())
+            f.values.insert(QStringLiteral("obAutoDates"), i);
+    return f;
+}
+
+QString frmTeachersReports0::FixBrowseSql(bool pScript)
+{
+    const SelectionScope scope{context_.CurrentCompanyId, context_.TwoWeekTimetable};
+    const ReportSelection selection =
+        BuildReportSelection(context_.AppDatabase, scope, ReadFilters(), pScript);
+    if (!selection.refusal.isEmpty()) {
+        messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, windowTitle(),
+                        selection.refusal});
+        return QString();
+    }
+    wSqlCondition = selection.sqlCondition;
+    wSqlOrder = selection.sqlOrder;
+    wTeacherIdList = selection.teacherIdList;
+    wSchoolNames = selection.schoolNames;
+    wCategoryList = selection.categoryList;
+    if (selection.lastReportCondition)
+        context_.LastReportCondition = *selection.lastReportCondition;
+    return selection.sql;
+}
+
+void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
+                                    const QString &reportText)
+{
+    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
+    const bool setupsOnly = action == kPrintParameters || action == kPrintDetails;
+    QString sql;
+    if (!setupsOnly) {
+        sql = FixBrowseSql(true);
+        if (sql.trimmed().isEmpty())
+            return;
+    }
+    const int code = wRptCode;
+    // The file exports of these reports are runs of their own.
+    if (action == kFile && (code == 404 || code == 510 ||
+                            ((code == 200 || code == 517) && !reportText.isEmpty()))) {
+        messages_.Info(windowTitle(), notYet);
+        return;
+    }
+    const FilterSnapshot filters = ReadFilters();
+    if (code == 510 && !setupsOnly && !filters.funds.inForce) {
+        messages_.Info(windowTitle(),
+                       QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΤΟΥΛΑΧΙΣΤΟΝ ένα Ταμείο "
+                                      "από τα Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ "
+                                      "διορθώστε."));
+        return;
+    }
+    ReportSelection selection;
+    selection.schoolNames = wSchoolNames;
+    selection.categoryList = wCategoryList;
+    const QString funds =
+        code == 510 ? FundCodes(context_.AppDatabase, filters.funds) : QString();
+    std::optional<PlannedRun> run = PlanReportCall(code, filters, selection, funds);
+    if (!run)
+        return;
+    // Only the payslip and the receipt are mailed.
+    const bool mailed = !pdfPrinterName.isEmpty() && (code == 710 || code == 711);
+    if (mailed)
+        run->kind = ProviderKind::Email;
+    if (!ReportRunLanded(code) || mailed || !providers_.Has(run->kind)) {
+        messages_.Info(windowTitle(), notYet);
+        return;
+    }
+    run->call.scriptTitle = run->plainTitle ? wScriptTitle : ReportTitleWithSetup();
+    run->call.sql = sql;
+    run->call.order = cmbOrder->currentIndex();
+    run->call.action = action;
+    run->call.pdfPrinterName = mailed ? pdfPrinterName : QString();
+
+    const ProviderServices services{context_, messages_, mdi_.ReportHost(), this};
+    std::unique_ptr<ReportRunner> provider = providers_.Create(run->kind, services);
+    if (!provider)
+        return;
+    // The engine is released whatever Main did.
+    struct Release {
+        ReportRunner &provider;
+        ~Release()
+        {
+            try {
+                provider.RptTerminate();
+            } catch (...) {
+            }
+        }
+    } release{*provider};
+    provider->Main(run->call);
 }
 
 void frmTeachersReports0::Activated()
@@ -472,6 +932,19 @@ void frmTeachersReports0::showEvent(QShowEvent *event)
 
 bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
 {
+    // 524 is declared from 2019 on.
+    if (watched == f_.mhFMY_Year && event->type() == QEvent::FocusOut && wRptCode == 524 &&
+        f_.mhFMY_Year->value() < 2019)
+        f_.mhFMY_Year->setValue(2019);
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == f_.cmbPayTermFrom)
+            Guarded("cmbPayTermFrom_GotFocus", [this] { ShowPayMonthChoice(); });
+        else if (auto *input = qobject_cast<QWidget *>(watched); input && input != this &&
+                                                                 watched != parentWidget())
+            shell::SelectAllText(input);
+    }
+    if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)
+        Guarded("lbSelectExtra_Click", [this] { ShowChosenPayTerms(); });
     if (watched == parentWidget() && event->type() == QEvent::WindowActivate)
         Activated();
     return QWidget::eventFilter(watched, event);

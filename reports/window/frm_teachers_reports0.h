@@ -1,14 +1,21 @@
 #pragma once
 
+#include "reports/window/filter_controls.h"
+#include "reports/window/report_dispatch.h"
+#include "reports/window/report_selection.h"
+
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -33,7 +40,8 @@ class frmTeachersReports0 : public QWidget {
     Q_OBJECT
 public:
     frmTeachersReports0(shell::WorkingContext &context, shell::MessageService &messages,
-                        shell::frmMdi &mdi, QWidget *parent = nullptr);
+                        shell::frmMdi &mdi, ReportProviders providers = {},
+                        QWidget *parent = nullptr);
     ~frmTeachersReports0() override;
 
     void TreeView1_NodeClick(QTreeWidgetItem *node);
@@ -41,8 +49,23 @@ public:
     void cmdOtherFilters_Click();
     // True: back to the catalogue; false: the filter panel of the opened report.
     void ShowMainFilters(bool backToCatalogue);
+    // Shows or hides the display month by the pay term chosen in From.
+    void ShowPayMonthChoice();
     void RefreshSetupTitles();
     QString ReportTitleWithSetup() const;
+    // The statement of the opened report (true) or of its employee list (false); empty when it
+    // cannot be built, the clerk told why.
+    QString FixBrowseSql(bool pScript);
+    // Runs the opened report: 2 screen, 3 printer, 6 file, 7 print parameters, 8 print details.
+    void RunReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    // Shows (false) or closes (true) the additional-filter panel of the opened report.
+    void ShowOtherFilters(bool hide);
+    // The date the file options of 200 start from; today unless a test sets another clock.
+    void SetClock(std::function<QDate()> today) { today_ = std::move(today); }
+    // Shows (false) or closes (true) one of the four list panels over the filter panel.
+    void ToggleListPanel(QGroupBox *which, bool hide);
+    // The filters as the controls hold them now.
+    FilterSnapshot ReadFilters() const;
 
     std::int64_t wScriptId = 0;
     int ReportCode() const { return wRptCode; }
@@ -51,26 +74,56 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildCatalogue();
     void BuildMainFilters();
+    void BuildListPanels();
+    void BuildOtherFilterPanels();
+    QGroupBox *OtherFiltersPanel() const;
+    void SetOtherFiltersOfCode(bool hide);
+    void XmlOptionChosen();
+    void ApdFreqChosen();
+    void ApdTypeChosen();
+    void ApdRepeatTypeChosen();
+    void CloseOtherFilters(int panel);
+    void BuildPayPanel();
+    void SetPayPanelOfCode(bool hide);
+    void ApplyLeaveFileOption();
+    void UseValuesFromPayChosen();
+    void PayTermFromChosen();
+    void PayTermToChosen();
+    void ViewExtraChosen();
+    void ShowChosenPayTerms();
+    void ClosePayPanel();
+    void PlaceListPanels();
+    void cmdTeachers_Click();
+    void FillTeacherList();
+    void OpenFilterList(int which);
+    void CloseList(int which);
+    void ApplyDefaults();
+    void ArrangeStack();
+    void SetPayTermFrom(int index);
+    void PlaceWarning();
     void FillAccountantBoxes(QLineEdit *const *boxes);
     void OpenSetupStore();
     void FillSetupList();
     void SetupChosen();
     void ReportTypeChanged();
-    void RunReport(int action, const QString &fileText);
+    void RunOpenedReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    void ClickRun(const char *handler, int action, const QString &reportText);
     void Activated();
     int CheckedIndex(QRadioButton *const *options, int count) const;
     // Runs a handler; a failure shows the common error box with the handler's name.
-    template <typename F> void Guarded(const char *location, F &&handler);
+    void Guarded(const char *location, const std::function<void()> &handler);
 
     shell::WorkingContext &context_;
     shell::MessageService &messages_;
     shell::frmMdi &mdi_;
+    ReportProviders providers_;
     bool placed_ = false;
 
     int wRptCode = 0;
@@ -78,6 +131,11 @@ private:
     int wScriptKind = 0;
     std::unique_ptr<report::PrintSetupStore> wSetupStore;
     bool wSetupClickArmed = false;
+    QString wSqlCondition;
+    QString wSqlOrder;
+    QString wTeacherIdList;
+    QString wSchoolNames;
+    QString wCategoryList;
 
     QGroupBox *sspReports = nullptr;
     QTreeWidget *TreeView1 = nullptr;
@@ -85,6 +143,14 @@ private:
     QPushButton *cmdExit = nullptr;
 
     QGroupBox *sspMainFilters = nullptr;
+    QWidget *stackArea_ = nullptr;
+    QComboBox *cmbBranch = nullptr;
+    QLabel *lbBranch = nullptr;
+    QPushButton *cmdSchools = nullptr;
+    QPushButton *cmdRelations = nullptr;
+    QPushButton *cmdCategories = nullptr;
+    QPushButton *cmdTeachers = nullptr;
+    QLabel *lbfor510 = nullptr;
     QComboBox *cmbOrder = nullptr;
     QComboBox *cmbPause = nullptr;
     QComboBox *cmbReportType = nullptr;
@@ -104,6 +170,21 @@ private:
     QRadioButton *ob517XML[3] = {};
     QLineEdit *tbAccountantText[7] = {};
     QLineEdit *tbAccountant712[7] = {};
+    FilterControls f_;
+    // The list panels of the employees, contract types, departments and categories.
+    struct ListPanel {
+        QGroupBox *panel = nullptr;
+        QListWidget *list = nullptr;
+        QPushButton *opener = nullptr;
+        QPushButton *close = nullptr;
+    };
+    ListPanel lists_[4];
+    // The additional-filter panels: 300, 400, 402, 513, 703, 720.
+    QGroupBox *otherPanels_[6] = {};
+    // The pay panel of the pay reports and the leave book, and its frame of extra pay terms.
+    QGroupBox *payPanel_ = nullptr;
+    QGroupBox *fraPayTerms_ = nullptr;
+    std::function<QDate()> today_;
 };
 
 } // namespace reports

@@ -188,6 +188,44 @@ QString FileText(int xmlOption, int leaveOption)
     return QString();
 }
 
+QStringList StackOf(int code, bool companyHasDepartments)
+{
+    const QString pause = QStringLiteral("cmbPause");
+    const QString branch = QStringLiteral("cmbBranch");
+    const QString schools = QStringLiteral("cmdSchools");
+    const QString relations = QStringLiteral("cmdRelations");
+    const QString categories = QStringLiteral("cmdCategories");
+    const QString teachers = QStringLiteral("cmdTeachers");
+    const QString other = QStringLiteral("cmdOtherFilters");
+    const QString parameters = QStringLiteral("cmdPrintParameters");
+    const QString setups = QStringLiteral("fcPParam");
+    switch (code) {
+    case 100: case 101: case 102:
+        return {pause, categories, teachers, parameters, setups};
+    case 200:
+        return {branch, relations, categories, teachers, other, parameters, setups};
+    case 300: case 301: case 400: case 401: case 402: case 404: case 406: case 509: case 513:
+    case 514: case 517: case 520: case 524:
+        return {pause, categories, teachers, other, parameters, setups};
+    case 504: case 506:
+        if (companyHasDepartments)
+            return {pause, schools, relations, categories, teachers, other, parameters, setups};
+        return {pause, relations, categories, teachers, other, parameters, setups};
+    case 505: case 507: case 508: case 510: case 512:
+        return {pause, relations, categories, teachers, other, parameters, setups};
+    case 518:
+        return {pause, relations, teachers, other, parameters, setups};
+    case 700: case 701: case 702: case 707: case 708:
+        return {pause, teachers, parameters};
+    case 703: case 704: case 705: case 709: case 712: case 720: case 722:
+        return {pause, teachers, other, parameters};
+    case 710: case 711:
+        return {pause, categories, relations, teachers, other, parameters};
+    default:
+        return {pause, relations, categories, teachers, parameters, setups};
+    }
+}
+
 } // namespace reports
 
 namespace reports {

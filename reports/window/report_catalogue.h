@@ -61,6 +61,10 @@ QString FileCaption(int code, int xmlOption, int leaveOption);
 // for 517's; empty when none is chosen.
 QString FileText(int xmlOption, int leaveOption);
 
+// The controls stacked on the filter panel of `code`, from the top, by object name; the
+// department button only for 504 and 506 of a company with departments.
+QStringList StackOf(int code, bool companyHasDepartments);
+
 } // namespace reports
 
 namespace reports {

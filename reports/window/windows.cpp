@@ -7,9 +7,15 @@ namespace reports {
 
 void RegisterReportWindows(shell::WindowRegistry &registry)
 {
+    RegisterReportWindows(registry, ReportProviders());
+}
+
+void RegisterReportWindows(shell::WindowRegistry &registry, const ReportProviders &providers)
+{
     registry.Register(QStringLiteral("frmTeachersReports0"), shell::WindowMode::Child,
-                      [](const shell::WindowRequest &r) {
-                          return new frmTeachersReports0(r.context, r.messages, r.mainWindow);
+                      [providers](const shell::WindowRequest &r) {
+                          return new frmTeachersReports0(r.context, r.messages, r.mainWindow,
+                                                         providers);
                       });
 }
 

@@ -6,7 +6,12 @@ class WindowRegistry;
 
 namespace reports {
 
+class ReportProviders;
+
 // The report window, by the name the main window opens it with: "frmTeachersReports0".
+// Its reports are not offered until their providers are registered.
 void RegisterReportWindows(shell::WindowRegistry &registry);
+// The report window whose runs go to `providers`; replaces the registration above.
+void RegisterReportWindows(shell::WindowRegistry &registry, const ReportProviders &providers);
 
 } // namespace reports

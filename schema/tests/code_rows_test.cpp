@@ -80,7 +80,12 @@ TEST(CodeRows, HoldTheValuesTheSystemReliesOn)
          "ΕΡΓ,ΤΗΛ,ΜΕ,ΑΝ"},
         {"SELECT group_concat(c) FROM (SELECT ScriptMenu * 100 + ScriptNo AS c FROM Scripts "
          "WHERE ScriptSystem = -1 AND ScriptObject = 'Teachers' ORDER BY c)",
-         "517,518,520,524,709"},
+         "100,101,102,200,300,301,400,401,402,403,404,406,504,505,506,507,508,509,510,512,513,"
+         "514,517,518,520,524,700,701,702,703,704,705,707,708,709,710,711,712,720,722"},
+        {"SELECT group_concat(c) FROM (SELECT ScriptMenu * 100 + ScriptNo AS c FROM Scripts WHERE "
+         "ScriptTitle IN ('Συμβάσεις Εργαζομένων', 'Κατάσταση Προσωπικού και Ωρών Εργασίας', "
+         "'Βιβλίο Αδειών') ORDER BY c)",
+         "200,404,517"},
         // cover packages
         {"SELECT count(*) FROM MatchingKPK", "222"},
         {"SELECT kpk2 FROM MatchingKPK WHERE kpk1 = '45'", "3111"},

@@ -19,6 +19,13 @@ using shelltest::Find;
 
 class ReportWindowTest : public shelltest::MdiTest {
 protected:
+    // Each test builds the catalogue it needs.
+    void SetUp() override
+    {
+        MdiTest::SetUp();
+        db().Execute(QStringLiteral("DELETE FROM Scripts"));
+    }
+
     std::int64_t AddScript(int menu, int number, int order, bool system, const QString &title,
                            bool statistic = false, bool form = false)
     {
@@ -333,6 +340,7 @@ TEST_F(ReportWindowTest, ScreenshotOfCatalogueAndFilterPanel)
     AddScript(4, 4, 1, true, QStringLiteral("Κατάσταση Προσωπικού και Ωρών Εργασίας"));
     AddScript(5, 4, 1, true, QStringLiteral("Μισθολογική Κατάσταση ανά Σύμβαση"));
     AddScript(5, 17, 12, true, QStringLiteral("Βιβλίο Αδειών"));
+    AddScript(5, 14, 14, true, QStringLiteral("Οριστική Δήλωση Φόρου Μισθωτών Υπηρεσιών"));
     AddScript(7, 10, 1, true, QStringLiteral("Απόδειξη Πληρωμής"), false, true);
     Open(shell::ProgramWindows({reports::RegisterReportWindows})).resize(1000, 720);
     reports::frmTeachersReports0 *window = OpenReports();
@@ -340,6 +348,9 @@ TEST_F(ReportWindowTest, ScreenshotOfCatalogueAndFilterPanel)
     EXPECT_TRUE(fixtures::GrabWindow(window, QStringLiteral("frmTeachersReports0_catalogue")));
     OpenReport(window, QStringLiteral("Μισθολογική Κατάσταση ανά Σύμβαση"));
     EXPECT_TRUE(fixtures::GrabWindow(window, QStringLiteral("frmTeachersReports0_504")));
+    Click(window, QStringLiteral("cmdCloseMainFilters"));
+    OpenReport(window, QStringLiteral("Οριστική Δήλωση Φόρου Μισθωτών Υπηρεσιών"));
+    EXPECT_TRUE(fixtures::GrabWindow(window, QStringLiteral("frmTeachersReports0_514")));
 }
 
 } // namespace

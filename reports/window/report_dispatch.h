@@ -1,0 +1,103 @@
+#pragma once
+
+#include "reports/window/report_selection.h"
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace report {
+class ReportHost;
+}
+
+namespace shell {
+class MessageService;
+class WorkingContext;
+} // namespace shell
+
+namespace reports {
+
+// What a report provider's Main receives for one run.
+struct ReportCall {
+    int scriptCode = 0;
+    QString scriptTitle;
+    QString sql;
+    int order = 0;
+    int action = 0;
+    int rptResId = 0;
+    QString rpt;
+    // Every slot starts as the empty text; a report fills only the slots it uses.
+    std::array<QVariant, 11> filters;
+    // The further statements of the accounting entry.
+    QString sql2;
+    QString sql3;
+    // The PDF printer of the e-mail run; empty otherwise.
+    QString pdfPrinterName;
+};
+
+// A report provider as the report window runs it: Main once, then RptTerminate, also after
+// Main failed. A second RptTerminate must do no harm.
+class ReportRunner {
+public:
+    virtual ~ReportRunner() = default;
+    virtual void Main(const ReportCall &call) = 0;
+    virtual void RptTerminate() {}
+};
+
+// The kinds of provider that serve the window's reports.
+enum class ProviderKind {
+    General,
+    MonthHours,
+    Subsidised,
+    Logistic,
+    PaperDeclaration,
+    InsuranceCertificate,
+    Email,
+};
+
+// What a provider gets to work with.
+struct ProviderServices {
+    shell::WorkingContext &context;
+    shell::MessageService &messages;
+    report::ReportHost &host;
+    QWidget *window = nullptr;
+};
+
+// The providers by kind; a kind without one offers nothing yet.
+class ReportProviders {
+public:
+    using Factory = std::function<std::unique_ptr<ReportRunner>(const ProviderServices &)>;
+
+    ReportProviders &Register(ProviderKind kind, Factory factory);
+    bool Has(ProviderKind kind) const;
+    std::unique_ptr<ReportRunner> Create(ProviderKind kind, const ProviderServices &services) const;
+
+private:
+    std::map<ProviderKind, Factory> factories_;
+};
+
+// The codes whose run has landed; every other code is not offered yet.
+bool ReportRunLanded(int code);
+
+// The provider call of a report: its provider, definition, script, title and filter slots.
+// Nothing for a code that no provider serves.
+struct PlannedRun {
+    ProviderKind kind = ProviderKind::General;
+    bool plainTitle = false;
+    ReportCall call;
+};
+// `selection` gives the department names and categories the statement took.
+std::optional<PlannedRun> PlanReportCall(int code, const FilterSnapshot &filters,
+                                         const ReportSelection &selection,
+                                         const QString &fundCodes);
+
+// The codes of the ticked funds joined by "#", read with bound ids.
+QString FundCodes(db::Database &db, const ListChoice &funds);
+
+} // namespace reports

@@ -1,0 +1,408 @@
+#include "platform/report/setups.h"
+#include "reports/window/frm_teachers_reports0.h"
+#include "reports/window/report_dispatch.h"
+#include "reports/window/windows.h"
+#include "shell/window_registry.h"
+#include "testing/data_folder_fixture.h"
+#include "testing/shell/mdi_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+using reports::FilterSnapshot;
+using shelltest::Find;
+
+QVariant Empty()
+{
+    return QString();
+}
+
+TEST(ReportSlots, FilledByEachCode)
+{
+    using Change = std::function<void(FilterSnapshot &)>;
+    struct Case {
+        const char *name;
+        int code;
+        Change change;
+        const char *rpt;
+        int resId;
+        std::vector<std::pair<int, QVariant>> filled; // every other slot the empty text
+    };
+    const auto none = [](FilterSnapshot &) {};
+    const Case cases[] = {
+        {"100", 100, none, "TeachersGeneral.rpt", 100, {}},
+        {"101 runs script 100", 101, none, "TeachersGeneral.rpt", 100, {}},
+        {"102 runs script 100", 102, none, "TeachersGeneral.rpt", 100, {}},
+        {"506 runs script 505",
+         506,
+         [](FilterSnapshot &f) {
+             f.values = {
+                 {QStringLiteral("cmbPayTermFrom"), 14}, {QStringLiteral("mhYearFrom"), 2025},
+                 {QStringLiteral("cmbViewExtra"), -1},   {QStringLiteral("cmbSecondPage"), 0},
+                 {QStringLiteral("cmbReceiptText"), 1},  {QStringLiteral("chkVirtualFMY"), 1}};
+         },
+         "TeachersPay.rpt",
+         505,
+         {{0, 14},
+          {1, 2025},
+          {2, -1},
+          {3, 0},
+          {4, QVariant::fromValue<qint16>(0)},
+          {5, 1},
+          {6, QVariant::fromValue<qint16>(1)},
+          {7, QStringLiteral("Τμήμα Α")},
+          {8, QStringLiteral("'Καθηγητές'")}}},
+        {"510 with a display month and two funds",
+         510,
+         [](FilterSnapshot &f) {
+             f.payMonthsCount = 13;
+             f.values = {{QStringLiteral("cmbPayMonths"), 3}, {QStringLiteral("chkPerTeacher"), 0}};
+         },
+         "TeachersSec4.rpt",
+         510,
+         {{0, Empty()},
+          {4, 3},
+          {5, QStringLiteral("F03#F04")},
+          {8, QVariant::fromValue<qint16>(0)}}},
+        {"514 with empty receipt boxes",
+         514,
+         [](FilterSnapshot &f) {
+             f.values = {{QStringLiteral("mhFMY_Year"), 2024}};
+         },
+         "TeachersFMYA.rpt",
+         514,
+         {{0, 2024},
+          {1, QStringLiteral("######")},
+          {2, QStringLiteral("######")},
+          {3, QVariant::fromValue<qint16>(0)},
+          {4, QVariant::fromValue<qint16>(0)},
+          {5, QVariant::fromValue<qint16>(0)}}},
+        {"720 type 3 repeat 1",
+         720,
+         [](FilterSnapshot &f) {
+             f.values = {{QStringLiteral("cmbAPD_Type"), 3},
+                         {QStringLiteral("cmbAPD_Repeat_Type"), 1},
+                         {QStringLiteral("mhPauseDate"), QDate(2025, 5, 1)}};
+         },
+         "TeachersAPD.rpt",
+         720,
+         {{3, 3}, {5, 1}}},
+        {"720 type 3 repeat 2",
+         720,
+         [](FilterSnapshot &f) {
+             f.values = {{QStringLiteral("cmbAPD_Type"), 3},
+                         {QStringLiteral("cmbAPD_Repeat_Type"), 2},
+                         {QStringLiteral("mhPauseDate"), QDate(2025, 5, 1)}};
+         },
+         "TeachersAPD.rpt",
+         720,
+         {{3, 3}, {4, QDate(2025, 5, 1)}, {5, 2}}},
+        {"720 type 2",
+         720,
+         [](FilterSnapshot &f) {
+             f.values = {{QStringLiteral("cmbAPD_Type"), 2},
+                         {QStringLiteral("mhPauseDate"), QDate(2025, 5, 1)}};
+         },
+         "TeachersAPD.rpt",
+         720,
+         {{3, 2}, {4, QDate(2025, 5, 1)}}},
+        {"512 without display months",
+         512,
+         none,
+         "TeachersSec1.rpt",
+         512,
+         {{4, QVariant::fromValue<qint16>(0)}}},
+        {"711 runs script 710",
+         711,
+         none,
+         "TeachersReceipt.rpt",
+         710,
+         {{5, QVariant::fromValue<qint16>(0)}}},
+        {"703 first type runs 706",
+         703,
+         [](FilterSnapshot &f) {
+             f.reportTypeIndex = 0;
+             f.values = {{QStringLiteral("cmbReportType"), 0}, {QStringLiteral("cmbBaseAmnt"), 2}};
+         },
+         "TeachersForms4A.rpt",
+         706,
+         {{0, 2}, {1, 0}}},
+        {"703 other type",
+         703,
+         [](FilterSnapshot &f) {
+             f.reportTypeIndex = 1;
+             f.values = {{QStringLiteral("cmbReportType"), 1}};
+         },
+         "TeachersForms4.rpt",
+         703,
+         {{1, 1}}},
+        {"400 dates or blanks",
+         400,
+         [](FilterSnapshot &f) {
+             f.values = {{QStringLiteral("mhDateTo"), QDate(2025, 3, 14)}};
+         },
+         "TeachersHours.rpt",
+         400,
+         {{0, QStringLiteral(" ")}, {1, QDate(2025, 3, 14)}}},
+        {"712 without an option chosen",
+         712,
+         [](FilterSnapshot &f) {
+             f.values = {{QStringLiteral("mhYear"), 2024},
+                         {QStringLiteral("tbBKDate"), QStringLiteral("1/2")}};
+         },
+         "TeachersSalary.rpt",
+         712,
+         {{0, 2024},
+          {1, QVariant::fromValue<qint16>(0)},
+          {2, QStringLiteral("1/2")},
+          {4, QVariant::fromValue<qint16>(0)},
+          {5, QVariant::fromValue<qint16>(0)}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterSnapshot f;
+        f.code = c.code;
+        c.change(f);
+        reports::ReportSelection selection;
+        selection.schoolNames = QStringLiteral("Τμήμα Α");
+        selection.categoryList = QStringLiteral("'Καθηγητές'");
+        const std::optional<reports::PlannedRun> run =
+            reports::PlanReportCall(c.code, f, selection, QStringLiteral("F03#F04"));
+        ASSERT_TRUE(run.has_value());
+        EXPECT_EQ(run->call.scriptCode, c.code);
+        EXPECT_EQ(run->call.rpt, QString::fromLatin1(c.rpt));
+        EXPECT_EQ(run->call.rptResId, c.resId);
+        std::array<QVariant, 11> expected;
+        expected.fill(Empty());
+        for (const auto &[slot, value] : c.filled)
+            expected[slot] = value;
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_EQ(run->call.filters[i], expected[i]) << "slot " << i;
+            EXPECT_EQ(run->call.filters[i].typeId(), expected[i].typeId()) << "slot " << i;
+        }
+    }
+    EXPECT_FALSE(reports::PlanReportCall(900, {}, {}, QString()).has_value());
+}
+
+TEST(ReportSlots, FundCodesByTheirIds)
+{
+    fixtures::DataFolder folder;
+    const auto id = [&](const char *code) {
+        return folder.db()
+            .Query(QStringLiteral("SELECT ID FROM SystemPayOut WHERE Code = ?"),
+                   {QString::fromLatin1(code)})
+            .Field(0)
+            .toInt();
+    };
+    reports::ListChoice funds;
+    funds.data = {QVariant::fromValue<qlonglong>(id("F03")),
+                  QVariant::fromValue<qlonglong>(id("F04"))};
+    EXPECT_EQ(reports::FundCodes(folder.db(), funds), QStringLiteral("F03#F04"));
+    EXPECT_EQ(reports::FundCodes(folder.db(), {}), QString());
+}
+
+// A provider that records its calls and can fail or add a print set-up.
+struct Recorder {
+    std::vector<reports::ReportCall> calls;
+    int made = 0;
+    int terminated = 0;
+    bool fail = false;
+    std::function<void(const reports::ReportCall &)> onMain;
+};
+
+class RecordingRunner : public reports::ReportRunner {
+public:
+    explicit RecordingRunner(Recorder &recorder) : recorder_(recorder) {}
+    void Main(const reports::ReportCall &call) override
+    {
+        recorder_.calls.push_back(call);
+        if (recorder_.onMain)
+            recorder_.onMain(call);
+        if (recorder_.fail)
+            throw std::runtime_error("Η μηχανή δεν άνοιξε");
+    }
+    void RptTerminate() override { ++recorder_.terminated; }
+
+private:
+    Recorder &recorder_;
+};
+
+class ReportRunTest : public shelltest::MdiTest {
+protected:
+    reports::frmTeachersReports0 *OpenCode(int code)
+    {
+        if (!mdi) {
+            shell::WindowRegistry windows = shell::ProgramWindows({});
+            reports::ReportProviders providers;
+            providers.Register(reports::ProviderKind::General,
+                               [this](const reports::ProviderServices &) {
+                                   ++recorder.made;
+                                   return std::make_unique<RecordingRunner>(recorder);
+                               });
+            reports::RegisterReportWindows(windows, providers);
+            Open(std::move(windows));
+            mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
+        }
+        auto *window = qobject_cast<reports::frmTeachersReports0 *>(
+            mdi->ChildWindow(QStringLiteral("frmTeachersReports0")));
+        const QString title =
+            db().Query(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE ScriptMenu * 100 + "
+                                      "ScriptNo = ?"),
+                       {code})
+                .Field(0)
+                .toString();
+        auto *tree = Find<QTreeWidget>(window, QStringLiteral("TreeView1"));
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == title)
+                emit tree->itemClicked(*it, 0);
+        Click(window, QStringLiteral("cmdCloseMainFilters"));
+        Click(window, QStringLiteral("cmdContinue"));
+        return window;
+    }
+
+    static void Click(QWidget *window, const QString &name)
+    {
+        Find<QAbstractButton>(window, name)->click();
+    }
+
+    void AddEmployees()
+    {
+        db().Execute(QStringLiteral(
+            "INSERT INTO TeachersMaster (Id, SurName, Name, FathersName) VALUES "
+            "(1, 'Αλεξίου', 'Άννα', 'Γεώργιος'), (2, 'Βασιλείου', 'Βασίλης', 'Νίκος')"));
+        db().Execute(QStringLiteral(
+            "INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, TeachersCompaniesCompanyId) "
+            "VALUES (1, 1), (2, 1)"));
+    }
+
+    Recorder recorder;
+    db::Database *setups = nullptr;
+};
+
+TEST_F(ReportRunTest, ButtonsRunTheReportThroughItsProvider)
+{
+    AddEmployees();
+    reports::frmTeachersReports0 *window = OpenCode(101);
+    struct Case {
+        const char *button;
+        int action;
+        bool statement;
+    };
+    const Case cases[] = {{"cmdShow", 2, true},
+                          {"cmdPrint", 3, true},
+                          {"cmdFile", 6, true},
+                          {"cmdPrintParameters", 7, false},
+                          {"cmdEdit", 8, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        recorder.calls.clear();
+        const int terminated = recorder.terminated;
+        Click(window, QString::fromLatin1(c.button));
+        ASSERT_EQ(recorder.calls.size(), 1u) << answers.Transcript().toStdString();
+        const reports::ReportCall &call = recorder.calls.front();
+        EXPECT_EQ(call.action, c.action);
+        EXPECT_EQ(call.scriptCode, 101);
+        EXPECT_EQ(call.rptResId, 100);
+        EXPECT_EQ(call.rpt, QStringLiteral("TeachersGeneral.rpt"));
+        EXPECT_EQ(call.scriptTitle, QStringLiteral("Ονομαστική Κατάσταση Εργαζομένων"));
+        EXPECT_EQ(call.order, 0);
+        EXPECT_EQ(call.sql.isEmpty(), !c.statement);
+        for (const QVariant &slot : call.filters)
+            EXPECT_EQ(slot, QVariant(QString()));
+        EXPECT_EQ(recorder.terminated, terminated + 1);
+    }
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(context.LastReportCondition, QStringLiteral("Where TeachersCompaniesCompanyId=1"));
+
+    // The statement lists the company's employees.
+    Click(window, QStringLiteral("cmdShow"));
+    int rows = 0;
+    for (db::Recordset rs = db().Query(recorder.calls.back().sql); !rs.Eof(); rs.MoveNext())
+        ++rows;
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(ReportRunTest, PrintDetailsListTheSetupAddedThen)
+{
+    recorder.onMain = [this](const reports::ReportCall &call) {
+        if (call.action == 8)
+            report::InsertSetup(*setups, QStringLiteral("rTG100"), 1, QStringLiteral("Οριζόντια"),
+                                QString());
+    };
+    db::Database database = db::Database::Open(report::SetupDatabasePath(context.DbFolder));
+    setups = &database;
+    reports::frmTeachersReports0 *window = OpenCode(100);
+    auto *titles = Find<QComboBox>(window, QStringLiteral("cmbSetupTitles"));
+    EXPECT_EQ(titles->count(), 1);
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_EQ(titles->count(), 2);
+    EXPECT_EQ(titles->itemText(1), QStringLiteral("Οριζόντια"));
+}
+
+TEST_F(ReportRunTest, FailingProviderShowsTheErrorAndIsReleased)
+{
+    recorder.fail = true;
+    reports::frmTeachersReports0 *window = OpenCode(100);
+    Click(window, QStringLiteral("cmdShow"));
+    EXPECT_EQ(recorder.terminated, 1);
+    ASSERT_EQ(answers.messages().size(), 1u);
+    const shell::Message &box = answers.messages().front();
+    EXPECT_EQ(box.icon, shell::MessageIcon::Critical);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("frmTeachersReports0_cmdShow_Click")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("Η μηχανή δεν άνοιξε"))) << box.text.toStdString();
+}
+
+TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
+{
+    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
+    struct Case {
+        const char *name;
+        int code;
+        const char *button;
+        std::int32_t company;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"a code not yet offered", 505, "cmdShow", 1, {notYet}},
+        {"510 without a fund",
+         510,
+         "cmdShow",
+         1,
+         {QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΤΟΥΛΑΧΙΣΤΟΝ ένα Ταμείο από τα "
+                         "Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ διορθώστε.")}},
+        // The print set-ups skip the fund check; 510 itself is not offered yet.
+        {"510 print parameters", 510, "cmdPrintParameters", 1, {notYet}},
+        {"the staff-table file", 404, "cmdFile", 1, {notYet}},
+        {"a company that cannot be read",
+         100,
+         "cmdShow",
+         42,
+         {QStringLiteral("Δεν βρέθηκαν τα στοιχεία της τρέχουσας εταιρίας. Επιλέξτε εταιρία και "
+                         "δοκιμάστε ξανά.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        context.CurrentCompanyId = c.company;
+        reports::frmTeachersReports0 *window = OpenCode(c.code);
+        answers.Clear();
+        Click(window, QString::fromLatin1(c.button));
+        QStringList texts;
+        for (const shell::Message &message : answers.messages())
+            texts << message.text;
+        EXPECT_EQ(texts, c.texts);
+    }
+    EXPECT_EQ(recorder.made, 0);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+} // namespace
