@@ -12,10 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace mail {
 namespace {
@@ -280,6 +284,49 @@ QString sspOtherFiltersEmail::Status() const { return lbAbortPrinting->text(); }
 void sspOtherFiltersEmail::SetStatus(const QString &text)
 {
     lbAbortPrinting->setText(text);
+}
+
+sspOtherFiltersEmail *AttachEmailPanel(QWidget *window, db::Database &database,
+                                       shell::MessageService &messages,
+                                       std::function<QString()> reportTitle,
+                                       std::function<void(const QString &)> runReport)
+{
+    // The run buttons that the window showed when the panel opened come back when it closes.
+    auto hidden = std::make_shared<std::vector<QPointer<QWidget>>>();
+    EmailPanelHooks hooks;
+    hooks.reportTitle = std::move(reportTitle);
+    hooks.runReport = std::move(runReport);
+    hooks.showMainFilters = [window, hidden](bool showMain) {
+        auto *main = window->findChild<QWidget *>(QStringLiteral("sspMainFilters"));
+        if (main)
+            main->setEnabled(showMain);
+        if (showMain) {
+            for (const QPointer<QWidget> &button : *hidden)
+                if (button)
+                    button->show();
+            hidden->clear();
+            return;
+        }
+        for (const char *name : {"cmdShow", "cmdPrint", "cmdCloseMainFilters",
+                                 "cmdPrintParameters", "cmdTeachers"}) {
+            auto *button = window->findChild<QWidget *>(QString::fromLatin1(name));
+            if (button && button->isVisibleTo(window)) {
+                hidden->push_back(button);
+                button->hide();
+            }
+        }
+        auto *panel = sspOtherFiltersEmail::Of(window);
+        const int width = std::max(panel->sizeHint().width(), main ? main->width() : 0);
+        panel->setGeometry(0, 20, width,
+                           std::max(panel->sizeHint().height(), window->height() - 20));
+        panel->raise();
+    };
+    auto *panel = new sspOtherFiltersEmail(database, messages, std::move(hooks), window);
+    panel->setAutoFillBackground(true);
+    if (auto *email = window->findChild<QPushButton *>(QStringLiteral("cmdEmail")))
+        QObject::connect(email, &QPushButton::clicked, panel,
+                         &sspOtherFiltersEmail::cmdEmail_Click);
+    return panel;
 }
 
 } // namespace mail

@@ -43,11 +43,14 @@ public:
     // The panel a report window hosts, if any.
     static sspOtherFiltersEmail *Of(QWidget *window);
 
+public slots:
     // The e-mail button of the window: opens the panel with a new private PDF folder.
     void cmdEmail_Click();
     void cmdContinueOtherFiltersEmail_Click();
     void cmdCancelOtherFiltersEmail_Click();
     void cmdAttachFileName_Click();
+
+public:
 
     // The payslip run of the report that the window dispatches while the panel sends.
     void RunEmail(int scriptCode, const QString &title, const QString &sql, int action,
@@ -98,5 +101,14 @@ private:
     QPushButton *cmdContinueOtherFiltersEmail = nullptr;
     QPushButton *cmdCancelOtherFiltersEmail = nullptr;
 };
+
+// Hosts the panel in a report window, which it finds by the object names of its controls: the
+// button "cmdEmail" opens it over the filter panel "sspMainFilters", which it disables while it
+// shows, hiding the window's run buttons. `runReport` is the window's dispatch with the printer
+// action and the PDF printer's name.
+sspOtherFiltersEmail *AttachEmailPanel(QWidget *window, db::Database &database,
+                                       shell::MessageService &messages,
+                                       std::function<QString()> reportTitle,
+                                       std::function<void(const QString &)> runReport);
 
 } // namespace mail

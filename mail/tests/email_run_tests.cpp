@@ -8,8 +8,12 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QVBoxLayout>
+#include <map>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -338,6 +342,65 @@ TEST_F(EmailRun, AFailedPdfStopsTheRunAndCountsWhatWasNotReached)
                              "διεκπεραιώθηκαν."));
 }
 
+TEST_F(EmailRun, CloseDuringTheRunStopsAfterTheCurrentMail)
+{
+    FakeSmtpServer server;
+    UseServer(server);
+    auto panel = Panel();
+    panel->SetPause([this](int ms) {
+        pauses.push_back(ms);
+        EXPECT_TRUE(current->Running());
+        EXPECT_FALSE(current->findChild<QPushButton *>(QStringLiteral("cmdContinueOtherFiltersEmail"))
+                         ->isEnabled());
+        current->findChild<QPushButton *>(QStringLiteral("cmdCancelOtherFiltersEmail"))->click();
+    });
+    panel->cmdEmail_Click();
+    answerer->Answer(shell::Answer::Yes);
+    Send(*panel, QStringLiteral("Θέμα"));
+
+    EXPECT_EQ(server.mails.size(), 1u);
+    EXPECT_EQ(Status(*panel), QStringLiteral("Η αποστολή σταμάτησε: 2 από τις 3 εγγραφές δεν "
+                                             "διεκπεραιώθηκαν."));
+    EXPECT_FALSE(panel->Running());
+    EXPECT_FALSE(panel->isEnabled());
+    EXPECT_EQ(mainShown, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(pdfPaths.first()).path()));
+}
+
+TEST_F(EmailRun, FurtherFileWithOrWithoutThePayslip)
+{
+    QTemporaryDir dir;
+    const QString further = dir.filePath(QStringLiteral("Εγκύκλιος.txt"));
+    QFile file(further);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("circular");
+    file.close();
+    AddPays({2});
+    for (const bool payslip : {true, false}) {
+        SCOPED_TRACE(payslip);
+        FakeSmtpServer server;
+        UseServer(server);
+        auto panel = Panel();
+        panel->cmdEmail_Click();
+        answerer->Drive([&](QDialog &dialog) {
+            EXPECT_EQ(dialog.objectName(), QStringLiteral("cdToFile"));
+            static_cast<QFileDialog &>(dialog).selectFile(further);
+            return int(QDialog::Accepted);
+        });
+        panel->findChild<QPushButton *>(QStringLiteral("cmdAttachFileName"))->click();
+        panel->findChild<QCheckBox *>(QStringLiteral("cbAttachReport"))->setChecked(payslip);
+        answerer->Answer(shell::Answer::Yes);
+        Send(*panel, QStringLiteral("Θέμα"));
+        ASSERT_EQ(server.mails.size(), 1u);
+        const auto files = Attachments(server.mails[0].data);
+        ASSERT_EQ(files.size(), payslip ? 2u : 1u);
+        EXPECT_EQ(files.back(), QByteArray("circular"));
+        if (payslip) {
+            EXPECT_TRUE(files.front().startsWith("%PDF"));
+        }
+    }
+}
+
 TEST_F(EmailRun, PanelChecksTheSubjectAndKeepsTheFormBetweenOpenings)
 {
     FakeSmtpServer server;
@@ -366,6 +429,57 @@ TEST_F(EmailRun, PanelChecksTheSubjectAndKeepsTheFormBetweenOpenings)
     EXPECT_TRUE(attach->isChecked());
     EXPECT_EQ(panel->findChild<QPlainTextEdit *>(QStringLiteral("tbMsgSubject"))->toPlainText(),
               QStringLiteral("Θέμα"));
+}
+
+TEST_F(EmailRun, HostedByAReportWindowOverItsFilterPanel)
+{
+    FakeSmtpServer server;
+    UseServer(server);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Εκτυπώσεις - Εργαζομένων"));
+    auto *main = new QGroupBox(&window);
+    main->setObjectName(QStringLiteral("sspMainFilters"));
+    auto *layout = new QVBoxLayout(main);
+    std::map<QString, QPushButton *> buttons;
+    for (const char *name : {"cmdEmail", "cmdShow", "cmdPrint", "cmdCloseMainFilters",
+                             "cmdPrintParameters", "cmdTeachers"}) {
+        auto *button = new QPushButton(QString::fromLatin1(name), main);
+        button->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(button);
+        buttons[button->objectName()] = button;
+    }
+    buttons["cmdTeachers"]->hide();
+    auto *outer = new QVBoxLayout(&window);
+    outer->addWidget(main);
+    window.resize(640, 560);
+    window.show();
+    current = mail::AttachEmailPanel(&window, db(), messages, [] { return kTitle; },
+                                     [this](const QString &printer) {
+                                         printers << printer;
+                                         current->RunEmail(710, kTitle, kSelection, 3, printer,
+                                                           [](const db::Recordset &,
+                                                              const QString &) { return false; });
+                                     });
+    current->SetLogFolder(logDir.path());
+
+    buttons["cmdEmail"]->click();
+    EXPECT_TRUE(current->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_FALSE(buttons["cmdShow"]->isVisible());
+    EXPECT_FALSE(buttons["cmdPrintParameters"]->isVisible());
+    Send(*current, QString());
+    ASSERT_EQ(answerer->messages().size(), 1u);
+    EXPECT_EQ(answerer->messages()[0].title, QStringLiteral("Εκτυπώσεις - Εργαζομένων"));
+    EXPECT_TRUE(printers.isEmpty());
+
+    current->findChild<QPushButton *>(QStringLiteral("cmdCancelOtherFiltersEmail"))->click();
+    EXPECT_FALSE(current->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(buttons["cmdShow"]->isVisible());
+    EXPECT_FALSE(buttons["cmdTeachers"]->isVisible());
+    buttons["cmdEmail"]->click();
+    EXPECT_TRUE(current->isVisible());
+    EXPECT_FALSE(buttons["cmdShow"]->isVisible());
 }
 
 TEST_F(EmailRun, ScreenshotOfThePanel)
