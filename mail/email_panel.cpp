@@ -4,6 +4,7 @@
 #include "shell/message_service.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -136,6 +137,16 @@ sspOtherFiltersEmail *sspOtherFiltersEmail::Of(QWidget *window)
     return window ? window->findChild<sspOtherFiltersEmail *>(
                         QStringLiteral("sspOtherFiltersEmail"))
                   : nullptr;
+}
+
+bool sspOtherFiltersEmail::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Close && running_) {
+        stopRequested_ = true;
+        event->ignore();
+        return true;
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 QString sspOtherFiltersEmail::Caption() const
@@ -323,6 +334,7 @@ sspOtherFiltersEmail *AttachEmailPanel(QWidget *window, db::Database &database,
     };
     auto *panel = new sspOtherFiltersEmail(database, messages, std::move(hooks), window);
     panel->setAutoFillBackground(true);
+    window->installEventFilter(panel);
     if (auto *email = window->findChild<QPushButton *>(QStringLiteral("cmdEmail")))
         QObject::connect(email, &QPushButton::clicked, panel,
                          &sspOtherFiltersEmail::cmdEmail_Click);

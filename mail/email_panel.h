@@ -72,6 +72,11 @@ public:
     QString Status() const override;
     void SetStatus(const QString &text) override;
 
+protected:
+    // The host window does not close while a run is in progress: the run stops after the
+    // current mail instead.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void InitEmailParameters();
     void ClosePanel();

@@ -401,6 +401,32 @@ TEST_F(EmailRun, FurtherFileWithOrWithoutThePayslip)
     }
 }
 
+TEST_F(EmailRun, NoRowsOrAnotherActionMailNothing)
+{
+    FakeSmtpServer server;
+    UseServer(server);
+    auto panel = Panel();
+    panel->cmdEmail_Click();
+    AddPays({});
+    answerer->Answer(shell::Answer::Yes);
+    Send(*panel, QStringLiteral("Θέμα"));
+    ASSERT_EQ(answerer->messages().size(), 2u);
+    EXPECT_EQ(answerer->messages()[1].title, kTitle);
+    EXPECT_EQ(answerer->messages()[1].text,
+              QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ "
+                             "διορθώστε..."));
+    EXPECT_FALSE(Status(*panel).contains(QStringLiteral("επιτυχώς")));
+
+    AddPays({1, 2});
+    settings::Remove(settings::Scope::User, report::PrinterNameKey("rTFEmail711"));
+    panel->RunEmail(711, kTitle, kSelection, 2, QStringLiteral("pdf:/x/y.pdf"),
+                    [this](const db::Recordset &, const QString &) { return ++produced > 0; });
+    EXPECT_EQ(produced, 0);
+    EXPECT_TRUE(server.mails.empty());
+    EXPECT_EQ(settings::Text(settings::Scope::User, report::PrinterNameKey("rTFEmail711")),
+              QStringLiteral("pdf:/x/y.pdf"));
+}
+
 TEST_F(EmailRun, PanelChecksTheSubjectAndKeepsTheFormBetweenOpenings)
 {
     FakeSmtpServer server;
@@ -480,6 +506,7 @@ TEST_F(EmailRun, HostedByAReportWindowOverItsFilterPanel)
     buttons["cmdEmail"]->click();
     EXPECT_TRUE(current->isVisible());
     EXPECT_FALSE(buttons["cmdShow"]->isVisible());
+    EXPECT_TRUE(window.close());
 }
 
 TEST_F(EmailRun, ScreenshotOfThePanel)
