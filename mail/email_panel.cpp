@@ -49,8 +49,7 @@ template <typename W> W *Named(W *widget, const char *name)
 
 } // namespace
 
-sspOtherFiltersEmail::sspOtherFiltersEmail(db::Database &database,
-                                           shell::MessageService &messages,
+sspOtherFiltersEmail::sspOtherFiltersEmail(db::Database &database, shell::MessageService &messages,
                                            EmailPanelHooks hooks, QWidget *parent)
     : QGroupBox(QStringLiteral("Ρυθμίσεις αποστολής email"), parent), database_(database),
       messages_(messages), hooks_(std::move(hooks)), logFolder_(EmailLogFolder())
@@ -65,19 +64,19 @@ sspOtherFiltersEmail::sspOtherFiltersEmail(db::Database &database,
     tbMsgNoteText = TextBox(this, "tbMsgNoteText");
     tbMsgNoteText->setMinimumHeight(110);
 
-    frAttachFiles = Named(new QGroupBox(QStringLiteral("Επισύναψη Αρχείων"), this),
-                          "frAttachFiles");
-    cbAttachReport = Named(new QCheckBox(QStringLiteral("Επισύναψη Αρχείου Εκτύπωσης:"),
-                                         frAttachFiles),
-                           "cbAttachReport");
-    lbAttachReportFilename = Named(new QLabel(QStringLiteral("Αρχειο Εκτύπωσης.pdf"),
-                                              frAttachFiles),
-                                   "lbAttachReportFilename");
+    frAttachFiles =
+        Named(new QGroupBox(QStringLiteral("Επισύναψη Αρχείων"), this), "frAttachFiles");
+    cbAttachReport =
+        Named(new QCheckBox(QStringLiteral("Επισύναψη Αρχείου Εκτύπωσης:"), frAttachFiles),
+              "cbAttachReport");
+    lbAttachReportFilename =
+        Named(new QLabel(QStringLiteral("Αρχειο Εκτύπωσης.pdf"), frAttachFiles),
+              "lbAttachReportFilename");
     lbAttachReportFilename->setTextFormat(Qt::PlainText);
     lbAttachReportFilename->setEnabled(false);
     auto *otherLabel = new QLabel(QStringLiteral("Επισύναψη άλλου Αρχείου:"), frAttachFiles);
-    cmdAttachFileName = Named(new QPushButton(QStringLiteral("Όνομα Αρχείου"), frAttachFiles),
-                              "cmdAttachFileName");
+    cmdAttachFileName =
+        Named(new QPushButton(QStringLiteral("Όνομα Αρχείου"), frAttachFiles), "cmdAttachFileName");
     tbAttachFileName = Named(new QLineEdit(frAttachFiles), "tbAttachFileName");
     tbAttachFileName->setReadOnly(true);
     auto *attach = new QGridLayout(frAttachFiles);
@@ -97,10 +96,10 @@ sspOtherFiltersEmail::sspOtherFiltersEmail(db::Database &database,
     lbAbortPrinting->setMinimumHeight(80);
     lbAbortPrinting->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    cmdContinueOtherFiltersEmail = Named(new QPushButton(QStringLiteral("Αποστολή"), this),
-                                         "cmdContinueOtherFiltersEmail");
-    cmdCancelOtherFiltersEmail = Named(new QPushButton(QStringLiteral("Κλείσιμο"), this),
-                                       "cmdCancelOtherFiltersEmail");
+    cmdContinueOtherFiltersEmail =
+        Named(new QPushButton(QStringLiteral("Αποστολή"), this), "cmdContinueOtherFiltersEmail");
+    cmdCancelOtherFiltersEmail =
+        Named(new QPushButton(QStringLiteral("Κλείσιμο"), this), "cmdCancelOtherFiltersEmail");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdContinueOtherFiltersEmail);
@@ -134,9 +133,9 @@ sspOtherFiltersEmail::~sspOtherFiltersEmail() = default;
 
 sspOtherFiltersEmail *sspOtherFiltersEmail::Of(QWidget *window)
 {
-    return window ? window->findChild<sspOtherFiltersEmail *>(
-                        QStringLiteral("sspOtherFiltersEmail"))
-                  : nullptr;
+    return window
+               ? window->findChild<sspOtherFiltersEmail *>(QStringLiteral("sspOtherFiltersEmail"))
+               : nullptr;
 }
 
 bool sspOtherFiltersEmail::eventFilter(QObject *watched, QEvent *event)
@@ -164,9 +163,8 @@ void sspOtherFiltersEmail::cmdEmail_Click()
         pdfFolder_.reset();
         return;
     }
-    const QString fileName =
-        SafeFileName(hooks_.reportTitle ? hooks_.reportTitle() : QString()) +
-        QStringLiteral(".pdf");
+    const QString fileName = SafeFileName(hooks_.reportTitle ? hooks_.reportTitle() : QString()) +
+                             QStringLiteral(".pdf");
     state_.PdfFileName = pdfFolder_->FilePath(fileName);
     pdfPrinterName_ = QStringLiteral("pdf:") + state_.PdfFileName;
 
@@ -220,8 +218,8 @@ void sspOtherFiltersEmail::cmdAttachFileName_Click()
 void sspOtherFiltersEmail::InitEmailParameters()
 {
     state_.EmailFailedCount = 0;
-    QFile::remove(QDir(logFolder_).filePath(QString::fromLatin1(kFailureLogName) +
-                                            QStringLiteral(".log")));
+    QFile::remove(
+        QDir(logFolder_).filePath(QString::fromLatin1(kFailureLogName) + QStringLiteral(".log")));
     SmtpSettings::Load(database_, state_.settings);
     state_.client = std::make_unique<SmtpClient>(state_.settings.server);
 }
@@ -231,8 +229,7 @@ void sspOtherFiltersEmail::cmdContinueOtherFiltersEmail_Click()
     if (running_ || !pdfFolder_)
         return;
     if (tbMsgSubject->toPlainText().trimmed().isEmpty()) {
-        messages_.Error(Caption(),
-                        QStringLiteral("Λανθασμένο Θέμα email! Παρακαλώ διορθώστε..."));
+        messages_.Error(Caption(), QStringLiteral("Λανθασμένο Θέμα email! Παρακαλώ διορθώστε..."));
         tbMsgSubject->setFocus();
         return;
     }
@@ -280,17 +277,32 @@ void sspOtherFiltersEmail::RunEmail(int scriptCode, const QString &title, const 
                                     int action, const QString &pdfPrinterName,
                                     PayslipPdfProducer producer, const db::Params &params)
 {
-    EmailServices services{database_, messages_, *this,  state_,
-                           logFolder_, pause_,   [this] { return stopRequested_; }};
+    EmailServices services{
+        database_, messages_, *this, state_, logFolder_, pause_, [this] { return stopRequested_; }};
     cls_RptTeachers_Email provider(std::move(services), std::move(producer));
     provider.Main(scriptCode, title, sql, action, pdfPrinterName, params);
 }
 
-QString sspOtherFiltersEmail::Subject() const { return tbMsgSubject->toPlainText(); }
-QString sspOtherFiltersEmail::NoteText() const { return tbMsgNoteText->toPlainText(); }
-bool sspOtherFiltersEmail::AttachReport() const { return cbAttachReport->isChecked(); }
-QString sspOtherFiltersEmail::FurtherFile() const { return tbAttachFileName->text(); }
-QString sspOtherFiltersEmail::Status() const { return lbAbortPrinting->text(); }
+QString sspOtherFiltersEmail::Subject() const
+{
+    return tbMsgSubject->toPlainText();
+}
+QString sspOtherFiltersEmail::NoteText() const
+{
+    return tbMsgNoteText->toPlainText();
+}
+bool sspOtherFiltersEmail::AttachReport() const
+{
+    return cbAttachReport->isChecked();
+}
+QString sspOtherFiltersEmail::FurtherFile() const
+{
+    return tbAttachFileName->text();
+}
+QString sspOtherFiltersEmail::Status() const
+{
+    return lbAbortPrinting->text();
+}
 
 void sspOtherFiltersEmail::SetStatus(const QString &text)
 {
@@ -318,8 +330,8 @@ sspOtherFiltersEmail *AttachEmailPanel(QWidget *window, db::Database &database,
             hidden->clear();
             return;
         }
-        for (const char *name : {"cmdShow", "cmdPrint", "cmdCloseMainFilters",
-                                 "cmdPrintParameters", "cmdTeachers"}) {
+        for (const char *name :
+             {"cmdShow", "cmdPrint", "cmdCloseMainFilters", "cmdPrintParameters", "cmdTeachers"}) {
             auto *button = window->findChild<QWidget *>(QString::fromLatin1(name));
             if (button && button->isVisibleTo(window)) {
                 hidden->push_back(button);

@@ -51,7 +51,6 @@ public slots:
     void cmdAttachFileName_Click();
 
 public:
-
     // The payslip run of the report that the window dispatches while the panel sends.
     void RunEmail(int scriptCode, const QString &title, const QString &sql, int action,
                   const QString &pdfPrinterName, PayslipPdfProducer producer,

@@ -17,7 +17,10 @@
 namespace mail {
 namespace {
 
-QString TextOf(const db::Value &value) { return value.isNull() ? QString() : value.toString(); }
+QString TextOf(const db::Value &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
 
 // The payslip file as the printer left it: the name itself, else the name with ".pdf".
 QString PrintedFile(const QString &pdfFileName)
@@ -33,9 +36,9 @@ void DeletePrinted(const QString &pdfFileName)
 
 QString LogPath(const EmailServices &services)
 {
-    return QDir::toNativeSeparators(QDir(services.logFolder)
-                                        .filePath(QString::fromLatin1(kFailureLogName) +
-                                                  QStringLiteral(".log")));
+    return QDir::toNativeSeparators(
+        QDir(services.logFolder)
+            .filePath(QString::fromLatin1(kFailureLogName) + QStringLiteral(".log")));
 }
 
 void SendFailed(EmailServices &services, const QString &displayNames, const QString &recipients,
@@ -147,9 +150,9 @@ QString cls_RptTeachers_Email::CacheName(int scriptCode)
     return QStringLiteral("rTFEmail%1").arg(scriptCode);
 }
 
-void cls_RptTeachers_Email::Main(int pScriptCode, const QString &pScriptTitle,
-                                 const QString &pSql, int pAction,
-                                 const QString &pPDFCreatorPrinterName, const db::Params &params)
+void cls_RptTeachers_Email::Main(int pScriptCode, const QString &pScriptTitle, const QString &pSql,
+                                 int pAction, const QString &pPDFCreatorPrinterName,
+                                 const db::Params &params)
 {
     EmailRunState &state = services_.state;
     state.runComplete = false;
@@ -209,9 +212,9 @@ void cls_RptTeachers_Email::Main(int pScriptCode, const QString &pScriptTitle,
                      .arg(rows.RecordCount());
     if (!notes.isEmpty()) {
         const QString summary = services_.form.Status();
-        services_.form.SetStatus(notes.join(QStringLiteral("\r\n")) +
-                                 (summary.isEmpty() ? QString()
-                                                    : QStringLiteral("\r\n\r\n") + summary));
+        services_.form.SetStatus(
+            notes.join(QStringLiteral("\r\n")) +
+            (summary.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + summary));
     }
     RptTerminate();
 }

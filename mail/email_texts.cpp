@@ -21,8 +21,7 @@ QString SafeFileName(const QString &text)
     return name;
 }
 
-bool TallyEmptyAddress(EmptyAddressTally &tally, const QString &address,
-                       const QString &fieldLabel)
+bool TallyEmptyAddress(EmptyAddressTally &tally, const QString &address, const QString &fieldLabel)
 {
     if (!address.trimmed().isEmpty())
         return false;
@@ -92,8 +91,8 @@ bool WriteLog(const QString &folder, const QString &text, const QString &logName
     if (created)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QDateTime now = QDateTime::currentDateTime();
-    const auto ticks = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(QDeadlineTimer::current().deadline()));
+    const auto ticks =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(QDeadlineTimer::current().deadline()));
     const QString record =
         QStringLiteral("%1 %2 - %3 - %4\r\n")
             .arg(regional::ShortDateText(now.date()), now.time().toString(u"HH:mm:ss"))
@@ -102,6 +101,9 @@ bool WriteLog(const QString &folder, const QString &text, const QString &logName
     return file.write(record.toUtf8()) > 0;
 }
 
-QString EmailLogFolder() { return shell::UserDataFolder(); }
+QString EmailLogFolder()
+{
+    return shell::UserDataFolder();
+}
 
 } // namespace mail

@@ -19,8 +19,7 @@ struct EmptyAddressEntry {
 using EmptyAddressTally = std::array<EmptyAddressEntry, 2>;
 
 // True when the address is blank, and then counts it (in the first entry for "email").
-bool TallyEmptyAddress(EmptyAddressTally &tally, const QString &address,
-                       const QString &fieldLabel);
+bool TallyEmptyAddress(EmptyAddressTally &tally, const QString &address, const QString &fieldLabel);
 
 // The summary after a run: failures with the log's path, then the blank addresses; "" when
 // there is nothing to report.

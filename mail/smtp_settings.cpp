@@ -14,7 +14,10 @@ namespace {
 
 const QString kPasswordKey = QStringLiteral("SMTP/Password");
 
-QString TextOf(const db::Value &value) { return value.isNull() ? QString() : value.toString(); }
+QString TextOf(const db::Value &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
 
 bool OwnerOnly(const QString &path)
 {
@@ -25,8 +28,9 @@ bool OwnerOnly(const QString &path)
 
 QString SmtpSecretsFile()
 {
-    return QFileInfo(settings::FilePath(settings::Scope::User)).dir().filePath(
-        QStringLiteral("smtp-login.ini"));
+    return QFileInfo(settings::FilePath(settings::Scope::User))
+        .dir()
+        .filePath(QStringLiteral("smtp-login.ini"));
 }
 
 bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)
@@ -50,11 +54,10 @@ bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)
     server.authenticate =
         !row["SMTPServerAuthenticate"].isNull() && row["SMTPServerAuthenticate"].toInt() != 0;
     server.userName = server.authenticate ? TextOf(row["SMTPServerUsername"]) : QString();
-    server.password = server.authenticate
-                          ? QSettings(SmtpSecretsFile(), QSettings::IniFormat)
-                                .value(kPasswordKey)
-                                .toString()
-                          : QString();
+    server.password =
+        server.authenticate
+            ? QSettings(SmtpSecretsFile(), QSettings::IniFormat).value(kPasswordKey).toString()
+            : QString();
     server.caFile = settings::Text(settings::Scope::User, QString::fromLatin1(kSmtpCaFileKey));
     return true;
 }

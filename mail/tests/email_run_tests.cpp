@@ -8,17 +8,17 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QVBoxLayout>
-#include <map>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -98,18 +98,19 @@ protected:
         hooks.runReport = [this, failAt](const QString &printer) {
             printers << printer;
             current->RunEmail(710, kTitle, kSelection, 3, printer,
-                          [this, failAt](const db::Recordset &row, const QString &path) {
-                              ++produced;
-                              if (produced == failAt)
-                                  return false;
-                              pdfPaths << path;
-                              QFile file(path);
-                              if (!file.open(QIODevice::WriteOnly))
-                                  return false;
-                              file.write("%PDF-1.4\n% " + row["RegNo"].toString().toUtf8() +
-                                         " " + row["surname"].toString().toUtf8() + "\n%%EOF\n");
-                              return true;
-                          });
+                              [this, failAt](const db::Recordset &row, const QString &path) {
+                                  ++produced;
+                                  if (produced == failAt)
+                                      return false;
+                                  pdfPaths << path;
+                                  QFile file(path);
+                                  if (!file.open(QIODevice::WriteOnly))
+                                      return false;
+                                  file.write("%PDF-1.4\n% " + row["RegNo"].toString().toUtf8() +
+                                             " " + row["surname"].toString().toUtf8() +
+                                             "\n%%EOF\n");
+                                  return true;
+                              });
         };
         auto panel = std::make_unique<mail::sspOtherFiltersEmail>(db(), messages, hooks);
         current = panel.get();
@@ -195,8 +196,8 @@ TEST_F(EmailRun, EachPayGoesToItsEmployeeWithItsOwnPdf)
         EXPECT_TRUE(pdf.endsWith(QStringLiteral("/Μισθοδοσία- Εκκαθαριστικά 5-2026.pdf")));
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_EQ(QFileInfo(QFileInfo(pdf).path()).permissions() &
-                      (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                       QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                      (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup |
+                       QFileDevice::ExeOther),
                   0);
         EXPECT_EQ(settings::Text(settings::Scope::User, report::PrinterNameKey("rTFEmail710")),
                   QStringLiteral("pdf:") + pdf);
@@ -264,8 +265,8 @@ TEST_F(EmailRun, RefusedRecipientIsLoggedAndCounted)
     Send(*panel, QStringLiteral("Θέμα"));
 
     EXPECT_EQ(server.mails.size(), 2u);
-    const QString log = QDir::toNativeSeparators(
-        QDir(logDir.path()).filePath(QStringLiteral("EmailFailures.log")));
+    const QString log =
+        QDir::toNativeSeparators(QDir(logDir.path()).filePath(QStringLiteral("EmailFailures.log")));
     EXPECT_EQ(Status(*panel),
               QStringLiteral("Αποτυχία αποστολής 1/3 ηλεκτρονικών μηνυμάτων\r\n\r\nΓια "
                              "λεπτομέρειες σχετικά με τις αποτυχημένες αποστολές\r\nανατρέξτε "
@@ -292,18 +293,23 @@ TEST_F(EmailRun, AddressesBlankDoubleOrMalformed)
         QString status;
         QStringList firstRecipients;
     } cases[] = {
-        {{1, 3}, 1,
+        {{1, 3},
+         1,
          QStringLiteral("\r\nΟι κενές ηλεκτρονικές διευθύνσεις αγνοήθηκαν απο τη διαδικασία "
                         "αποστολής μηνυμάτων ...\n\nemail :1 Κενό\n"),
          {QStringLiteral("nikos@school.gr")}},
-        {{3, 4, 2}, 1,
+        {{3, 4, 2},
+         1,
          QStringLiteral("\r\nΟι κενές ηλεκτρονικές διευθύνσεις αγνοήθηκαν απο τη διαδικασία "
                         "αποστολής μηνυμάτων ...\n\nemail :2 Κενά\n"),
          {QStringLiteral("eleni@school.gr")}},
-        {{5}, 1,
+        {{5},
+         1,
          QStringLiteral("H Αποστολή των emails ολοκληρώθηκε επιτυχώς (1 αποστολές)"),
          {QStringLiteral("a@school.gr"), QStringLiteral("b@school.gr")}},
-        {{6, 1}, 1, QStringLiteral("Αποτυχία αποστολής 1/2 ηλεκτρονικών μηνυμάτων"),
+        {{6, 1},
+         1,
+         QStringLiteral("Αποτυχία αποστολής 1/2 ηλεκτρονικών μηνυμάτων"),
          {QStringLiteral("nikos@school.gr")}},
     };
     for (const auto &c : cases) {
@@ -336,10 +342,9 @@ TEST_F(EmailRun, AFailedPdfStopsTheRunAndCountsWhatWasNotReached)
     EXPECT_EQ(server.mails.size(), 1u);
     EXPECT_EQ(produced, 2);
     EXPECT_EQ(pauses.size(), 2u);
-    EXPECT_EQ(Status(*panel),
-              QStringLiteral("Αποτυχία Παραγωγής Αρχείου Εκτύπωσης: Γεωργίου R2\r\n"
-                             "Η αποστολή σταμάτησε: 2 από τις 4 εγγραφές δεν "
-                             "διεκπεραιώθηκαν."));
+    EXPECT_EQ(Status(*panel), QStringLiteral("Αποτυχία Παραγωγής Αρχείου Εκτύπωσης: Γεωργίου R2\r\n"
+                                             "Η αποστολή σταμάτησε: 2 από τις 4 εγγραφές δεν "
+                                             "διεκπεραιώθηκαν."));
 }
 
 TEST_F(EmailRun, CloseDuringTheRunStopsAfterTheCurrentMail)
@@ -350,8 +355,9 @@ TEST_F(EmailRun, CloseDuringTheRunStopsAfterTheCurrentMail)
     panel->SetPause([this](int ms) {
         pauses.push_back(ms);
         EXPECT_TRUE(current->Running());
-        EXPECT_FALSE(current->findChild<QPushButton *>(QStringLiteral("cmdContinueOtherFiltersEmail"))
-                         ->isEnabled());
+        EXPECT_FALSE(
+            current->findChild<QPushButton *>(QStringLiteral("cmdContinueOtherFiltersEmail"))
+                ->isEnabled());
         current->findChild<QPushButton *>(QStringLiteral("cmdCancelOtherFiltersEmail"))->click();
     });
     panel->cmdEmail_Click();
@@ -479,13 +485,13 @@ TEST_F(EmailRun, HostedByAReportWindowOverItsFilterPanel)
     outer->addWidget(main);
     window.resize(640, 560);
     window.show();
-    current = mail::AttachEmailPanel(&window, db(), messages, [] { return kTitle; },
-                                     [this](const QString &printer) {
-                                         printers << printer;
-                                         current->RunEmail(710, kTitle, kSelection, 3, printer,
-                                                           [](const db::Recordset &,
-                                                              const QString &) { return false; });
-                                     });
+    current = mail::AttachEmailPanel(
+        &window, db(), messages, [] { return kTitle; },
+        [this](const QString &printer) {
+            printers << printer;
+            current->RunEmail(710, kTitle, kSelection, 3, printer,
+                              [](const db::Recordset &, const QString &) { return false; });
+        });
     current->SetLogFolder(logDir.path());
 
     buttons["cmdEmail"]->click();

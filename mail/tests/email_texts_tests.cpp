@@ -34,7 +34,7 @@ TEST(EmailTexts, SendDelayInMills)
     const struct {
         const char *text;
         int ms;
-    } cases[] = {{"3000", 3000}, {"1500", 1500}, {"0", 0},     {"abc", 0},
+    } cases[] = {{"3000", 3000}, {"1500", 1500}, {"0", 0},      {"abc", 0},
                  {"", 0},        {"250ms", 250}, {"99.6", 100}, {"-500", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(mail::SendDelayInMills(QString::fromUtf8(c.text)), c.ms) << c.text;
@@ -87,7 +87,8 @@ TEST(EmailTexts, LogRecordsAreOwnerOnlyAndAppended)
     QTemporaryDir dir;
     ASSERT_TRUE(mail::WriteLog(dir.path(), QStringLiteral("πρώτη\r\nδεύτερη"),
                                QStringLiteral("EmailFailures")));
-    ASSERT_TRUE(mail::WriteLog(dir.path(), QStringLiteral("τρίτη"), QStringLiteral("EmailFailures")));
+    ASSERT_TRUE(
+        mail::WriteLog(dir.path(), QStringLiteral("τρίτη"), QStringLiteral("EmailFailures")));
     QFile file(dir.filePath(QStringLiteral("EmailFailures.log")));
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -79,8 +79,8 @@ QByteArray Base64Lines(const QByteArray &data)
 QByteArray DateHeader(const QDateTime &date)
 {
     return QLocale::c()
-        .toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"))
-        .toLatin1() +
+               .toString(date.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"))
+               .toLatin1() +
            " +0000";
 }
 
@@ -94,13 +94,12 @@ QByteArray AttachmentPart(const QString &path)
     const QString name = QFileInfo(path).fileName();
     const QByteArray type = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     QByteArray part;
-    part += "Content-Type: " + (type.isEmpty() ? "application/octet-stream" : type) +
-            "; name=\"" + (IsAsciiPrintable(name) && !name.contains(QLatin1Char('"'))
-                                ? name.toLatin1()
-                                : EncodedWords(name)) +
+    part += "Content-Type: " + (type.isEmpty() ? "application/octet-stream" : type) + "; name=\"" +
+            (IsAsciiPrintable(name) && !name.contains(QLatin1Char('"')) ? name.toLatin1()
+                                                                        : EncodedWords(name)) +
             '"' + kCrLf;
-    part += "Content-Disposition: attachment; filename*=UTF-8''" +
-            QUrl::toPercentEncoding(name) + kCrLf;
+    part += "Content-Disposition: attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name) +
+            kCrLf;
     part += "Content-Transfer-Encoding: base64" + kCrLf + kCrLf;
     part += Base64Lines(data);
     return part;
@@ -122,8 +121,7 @@ bool IsPlainAddress(const QString &address)
     return true;
 }
 
-QByteArray BuildMessage(const MailMessage &message, const QDateTime &date,
-                        const QString &boundary)
+QByteArray BuildMessage(const MailMessage &message, const QDateTime &date, const QString &boundary)
 {
     const QByteArray b = boundary.toLatin1();
     QByteArray out;
@@ -137,8 +135,8 @@ QByteArray BuildMessage(const MailMessage &message, const QDateTime &date,
     }
     out += "Subject: " + EncodedWords(message.subject) + kCrLf;
     const QString domain = message.from.address.section(QLatin1Char('@'), 1);
-    out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() +
-           '@' + (domain.isEmpty() ? QByteArray("localhost") : domain.toLatin1()) + '>' + kCrLf;
+    out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' +
+           (domain.isEmpty() ? QByteArray("localhost") : domain.toLatin1()) + '>' + kCrLf;
     out += "MIME-Version: 1.0" + kCrLf;
     out += "Content-Type: multipart/mixed; boundary=\"" + b + '"' + kCrLf + kCrLf;
     out += "--" + b + kCrLf;

@@ -31,7 +31,6 @@ bool IsPlainAddress(const QString &address);
 // The message as it goes to the server: headers and a MIME body, lines ended by CR LF, every
 // part in base64 so that no line of it begins with a dot. Throws std::runtime_error with a
 // Greek text when an attachment cannot be read.
-QByteArray BuildMessage(const MailMessage &message, const QDateTime &date,
-                        const QString &boundary);
+QByteArray BuildMessage(const MailMessage &message, const QDateTime &date, const QString &boundary);
 
 } // namespace mail

@@ -134,8 +134,8 @@ struct SmtpClient::Impl {
     QStringList AuthMechanisms() const
     {
         for (const QString &line : extensions)
-            if (line.section(QLatin1Char(' '), 0, 0).compare(QLatin1String("AUTH"),
-                                                             Qt::CaseInsensitive) == 0)
+            if (line.section(QLatin1Char(' '), 0, 0)
+                    .compare(QLatin1String("AUTH"), Qt::CaseInsensitive) == 0)
                 return line.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
         return {};
     }
@@ -172,8 +172,8 @@ struct SmtpClient::Impl {
                    Expect(server.userName.toUtf8().toBase64(), 334, what) &&
                    Expect(server.password.toUtf8().toBase64(), 235, what);
         }
-        return Fail(QStringLiteral(
-            "Ο SMTP Server δεν προσφέρει τρόπο πιστοποίησης (AUTH PLAIN ή LOGIN)"));
+        return Fail(
+            QStringLiteral("Ο SMTP Server δεν προσφέρει τρόπο πιστοποίησης (AUTH PLAIN ή LOGIN)"));
     }
 
     void Configure()
@@ -205,16 +205,25 @@ SmtpClient::SmtpClient(SmtpServer server) : d(std::make_unique<Impl>())
     });
 }
 
-SmtpClient::~SmtpClient() { d->socket.abort(); }
+SmtpClient::~SmtpClient()
+{
+    d->socket.abort();
+}
 
-QString SmtpClient::Host() const { return d->server.host; }
+QString SmtpClient::Host() const
+{
+    return d->server.host;
+}
 
 bool SmtpClient::IsConnected() const
 {
     return d->connected && d->socket.state() == QAbstractSocket::ConnectedState;
 }
 
-QString SmtpClient::LastError() const { return d->error; }
+QString SmtpClient::LastError() const
+{
+    return d->error;
+}
 
 bool SmtpClient::Connect()
 {
@@ -237,8 +246,8 @@ bool SmtpClient::Connect()
     if (!up) {
         const QString problem = d->SocketProblem();
         d->Reset();
-        return d->Fail(QStringLiteral("Αποτυχία σύνδεσης με τον SMTP Server %1: %2")
-                           .arg(host, problem));
+        return d->Fail(
+            QStringLiteral("Αποτυχία σύνδεσης με τον SMTP Server %1: %2").arg(host, problem));
     }
     Reply greeting;
     bool ok = d->ReadReply(greeting);
@@ -285,8 +294,7 @@ bool SmtpClient::Send(const MailMessage &message)
     QByteArray data;
     try {
         data = BuildMessage(message, QDateTime::currentDateTimeUtc(),
-                            QStringLiteral("=_") +
-                                QUuid::createUuid().toString(QUuid::Id128));
+                            QStringLiteral("=_") + QUuid::createUuid().toString(QUuid::Id128));
     } catch (const std::runtime_error &e) {
         return d->Fail(QString::fromStdString(e.what()));
     }
@@ -296,8 +304,7 @@ bool SmtpClient::Send(const MailMessage &message)
         if (!ok)
             break;
         ok = d->Expect("RCPT TO:<" + address.toLatin1() + '>', 250,
-                       QStringLiteral("Ο SMTP Server αρνήθηκε τον παραλήπτη %1").arg(address),
-                       251);
+                       QStringLiteral("Ο SMTP Server αρνήθηκε τον παραλήπτη %1").arg(address), 251);
     }
     ok = ok && d->Expect("DATA", 354, QStringLiteral("Ο SMTP Server αρνήθηκε το μήνυμα"));
     if (ok) {

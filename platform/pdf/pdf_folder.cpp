@@ -13,11 +13,20 @@ PrivateFolder::PrivateFolder() : dir_(QDir::tempPath() + QStringLiteral("/ravelt
                                                QFileDevice::ExeOwner);
 }
 
-bool PrivateFolder::IsValid() const { return dir_.isValid(); }
+bool PrivateFolder::IsValid() const
+{
+    return dir_.isValid();
+}
 
-QString PrivateFolder::Path() const { return dir_.path(); }
+QString PrivateFolder::Path() const
+{
+    return dir_.path();
+}
 
-QString PrivateFolder::FilePath(const QString &fileName) const { return dir_.filePath(fileName); }
+QString PrivateFolder::FilePath(const QString &fileName) const
+{
+    return dir_.filePath(fileName);
+}
 
 bool PdfWritten(const QString &path)
 {

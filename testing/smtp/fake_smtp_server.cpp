@@ -36,7 +36,10 @@ QByteArray ReadFile(const QString &path)
 
 } // namespace
 
-QString FakeSmtpCertificate() { return QStringLiteral(FAKE_SMTP_DIR "/localhost.crt"); }
+QString FakeSmtpCertificate()
+{
+    return QStringLiteral(FAKE_SMTP_DIR "/localhost.crt");
+}
 
 FakeSmtpServer::FakeSmtpServer(FakeSmtpOptions options) : options_(std::move(options))
 {
@@ -125,8 +128,8 @@ void FakeSmtpServer::incomingConnection(qintptr descriptor)
                     reply("530 authentication required");
                 } else {
                     session->mail = {};
-                    session->mail.from = QString::fromUtf8(argument.mid(argument.indexOf('<') + 1))
-                                             .chopped(1);
+                    session->mail.from =
+                        QString::fromUtf8(argument.mid(argument.indexOf('<') + 1)).chopped(1);
                     reply("250 ok");
                 }
             } else if (verb == "RCPT") {

@@ -34,9 +34,9 @@ public:
 
     std::vector<ReceivedMail> mails;
     int sessions = 0;
-    bool loginInClear = false;     // an AUTH command came before TLS
-    bool anyLogin = false;         // an AUTH command came at all
-    QStringList secureSessions;    // one "tls" per session that reached TLS
+    bool loginInClear = false;  // an AUTH command came before TLS
+    bool anyLogin = false;      // an AUTH command came at all
+    QStringList secureSessions; // one "tls" per session that reached TLS
 
 protected:
     void incomingConnection(qintptr descriptor) override;

@@ -72,21 +72,20 @@ const QString kRight = QStringLiteral("s3cret");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmtpConnect,
-    ::testing::Values(
-        ConnectCase{"StartTlsLogin", Options(false, true, true), true, true, kRight, false, true,
-                    "", true},
-        ConnectCase{"ImplicitTlsLogin", Options(true, false, true), true, true, kRight, true, true,
-                    "", true},
-        ConnectCase{"UnknownAuthority", Options(false, true, true), false, true, kRight, false,
-                    false, "δεν πιστοποιήθηκε", false},
-        ConnectCase{"UnknownAuthorityImplicit", Options(true, false, true), false, true, kRight,
-                    true, false, "δεν πιστοποιήθηκε", false},
-        ConnectCase{"NoStartTlsWithLogin", Options(false, false, true), true, true, kRight, false,
-                    false, "STARTTLS", false},
-        ConnectCase{"WrongPassword", Options(false, true, true), true, true,
-                    QStringLiteral("wrong"), false, false, "535", true},
-        ConnectCase{"PlainWithoutLogin", Options(false, false, false), true, false, QString(),
-                    false, true, "", false}),
+    ::testing::Values(ConnectCase{"StartTlsLogin", Options(false, true, true), true, true, kRight,
+                                  false, true, "", true},
+                      ConnectCase{"ImplicitTlsLogin", Options(true, false, true), true, true,
+                                  kRight, true, true, "", true},
+                      ConnectCase{"UnknownAuthority", Options(false, true, true), false, true,
+                                  kRight, false, false, "δεν πιστοποιήθηκε", false},
+                      ConnectCase{"UnknownAuthorityImplicit", Options(true, false, true), false,
+                                  true, kRight, true, false, "δεν πιστοποιήθηκε", false},
+                      ConnectCase{"NoStartTlsWithLogin", Options(false, false, true), true, true,
+                                  kRight, false, false, "STARTTLS", false},
+                      ConnectCase{"WrongPassword", Options(false, true, true), true, true,
+                                  QStringLiteral("wrong"), false, false, "535", true},
+                      ConnectCase{"PlainWithoutLogin", Options(false, false, false), true, false,
+                                  QString(), false, true, "", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SmtpClient, UnreachableServerGivesTheReason)
@@ -136,19 +135,21 @@ TEST(SmtpClient, SendsToRecipientsAndBlindCopiesAndGoesOnAfterARefusal)
     mail::MailMessage refused = message;
     refused.to = {{QStringLiteral("gone@school.gr"), QString()}};
     EXPECT_FALSE(client.Send(refused));
-    EXPECT_TRUE(client.LastError().contains(QStringLiteral("550"))) << client.LastError().toStdString();
+    EXPECT_TRUE(client.LastError().contains(QStringLiteral("550")))
+        << client.LastError().toStdString();
     ASSERT_TRUE(client.Send(message)) << client.LastError().toStdString();
     client.Disconnect();
 
     ASSERT_EQ(fake.mails.size(), 2u);
     const fixtures::ReceivedMail &mail = fake.mails[0];
     EXPECT_EQ(mail.from, QStringLiteral("office@school.gr"));
-    EXPECT_EQ(mail.recipients, QStringList({QStringLiteral("a@school.gr"),
-                                            QStringLiteral("b@school.gr"),
-                                            QStringLiteral("copies@school.gr")}));
+    EXPECT_EQ(mail.recipients,
+              QStringList({QStringLiteral("a@school.gr"), QStringLiteral("b@school.gr"),
+                           QStringLiteral("copies@school.gr")}));
     EXPECT_FALSE(mail.data.contains("copies@"));
     EXPECT_FALSE(mail.data.contains("\nBcc"));
-    EXPECT_TRUE(mail.data.contains("=?UTF-8?B?" + QStringLiteral("Εκκαθαριστικό").toUtf8().toBase64()));
+    EXPECT_TRUE(
+        mail.data.contains("=?UTF-8?B?" + QStringLiteral("Εκκαθαριστικό").toUtf8().toBase64()));
     EXPECT_TRUE(mail.data.contains(QStringLiteral("Καλημέρα σας.\n.\nΤέλος").toUtf8().toBase64()));
     QByteArray flat = mail.data;
     flat.replace("\r\n", "");
@@ -164,12 +165,18 @@ TEST(SmtpClient, RefusesAddressesThatCouldAddRecipientsOrHeaders)
         const char *address;
         bool plain;
     } cases[] = {
-        {"a@school.gr", true},         {"a.b+c@mail.school.gr", true},
-        {"", false},                   {"a", false},
-        {"@school.gr", false},         {"a@", false},
-        {"a@b@c", false},              {"a b@school.gr", false},
-        {"a@school.gr\r\nBcc: x@y", false}, {"a@school.gr;b@school.gr", false},
-        {"a@school.gr,b@school.gr", false}, {"<a@school.gr>", false},
+        {"a@school.gr", true},
+        {"a.b+c@mail.school.gr", true},
+        {"", false},
+        {"a", false},
+        {"@school.gr", false},
+        {"a@", false},
+        {"a@b@c", false},
+        {"a b@school.gr", false},
+        {"a@school.gr\r\nBcc: x@y", false},
+        {"a@school.gr;b@school.gr", false},
+        {"a@school.gr,b@school.gr", false},
+        {"<a@school.gr>", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(mail::IsPlainAddress(QString::fromUtf8(c.address)), c.plain) << c.address;
