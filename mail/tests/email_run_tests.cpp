@@ -504,6 +504,18 @@ TEST_F(EmailRun, HostedByAReportWindowOverItsFilterPanel)
     EXPECT_EQ(answerer->messages()[0].title, QStringLiteral("Εκτυπώσεις - Εργαζομένων"));
     EXPECT_TRUE(printers.isEmpty());
 
+    int closes = 0;
+    current->SetPause([&](int) {
+        ++closes;
+        EXPECT_FALSE(window.close());
+    });
+    answerer->Answer(shell::Answer::Yes);
+    Send(*current, QStringLiteral("Θέμα"));
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    buttons["cmdEmail"]->click();
+
     current->findChild<QPushButton *>(QStringLiteral("cmdCancelOtherFiltersEmail"))->click();
     EXPECT_FALSE(current->isVisible());
     EXPECT_TRUE(main->isEnabled());
