@@ -1,0 +1,37 @@
+#include "platform/pdf/pdf_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pdf {
+
+PrivateFolder::PrivateFolder() : dir_(QDir::tempPath() + QStringLiteral("/ravelt-pdf-XXXXXX"))
+{
+    if (dir_.isValid())
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner);
+}
+
+bool PrivateFolder::IsValid() const
+{
+    return dir_.isValid();
+}
+
+QString PrivateFolder::Path() const
+{
+    return dir_.path();
+}
+
+QString PrivateFolder::FilePath(const QString &fileName) const
+{
+    return dir_.filePath(fileName);
+}
+
+bool PdfWritten(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > 0;
+}
+
+} // namespace pdf
