@@ -49,10 +49,7 @@ private:
     const db::Recordset &row_;
 };
 
-QString Text(const db::Value &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using values::Text;
 
 // The first column's date when it holds one, else the second's.
 QString DateOrElse(const db::Value &first, const db::Value &second)
@@ -88,10 +85,7 @@ QString HourAmountText(const db::Value &value)
     return RegistryNumber2(*number);
 }
 
-double NumberOrZero(const db::Value &value)
-{
-    return value.isNull() ? 0.0 : value.toDouble();
-}
+using values::NumberOrZero;
 
 void Head(RecordWriter &w, const db::Recordset &row, const db::Recordset &company)
 {

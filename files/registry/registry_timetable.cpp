@@ -1,15 +1,13 @@
 #include "files/registry/registry_timetable.h"
 
 #include "common/texts.h"
+#include "files/registry/registry_values.h"
 
 namespace registry {
 
 namespace {
 
-QString Text(const db::Value &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using values::Text;
 
 QString FreeTextOrZero(const db::Value &freeText)
 {

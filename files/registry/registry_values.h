@@ -44,4 +44,19 @@ QString RegistryTimeText(const QString &stored);
 QString RegistryNumber1(double value);
 QString RegistryNumber2(double value);
 
+// Plain readings of a column the builders share.
+namespace values {
+
+inline QString Text(const db::Value &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+inline double NumberOrZero(const db::Value &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+} // namespace values
+
 } // namespace registry

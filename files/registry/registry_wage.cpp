@@ -3,15 +3,13 @@
 #include "common/money.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_state.h"
+#include "files/registry/registry_values.h"
 
 namespace registry {
 
 namespace {
 
-double NumberOrZero(const db::Value &value)
-{
-    return value.isNull() ? 0.0 : value.toDouble();
-}
+using values::NumberOrZero;
 
 // A pay state as the contract itself sets it: payment way, weekly hours, insurance days and
 // timetable.

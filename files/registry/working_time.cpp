@@ -47,10 +47,7 @@ QString Dmy(const QDate &date)
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString Text(const db::Value &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
+using values::Text;
 
 QString WholeText(const db::Value &value)
 {

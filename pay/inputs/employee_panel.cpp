@@ -8,6 +8,7 @@
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/working_context.h"
+#include "shell/named_widget.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,11 +28,7 @@ const QString kNoRowsText =
     QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
 const QString kDeletedText = QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
 
-template <typename T> T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using shell::Named;
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
+#include "shell/named_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,11 +43,7 @@ const QString kNoTimetable =
     QStringLiteral("Δεν έχετε ορίσει Ωρολόγιο πρόγραμμα για την Σύμβαση του Εργαζομένου!\r\n"
                    "Δεν μπορείτε να συνεχίσετε.");
 
-template <typename T> T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using shell::Named;
 
 // A date as the contract list shows it: its short date, nothing when there is none.
 QString ListDate(const db::Value &value)

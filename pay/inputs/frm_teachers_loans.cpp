@@ -10,6 +10,7 @@
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
+#include "shell/named_widget.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -27,15 +28,11 @@ namespace payinputs {
 
 namespace {
 
-const QString kName = QStringLiteral("frmTeachersLoans");
-const QString kCaption = QStringLiteral("Δάνεια/Προκαταβολές");
-const QString kEntry = QStringLiteral("mnuPay_0");
+const QString kLoansName = QStringLiteral("frmTeachersLoans");
+const QString kLoansCaption = QStringLiteral("Δάνεια/Προκαταβολές");
+const QString kLoansEntry = QStringLiteral("mnuPay_0");
 
-template <typename T> T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using shell::Named;
 
 } // namespace
 
@@ -44,13 +41,13 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
     : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
 {
     shell::WaitCursor wait;
-    setObjectName(kName);
+    setObjectName(kLoansName);
     setWindowTitle(QStringLiteral("Δάνεια/Προκαταβολές Εργαζόμενων"));
     if (mdi_)
         setWindowIcon(mdi_->windowIcon());
 
-    panel_ = new EmployeeSelectionPanel(PanelVariant::Loans, context_, messages_, mdi_, kName,
-                                        kCaption, this);
+    panel_ = new EmployeeSelectionPanel(PanelVariant::Loans, context_, messages_, mdi_, kLoansName,
+                                        kLoansCaption, this);
     ledger_ = new LoanLedger(this);
 
     ssNewEdit = Named(new QTabWidget(this), "ssNewEdit");
@@ -76,7 +73,7 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
     pageLayout->addWidget(lbGeneral);
     pageLayout->addWidget(lbGridCaption);
     pageLayout->addWidget(tdbgLoans, 1);
-    ssNewEdit->addTab(page, kCaption);
+    ssNewEdit->addTab(page, kLoansCaption);
 
     sspCommand = Named(new QFrame(this), "sspCommand");
     sspCommand->setFrameShape(QFrame::StyledPanel);
@@ -101,7 +98,7 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
     layout->addWidget(ssNewEdit, 1);
     layout->addWidget(sspCommand);
 
-    mRights = shell::GetUserRights(context_, kName);
+    mRights = shell::GetUserRights(context_, kLoansName);
     ledger_->SetRights({mRights.mid(0, 1) != QLatin1String("f"),
                         mRights.mid(1, 1) != QLatin1String("f"),
                         mRights.mid(2, 1) != QLatin1String("f")});
@@ -115,7 +112,7 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
         panel_->show();
         sspCommand->setVisible(!shown);
         sspCommand->setEnabled(!shown);
-        setWindowTitle(kCaption);
+        setWindowTitle(kLoansCaption);
     };
     connect(panel_, &EmployeeSelectionPanel::headingChanged, this, [this](const QString &heading) {
         lbGeneral->setText(heading);
@@ -134,7 +131,7 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
     ssNewEdit->hide();
     sspCommand->hide();
     if (mdi_)
-        mdi_->SetEntryEnabled(kEntry, false);
+        mdi_->SetEntryEnabled(kLoansEntry, false);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
 }
@@ -149,8 +146,8 @@ void frmTeachersLoans::ApplyLoansSaveRight()
 void frmTeachersLoans::SetLoansEditMode(bool editing)
 {
     if (mdi_) {
-        shell::EnableOtherForms(*mdi_, kName, !editing);
-        mdi_->SetToolbarForForm(kName, !editing);
+        shell::EnableOtherForms(*mdi_, kLoansName, !editing);
+        mdi_->SetToolbarForForm(kLoansName, !editing);
         shell::FindUserUseAuthoritiesToolBar(*mdi_);
     }
     panel_->Navigator()->setVisible(!editing);
@@ -221,7 +218,7 @@ void frmTeachersLoans::cmdSave_Click()
             shell::ShowException(messages_, windowTitle(),
                                  QStringLiteral("Αποθήκευση Δανείων/Προκαταβολών"), error);
             if (mdi_)
-                shell::EnableOtherForms(*mdi_, kName, true);
+                shell::EnableOtherForms(*mdi_, kLoansName, true);
             close();
             return;
         }
@@ -242,9 +239,9 @@ void frmTeachersLoans::cmdCancel_Click()
 
 void frmTeachersLoans::Activated()
 {
-    context_.ActiveFormName = kName;
+    context_.ActiveFormName = kLoansName;
     if (mdi_ && (!panel_->FiltersShown() || ssNewEdit->isVisible())) {
-        mdi_->SetToolbarForForm(kName, true);
+        mdi_->SetToolbarForForm(kLoansName, true);
         shell::FindUserUseAuthoritiesToolBar(*mdi_);
     }
 }
@@ -277,8 +274,8 @@ void frmTeachersLoans::closeEvent(QCloseEvent *event)
     unloaded_ = true;
     mEditing = false;
     if (mdi_) {
-        mdi_->SetEntryEnabled(kEntry, true);
-        mdi_->RestoreAfterChangeDialog(kName);
+        mdi_->SetEntryEnabled(kLoansEntry, true);
+        mdi_->RestoreAfterChangeDialog(kLoansName);
     }
     emit unloaded();
 }

@@ -16,13 +16,13 @@ using registry_fixtures::Insert;
 constexpr int kWork = 1, kTelework = 2, kNoWork = 3, kRest = 4;
 constexpr int kRegularLeave = 5;
 
-struct Slot {
+struct DaySlot {
     int type;
     const char *from;
     const char *to;
 };
 
-struct Case {
+struct WorkingTimeCase {
     const char *label;
     std::function<void()> change;
     registry::ExportResult (*run)(db::Database &, std::int64_t, const QString &, const QString &,
@@ -89,7 +89,7 @@ protected:
                          {"FathersName", QString::fromUtf8(father)}});
     }
 
-    void Day(std::int64_t contract, int weekday, std::vector<Slot> daySlots, int week = 1)
+    void Day(std::int64_t contract, int weekday, std::vector<DaySlot> daySlots, int week = 1)
     {
         Columns columns{
             {"TeacherRelationId", contract}, {"WorkingOrderNo", weekday}, {"WorkingWeek", week}};
@@ -157,7 +157,7 @@ protected:
 
     // Runs a case on the fixture's data with one fault: the lines it lists, no file, and the
     // files of earlier runs untouched.
-    void ExpectFailures(const Case &c)
+    void ExpectFailures(const WorkingTimeCase &c)
     {
         const QStringList names = {"012345678-WorkingStatusChanges.xml", "012345678-WTOWEEKLY.xml",
                                    "012345678-WTODAILY.xml", "012345678-WTOHoliday.xml",
@@ -255,7 +255,7 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
 {
     const QVariantList week = Filters({{1, QDate(2024, 9, 5)}});
     const QVariantList september = Filters({{1, QDate(2024, 9, 1)}, {2, QDate(2024, 9, 30)}});
-    const Case cases[] = {
+    const WorkingTimeCase cases[] = {
         {"work without its to time",
          [this] { SetSlot(first, 1, "WorkingHoursTo0 = NULL"); },
          registry::CreateXML_WTOWEEKLY,
@@ -355,7 +355,7 @@ TEST_F(WorkingTime, FaultyDaysAreListedOnceEachAndNothingIsWritten)
          Filters({{3, 1}, {5, QDate(2024, 3, 5)}}),
          {"|ΔΕΝ ΕΧΕΙ ΣΥΜΠΛΗΘΩΘΕΙ Ο ΑΡ. ΠΡΩΤΟΚΟΛΛΟΥ ΑΡΧΙΚΗΣ ΔΗΛΩΣΗΣ"}},
     };
-    for (const Case &c : cases)
+    for (const WorkingTimeCase &c : cases)
         ExpectFailures(c);
 }
 

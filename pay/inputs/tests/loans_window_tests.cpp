@@ -16,7 +16,7 @@ namespace loan = payinputs::loan;
 
 namespace {
 
-const QString kEntry = QStringLiteral("mnuPay_0");
+const QString kLoansEntry = QStringLiteral("mnuPay_0");
 
 class LoansWindowTest : public WindowTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     payinputs::frmTeachersLoans *OpenLoans()
     {
         return qobject_cast<payinputs::frmTeachersLoans *>(
-            OpenFromMenu(kEntry, QStringLiteral("frmTeachersLoans")));
+            OpenFromMenu(kLoansEntry, QStringLiteral("frmTeachersLoans")));
     }
     payinputs::frmTeachersLoans &Loans()
     {
@@ -50,7 +50,7 @@ TEST_F(LoansWindowTest, TheLedgerOfTheSelectedEmployeeIsEditedAndSaved)
     AddLoan(db(), employee.link, QDate(2024, 11, 30), QStringLiteral("Δόση"), 0, 100, pay);
     ASSERT_NE(OpenLoans(), nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Δάνεια/Προκαταβολές Εργαζόμενων"));
-    EXPECT_FALSE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_FALSE(mdi->MenuEntry(kLoansEntry)->isEnabled());
     EXPECT_TRUE(mdi->MenuEntry(QStringLiteral("mnuPay_1"))->isEnabled());
     ListAndSelect();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Δάνεια/Προκαταβολές"));
@@ -105,7 +105,7 @@ TEST_F(LoansWindowTest, AFailedSaveChangesNothingAndClosesTheWindow)
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT LoanInAmnt FROM TeachersLoans")).toDouble(), 500);
     EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 1);
     EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
-    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_TRUE(mdi->MenuEntry(kLoansEntry)->isEnabled());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
 }
 
