@@ -535,4 +535,23 @@ TEST_F(Staff, RefusedInputAndNoRowsWriteNothing)
     }
 }
 
+TEST_F(Staff, AStoppedRunWritesNothing)
+{
+    const registry::RegistryProgress stopAtFirst = [](int done, int total) {
+        EXPECT_EQ(done, 1);
+        EXPECT_GE(total, 2);
+        return false;
+    };
+    const registry::ExportResult results[] = {
+        registry::CreateXML_517(db(), kCompany, exportFolder(), LeaveEmployeesSql(), Filters({}),
+                                stopAtFirst),
+        registry::CreateXML_404(db(), context, exportFolder(), registry::StaffListSql(kCompany),
+                                WageFilters(), stopAtFirst),
+        registry::CreateXML_E4(db(), context, exportFolder(), ListingSql(), stopAtFirst),
+    };
+    for (const registry::ExportResult &result : results)
+        EXPECT_EQ(result.outcome, registry::ExportOutcome::Stopped);
+    EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
+}
+
 } // namespace
