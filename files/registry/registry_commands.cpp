@@ -1,6 +1,8 @@
 #include "files/registry/registry_commands.h"
 
 #include "files/registry/announcements.h"
+#include "files/registry/annual_leave.h"
+#include "files/registry/staff_table.h"
 #include "files/registry/working_time.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
@@ -125,6 +127,16 @@ bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService
     };
     if (reportCode == 517 && reportText == QLatin1String("WTOHoliday"))
         return working("CreateXML_WTOHoliday", CreateXML_WTOHoliday);
+    if (reportCode == 517 && reportText == QLatin1String("EA"))
+        return working("CreateXML_517", CreateXML_517);
+    const pay::EngineContext engine = EngineContextOf(context);
+    if (reportCode == 404) {
+        RunWithProgress(context, messages, QStringLiteral("CreateXML_E4"),
+                        [&](const QString &folder, const RegistryProgress &progress) {
+                            return CreateXML_E4(db, engine, folder, sql, progress);
+                        });
+        return true;
+    }
     if (reportCode != 200 || reportText.isEmpty())
         return false;
     if (reportText == QLatin1String("WSC"))
@@ -133,7 +145,6 @@ bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService
         return working("CreateXML_WTOWEEKLY", CreateXML_WTOWEEKLY);
     if (reportText == QLatin1String("WTO"))
         return working("CreateXML_WTO", CreateXML_WTO);
-    const pay::EngineContext engine = EngineContextOf(context);
     RunWithProgress(context, messages, QStringLiteral("CreateXML_200"),
                     [&](const QString &folder, const RegistryProgress &progress) {
                         return CreateXML_200(db, engine, folder, sql, reportText, progress);

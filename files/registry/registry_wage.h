@@ -19,4 +19,12 @@ double RegistryMonthlyWage(db::Database &db, const pay::EngineContext &context,
                            std::int64_t relationId, std::int64_t masterId, const db::Value &payWay,
                            const db::Value &hourAmount, const db::Value &weekHours);
 
+// The monthly wage of the staff list: by the day or by the hour as RegistryMonthlyWage; otherwise
+// the contract's base salary item alone, or with `allItems` the sum of its current items, on a
+// pay state set from the contract with the hours and days ratios of its valid school rows.
+double RegistryStaffListWage(db::Database &db, const pay::EngineContext &context,
+                             std::int64_t relationId, std::int64_t masterId,
+                             const db::Value &payWay, const db::Value &hourAmount,
+                             const db::Value &weekHours, int month, int year, bool allItems);
+
 } // namespace registry

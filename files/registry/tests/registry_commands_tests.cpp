@@ -98,9 +98,27 @@ TEST_F(RegistryCommands, MissingHourlyWageOpensTheCheckResultsWithTheirOwnHeadin
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 
+TEST_F(RegistryCommands, StaffTableAndAnnualLeaveAreRunFromTheirReports)
+{
+    QVariantList filters(11, QString());
+    filters[1] = QStringLiteral("20x4");
+    ASSERT_TRUE(Run(517, QStringLiteral("EA"), ListingSql(), filters));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].text.startsWith(
+        QStringLiteral("Το έτος της δήλωσης (20x4) δεν είναι ακέραιος αριθμός.")));
+
+    answers.Clear();
+    ASSERT_TRUE(Run(404, QString(), ListingSql(QStringLiteral("AND TeachersRelations.Id < 0"))));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! "
+                             "Παρακαλώ διορθώστε..."));
+    EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodScreenshot)
 {
-    EXPECT_FALSE(Run(517, QStringLiteral("EA")));
+    EXPECT_FALSE(Run(517, QStringLiteral("ΧΧ")));
     EXPECT_TRUE(answers.messages().empty());
 
     // Two timetable days without a kind of work, and a contract without a timetable.
