@@ -1,0 +1,534 @@
+#include "provider_support.h"
+
+#include "reports/general/page_headers.h"
+#include "shell/message_service.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using generaltest::RecordingEngine;
+using generaltest::SentRow;
+using generaltest::StandInProvider;
+
+namespace {
+
+constexpr int kCompany = 1;
+
+QString DefinitionOf(int code)
+{
+    switch (code) {
+    case 100: return QStringLiteral("TeachersGeneral.rpt");
+    case 200: return QStringLiteral("TeachersRelations.rpt");
+    case 300: return QStringLiteral("TeachersLoansA.rpt");
+    case 301: return QStringLiteral("TeachersLoans.rpt");
+    case 401: return QStringLiteral("TeachersHoursA.rpt");
+    case 402: return QStringLiteral("TeachersHoursM.rpt");
+    case 403: return QStringLiteral("TeachersHoursPro.rpt");
+    case 504: return QStringLiteral("TeachersPayA.rpt");
+    case 505:
+    case 506: return QStringLiteral("TeachersPay.rpt");
+    case 507: return QStringLiteral("TeachersPayII.rpt");
+    default: return QStringLiteral("TeachersForms1.rpt");
+    }
+}
+
+// Select list 2 over the fixture's contracts.
+const QString kContractsSql = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.* FROM "
+    "((TeachersCompanies INNER JOIN TeachersRelations ON (TeachersCompanies."
+    "TeachersCompaniesCompanyId = TeachersRelations.CompanyId) AND (TeachersCompanies."
+    "TeachersCompaniesMasterId = TeachersRelations.MasterId)) INNER JOIN TeachersMaster ON "
+    "TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID) INNER JOIN Relations ON "
+    "TeachersRelations.RelationId = Relations.Id Where TeachersCompaniesCompanyId=1 %1 Order By "
+    "%2SurName,Name,FathersName,TeachersRelations.Id");
+
+// Day, pay and contract rows: contract and date per row, in this order, with the person, the
+// company link and the contract's fields.
+QString RowsSql(const QStringList &rows)
+{
+    QStringList values;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList parts = rows[i].split(QLatin1Char(' '));
+        values << QStringLiteral("(%1, %2, '%3', %4)")
+                      .arg(i)
+                      .arg(parts[0])
+                      .arg(parts.value(1, QStringLiteral("2024-03-04")))
+                      .arg(parts.value(2, QStringLiteral("3")));
+    }
+    return QStringLiteral(
+               "WITH r(n, ContractRef, PayDate, PayTermId) AS (VALUES %1) "
+               "SELECT TeachersMaster.*, TeachersRelations.*, TeachersCompanies.*, r.PayDate, "
+               "r.PayTermId, r.ContractRef AS TeacherRelationId, r.ContractRef AS "
+               "payteacherrelationid, 2024 AS payYear, 3 AS payMonth, 0 AS PaySchools_ID, "
+               "NULL AS PayAbsentStartDate, NULL AS PayAbsentEndDate FROM r "
+               "JOIN TeachersRelations ON TeachersRelations.Id = r.ContractRef "
+               "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
+               "JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
+               "TeachersMaster.Id ORDER BY r.n")
+        .arg(values.join(QLatin1Char(',')));
+}
+
+const QString kLoansSql = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersMaster.*, TeachersLoans.* FROM TeachersLoans INNER JOIN "
+    "(TeachersCompanies INNER JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId "
+    "= TeachersMaster.ID) ON TeachersLoans.LoanTeachersCompaniesId = "
+    "TeachersCompanies.TeachersCompaniesId Where TeachersCompaniesCompanyId=1 Order By "
+    "SurName,Name,FathersName,LoanDate");
+
+class ProviderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db::Database &db = folder.db();
+        db.ExecuteScript(QStringLiteral(
+            "INSERT INTO Companies (Id, CompanyCode, Company, Job, Phone1, TaxNo, WorkingHours) "
+            "  VALUES (1, 1, 'Φροντιστήριο Άλφα', 'Φροντιστήριο', '2101234567', '099999999', "
+            "  '9-17');"
+            "INSERT INTO Relations (Id, Relation) VALUES (1, 'Καθηγητής'), (2, 'Διοικητικός');"
+            "INSERT INTO TeachersMaster (Id, SurName, Name, FathersName, TaxNo, Free0, "
+            "  IsNewInsurance) VALUES (1, 'Αλεξίου', 'Άννα', 'Νίκος', '111111111', 'Αγγλικά', -1),"
+            "  (2, 'Βασιλείου', 'Βασίλης', 'Γιώργος', '222222222', NULL, 0),"
+            "  (3, 'Γεωργίου', 'Γιώργος', 'Πέτρος', '333333333', NULL, 0);"
+            "INSERT INTO TeachersCompanies (TeachersCompaniesId, TeachersCompaniesMasterId, "
+            "  TeachersCompaniesCompanyId) VALUES (10, 1, 1), (20, 2, 1), (30, 3, 1);"
+            "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, PayWay, "
+            "  StartDate, WeeklyHours, EnabledRelation, RelationEndReason) VALUES "
+            "  (11, 1, 1, 1, 1, '2023-09-01', 12.5, -1, 0), (12, 1, 1, 1, 0, '2024-01-10', 20, -1, 1),"
+            "  (13, 1, 1, 2, 2, '2024-02-01', 8, 0, 2), (21, 2, 1, 2, 0, '2023-10-01', 25, -1, 0),"
+            "  (31, 3, 1, 1, 1, '2023-09-15', 10, -1, 0);"));
+        QDir(scripts.path()).mkpath(QStringLiteral("reports"));
+    }
+
+    reports::ProviderContext Context()
+    {
+        return {folder.db(),
+                messages,
+                scripts.path(),
+                folder.databaseFolder(),
+                kCompany,
+                1,
+                [this] {
+                    auto engine = std::make_unique<RecordingEngine>(log, pageRows, restarts);
+                    engine->stopAfterCalls = stopAfterCalls;
+                    return engine;
+                },
+                {}};
+    }
+
+    // The recording engine reads no script: every text is a stand-in.
+    void StandInScripts(int code)
+    {
+        QStringList texts = {QStringLiteral("50"), QString::number(code)};
+        texts << QStringLiteral("2001") << QStringLiteral("2002") << QStringLiteral("5041")
+              << QStringLiteral("5042") << QStringLiteral("5051") << QStringLiteral("5052")
+              << QStringLiteral("5053");
+        for (const QString &text : texts) {
+            QFile file(QDir(scripts.path()).filePath(QStringLiteral("reports/%1.txt").arg(text)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("' stand-in\n");
+        }
+    }
+
+    void Run(reports::cls_RptTeachersGeneral &provider, int code, const QString &sql,
+             int order = 0, const QVariantList &filters = {}, int action = 2)
+    {
+        StandInScripts(code);
+        provider.Main(code, QStringLiteral("Κατάσταση"), sql, order, action, code,
+                      DefinitionOf(code), filters);
+    }
+
+    // The recorded lines after the opening.
+    QStringList Calls() const { return log.lines.mid(1); }
+
+    std::vector<SentRow> Rows(const QString &band) const
+    {
+        std::vector<SentRow> rows;
+        for (const SentRow &row : log.rows)
+            if (row.band == band)
+                rows.push_back(row);
+        return rows;
+    }
+
+    fixtures::DataFolder folder;
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers{messages};
+    QTemporaryDir scripts;
+    RecordingEngine::Log log;
+    int pageRows = 100;
+    int restarts = 0;
+    int stopAfterCalls = -1;
+};
+
+// --- The page loop on a recording engine ------------------------------------------------------
+
+struct LoopCase {
+    const char *name;
+    int code;
+    QStringList rows; // "contract date term" per row; empty: the contract listing
+    int order;
+    QVariantList filters;
+    int pageRows;
+    QStringList expected;
+};
+
+class PageLoopTest : public ProviderTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(PageLoopTest, RecordsTheCallsOfTheRun)
+{
+    const LoopCase &c = GetParam();
+    pageRows = c.pageRows;
+    StandInProvider provider(Context(), log);
+    const QString sql = c.rows.isEmpty()
+                            ? kContractsSql.arg(QString(), c.order == 2
+                                                               ? QStringLiteral(
+                                                                     "TeachersRelations.RelationId,")
+                                                               : QString())
+                            : RowsSql(c.rows);
+    Run(provider, c.code, sql, c.order, c.filters);
+    EXPECT_EQ(Calls().join(u'\n').toStdString(), c.expected.join(u'\n').toStdString())
+        << answers.Transcript().toStdString();
+    EXPECT_FALSE(log.lines.join(u' ').contains(QStringLiteral("MISMATCH")));
+}
+
+const QVariantList kPerPerson = {14, 2024, QString(), QString(), QString(), QString()};
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PageLoopTest,
+    ::testing::Values(
+        // One employee, three contracts: one serial; the closing band follows a full page.
+        LoopCase{"ContractsOfOneEmployeeShareTheSerial", 200, {}, 0, {}, 5,
+                 {"D1 #1 +", "D1", "D1", "D1 #2 +", "D1 #3 + full", "Rpt200_SignPrint", "End"}},
+        LoopCase{"NewEmployeeOnANewPageTakesTheNextSerial", 200, {}, 0, {}, 3,
+                 {"D1 #1 +", "D1", "D1 full", "D1 #2 +", "D1 #3 +", "Rpt200_SignPrint", "End"}},
+        // A new contract ends the page and is read again on the next one.
+        LoopCase{"ContractChangeEndsThePage403", 403, {"11", "11", "12"}, 0, {}, 100,
+                 {"D1 #1 +", "D1", "LT", "NewPage", "D1 #2 +", "LT", "End"}},
+        LoopCase{"AWeekLaterWritesTheWeekLine402",
+                 402,
+                 {"11 2024-03-04", "11 2024-03-06", "11 2024-03-11"},
+                 0,
+                 {},
+                 100,
+                 {"D1 #1 +", "D1", "Rpt402_T1Print", "D1", "Rpt402_T1Print", "Rpt402_T2Print",
+                  "Rpt402_T3Print", "End"}},
+        LoopCase{"RegisterHeadsAContractWithItsLines504", 504, {"11 2024-03-04 3", "11 2024-03-04 13"}, 0, {},
+                 100, {"PH61", "PH62", "D1 #1 +", "LB", "PH63", "D2", "D2", "Rpt504_S1Print", "End"}},
+        LoopCase{"OneLinePerPersonAtItsLastRow506", 506, {"11", "12", "21"}, 0, kPerPerson, 100,
+                 {"D1 #1 +", "D1 #2 +", "Rpt505_T1Print", "End"}},
+        LoopCase{"OrderByContractTypeBreaksOnlyAtAChange505", 505, {"11", "12", "13"}, 2, {}, 100,
+                 {"D1 #1 +", "D1 #2 +", "Rpt505_T1Print", "NewPage", "D1 #3 +", "Rpt505_T1Print",
+                  "End"}},
+        LoopCase{"OrderByContractTypeBreaksOnlyAtAChange507", 507, {"11", "12", "13"}, 2, {}, 100,
+                 {"D1 #1 +", "D1 #2 +", "Rpt507_T1Print", "NewPage", "D1 #3 +", "Rpt507_T1Print",
+                  "End"}},
+        // A contract change without an hours total still takes the next serial.
+        LoopCase{"EveryContractTakesItsOwnSerial401", 401, {"11", "11", "12"}, 0, {}, 100,
+                 {"D1 #1 +", "D1", "D1 #2 +", "End"}}),
+    [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ProviderTest, ContractListingWritesTheContractColumnsOnEveryRow)
+{
+    StandInProvider provider(Context(), log);
+    Run(provider, 200, kContractsSql.arg(QString(), QString()));
+    const std::vector<SentRow> rows = Rows(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].columns.size(), 56 + 64 + 20 + 1);
+    EXPECT_EQ(rows[1].columns.size(), 56);
+    EXPECT_EQ(rows[2].columns.size(), 56);
+    const struct {
+        std::size_t row;
+        const char *column;
+        QString value;
+    } cases[] = {
+        {0, "TeacherRelationId", QStringLiteral("11")},
+        {1, "TeacherRelationId", QStringLiteral("12")},
+        {2, "MasterId", QStringLiteral("1")},
+        {2, "RelationId", QStringLiteral("2")},
+        {0, "wRelationType", QStringLiteral("'Καθηγητής'")},
+        {0, "PayWay", QStringLiteral("'Ωρομίσθιος'")},
+        {1, "PayWay", QStringLiteral("'Μισθωτός'")},
+        {2, "PayWay", QStringLiteral("'Ημερομίσθιος'")},
+        {1, "RelationEndReason", QStringLiteral("'(1) Περατώθηκε το Έργο'")},
+        {2, "RelationEndReason", QStringLiteral("'(2) Άλλο'")},
+        {0, "EnabledRelation", QStringLiteral("'Ναι'")},
+        {2, "EnabledRelation", QStringLiteral("'Όχι'")},
+        {0, "StartDate", QStringLiteral("'2023-09-01'")},
+        {0, "WeeklyHours", QStringLiteral("12.5")},
+        {0, "wAA", QStringLiteral("1")},
+        {0, "Free0", QStringLiteral("'Αγγλικά'")},
+        {0, "isNewInsurance", QStringLiteral("'Ναι'")},
+        {3, "SurName", QStringLiteral("'Βασιλείου'")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(rows[c.row].Value(QString::fromLatin1(c.column)), c.value);
+    }
+}
+
+// A contract with every field empty but its keys: zeros, blanks, Null dates, "Όχι".
+TEST_F(ProviderTest, AnEmptyContractWritesItsNeutralValues)
+{
+    folder.db().Execute(QStringLiteral(
+        "UPDATE TeachersRelations SET PayWay = NULL, RelationEndReason = 7, StartDate = NULL, "
+        "WeeklyHours = NULL, EnabledRelation = 0, RelationType = NULL, Week_days = NULL "
+        "WHERE Id = 31"));
+    StandInProvider provider(Context(), log);
+    Run(provider, 200, kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id = 31"), QString()));
+    const std::vector<SentRow> rows = Rows(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 1u);
+    const struct {
+        const char *column;
+        const char *value;
+    } cases[] = {
+        {"AverageAmnt", "0"},           {"WeeklyHours", "0"},
+        {"TBranch", "0"},               {"PayWay", "' '"},
+        {"RelationEndReason", "' '"},   {"StartDate", "Null"},
+        {"RealEndDate", "Null"},        {"EnabledRelation", "'Όχι'"},
+        {"HaveFMY", "'Όχι'"},           {"FMYBaseOnPRC", "'Βάσει Β.Μ. ΙΚΑ'"},
+        {"IKABaseOnDay", "'Βάσει Β.Μ. ΙΚΑ'"},
+        {"ComputeOtherPayTermsWithDays", "'Βάσει Β.Μ. ΙΚΑ'"},
+        {"RelationType", "' '"},        {"week_days", "'0'"},
+        {"TKAD", "' '"},                {"full_employment_hours", "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(rows[0].Value(QString::fromLatin1(c.column)), QString::fromUtf8(c.value));
+    }
+}
+
+// The contract line follows the contract type of the page's first row.
+TEST_F(ProviderTest, ContractLineChangesOnlyWithTheType)
+{
+    StandInProvider provider(Context(), log);
+    Run(provider, 200, kContractsSql.arg(QString(), QStringLiteral("TeachersRelations.RelationId,")), 2);
+    EXPECT_EQ(log.texts[QStringLiteral("PH51")][2], QStringLiteral("Καθηγητής"));
+    EXPECT_TRUE(log.visible[QStringLiteral("PH51")]);
+    // The contract type changes between the fixture's rows: a page break.
+    EXPECT_TRUE(Calls().contains(QStringLiteral("NewPage")));
+}
+
+TEST_F(ProviderTest, LoanTotalThatFillsThePageLeavesTheRowForTheNext)
+{
+    folder.db().ExecuteScript(QStringLiteral(
+        "INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanDate, LoanDescription, "
+        "LoanInAmnt, LoanOutAmnt) VALUES (10, '2024-01-05', 'Προκαταβολή', 300, 0.1),"
+        "(10, '2024-02-05', 'Επιστροφή', 0, 99.95), (20, '2024-01-07', 'Δάνειο', 500, 0);"));
+    pageRows = 3;
+    StandInProvider provider(Context(), log);
+    Run(provider, 300, kLoansSql);
+    EXPECT_EQ(Calls(), QStringList({"D1 #1 +", "D1", "T1 full", "D1 #2 +", "T1", "End"}));
+    const std::vector<SentRow> totals = Rows(QStringLiteral("T1"));
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0].Value(QStringLiteral("wLoanInOutAmnt")), QStringLiteral("199.95"));
+    EXPECT_EQ(totals[1].Value(QStringLiteral("wLoanInOutAmnt")), QStringLiteral("500"));
+    EXPECT_EQ(Rows(QStringLiteral("D1"))[0].Value(QStringLiteral("wLoanInOutAmnt")),
+              QStringLiteral("299.9"));
+}
+
+TEST_F(ProviderTest, NoLoanIncludedStillClosesWithAZeroTotal)
+{
+    folder.db().Execute(QStringLiteral(
+        "INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanDate, LoanInAmnt, LoanOutAmnt) "
+        "VALUES (10, '2024-01-05', 300, 0)"));
+    StandInProvider provider(Context(), log);
+    provider.include = [](StandInProvider &) { return false; };
+    Run(provider, 300, kLoansSql);
+    EXPECT_EQ(Calls(), QStringList({"T1", "End"}));
+    EXPECT_EQ(Rows(QStringLiteral("T1"))[0].Value(QStringLiteral("wLoanInOutAmnt")),
+              QStringLiteral("0"));
+}
+
+TEST_F(ProviderTest, AStopSendsNothing)
+{
+    stopAfterCalls = 0;
+    StandInProvider provider(Context(), log);
+    Run(provider, 100, kContractsSql.arg(QString(), QString()));
+    EXPECT_EQ(Calls(), QStringList({"Stop"}));
+    EXPECT_EQ(log.closes, 1);
+}
+
+TEST_F(ProviderTest, SameTaxNumberAbortEndsTheData)
+{
+    StandInProvider provider(Context(), log);
+    int included = 0;
+    provider.include = [&included](StandInProvider &p) {
+        if (++included == 2)
+            p.SetSameTaxNoAbort();
+        return true;
+    };
+    Run(provider, 507, RowsSql({"11", "12", "13"}));
+    EXPECT_EQ(Calls(), QStringList({"D1 #1 +", "End"}));
+}
+
+// A restart begins the groups afresh: the first person is new again.
+TEST_F(ProviderTest, RestartForgetsThePreviousPassesPerson)
+{
+    restarts = 1;
+    StandInProvider provider(Context(), log);
+    provider.detail = [this](StandInProvider &p) {
+        log.lines << QStringLiteral("person ") + p.State().mPrevSurname;
+    };
+    Run(provider, 712, RowsSql({"11", "21"}));
+    EXPECT_EQ(Calls(), QStringList({"person Αλεξίου", "person Βασιλείου", "End", "Restart",
+                                    "person Αλεξίου", "person Βασιλείου", "End"}));
+}
+
+TEST_F(ProviderTest, ARestartRerunsToTheSameRecording)
+{
+    restarts = 1;
+    pageRows = 2;
+    StandInProvider provider(Context(), log);
+    Run(provider, 200, kContractsSql.arg(QString(), QString()));
+    const QStringList calls = Calls();
+    const qsizetype restart = calls.indexOf(QStringLiteral("Restart"));
+    ASSERT_GT(restart, 0);
+    EXPECT_EQ(calls.mid(restart + 1), calls.mid(0, restart));
+    EXPECT_EQ(log.rows.size() % 2, 0u);
+}
+
+TEST_F(ProviderTest, TerminateTwiceIsHarmless)
+{
+    StandInProvider provider(Context(), log);
+    Run(provider, 100, kContractsSql.arg(QString(), QString()));
+    EXPECT_NO_THROW(provider.RptTerminate());
+    EXPECT_NO_THROW(provider.RptTerminate());
+    EXPECT_EQ(log.closes, 1);
+}
+
+// --- Opening a run ---------------------------------------------------------------------------
+
+TEST_F(ProviderTest, PrintDialogsOpenNoRows)
+{
+    for (const int action : {7, 8}) {
+        SCOPED_TRACE(action);
+        log = {};
+        StandInProvider provider(Context(), log);
+        Run(provider, 100, QStringLiteral("SELECT * FROM NoSuchTable"), 0, {}, action);
+        EXPECT_EQ(Calls(), QStringList({action == 7 ? "EditPrintParameters" : "EditPrintDetails"}));
+        EXPECT_TRUE(log.texts.empty());
+    }
+    EXPECT_TRUE(answers.messages().empty());
+}
+
+TEST_F(ProviderTest, NoRowsShowsTheMessageOnceAndNoOutput)
+{
+    StandInProvider provider(Context(), log);
+    Run(provider, 100, kContractsSql.arg(QStringLiteral("AND 0"), QString()));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ "
+                             "διορθώστε..."));
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Κατάσταση"));
+    EXPECT_EQ(log.outputs, 0);
+    EXPECT_EQ(log.closes, 1);
+}
+
+TEST_F(ProviderTest, AFailingSelectIsAnErrorNotAnEmptySelection)
+{
+    StandInProvider provider(Context(), log);
+    Run(provider, 100, QStringLiteral("SELECT * FROM NoSuchTable"));
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Critical);
+    EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("NoSuchTable")));
+    EXPECT_EQ(log.outputs, 0);
+}
+
+TEST_F(ProviderTest, CacheNamesFollowTheDefinition)
+{
+    EXPECT_EQ(reports::CacheName(QStringLiteral("TeachersPay.rpt"), 506), QStringLiteral("rTP506"));
+    EXPECT_EQ(reports::CacheName(QStringLiteral("TeachersLoansA.rpt"), 300), QStringLiteral("rTLa300"));
+    EXPECT_EQ(reports::CacheName(QStringLiteral("teachersloansa.rpt"), 300), QString());
+    StandInProvider provider(Context(), log);
+    Run(provider, 100, kContractsSql.arg(QString(), QString()));
+    EXPECT_EQ(log.lines.value(0), QStringLiteral("OpenReport rTG100"));
+}
+
+// --- Header lines ----------------------------------------------------------------------------
+
+TEST_F(ProviderTest, EmployeeListingHeadsTheFreeFieldsAndTheCompany)
+{
+    folder.db().ExecuteScript(QStringLiteral(
+        "DELETE FROM TeachersParameters;"
+        "INSERT INTO TeachersParameters (Id, TeachersFree) VALUES (1, 'Ημ. Πρόσληψης'), "
+        "(2, 'Ειδικότητα'), (3, NULL), (4, '   ');"));
+    StandInProvider provider(Context(), log);
+    Run(provider, 100, kContractsSql.arg(QString(), QString()));
+    const struct {
+        const char *line;
+        int column;
+        const char *text;
+    } cases[] = {
+        {"PH61", 46, "Ημ."},         {"PH62", 46, "Πρόσληψης"}, {"PH61", 47, ""},
+        {"PH62", 47, "Ειδικότητα"},  {"PH61", 48, "3ο Ελεύθερο"}, {"PH62", 48, "Πεδίο "},
+        {"PH61", 49, "4ο Ελεύθερο"}, {"PH61", 65, "20ο Ελεύθερο"},
+        {"PH2", 1, "Φροντιστήριο Άλφα"}, {"PH5", 2, "2101234567"}, {"PH8", 2, "099999999"},
+        {"PH50", 1, "Κατάσταση"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " " + std::to_string(c.column));
+        EXPECT_EQ(log.texts[QString::fromLatin1(c.line)][c.column], QString::fromUtf8(c.text));
+    }
+    EXPECT_FALSE(log.visible.at(QStringLiteral("PH4")));
+    EXPECT_FALSE(log.visible.at(QStringLiteral("PH6")));
+    EXPECT_FALSE(log.visible.at(QStringLiteral("PH52")));
+    EXPECT_EQ(log.visible.count(QStringLiteral("PH5")), 0u);
+    EXPECT_EQ(log.visible.count(QStringLiteral("PH10")), 0u); // written, left as the script has it
+    EXPECT_EQ(log.texts[QStringLiteral("PH10")][2], QStringLiteral("9-17"));
+}
+
+struct FilterCase {
+    const char *name;
+    int code;
+    QVariantList filter;
+    const char *ph52;
+    const char *ph53;
+};
+
+class FilterLineTest : public ProviderTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterLineTest, DescribesTheFilters)
+{
+    const FilterCase &c = GetParam();
+    reports::FilterSlots filter;
+    for (auto &slot : filter)
+        slot = db::Value(QString());
+    for (int i = 0; i < c.filter.size(); ++i)
+        filter[i] = db::Value::fromVariant(c.filter[i]);
+    const auto [ph52, ph53] = reports::FilterLineTexts(folder.db(), c.code, filter);
+    EXPECT_EQ(ph52.toStdString(), c.ph52);
+    EXPECT_EQ(ph53.toStdString(), c.ph53);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FilterLineTest,
+    ::testing::Values(
+        FilterCase{"LoanBounds", 300, {1, 9999999},
+                   "Υπόλοιπο Δανείων/Προκαταβολών Από: 1,00 Έως 9.999.999,00 ΕΥΡΩ", ""},
+        FilterCase{"ExtrasShown504", 504, {1, 2024, 3, 2024, -1},
+                   "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024 - με εμφάνιση των Έξτρα "
+                   "αμοιβών", ""},
+        FilterCase{"ExtrasHiddenWithDepartment504", 504,
+                   {1, 2024, 3, 2024, 0, QString(), 1, QStringLiteral("Κέντρο"), QString()},
+                   "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024 - χωρίς εμφάνιση των Έξτρα "
+                   "αμοιβών , (με επιμερισμό ΦΜΥ ανα Τμήμα/Τομέα)",
+                   "Τμήμα / Τομέας : Κέντρο"},
+        FilterCase{"EmptyExtrasSlot509", 509, {1, 2024, 3, 2024},
+                   "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024", ""},
+        FilterCase{"TwoMonths513", 513, {53, 2015}, "Δίμηνο / Έτος: 3ο Δίμηνο 2015", ""},
+        FilterCase{"Month513", 513, {3, 2015}, "Περίοδος / Έτος: Μάρτιος 2015", ""},
+        FilterCase{"MonthOf506", 506,
+                   {13, 2024, -1, QString(), 4, QString(), QString(), QString(),
+                    QStringLiteral("Α")},
+                   "Περίοδος / Έτος: Δώρο Πάσχα 2024 (Απρ) - με εμφάνιση των Έξτρα αμοιβών",
+                   "Κατηγορία : Α"},
+        FilterCase{"TwoFunds510", 510, {3, 2024, 0, QString(), QString(), QStringLiteral("F03#F05")},
+                   "Περίοδος / Έτος: Μάρτιος 2024 - χωρίς εμφάνιση των Έξτρα αμοιβών - Ταμεία: "
+                   "(ΤΕΑΧ (νυν Ε.Τ.Ε.Α.Ε.Π.),Συνδικαλιστική Εισφορά)",
+                   ""},
+        FilterCase{"NoLineFor100", 100, {1, 2}, "", ""}),
+    [](const ::testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
+
+} // namespace
