@@ -1,8 +1,11 @@
 #include "provider_support.h"
 
+#include "platform/report/report_preview.h"
+#include "platform/report/tests/report_test_support.h"
 #include "reports/general/page_headers.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QDir>
 #include <QFile>
@@ -530,5 +533,82 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         FilterCase{"NoLineFor100", 100, {1, 2}, "", ""}),
     [](const ::testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
+
+// --- The listings on the program's engine, with their scripts -------------------------------
+
+class ListingPreviewTest : public ProviderTest {
+protected:
+    // Runs a listing to the preview window over the shipped scripts.
+    report::frmReportPreview *Preview(int code, const QString &sql, const QVariantList &filters)
+    {
+        reports::ProviderContext context = Context();
+        context.dataDir = fixtures::DataDir();
+        context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
+        reports::cls_RptTeachersGeneral provider(context);
+        provider.Main(code, QStringLiteral("Κατάσταση Εργαζομένων"), sql, 0, 2, code,
+                      DefinitionOf(code), filters);
+        provider.RptTerminate();
+        if (host.windows.empty())
+            return nullptr;
+        return dynamic_cast<report::frmReportPreview *>(host.windows.back().get());
+    }
+
+    reporttest::RecordingHost host;
+};
+
+TEST_F(ListingPreviewTest, ListingsPrintOverTheirScripts)
+{
+    folder.db().Execute(QStringLiteral(
+        "INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanDate, LoanDescription, "
+        "LoanInAmnt, LoanOutAmnt) VALUES (10, '2024-01-05', 'Προκαταβολή', 300, 0)"));
+    const QString employees = QStringLiteral(
+        "SELECT TeachersCompanies.*, TeachersMaster.* FROM TeachersCompanies INNER JOIN "
+        "TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID "
+        "Where TeachersCompaniesCompanyId=1 Order By SurName,Name,FathersName");
+    const QString balances = QStringLiteral(
+        "SELECT TeachersCompanies.*, TeachersMaster.* FROM (TeachersCompanies INNER JOIN "
+        "TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID) "
+        "INNER JOIN TeachersLoans ON TeachersCompanies.TeachersCompaniesId = "
+        "TeachersLoans.LoanTeachersCompaniesId Where TeachersCompaniesCompanyId=1 Order By "
+        "SurName,Name,FathersName");
+    const struct {
+        int code;
+        QString sql;
+        int pages;
+    } cases[] = {{100, employees, 1},
+                 {300, kLoansSql, 1},
+                 {301, balances, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        host.messages.clear();
+        report::frmReportPreview *preview = Preview(c.code, c.sql, {QString(), QString()});
+        ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString()
+                             << answers.Transcript().toStdString();
+        EXPECT_EQ(preview->Pages().PageCount(), c.pages);
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(ListingPreviewTest, EmployeeListingScreenshot)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    folder.db().ExecuteScript(QStringLiteral(
+        "DELETE FROM TeachersParameters;"
+        "INSERT INTO TeachersParameters (Id, TeachersFree) VALUES (1, 'Ημ. Πρόσληψης');"
+        "UPDATE TeachersMaster SET DateOfBirth = '1985-11-17', TaxOffice = 'Α Αθηνών', "
+        "AMKA = '17118501234', Address = 'Πατησίων 12', Phone0 = '2101112223', "
+        "Speciality = 'Φιλόλογος';"));
+    report::frmReportPreview *preview = Preview(
+        100,
+        QStringLiteral("SELECT TeachersCompanies.*, TeachersMaster.* FROM TeachersCompanies INNER "
+                       "JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = "
+                       "TeachersMaster.ID Order By SurName,Name,FathersName"),
+        {});
+    ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString();
+    preview->resize(1400, 900);
+    if (!fixtures::GrabWindow(preview, QStringLiteral("report100_preview")))
+        GTEST_SKIP();
+}
 
 } // namespace
