@@ -80,7 +80,6 @@ void cls_RptTeachersGeneral::CacheNextPage()
             const bool included = IncludeRowAndFindAmnts();
             if (included && SameTaxNoAbort)
                 return;
-            NumberGroups(included);
             if (included) {
                 mPageHasRows = true;
                 RunDetail();
@@ -104,30 +103,10 @@ void cls_RptTeachersGeneral::CacheNextPage()
     mRepeatMaster = false;
 }
 
-// Group numbers that follow the include test: a contract of 401 on the first row it prints, every
-// printed row of 505, 507 and 509.
-void cls_RptTeachersGeneral::NumberGroups(bool included)
+void cls_RptTeachersGeneral::ClearWeekdayHours()
 {
-    switch (mRptCode) {
-    case 401:
-        if (included && mRepeatMaster) {
-            mRepeatMaster = false;
-            ++mSerialNo;
-        }
-        break;
-    case 505:
-        if (included)
-            ++mSerialNo;
-        else
-            mRepeatMaster = true;
-        break;
-    case 507:
-    case 509:
-        if (included)
-            ++mSerialNo;
-        break;
-    default: break;
-    }
+    for (double *hours : WeekdayHours())
+        *hours = 0;
 }
 
 void cls_RptTeachersGeneral::TakeStartKey()
@@ -284,10 +263,10 @@ void cls_RptTeachersGeneral::BreakRuleB()
         mSameGroup = !mRepeatMaster;
         return;
     }
-    if (mHoursAgreedSum != 0 && mHoursDoneSum != 0) {
+    if (mSumHoursDeal != 0 && mSumHoursAccomp != 0) {
         AppendBand(QStringLiteral("T1"), QStringLiteral("wDayDeal,wDayAccomp"),
-                   SqlNumber(mHoursAgreedSum) + QLatin1Char(',') + SqlNumber(mHoursDoneSum));
-        mHoursAgreedSum = mHoursDoneSum = mHoursDiffSum = 0;
+                   SqlNumber(mSumHoursDeal) + QLatin1Char(',') + SqlNumber(mSumHoursAccomp));
+        mSumHoursDeal = mSumHoursAccomp = mSumHoursDiff = 0;
         if (mPageFull) {
             mRst->MovePrevious();
             return;
@@ -377,7 +356,7 @@ void cls_RptTeachersGeneral::Break402()
         closeContract();
         mPrevCompaniesMasterId = person;
         Rpt402_T3Print();
-        mWeekdayHours.fill(0);
+        ClearWeekdayHours();
         mPrevTeacherRelationId = Key(QStringLiteral("TeacherRelationId"));
         Engine().NewPage();
         mPageFull = true;
@@ -395,7 +374,7 @@ void cls_RptTeachersGeneral::Break402()
         closeContract();
         mPrevTeacherRelationId = contract;
         Rpt402_T3Print();
-        mWeekdayHours.fill(0);
+        ClearWeekdayHours();
         Engine().NewPage();
         mPageFull = true;
         mRst->MovePrevious();
@@ -438,11 +417,13 @@ void cls_RptTeachersGeneral::RunDetail()
     case 101:
     case 102: ++mSerialNo; break;
     case 200: DetailContracts200(); break;
+    case 401: DetailDay401(); break;
+    case 402: DetailMonth402(); break;
     case 300: DetailLoans300(); break;
     case 301: DetailLoanBalance301(); break;
     case 504:
     case 508: break;
-    case 400: case 401: case 402: case 403: case 404: case 405:
+    case 400: case 403: case 404: case 405:
     case 505: case 506: case 507: case 509: case 510: case 512: case 513: case 514: case 517:
     case 524: case 700: case 701: case 702: case 703: case 704: case 705: case 707: case 708:
     case 709: case 710: case 711: case 712:
@@ -462,7 +443,7 @@ bool cls_RptTeachersGeneral::WriteClosingBands()
         mLoanBalanceSum = 0;
         break;
     case 401:
-        if (mHoursAgreedSum > 0)
+        if (mSumHoursDeal > 0)
             Rpt401_T1Print();
         break;
     case 402:

@@ -280,11 +280,6 @@ void cls_RptTeachersGeneral::AppendBand(const QString &band, const QString &colu
 
 // --- Members that other work of the program supplies -----------------------------------------
 
-bool cls_RptTeachersGeneral::IncludeRowAndFindAmnts()
-{
-    return true;
-}
-
 namespace {
 [[noreturn]] void NotYet()
 {
@@ -292,16 +287,12 @@ namespace {
 }
 } // namespace
 
+bool cls_RptTeachersGeneral::FindPayAmnts504() { return false; }
+bool cls_RptTeachersGeneral::FindPayAmnts505() { return false; }
+bool cls_RptTeachersGeneral::FindPayAmnts514() { return false; }
+bool cls_RptTeachersGeneral::FindPayAmnts712() { return false; }
+bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool) { return false; }
 void cls_RptTeachersGeneral::OtherDetail() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt200_SignPrint() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt401_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt402_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt402_T2Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt402_T3Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt404_D2Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt404_D3Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt404_D4Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt404_D5Print() { NotYet(); }
 void cls_RptTeachersGeneral::Rpt504_S1Print() { NotYet(); }
 void cls_RptTeachersGeneral::Rpt505_T1Print() { NotYet(); }
 void cls_RptTeachersGeneral::Rpt507_T1Print() { NotYet(); }
@@ -314,6 +305,9 @@ void cls_RptTeachersGeneral::Rpt514_T1Print() { NotYet(); }
 void cls_RptTeachersGeneral::Rpt524_T1Print() { NotYet(); }
 void cls_RptTeachersGeneral::CacheNextPage_514B() { NotYet(); }
 void cls_RptTeachersGeneral::CacheNextPage_524B() { NotYet(); }
-void cls_RptTeachersGeneral::ResetTotals() {}
+void cls_RptTeachersGeneral::ResetTotals()
+{
+    mTerm14 = {};
+}
 
 } // namespace reports

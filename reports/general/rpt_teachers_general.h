@@ -5,6 +5,7 @@
 #include "reports/general/provider_engine.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <array>
@@ -73,11 +74,25 @@ struct GeneralRunState {
     std::int64_t mWeekStartKey = 0;
     double mLoanBalance = 0;
     double mLoanBalanceSum = 0;
-    double mHoursAgreedSum = 0;
-    double mHoursDoneSum = 0;
-    double mHoursDiffSum = 0;
-    std::array<double, 7> mWeekdayHours{};
-    std::array<double, 5> mWeekSlotHours{};
+    // Hours of listings 400 and 401: the contract's sums and the current day row.
+    double mSumHoursDeal = 0;
+    double mSumHoursAccomp = 0;
+    double mSumHoursDiff = 0;
+    double mRowHoursDeal = 0;
+    double mRowHoursAccomp = 0;
+    // Listing 402: the contract's hours per weekday, the week's hours per work-type slot.
+    double mMonHours = 0;
+    double mTueHours = 0;
+    double mWedHours = 0;
+    double mThuHours = 0;
+    double mFriHours = 0;
+    double mSatHours = 0;
+    double mSunHours = 0;
+    std::array<double, 5> mWeekPayHours{};
+    bool mIncludeRow = false;
+    // Receipt 711: the last pay row's payable amount and the person's sum.
+    double mRowFinalAmnt = 0;
+    double mSumFinalAmnt = 0;
     std::array<std::array<QString, 11>, 11> mIncomeTypeCaptions{};
     bool mPerPersonSums = false;
     double mGrandFinalAmnt = 0;
@@ -96,6 +111,29 @@ struct GeneralRunState {
     // Pay-in column 1 to 32 (Snn to column nn, S50 to 32); element 0 unused.
     std::array<double, 33> mPayInAmnts{};
     std::array<double, 33> mPayInTotals{};
+    // One person's line of register 506 for the Christmas bonus.
+    struct Term14Sums {
+        double mTerm14SumTotalBaseAmnt = 0, mTerm14SumFreeAmnt = 0, mTerm14SumCleanBaseAmnt = 0,
+               mTerm14SumIkaDays = 0, mTerm14SumDayAmnt = 0, mTerm14SumHours = 0,
+               mTerm14SumPayOutAmnt = 0, mTerm14SumCleanAmnt = 0, mTerm14SumLoanAmnt = 0,
+               mTerm14SumClientSupportAmnt = 0, mTerm14SumFinalAmnt = 0,
+               mTerm14SumHoursCopy = 0, mTerm14SumIkaDaysCopy = 0, mTerm14SumHourAmnt = 0,
+               mTerm14SumObligationHours = 0, mTerm14SumObligationDays = 0,
+               mTerm14SumClientOutAmnt = 0, mTerm14SumMasterOutAmnt = 0,
+               mTerm14SumIkaOutAmnt = 0, mTerm14SumTeaeigeOutAmnt = 0,
+               mTerm14SumEfkaOutAmnt = 0, mTerm14SumTekaOutAmnt = 0,
+               mTerm14SumOtherFundsOutAmnt = 0, mTerm14SumFundsOutAmnt = 0,
+               mTerm14SumCostAmnt = 0, mTerm14SumMinusIkaAmnt = 0;
+        std::array<double, 33> mTerm14SumPayInAmnts{};
+        std::array<std::array<double, 31>, 6> mTerm14SumPayOutAmnts{};
+    } mTerm14{};
+
+    // The seven weekday sums of 402, Monday first.
+    std::array<double *, 7> WeekdayHours()
+    {
+        return {&mMonHours, &mTueHours, &mWedHours, &mThuHours, &mFriHours, &mSatHours,
+                &mSunHours};
+    }
 };
 
 // The general report provider: opens the engine with the report's scripts, fills the header
@@ -122,13 +160,21 @@ public:
     // Set by the tax-return readers after their same-tax-number warning; never cleared.
     bool SameTaxNoAbort = false;
     double mPrcDiscount = 0;
+    // The accountant's details of the System row, split at "#".
+    QStringList mAccountantLines;
+
+    // Receipt 711: sums the payable amounts of the current person's pay rows and leaves the rows
+    // on the person's last row.
+    void FindPayAmnts710Sum();
+    void LoadAccountantText();
 
 protected:
-    // --- Members that the pay-amount, document and tax-return work of the program supplies ---
     // The include test of the current row; it also finds the row's amounts.
     virtual bool IncludeRowAndFindAmnts();
-    // The detail section of a code whose rows this class does not write itself.
-    virtual void OtherDetail();
+    double FindLoanBalance();
+    void SumPayHours(double &deal, double &accomp);
+
+    // Band printers of the listings.
     virtual void Rpt200_SignPrint();
     virtual void Rpt401_T1Print();
     virtual void Rpt402_T1Print();
@@ -138,6 +184,17 @@ protected:
     virtual void Rpt404_D3Print();
     virtual void Rpt404_D4Print();
     virtual void Rpt404_D5Print();
+
+    // --- Members that the pay-amount, document and tax-return work of the program supplies ---
+    // The finders of the include test: false while the program has none (the row is included
+    // and nothing is gathered).
+    virtual bool FindPayAmnts504();
+    virtual bool FindPayAmnts505();
+    virtual bool FindPayAmnts514();
+    virtual bool FindPayAmnts712();
+    virtual bool FindFMYTwoMonthAmnts(bool perPeriod);
+    // The detail section of a code whose rows this class does not write itself.
+    virtual void OtherDetail();
     virtual void Rpt504_S1Print();
     virtual void Rpt505_T1Print();
     virtual void Rpt507_T1Print();
@@ -201,7 +258,6 @@ private:
     void WriteIncomeTypeCaptions();
     void WriteDepositBlock();
     void EndGroupPage();
-    void NumberGroups(bool included);
 
     void EmitRow();
     void AppendEmployeeColumns();
@@ -211,6 +267,14 @@ private:
     QString PeriodText() const;
 
     void DetailContracts200();
+    void DetailDay401();
+    void DetailMonth402();
+    bool IncludeDay401();
+    void AddHours402();
+    bool InPeriod509();
+    bool StepBackAfterPerson(bool walked);
+    void ClearWeekdayHours();
+    QString DayText() const;
     void DetailLoans300();
     void DetailLoanBalance301();
 

@@ -153,27 +153,42 @@ public:
     // For stand-ins that change the run state.
     GeneralRunState &State() { return *this; }
     db::Value Row(const QString &field) const { return Field(field); }
+    bool RealInclude() { return cls_RptTeachersGeneral::IncludeRowAndFindAmnts(); }
     void SetSameTaxNoAbort() { SameTaxNoAbort = true; }
 
 protected:
-    bool IncludeRowAndFindAmnts() override { return include ? include(*this) : true; }
+    bool IncludeRowAndFindAmnts() override
+    {
+        return include ? include(*this) : cls_RptTeachersGeneral::IncludeRowAndFindAmnts();
+    }
     void OtherDetail() override
     {
         if (detail)
             detail(*this);
     }
-    void Rpt200_SignPrint() override { Note("Rpt200_SignPrint"); }
-    void Rpt401_T1Print() override { Note("Rpt401_T1Print"); }
-    void Rpt402_T1Print() override { Note("Rpt402_T1Print"); }
-    void Rpt402_T2Print() override { Note("Rpt402_T2Print"); }
-    void Rpt402_T3Print() override { Note("Rpt402_T3Print"); }
+    void Rpt200_SignPrint() override { Band("Rpt200_SignPrint", [this] { cls_RptTeachersGeneral::Rpt200_SignPrint(); }); }
+    void Rpt401_T1Print() override { Band("Rpt401_T1Print", [this] { cls_RptTeachersGeneral::Rpt401_T1Print(); }); }
+    void Rpt402_T1Print() override { Band("Rpt402_T1Print", [this] { cls_RptTeachersGeneral::Rpt402_T1Print(); }); }
+    void Rpt402_T2Print() override { Band("Rpt402_T2Print", [this] { cls_RptTeachersGeneral::Rpt402_T2Print(); }); }
+    void Rpt402_T3Print() override { Band("Rpt402_T3Print", [this] { cls_RptTeachersGeneral::Rpt402_T3Print(); }); }
     void Rpt504_S1Print() override { Note("Rpt504_S1Print"); }
     void Rpt505_T1Print() override { Note("Rpt505_T1Print"); }
     void Rpt507_T1Print() override { Note("Rpt507_T1Print"); }
     void Rpt508_S1Print() override { Note("Rpt508_S1Print"); }
 
+public:
+    // The program's own band printers write their rows; otherwise their names are recorded.
+    bool realBands = false;
+
 private:
     void Note(const char *name) { log_.lines << QString::fromLatin1(name); }
+    void Band(const char *name, const std::function<void()> &printer)
+    {
+        if (realBands)
+            printer();
+        else
+            Note(name);
+    }
     RecordingEngine::Log &log_;
 };
 

@@ -48,25 +48,32 @@ const QString kContractsSql = QStringLiteral(
     "TeachersRelations.RelationId = Relations.Id Where TeachersCompaniesCompanyId=1 %1 Order By "
     "%2SurName,Name,FathersName,TeachersRelations.Id");
 
-// Day, pay and contract rows: contract and date per row, in this order, with the person, the
-// company link and the contract's fields.
+// Day, pay and contract rows: "contract date term agreed/done" per row, in this order, with
+// the person, the company link and the contract's fields.
 QString RowsSql(const QStringList &rows)
 {
     QStringList values;
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList parts = rows[i].split(QLatin1Char(' '));
-        values << QStringLiteral("(%1, %2, '%3', %4)")
+        const QStringList hours = parts.value(3, QStringLiteral("1/1")).split(QLatin1Char('/'));
+        values << QStringLiteral("(%1, %2, '%3', %4, %5, %6)")
                       .arg(i)
                       .arg(parts[0])
                       .arg(parts.value(1, QStringLiteral("2024-03-04")))
-                      .arg(parts.value(2, QStringLiteral("3")));
+                      .arg(parts.value(2, QStringLiteral("3")))
+                      .arg(hours.value(0), hours.value(1));
     }
     return QStringLiteral(
-               "WITH r(n, ContractRef, PayDate, PayTermId) AS (VALUES %1) "
+               "WITH r(n, ContractRef, PayDate, PayTermId, Deal, Done) AS (VALUES %1) "
                "SELECT TeachersMaster.*, TeachersRelations.*, TeachersCompanies.*, r.PayDate, "
                "r.PayTermId, r.ContractRef AS TeacherRelationId, r.ContractRef AS "
                "payteacherrelationid, 2024 AS payYear, 3 AS payMonth, 0 AS PaySchools_ID, "
-               "NULL AS PayAbsentStartDate, NULL AS PayAbsentEndDate FROM r "
+               "NULL AS PayAbsentStartDate, NULL AS PayAbsentEndDate, "
+               "(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1 AS PayOrderNo, "
+               "r.Deal AS payWorkingHours0, 0 AS payWorkingHours1, 0 AS payWorkingHours2, "
+               "0 AS payWorkingHours3, 0 AS payWorkingHours4, r.Done AS PayHours0, 0.5 AS PayHours1, "
+               "0 AS PayHours2, 0 AS PayHours3, NULL AS PayHours4, r.Done * 12.5 AS PayAmnt0, "
+               "6.25 AS PayAmnt1, 0 AS PayAmnt2, 0 AS PayAmnt3, NULL AS PayAmnt4 FROM r "
                "JOIN TeachersRelations ON TeachersRelations.Id = r.ContractRef "
                "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
                "JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
@@ -228,8 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {"D1 #1 +", "D1 #2 +", "Rpt507_T1Print", "NewPage", "D1 #3 +", "Rpt507_T1Print",
                   "End"}},
         // A contract change without an hours total still takes the next serial.
-        LoopCase{"EveryContractTakesItsOwnSerial401", 401, {"11", "11", "12"}, 0, {}, 100,
-                 {"D1 #1 +", "D1", "D1 #2 +", "End"}}),
+        LoopCase{"EveryContractTakesItsOwnSerial401", 401,
+                 {"11 2024-03-04 3 0/1", "11 2024-03-05 3 0/1", "12"}, 0, {}, 100,
+                 {"D1 #1 +", "D1", "D1 #2 +", "Rpt401_T1Print", "End"}},
+        LoopCase{"ContractHoursCloseWithTheirTotal401", 401, {"11", "11", "12"}, 0, {}, 100,
+                 {"D1 #1 +", "D1", "T1", "D1 #2 +", "Rpt401_T1Print", "End"}},
+        // A total that fills the page leaves its row for the next page.
+        LoopCase{"HoursTotalThatFillsThePage401", 401, {"11", "11", "12"}, 0, {}, 3,
+                 {"D1 #1 +", "D1", "T1 full", "D1 #2 +", "Rpt401_T1Print", "End"}}),
     [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ProviderTest, ContractListingWritesTheContractColumnsOnEveryRow)
@@ -360,7 +373,7 @@ TEST_F(ProviderTest, SameTaxNumberAbortEndsTheData)
     provider.include = [&included](StandInProvider &p) {
         if (++included == 2)
             p.SetSameTaxNoAbort();
-        return true;
+        return p.RealInclude();
     };
     Run(provider, 507, RowsSql({"11", "12", "13"}));
     EXPECT_EQ(Calls(), QStringList({"D1 #1 +", "End"}));
