@@ -33,6 +33,7 @@ class RecordingEngine : public reports::ProviderEngine {
 public:
     struct Log {
         QStringList lines;
+        QStringList golden; // rows, page breaks and end of data as the golden files write them
         std::vector<SentRow> rows;
         std::map<QString, QMap<int, QString>> texts;
         std::map<QString, bool> visible;
@@ -68,10 +69,12 @@ public:
         for (int pass = 0; pass <= restarts_; ++pass) {
             if (pass > 0) {
                 log_.lines << QStringLiteral("Restart");
+                log_.golden << QStringLiteral("Restart");
                 provider_->RptRestart();
             }
             end_ = false;
-            for (int calls = 0; !end_ && !stopped_ && calls < 200; ++calls)
+            const int limit = pass == 0 && firstPassCalls > 0 ? firstPassCalls : 200;
+            for (int calls = 0; !end_ && !stopped_ && calls < limit; ++calls)
                 provider_->CacheNextPage();
         }
         provider_->RptTerminate();
@@ -102,19 +105,62 @@ public:
             log_.lines << QStringLiteral("MISMATCH ") + band;
         const bool full = ++rowsOnPage_ >= pageRows_;
         log_.lines << Summary(row) + (full ? QStringLiteral(" full") : QString());
+        log_.golden << Golden(row);
         log_.rows.push_back(row);
         return full;
     }
-    void NewPage() override { log_.lines << QStringLiteral("NewPage"); }
+    void NewPage() override
+    {
+        log_.lines << QStringLiteral("NewPage");
+        log_.golden << QStringLiteral("NewPage");
+    }
     void SetEndOfData(bool endOfData) override
     {
-        if (endOfData && !end_)
+        if (endOfData && !end_) {
             log_.lines << QStringLiteral("End");
+            log_.golden << QStringLiteral("End");
+        }
         end_ = end_ || endOfData;
     }
     void CloseReport() override { ++log_.closes; }
 
     // A band, "#" and the serial when the row has one, "+" when it carries the employee columns.
+    // A row as the golden files write it: the band, "+" when it carries the employee columns,
+    // then its other columns with their values; D1 rows show only PayDate of their own columns.
+    static QString Golden(const SentRow &row)
+    {
+        static const QStringList employee = EmployeeColumns();
+        QString text = row.band;
+        if (row.Has(QStringLiteral("SurName")))
+            text += QStringLiteral(" +");
+        for (int i = 0; i < row.columns.size(); ++i) {
+            if (employee.contains(row.columns[i], Qt::CaseInsensitive))
+                continue;
+            if (row.band == QLatin1String("D1") && row.columns[i] != QLatin1String("PayDate"))
+                continue;
+            text += QLatin1Char(' ') + row.columns[i] + QLatin1Char('=') + row.values[i];
+        }
+        return text;
+    }
+
+    static QStringList EmployeeColumns()
+    {
+        QStringList names = QStringLiteral(
+            "wRelationDescr,wAA,RegNo,Name,FathersName,MothersName,MothersSurName,HusbandsName,"
+            "HusbandsSurName,Sex,DateOfBirth,PlaceOfBirth,FamilyStatus,Children,IdCardNo,"
+            "IdCardDate,IdCardOffice,TaxNo,TaxOffice,Passport,Nationality,Address,ZipCode,Area,"
+            "Phone0,Phone1,Phone2,email,Speciality,Education,BaseStudies,OtherStudies,Bank,"
+            "BankAccount,BankResponsible,ForeignNumber,IKANumber,IKAChildNumber,TEAXNumber,"
+            "TEAXChildNumber,TEAIGENumber,TEAIGEChildNumber,TeachersCategory,TeachersLicense,"
+            "AMKA,DateOfDuty,FEK,DateOfStartDuty,CompanyStartDate,MKlim,MKlimCategory,mKlimDate,"
+            "CompanyExtraGrade,CompanyExtraDate,DutyGrade,DutyGradeDate,ExtraYearPercent,PECode,"
+            "wNotes,iban,MKlimUnified,mKlimDateUnified,MKlimUnifiedTwo,mKlimDateUnifiedTwo,"
+            "isNewInsurance,SurName").split(QLatin1Char(','));
+        for (int i = 0; i < 20; ++i)
+            names << QStringLiteral("Free") + QString::number(i);
+        return names;
+    }
+
     static QString Summary(const SentRow &row)
     {
         QString text = row.band;
@@ -126,6 +172,8 @@ public:
     }
 
     int stopAfterCalls = -1;
+    // > 0: the first pass is cut after so many page requests (then restarted).
+    int firstPassCalls = 0;
 
 private:
     Log &log_;
@@ -172,6 +220,12 @@ protected:
     void Rpt402_T2Print() override { Band("Rpt402_T2Print", [this] { cls_RptTeachersGeneral::Rpt402_T2Print(); }); }
     void Rpt402_T3Print() override { Band("Rpt402_T3Print", [this] { cls_RptTeachersGeneral::Rpt402_T3Print(); }); }
     void Rpt504_S1Print() override { Note("Rpt504_S1Print"); }
+    void Rpt509_T1Print() override { Note("Rpt509_T1Print"); }
+    void Rpt513_T1Print() override { Note("Rpt513_T1Print"); }
+    void Rpt514_T1Print() override { Note("Rpt514_T1Print"); }
+    void Rpt524_T1Print() override { Note("Rpt524_T1Print"); }
+    void CacheNextPage_514B() override { Note("CacheNextPage_514B"); }
+    void CacheNextPage_524B() override { Note("CacheNextPage_524B"); }
     void Rpt505_T1Print() override { Note("Rpt505_T1Print"); }
     void Rpt507_T1Print() override { Note("Rpt507_T1Print"); }
     void Rpt508_S1Print() override { Note("Rpt508_S1Print"); }

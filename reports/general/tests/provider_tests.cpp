@@ -15,6 +15,7 @@
 using generaltest::RecordingEngine;
 using generaltest::SentRow;
 using generaltest::StandInProvider;
+using reports::GeneralRunState;
 
 namespace {
 
@@ -71,9 +72,10 @@ QString RowsSql(const QStringList &rows)
                "NULL AS PayAbsentStartDate, NULL AS PayAbsentEndDate, "
                "(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1 AS PayOrderNo, "
                "r.Deal AS payWorkingHours0, 0 AS payWorkingHours1, 0 AS payWorkingHours2, "
-               "0 AS payWorkingHours3, 0 AS payWorkingHours4, r.Done AS PayHours0, 0.5 AS PayHours1, "
+               "0 AS payWorkingHours3, 0 AS payWorkingHours4, r.Done AS PayHours0, r.Done * 0.5 AS PayHours1, "
                "0 AS PayHours2, 0 AS PayHours3, NULL AS PayHours4, r.Done * 12.5 AS PayAmnt0, "
-               "6.25 AS PayAmnt1, 0 AS PayAmnt2, 0 AS PayAmnt3, NULL AS PayAmnt4 FROM r "
+               "r.Done * 6.25 AS PayAmnt1, 0 AS PayAmnt2, 0 AS PayAmnt3, NULL AS PayAmnt4, "
+               "r.Deal * 100 AS PayFinalAmnt FROM r "
                "JOIN TeachersRelations ON TeachersRelations.Id = r.ContractRef "
                "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
                "JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
@@ -123,6 +125,7 @@ protected:
                 [this] {
                     auto engine = std::make_unique<RecordingEngine>(log, pageRows, restarts);
                     engine->stopAfterCalls = stopAfterCalls;
+                    engine->firstPassCalls = engineCut;
                     return engine;
                 },
                 {}};
@@ -170,6 +173,7 @@ protected:
     int pageRows = 100;
     int restarts = 0;
     int stopAfterCalls = -1;
+    int engineCut = 0;
 };
 
 // --- The page loop on a recording engine ------------------------------------------------------
@@ -589,6 +593,9 @@ TEST_F(ListingPreviewTest, ListingsPrintOverTheirScripts)
         QString sql;
         int pages;
     } cases[] = {{100, employees, 1},
+                 {200, kContractsSql.arg(QString(), QString()), 1},
+                 {401, RowsSql({"11 2024-03-04", "11 2024-03-05", "12 2024-03-04"}), 1},
+                 {402, RowsSql({"11 2024-03-04", "11 2024-03-05", "12 2024-03-04"}), 2},
                  {300, kLoansSql, 1},
                  {301, balances, 1}};
     for (const auto &c : cases) {
@@ -600,6 +607,20 @@ TEST_F(ListingPreviewTest, ListingsPrintOverTheirScripts)
         EXPECT_EQ(preview->Pages().PageCount(), c.pages);
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
     }
+}
+
+TEST_F(ListingPreviewTest, MonthHoursListingScreenshot)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    const QStringList days = {"11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2", "11 2024-03-06 3 1/2",
+                              "11 2024-03-07 3 1/2", "11 2024-03-08 3 1/2", "11 2024-03-09 3 1/0",
+                              "11 2024-03-10 3 1/0", "11 2024-03-11 3 1/2", "11 2024-03-12 3 1/2"};
+    report::frmReportPreview *preview = Preview(402, RowsSql(days), {3, 2024});
+    ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString();
+    preview->resize(1400, 900);
+    if (!fixtures::GrabWindow(preview, QStringLiteral("report402_preview")))
+        GTEST_SKIP();
 }
 
 TEST_F(ListingPreviewTest, EmployeeListingScreenshot)
@@ -622,6 +643,260 @@ TEST_F(ListingPreviewTest, EmployeeListingScreenshot)
     preview->resize(1400, 900);
     if (!fixtures::GrabWindow(preview, QStringLiteral("report100_preview")))
         GTEST_SKIP();
+}
+
+// --- Which rows print ------------------------------------------------------------------------
+
+struct IncludeCase {
+    const char *name;
+    int code;
+    QString sql;
+    QVariantList filters;
+    QStringList expected; // per include test: "in" or "out", then what it found
+};
+
+class IncludeTest : public ProviderTest, public ::testing::WithParamInterface<IncludeCase> {
+protected:
+    void SetUp() override
+    {
+        ProviderTest::SetUp();
+        folder.db().ExecuteScript(QStringLiteral(
+            "INSERT INTO Companies (Id, CompanyCode, Company) VALUES (2, 2, 'Άλλη');"
+            "INSERT INTO TeachersCompanies (TeachersCompaniesId, TeachersCompaniesMasterId, "
+            "  TeachersCompaniesCompanyId) VALUES (40, 3, 2);"
+            "INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanDate, LoanInAmnt, "
+            "  LoanOutAmnt) VALUES (10, '2024-01-05', 300, 0), (20, '2024-01-05', 100, 0),"
+            "  (20, '2024-02-05', 0, 150), (40, '2024-01-05', 70, 0);"
+            "INSERT INTO TeachersPayHours (TeacherRelationId, PayDate, PayWorkingHours0, "
+            "  PayWorkingHours1, PayHours0, PayHours1) VALUES (11, '2024-03-04', 1, 1, 2, 0),"
+            "  (11, NULL, 5, 0, 5, 0), (12, '2024-03-04', 0, 0, 3, 0),"
+            "  (21, '2024-03-04', 4, 0, 0, 0);"
+            "UPDATE TeachersRelations SET EndDate = '2024-02-29' WHERE Id = 11;"
+            "UPDATE TeachersRelations SET StartDate = '2024-04-01' WHERE Id = 12;"));
+    }
+};
+
+QString Probe(StandInProvider &p, int code)
+{
+    GeneralRunState &s = p.State();
+    switch (code) {
+    case 300:
+    case 301: return QStringLiteral(" %1").arg(s.mLoanBalance);
+    case 400: return QStringLiteral(" %1").arg(s.mSumHoursDiff);
+    case 401:
+    case 509: return QStringLiteral(" #%1").arg(s.mSerialNo);
+    case 402: {
+        double days = 0;
+        for (const double *hours : s.WeekdayHours())
+            days += *hours;
+        return QStringLiteral(" week %1 days %2").arg(s.mWeekPayHours[0] + s.mWeekPayHours[1]).arg(days);
+    }
+    case 513: return QStringLiteral(" %1").arg(p.mPrcDiscount);
+    case 711: return QStringLiteral(" %1 on %2").arg(s.mSumFinalAmnt).arg(p.Row(QStringLiteral("PayFinalAmnt")).toDouble());
+    default: return {};
+    }
+}
+
+TEST_P(IncludeTest, DecidesWhichRowsPrint)
+{
+    const IncludeCase &c = GetParam();
+    StandInProvider provider(Context(), log);
+    QStringList found;
+    provider.include = [&](StandInProvider &p) {
+        const bool in = p.RealInclude();
+        found << (in ? QStringLiteral("in") : QStringLiteral("out")) + Probe(p, c.code);
+        return in;
+    };
+    Run(provider, c.code, c.sql, 0, c.filters);
+    EXPECT_EQ(found.join(u'|').toStdString(), c.expected.join(u'|').toStdString())
+        << answers.Transcript().toStdString();
+}
+
+const QString kLinksSql = QStringLiteral(
+    "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.* FROM (TeachersCompanies INNER JOIN "
+    "TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID) INNER "
+    "JOIN TeachersLoans ON TeachersCompanies.TeachersCompaniesId = "
+    "TeachersLoans.LoanTeachersCompaniesId Where %1 Order By SurName,Name,FathersName");
+const QString kCompanyLinks = kLinksSql.arg(QStringLiteral("TeachersCompaniesCompanyId=1"));
+const QString kWeekSlotsOnly =
+    RowsSql({"11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2"})
+        .replace(QStringLiteral("(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1"),
+                 QStringLiteral("CASE r.n WHEN 0 THEN 0 ELSE 8 END"));
+const QString kContracts = kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 12, 21)"),
+                                             QString());
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, IncludeTest,
+    ::testing::Values(
+        IncludeCase{"BalanceEqualToABoundIsKept", 301, kCompanyLinks, {300, 500}, {"in 300", "out 0"}},
+        IncludeCase{"OverRepaidLoansCountAsZero", 301, kCompanyLinks, {0, 10}, {"out 300", "in 0"}},
+        IncludeCase{"EmptyBoundsSetNoLimit", 301, kCompanyLinks, {QString(), QString()}, {"in 300", "in 0"}},
+        IncludeCase{"AnotherCompanysLinkHasNoBalance", 301,
+                    kLinksSql.arg(QStringLiteral("TeachersCompaniesId=40")), {1, QString()}, {"out 0"}},
+        IncludeCase{"HoursWithoutAgreementAreSkipped400", 400, kContracts, {QString(), QString()},
+                    {"in 0", "out 0", "in -4"}},
+        IncludeCase{"HoursOutsideTheDatesCountNothing400", 400, kContracts,
+                    {QDate(2024, 3, 5), QString()}, {"out 0", "out 0", "out 0"}},
+        IncludeCase{"EmptyDaysAreSkippedAndContractsNumbered401", 401,
+                    RowsSql({"11 2024-03-04 3 0/0", "11 2024-03-05 3 1/1", "11 2024-03-06 3 1/0",
+                             "12 2024-03-06 3 1/1"}),
+                    {}, {"out #0", "in #1", "in #1", "in #2"}},
+        IncludeCase{"OddWeekdaysReachTheWeekSlotsOnly402", 402, kWeekSlotsOnly, {},
+                    {"in week 3 days 0", "in week 6 days 0"}},
+        IncludeCase{"ContractsOutsideThePeriodAreSkipped509", 509, RowsSql({"11", "12", "21"}),
+                    {3, 2024, 3, 2024}, {"out #0", "out #0", "in #1"}},
+        IncludeCase{"TaxOfficeShare2004", 513, RowsSql({"11"}), {3, 2004}, {"in 97.5"}},
+        IncludeCase{"TaxOfficeShare2005", 513, RowsSql({"11"}), {3, 2005}, {"in 98.5"}},
+        IncludeCase{"TaxOfficeShare2017", 513, RowsSql({"11"}), {3, 2017}, {"in 98.5"}},
+        IncludeCase{"TaxOfficeShare2018", 513, RowsSql({"11"}), {3, 2018}, {"in 100"}},
+        IncludeCase{"ChristmasReceiptSumsAPersonsRows711", 711,
+                    RowsSql({"11 2024-03-04 3 1/1", "12 2024-03-04 3 2/1", "13 2024-03-04 3 3/1",
+                             "21 2024-03-04 3 4/1"}),
+                    {14}, {"in 600 on 300", "in 1000 on 400"}},
+        IncludeCase{"OtherReceiptsStandAlone711", 711, RowsSql({"11", "12"}), {3},
+                    {"in 0 on 100", "in 0 on 100"}},
+        IncludeCase{"ListingWithoutATestPrintsEveryRow100", 100, RowsSql({"11", "21"}), {},
+                    {"in", "in"}}),
+    [](const ::testing::TestParamInfo<IncludeCase> &info) { return std::string(info.param.name); });
+
+// --- Closing bands against the golden files ----------------------------------------------------
+
+QStringList GoldenLines(const QString &name)
+{
+    QFile file(QDir(QStringLiteral(GOLDEN_DIR)).filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing golden file %1>").arg(name)};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+struct GoldenCase {
+    const char *name;
+    int code;
+    QString sql;
+    QVariantList filters;
+    const char *setup;
+    const char *file;
+};
+
+class GoldenTest : public ProviderTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenTest, CacheRowsEqualTheGoldenFile)
+{
+    const GoldenCase &c = GetParam();
+    if (*c.setup)
+        folder.db().ExecuteScript(QString::fromUtf8(c.setup));
+    StandInProvider provider(Context(), log);
+    provider.realBands = true;
+    Run(provider, c.code, c.sql, 0, c.filters);
+    EXPECT_EQ(log.golden.join(u'\n').toStdString(), GoldenLines(QString::fromLatin1(c.file)).join(u'\n').toStdString())
+        << answers.Transcript().toStdString();
+}
+
+const QStringList kNineDays = {"11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2", "11 2024-03-06 3 1/2",
+                               "11 2024-03-07 3 1/2", "11 2024-03-08 3 1/2", "11 2024-03-09 3 1/0",
+                               "11 2024-03-10 3 1/0", "11 2024-03-11 3 1/2", "11 2024-03-12 3 1/2"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, GoldenTest,
+    ::testing::Values(
+        GoldenCase{"ContractListingEndsWithItsSixRows", 200, kContractsSql.arg(QString(), QString()),
+                   {}, "", "200_end.txt"},
+        GoldenCase{"NineDaysGiveTwoWeekLinesThenTheWeekdaysAndTheTotal", 402, RowsSql(kNineDays),
+                   {3, 2024}, "", "402_nine_days.txt"},
+        GoldenCase{"NoClosingTotalWhenTheLastContractHasNoAgreedHours", 401,
+                   RowsSql({"11 2024-03-04 3 1/1", "11 2024-03-05 3 1/2", "12 2024-03-06 3 0/1"}),
+                   {}, "", "401_no_closing_total.txt"},
+        GoldenCase{"StaffTableEndsWithTheCompanysDoctorAndTechnician", 404, RowsSql({"11", "21"}), {},
+                   "UPDATE Companies SET DoctorName = 'Ιωάννου Μαρία', DoctorWorkingHours = "
+                   "'Τρίτη 10-12', TecName = 'Παππάς Κώστας', TecSpeciality = 'Μηχανικός', "
+                   "TecWorkingHours = 'Πέμπτη 9-11' WHERE Id = 1",
+                   "404_footer.txt"},
+        GoldenCase{"StaffTableWithoutDoctorPrintsTheLabelsAlone", 404, RowsSql({"11"}), {}, "",
+                   "404_footer_without_doctor.txt"}),
+    [](const ::testing::TestParamInfo<GoldenCase> &info) { return std::string(info.param.name); });
+
+// --- Restart ---------------------------------------------------------------------------------
+
+TEST_F(ProviderTest, RestartWithoutRowsDoesNothing)
+{
+    StandInProvider provider(Context(), log);
+    EXPECT_NO_THROW(provider.RptRestart());
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+// After the last page, or after a pass cut inside a contract, the next pass is a fresh run.
+TEST_F(ProviderTest, ARestartedPassRecordsAFreshRun)
+{
+    pageRows = 3;
+    {
+        StandInProvider fresh(Context(), log);
+        fresh.realBands = true;
+        Run(fresh, 402, RowsSql(kNineDays), 0, {3, 2024});
+    }
+    const QStringList expected = log.golden;
+    for (const int cut : {0, 1}) {
+        SCOPED_TRACE(cut);
+        log = {};
+        restarts = 1;
+        StandInProvider provider(Context(), log);
+        provider.realBands = true;
+        engineCut = cut;
+        Run(provider, 402, RowsSql(kNineDays), 0, {3, 2024});
+        const qsizetype restart = log.golden.indexOf(QStringLiteral("Restart"));
+        ASSERT_GE(restart, 0);
+        EXPECT_EQ(log.golden.mid(restart + 1), expected);
+    }
+}
+
+TEST_F(ProviderTest, DocumentsAndReturnsKeepTheirHeadersOnRestart)
+{
+    restarts = 1;
+    for (const int code : {514, 524, 700, 705, 707, 712, 100}) {
+        SCOPED_TRACE(code);
+        log = {};
+        StandInProvider provider(Context(), log);
+        Run(provider, code, RowsSql({"11", "21"}));
+        EXPECT_EQ(log.texts.empty(), code != 100);
+        EXPECT_EQ(log.lines.count(QStringLiteral("Restart")), 1);
+    }
+}
+
+TEST_F(ProviderTest, AfterTheSameTaxNumberAbortARestartEndsAtOnce)
+{
+    restarts = 1;
+    StandInProvider provider(Context(), log);
+    int calls = 0;
+    provider.include = [&calls](StandInProvider &p) {
+        if (++calls == 2)
+            p.SetSameTaxNoAbort();
+        return true;
+    };
+    provider.detail = [this](StandInProvider &) { log.lines << QStringLiteral("document"); };
+    Run(provider, 712, RowsSql({"11", "21"}));
+    EXPECT_EQ(Calls(), QStringList({"document", "End", "Restart", "End"}));
+}
+
+TEST_F(ProviderTest, AccountantTextSplitsAtTheSeparator)
+{
+    StandInProvider provider(Context(), log);
+    const struct {
+        const char *text;
+        QStringList lines;
+    } cases[] = {
+        {"Α#Β", {"Α", "Β"}},
+        {"   ", QStringList(8, QString())},
+        {"Γιάννης Λογιστής", {"Γιάννης Λογιστής"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        folder.db().Execute(QStringLiteral("UPDATE System SET AccountantText = ?"),
+                            {db::Value(QString::fromUtf8(c.text))});
+        provider.LoadAccountantText();
+        EXPECT_EQ(provider.mAccountantLines, c.lines);
+    }
+    folder.db().Execute(QStringLiteral("DELETE FROM System"));
+    provider.LoadAccountantText();
+    EXPECT_EQ(provider.mAccountantLines, QStringList({"Γιάννης Λογιστής"}));
 }
 
 } // namespace
