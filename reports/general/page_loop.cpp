@@ -2,6 +2,7 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "platform/locale/regional.h"
+#include "platform/report/report_error.h"
 #include "reports/general/rpt_teachers_general.h"
 
 namespace reports {
@@ -55,7 +56,19 @@ void cls_RptTeachersGeneral::WriteDepositBlock()
                    SqlText(QStringLiteral("Ο ΙΔΙΟΚΤΗΤΗΣ"), true));
 }
 
+// A database failure ends the run with a text for the user; the engine shows nothing of it.
 void cls_RptTeachersGeneral::CacheNextPage()
+{
+    try {
+        FillNextPage();
+    } catch (const db::Error &error) {
+        throw report::Error(
+            QStringLiteral("Η εκτύπωση «%1» σταμάτησε: τα στοιχεία της δεν διαβάζονται (%2).")
+                .arg(mScriptTitle, error.message()));
+    }
+}
+
+void cls_RptTeachersGeneral::FillNextPage()
 {
     ProviderEngine &engine = Engine();
     if (SameTaxNoAbort)

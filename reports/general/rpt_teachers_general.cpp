@@ -214,9 +214,9 @@ void cls_RptTeachersGeneral::RptRestart()
     if (!mRst || mRst->Bof())
         return;
     static_cast<GeneralRunState &>(*this) = GeneralRunState{};
+    mRst->MoveFirst();
     if (FillsHeaders(mRptCode))
         FillPageHeaders();
-    mRst->MoveFirst();
 }
 
 void cls_RptTeachersGeneral::SetAllColumnValues(const QString &pLineKey, int PageNo,

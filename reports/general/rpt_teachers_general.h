@@ -242,6 +242,7 @@ private:
     void SetPageHeaderLine(const db::Recordset &company, const QString &field,
                            const QString &line);
 
+    void FillNextPage();
     void TakeStartKey();
     void ControlBreak();
     void BreakRuleA(std::int64_t key, std::int64_t &previous, bool serialOnChange,

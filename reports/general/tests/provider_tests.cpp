@@ -456,6 +456,19 @@ TEST_F(ProviderTest, AFailingSelectIsAnErrorNotAnEmptySelection)
     EXPECT_EQ(log.outputs, 0);
 }
 
+TEST_F(ProviderTest, AFailingReadEndsTheRunWithAGreekError)
+{
+    StandInProvider provider(Context(), log);
+    try {
+        Run(provider, 301, QStringLiteral("SELECT TeachersMaster.* FROM TeachersMaster"));
+        ADD_FAILURE() << "no error";
+    } catch (const report::Error &error) {
+        EXPECT_TRUE(error.text().startsWith(
+            QStringLiteral("Η εκτύπωση «Κατάσταση» σταμάτησε: τα στοιχεία της δεν διαβάζονται")))
+            << error.text().toStdString();
+    }
+}
+
 TEST_F(ProviderTest, CacheNamesFollowTheDefinition)
 {
     EXPECT_EQ(reports::CacheName(QStringLiteral("TeachersPay.rpt"), 506), QStringLiteral("rTP506"));
