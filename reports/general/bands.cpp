@@ -100,8 +100,8 @@ void cls_RptTeachersGeneral::Rpt402_T1Print()
 
 void cls_RptTeachersGeneral::Rpt402_T2Print()
 {
-    static const char *const labels[7] = {"Δευτέρα: ",   "Τρίτη: ",   "Τετάρτη: ", "Πέμπτη: ",
-                                          "Παρασκευή: ", "Σάββατο: ", "Κυριακή: "};
+    static const char *const labels[7] = {
+        "Δευτέρα: ", "Τρίτη: ", "Τετάρτη: ", "Πέμπτη: ", "Παρασκευή: ", "Σάββατο: ", "Κυριακή: "};
     QStringList values;
     for (int day = 0; day < 7; ++day)
         values << Text(QString::fromUtf8(labels[day]) + HoursText(*WeekdayHours()[day]));
@@ -142,7 +142,8 @@ void cls_RptTeachersGeneral::Rpt404_D2Print()
 
 void cls_RptTeachersGeneral::Rpt404_D3Print()
 {
-    const QString date = Text(QStringLiteral(".......................Ημερομηνία ....../....../20....."));
+    const QString date =
+        Text(QStringLiteral(".......................Ημερομηνία ....../....../20....."));
     AppendBand(QStringLiteral("D3"), QStringLiteral("F3_1,F3_2"), Joined({date, date}));
 }
 

@@ -34,13 +34,18 @@ bool cls_RptTeachersGeneral::IncludeRowAndFindAmnts()
             return false;
         mSumHoursDiff = ComputeDouble(mSumHoursAccomp, QStringLiteral("-"), mSumHoursDeal);
         return true;
-    case 401: return IncludeDay401();
-    case 402: AddHours402(); return true;
+    case 401:
+        return IncludeDay401();
+    case 402:
+        AddHours402();
+        return true;
     case 504:
     case 506:
     case 508:
     case 510:
-    case 512: FindPayAmnts504(); return true;
+    case 512:
+        FindPayAmnts504();
+        return true;
     case 505:
     case 507:
     case 509:
@@ -58,15 +63,20 @@ bool cls_RptTeachersGeneral::IncludeRowAndFindAmnts()
         FindFMYTwoMonthAmnts(false);
         return true;
     case 514:
-    case 524: mIncludeRow = true; return StepBackAfterPerson(FindPayAmnts514());
+    case 524:
+        mIncludeRow = true;
+        return StepBackAfterPerson(FindPayAmnts514());
     case 711:
         if (Slot(0).toInt() != 14)
             return true;
         mIncludeRow = true;
         FindPayAmnts710Sum();
         return mIncludeRow;
-    case 712: mIncludeRow = true; return StepBackAfterPerson(FindPayAmnts712());
-    default: return true;
+    case 712:
+        mIncludeRow = true;
+        return StepBackAfterPerson(FindPayAmnts712());
+    default:
+        return true;
     }
 }
 

@@ -7,8 +7,19 @@ namespace reports {
 
 namespace {
 
-enum class Kind { Id, Text, Number, Date, YesNo, PayWay, EndReason, PrcBasis, DayBasis,
-                  RelationType, WeekDays };
+enum class Kind {
+    Id,
+    Text,
+    Number,
+    Date,
+    YesNo,
+    PayWay,
+    EndReason,
+    PrcBasis,
+    DayBasis,
+    RelationType,
+    WeekDays
+};
 
 struct ContractColumn {
     const char *column;
@@ -92,13 +103,18 @@ QString ContractLiteral(const db::Value &value, Kind kind)
                                               "(1) Περατώθηκε το Έργο", "(2) Άλλο"};
     switch (kind) {
     case Kind::Id:
-    case Kind::Number: return SqlNumber(value);
-    case Kind::Text: return SqlText(value, true);
-    case Kind::Date: return SqlDate(value);
+    case Kind::Number:
+        return SqlNumber(value);
+    case Kind::Text:
+        return SqlText(value, true);
+    case Kind::Date:
+        return SqlDate(value);
     case Kind::YesNo:
         return SqlText(value.toBool() ? QStringLiteral("Ναι") : QStringLiteral("Όχι"), true);
-    case Kind::PayWay: return SqlText(CodeText(value, payWays), true);
-    case Kind::EndReason: return SqlText(CodeText(value, endReasons), true);
+    case Kind::PayWay:
+        return SqlText(CodeText(value, payWays), true);
+    case Kind::EndReason:
+        return SqlText(CodeText(value, endReasons), true);
     case Kind::PrcBasis:
         return SqlText(value.toBool() ? QStringLiteral("Βάσει Ποσοστού")
                                       : QStringLiteral("Βάσει Β.Μ. ΙΚΑ"),
@@ -109,7 +125,8 @@ QString ContractLiteral(const db::Value &value, Kind kind)
                        true);
     case Kind::RelationType:
         return SqlText(RelationTypeText(value.isNull() ? OptionalId() : value.toInt()), true);
-    case Kind::WeekDays: return SqlText(value.isNull() ? db::Value(QStringLiteral("0")) : value, true);
+    case Kind::WeekDays:
+        return SqlText(value.isNull() ? db::Value(QStringLiteral("0")) : value, true);
     }
     return {};
 }
@@ -128,7 +145,8 @@ void cls_RptTeachersGeneral::DetailLoans300()
 {
     const db::Value in = Field(QStringLiteral("LoanInAmnt"));
     const db::Value out = Field(QStringLiteral("LoanOutAmnt"));
-    const double movement = in.isNull() || out.isNull() ? 0 : ComputeDouble(in, QStringLiteral("-"), out);
+    const double movement =
+        in.isNull() || out.isNull() ? 0 : ComputeDouble(in, QStringLiteral("-"), out);
     mColumns += QStringLiteral("LoanDate,LoanDescription,wLoanInOutAmnt,");
     mValues += SqlDate(Field(QStringLiteral("LoanDate"))) + QLatin1Char(',') +
                SqlText(Field(QStringLiteral("LoanDescription")), true) + QLatin1Char(',') +

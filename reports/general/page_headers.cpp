@@ -67,9 +67,8 @@ QString FundsText(db::Database &database, const db::Value &slot)
 {
     QString text = QStringLiteral(" - Ταμεία: (");
     for (const QString &code : SlotText(slot).split(QLatin1Char('#')))
-        text += GetFieldValues(database, QStringLiteral("SystemPayOut"),
-                               QStringLiteral("Code = ?"), {db::Value(code)},
-                               QStringLiteral("Description"), false, QString()) +
+        text += GetFieldValues(database, QStringLiteral("SystemPayOut"), QStringLiteral("Code = ?"),
+                               {db::Value(code)}, QStringLiteral("Description"), false, QString()) +
                 QLatin1Char(',');
     text.chop(1);
     return text + QLatin1Char(')');
@@ -139,7 +138,8 @@ std::pair<QString, QString> FilterLineTexts(db::Database &database, int code,
                     QLatin1Char(' ') + SlotText(filter[1]),
                 {}};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -161,13 +161,15 @@ void cls_RptTeachersGeneral::FillCompanyLines()
         QStringLiteral("SELECT * FROM Companies WHERE Id = ?"), {db::Value(ctx_.companyId)});
     if (company.Eof())
         return;
-    Engine().SetColumnValue(QStringLiteral("PH2"), 1, company.Field(QStringLiteral("Company")).toString());
-    Engine().SetColumnValue(QStringLiteral("PH3"), 1, company.Field(QStringLiteral("Job")).toString());
+    Engine().SetColumnValue(QStringLiteral("PH2"), 1,
+                            company.Field(QStringLiteral("Company")).toString());
+    Engine().SetColumnValue(QStringLiteral("PH3"), 1,
+                            company.Field(QStringLiteral("Job")).toString());
     SetPageHeaderLine(company, QStringLiteral("Address"), QStringLiteral("PH4"));
-    const QString phones = JoinNonEmpty(QStringLiteral(", "),
-                                        {company.Field(QStringLiteral("Phone0")),
-                                         company.Field(QStringLiteral("Phone1")),
-                                         company.Field(QStringLiteral("Phone2"))});
+    const QString phones =
+        JoinNonEmpty(QStringLiteral(", "), {company.Field(QStringLiteral("Phone0")),
+                                            company.Field(QStringLiteral("Phone1")),
+                                            company.Field(QStringLiteral("Phone2"))});
     if (!phones.isEmpty())
         Engine().SetColumnValue(QStringLiteral("PH5"), 2, phones);
     else
@@ -217,20 +219,18 @@ void cls_RptTeachersGeneral::FillStaffTableLines()
     engine.SetColumnValue(QStringLiteral("PH28"), 2, QString());
     engine.SetColumnValue(QStringLiteral("PH28"), 3,
                           QStringLiteral("Ονοματεπώνυμο: ") + f("Responsible"));
-    engine.SetColumnValue(
-        QStringLiteral("PH29"), 1,
-        PadRight(QStringLiteral("Επάγγελμα: ") + f("Job"), 50, blank) +
-            PadRight(QStringLiteral(" Α.Φ.Μ.: ") + f("TaxNo"), 20, blank) +
-            PadRight(QStringLiteral(" Δ.Ο.Υ.: ") + f("TaxOffice"), 30, blank));
+    engine.SetColumnValue(QStringLiteral("PH29"), 1,
+                          PadRight(QStringLiteral("Επάγγελμα: ") + f("Job"), 50, blank) +
+                              PadRight(QStringLiteral(" Α.Φ.Μ.: ") + f("TaxNo"), 20, blank) +
+                              PadRight(QStringLiteral(" Δ.Ο.Υ.: ") + f("TaxOffice"), 30, blank));
     engine.SetColumnValue(QStringLiteral("PH29"), 2, QString());
     engine.SetColumnValue(
         QStringLiteral("PH29"), 3,
         PadRight(QStringLiteral("Διεύθυνση: ") + f("ResponsibleAddress"), 70, blank) +
             PadRight(QStringLiteral(" Δ.Ο.Υ.: ") + f("ResponsibleTaxOffice"), 40, blank));
-    engine.SetColumnValue(
-        QStringLiteral("PH30"), 1,
-        PadRight(QStringLiteral("Διεύθυνση: ") + f("Address"), 70, blank) +
-            PadRight(QStringLiteral(" Τηλ./Fax: ") + f("Phone0"), 40, blank));
+    engine.SetColumnValue(QStringLiteral("PH30"), 1,
+                          PadRight(QStringLiteral("Διεύθυνση: ") + f("Address"), 70, blank) +
+                              PadRight(QStringLiteral(" Τηλ./Fax: ") + f("Phone0"), 40, blank));
     engine.SetColumnValue(QStringLiteral("PH30"), 2, QString());
     engine.SetColumnValue(
         QStringLiteral("PH30"), 3,

@@ -160,7 +160,9 @@ void cls_RptTeachersGeneral::TakeStartKey()
         mPrevTeacherRelationId = Key(QStringLiteral("TeacherRelationId"));
         break;
     case 404:
-    case 405: newRun(mPrevTeacherRelationId); break;
+    case 405:
+        newRun(mPrevTeacherRelationId);
+        break;
     case 504:
     case 506:
     case 508:
@@ -177,20 +179,27 @@ void cls_RptTeachersGeneral::TakeStartKey()
         mPrevMasterId = Key(QStringLiteral("TeachersMaster.ID"));
         break;
     case 514:
-    case 524: WriteIncomeTypeCaptions(); break;
-    default: break;
+    case 524:
+        WriteIncomeTypeCaptions();
+        break;
+    default:
+        break;
     }
 }
 
 void cls_RptTeachersGeneral::WriteIncomeTypeCaptions()
 {
-    static const char *const captions514[] = {
-        "--(Μισθοί)--",         "--(Υπερωρίες)--",
-        "--(Πρακτική Άσκηση)--", "--(Μη ληφθείσα άδεια)--",
-        "--(Bonus)--",           "--(Αναδρομικά)--",
-        "--(Αποζημίωση)--",      "--(Ανείσπρακτες Δεδ. Αποδ.)--",
-        "--(Αμοιβές Δ.Σ.)--",    "--(Παροχές σε Είδος)--",
-        "--(Καταβληθ. Ανείσπρ. Δεδ. Αποδ.)--"};
+    static const char *const captions514[] = {"--(Μισθοί)--",
+                                              "--(Υπερωρίες)--",
+                                              "--(Πρακτική Άσκηση)--",
+                                              "--(Μη ληφθείσα άδεια)--",
+                                              "--(Bonus)--",
+                                              "--(Αναδρομικά)--",
+                                              "--(Αποζημίωση)--",
+                                              "--(Ανείσπρακτες Δεδ. Αποδ.)--",
+                                              "--(Αμοιβές Δ.Σ.)--",
+                                              "--(Παροχές σε Είδος)--",
+                                              "--(Καταβληθ. Ανείσπρ. Δεδ. Αποδ.)--"};
     static const char *const captions524[] = {"01", "02", "04", "03", "37", "20",
                                               "37", "07", "05", "15", "06"};
     const char *const *captions = mRptCode == 514 ? captions514 : captions524;
@@ -207,24 +216,39 @@ void cls_RptTeachersGeneral::ControlBreak()
         BreakRuleA(Key(QStringLiteral("MasterId")), mPrevMasterId, true, false);
         mPrevTeacherRelationId = Key(QStringLiteral("TeachersRelations.ID"));
         break;
-    case 300: Break300(); break;
-    case 301: mPrevCompaniesId = Key(QStringLiteral("TeachersCompaniesId")); break;
-    case 401: BreakRuleB(); break;
-    case 402: Break402(); break;
+    case 300:
+        Break300();
+        break;
+    case 301:
+        mPrevCompaniesId = Key(QStringLiteral("TeachersCompaniesId"));
+        break;
+    case 401:
+        BreakRuleB();
+        break;
+    case 402:
+        Break402();
+        break;
     case 403:
     case 504:
-    case 508: BreakRuleC(); break;
+    case 508:
+        BreakRuleC();
+        break;
     case 505:
     case 509:
         mPrevTeacherRelationId = Key(QStringLiteral("TeachersRelations.Id"));
         mSameGroup = false;
         break;
     case 506:
-    case 512: BreakRuleD(); break;
+    case 512:
+        BreakRuleD();
+        break;
     case 514:
     case 524:
-    case 712: BreakByTaxNo(); break;
-    default: break;
+    case 712:
+        BreakByTaxNo();
+        break;
+    default:
+        break;
     }
 }
 
@@ -428,28 +452,66 @@ void cls_RptTeachersGeneral::RunDetail()
     switch (mRptCode) {
     case 100:
     case 101:
-    case 102: ++mSerialNo; break;
-    case 200: DetailContracts200(); break;
-    case 401: DetailDay401(); break;
-    case 402: DetailMonth402(); break;
-    case 300: DetailLoans300(); break;
-    case 301: DetailLoanBalance301(); break;
+    case 102:
+        ++mSerialNo;
+        break;
+    case 200:
+        DetailContracts200();
+        break;
+    case 401:
+        DetailDay401();
+        break;
+    case 402:
+        DetailMonth402();
+        break;
+    case 300:
+        DetailLoans300();
+        break;
+    case 301:
+        DetailLoanBalance301();
+        break;
     case 504:
-    case 508: break;
-    case 400: case 403: case 404: case 405:
-    case 505: case 506: case 507: case 509: case 510: case 512: case 513: case 514: case 517:
-    case 524: case 700: case 701: case 702: case 703: case 704: case 705: case 707: case 708:
-    case 709: case 710: case 711: case 712:
+    case 508:
+        break;
+    case 400:
+    case 403:
+    case 404:
+    case 405:
+    case 505:
+    case 506:
+    case 507:
+    case 509:
+    case 510:
+    case 512:
+    case 513:
+    case 514:
+    case 517:
+    case 524:
+    case 700:
+    case 701:
+    case 702:
+    case 703:
+    case 704:
+    case 705:
+    case 707:
+    case 708:
+    case 709:
+    case 710:
+    case 711:
+    case 712:
         OtherDetail();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 bool cls_RptTeachersGeneral::WriteClosingBands()
 {
     switch (mRptCode) {
-    case 200: Rpt200_SignPrint(); break;
+    case 200:
+        Rpt200_SignPrint();
+        break;
     case 300:
         AppendBand(QStringLiteral("T1"), QStringLiteral("wLoanInOutAmnt"),
                    SqlNumber(mLoanBalanceSum));
@@ -466,7 +528,9 @@ bool cls_RptTeachersGeneral::WriteClosingBands()
             Rpt402_T3Print();
         }
         break;
-    case 403: AppendBand(QStringLiteral("LT")); break;
+    case 403:
+        AppendBand(QStringLiteral("LT"));
+        break;
     case 404:
     case 405:
         Rpt404_D2Print();
@@ -486,12 +550,30 @@ bool cls_RptTeachersGeneral::WriteClosingBands()
                 WriteDepositBlock();
         }
         break;
-    case 507: if (mPageHasRows) Rpt507_T1Print(); break;
-    case 508: if (mPageHasRows) Rpt508_S1Print(); break;
-    case 509: if (mPageHasRows) Rpt509_T1Print(); break;
-    case 510: if (mPageHasRows) Rpt510_T1Print(); break;
-    case 512: if (mPageHasRows) Rpt512_T1Print(); break;
-    case 513: if (mPageHasRows) Rpt513_T1Print(); break;
+    case 507:
+        if (mPageHasRows)
+            Rpt507_T1Print();
+        break;
+    case 508:
+        if (mPageHasRows)
+            Rpt508_S1Print();
+        break;
+    case 509:
+        if (mPageHasRows)
+            Rpt509_T1Print();
+        break;
+    case 510:
+        if (mPageHasRows)
+            Rpt510_T1Print();
+        break;
+    case 512:
+        if (mPageHasRows)
+            Rpt512_T1Print();
+        break;
+    case 513:
+        if (mPageHasRows)
+            Rpt513_T1Print();
+        break;
     case 514:
     case 524:
         if (mPageHasRows) {
@@ -509,7 +591,8 @@ bool cls_RptTeachersGeneral::WriteClosingBands()
             return false;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }

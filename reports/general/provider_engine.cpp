@@ -37,8 +37,7 @@ public:
 
     bool StopRequested() override { return engine_.StopRequested(); }
     bool ResetPage() override { return engine_.ResetPage(); }
-    bool AppendCacheRow(const QString &band, const QString &columns,
-                        const QString &values) override
+    bool AppendCacheRow(const QString &band, const QString &columns, const QString &values) override
     {
         return engine_.AppendCacheRow(band, columns, values);
     }

@@ -90,9 +90,19 @@ const EmployeeColumn kEmployeeColumns[] = {
 bool DescribesContract(int code)
 {
     switch (code) {
-    case 401: case 402: case 403: case 504: case 505: case 506: case 508: case 509: case 510:
-    case 512: return true;
-    default: return false;
+    case 401:
+    case 402:
+    case 403:
+    case 504:
+    case 505:
+    case 506:
+    case 508:
+    case 509:
+    case 510:
+    case 512:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -126,10 +136,18 @@ void cls_RptTeachersGeneral::AppendEmployeeColumns()
         const QString field = QString::fromLatin1(c.field ? c.field : c.column);
         QString literal;
         switch (c.kind) {
-        case Kind::Text: literal = SqlText(Field(field), true); break;
-        case Kind::Date: literal = SqlDate(Field(field)); break;
-        case Kind::Serial: literal = QString::number(mSerialNo); break;
-        case Kind::Notes: literal = SqlText(QString(), true); break;
+        case Kind::Text:
+            literal = SqlText(Field(field), true);
+            break;
+        case Kind::Date:
+            literal = SqlDate(Field(field));
+            break;
+        case Kind::Serial:
+            literal = QString::number(mSerialNo);
+            break;
+        case Kind::Notes:
+            literal = SqlText(QString(), true);
+            break;
         case Kind::NewInsurance:
             literal = SqlText(Field(field).toBool() ? QStringLiteral("Ναι") : QStringLiteral("Όχι"),
                               true);
@@ -191,8 +209,8 @@ void cls_RptTeachersGeneral::EmitRow()
 void cls_RptTeachersGeneral::EmitPersonLine()
 {
     const auto personKey = [this] {
-        return Field(QStringLiteral("Surname")).toString() + Field(QStringLiteral("Name")).toString() +
-               Field(QStringLiteral("TaxNo")).toString();
+        return Field(QStringLiteral("Surname")).toString() +
+               Field(QStringLiteral("Name")).toString() + Field(QStringLiteral("TaxNo")).toString();
     };
     const QString person = personKey();
     mRst->MoveNext();
@@ -234,13 +252,14 @@ QString cls_RptTeachersGeneral::PeriodText() const
 
 void cls_RptTeachersGeneral::AppendPayLine504()
 {
-    QString columns = QStringLiteral("wPayTerm_Year,PayTotalBaseAmnt,PayIKADays,PayHours,PayOutAmnt,"
-                                     "PayCleanAmnt,wPayFMY_FEEAmnt,wPayEEAAmnt,PayLoanAmnt,"
-                                     "PayFinalAmnt,wYearMonth,");
+    QString columns =
+        QStringLiteral("wPayTerm_Year,PayTotalBaseAmnt,PayIKADays,PayHours,PayOutAmnt,"
+                       "PayCleanAmnt,wPayFMY_FEEAmnt,wPayEEAAmnt,PayLoanAmnt,"
+                       "PayFinalAmnt,wYearMonth,");
     QString values = SqlText(PeriodText(), true) + QLatin1Char(',');
-    for (const double amount : {mPayTotalBaseAmnt, mPayIkaDays, mPayHours, mPayOutAmnt,
-                                mPayCleanAmnt, mPayFmyFeeAmnt, mPayEeaAmnt, mPayLoanAmnt,
-                                mPayFinalAmnt})
+    for (const double amount :
+         {mPayTotalBaseAmnt, mPayIkaDays, mPayHours, mPayOutAmnt, mPayCleanAmnt, mPayFmyFeeAmnt,
+          mPayEeaAmnt, mPayLoanAmnt, mPayFinalAmnt})
         values += Number(amount) + QLatin1Char(',');
     values += SqlText(ValueText(Field(QStringLiteral("payYear"))) + QStringLiteral(" / ") +
                           ValueText(Field(QStringLiteral("payMonth"))),

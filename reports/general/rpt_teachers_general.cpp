@@ -120,9 +120,9 @@ ProviderEngine &cls_RptTeachersGeneral::Engine()
     return *mEngine;
 }
 
-void cls_RptTeachersGeneral::Main(int pScriptCode, const QString &pScriptTitle,
-                                  const QString &pSql, int pOrder, int pAction, int pRptResID,
-                                  const QString &pRpt, const QVariantList &pFilterArray)
+void cls_RptTeachersGeneral::Main(int pScriptCode, const QString &pScriptTitle, const QString &pSql,
+                                  int pOrder, int pAction, int pRptResID, const QString &pRpt,
+                                  const QVariantList &pFilterArray)
 {
     std::optional<shell::WaitCursor> hourglass(std::in_place);
     mAction = pAction;
@@ -150,10 +150,17 @@ void cls_RptTeachersGeneral::Main(int pScriptCode, const QString &pScriptTitle,
 
     hourglass.reset();
     switch (pAction) {
-    case 8: Engine().EditPrintDetails(); return;
-    case 7: Engine().EditPrintParameters(); return;
-    case 1: RptTerminate(); return;
-    default: break;
+    case 8:
+        Engine().EditPrintDetails();
+        return;
+    case 7:
+        Engine().EditPrintParameters();
+        return;
+    case 1:
+        RptTerminate();
+        return;
+    default:
+        break;
     }
 
     hourglass.emplace();
@@ -211,7 +218,7 @@ void cls_RptTeachersGeneral::RptTerminate()
 
 void cls_RptTeachersGeneral::RptRestart()
 {
-    if (!mRst || mRst->Bof())
+    if (!mRst || mRst->IsEmpty())
         return;
     static_cast<GeneralRunState &>(*this) = GeneralRunState{};
     mRst->MoveFirst();
@@ -287,24 +294,78 @@ namespace {
 }
 } // namespace
 
-bool cls_RptTeachersGeneral::FindPayAmnts504() { return false; }
-bool cls_RptTeachersGeneral::FindPayAmnts505() { return false; }
-bool cls_RptTeachersGeneral::FindPayAmnts514() { return false; }
-bool cls_RptTeachersGeneral::FindPayAmnts712() { return false; }
-bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool) { return false; }
-void cls_RptTeachersGeneral::OtherDetail() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt504_S1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt505_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt507_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt508_S1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt509_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt510_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt512_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt513_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt514_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::Rpt524_T1Print() { NotYet(); }
-void cls_RptTeachersGeneral::CacheNextPage_514B() { NotYet(); }
-void cls_RptTeachersGeneral::CacheNextPage_524B() { NotYet(); }
+bool cls_RptTeachersGeneral::FindPayAmnts504()
+{
+    return false;
+}
+bool cls_RptTeachersGeneral::FindPayAmnts505()
+{
+    return false;
+}
+bool cls_RptTeachersGeneral::FindPayAmnts514()
+{
+    return false;
+}
+bool cls_RptTeachersGeneral::FindPayAmnts712()
+{
+    return false;
+}
+bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool)
+{
+    return false;
+}
+void cls_RptTeachersGeneral::OtherDetail()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt504_S1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt505_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt507_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt508_S1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt509_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt510_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt512_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt513_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt514_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::Rpt524_T1Print()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::CacheNextPage_514B()
+{
+    NotYet();
+}
+void cls_RptTeachersGeneral::CacheNextPage_524B()
+{
+    NotYet();
+}
 void cls_RptTeachersGeneral::ResetTotals()
 {
     mTerm14 = {};

@@ -116,14 +116,13 @@ struct GeneralRunState {
         double mTerm14SumTotalBaseAmnt = 0, mTerm14SumFreeAmnt = 0, mTerm14SumCleanBaseAmnt = 0,
                mTerm14SumIkaDays = 0, mTerm14SumDayAmnt = 0, mTerm14SumHours = 0,
                mTerm14SumPayOutAmnt = 0, mTerm14SumCleanAmnt = 0, mTerm14SumLoanAmnt = 0,
-               mTerm14SumClientSupportAmnt = 0, mTerm14SumFinalAmnt = 0,
-               mTerm14SumHoursCopy = 0, mTerm14SumIkaDaysCopy = 0, mTerm14SumHourAmnt = 0,
-               mTerm14SumObligationHours = 0, mTerm14SumObligationDays = 0,
-               mTerm14SumClientOutAmnt = 0, mTerm14SumMasterOutAmnt = 0,
-               mTerm14SumIkaOutAmnt = 0, mTerm14SumTeaeigeOutAmnt = 0,
+               mTerm14SumClientSupportAmnt = 0, mTerm14SumFinalAmnt = 0, mTerm14SumHoursCopy = 0,
+               mTerm14SumIkaDaysCopy = 0, mTerm14SumHourAmnt = 0, mTerm14SumObligationHours = 0,
+               mTerm14SumObligationDays = 0, mTerm14SumClientOutAmnt = 0,
+               mTerm14SumMasterOutAmnt = 0, mTerm14SumIkaOutAmnt = 0, mTerm14SumTeaeigeOutAmnt = 0,
                mTerm14SumEfkaOutAmnt = 0, mTerm14SumTekaOutAmnt = 0,
-               mTerm14SumOtherFundsOutAmnt = 0, mTerm14SumFundsOutAmnt = 0,
-               mTerm14SumCostAmnt = 0, mTerm14SumMinusIkaAmnt = 0;
+               mTerm14SumOtherFundsOutAmnt = 0, mTerm14SumFundsOutAmnt = 0, mTerm14SumCostAmnt = 0,
+               mTerm14SumMinusIkaAmnt = 0;
         std::array<double, 33> mTerm14SumPayInAmnts{};
         std::array<std::array<double, 31>, 6> mTerm14SumPayOutAmnts{};
     } mTerm14{};
@@ -131,8 +130,7 @@ struct GeneralRunState {
     // The seven weekday sums of 402, Monday first.
     std::array<double *, 7> WeekdayHours()
     {
-        return {&mMonHours, &mTueHours, &mWedHours, &mThuHours, &mFriHours, &mSatHours,
-                &mSunHours};
+        return {&mMonHours, &mTueHours, &mWedHours, &mThuHours, &mFriHours, &mSatHours, &mSunHours};
     }
 };
 
@@ -213,8 +211,7 @@ protected:
     ProviderEngine &Engine();
     db::Value Field(const QString &name) const;
     // Appends a band; sets mPageFull from the answer.
-    void AppendBand(const QString &band, const QString &columns = {},
-                    const QString &values = {});
+    void AppendBand(const QString &band, const QString &columns = {}, const QString &values = {});
     // Slot n of the filter array as a value ("" when the launcher left it empty).
     db::Value Slot(int n) const;
 
@@ -239,8 +236,7 @@ private:
     void FillPageHeaders();
     void FillCompanyLines();
     void FillStaffTableLines();
-    void SetPageHeaderLine(const db::Recordset &company, const QString &field,
-                           const QString &line);
+    void SetPageHeaderLine(const db::Recordset &company, const QString &field, const QString &line);
 
     void FillNextPage();
     void TakeStartKey();

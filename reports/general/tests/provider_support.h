@@ -41,8 +41,8 @@ public:
         int closes = 0;
     };
 
-    RecordingEngine(Log &log, int pageRows, int restarts) : log_(log), pageRows_(pageRows),
-                                                            restarts_(restarts)
+    RecordingEngine(Log &log, int pageRows, int restarts)
+        : log_(log), pageRows_(pageRows), restarts_(restarts)
     {
     }
 
@@ -93,8 +93,7 @@ public:
         rowsOnPage_ = 0;
         return false;
     }
-    bool AppendCacheRow(const QString &band, const QString &columns,
-                        const QString &values) override
+    bool AppendCacheRow(const QString &band, const QString &columns, const QString &values) override
     {
         SentRow row{band, {}, {}};
         for (const QString &c : report::SplitList(columns))
@@ -145,17 +144,21 @@ public:
 
     static QStringList EmployeeColumns()
     {
-        QStringList names = QStringLiteral(
-            "wRelationDescr,wAA,RegNo,Name,FathersName,MothersName,MothersSurName,HusbandsName,"
-            "HusbandsSurName,Sex,DateOfBirth,PlaceOfBirth,FamilyStatus,Children,IdCardNo,"
-            "IdCardDate,IdCardOffice,TaxNo,TaxOffice,Passport,Nationality,Address,ZipCode,Area,"
-            "Phone0,Phone1,Phone2,email,Speciality,Education,BaseStudies,OtherStudies,Bank,"
-            "BankAccount,BankResponsible,ForeignNumber,IKANumber,IKAChildNumber,TEAXNumber,"
-            "TEAXChildNumber,TEAIGENumber,TEAIGEChildNumber,TeachersCategory,TeachersLicense,"
-            "AMKA,DateOfDuty,FEK,DateOfStartDuty,CompanyStartDate,MKlim,MKlimCategory,mKlimDate,"
-            "CompanyExtraGrade,CompanyExtraDate,DutyGrade,DutyGradeDate,ExtraYearPercent,PECode,"
-            "wNotes,iban,MKlimUnified,mKlimDateUnified,MKlimUnifiedTwo,mKlimDateUnifiedTwo,"
-            "isNewInsurance,SurName").split(QLatin1Char(','));
+        QStringList names =
+            QStringLiteral(
+                "wRelationDescr,wAA,RegNo,Name,FathersName,MothersName,MothersSurName,HusbandsName,"
+                "HusbandsSurName,Sex,DateOfBirth,PlaceOfBirth,FamilyStatus,Children,IdCardNo,"
+                "IdCardDate,IdCardOffice,TaxNo,TaxOffice,Passport,Nationality,Address,ZipCode,Area,"
+                "Phone0,Phone1,Phone2,email,Speciality,Education,BaseStudies,OtherStudies,Bank,"
+                "BankAccount,BankResponsible,ForeignNumber,IKANumber,IKAChildNumber,TEAXNumber,"
+                "TEAXChildNumber,TEAIGENumber,TEAIGEChildNumber,TeachersCategory,TeachersLicense,"
+                "AMKA,DateOfDuty,FEK,DateOfStartDuty,CompanyStartDate,MKlim,MKlimCategory,"
+                "mKlimDate,"
+                "CompanyExtraGrade,CompanyExtraDate,DutyGrade,DutyGradeDate,ExtraYearPercent,"
+                "PECode,"
+                "wNotes,iban,MKlimUnified,mKlimDateUnified,MKlimUnifiedTwo,mKlimDateUnifiedTwo,"
+                "isNewInsurance,SurName")
+                .split(QLatin1Char(','));
         for (int i = 0; i < 20; ++i)
             names << QStringLiteral("Free") + QString::number(i);
         return names;
@@ -214,11 +217,26 @@ protected:
         if (detail)
             detail(*this);
     }
-    void Rpt200_SignPrint() override { Band("Rpt200_SignPrint", [this] { cls_RptTeachersGeneral::Rpt200_SignPrint(); }); }
-    void Rpt401_T1Print() override { Band("Rpt401_T1Print", [this] { cls_RptTeachersGeneral::Rpt401_T1Print(); }); }
-    void Rpt402_T1Print() override { Band("Rpt402_T1Print", [this] { cls_RptTeachersGeneral::Rpt402_T1Print(); }); }
-    void Rpt402_T2Print() override { Band("Rpt402_T2Print", [this] { cls_RptTeachersGeneral::Rpt402_T2Print(); }); }
-    void Rpt402_T3Print() override { Band("Rpt402_T3Print", [this] { cls_RptTeachersGeneral::Rpt402_T3Print(); }); }
+    void Rpt200_SignPrint() override
+    {
+        Band("Rpt200_SignPrint", [this] { cls_RptTeachersGeneral::Rpt200_SignPrint(); });
+    }
+    void Rpt401_T1Print() override
+    {
+        Band("Rpt401_T1Print", [this] { cls_RptTeachersGeneral::Rpt401_T1Print(); });
+    }
+    void Rpt402_T1Print() override
+    {
+        Band("Rpt402_T1Print", [this] { cls_RptTeachersGeneral::Rpt402_T1Print(); });
+    }
+    void Rpt402_T2Print() override
+    {
+        Band("Rpt402_T2Print", [this] { cls_RptTeachersGeneral::Rpt402_T2Print(); });
+    }
+    void Rpt402_T3Print() override
+    {
+        Band("Rpt402_T3Print", [this] { cls_RptTeachersGeneral::Rpt402_T3Print(); });
+    }
     void Rpt504_S1Print() override { Note("Rpt504_S1Print"); }
     void Rpt509_T1Print() override { Note("Rpt509_T1Print"); }
     void Rpt513_T1Print() override { Note("Rpt513_T1Print"); }

@@ -24,18 +24,29 @@ constexpr int kCompany = 1;
 QString DefinitionOf(int code)
 {
     switch (code) {
-    case 100: return QStringLiteral("TeachersGeneral.rpt");
-    case 200: return QStringLiteral("TeachersRelations.rpt");
-    case 300: return QStringLiteral("TeachersLoansA.rpt");
-    case 301: return QStringLiteral("TeachersLoans.rpt");
-    case 401: return QStringLiteral("TeachersHoursA.rpt");
-    case 402: return QStringLiteral("TeachersHoursM.rpt");
-    case 403: return QStringLiteral("TeachersHoursPro.rpt");
-    case 504: return QStringLiteral("TeachersPayA.rpt");
+    case 100:
+        return QStringLiteral("TeachersGeneral.rpt");
+    case 200:
+        return QStringLiteral("TeachersRelations.rpt");
+    case 300:
+        return QStringLiteral("TeachersLoansA.rpt");
+    case 301:
+        return QStringLiteral("TeachersLoans.rpt");
+    case 401:
+        return QStringLiteral("TeachersHoursA.rpt");
+    case 402:
+        return QStringLiteral("TeachersHoursM.rpt");
+    case 403:
+        return QStringLiteral("TeachersHoursPro.rpt");
+    case 504:
+        return QStringLiteral("TeachersPayA.rpt");
     case 505:
-    case 506: return QStringLiteral("TeachersPay.rpt");
-    case 507: return QStringLiteral("TeachersPayII.rpt");
-    default: return QStringLiteral("TeachersForms1.rpt");
+    case 506:
+        return QStringLiteral("TeachersPay.rpt");
+    case 507:
+        return QStringLiteral("TeachersPayII.rpt");
+    default:
+        return QStringLiteral("TeachersForms1.rpt");
     }
 }
 
@@ -72,7 +83,8 @@ QString RowsSql(const QStringList &rows)
                "NULL AS PayAbsentStartDate, NULL AS PayAbsentEndDate, "
                "(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1 AS PayOrderNo, "
                "r.Deal AS payWorkingHours0, 0 AS payWorkingHours1, 0 AS payWorkingHours2, "
-               "0 AS payWorkingHours3, 0 AS payWorkingHours4, r.Done AS PayHours0, r.Done * 0.5 AS PayHours1, "
+               "0 AS payWorkingHours3, 0 AS payWorkingHours4, r.Done AS PayHours0, r.Done * 0.5 AS "
+               "PayHours1, "
                "0 AS PayHours2, 0 AS PayHours3, NULL AS PayHours4, r.Done * 12.5 AS PayAmnt0, "
                "r.Done * 6.25 AS PayAmnt1, 0 AS PayAmnt2, 0 AS PayAmnt3, NULL AS PayAmnt4, "
                "r.Deal * 100 AS PayFinalAmnt FROM r "
@@ -108,7 +120,8 @@ protected:
             "  TeachersCompaniesCompanyId) VALUES (10, 1, 1), (20, 2, 1), (30, 3, 1);"
             "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, PayWay, "
             "  StartDate, WeeklyHours, EnabledRelation, RelationEndReason) VALUES "
-            "  (11, 1, 1, 1, 1, '2023-09-01', 12.5, -1, 0), (12, 1, 1, 1, 0, '2024-01-10', 20, -1, 1),"
+            "  (11, 1, 1, 1, 1, '2023-09-01', 12.5, -1, 0), (12, 1, 1, 1, 0, '2024-01-10', 20, -1, "
+            "1),"
             "  (13, 1, 1, 2, 2, '2024-02-01', 8, 0, 2), (21, 2, 1, 2, 0, '2023-10-01', 25, -1, 0),"
             "  (31, 3, 1, 1, 1, '2023-09-15', 10, -1, 0);"));
         QDir(scripts.path()).mkpath(QStringLiteral("reports"));
@@ -145,8 +158,8 @@ protected:
         }
     }
 
-    void Run(reports::cls_RptTeachersGeneral &provider, int code, const QString &sql,
-             int order = 0, const QVariantList &filters = {}, int action = 2)
+    void Run(reports::cls_RptTeachersGeneral &provider, int code, const QString &sql, int order = 0,
+             const QVariantList &filters = {}, int action = 2)
     {
         StandInScripts(code);
         provider.Main(code, QStringLiteral("Κατάσταση"), sql, order, action, code,
@@ -195,12 +208,12 @@ TEST_P(PageLoopTest, RecordsTheCallsOfTheRun)
     const LoopCase &c = GetParam();
     pageRows = c.pageRows;
     StandInProvider provider(Context(), log);
-    const QString sql = c.rows.isEmpty()
-                            ? kContractsSql.arg(QString(), c.order == 2
-                                                               ? QStringLiteral(
-                                                                     "TeachersRelations.RelationId,")
-                                                               : QString())
-                            : RowsSql(c.rows);
+    const QString sql =
+        c.rows.isEmpty()
+            ? kContractsSql.arg(QString(), c.order == 2
+                                               ? QStringLiteral("TeachersRelations.RelationId,")
+                                               : QString())
+            : RowsSql(c.rows);
     Run(provider, c.code, sql, c.order, c.filters);
     EXPECT_EQ(Calls().join(u'\n').toStdString(), c.expected.join(u'\n').toStdString())
         << answers.Transcript().toStdString();
@@ -213,12 +226,27 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, PageLoopTest,
     ::testing::Values(
         // One employee, three contracts: one serial; the closing band follows a full page.
-        LoopCase{"ContractsOfOneEmployeeShareTheSerial", 200, {}, 0, {}, 5,
+        LoopCase{"ContractsOfOneEmployeeShareTheSerial",
+                 200,
+                 {},
+                 0,
+                 {},
+                 5,
                  {"D1 #1 +", "D1", "D1", "D1 #2 +", "D1 #3 + full", "Rpt200_SignPrint", "End"}},
-        LoopCase{"NewEmployeeOnANewPageTakesTheNextSerial", 200, {}, 0, {}, 3,
+        LoopCase{"NewEmployeeOnANewPageTakesTheNextSerial",
+                 200,
+                 {},
+                 0,
+                 {},
+                 3,
                  {"D1 #1 +", "D1", "D1 full", "D1 #2 +", "D1 #3 +", "Rpt200_SignPrint", "End"}},
         // A new contract ends the page and is read again on the next one.
-        LoopCase{"ContractChangeEndsThePage403", 403, {"11", "11", "12"}, 0, {}, 100,
+        LoopCase{"ContractChangeEndsThePage403",
+                 403,
+                 {"11", "11", "12"},
+                 0,
+                 {},
+                 100,
                  {"D1 #1 +", "D1", "LT", "NewPage", "D1 #2 +", "LT", "End"}},
         LoopCase{"AWeekLaterWritesTheWeekLine402",
                  402,
@@ -228,24 +256,58 @@ INSTANTIATE_TEST_SUITE_P(
                  100,
                  {"D1 #1 +", "D1", "Rpt402_T1Print", "D1", "Rpt402_T1Print", "Rpt402_T2Print",
                   "Rpt402_T3Print", "End"}},
-        LoopCase{"RegisterHeadsAContractWithItsLines504", 504, {"11 2024-03-04 3", "11 2024-03-04 13"}, 0, {},
-                 100, {"PH61", "PH62", "D1 #1 +", "LB", "PH63", "D2", "D2", "Rpt504_S1Print", "End"}},
-        LoopCase{"OneLinePerPersonAtItsLastRow506", 506, {"11", "12", "21"}, 0, kPerPerson, 100,
+        LoopCase{"RegisterHeadsAContractWithItsLines504",
+                 504,
+                 {"11 2024-03-04 3", "11 2024-03-04 13"},
+                 0,
+                 {},
+                 100,
+                 {"PH61", "PH62", "D1 #1 +", "LB", "PH63", "D2", "D2", "Rpt504_S1Print", "End"}},
+        LoopCase{"OneLinePerPersonAtItsLastRow506",
+                 506,
+                 {"11", "12", "21"},
+                 0,
+                 kPerPerson,
+                 100,
                  {"D1 #1 +", "D1 #2 +", "Rpt505_T1Print", "End"}},
-        LoopCase{"OrderByContractTypeBreaksOnlyAtAChange505", 505, {"11", "12", "13"}, 2, {}, 100,
+        LoopCase{"OrderByContractTypeBreaksOnlyAtAChange505",
+                 505,
+                 {"11", "12", "13"},
+                 2,
+                 {},
+                 100,
                  {"D1 #1 +", "D1 #2 +", "Rpt505_T1Print", "NewPage", "D1 #3 +", "Rpt505_T1Print",
                   "End"}},
-        LoopCase{"OrderByContractTypeBreaksOnlyAtAChange507", 507, {"11", "12", "13"}, 2, {}, 100,
+        LoopCase{"OrderByContractTypeBreaksOnlyAtAChange507",
+                 507,
+                 {"11", "12", "13"},
+                 2,
+                 {},
+                 100,
                  {"D1 #1 +", "D1 #2 +", "Rpt507_T1Print", "NewPage", "D1 #3 +", "Rpt507_T1Print",
                   "End"}},
         // A contract change without an hours total still takes the next serial.
-        LoopCase{"EveryContractTakesItsOwnSerial401", 401,
-                 {"11 2024-03-04 3 0/1", "11 2024-03-05 3 0/1", "12"}, 0, {}, 100,
+        LoopCase{"EveryContractTakesItsOwnSerial401",
+                 401,
+                 {"11 2024-03-04 3 0/1", "11 2024-03-05 3 0/1", "12"},
+                 0,
+                 {},
+                 100,
                  {"D1 #1 +", "D1", "D1 #2 +", "Rpt401_T1Print", "End"}},
-        LoopCase{"ContractHoursCloseWithTheirTotal401", 401, {"11", "11", "12"}, 0, {}, 100,
+        LoopCase{"ContractHoursCloseWithTheirTotal401",
+                 401,
+                 {"11", "11", "12"},
+                 0,
+                 {},
+                 100,
                  {"D1 #1 +", "D1", "T1", "D1 #2 +", "Rpt401_T1Print", "End"}},
         // A total that fills the page leaves its row for the next page.
-        LoopCase{"HoursTotalThatFillsThePage401", 401, {"11", "11", "12"}, 0, {}, 3,
+        LoopCase{"HoursTotalThatFillsThePage401",
+                 401,
+                 {"11", "11", "12"},
+                 0,
+                 {},
+                 3,
                  {"D1 #1 +", "D1", "T1 full", "D1 #2 +", "Rpt401_T1Print", "End"}}),
     [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
 
@@ -296,22 +358,30 @@ TEST_F(ProviderTest, AnEmptyContractWritesItsNeutralValues)
         "WeeklyHours = NULL, EnabledRelation = 0, RelationType = NULL, Week_days = NULL "
         "WHERE Id = 31"));
     StandInProvider provider(Context(), log);
-    Run(provider, 200, kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id = 31"), QString()));
+    Run(provider, 200,
+        kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id = 31"), QString()));
     const std::vector<SentRow> rows = Rows(QStringLiteral("D1"));
     ASSERT_EQ(rows.size(), 1u);
     const struct {
         const char *column;
         const char *value;
     } cases[] = {
-        {"AverageAmnt", "0"},           {"WeeklyHours", "0"},
-        {"TBranch", "0"},               {"PayWay", "' '"},
-        {"RelationEndReason", "' '"},   {"StartDate", "Null"},
-        {"RealEndDate", "Null"},        {"EnabledRelation", "'Όχι'"},
-        {"HaveFMY", "'Όχι'"},           {"FMYBaseOnPRC", "'Βάσει Β.Μ. ΙΚΑ'"},
+        {"AverageAmnt", "0"},
+        {"WeeklyHours", "0"},
+        {"TBranch", "0"},
+        {"PayWay", "' '"},
+        {"RelationEndReason", "' '"},
+        {"StartDate", "Null"},
+        {"RealEndDate", "Null"},
+        {"EnabledRelation", "'Όχι'"},
+        {"HaveFMY", "'Όχι'"},
+        {"FMYBaseOnPRC", "'Βάσει Β.Μ. ΙΚΑ'"},
         {"IKABaseOnDay", "'Βάσει Β.Μ. ΙΚΑ'"},
         {"ComputeOtherPayTermsWithDays", "'Βάσει Β.Μ. ΙΚΑ'"},
-        {"RelationType", "' '"},        {"week_days", "'0'"},
-        {"TKAD", "' '"},                {"full_employment_hours", "0"},
+        {"RelationType", "' '"},
+        {"week_days", "'0'"},
+        {"TKAD", "' '"},
+        {"full_employment_hours", "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.column);
@@ -323,11 +393,33 @@ TEST_F(ProviderTest, AnEmptyContractWritesItsNeutralValues)
 TEST_F(ProviderTest, ContractLineChangesOnlyWithTheType)
 {
     StandInProvider provider(Context(), log);
-    Run(provider, 200, kContractsSql.arg(QString(), QStringLiteral("TeachersRelations.RelationId,")), 2);
+    Run(provider, 200,
+        kContractsSql.arg(QString(), QStringLiteral("TeachersRelations.RelationId,")), 2);
     EXPECT_EQ(log.texts[QStringLiteral("PH51")][2], QStringLiteral("Καθηγητής"));
     EXPECT_TRUE(log.visible[QStringLiteral("PH51")]);
     // The contract type changes between the fixture's rows: a page break.
     EXPECT_TRUE(Calls().contains(QStringLiteral("NewPage")));
+}
+
+// As pages print, the contract line names the type of the page's first row.
+TEST_F(ProviderTest, ContractLineFollowsThePrintedRowsType)
+{
+    StandInProvider provider(Context(), log);
+    Run(provider, 200,
+        kContractsSql.arg(QString(), QStringLiteral("TeachersRelations.RelationId,")), 2);
+    report::CacheTable cache({{QStringLiteral("RelationId"), report::ColumnType::Long}});
+    const struct {
+        int relationId;
+        const char *shown;
+    } pages[] = {{2, "Διοικητικός"}, {2, "(ίδιο)"}, {1, "Καθηγητής"}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.relationId);
+        const report::CacheRow row = cache.Append(QStringLiteral("D1"), QStringLiteral("RelationId"),
+                                                  QString::number(page.relationId));
+        log.texts[QStringLiteral("PH51")][2] = QStringLiteral("(ίδιο)");
+        provider.SetAllColumnValues(QStringLiteral("PH51"), 1, row);
+        EXPECT_EQ(log.texts[QStringLiteral("PH51")][2], QString::fromUtf8(page.shown));
+    }
 }
 
 TEST_F(ProviderTest, LoanTotalThatFillsThePageLeavesTheRowForTheNext)
@@ -472,7 +564,8 @@ TEST_F(ProviderTest, AFailingReadEndsTheRunWithAGreekError)
 TEST_F(ProviderTest, CacheNamesFollowTheDefinition)
 {
     EXPECT_EQ(reports::CacheName(QStringLiteral("TeachersPay.rpt"), 506), QStringLiteral("rTP506"));
-    EXPECT_EQ(reports::CacheName(QStringLiteral("TeachersLoansA.rpt"), 300), QStringLiteral("rTLa300"));
+    EXPECT_EQ(reports::CacheName(QStringLiteral("TeachersLoansA.rpt"), 300),
+              QStringLiteral("rTLa300"));
     EXPECT_EQ(reports::CacheName(QStringLiteral("teachersloansa.rpt"), 300), QString());
     StandInProvider provider(Context(), log);
     Run(provider, 100, kContractsSql.arg(QString(), QString()));
@@ -494,11 +587,10 @@ TEST_F(ProviderTest, EmployeeListingHeadsTheFreeFieldsAndTheCompany)
         int column;
         const char *text;
     } cases[] = {
-        {"PH61", 46, "Ημ."},         {"PH62", 46, "Πρόσληψης"}, {"PH61", 47, ""},
-        {"PH62", 47, "Ειδικότητα"},  {"PH61", 48, "3ο Ελεύθερο"}, {"PH62", 48, "Πεδίο "},
-        {"PH61", 49, "4ο Ελεύθερο"}, {"PH61", 65, "20ο Ελεύθερο"},
-        {"PH2", 1, "Φροντιστήριο Άλφα"}, {"PH5", 2, "2101234567"}, {"PH8", 2, "099999999"},
-        {"PH50", 1, "Κατάσταση"},
+        {"PH61", 46, "Ημ."},         {"PH62", 46, "Πρόσληψης"},    {"PH61", 47, ""},
+        {"PH62", 47, "Ειδικότητα"},  {"PH61", 48, "3ο Ελεύθερο"},  {"PH62", 48, "Πεδίο "},
+        {"PH61", 49, "4ο Ελεύθερο"}, {"PH61", 65, "20ο Ελεύθερο"}, {"PH2", 1, "Φροντιστήριο Άλφα"},
+        {"PH5", 2, "2101234567"},    {"PH8", 2, "099999999"},      {"PH50", 1, "Κατάσταση"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.line) + " " + std::to_string(c.column));
@@ -538,26 +630,39 @@ TEST_P(FilterLineTest, DescribesTheFilters)
 INSTANTIATE_TEST_SUITE_P(
     Codes, FilterLineTest,
     ::testing::Values(
-        FilterCase{"LoanBounds", 300, {1, 9999999},
-                   "Υπόλοιπο Δανείων/Προκαταβολών Από: 1,00 Έως 9.999.999,00 ΕΥΡΩ", ""},
-        FilterCase{"ExtrasShown504", 504, {1, 2024, 3, 2024, -1},
+        FilterCase{"LoanBounds",
+                   300,
+                   {1, 9999999},
+                   "Υπόλοιπο Δανείων/Προκαταβολών Από: 1,00 Έως 9.999.999,00 ΕΥΡΩ",
+                   ""},
+        FilterCase{"ExtrasShown504",
+                   504,
+                   {1, 2024, 3, 2024, -1},
                    "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024 - με εμφάνιση των Έξτρα "
-                   "αμοιβών", ""},
-        FilterCase{"ExtrasHiddenWithDepartment504", 504,
+                   "αμοιβών",
+                   ""},
+        FilterCase{"ExtrasHiddenWithDepartment504",
+                   504,
                    {1, 2024, 3, 2024, 0, QString(), 1, QStringLiteral("Κέντρο"), QString()},
                    "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024 - χωρίς εμφάνιση των Έξτρα "
                    "αμοιβών , (με επιμερισμό ΦΜΥ ανα Τμήμα/Τομέα)",
                    "Τμήμα / Τομέας : Κέντρο"},
-        FilterCase{"EmptyExtrasSlot509", 509, {1, 2024, 3, 2024},
-                   "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024", ""},
+        FilterCase{"EmptyExtrasSlot509",
+                   509,
+                   {1, 2024, 3, 2024},
+                   "Περίοδος Απο: Ιανουάριος 2024 Έως Μάρτιος 2024",
+                   ""},
         FilterCase{"TwoMonths513", 513, {53, 2015}, "Δίμηνο / Έτος: 3ο Δίμηνο 2015", ""},
         FilterCase{"Month513", 513, {3, 2015}, "Περίοδος / Έτος: Μάρτιος 2015", ""},
-        FilterCase{"MonthOf506", 506,
-                   {13, 2024, -1, QString(), 4, QString(), QString(), QString(),
-                    QStringLiteral("Α")},
-                   "Περίοδος / Έτος: Δώρο Πάσχα 2024 (Απρ) - με εμφάνιση των Έξτρα αμοιβών",
-                   "Κατηγορία : Α"},
-        FilterCase{"TwoFunds510", 510, {3, 2024, 0, QString(), QString(), QStringLiteral("F03#F05")},
+        FilterCase{
+            "MonthOf506",
+            506,
+            {13, 2024, -1, QString(), 4, QString(), QString(), QString(), QStringLiteral("Α")},
+            "Περίοδος / Έτος: Δώρο Πάσχα 2024 (Απρ) - με εμφάνιση των Έξτρα αμοιβών",
+            "Κατηγορία : Α"},
+        FilterCase{"TwoFunds510",
+                   510,
+                   {3, 2024, 0, QString(), QString(), QStringLiteral("F03#F05")},
                    "Περίοδος / Έτος: Μάρτιος 2024 - χωρίς εμφάνιση των Έξτρα αμοιβών - Ταμεία: "
                    "(ΤΕΑΧ (νυν Ε.Τ.Ε.Α.Ε.Π.),Συνδικαλιστική Εισφορά)",
                    ""},
@@ -694,19 +799,29 @@ QString Probe(StandInProvider &p, int code)
     GeneralRunState &s = p.State();
     switch (code) {
     case 300:
-    case 301: return QStringLiteral(" %1").arg(s.mLoanBalance);
-    case 400: return QStringLiteral(" %1").arg(s.mSumHoursDiff);
+    case 301:
+        return QStringLiteral(" %1").arg(s.mLoanBalance);
+    case 400:
+        return QStringLiteral(" %1").arg(s.mSumHoursDiff);
     case 401:
-    case 509: return QStringLiteral(" #%1").arg(s.mSerialNo);
+    case 509:
+        return QStringLiteral(" #%1").arg(s.mSerialNo);
     case 402: {
         double days = 0;
         for (const double *hours : s.WeekdayHours())
             days += *hours;
-        return QStringLiteral(" week %1 days %2").arg(s.mWeekPayHours[0] + s.mWeekPayHours[1]).arg(days);
+        return QStringLiteral(" week %1 days %2")
+            .arg(s.mWeekPayHours[0] + s.mWeekPayHours[1])
+            .arg(days);
     }
-    case 513: return QStringLiteral(" %1").arg(p.mPrcDiscount);
-    case 711: return QStringLiteral(" %1 on %2").arg(s.mSumFinalAmnt).arg(p.Row(QStringLiteral("PayFinalAmnt")).toDouble());
-    default: return {};
+    case 513:
+        return QStringLiteral(" %1").arg(p.mPrcDiscount);
+    case 711:
+        return QStringLiteral(" %1 on %2")
+            .arg(s.mSumFinalAmnt)
+            .arg(p.Row(QStringLiteral("PayFinalAmnt")).toDouble());
+    default:
+        return {};
     }
 }
 
@@ -735,41 +850,68 @@ const QString kWeekSlotsOnly =
     RowsSql({"11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2"})
         .replace(QStringLiteral("(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1"),
                  QStringLiteral("CASE r.n WHEN 0 THEN 0 ELSE 8 END"));
-const QString kContracts = kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 12, 21)"),
-                                             QString());
+const QString kContracts =
+    kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 12, 21)"), QString());
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, IncludeTest,
     ::testing::Values(
-        IncludeCase{"BalanceEqualToABoundIsKept", 301, kCompanyLinks, {300, 500}, {"in 300", "out 0"}},
+        IncludeCase{
+            "BalanceEqualToABoundIsKept", 301, kCompanyLinks, {300, 500}, {"in 300", "out 0"}},
         IncludeCase{"OverRepaidLoansCountAsZero", 301, kCompanyLinks, {0, 10}, {"out 300", "in 0"}},
-        IncludeCase{"EmptyBoundsSetNoLimit", 301, kCompanyLinks, {QString(), QString()}, {"in 300", "in 0"}},
-        IncludeCase{"AnotherCompanysLinkHasNoBalance", 301,
-                    kLinksSql.arg(QStringLiteral("TeachersCompaniesId=40")), {1, QString()}, {"out 0"}},
-        IncludeCase{"HoursWithoutAgreementAreSkipped400", 400, kContracts, {QString(), QString()},
+        IncludeCase{"EmptyBoundsSetNoLimit",
+                    301,
+                    kCompanyLinks,
+                    {QString(), QString()},
+                    {"in 300", "in 0"}},
+        IncludeCase{"AnotherCompanysLinkHasNoBalance",
+                    301,
+                    kLinksSql.arg(QStringLiteral("TeachersCompaniesId=40")),
+                    {1, QString()},
+                    {"out 0"}},
+        IncludeCase{"HoursWithoutAgreementAreSkipped400",
+                    400,
+                    kContracts,
+                    {QString(), QString()},
                     {"in 0", "out 0", "in -4"}},
-        IncludeCase{"HoursOutsideTheDatesCountNothing400", 400, kContracts,
-                    {QDate(2024, 3, 5), QString()}, {"out 0", "out 0", "out 0"}},
-        IncludeCase{"EmptyDaysAreSkippedAndContractsNumbered401", 401,
+        IncludeCase{"HoursOutsideTheDatesCountNothing400",
+                    400,
+                    kContracts,
+                    {QDate(2024, 3, 5), QString()},
+                    {"out 0", "out 0", "out 0"}},
+        IncludeCase{"EmptyDaysAreSkippedAndContractsNumbered401",
+                    401,
                     RowsSql({"11 2024-03-04 3 0/0", "11 2024-03-05 3 1/1", "11 2024-03-06 3 1/0",
                              "12 2024-03-06 3 1/1"}),
-                    {}, {"out #0", "in #1", "in #1", "in #2"}},
-        IncludeCase{"OddWeekdaysReachTheWeekSlotsOnly402", 402, kWeekSlotsOnly, {},
+                    {},
+                    {"out #0", "in #1", "in #1", "in #2"}},
+        IncludeCase{"OddWeekdaysReachTheWeekSlotsOnly402",
+                    402,
+                    kWeekSlotsOnly,
+                    {},
                     {"in week 3 days 0", "in week 6 days 0"}},
-        IncludeCase{"ContractsOutsideThePeriodAreSkipped509", 509, RowsSql({"11", "12", "21"}),
-                    {3, 2024, 3, 2024}, {"out #0", "out #0", "in #1"}},
+        IncludeCase{"ContractsOutsideThePeriodAreSkipped509",
+                    509,
+                    RowsSql({"11", "12", "21"}),
+                    {3, 2024, 3, 2024},
+                    {"out #0", "out #0", "in #1"}},
         IncludeCase{"TaxOfficeShare2004", 513, RowsSql({"11"}), {3, 2004}, {"in 97.5"}},
         IncludeCase{"TaxOfficeShare2005", 513, RowsSql({"11"}), {3, 2005}, {"in 98.5"}},
         IncludeCase{"TaxOfficeShare2017", 513, RowsSql({"11"}), {3, 2017}, {"in 98.5"}},
         IncludeCase{"TaxOfficeShare2018", 513, RowsSql({"11"}), {3, 2018}, {"in 100"}},
-        IncludeCase{"ChristmasReceiptSumsAPersonsRows711", 711,
+        IncludeCase{"ChristmasReceiptSumsAPersonsRows711",
+                    711,
                     RowsSql({"11 2024-03-04 3 1/1", "12 2024-03-04 3 2/1", "13 2024-03-04 3 3/1",
                              "21 2024-03-04 3 4/1"}),
-                    {14}, {"in 600 on 300", "in 1000 on 400"}},
-        IncludeCase{"OtherReceiptsStandAlone711", 711, RowsSql({"11", "12"}), {3},
+                    {14},
+                    {"in 600 on 300", "in 1000 on 400"}},
+        IncludeCase{"OtherReceiptsStandAlone711",
+                    711,
+                    RowsSql({"11", "12"}),
+                    {3},
                     {"in 0 on 100", "in 0 on 100"}},
-        IncludeCase{"ListingWithoutATestPrintsEveryRow100", 100, RowsSql({"11", "21"}), {},
-                    {"in", "in"}}),
+        IncludeCase{
+            "ListingWithoutATestPrintsEveryRow100", 100, RowsSql({"11", "21"}), {}, {"in", "in"}}),
     [](const ::testing::TestParamInfo<IncludeCase> &info) { return std::string(info.param.name); });
 
 // --- Closing bands against the golden files ----------------------------------------------------
@@ -801,7 +943,8 @@ TEST_P(GoldenTest, CacheRowsEqualTheGoldenFile)
     StandInProvider provider(Context(), log);
     provider.realBands = true;
     Run(provider, c.code, c.sql, 0, c.filters);
-    EXPECT_EQ(log.golden.join(u'\n').toStdString(), GoldenLines(QString::fromLatin1(c.file)).join(u'\n').toStdString())
+    EXPECT_EQ(log.golden.join(u'\n').toStdString(),
+              GoldenLines(QString::fromLatin1(c.file)).join(u'\n').toStdString())
         << answers.Transcript().toStdString();
 }
 
@@ -812,19 +955,37 @@ const QStringList kNineDays = {"11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2", "11
 INSTANTIATE_TEST_SUITE_P(
     Listings, GoldenTest,
     ::testing::Values(
-        GoldenCase{"ContractListingEndsWithItsSixRows", 200, kContractsSql.arg(QString(), QString()),
-                   {}, "", "200_end.txt"},
-        GoldenCase{"NineDaysGiveTwoWeekLinesThenTheWeekdaysAndTheTotal", 402, RowsSql(kNineDays),
-                   {3, 2024}, "", "402_nine_days.txt"},
-        GoldenCase{"NoClosingTotalWhenTheLastContractHasNoAgreedHours", 401,
+        GoldenCase{"ContractListingEndsWithItsSixRows",
+                   200,
+                   kContractsSql.arg(QString(), QString()),
+                   {},
+                   "",
+                   "200_end.txt"},
+        GoldenCase{"NineDaysGiveTwoWeekLinesThenTheWeekdaysAndTheTotal",
+                   402,
+                   RowsSql(kNineDays),
+                   {3, 2024},
+                   "",
+                   "402_nine_days.txt"},
+        GoldenCase{"NoClosingTotalWhenTheLastContractHasNoAgreedHours",
+                   401,
                    RowsSql({"11 2024-03-04 3 1/1", "11 2024-03-05 3 1/2", "12 2024-03-06 3 0/1"}),
-                   {}, "", "401_no_closing_total.txt"},
-        GoldenCase{"StaffTableEndsWithTheCompanysDoctorAndTechnician", 404, RowsSql({"11", "21"}), {},
+                   {},
+                   "",
+                   "401_no_closing_total.txt"},
+        GoldenCase{"StaffTableEndsWithTheCompanysDoctorAndTechnician",
+                   404,
+                   RowsSql({"11", "21"}),
+                   {},
                    "UPDATE Companies SET DoctorName = 'Ιωάννου Μαρία', DoctorWorkingHours = "
                    "'Τρίτη 10-12', TecName = 'Παππάς Κώστας', TecSpeciality = 'Μηχανικός', "
                    "TecWorkingHours = 'Πέμπτη 9-11' WHERE Id = 1",
                    "404_footer.txt"},
-        GoldenCase{"StaffTableWithoutDoctorPrintsTheLabelsAlone", 404, RowsSql({"11"}), {}, "",
+        GoldenCase{"StaffTableWithoutDoctorPrintsTheLabelsAlone",
+                   404,
+                   RowsSql({"11"}),
+                   {},
+                   "",
                    "404_footer_without_doctor.txt"}),
     [](const ::testing::TestParamInfo<GoldenCase> &info) { return std::string(info.param.name); });
 
