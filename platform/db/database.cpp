@@ -132,9 +132,12 @@ public:
         if (kept_ && kept_->columns && kept_->reprepares == reprepares)
             return kept_->columns;
         QStringList names;
-        for (int i = 0; i < ColumnCount(); ++i)
+        QStringList tables;
+        for (int i = 0; i < ColumnCount(); ++i) {
             names << QString::fromUtf8(sqlite3_column_name(stmt_, i));
-        auto columns = std::make_shared<const ColumnNames>(std::move(names));
+            tables << QString::fromUtf8(sqlite3_column_table_name(stmt_, i));
+        }
+        auto columns = std::make_shared<const ColumnNames>(std::move(names), std::move(tables));
         if (kept_) {
             kept_->columns = columns;
             kept_->reprepares = reprepares;

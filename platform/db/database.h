@@ -152,7 +152,9 @@ private:
 };
 
 // Rows of a query, held in memory. Field names are matched without regard to case; a name
-// spelled as the statement spells it is found fastest.
+// spelled as the statement spells it is found fastest. A field may also be named with its table
+// ("TeachersRelations.Id"): of the columns so named, the one taken from that table (not its
+// alias) answers; a bare name reads the first column of that name.
 class Recordset {
 public:
     Recordset();

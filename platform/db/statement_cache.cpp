@@ -7,7 +7,8 @@
 
 namespace db::detail {
 
-ColumnNames::ColumnNames(QStringList names) : names_(std::move(names))
+ColumnNames::ColumnNames(QStringList names, QStringList tables)
+    : names_(std::move(names)), tables_(std::move(tables))
 {
     for (int i = 0; i < int(names_.size()); ++i) {
         const QString folded = names_[i].toLower();
@@ -24,6 +25,20 @@ int ColumnNames::Find(const QString &name) const
         return it.value();
     if (const auto it = folded_.constFind(name.toLower()); it != folded_.constEnd())
         return it.value();
+    return FindQualified(name);
+}
+
+int ColumnNames::FindQualified(const QString &name) const
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return -1;
+    const QString table = name.left(dot);
+    const QString column = name.mid(dot + 1);
+    for (int i = 0; i < int(names_.size()) && i < int(tables_.size()); ++i)
+        if (names_[i].compare(column, Qt::CaseInsensitive) == 0 &&
+            tables_[i].compare(table, Qt::CaseInsensitive) == 0)
+            return i;
     return -1;
 }
 

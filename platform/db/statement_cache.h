@@ -17,15 +17,20 @@ namespace db::detail {
 class ColumnNames {
 public:
     ColumnNames() = default;
-    explicit ColumnNames(QStringList names);
+    // `tables`: the table each column comes from ("" for an expression), one per name.
+    explicit ColumnNames(QStringList names, QStringList tables = {});
 
     const QStringList &names() const { return names_; }
     // The column of a name, or -1. A name spelled as the statement spells it is found without
-    // folding its case.
+    // folding its case. "Table.Column" that no column is named finds the first column of that
+    // name that comes from that table, as "A.*, B.*" results need when A and B share a name.
     int Find(const QString &name) const;
 
 private:
+    int FindQualified(const QString &name) const;
+
     QStringList names_;
+    QStringList tables_;
     QHash<QString, int> exact_;
     QHash<QString, int> folded_;
 };

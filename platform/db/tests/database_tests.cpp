@@ -341,6 +341,29 @@ TEST_F(DatabaseTest, FieldNamesMatchTheFirstColumnWhateverTheCase)
     EXPECT_THROW(rows.FieldIndex(QStringLiteral("none")), Error);
 }
 
+// "A.*, B.*" results: a name with its table reads that table's column, a bare name the first.
+TEST_F(DatabaseTest, QualifiedFieldNamesReadTheirTablesColumn)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Id, Name) VALUES (7, 'Π')"));
+    database.Execute(QStringLiteral("INSERT INTO Child (Id, ParentId) VALUES (3, 7)"));
+    const db::Recordset rows = database.Query(
+        QStringLiteral("SELECT c.*, Parent.*, 1 + 1 AS Sum FROM Child AS c INNER JOIN Parent "
+                       "ON c.ParentId = Parent.Id"));
+    const struct {
+        const char *name;
+        QVariant value;
+    } cases[] = {{"Id", 3},        {"child.ID", 3},   {"Parent.Id", 7},  {"PARENT.id", 7},
+                 {"Parent.Name", QStringLiteral("Π")}, {"Sum", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rows.Field(QString::fromLatin1(c.name)).toVariant(), c.value);
+    }
+    for (const char *unknown : {"Parent.ParentId", "c.Id", "Other.Id", "Parent.", ".Id"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_FALSE(rows.HasField(QString::fromLatin1(unknown)));
+    }
+}
+
 // Dates are written as yyyy-mm-dd, and read from that text with or without a time; anything
 // else is no date.
 TEST(DatabaseValue, DatesAreWrittenAndReadInTheirStoredForm)

@@ -1,0 +1,285 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/report/report_engine.h"
+#include "reports/general/provider_engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace shell {
+class MessageService;
+}
+
+namespace reports {
+
+// What a band printer or builder that this program does not have yet says.
+QString NotYetAvailableText();
+
+// The cache name of a report: the prefix of its definition name followed by the code; "" for a
+// definition name the provider does not know.
+QString CacheName(const QString &definitionName, int reportCode);
+
+// The two heading rows of a free field from its stored caption: "Ημ. Πρόσληψης" gives "Ημ." and
+// "Πρόσληψης", one word gives "" and the word; a blank or missing caption keeps the default
+// ("1ο Ελεύθερο", "Πεδίο ").
+using FreeFieldCaption = std::pair<QString, QString>;
+std::array<FreeFieldCaption, 20> LoadFreeFieldCaptions(db::Database &database);
+
+// The share of withheld tax that the tax returns of a year count: 97.5, 98.5 from 2005, 100 from
+// 2018.
+double WithheldTaxPercent(std::int64_t year);
+
+// Where the general provider works and whom it tells.
+struct ProviderContext {
+    db::Database &database;
+    shell::MessageService &messages;
+    QString dataDir;  // the installation's data folder (report scripts)
+    QString dbFolder; // the database folder (print set-ups)
+    std::int64_t companyId = 0;
+    int userId = 0;
+    // The run's engine; MakeProviderEngine over the program's report host.
+    std::function<std::unique_ptr<ProviderEngine>()> makeEngine;
+    // The report window's wait label of the staff table; may be empty.
+    std::function<void(bool visible)> showWaitLabel;
+};
+
+// The state of one pass over the rows: group keys, serial number, sums and totals. A restart
+// begins it afresh.
+struct GeneralRunState {
+    bool mPageFull = false;
+    bool mSameGroup = false;
+    bool mRepeatMaster = false;
+    bool mGroupPageBreak = false;
+    bool mPageHasRows = false;
+    std::int64_t mSerialNo = 0;
+    std::int64_t mRelationId = 0;
+    std::int64_t mPrevMasterId = 0;
+    std::int64_t mPrevTeacherRelationId = 0;
+    std::int64_t mPrevCompaniesMasterId = 0;
+    std::int64_t mPrevCompaniesId = 0;
+    // The contract type that the contract line PH51 shows.
+    std::int64_t mHeaderRelationId = 0;
+    QString mPrevTaxNo;
+    QString mPrevSurname;
+    QString mPrevName;
+    std::int64_t mWeekStartKey = 0;
+    double mLoanBalance = 0;
+    double mLoanBalanceSum = 0;
+    // Hours of listings 400 and 401: the contract's sums and the current day row.
+    double mSumHoursDeal = 0;
+    double mSumHoursAccomp = 0;
+    double mSumHoursDiff = 0;
+    double mRowHoursDeal = 0;
+    double mRowHoursAccomp = 0;
+    // Listing 402: the contract's hours per weekday, the week's hours per work-type slot.
+    double mMonHours = 0;
+    double mTueHours = 0;
+    double mWedHours = 0;
+    double mThuHours = 0;
+    double mFriHours = 0;
+    double mSatHours = 0;
+    double mSunHours = 0;
+    std::array<double, 5> mWeekPayHours{};
+    bool mIncludeRow = false;
+    // Receipt 711: the last pay row's payable amount and the person's sum.
+    double mRowFinalAmnt = 0;
+    double mSumFinalAmnt = 0;
+    std::array<std::array<QString, 11>, 11> mIncomeTypeCaptions{};
+    bool mPerPersonSums = false;
+    double mGrandFinalAmnt = 0;
+    // The amounts of the current pay row.
+    double mPayTotalBaseAmnt = 0;
+    double mPayIkaDays = 0;
+    double mPayHours = 0;
+    double mPayOutAmnt = 0;
+    double mPayCleanAmnt = 0;
+    double mPayFmyFeeAmnt = 0;
+    double mPayEeaAmnt = 0;
+    double mPayLoanAmnt = 0;
+    double mPayFinalAmnt = 0;
+    double mPayMasterIkaAmnt = 0;
+    double mPayMasterIkaPrc = 0;
+    // Pay-in column 1 to 32 (Snn to column nn, S50 to 32); element 0 unused.
+    std::array<double, 33> mPayInAmnts{};
+    std::array<double, 33> mPayInTotals{};
+    // One person's line of register 506 for the Christmas bonus.
+    struct Term14Sums {
+        double mTerm14SumTotalBaseAmnt = 0, mTerm14SumFreeAmnt = 0, mTerm14SumCleanBaseAmnt = 0,
+               mTerm14SumIkaDays = 0, mTerm14SumDayAmnt = 0, mTerm14SumHours = 0,
+               mTerm14SumPayOutAmnt = 0, mTerm14SumCleanAmnt = 0, mTerm14SumLoanAmnt = 0,
+               mTerm14SumClientSupportAmnt = 0, mTerm14SumFinalAmnt = 0, mTerm14SumHoursCopy = 0,
+               mTerm14SumIkaDaysCopy = 0, mTerm14SumHourAmnt = 0, mTerm14SumObligationHours = 0,
+               mTerm14SumObligationDays = 0, mTerm14SumClientOutAmnt = 0,
+               mTerm14SumMasterOutAmnt = 0, mTerm14SumIkaOutAmnt = 0, mTerm14SumTeaeigeOutAmnt = 0,
+               mTerm14SumEfkaOutAmnt = 0, mTerm14SumTekaOutAmnt = 0,
+               mTerm14SumOtherFundsOutAmnt = 0, mTerm14SumFundsOutAmnt = 0, mTerm14SumCostAmnt = 0,
+               mTerm14SumMinusIkaAmnt = 0;
+        std::array<double, 33> mTerm14SumPayInAmnts{};
+        std::array<std::array<double, 31>, 6> mTerm14SumPayOutAmnts{};
+    } mTerm14{};
+
+    // The seven weekday sums of 402, Monday first.
+    std::array<double *, 7> WeekdayHours()
+    {
+        return {&mMonHours, &mTueHours, &mWedHours, &mThuHours, &mFriHours, &mSatHours, &mSunHours};
+    }
+};
+
+// The general report provider: opens the engine with the report's scripts, fills the header
+// lines, and answers the engine's requests for pages from the rows of the launcher's SELECT.
+// One object per run.
+class cls_RptTeachersGeneral : public report::ReportProvider, protected GeneralRunState {
+public:
+    explicit cls_RptTeachersGeneral(ProviderContext context);
+    ~cls_RptTeachersGeneral() override;
+    cls_RptTeachersGeneral(const cls_RptTeachersGeneral &) = delete;
+    cls_RptTeachersGeneral &operator=(const cls_RptTeachersGeneral &) = delete;
+
+    // Actions: 2 screen, 3 printer, 6 file, 7 printing parameters, 8 print details, 1 none.
+    // Errors of the engine and of the rows reach the caller.
+    void Main(int pScriptCode, const QString &pScriptTitle, const QString &pSql, int pOrder,
+              int pAction, int pRptResID, const QString &pRpt, const QVariantList &pFilterArray);
+
+    void CacheNextPage() override;
+    void RptRestart() override;
+    void RptTerminate() override;
+    void SetAllColumnValues(const QString &pLineKey, int PageNo,
+                            const report::CacheRow &Rst) override;
+
+    // Set by the tax-return readers after their same-tax-number warning; never cleared.
+    bool SameTaxNoAbort = false;
+    double mPrcDiscount = 0;
+    // The accountant's details of the System row, split at "#".
+    QStringList mAccountantLines;
+
+    // Receipt 711: sums the payable amounts of the current person's pay rows and leaves the rows
+    // on the person's last row.
+    void FindPayAmnts710Sum();
+    void LoadAccountantText();
+
+protected:
+    // The include test of the current row; it also finds the row's amounts.
+    virtual bool IncludeRowAndFindAmnts();
+    double FindLoanBalance();
+    void SumPayHours(double &deal, double &accomp);
+
+    // Band printers of the listings.
+    virtual void Rpt200_SignPrint();
+    virtual void Rpt401_T1Print();
+    virtual void Rpt402_T1Print();
+    virtual void Rpt402_T2Print();
+    virtual void Rpt402_T3Print();
+    virtual void Rpt404_D2Print();
+    virtual void Rpt404_D3Print();
+    virtual void Rpt404_D4Print();
+    virtual void Rpt404_D5Print();
+
+    // --- Members that the pay-amount, document and tax-return work of the program supplies ---
+    // The finders of the include test: false while the program has none (the row is included
+    // and nothing is gathered).
+    virtual bool FindPayAmnts504();
+    virtual bool FindPayAmnts505();
+    virtual bool FindPayAmnts514();
+    virtual bool FindPayAmnts712();
+    virtual bool FindFMYTwoMonthAmnts(bool perPeriod);
+    // The detail section of a code whose rows this class does not write itself.
+    virtual void OtherDetail();
+    virtual void Rpt504_S1Print();
+    virtual void Rpt505_T1Print();
+    virtual void Rpt507_T1Print();
+    virtual void Rpt508_S1Print();
+    virtual void Rpt509_T1Print();
+    virtual void Rpt510_T1Print();
+    virtual void Rpt512_T1Print();
+    virtual void Rpt513_T1Print();
+    virtual void Rpt514_T1Print();
+    virtual void Rpt524_T1Print();
+    virtual void CacheNextPage_514B();
+    virtual void CacheNextPage_524B();
+    virtual void ResetTotals();
+
+    // --- Helpers for the sections --------------------------------------------------------------
+    ProviderEngine &Engine();
+    db::Value Field(const QString &name) const;
+    // Appends a band; sets mPageFull from the answer.
+    void AppendBand(const QString &band, const QString &columns = {}, const QString &values = {});
+    // Slot n of the filter array as a value ("" when the launcher left it empty).
+    db::Value Slot(int n) const;
+
+    ProviderContext ctx_;
+    int mRptCode = 0;
+    int mAction = 0;
+    QString mScriptTitle;
+    QString mSql;
+    int mOrder = 0;
+    QString mRptName;
+    std::array<QVariant, 11> mFilterArray;
+    std::unique_ptr<ProviderEngine> mEngine;
+    std::optional<db::Recordset> mRst;
+    std::array<FreeFieldCaption, 20> mFreeFieldCaptions;
+
+    // The row being built: column names and literals, each followed by ",".
+    QString mColumns;
+    QString mValues;
+
+private:
+    bool OpenMainRecordset();
+    void FillPageHeaders();
+    void FillCompanyLines();
+    void FillStaffTableLines();
+    void SetPageHeaderLine(const db::Recordset &company, const QString &field, const QString &line);
+
+    void FillNextPage();
+    void TakeStartKey();
+    void ControlBreak();
+    void BreakRuleA(std::int64_t key, std::int64_t &previous, bool serialOnChange,
+                    bool serialOnPageStart);
+    void BreakRuleB();
+    void BreakRuleC();
+    void BreakRuleD();
+    void Break300();
+    void Break402();
+    void BreakByTaxNo();
+    void RunDetail();
+    // False when the call must end at once (summary pages of 514 and 524).
+    bool WriteClosingBands();
+    void WriteIncomeTypeCaptions();
+    void WriteDepositBlock();
+    void EndGroupPage();
+
+    void EmitRow();
+    void AppendEmployeeColumns();
+    void EmitPersonLine();
+    void AppendPayLine504();
+    void AppendPayLine508();
+    QString PeriodText() const;
+
+    void DetailContracts200();
+    void DetailDay401();
+    void DetailMonth402();
+    bool IncludeDay401();
+    void AddHours402();
+    bool InPeriod509();
+    bool StepBackAfterPerson(bool walked);
+    void ClearWeekdayHours();
+    QString DayText() const;
+    void DetailLoans300();
+    void DetailLoanBalance301();
+
+    std::int64_t Key(const QString &field) const;
+    bool IsCode(std::initializer_list<int> codes) const;
+
+    // An engine that RptTerminate let go while its Output may still be on the stack.
+    std::unique_ptr<ProviderEngine> retiredEngine_;
+};
+
+} // namespace reports
