@@ -1,0 +1,45 @@
+#pragma once
+
+#include "reports/other/document_lines.h"
+#include "reports/other/payslip_provider.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The papers of a hire, one page per selected contract: the announcement of the contract's terms
+// (700), the proof of its delivery (701), the hiring announcement to the employment office (702,
+// landscape) and the terms of a part-time or fixed-term contract (705). Each reads the current
+// row (a contract with its employee, company link and company; see ContractColumns) and, for the
+// timetable, the contract's rows; none writes to the database.
+namespace reports {
+
+// The columns every contract-document row carries, under the names the builders read
+// ("Companies.Address", "TeachersMaster.TaxNo", "TeachersRelations.Id" where two tables share a
+// name).
+QString ContractColumns();
+// "SELECT <ContractColumns> FROM <the joins>", to be followed by a WHERE and an ORDER BY.
+QString ContractSelectFrom();
+// The contracts of `relationIds`, in that order.
+ReportSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &relationIds);
+
+void CacheContractTerms700(DocumentContext &document);
+void CacheTermsDelivery701(DocumentContext &document);
+void CacheHiringAnnouncement702(DocumentContext &document);
+// Filter slot 0: 1 the part-time terms, anything else the fixed-term contract.
+void CachePartTimeContract705(DocumentContext &document);
+
+// --- Shared by the builders --------------------------------------------------------------------
+
+// A stored yes/no: anything but 0 is yes; a Null, a text or no value is no.
+bool IsYes(const db::Value &value);
+
+// The text of timetable slot `slot` (0 to 4) of the current timetable row: start "-" end when
+// the start is not blank, else the slot's literal ("" for a Null).
+QString SlotText(const db::Recordset &row, int slot);
+
+// The contract's timetable rows in week and weekday order; only week 1 when `firstWeekOnly`.
+db::Recordset TimetableRows(db::Database &database, const db::Value &relationId,
+                            bool firstWeekOnly);
+
+} // namespace reports
