@@ -6,8 +6,15 @@
 #include "platform/settings/settings.h"
 #include "reports/other/contract_documents.h"
 
+#include "platform/report/report_preview.h"
+#include "shell/main_window.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
+
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace payslipstest {
@@ -679,6 +686,65 @@ TEST_F(ContractDocumentsTest, AnnouncementsIntoOnePdf)
         EXPECT_TRUE(page.contains(QStringLiteral("ΑΝΑΓΓΕΛΙΑ ΟΡΩΝ ΑΤΟΜΙΚΗΣ ΣΥΜΒΑΣΗΣ ΕΡΓΑΣΙΑΣ")));
         EXPECT_TRUE(page.contains(QStringLiteral("Παπαδόπουλος Νίκος")));
         EXPECT_TRUE(page.contains(QStringLiteral("ΕΛΑΒΑ ΓΝΩΣΗ ΚΑΙ ΣΥΜΦΩΝΩ")));
+    }
+}
+
+class ContractDocumentsWindowTest : public shelltest::MdiTest {};
+
+// The announcement of terms (portrait) and the hiring announcement (landscape) previewed
+// ("Οθόνη") among the main window's windows.
+TEST_F(ContractDocumentsWindowTest, PreviewScreenshot)
+{
+    db().Execute(QStringLiteral(
+        "UPDATE Companies SET Job = 'Φροντιστήριο Μέσης Εκπαίδευσης', Address = 'Σταδίου 10, "
+        "Αθήνα', Phone0 = '2101234567', IKANo = '1234567', Responsible = 'Κωνσταντίνος "
+        "Αλφαδάκης', ResponsibleAddress = 'Πανεπιστημίου 2, Αθήνα', ResponsibleIdNo = "
+        "'ΑΒ123456', ProgramHours = -1 WHERE Id = 1"));
+    db().Execute(QStringLiteral(
+        "INSERT INTO TeachersMaster (SurName, Name, FathersName, MothersName, Sex, DateOfBirth, "
+        "IdCardNo, TaxNo, AMKA, IKANumber, Address, ZipCode, Area, Speciality, Nationality) "
+        "VALUES ('Παπαδοπούλου', 'Ελένη', 'Γεώργιος', 'Μαρία', 'Γυναίκα', '1985-04-12', "
+        "'ΑΚ111111', '111111111', '12048512345', '7654321', 'Οδός 1', '11111', 'Αθήνα', "
+        "'Φιλόλογος', 'Ελληνική')"));
+    const std::int64_t employee = db().LastInsertId();
+    db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, PayWay, "
+                                "StartDate, EnabledRelation, ExistTimeTable, AverageAmnt) "
+                                "VALUES (?, 1, 1, '2024-09-01', -1, -1, 12.5)"),
+                 {static_cast<long long>(employee)});
+    const std::int64_t relation = db().LastInsertId();
+    for (int week = 1; week <= 2; ++week)
+        for (int day = 1; day <= 7; ++day)
+            db().Execute(QStringLiteral("INSERT INTO TeachersWorkingHours (TeacherRelationId, "
+                                        "WorkingWeek, WorkingOrderNo, WorkingSumHours, "
+                                        "WorkingHoursFrom0, WorkingHoursTo0) VALUES (?, ?, ?, ?, "
+                                        "?, ?)"),
+                         {static_cast<long long>(relation), week, day, day <= 5 ? 4 : 0,
+                          day <= 5 ? db::Value(QStringLiteral("16:00")) : db::Value(),
+                          day <= 5 ? db::Value(QStringLiteral("20:00")) : db::Value()});
+    shell::frmMdi &mdi = Open();
+    mdi.resize(1100, 900);
+    const struct {
+        int code;
+        const char *name;
+    } cases[] = {{700, "contract_terms_700_preview"}, {702, "hiring_announcement_702_preview"}};
+    for (const auto &c : cases) {
+        reports::PayslipProvider provider(context, mdi.ReportHost(),
+                                          QStringLiteral(RAVELT_DATA_DIR));
+        ASSERT_EQ(provider.Main(c.code, QStringLiteral("Έντυπα"),
+                                reports::ContractSelectionOfRelations({relation}), 0, 2,
+                                reports::EmptyFilters()),
+                  reports::RunOutcome::Done);
+        auto *preview = mdi.findChild<report::frmReportPreview *>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->Pages().PageCount(), 1) << c.code;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
+            frame->showMaximized();
+        if (!fixtures::GrabWindow(&mdi, QString::fromUtf8(c.name)))
+            GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+        for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
+            bar->setValue(bar->maximum());
+        EXPECT_TRUE(fixtures::GrabWindow(&mdi, QString::fromUtf8(c.name) + QStringLiteral("_end")));
+        delete preview->parentWidget();
     }
 }
 
