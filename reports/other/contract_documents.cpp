@@ -87,6 +87,19 @@ ReportSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &re
             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}};
 }
 
+ReportSelection EmployeeSelectionOfLinks(const std::vector<std::int64_t> &linkIds)
+{
+    QJsonArray ids;
+    for (const std::int64_t id : linkIds)
+        ids.append(qint64(id));
+    return {QStringLiteral("SELECT TeachersMaster.*, TeachersCompanies.* FROM json_each(?) AS "
+                           "chosen INNER JOIN TeachersCompanies ON "
+                           "TeachersCompanies.TeachersCompaniesId = chosen.value INNER JOIN "
+                           "TeachersMaster ON TeachersMaster.Id = "
+                           "TeachersCompanies.TeachersCompaniesMasterId ORDER BY chosen.key"),
+            {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}};
+}
+
 bool IsYes(const db::Value &value)
 {
     if (value.type() == db::Value::Type::Boolean)

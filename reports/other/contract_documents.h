@@ -9,7 +9,9 @@
 
 // The papers of a hire, one page per selected contract: the announcement of the contract's terms
 // (700), the proof of its delivery (701), the hiring announcement to the employment office (702,
-// landscape) and the terms of a part-time or fixed-term contract (705). Each reads the current
+// landscape) and the terms of a part-time or fixed-term contract (705); and the papers of an
+// end: the employer certificate of ended fixed-term contracts (704, one for the selection) and
+// the notice of voluntary departure (707, one per employee). Each reads the current
 // row (a contract with its employee, company link and company; see ContractColumns) and, for the
 // timetable, the contract's rows; none writes to the database.
 namespace reports {
@@ -23,11 +25,20 @@ QString ContractSelectFrom();
 // The contracts of `relationIds`, in that order.
 ReportSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &relationIds);
 
+// The employees' links to their companies of `linkIds` (TeachersCompaniesId), in that order:
+// the rows of the notice of voluntary departure, every column of the employee and the link.
+ReportSelection EmployeeSelectionOfLinks(const std::vector<std::int64_t> &linkIds);
+
 void CacheContractTerms700(DocumentContext &document);
 void CacheTermsDelivery701(DocumentContext &document);
 void CacheHiringAnnouncement702(DocumentContext &document);
 // Filter slot 0: 1 the part-time terms, anything else the fixed-term contract.
 void CachePartTimeContract705(DocumentContext &document);
+// One certificate of the whole selection, the employer of its first row; leaves the rows on the
+// last one.
+void CacheEmployerCertificate704(DocumentContext &document);
+// The notice of voluntary departure of the current employee, the employer the current company.
+void CacheNextPage_707(DocumentContext &document);
 
 // --- Shared by the builders --------------------------------------------------------------------
 

@@ -31,8 +31,9 @@ struct FixedDocument {
     void (*build)(DocumentContext &);
 };
 const FixedDocument kDocuments[] = {
-    {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
-    {702, CacheHiringAnnouncement702}, {705, CachePartTimeContract705},
+    {700, CacheContractTerms700},       {701, CacheTermsDelivery701},
+    {702, CacheHiringAnnouncement702},  {705, CachePartTimeContract705},
+    {704, CacheEmployerCertificate704}, {707, CacheNextPage_707},
     {kPayslipCode, CachePayslip710},
 };
 

@@ -632,6 +632,114 @@ TEST_F(ContractDocumentsTest, HiringAnnouncement)
     }
 }
 
+// --- 704 -------------------------------------------------------------------------------------
+
+TEST_F(ContractDocumentsTest, EmployerCertificateOfTheWholeSelection)
+{
+    const std::int64_t first = Company();
+    const std::int64_t other = Company({{"Company", QStringLiteral("Άλλη Εταιρία")}});
+    const std::int64_t a =
+        Contract(Employee({{"SurName", QStringLiteral("Άλφα")}}), first,
+                 {{"EndDate", QStringLiteral("2025-06-30")}, {"SubRelation", -1}});
+    const std::int64_t b =
+        Contract(Employee({{"SurName", QStringLiteral("Βήτα")}, {"IKANumber", kNull}}), other,
+                 {{"StartDate", kNull}});
+    const std::int64_t c = Contract(Employee({{"SurName", QStringLiteral("Γάμμα")}}), first);
+    const std::vector<Page> pages = Run(704, {c, a, b});
+    ASSERT_EQ(pages.size(), 1u) << Text(host.messages);
+    const QStringList lines = Joined(pages.front());
+    ASSERT_EQ(lines.size(), 23) << Text(lines);
+    EXPECT_EQ(lines[0], QStringLiteral("D3|Προς: ΟΑΕΔ ") + QString(52, QLatin1Char('.')));
+    EXPECT_EQ(lines[3], QStringLiteral("D0|ΒΕΒΑΙΩΣΗ ΕΡΓΟΔΟΤΗ"));
+    EXPECT_EQ(lines[5], QStringLiteral("D1|Ο Εργοδότης|: Φροντιστήριο ΟΑλφα"));
+    EXPECT_EQ(lines[8], QStringLiteral("D1|Τηλέφωνα|: 2101111111 2102222222"));
+    EXPECT_EQ(lines[13], QStringLiteral("D1|Δ.Ο.Υ.|:"));
+    EXPECT_TRUE(lines[15].endsWith(QStringLiteral("επειδή έλειξε ο συμπεφωνημένος χρόνος.")));
+    const QStringList table = {
+        "D4|Επώνυμο|Όνομα|Όνομα Πατρός|Α.Μ. ΙΚΑ|Ειδικότητα|Σύμβαση Εργασίας",
+        "D4|Γάμμα|Νίκος|Γιώργος|7654321|Φιλόλογος|01/09/2024 -",
+        "D4|Άλφα|Νίκος|Γιώργος|7654321|Φιλόλογος|01/09/2024 - 30/06/2025",
+        "D4|Βήτα|Νίκος|Γιώργος||Φιλόλογος|-",
+    };
+    EXPECT_EQ(Text(lines.mid(17, 4)), Text(table));
+    EXPECT_EQ(lines[22], QStringLiteral("D3|Ο ΕΡΓΟΔΟΤΗΣ"));
+}
+
+// --- 707 -------------------------------------------------------------------------------------
+
+TEST_F(ContractDocumentsTest, NoticeOfVoluntaryDeparture)
+{
+    const auto dots = [](int n) { return QString(n, QLatin1Char('.')); };
+    struct Case {
+        const char *what;
+        Fields company;
+        Fields employee;
+        QStringList expected; // lines that must be on the page
+    };
+    const Case cases[] = {
+        {"a street of Null, number 12",
+         {{"CompanyIKAAddress", kNull},
+          {"CompanyIKAAddrNumber", QStringLiteral("12")},
+          {"CompanyIKAZipCode", kNull},
+          {"CompanyIKAArea", kNull},
+          {"Phone0", kNull}},
+         {{"Sex", QStringLiteral("Γυναίκα")}},
+         {"D2|Δ/νση επιχείρησης: Οδός    " + dots(58) + "    Αριθ.    12",
+          "D2|T.K.    " + dots(33) + "    Πόλη     " + dots(41) + "    Τηλ.     " + dots(41),
+          "D2|ότι, η    Παπαδόπουλος    Νίκος    του    Γιώργος",
+          "D2|δ/νση κατοικίας    Οδός 1 - 11111 - Αθήνα"}},
+        {"a street of one blank",
+         {{"CompanyIKAAddress", QStringLiteral(" ")},
+          {"CompanyIKAAddrNumber", QStringLiteral(" ")},
+          {"CompanyIKAZipCode", QStringLiteral("10564")},
+          {"CompanyIKAArea", QStringLiteral("Αθήνα")},
+          {"Phone0", QStringLiteral("210")}},
+         {{"Sex", kNull},
+          {"Name", QStringLiteral(" ")},
+          {"Address", kNull},
+          {"ZipCode", QStringLiteral(" ")},
+          {"Area", kNull}},
+         {"D2|Δ/νση επιχείρησης: Οδός    " + dots(60) + "    Αριθ.     " + dots(44),
+          "D2|T.K.    10564    Πόλη    Αθήνα    Τηλ.    210",
+          "D2|ότι, ο/η    Παπαδόπουλος    " + dots(39) + "    του    Γιώργος",
+          "D2|δ/νση κατοικίας    " + dots(102)}},
+        {"a man with his residence in part",
+         {{"Company", QStringLiteral("Ο'Αλφα")}},
+         {{"Address", QStringLiteral(" ")}, {"IKANumber", kNull}},
+         {"D2|H επιχείρηση    ΟΑλφα", "D2|ότι, ο    Παπαδόπουλος    Νίκος    του    Γιώργος",
+          "D2|με Αρ.Μ. ΙΚΑ    " + dots(39) + ",  Α.Μ.Κ.Α.    15128012345 και Α.Φ.Μ.    111111111",
+          "D2|δ/νση κατοικίας    11111 - Αθήνα", "D2|Αριθμός Μητρώου Εργοδότη (A.M.E.)    1234567",
+          "D2|Α.Φ.Μ. επιχείρησης    099999999"}},
+    };
+    const std::int32_t current = context().CurrentCompanyId;
+    for (const Case &c : cases) {
+        const std::int64_t company = Company(c.company);
+        context().CurrentCompanyId = std::int32_t(company);
+        const std::int64_t employee = Employee(c.employee);
+        const std::int64_t link =
+            Insert(QStringLiteral("TeachersCompanies"),
+                   {{"TeachersCompaniesMasterId", static_cast<long long>(employee)},
+                    {"TeachersCompaniesCompanyId", static_cast<long long>(company)}});
+        std::vector<Page> pages;
+        {
+            reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
+            provider.SetPageLayout(std::make_unique<RecordingLayout>(pages));
+            outcome = provider.Main(707, QStringLiteral("Αποχώρηση"),
+                                    reports::EmployeeSelectionOfLinks({link, link}), 0, 2,
+                                    reports::EmptyFilters());
+        }
+        ASSERT_EQ(pages.size(), 2u) << c.what << Text(host.messages);
+        const QStringList lines = Joined(pages.front());
+        EXPECT_EQ(lines.size(), 37) << c.what;
+        EXPECT_EQ(Joined(pages.back()), lines) << c.what;
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(lines.contains(expected)) << c.what << "\n"
+                                                  << expected.toStdString() << "\n"
+                                                  << Text(lines);
+    }
+    context().CurrentCompanyId = current;
+}
+
 // --- All four --------------------------------------------------------------------------------
 
 TEST_F(ContractDocumentsTest, EachContractOnItsOwnPages)
