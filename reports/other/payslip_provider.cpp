@@ -31,10 +31,10 @@ struct FixedDocument {
     void (*build)(DocumentContext &);
 };
 const FixedDocument kDocuments[] = {
-    {700, CacheContractTerms700},       {701, CacheTermsDelivery701},
-    {702, CacheHiringAnnouncement702},  {705, CachePartTimeContract705},
-    {704, CacheEmployerCertificate704}, {707, CacheNextPage_707},
-    {kPayslipCode, CachePayslip710},
+    {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
+    {702, CacheHiringAnnouncement702}, {704, CacheEmployerCertificate704},
+    {705, CachePartTimeContract705},   {707, CacheNextPage_707},
+    {709, CacheNextPage_709},          {kPayslipCode, CachePayslip710},
 };
 
 const FixedDocument *DocumentOf(int code)

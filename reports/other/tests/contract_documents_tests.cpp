@@ -740,8 +740,59 @@ TEST_F(ContractDocumentsTest, NoticeOfVoluntaryDeparture)
     context().CurrentCompanyId = current;
 }
 
+// --- 709 -------------------------------------------------------------------------------------
+
+TEST_F(ContractDocumentsTest, NotificationOfPartTimeContracts)
+{
+    const std::int64_t company =
+        Company({{"Phone2", kNull}, {"TaxOffice", QStringLiteral("Α΄ Αθηνών")}});
+    const std::int64_t a = Contract(Employee({{"SurName", QStringLiteral("Άλφα")}}), company,
+                                    {{"EndDate", QStringLiteral("2025-06-30")}});
+    const std::int64_t b =
+        Contract(Employee({{"SurName", QStringLiteral("Βήτα")}, {"FathersName", kNull}}), company,
+                 {{"StartDate", kNull}});
+    const std::int64_t c = Contract(Employee({{"SurName", QStringLiteral("Γάμμα")}}), company);
+    struct Case {
+        db::Value addressee;
+        const char *line;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Επιθεώρηση Εργασίας Αθηνών"), "D3|Προς: Επιθεώρηση Εργασίας Αθηνών"},
+        {QString(), "D3|Προς:"},
+        {QStringLiteral(" Κ'Ε "), "D3|Προς:  ΚΕ"}, // as typed, without the apostrophe
+    };
+    const QStringList table = {
+        "D5|Α/Α|Επώνυμο|Όνομα|Όνομα Πατρός|Α.Μ. ΙΚΑ|Ειδικότητα|Σύμβαση Εργασίας",
+        "D5|1|Γάμμα|Νίκος|Γιώργος|7654321|Φιλόλογος|01/09/2024 -",
+        "D5|2|Άλφα|Νίκος|Γιώργος|7654321|Φιλόλογος|01/09/2024 - 30/06/2025",
+        "D5|3|Βήτα|Νίκος||7654321|Φιλόλογος|-",
+    };
+    // One provider for all runs: each run numbers from 1 again.
+    std::vector<Page> pages;
+    reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
+    for (const Case &k : cases) {
+        reports::ReportFilters filters = reports::EmptyFilters();
+        filters[2] = k.addressee;
+        provider.SetPageLayout(std::make_unique<RecordingLayout>(pages));
+        ASSERT_EQ(provider.Main(709, QStringLiteral("Γνωστοποίηση"),
+                                reports::ContractSelectionOfRelations({c, a, b}), 0, 2, filters),
+                  reports::RunOutcome::Done);
+        ASSERT_EQ(pages.size(), 1u) << Text(host.messages);
+        const QStringList lines = Joined(pages.front());
+        ASSERT_EQ(lines.size(), 23) << Text(lines);
+        EXPECT_EQ(lines[0], QString::fromUtf8(k.line));
+        EXPECT_EQ(lines[9], QStringLiteral("D1|Τηλέφωνα|: 2101111111 2102222222"));
+        EXPECT_EQ(lines[10], QStringLiteral("D1|Α.Φ.Μ. / Δ.Ο.Υ.|: 099999999 / Α΄ Αθηνών"));
+        EXPECT_EQ(Text(lines.mid(14, 4)), Text(table));
+        EXPECT_EQ(lines[19], QStringLiteral("D2|κατ εφαρμογή των διατάξεων του Ν. 2639/98 (ΦΕΚ 205 "
+                                            "/ τ.Α. / 02/09/1998))"));
+        EXPECT_EQ(lines[22], QStringLiteral("D2|ΚΑΤΑΘΕΤΗ - ΕΡΓΟΔΟΤΗ"));
+    }
+}
+
 // --- All four --------------------------------------------------------------------------------
 
+// A page per contract; the certificate and the notification one page for them all.
 TEST_F(ContractDocumentsTest, EachContractOnItsOwnPages)
 {
     const std::int64_t employee = Employee();
@@ -750,17 +801,21 @@ TEST_F(ContractDocumentsTest, EachContractOnItsOwnPages)
     const std::int64_t second = Contract(employee, company, {{"PayWay", 1}});
     const struct {
         int code;
+        std::size_t pages;
         std::size_t lines;
-    } cases[] = {{700, 51}, {701, 32}, {702, 55}, {705, 56}};
+    } cases[] = {{700, 2, 51}, {701, 2, 32}, {702, 2, 55},
+                 {705, 2, 56}, {704, 1, 22}, {709, 1, 22}};
     for (const auto &c : cases) {
         const std::vector<Page> pages = Run(c.code, {first, second});
-        ASSERT_EQ(pages.size(), 2u) << c.code << Text(host.messages);
+        ASSERT_EQ(pages.size(), c.pages) << c.code << Text(host.messages);
         for (const Page &page : pages)
             EXPECT_EQ(page.size(), c.lines) << c.code;
     }
     EXPECT_TRUE(host.messages.isEmpty()) << Text(host.messages);
-    EXPECT_EQ(Run(700, {}).size(), 0u);
-    EXPECT_EQ(outcome, reports::RunOutcome::NoRows);
+    for (const int code : {700, 704, 709}) {
+        EXPECT_EQ(Run(code, {}).size(), 0u);
+        EXPECT_EQ(outcome, reports::RunOutcome::NoRows);
+    }
 }
 
 TEST_F(ContractDocumentsTest, AnnouncementsIntoOnePdf)
