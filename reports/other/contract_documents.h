@@ -9,12 +9,12 @@
 
 // The papers of a hire, one page per selected contract: the announcement of the contract's terms
 // (700), the proof of its delivery (701), the hiring announcement to the employment office (702,
-// landscape) and the terms of a part-time or fixed-term contract (705); and the papers of an
-// end: the employer certificate of ended fixed-term contracts (704, one for the selection) and
-// the notice of voluntary departure (707, one per employee) and the notification of part-time
-// contracts (709, one for the selection). Each reads the current
-// row (a contract with its employee, company link and company; see ContractColumns) and, for the
-// timetable, the contract's rows; none writes to the database.
+// landscape) and the terms of a part-time or fixed-term contract (705). The papers of an end:
+// the employer certificate of ended fixed-term contracts (704, one for the selection), the notice
+// of voluntary departure (707, one per employee), the notice of dismissal (708) and the
+// notification of part-time contracts (709, one for the selection). Each reads the current row
+// (a contract with its employee, company link and company; see ContractColumns) and its own
+// lookups; none writes to the database.
 namespace reports {
 
 // The columns every contract-document row carries, under the names the builders read
@@ -40,6 +40,8 @@ void CachePartTimeContract705(DocumentContext &document);
 void CacheEmployerCertificate704(DocumentContext &document);
 // The notice of voluntary departure of the current employee, the employer the current company.
 void CacheNextPage_707(DocumentContext &document);
+// The notice of dismissal of the current contract.
+void CacheNextPage_708(DocumentContext &document);
 // The notification of the whole selection's part-time contracts, numbered on from mSerialNo;
 // filter slot 2 is the addressee. Leaves the rows on the last one.
 void CacheNextPage_709(DocumentContext &document);

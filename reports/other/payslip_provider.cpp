@@ -34,7 +34,8 @@ const FixedDocument kDocuments[] = {
     {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
     {702, CacheHiringAnnouncement702}, {704, CacheEmployerCertificate704},
     {705, CachePartTimeContract705},   {707, CacheNextPage_707},
-    {709, CacheNextPage_709},          {kPayslipCode, CachePayslip710},
+    {708, CacheNextPage_708},          {709, CacheNextPage_709},
+    {kPayslipCode, CachePayslip710},
 };
 
 const FixedDocument *DocumentOf(int code)

@@ -45,9 +45,9 @@ enum class RunOutcome {
     Failed,  // the user was told why
 };
 
-// The provider of the fixed documents (the payslip 710, the contract documents 700, 701, 702,
-// 704, 705, 707 and 709): one document per row (704 and 709 one of them all), each on pages of
-// its own.
+// The provider of the fixed documents (the payslip 710, the contract documents 700 to 702, 704,
+// 705 and 707 to 709): one document per row (704 and 709 one of them all), each on pages of its
+// own.
 class PayslipProvider : public report::ReportProvider {
 public:
     // `dataDir` holds the report scripts (reports/<number>.txt).
@@ -113,7 +113,7 @@ struct ReportRequest {
     ReportFilters filters = EmptyFilters();
 };
 
-// Whether this folder runs the report `code` (700, 701, 702, 704, 705, 707, 709, 710).
+// Whether this folder runs the report `code` (700 to 702, 704, 705, 707 to 710).
 bool RunsReport(int code);
 // Runs a report of this folder for the report window, with the installation's scripts.
 RunOutcome RunReport(shell::WorkingContext &context, report::ReportHost &host,

@@ -740,6 +740,73 @@ TEST_F(ContractDocumentsTest, NoticeOfVoluntaryDeparture)
     context().CurrentCompanyId = current;
 }
 
+// --- 708 -------------------------------------------------------------------------------------
+
+TEST_F(ContractDocumentsTest, NoticeOfDismissal)
+{
+    const auto underscored = [](const QString &label) {
+        return label + QString(255 - label.size(), QLatin1Char('_'));
+    };
+    const QString surname = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ") + QString(48, QLatin1Char(' '));
+    struct Case {
+        const char *what;
+        Fields company;
+        Fields employee;
+        QStringList expected; // lines on the page, after their key
+    };
+    const Case cases[] = {
+        {"everything stored",
+         {{"CompanyIKAAddress", QStringLiteral("Σταδίου")},
+          {"CompanyIKAAddrNumber", QStringLiteral("10")},
+          {"CompanyIKAZipCode", QStringLiteral("10564")},
+          {"IKANo", QStringLiteral("ab12")}},
+         {{"FamilyStatus", QStringLiteral("Έγγαμος/η")}},
+         {"D1|Προς τ_____ Μισθωτό της επιχείρησής μας:   ΝΙΚΟΣ", "D1|" + surname + " του   ΓΙΩΡΓΟΣ",
+          "D1|" + QStringLiteral("Δ/νση κατοικίας   ΟΔΟΣ 1").leftJustified(90, QLatin1Char(' ')) +
+              " Τ.Κ.  11111",
+          "D1|1) Επωνυμία ΦΡΟΝΤΙΣΤΗΡΙΟ ΟΑΛΦΑ",
+          "D1|" + QStringLiteral("3) Διεύθυνση ΣΤΑΔΙΟΥ  10").leftJustified(90, QLatin1Char(' ')) +
+              " Ταχ.Κωδ.  10564",
+          "D1|4) Ονοματεπώνυμο εκπροσώπου ΚΩΣΤΑΣ ΑΛΦΑΣ",
+          "D1|5) Αριθ. βιβλ. αγοράς ενσήμων (εργοδότη) ab12",
+          "D1|2) Επάγγελμα, επακριβώς προσδιορισμένο (β): ΦΙΛΟΛΟΓΟΣ", "D1|3) Ηλικία: 44 ΕΤΩΝ",
+          "D1|4) Οικογενειακή Κατάσταση: ΕΓΓΑΜΟΣ/Η"}},
+        {"nothing stored",
+         {{"CompanyIKAZipCode", kNull}, {"Responsible", kNull}, {"IKANo", QStringLiteral("  ")}},
+         {{"FathersName", kNull},
+          {"DateOfBirth", kNull},
+          {"Speciality", QStringLiteral(" ")},
+          {"FamilyStatus", kNull}},
+         {"D1|" + surname + " του",
+          "D1|" + QStringLiteral("3) Διεύθυνση").leftJustified(90, QLatin1Char(' ')) +
+              " Ταχ.Κωδ.  _____",
+          "D1|" + underscored("4) Ονοματεπώνυμο εκπροσώπου "),
+          "D1|" + underscored("5) Αριθ. βιβλ. αγοράς ενσήμων (εργοδότη) "),
+          "D1|" + underscored("2) Επάγγελμα, επακριβώς προσδιορισμένο (β): "),
+          "D1|" + underscored("3) Ηλικία: "), "D1|" + underscored("4) Οικογενειακή Κατάσταση: ")}},
+        {"blanks stored, born in the working year",
+         {{"CompanyIKAZipCode", QStringLiteral(" ")}, {"Responsible", QStringLiteral(" ")}},
+         {{"DateOfBirth", QStringLiteral("2024-01-01")}, {"SurName", QString(300, QChar(u'ά'))}},
+         {"D1|" + QString(255, QChar(u'Α')), "D1|4) Ονοματεπώνυμο εκπροσώπου",
+          "D1|" + underscored("3) Ηλικία: ")}},
+    };
+    const QDate workDate = context().WorkDate;
+    context().WorkDate = QDate(2024, 1, 10);
+    for (const Case &c : cases) {
+        const QStringList lines =
+            Joined(RunOne(708, Contract(Employee(c.employee), Company(c.company))));
+        EXPECT_EQ(lines.size(), 48) << c.what;
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(lines.contains(expected)) << c.what << "\n"
+                                                  << expected.toStdString() << "\n"
+                                                  << Text(lines);
+        EXPECT_EQ(lines[2], QStringLiteral("D1|Τ") + QString(254, QLatin1Char('_')));
+        EXPECT_EQ(lines.last(), QStringLiteral("D4|(γ) Επί μεταβολών η χρονολογία της τελευταίας "
+                                               "πρόσληψης.|(Υπογραφή - Σφραγίδα)"));
+    }
+    context().WorkDate = workDate;
+}
+
 // --- 709 -------------------------------------------------------------------------------------
 
 TEST_F(ContractDocumentsTest, NotificationOfPartTimeContracts)
@@ -803,8 +870,8 @@ TEST_F(ContractDocumentsTest, EachContractOnItsOwnPages)
         int code;
         std::size_t pages;
         std::size_t lines;
-    } cases[] = {{700, 2, 51}, {701, 2, 32}, {702, 2, 55},
-                 {705, 2, 56}, {704, 1, 22}, {709, 1, 22}};
+    } cases[] = {{700, 2, 51}, {701, 2, 32}, {702, 2, 55}, {705, 2, 56},
+                 {708, 2, 48}, {704, 1, 22}, {709, 1, 22}};
     for (const auto &c : cases) {
         const std::vector<Page> pages = Run(c.code, {first, second});
         ASSERT_EQ(pages.size(), c.pages) << c.code << Text(host.messages);
@@ -889,7 +956,9 @@ TEST_F(ContractDocumentsWindowTest, PreviewScreenshot)
     const struct {
         int code;
         const char *name;
-    } cases[] = {{700, "contract_terms_700_preview"}, {702, "hiring_announcement_702_preview"}};
+    } cases[] = {{700, "contract_terms_700_preview"},
+                 {702, "hiring_announcement_702_preview"},
+                 {708, "dismissal_notice_708_preview"}};
     for (const auto &c : cases) {
         reports::PayslipProvider provider(context, mdi.ReportHost(),
                                           QStringLiteral(RAVELT_DATA_DIR));
