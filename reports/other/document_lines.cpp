@@ -85,6 +85,15 @@ void AppendDocumentLine(DocumentContext &document, const QString &key,
     document.mPageFull = full ? -1 : 0;
 }
 
+void AppendTexts(DocumentContext &document, const QString &key, const QStringList &columns,
+                 const QStringList &texts)
+{
+    std::vector<DocumentCell> cells;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        cells.push_back({columns[i], db::Value(texts.value(i))});
+    AppendDocumentLine(document, key, cells);
+}
+
 QString FieldText(const db::Value &value)
 {
     switch (value.type()) {

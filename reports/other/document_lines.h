@@ -4,6 +4,7 @@
 #include "platform/db/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct DocumentCell {
 // No cells print the line empty.
 void AppendDocumentLine(DocumentContext &document, const QString &key,
                         const std::vector<DocumentCell> &cells);
+
+// Appends one line of `key` whose cells are all texts: `columns` and `texts` pair up in order.
+void AppendTexts(DocumentContext &document, const QString &key, const QStringList &columns,
+                 const QStringList &texts);
 
 // The literal a cell is sent as: a text trimmed, without apostrophes and line breaks ("' '" when
 // empty); a number with "." for decimals; a date as the engine reads dates.

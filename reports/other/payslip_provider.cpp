@@ -6,6 +6,7 @@
 #include "platform/report/report_host.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
+#include "reports/other/contract_documents.h"
 #include "reports/other/payslip.h"
 #include "reports/window/report_catalogue.h"
 #include "shell/first_run.h"
@@ -22,8 +23,28 @@ namespace {
 
 const QString kNoRowsText =
     QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
-constexpr int kPayslipScript = 710;
 constexpr int kCommonScript = 50;
+
+// The fixed documents of this folder: each report code's script and builder.
+struct FixedDocument {
+    int code;
+    void (*build)(DocumentContext &);
+};
+const FixedDocument kDocuments[] = {
+    {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
+    {702, CacheHiringAnnouncement702}, {704, CacheEmployerCertificate704},
+    {705, CachePartTimeContract705},   {707, CacheNextPage_707},
+    {708, CacheNextPage_708},          {709, CacheNextPage_709},
+    {kPayslipCode, CachePayslip710},
+};
+
+const FixedDocument *DocumentOf(int code)
+{
+    for (const FixedDocument &document : kDocuments)
+        if (document.code == code)
+            return &document;
+    return nullptr;
+}
 
 QString Joins()
 {
@@ -167,9 +188,9 @@ PayslipProvider::~PayslipProvider()
     RptTerminate();
 }
 
-QString PayslipProvider::CacheName()
+QString PayslipProvider::CacheName(int code)
 {
-    return SetupPrefix(kPayslipCode) + QString::number(kPayslipCode);
+    return SetupPrefix(code) + QString::number(code);
 }
 
 void PayslipProvider::SetPageLayout(std::unique_ptr<report::PageLayout> layout)
@@ -193,16 +214,20 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
         return RunOutcome::Failed;
     };
 
+    const FixedDocument *document = DocumentOf(pScriptCode);
+    if (!document)
+        return fail(QStringLiteral("Η εκτύπωση %1 δεν υπάρχει.").arg(pScriptCode));
+    build_ = document->build;
     QString script;
     QString common;
     try {
-        script = report::ReportScriptText(kPayslipScript, dataDir_);
+        script = report::ReportScriptText(document->code, dataDir_);
         common = report::ReportScriptText(kCommonScript, dataDir_);
     } catch (const report::Error &error) {
         return fail(error.text());
     }
-    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, CacheName(), context_.DbFolder,
-                             context_.CurrentUserId))
+    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, CacheName(pScriptCode),
+                             context_.DbFolder, context_.CurrentUserId))
         return RunOutcome::Failed;
     switch (pAction) {
     case 1:
@@ -254,9 +279,9 @@ void PayslipProvider::CacheNextPage()
     if (engine.StopRequested())
         return;
     document_.mPageFull = engine.ResetPage() ? -1 : 0;
-    // Each payslip ends its page; the order by contract needs no break of its own.
+    // Each document ends its page; the order by contract needs no break of its own.
     while (!mRst->Eof() && document_.mPageFull == 0) {
-        CachePayslip710(document_);
+        build_(document_);
         document_.mPageFull = -1;
         engine.NewPage();
         mRst->MoveNext();
@@ -314,7 +339,7 @@ RunOutcome PrintPayslipsToPdf(shell::WorkingContext &context, report::ReportHost
 
 bool RunsReport(int code)
 {
-    return code == kPayslipCode;
+    return DocumentOf(code) != nullptr;
 }
 
 RunOutcome RunReport(shell::WorkingContext &context, report::ReportHost &host,

@@ -45,7 +45,9 @@ enum class RunOutcome {
     Failed,  // the user was told why
 };
 
-// The provider of the payslip: one document per row, each on pages of its own.
+// The provider of the fixed documents (the payslip 710, the contract documents 700 to 702, 704,
+// 705 and 707 to 709): one document per row (704 and 709 one of them all), each on pages of its
+// own.
 class PayslipProvider : public report::ReportProvider {
 public:
     // `dataDir` holds the report scripts (reports/<number>.txt).
@@ -64,8 +66,8 @@ public:
     void RptRestart() override;
     void RptTerminate() override;
 
-    // The engine's cache name of the report: its print set-ups and printer are stored under it.
-    static QString CacheName();
+    // The engine's cache name of a report: its print set-ups and printer are stored under it.
+    static QString CacheName(int code = kPayslipCode);
 
     // For tests: lay pages out with `layout` instead of the real page layout.
     void SetPageLayout(std::unique_ptr<report::PageLayout> layout);
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<db::Recordset> mRst;
     std::unique_ptr<report::PageLayout> testLayout_;
     DocumentContext document_;
+    void (*build_)(DocumentContext &) = nullptr;
 };
 
 // Slots 2, 4, 6 and 7 of the payslip as the report window offers them.
@@ -110,7 +113,7 @@ struct ReportRequest {
     ReportFilters filters = EmptyFilters();
 };
 
-// Whether this folder runs the report `code` (710).
+// Whether this folder runs the report `code` (700 to 702, 704, 705, 707 to 710).
 bool RunsReport(int code);
 // Runs a report of this folder for the report window, with the installation's scripts.
 RunOutcome RunReport(shell::WorkingContext &context, report::ReportHost &host,
