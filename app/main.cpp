@@ -1,3 +1,4 @@
+#include "app/report_runs.h"
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
 #include "maintenance/maintenance_windows.h"
@@ -6,7 +7,6 @@
 #include "pay/inputs/hours_loans_windows.h"
 #include "pay/window/windows.h"
 #include "people/windows.h"
-#include "reports/window/windows.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
         paywindow::RegisterPayWindows,
-        reports::RegisterReportWindows,
+        app::RegisterReportRuns,
         organisation::RegisterOrganisationWindows,
         payinputs::RegisterHoursAndLoansWindows,
     });

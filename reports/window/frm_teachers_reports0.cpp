@@ -841,6 +841,48 @@ QString frmTeachersReports0::FixBrowseSql(bool pScript)
     return selection.sql;
 }
 
+namespace {
+
+// A date input's date, else its text as typed.
+QVariant DateSlot(const shell::DateBox *box)
+{
+    if (!box)
+        return QString();
+    if (const std::optional<QDate> date = box->Date())
+        return *date;
+    return box->text();
+}
+
+} // namespace
+
+FileExportCall frmTeachersReports0::FileExportSlots(int code, const QString &reportText,
+                                                    const QString &sql) const
+{
+    FileExportCall call{code, reportText, sql, {}};
+    call.filters.fill(QString());
+    auto &slot = call.filters;
+    if (code == 200 && reportText == QLatin1String("WTO")) {
+        slot[1] = DateSlot(f_.mhWTOFrom);
+        slot[2] = DateSlot(f_.mhWTOTo);
+    } else if (code == 200 && reportText == QLatin1String("WTOW")) {
+        slot[1] = DateSlot(f_.mhWtowFrom);
+        slot[2] = DateSlot(f_.mhWtowTo);
+    } else if (code == 200 && reportText == QLatin1String("WSC")) {
+        slot[1] = DateSlot(f_.mhWSCDate);
+        if (cmbBranch->currentIndex() > 0)
+            slot[2] = cmbBranch->currentText();
+    } else if (code == 517 && reportText == QLatin1String("WTOHoliday")) {
+        slot[1] = f_.cmbPayTermFrom->currentData();
+        slot[2] = f_.mhYearFrom->value();
+        if (auto *correction = findChild<QCheckBox *>(QStringLiteral("chkWTOHolidayCor")))
+            slot[3] = correction->isChecked() ? 1 : 0;
+        if (auto *protocol = findChild<QLineEdit *>(QStringLiteral("tbWTOHolidayProtocol")))
+            slot[4] = protocol->text();
+        slot[5] = DateSlot(findChild<shell::DateBox *>(QStringLiteral("mhWTOHolidayProtocolDate")));
+    }
+    return call;
+}
+
 void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
                                     const QString &reportText)
 {
@@ -854,8 +896,16 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     }
     const int code = wRptCode;
     // The file exports of these reports are runs of their own.
-    if (action == kFile && (code == 404 || code == 510 ||
-                            ((code == 200 || code == 517) && !reportText.isEmpty()))) {
+    // The annual-leave declaration asks its own question and builds its own statement first.
+    const bool registryFile = (code == 200 && !reportText.isEmpty()) ||
+                              (code == 517 && reportText == QLatin1String("WTOHoliday"));
+    if (action == kFile && registryFile) {
+        const FileExport &fileExport = providers_.FileExports();
+        if (!fileExport || !fileExport(context_, messages_, FileExportSlots(code, reportText, sql)))
+            messages_.Info(windowTitle(), notYet);
+        return;
+    }
+    if (action == kFile && (code == 404 || code == 510 || (code == 517 && !reportText.isEmpty()))) {
         messages_.Info(windowTitle(), notYet);
         return;
     }

@@ -58,6 +58,8 @@ public:
     QString FixBrowseSql(bool pScript);
     // Runs the opened report: 2 screen, 3 printer, 6 file, 7 print parameters, 8 print details.
     void RunReport(int action, const QString &pdfPrinterName, const QString &reportText);
+    // The filter slots the file command hands to a labour-registry export.
+    FileExportCall FileExportSlots(int code, const QString &reportText, const QString &sql) const;
     // Shows (false) or closes (true) the additional-filter panel of the opened report.
     void ShowOtherFilters(bool hide);
     // The date the file options of 200 start from; today unless a test sets another clock.

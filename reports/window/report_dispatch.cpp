@@ -16,6 +16,12 @@ ReportProviders &ReportProviders::Register(ProviderKind kind, Factory factory)
     return *this;
 }
 
+ReportProviders &ReportProviders::RegisterFileExport(FileExport fileExport)
+{
+    fileExport_ = std::move(fileExport);
+    return *this;
+}
+
 bool ReportProviders::Has(ProviderKind kind) const
 {
     return factories_.count(kind) > 0;

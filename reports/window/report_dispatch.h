@@ -69,10 +69,25 @@ struct ProviderServices {
     QWidget *window = nullptr;
 };
 
+// A file export the file command runs instead of a provider: the labour-registry files of the
+// contract listing (200) and the pay book (517), named by the report text.
+struct FileExportCall {
+    int code = 0;
+    QString reportText;
+    QString sql;
+    std::array<QVariant, 11> filters;
+};
+// True when it served the call; it tells the clerk the outcome itself.
+using FileExport = std::function<bool(shell::WorkingContext &, shell::MessageService &,
+                                      const FileExportCall &)>;
+
 // The providers by kind; a kind without one offers nothing yet.
 class ReportProviders {
 public:
     using Factory = std::function<std::unique_ptr<ReportRunner>(const ProviderServices &)>;
+
+    ReportProviders &RegisterFileExport(FileExport fileExport);
+    const FileExport &FileExports() const { return fileExport_; }
 
     ReportProviders &Register(ProviderKind kind, Factory factory);
     bool Has(ProviderKind kind) const;
@@ -80,6 +95,7 @@ public:
 
 private:
     std::map<ProviderKind, Factory> factories_;
+    FileExport fileExport_;
 };
 
 // The codes whose run has landed; every other code is not offered yet.

@@ -2,19 +2,25 @@
 #include "reports/window/frm_teachers_reports0.h"
 #include "reports/window/report_dispatch.h"
 #include "reports/window/windows.h"
+#include "shell/date_box.h"
 #include "shell/window_registry.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/mdi_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -248,6 +254,12 @@ protected:
                                    ++recorder.made;
                                    return std::make_unique<RecordingRunner>(recorder);
                                });
+            providers.RegisterFileExport([this](shell::WorkingContext &,
+                                                shell::MessageService &,
+                                                const reports::FileExportCall &call) {
+                exports.push_back(call);
+                return true;
+            });
             reports::RegisterReportWindows(windows, providers);
             Open(std::move(windows));
             mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
@@ -285,6 +297,7 @@ protected:
     }
 
     Recorder recorder;
+    std::vector<reports::FileExportCall> exports;
     db::Database *setups = nullptr;
 };
 
@@ -403,6 +416,62 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
     }
     EXPECT_EQ(recorder.made, 0);
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// The file command of the contract listing and the pay book hands the chosen labour-registry
+// export its filter slots instead of running a provider.
+TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
+{
+    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
+    struct Case {
+        int code;
+        const char *option;
+        const char *text;
+        std::vector<std::pair<int, QVariant>> slots;
+        bool notOffered;
+    };
+    const QDate from(2024, 9, 1);
+    const QDate to(2024, 9, 7);
+    const Case cases[] = {
+        {200, "obXML_0", "E3", {}, false},
+        {200, "obXML_4", "WTO", {{1, from}, {2, to}}, false},
+        {200, "obXML_3", "WTOW", {{1, from}, {2, to}}, false},
+        {200, "obXML_2", "WSC", {{1, from}}, false},
+        {517, "ob517XML_2", "WTOHoliday", {{2, 2024}, {3, 1}, {4, QStringLiteral("4711")}}, false},
+        {517, "ob517XML_1", "EA", {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        reports::frmTeachersReports0 *window = OpenCode(c.code);
+        for (const char *name : {"mhWTOFrom", "mhWtowFrom", "mhWSCDate"})
+            Find<shell::DateBox>(window, QString::fromLatin1(name))->SetDate(from);
+        for (const char *name : {"mhWTOTo", "mhWtowTo"})
+            Find<shell::DateBox>(window, QString::fromLatin1(name))->SetDate(to);
+        Find<QSpinBox>(window, QStringLiteral("mhYearFrom"))->setValue(2024);
+        Find<QCheckBox>(window, QStringLiteral("chkWTOHolidayCor"))->setChecked(true);
+        Find<QLineEdit>(window, QStringLiteral("tbWTOHolidayProtocol"))
+            ->setText(QStringLiteral("4711"));
+        Find<QRadioButton>(window, QString::fromLatin1(c.option))->setChecked(true);
+        exports.clear();
+        answers.Clear();
+        Click(window, QStringLiteral("cmdFile"));
+        if (c.notOffered) {
+            EXPECT_TRUE(exports.empty());
+            ASSERT_EQ(answers.messages().size(), 1u);
+            EXPECT_EQ(answers.messages()[0].text, notYet);
+            continue;
+        }
+        ASSERT_EQ(exports.size(), 1u);
+        const reports::FileExportCall &call = exports[0];
+        EXPECT_EQ(call.code, c.code);
+        EXPECT_EQ(call.reportText, QString::fromLatin1(c.text));
+        EXPECT_FALSE(call.sql.trimmed().isEmpty());
+        for (const auto &[slot, value] : c.slots)
+            EXPECT_EQ(call.filters[slot], value) << slot;
+        EXPECT_EQ(call.filters[0], QVariant(QString()));
+        EXPECT_TRUE(answers.messages().empty());
+    }
+    EXPECT_EQ(recorder.made, 0);
 }
 
 } // namespace

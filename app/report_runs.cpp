@@ -1,0 +1,24 @@
+#include "app/report_runs.h"
+
+#include "files/registry/registry_commands.h"
+#include "reports/window/report_dispatch.h"
+#include "reports/window/windows.h"
+
+#include <QVariantList>
+
+namespace app {
+
+void RegisterReportRuns(shell::WindowRegistry &registry)
+{
+    reports::ReportProviders providers;
+    providers.RegisterFileExport([](shell::WorkingContext &context,
+                                    shell::MessageService &messages,
+                                    const reports::FileExportCall &call) {
+        return registry::RunRegistryFileExport(
+            context, messages, call.code, call.reportText, call.sql,
+            QVariantList(call.filters.begin(), call.filters.end()));
+    });
+    reports::RegisterReportWindows(registry, providers);
+}
+
+} // namespace app
