@@ -1,6 +1,7 @@
 #include "app/report_runs.h"
 
 #include "files/registry/registry_commands.h"
+#include "reports/general/window_runner.h"
 #include "reports/window/report_dispatch.h"
 #include "reports/window/windows.h"
 
@@ -11,6 +12,7 @@ namespace app {
 void RegisterReportRuns(shell::WindowRegistry &registry)
 {
     reports::ReportProviders providers;
+    providers.Register(reports::ProviderKind::General, reports::MakeGeneralRunner);
     providers.RegisterFileExport([](shell::WorkingContext &context,
                                     shell::MessageService &messages,
                                     const reports::FileExportCall &call) {

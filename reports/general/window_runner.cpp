@@ -1,0 +1,43 @@
+#include "reports/general/window_runner.h"
+
+#include "reports/general/provider_engine.h"
+#include "reports/general/rpt_teachers_general.h"
+#include "shell/first_run.h"
+#include "shell/working_context.h"
+
+#include <QVariantList>
+
+namespace reports {
+namespace {
+
+class GeneralRunner : public ReportRunner {
+public:
+    explicit GeneralRunner(const ProviderServices &services)
+        : provider_(ProviderContext{
+              services.context.AppDatabase, services.messages, shell::InstallDataDir(),
+              services.context.DbFolder, services.context.CurrentCompanyId,
+              services.context.CurrentUserId,
+              [&host = services.host] { return MakeProviderEngine(host); }, {}})
+    {
+    }
+
+    void Main(const ReportCall &call) override
+    {
+        provider_.Main(call.scriptCode, call.scriptTitle, call.sql, call.order, call.action,
+                       call.rptResId, call.rpt,
+                       QVariantList(call.filters.begin(), call.filters.end()));
+    }
+    void RptTerminate() override { provider_.RptTerminate(); }
+
+private:
+    cls_RptTeachersGeneral provider_;
+};
+
+} // namespace
+
+std::unique_ptr<ReportRunner> MakeGeneralRunner(const ProviderServices &services)
+{
+    return std::make_unique<GeneralRunner>(services);
+}
+
+} // namespace reports
