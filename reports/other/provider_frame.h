@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "reports/other/payslip_provider.h"
+
+#include <QString>
+#include <memory>
+
+namespace report {
+class ReportHost;
+}
+
+// What the providers of the special reports and declaration forms share: the cache name, the
+// opening of the report's rows and the one message of an empty selection.
+namespace reports {
+
+// "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...".
+QString NoRowsText();
+
+// The cache name of a run: the provider's prefix and the report code ("rTAPD720").
+QString ProviderCacheName(const QString &prefix, int scriptCode);
+
+// Opens the report's rows into `rst`. An empty selection tells the user so (information, the
+// title as caption); a SELECT the database refuses shows its error under the title. Either way
+// `rst` is left empty and the result is false.
+bool OpenReportData(db::Database &database, report::ReportHost &host, const QString &title,
+                    const ReportSelection &selection, std::unique_ptr<db::Recordset> &rst);
+
+// The first `count` slots of the launcher's filters, each as it was; the others empty texts.
+ReportFilters CopyFilterSlots(const ReportFilters &filters, int count);
+
+} // namespace reports
