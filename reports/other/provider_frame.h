@@ -7,8 +7,9 @@
 #include <memory>
 
 namespace report {
+class ReportEngine;
 class ReportHost;
-}
+} // namespace report
 
 // What the providers of the special reports and declaration forms share: the cache name, the
 // opening of the report's rows and the one message of an empty selection.
@@ -28,5 +29,13 @@ bool OpenReportData(db::Database &database, report::ReportHost &host, const QStr
 
 // The first `count` slots of the launcher's filters, each as it was; the others empty texts.
 ReportFilters CopyFilterSlots(const ReportFilters &filters, int count);
+
+// The page-header lines of the report from the current company's row: PH2 and PH3 always, PH4
+// and PH5 hidden when empty; with allCompanyLines also PH6 to PH25 (no PH19), each hidden when
+// empty. PH50 takes the title, PH52 the period text (PH51 hidden with hidePeriodTitle, PH53
+// hidden). A missing company row leaves the company lines as the script has them.
+void FillPageHeaders(report::ReportEngine &engine, db::Database &database, int companyId,
+                     const QString &title, const QString &periodText, bool allCompanyLines,
+                     bool hidePeriodTitle);
 
 } // namespace reports
