@@ -1,11 +1,17 @@
 #include "payslip_fixture.h"
 
+#include "platform/report/report_preview.h"
 #include "platform/report/setups.h"
+#include "shell/main_window.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 #include "platform/settings/settings.h"
 #include "reports/other/declaration_paper.h"
 #include "reports/other/provider_frame.h"
 
+#include <QMdiSubWindow>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace payslipstest {
@@ -194,6 +200,72 @@ TEST_F(DeclarationPaperTest, PrintedToPdf)
         << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("ότι από 5/3/2016, δεν απασχολείται")))
         << pages[1].toStdString();
+}
+
+} // namespace payslipstest
+
+namespace payslipstest {
+
+// A stop in the engine's progress box ends the run with nothing shown.
+TEST_F(DeclarationPaperTest, StoppedRunShowsNothing)
+{
+    std::vector<std::int64_t> ids;
+    for (int term : {5, 14})
+        for (int n = 0; n < 5; ++n)
+            ids.push_back(PayOf(n, term));
+    host.stopAtPages = 1;
+    reports::cls_RptTeachersAPD provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
+    provider.Main(reports::kDeclarationPaperCode, QStringLiteral("Α.Π.Δ."),
+                  reports::DeclarationSelectionOfPays(ids), 0, 2, reports::EmptyFilters());
+    EXPECT_TRUE(host.windows.empty());
+}
+
+class DeclarationWindowTest : public shelltest::MdiTest {};
+
+// The declaration previewed ("Οθόνη") among the main window's windows.
+TEST_F(DeclarationWindowTest, PreviewScreenshot)
+{
+    synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
+    school.StoreMonthlyPays(5);
+    context.CurrentCompanyId = int(school.company);
+    context.WorkDate = QDate(2024, 5, 31);
+    db().Execute(QStringLiteral("UPDATE Companies SET IKANo = '0123456', "
+                                "CompanyIKACode = '060', CompanyIKADescription = 'ΑΘΗΝΩΝ', "
+                                "CompanyIKAAddress = 'Πανεπιστημίου', CompanyIKAAddrNumber = '10', "
+                                "CompanyIKAZipCode = '10671', CompanyIKAArea = 'Αθήνα' "
+                                "WHERE Id = ?"),
+                 {static_cast<long long>(school.company)});
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET TBranch = '0000', TKAD = '8532', "
+                                "TSpecialityCode = '233000', TCoverPackCode = '0101'"));
+    shell::frmMdi &mdi = Open();
+    mdi.resize(1100, 900);
+    std::vector<std::int64_t> ids;
+    for (const synthetic::Contract &contract : school.contracts)
+        ids.push_back(db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay WHERE "
+                                                 "PayTeacherRelationId = ?"),
+                                  {static_cast<long long>(contract.id)})
+                          .toInt());
+    reports::ReportFilters filters = reports::EmptyFilters();
+    filters[0] = 1;
+    filters[1] = 5;
+    filters[2] = 2024;
+    filters[3] = 1;
+    reports::cls_RptTeachersAPD provider(context, mdi.ReportHost(), QStringLiteral(RAVELT_DATA_DIR));
+    ASSERT_EQ(provider.Main(reports::kDeclarationPaperCode,
+                            QStringLiteral("Αναλυτική Περιοδική Δήλωση"),
+                            reports::DeclarationSelectionOfPays(ids), 0, 2, filters),
+              reports::RunOutcome::Done);
+    auto *preview = mdi.findChild<report::frmReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Pages().PageCount(), 2);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
+        frame->showMaximized();
+    if (!fixtures::GrabWindow(&mdi, QStringLiteral("declaration_preview")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
+        if (bar->orientation() == Qt::Vertical)
+            bar->setValue(bar->maximum() / 2);
+    EXPECT_TRUE(fixtures::GrabWindow(&mdi, QStringLiteral("declaration_preview_middle")));
 }
 
 } // namespace payslipstest
