@@ -1,0 +1,320 @@
+#include "reports/other/declaration_rows.h"
+
+#include "common/money.h"
+#include "common/texts.h"
+#include "common/values.h"
+#include "pay/engine/coverage_package.h"
+#include "pay/engine/employment_subsidy.h"
+#include "pay/engine/stored_pay_readers.h"
+#include "reports/other/document_lines.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace reports {
+
+namespace {
+
+bool TermIn(int term, std::initializer_list<int> terms)
+{
+    for (const int t : terms)
+        if (t == term)
+            return true;
+    return false;
+}
+
+// A column as stored, "" for no value.
+QString Stored(const db::Recordset &pay, const char *name)
+{
+    return FieldText(pay.Field(QLatin1String(name)));
+}
+
+QString DateOrEmpty(const db::Value &value)
+{
+    return DateText(value);
+}
+
+bool SameMonth(const db::Value &value, int month, int year)
+{
+    const std::optional<QDate> date = DateValue(value);
+    return date && date->month() == month && date->year() == year;
+}
+
+// Another pay of the person in the same term and year, on a contract of another subsidy
+// category: such a period is not one contract's, so no dates are declared.
+bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay)
+{
+    const db::Value category = database.Scalar(
+        QStringLiteral("SELECT TeachersRelations.SupportOAEDCategory FROM TeachersPay INNER JOIN "
+                       "TeachersRelations ON TeachersRelations.Id = "
+                       "TeachersPay.PayTeacherRelationId WHERE TeachersPay.PayId = ?"),
+        {pay.Field(QStringLiteral("PayId"))});
+    return database
+               .Scalar(QStringLiteral(
+                           "SELECT COUNT(*) FROM TeachersPay INNER JOIN TeachersRelations ON "
+                           "TeachersRelations.Id = TeachersPay.PayTeacherRelationId WHERE "
+                           "TeachersPay.PayMasterId = ? AND TeachersPay.PayTermId = ? AND "
+                           "TeachersPay.PayYear = ? AND TeachersPay.PayId <> ? AND "
+                           "COALESCE(TeachersPay.PaySchools_ID, 0) = 0 AND "
+                           "COALESCE(TeachersRelations.SupportOAEDCategory, 0) <> ?"),
+                       {pay.Field(QStringLiteral("PayMasterId")),
+                        pay.Field(QStringLiteral("PayTermId")), pay.Field(QStringLiteral("PayYear")),
+                        pay.Field(QStringLiteral("PayId")),
+                        NumericValue(category).value_or(0)})
+               .toInt() > 0;
+}
+
+QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fixedAmount)
+{
+    if ((term >= 1 && term <= 12) || TermIn(term, {34, 35, 42}))
+        return fixedAmount ? QStringLiteral("13") : QStringLiteral("01");
+    switch (term) {
+    case 13: return QStringLiteral("04");
+    case 14: return QStringLiteral("03");
+    case 15: return QStringLiteral("05");
+    case 18: return QStringLiteral("11");
+    case 19: return QStringLiteral("09");
+    case 22: return QStringLiteral("08");
+    case 23: return QStringLiteral("10");
+    case 32: return QStringLiteral("17");
+    case 38: return QStringLiteral("18");
+    case 40: return year >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
+    case 41: return QStringLiteral("116");
+    default: break;
+    }
+    Q_UNUSED(pay);
+    return QStringLiteral("14");
+}
+
+double Amount(const db::Value &value)
+{
+    return NumericValue(value).value_or(0);
+}
+
+} // namespace
+
+QString DeclarationSelectFrom()
+{
+    return QStringLiteral(
+        "SELECT TeachersPay.PayId AS PayId, TeachersPay.PayMasterId AS PayMasterId, "
+        "TeachersPay.PayTermId AS PayTermId, TeachersPay.PayMonth AS PayMonth, "
+        "TeachersPay.PayYear AS PayYear, TeachersPay.PayAbsentStartDate AS PayAbsentStartDate, "
+        "TeachersPay.PayAbsentEndDate AS PayAbsentEndDate, "
+        "TeachersPay.PaySundayWorked AS PaySundayWorked, TeachersPay.PayIkaDays AS PayIkaDays, "
+        "TeachersPay.PayObligationIKADays AS PayObligationIKADays, "
+        "TeachersPay.PayDayAmnt AS PayDayAmnt, TeachersPay.PayTotalBaseAmnt AS PayTotalBaseAmnt, "
+        "TeachersPay.PayConstAmnt AS PayConstAmnt, "
+        "TeachersPay.PayClientSupportAmnt AS PayClientSupportAmnt, "
+        "TeachersRelations.RelationId AS RelationId, TeachersRelations.StartDate AS StartDate, "
+        "TeachersRelations.EndDate AS EndDate, TeachersRelations.PayWay AS PayWay, "
+        "TeachersRelations.TBranch AS TBranch, TeachersRelations.TKAD AS TKAD, "
+        "TeachersRelations.TFullTime AS TFullTime, "
+        "TeachersRelations.TAllWorkDays AS TAllWorkDays, "
+        "TeachersRelations.TSpecialityCode AS TSpecialityCode, "
+        "TeachersRelations.TSpecialInsurance AS TSpecialInsurance, "
+        "TeachersRelations.TCoverPackCode AS TCoverPackCode, "
+        "TeachersRelations.MasterSupportPrc AS MasterSupportPrc, "
+        "TeachersRelations.SupportProgramType AS SupportProgramType, "
+        "TeachersRelations.SupportOAEDCategory AS SupportOAEDCategory, "
+        "TeachersRelations.SupportFromDate AS SupportFromDate, "
+        "TeachersRelations.SupportToDate AS SupportToDate, "
+        "TeachersRelations.SupportIsForBaseAmnt AS SupportIsForBaseAmnt, "
+        "TeachersRelations.HasMaxLimit AS HasMaxLimit, TeachersRelations.MaxLimit AS MaxLimit, "
+        "TeachersMaster.IKANumber AS IKANumber, TeachersMaster.AMKA AS AMKA, "
+        "TeachersMaster.SurName AS SurName, TeachersMaster.Name AS Name, "
+        "TeachersMaster.FathersName AS FathersName, TeachersMaster.MothersName AS MothersName, "
+        "TeachersMaster.DateOfBirth AS DateOfBirth, TeachersMaster.TaxNo AS TaxNo, "
+        "Companies.IKANo AS IKANo, RelationsPayIKAAmnts.ConstIKA AS ConstIKA, "
+        "RelationsPayIKAAmnts.ConstIKAAmnt AS ConstIKAAmnt"
+        " FROM TeachersPay"
+        " INNER JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId"
+        " INNER JOIN TeachersMaster ON TeachersMaster.Id = TeachersPay.PayMasterId"
+        " INNER JOIN Companies ON Companies.Id = TeachersRelations.CompanyId"
+        " LEFT JOIN RelationsPayIKAAmnts ON RelationsPayIKAAmnts.id = (SELECT c.id FROM "
+        "RelationsPayIKAAmnts AS c WHERE c.Relations_ID = TeachersRelations.RelationId AND "
+        "c.Expired = 0 ORDER BY c.ValidFrom DESC, c.id DESC LIMIT 1)");
+}
+
+QString DeclarationOrderBy()
+{
+    return QStringLiteral(
+        " ORDER BY TeachersPay.PayMonth, TeachersMaster.SurName COLLATE GREEK, "
+        "TeachersMaster.Name COLLATE GREEK, TeachersMaster.FathersName COLLATE GREEK, "
+        "Companies.Id, TeachersPay.PayTermId, TeachersRelations.Id");
+}
+
+QString MonthContributionCodes(db::Database &database, int payMonth, int payYear)
+{
+    return pay::IkaContributionCodes(database, payMonth, payYear, false, false, db::Value(0), 0,
+                                     0, true);
+}
+
+bool IsDeclaredPay(db::Database &database, const db::Recordset &pay)
+{
+    const QString codes = MonthContributionCodes(database, int(pay.Field(QStringLiteral("PayMonth")).toInt()),
+                                                 int(pay.Field(QStringLiteral("PayYear")).toInt()));
+    if (!pay::HasDeductionAmounts(database, pay.Field(QStringLiteral("RelationId")).toInt(), codes,
+                                  pay.Field(QStringLiteral("PayId")).toInt()))
+        return false;
+    const int term = int(pay.Field(QStringLiteral("PayTermId")).toInt());
+    if (TermIn(term, {16, 17, 20, 21, 24, 37}))
+        return false;
+    return !(term == 36 && pay.Field(QStringLiteral("PayYear")).toInt() < 2017);
+}
+
+QString SubsidisedEarningsType(const QString &type)
+{
+    static const std::array<std::pair<const char *, const char *>, 14> kSubsidised = {{
+        {"001", "901"}, {"003", "902"}, {"004", "903"}, {"005", "904"}, {"006", "905"},
+        {"007", "906"}, {"008", "907"}, {"009", "908"}, {"010", "909"}, {"011", "910"},
+        {"012", "911"}, {"013", "912"}, {"014", "913"}, {"016", "914"},
+    }};
+    for (const auto &[from, to] : kSubsidised)
+        if (type == QLatin1String(from))
+            return QString::fromLatin1(to);
+    return type;
+}
+
+DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
+                            DeclarationTotals &totals)
+{
+    DeclarationRow row;
+    row.fill(db::Value(QString()));
+    const auto field = [&](const char *name) { return pay.Field(QLatin1String(name)); };
+    const std::int64_t payId = field("PayId").toInt();
+    const int term = int(field("PayTermId").toInt());
+    const int month = int(field("PayMonth").toInt());
+    const int year = int(field("PayYear").toInt());
+    const QString coverPack = Stored(pay, "TCoverPackCode");
+
+    // Identity.
+    row[0] = Stored(pay, "TBranch") + QStringLiteral(" / ") + Stored(pay, "TKAD");
+    row[1] = PadLeft(Stored(pay, "IKANumber").left(9), 9, QStringLiteral("0"));
+    row[2] = Stored(pay, "AMKA");
+    row[3] = Stored(pay, "SurName");
+    row[4] = Stored(pay, "Name");
+    row[5] = Stored(pay, "FathersName");
+    row[6] = Stored(pay, "MothersName");
+    row[7] = DateOrEmpty(field("DateOfBirth"));
+    row[8] = Stored(pay, "TaxNo");
+
+    // Full time and working days belong to the periods of work, not to bonuses and leave.
+    if (!TermIn(term, {13, 14, 15, 18, 19, 23, 32, 33, 34, 40, 41})) {
+        const auto yesNo = [](const db::Value &v) {
+            return v.toBool() ? QStringLiteral("Ναι") : QStringLiteral("Όχι");
+        };
+        row[9] = yesNo(field("TFullTime"));
+        row[10] = yesNo(field("TAllWorkDays"));
+    }
+    row[11] = Stored(pay, "PaySundayWorked");
+    row[12] = Stored(pay, "TSpecialityCode");
+    row[13] = Stored(pay, "TSpecialInsurance");
+    row[14] = coverPack;
+    row[15] = Stored(pay, "PayMonth") + QStringLiteral(" / ") + Stored(pay, "PayYear");
+
+    // Insurance period.
+    if (TermIn(term, {19, 22, 23, 32, 36, 38})) {
+        row[16] = DateOrEmpty(field("PayAbsentStartDate"));
+        row[17] = DateOrEmpty(field("PayAbsentEndDate"));
+    } else if (!TermIn(term, {13, 14, 15, 33, 34, 40, 41})) {
+        if (!OtherCategoryPayExists(database, pay)) {
+            if (SameMonth(field("StartDate"), month, year))
+                row[16] = DateOrEmpty(field("StartDate"));
+            if (SameMonth(field("EndDate"), month, year))
+                row[17] = DateOrEmpty(field("EndDate"));
+            if (coverPack == QLatin1String("1720") && month == 2 && year == 2014) {
+                row[16] = QStringLiteral("17/09/2013");
+                row[17] = QStringLiteral("28/02/2014");
+            }
+        }
+    }
+
+    // Earnings type and days.
+    const bool fixedAmount =
+        (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0) ||
+        Amount(field("PayConstAmnt")) > 0;
+    QString type = FirstEarningsType(pay, term, year, fixedAmount);
+    if (type == QLatin1String("13") && term != 42)
+        row[9] = QString();
+    static const QStringList kNoDays = {
+        QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
+        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("14"),
+        QStringLiteral("17"), QStringLiteral("19"), QStringLiteral("116"), QStringLiteral("123")};
+    if (!kNoDays.contains(type))
+        row[19] = DivideRound(field("PayIkaDays"), db::Value(1));
+    if (coverPack == QLatin1String("1720")) {
+        type = QStringLiteral("98");
+        row[19] = QString();
+    }
+    if (field("PayWay").toInt() == 2)
+        row[20] = field("PayDayAmnt");
+    if (coverPack == QLatin1String("071") || coverPack == QLatin1String("1110") ||
+        coverPack == QLatin1String("1111")) {
+        if (coverPack == QLatin1String("071")) {
+            type = QStringLiteral("194");
+        } else {
+            type = QStringLiteral("94");
+            row[19] = QString();
+        }
+        if (row[16].toString().trimmed().isEmpty() && row[17].toString().trimmed().isEmpty()) {
+            const QDate first(year, month, 1);
+            row[16] = DateText(first);
+            row[17] = DateText(first.addMonths(1).addDays(-1));
+        }
+    }
+
+    // Contributions and insured earnings.
+    const QString codes = MonthContributionCodes(database, month, year);
+    totals.RowEmployerContribution = 0;
+    totals.RowEmployeeContribution = 0;
+    pay::DeductionTotalsByCodes(database, payId, codes, totals.RowEmployerContribution,
+                                totals.RowEmployeeContribution);
+    totals.NonInsurableAmount = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
+                                                     pay::LoadPayOutsOfPay(database, payId), codes);
+    double earnings = 0;
+    if (Amount(field("PayConstAmnt")) > 0)
+        earnings = Amount(field("PayConstAmnt"));
+    else if (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0)
+        earnings = Amount(field("ConstIKAAmnt"));
+    else if (!field("PayTotalBaseAmnt").isNull())
+        earnings = ComputeDouble(Amount(field("PayTotalBaseAmnt")), QStringLiteral("-"),
+                                 totals.NonInsurableAmount);
+    const double employee = totals.RowEmployeeContribution;
+    const double employer = totals.RowEmployerContribution;
+    const double total = ComputeDouble(employee, QStringLiteral("+"), employer);
+    const double clientSupport = Amount(field("PayClientSupportAmnt"));
+    row[21] = earnings;
+    row[22] = employee;
+    row[23] = employer;
+    row[24] = total;
+    row[25] = clientSupport;
+
+    double employerSubsidy = 0;
+    if (total > 0) {
+        const double percent = Amount(field("MasterSupportPrc"));
+        row[26] = percent;
+        if (percent > 0) {
+            double percentCopy = percent;
+            employerSubsidy = pay::ComputeSupportAmount(database, pay, earnings, employer,
+                                                        employee, percentCopy, false);
+        }
+        // The fund's own subsidy lines add as they are.
+        employerSubsidy += std::fabs(pay::ContributionTotalByCodes(database, payId,
+                                                                   QStringLiteral("#F19")));
+        row[27] = employerSubsidy;
+        row[28] = ComputeDouble(ComputeDouble(total, QStringLiteral("-"), employerSubsidy),
+                                QStringLiteral("-"), clientSupport);
+    } else {
+        row[26] = 0.0;
+        row[27] = 0.0;
+        row[28] = 0.0;
+    }
+
+    type = PadLeft(type, 3, QStringLiteral("0"));
+    if (field("SupportProgramType").toInt() == 1 && employerSubsidy > 0)
+        type = SubsidisedEarningsType(type);
+    row[18] = type;
+    return row;
+}
+
+} // namespace reports

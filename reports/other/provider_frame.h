@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "reports/other/payslip_provider.h"
+
+#include <QString>
+#include <memory>
+
+namespace report {
+class ReportEngine;
+class ReportHost;
+} // namespace report
+
+// What the providers of the special reports and declaration forms share: the cache name, the
+// opening of the report's rows and the one message of an empty selection.
+namespace reports {
+
+// "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...".
+QString NoRowsText();
+
+// The cache name of a run: the provider's prefix and the report code ("rTAPD720").
+QString ProviderCacheName(const QString &prefix, int scriptCode);
+
+// Opens the report's rows into `rst`. An empty selection tells the user so (information, the
+// title as caption); a SELECT the database refuses shows its error under the title. Either way
+// `rst` is left empty and the result is false.
+bool OpenReportData(db::Database &database, report::ReportHost &host, const QString &title,
+                    const ReportSelection &selection, std::unique_ptr<db::Recordset> &rst);
+
+// The first `count` slots of the launcher's filters, each as it was; the others empty texts.
+ReportFilters CopyFilterSlots(const ReportFilters &filters, int count);
+
+// The page-header lines of the report from the current company's row: PH2 and PH3 always, PH4
+// and PH5 hidden when empty; with allCompanyLines also PH6 to PH25 (no PH19), each hidden when
+// empty. PH50 takes the title, PH52 the period text (PH51 hidden with hidePeriodTitle, PH53
+// hidden). A missing company row leaves the company lines as the script has them.
+void FillPageHeaders(report::ReportEngine &engine, db::Database &database, int companyId,
+                     const QString &title, const QString &periodText, bool allCompanyLines,
+                     bool hidePeriodTitle);
+
+} // namespace reports
