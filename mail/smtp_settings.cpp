@@ -14,7 +14,7 @@ namespace {
 
 const QString kPasswordKey = QStringLiteral("SMTP/Password");
 
-QString TextOf(const db::Value &value)
+QString SettingText(const db::Value &value)
 {
     return value.isNull() ? QString() : value.toString();
 }
@@ -42,18 +42,18 @@ bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)
     if (row.Eof())
         return false;
     SmtpServer &server = settings.server;
-    server.host = TextOf(row["SMTPServer"]).trimmed();
-    settings.from = TextOf(row["emailFrom"]).trimmed();
-    settings.fromDisplayName = TextOf(row["emailFromDisplayName"]);
+    server.host = SettingText(row["SMTPServer"]).trimmed();
+    settings.from = SettingText(row["emailFrom"]).trimmed();
+    settings.fromDisplayName = SettingText(row["emailFromDisplayName"]);
     server.port = row["SMTPServerPort"].isNull() ? 25 : int(row["SMTPServerPort"].toInt());
     server.implicitTls = server.port == 465;
     server.timeoutSeconds =
         row["SMTPConnectTimeout"].isNull() ? 60 : int(row["SMTPConnectTimeout"].toInt());
     settings.sendCopies = !row["emailSendCopies"].isNull() && row["emailSendCopies"].toInt() != 0;
-    settings.bcc = settings.sendCopies ? TextOf(row["emailBcc"]).trimmed() : QString();
+    settings.bcc = settings.sendCopies ? SettingText(row["emailBcc"]).trimmed() : QString();
     server.authenticate =
         !row["SMTPServerAuthenticate"].isNull() && row["SMTPServerAuthenticate"].toInt() != 0;
-    server.userName = server.authenticate ? TextOf(row["SMTPServerUsername"]) : QString();
+    server.userName = server.authenticate ? SettingText(row["SMTPServerUsername"]) : QString();
     server.password =
         server.authenticate
             ? QSettings(SmtpSecretsFile(), QSettings::IniFormat).value(kPasswordKey).toString()

@@ -59,7 +59,7 @@ void Show(std::initializer_list<QWidget *> widgets, bool shown)
         widget->setVisible(shown);
 }
 
-bool In(int code, std::initializer_list<int> codes)
+bool CodeIn(int code, std::initializer_list<int> codes)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -265,8 +265,8 @@ void frmTeachersReports0::SetPayPanelOfCode(bool hide)
 {
     const int code = wRptCode;
     const bool annual = code == 517 && ob517XML[1]->isChecked();
-    const bool toRow = In(code, {504, 505, 510, 517, 520, 508, 509, 722});
-    const bool extraRow = !In(code, {404, 508, 509, 722});
+    const bool toRow = CodeIn(code, {504, 505, 510, 517, 520, 508, 509, 722});
+    const bool extraRow = !CodeIn(code, {404, 508, 509, 722});
     Show({Child<QWidget>(payPanel_, "lbPayTermTo"), f_.cmbPayTermTo, f_.mhYearTo}, toRow);
     Show({f_.lbViewExtra, f_.cmbViewExtra}, extraRow);
     f_.cmbPayTermFrom->setEnabled(true);
@@ -293,7 +293,7 @@ void frmTeachersReports0::SetPayPanelOfCode(bool hide)
     Show({Child<QWidget>(payPanel_, "fcSystemPayOut"), f_.chkPerTeacher, f_.chkCopyAmnts},
          code == 510);
     Child<QWidget>(payPanel_, "fra517")->setVisible(code == 517);
-    if (In(code, {506, 507, 512}) && !hide)
+    if (CodeIn(code, {506, 507, 512}) && !hide)
         Show({f_.lbPayMonths, f_.cmbPayMonths}, false);
     ViewExtraChosen();
     if (!hide) {
@@ -389,7 +389,7 @@ void frmTeachersReports0::PayTermToChosen()
 
 void frmTeachersReports0::ViewExtraChosen()
 {
-    if (In(wRptCode, {506, 510, 512, 520, 710, 711}) &&
+    if (CodeIn(wRptCode, {506, 510, 512, 520, 710, 711}) &&
         f_.cmbPayTermFrom->currentData().toInt() > 12)
         f_.cmbViewExtra->setCurrentIndex(1);
     f_.lbSelectExtra->setVisible(wRptCode != 517 && f_.cmbViewExtra->currentIndex() == 0 &&

@@ -6,7 +6,7 @@ namespace {
 
 // One slot of a day row: worked hours, their amount per hour and work type; planned hours, their
 // amount and work type.
-struct Slot {
+struct HoursSlot {
     double worked = 0;
     double amount = 0;
     int type = 0;
@@ -16,7 +16,7 @@ struct Slot {
 };
 
 void AddDay(db::Database &database, std::int64_t contract, const QDate &date,
-            const std::vector<Slot> &daySlots)
+            const std::vector<HoursSlot> &daySlots)
 {
     QStringList columns = {"TeacherRelationId", "PayDate", "PayOrderNo", "PayWeek",
                            "PayMonth",          "PayYear", "PayTermId"};
@@ -28,7 +28,7 @@ void AddDay(db::Database &database, std::int64_t contract, const QDate &date,
                          date.year(),
                          date.month()};
     for (int n = 0; n < 5; ++n) {
-        const Slot slot = n < int(daySlots.size()) ? daySlots[std::size_t(n)] : Slot();
+        const HoursSlot slot = n < int(daySlots.size()) ? daySlots[std::size_t(n)] : HoursSlot();
         const QString s = QString::number(n);
         columns << "PayHours" + s << "PayAmnt" + s << "PayTypeId" + s << "PayWorkingHours" + s
                 << "PayWorkingAmnt" + s << "PayWorkingTypeId" + s;

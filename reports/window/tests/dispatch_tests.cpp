@@ -427,7 +427,7 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
         int code;
         const char *option;
         const char *text;
-        std::vector<std::pair<int, QVariant>> slots;
+        std::vector<std::pair<int, QVariant>> values;
         bool notOffered;
     };
     const QDate from(2024, 9, 1);
@@ -466,7 +466,7 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
         EXPECT_EQ(call.code, c.code);
         EXPECT_EQ(call.reportText, QString::fromLatin1(c.text));
         EXPECT_FALSE(call.sql.trimmed().isEmpty());
-        for (const auto &[slot, value] : c.slots)
+        for (const auto &[slot, value] : c.values)
             EXPECT_EQ(call.filters[slot], value) << slot;
         EXPECT_EQ(call.filters[0], QVariant(QString()));
         EXPECT_TRUE(answers.messages().empty());
