@@ -775,7 +775,7 @@ void frmTeachersPay::RefreshGrids()
     tdbgPayAnalyze->resizeColumnToContents(0);
     tdbgPayAnalyze->setColumnWidth(2, 90);
     for (int column = 1; column <= 5; ++column)
-        tdbgPayOutAnalyze->setColumnWidth(column, column == 2 ? 40 : column == 5 ? 52 : 70);
+        tdbgPayOutAnalyze->setColumnWidth(column, column == 2 || column == 5 ? 52 : 70);
     fillingGrids_ = false;
 }
 
