@@ -38,7 +38,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace paywindow {
@@ -269,28 +271,37 @@ QWidget *frmTeachersPay::BuildPayTab()
     days->addWidget(chkIsPregnancy, 2, 4);
 
     tdbgPayAnalyze = Named(new QTableView(tab), QStringLiteral("tdbgPayAnalyze"));
-    payInModel_ = new QStandardItemModel(0, 3, this);
-    payInModel_->setHorizontalHeaderLabels({QStringLiteral("Κωδ."),
-                                            QStringLiteral("Ανάλυση Μικτών Αποδοχών"),
-                                            QStringLiteral("Ποσό")});
+    payInModel_ = new QStandardItemModel(0, 6, this);
+    payInModel_->setHorizontalHeaderLabels(
+        {QStringLiteral("Κωδ."), QStringLiteral("Περιγραφή"), QStringLiteral("Ποσό"),
+         QStringLiteral("RelationPayIn_ID"), QStringLiteral("ID"), QStringLiteral("Παρατηρήσεις")});
     tdbgPayAnalyze->setModel(payInModel_);
-    tdbgPayAnalyze->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tdbgPayAnalyze->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                    QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
     tdbgPayAnalyze->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     tdbgPayAnalyze->verticalHeader()->setDefaultSectionSize(20);
     tdbgPayAnalyze->verticalHeader()->hide();
+    for (int column : {3, 4, 5})
+        tdbgPayAnalyze->setColumnHidden(column, true);
     chkShowComments = Named(new QCheckBox(QStringLiteral("Εμφάνιση Παρατηρήσεων Αμοιβών"), tab),
                             QStringLiteral("chkShowComments"));
 
     fcCompute = Named(new QGroupBox(tab), QStringLiteral("fcCompute"));
     tdbgPayOutAnalyze = Named(new QTableView(fcCompute), QStringLiteral("tdbgPayOutAnalyze"));
-    payOutModel_ = new QStandardItemModel(0, 3, this);
+    payOutModel_ = new QStandardItemModel(0, 7, this);
     payOutModel_->setHorizontalHeaderLabels(
-        {QStringLiteral("Ανάλυση Εισφορών"), QStringLiteral("Εργαζ."), QStringLiteral("Εργοδ.")});
+        {QStringLiteral("Περιγραφή"), QStringLiteral("Ποσό"), QStringLiteral("%"),
+         QStringLiteral("* Ποσό *"), QStringLiteral("Εργοδ."), QStringLiteral("% Εργ."),
+         QStringLiteral("ID")});
     tdbgPayOutAnalyze->setModel(payOutModel_);
-    tdbgPayOutAnalyze->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tdbgPayOutAnalyze->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                       QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed);
     tdbgPayOutAnalyze->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     tdbgPayOutAnalyze->verticalHeader()->setDefaultSectionSize(20);
     tdbgPayOutAnalyze->verticalHeader()->hide();
+    tdbgPayOutAnalyze->setColumnHidden(6, true);
     mhTotalBaseAmnt = Number(fcCompute, QStringLiteral("mhTotalBaseAmnt"));
     mhOutAmnt = Number(fcCompute, QStringLiteral("mhOutAmnt"));
     mhMinusCleanAmnt = Number(fcCompute, QStringLiteral("mhMinusCleanAmnt"));
@@ -368,7 +379,13 @@ QWidget *frmTeachersPay::BuildPayTab()
     mhAbsentStartDate =
         Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentStartDate"));
     mhAbsentEndDate = Named(new shell::DateBox(context_, tab), QStringLiteral("mhAbsentEndDate"));
-    lbHolidayDays = Named(new QLabel(tab), QStringLiteral("lbHolidayDays"));
+    for (shell::DateBox *date : {mhAbsentStartDate, mhAbsentEndDate})
+        date->setMinimumWidth(92);
+    lbHolidayDays = Named(new QLabel(QStringLiteral("[0]"), tab), QStringLiteral("lbHolidayDays"));
+    lbHolidayDays->setToolTip(QStringLiteral("Σύνολο επιλεγμένων ημερών"));
+    picHolidays = Named(new QToolButton(tab), QStringLiteral("picHolidays"));
+    picHolidays->setIcon(picHolidays->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    picHolidays->setFixedSize(24, 22);
     cmdComputeSalary =
         Named(new QPushButton(QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών..."), tab),
               QStringLiteral("cmdComputeSalary"));
@@ -395,10 +412,12 @@ QWidget *frmTeachersPay::BuildPayTab()
     absence->addWidget(lbAbsentStartDate);
     absence->addWidget(mhAbsentStartDate);
     absence->addWidget(mhAbsentEndDate);
+    absence->addWidget(picHolidays);
     absence->addWidget(lbHolidayDays);
     absence->addStretch();
     absence->addWidget(cmdComputeSalary);
     left->addLayout(absence);
+    left->addWidget(BuildLeavePanel(tab));
     auto *right = new QVBoxLayout;
     right->addWidget(fcCompute, 1);
     right->addWidget(fcFinalCompute);
@@ -461,6 +480,7 @@ void frmTeachersPay::WireCommands()
             [this](int) { SchoolSelected(); });
     connect(cmbComputedPay, qOverload<int>(&QComboBox::activated), this,
             [this](int) { ComputedPaySelected(); });
+    WireCorrections();
 }
 
 // --- Working context ----------------------------------------------------------------------------
@@ -713,34 +733,50 @@ QString frmTeachersPay::PaySnapshotText() const
 
 void frmTeachersPay::RefreshGrids()
 {
+    fillingGrids_ = true;
+    const auto money = [](double amount, bool editable) {
+        auto *item = new QStandardItem(regional::FormatNumber(amount, kMoneyFormat));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setEditable(editable);
+        return item;
+    };
+    const auto text = [](const QString &value, bool editable) {
+        auto *item = new QStandardItem(value);
+        item->setEditable(editable);
+        return item;
+    };
+    const auto number = [&](std::int64_t id) { return text(QString::number(id), false); };
+    // Edits follow the card's lock; in the total of a contract with departments the earnings
+    // take none and the deductions only the strike line.
+    const bool unlocked = !mhIKADays->isReadOnly();
+    const bool total = DepartmentTotalShown();
     payInModel_->setRowCount(0);
     for (int row = 0; row <= state_.PayInLastRow && row < pay::kPayInGridRows; ++row) {
         const pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
-        auto *amount = new QStandardItem(regional::FormatNumber(line.Amount, kMoneyFormat));
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        payInModel_->appendRow(
-            {new QStandardItem(line.Code),
-             new QStandardItem(chkShowComments->isChecked() && !line.Comment.isEmpty()
-                                   ? line.Comment
-                                   : line.Description),
-             amount});
+        const bool editable = unlocked && !total;
+        payInModel_->appendRow({text(line.Code, false), text(line.Description, false),
+                                money(line.Amount, editable), number(line.RelationsPayInId),
+                                number(line.TeachersRelationsPayInId),
+                                text(line.Comment, editable)});
     }
     payOutModel_->setRowCount(0);
     for (int row = 0; row < pay::kDeductionLines; ++row) {
         const pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
         if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
             break;
-        auto *employee = new QStandardItem(regional::FormatNumber(
-            ComputeDouble(line.EmployeeAmnt, QStringLiteral("+"), line.ExtraAmnt), kMoneyFormat));
-        auto *employer = new QStandardItem(regional::FormatNumber(line.EmployerAmnt, kMoneyFormat));
-        employee->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        employer->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        payOutModel_->appendRow({new QStandardItem(line.Description), employee, employer});
+        const bool editable = (unlocked || (mPayIsLive && total)) &&
+                              DeductionEditAllowed(total, line.Description);
+        payOutModel_->appendRow(
+            {text(line.Description, false), money(line.EmployeeAmnt, editable),
+             text(QString::number(line.ClientPRC), false), money(line.ExtraAmnt, editable),
+             money(line.EmployerAmnt, editable), text(QString::number(line.MasterPRC), false),
+             number(line.RelationsPayOutId)});
     }
     tdbgPayAnalyze->resizeColumnToContents(0);
     tdbgPayAnalyze->setColumnWidth(2, 90);
-    tdbgPayOutAnalyze->setColumnWidth(1, 70);
-    tdbgPayOutAnalyze->setColumnWidth(2, 70);
+    for (int column = 1; column <= 5; ++column)
+        tdbgPayOutAnalyze->setColumnWidth(column, column == 2 || column == 5 ? 52 : 70);
+    fillingGrids_ = false;
 }
 
 void frmTeachersPay::ShowTaxPercent()
@@ -774,9 +810,11 @@ void frmTeachersPay::ShowPayOnForm()
     lbForYear->setVisible(term == 35);
     mhForYear->setVisible(term == 35);
     mhForYear->SetValue(state_.PayCalcYear > 0 ? state_.PayCalcYear : context_.WorkDate.year());
-    for (QWidget *w : std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays, picHolidays})
         w->setVisible(term == 34);
     if (term == 34) {
+        FillLeaveDayList(state_.PaySuspendFrom, state_.PaySuspendTo);
         lbHolidayDays->setText(
             QLatin1Char('[') +
             QString::number(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1) +
@@ -1296,6 +1334,10 @@ bool frmTeachersPay::PassSaveChecks()
                                          "να ξαναανοίξετε την εφαρμογή."));
         return false;
     }
+    if (term == 34 && !CheckLeaveDays())
+        return false;
+    if (term != 34 && IsPeriodTerm(term) && !CheckLeavePeriod())
+        return false;
     if (term == 34) {
         const int days = int(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1);
         if (ValueOf(mhIKADays) != days &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/engine/pay_state.h"
+#include "pay/window/pay_corrections.h"
 #include "pay/window/pay_flow.h"
 #include "pay/window/pay_store.h"
 
@@ -16,8 +17,11 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QListWidget;
+class QToolButton;
 class QProgressBar;
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -85,7 +89,37 @@ public:
     // Told the percentage after each employee of a batch run, while its progress shows.
     std::function<void(int percent)> batchProgressed;
 
+    // Corrections of the shown pay.
+    void mhIKADays_GotFocus();
+    void mhIKADays_LostFocus();
+    void mhRemovedIkaDays_GotFocus();
+    void mhRemovedIkaDays_LostFocus();
+    void chkRemoveIKADays_Click();
+    void mhWeeklyHours_LostFocus();
+    void TypedDeductionChanged(TypedDeduction which);
+    void TypedDeductionLeft(TypedDeduction which);
+    void UnlockTypedDeduction(TypedDeduction which);
+    void chkIsNotPayed_Click();
+    void chkIsPregnancy_Click();
+    // Stores the shown earnings row and recomputes the rows below it (asking first while the
+    // change is the clerk's); the gross follows.
+    void RecomputeLinesBelow(int row);
+    void RecomputeDeductionsAndShow();
+    void chkShowComments_Click();
+
+    // The absence period and the leave days panel.
+    bool CheckLeavePeriod();
+    bool CheckLeaveType();
+    bool CheckLeaveDays();
+    void FillLeaveDayList(const QDate &start, const QDate &end);
+    void picHolidays_Click();
+    void chkSelStatus_Click();
+    void lstHolidays_Click();
+    void cmdOKHolidays_Click();
+    void cmdCancelHolidays_Click();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -118,6 +152,15 @@ private:
     bool PassSaveChecks();
     void Fail(const QString &location, const std::exception &error);
     void CloseByProgram();
+    void WireCorrections();
+    QWidget *BuildLeavePanel(QWidget *parent);
+    LineInputs Lines() const;
+    bool AskRecompute(const QString &first, const QString &second);
+    bool DepartmentTotalShown() const;
+    void PayInCellChanged(QStandardItem *item);
+    void PayOutCellChanged(QStandardItem *item);
+    void RestoreCell(QStandardItem *item, const QString &text);
+    shell::NumberInput *TypedInput(TypedDeduction which) const;
 
     shell::WorkingContext &context_;
     shell::MessageService &messages_;
@@ -142,6 +185,12 @@ private:
     bool schoolsShown_ = false;
     bool activating_ = false;
     bool emptyListTold_ = false;
+    bool mAskRecompute = false;
+    double mOldIkaDays = 0;
+    double mOldRemovedIkaDays = 0;
+    double mOldFmyAmnt = 0;
+    double mOldEeaAmnt = 0;
+    bool fillingGrids_ = false;
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;
@@ -200,6 +249,13 @@ private:
     shell::DateBox *mhAbsentStartDate = nullptr;
     shell::DateBox *mhAbsentEndDate = nullptr;
     QLabel *lbHolidayDays = nullptr;
+    QToolButton *picHolidays = nullptr;
+    QGroupBox *fraHolidays = nullptr;
+    QCheckBox *chkSelStatus = nullptr;
+    QListWidget *lstHolidays = nullptr;
+    QLabel *lbDaysCount = nullptr;
+    QPushButton *cmdOKHolidays = nullptr;
+    QPushButton *cmdCancelHolidays = nullptr;
     QPushButton *cmdComputeSalary = nullptr;
     QFrame *sspProgress = nullptr;
     QProgressBar *ProgBarBatch = nullptr;

@@ -88,4 +88,7 @@ QDate RestartDate(int priorYear, int priorMonth);
 // A payable of 0 may be stored for these terms.
 bool ZeroPayableAllowed(int payTermId);
 
+// The terms whose pay concerns a period (for term 35 a year) that the save checks.
+bool IsPeriodTerm(int payTermId);
+
 } // namespace paywindow

@@ -1,5 +1,7 @@
 #include "pay_window_fixture.h"
 
+#include "shell/date_box.h"
+
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
@@ -9,6 +11,7 @@
 #include "common/money.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,13 +251,20 @@ TEST_F(PaySave, LeaveDaysThatDifferFromTheInsuredDaysAreAskedAbout)
     ShowPay(payWindow);
     payWindow.cmdEdit_Click();
     ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    // A leave type, a period and one chosen day, so that the leave checks pass.
+    Find<QComboBox>(QStringLiteral("cmbWTOType"))->setCurrentIndex(0);
+    Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"))->SetDate(QDate(2024, 7, 1));
+    Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"))->SetDate(QDate(2024, 7, 3));
+    payWindow.picHolidays_Click();
+    Find<QListWidget>(QStringLiteral("lstHolidays"))->item(1)->setSelected(true);
+    payWindow.cmdOKHolidays_Click();
     answers.Clear();
     answers.Answer(shell::Answer::No);
     payWindow.cmdSave_Click();
-    ASSERT_EQ(answers.messages().size(), 1u);
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_TRUE(answers.messages()[0].text.startsWith(
         QStringLiteral("Προσοχή! Τα ασφαλιστικά ημερομίσθια:[3,00] διαφέρουν από τις "
-                       "επιλεγμένες ημέρες αδείας:[0]")));
+                       "επιλεγμένες ημέρες αδείας:[1]")));
     EXPECT_EQ(payWindow.Mode(), 3);
     EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 500")), 1);
 }

@@ -1,0 +1,489 @@
+// The clerk's corrections of the shown pay: amount inputs, flags and the two line grids.
+#include "pay/window/frm_teachers_pay.h"
+
+#include "common/money.h"
+#include "pay/engine/deductions.h"
+#include "pay/engine/pay_totals.h"
+#include "pay/window/pay_dialogs.h"
+#include "platform/locale/regional.h"
+#include "shell/locale_inputs.h"
+#include "shell/message_service.h"
+#include "shell/working_context.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace paywindow {
+
+namespace {
+
+const QString kMoney = QStringLiteral("#,###,##0.00");
+const QString kCrLf = QStringLiteral("\r\n");
+
+double ValueOf(const shell::NumberInput *input)
+{
+    return input->Value().value_or(0);
+}
+
+bool TermIn(int term, std::initializer_list<int> terms)
+{
+    return std::find(terms.begin(), terms.end(), term) != terms.end();
+}
+
+bool MonthlyTerm(int term)
+{
+    return (term >= 1 && term <= 12) || term == 22 || term == 38;
+}
+
+} // namespace
+
+void frmTeachersPay::WireCorrections()
+{
+    for (QWidget *input : std::initializer_list<QWidget *>{
+             mhIKADays, mhRemovedIkaDays, mhWeeklyHours, mhFMYAmnt, mhEEAAmnt, mhLoanAmnt,
+             mhMinusIKA, mhClientSupportAmnt, mhPayMonth})
+        input->installEventFilter(this);
+    connect(mhFMYAmnt, &QLineEdit::textEdited, this,
+            [this] { TypedDeductionChanged(TypedDeduction::Tax); });
+    connect(mhEEAAmnt, &QLineEdit::textEdited, this,
+            [this] { TypedDeductionChanged(TypedDeduction::Levy); });
+    connect(chkRemoveIKADays, &QCheckBox::clicked, this, [this] { chkRemoveIKADays_Click(); });
+    connect(chkIsPregnancy, &QCheckBox::clicked, this, [this] { chkIsPregnancy_Click(); });
+    connect(chkIsNotPayed, &QCheckBox::toggled, this, [this] { chkIsNotPayed_Click(); });
+    connect(chkShowComments, &QCheckBox::toggled, this, [this] { chkShowComments_Click(); });
+    connect(payInModel_, &QStandardItemModel::itemChanged, this,
+            &frmTeachersPay::PayInCellChanged);
+    connect(payOutModel_, &QStandardItemModel::itemChanged, this,
+            &frmTeachersPay::PayOutCellChanged);
+}
+
+bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        (watched == mhFMYAmnt || watched == mhEEAAmnt)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_U &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                (Qt::ControlModifier | Qt::AltModifier)) {
+            UnlockTypedDeduction(watched == mhFMYAmnt ? TypedDeduction::Tax
+                                                      : TypedDeduction::Levy);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == mhIKADays)
+            mhIKADays_GotFocus();
+        else if (watched == mhRemovedIkaDays)
+            mhRemovedIkaDays_GotFocus();
+        else if (watched == mhWeeklyHours)
+            state_.PayWeeklyHours = ValueOf(mhWeeklyHours);
+        else if (watched == mhFMYAmnt)
+            mOldFmyAmnt = ValueOf(mhFMYAmnt);
+        else if (watched == mhEEAAmnt)
+            mOldEeaAmnt = ValueOf(mhEEAAmnt);
+    } else if (event->type() == QEvent::FocusOut) {
+        // The input shows its value formatted first; the handler reads it afterwards.
+        const bool handled = QWidget::eventFilter(watched, event);
+        auto *input = static_cast<shell::NumberInput *>(watched);
+        QMetaObject::invokeMethod(
+            this,
+            [this, input] {
+                if (input == mhIKADays)
+                    mhIKADays_LostFocus();
+                else if (input == mhRemovedIkaDays)
+                    mhRemovedIkaDays_LostFocus();
+                else if (input == mhWeeklyHours)
+                    mhWeeklyHours_LostFocus();
+                else if (input == mhFMYAmnt)
+                    TypedDeductionLeft(TypedDeduction::Tax);
+                else if (input == mhEEAAmnt)
+                    TypedDeductionLeft(TypedDeduction::Levy);
+                else if (input == mhPayMonth)
+                    state_.PayCalcMonth = int(ValueOf(mhPayMonth));
+                else if (mPayIsLive && input == mhLoanAmnt) {
+                    state_.PayLoanAmnt = ValueOf(mhLoanAmnt);
+                    ShowPayOnForm();
+                } else if (mPayIsLive && input == mhMinusIKA) {
+                    state_.PayMinusIKA = ValueOf(mhMinusIKA);
+                    pay::PayEngine engine = Engine();
+                    pay::ComputeDeductions(engine);
+                    RefreshGrids();
+                    ShowPayOnForm();
+                } else if (mPayIsLive && input == mhClientSupportAmnt) {
+                    state_.PayClientSupportAmnt = ValueOf(mhClientSupportAmnt);
+                    ShowPayOnForm();
+                }
+            },
+            Qt::QueuedConnection);
+        return handled;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+LineInputs frmTeachersPay::Lines() const
+{
+    return {mProgramHours, context_.WorkDate.month(), context_.WorkDate.year(),
+            context_.CurrentPayTermId};
+}
+
+bool frmTeachersPay::AskRecompute(const QString &first, const QString &second)
+{
+    return messages_.Show({shell::MessageIcon::Question, shell::MessageButtons::YesNo, caption_,
+                           first + kCrLf + second, shell::Answer::No}) == shell::Answer::Yes;
+}
+
+bool frmTeachersPay::DepartmentTotalShown() const
+{
+    return cmbSchools->count() > 1 && cmbSchools->currentIndex() == 0;
+}
+
+void frmTeachersPay::RecomputeDeductionsAndShow()
+{
+    pay::PayEngine engine = Engine();
+    pay::ComputeDeductions(engine);
+    RefreshGrids();
+    ShowPayOnForm();
+}
+
+// --- Days and hours ----------------------------------------------------------------------------
+
+void frmTeachersPay::mhIKADays_GotFocus()
+{
+    mAskRecompute = true;
+    mOldIkaDays = ValueOf(mhIKADays);
+}
+
+void frmTeachersPay::mhIKADays_LostFocus()
+{
+    const double days = ValueOf(mhIKADays);
+    const int term = context_.CurrentPayTermId;
+    const auto noRecompute = [&] {
+        state_.PayRealDays = days;
+        state_.PayIkaDays = days;
+        RecomputeDeductionsAndShow();
+    };
+    if (days != mOldIkaDays && MonthlyTerm(term) && state_.PayWayOfRelation != 1) {
+        const bool yes =
+            !mAskRecompute ||
+            AskRecompute(
+                QStringLiteral("Προσοχή! Αλλάξατε τα Ασφαλιστικά Ημερομίσθια. "),
+                QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τα νέα "
+                               "Ασφαλιστικά Ημερομίσθια;"));
+        if (yes) {
+            state_.PayTotalBaseAmnt = 0;
+            state_.PayInRuleId = 0;
+            state_.PayInLineCount = 0;
+            state_.PayRealDays = days;
+            state_.PayIkaDays = days;
+            if (chkRemoveIKADays->isChecked()) {
+                chkRemoveIKADays->setChecked(false);
+                chkRemoveIKADays_Click();
+            }
+            mhRemovedIkaDays->SetValue(days);
+            state_.PayRealHours = ValueOf(mhWeeklyHours);
+            if (state_.PayWayOfRelation != 1 && state_.PayInLastRow >= 0) {
+                pay::PayEngine engine = Engine();
+                if (!state_.PayDaysFromTimetable)
+                    RecomputeBaseLine(engine, Lines());
+                else if (mOldIkaDays > 0)
+                    state_.PayInGridLines[0].Amount = ComputeDouble(
+                        state_.PayInGridLines[0].Amount / mOldIkaDays, QStringLiteral("*"), days);
+            }
+            RecomputeLinesBelow(tdbgPayAnalyze->currentIndex().isValid()
+                                    ? tdbgPayAnalyze->currentIndex().row()
+                                    : 0);
+            RecomputeDeductionsAndShow();
+        } else {
+            noRecompute();
+        }
+    } else if (days != mOldIkaDays && TermIn(term, {15, 16, 33, 34})) {
+        if (AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τα Ασφαλιστικά Ημερομίσθια. "),
+                         QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τα "
+                                        "νέα Ασφαλιστικά Ημερομίσθια;"))) {
+            state_.PayRealDays = days;
+            state_.PayIkaDays = days;
+            state_.PayRealHours = ValueOf(mhWeeklyHours);
+            ScaleLinesByDays(state_, days, mOldIkaDays, ValueOf(mhDailyAmnt));
+            RecomputeDeductionsAndShow();
+        } else {
+            noRecompute();
+        }
+    }
+    state_.PayIkaDays = days;
+}
+
+void frmTeachersPay::mhRemovedIkaDays_GotFocus()
+{
+    mAskRecompute = true;
+    mOldRemovedIkaDays = ValueOf(mhRemovedIkaDays);
+}
+
+void frmTeachersPay::mhRemovedIkaDays_LostFocus()
+{
+    const double removed = ValueOf(mhRemovedIkaDays);
+    const double insured = ValueOf(mhIKADays);
+    if (context_.CurrentPayTermId == 22 && removed != mOldRemovedIkaDays) {
+        const bool yes =
+            !mAskRecompute ||
+            AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τα Πραγματικά Ημερομίσθια Ασθενείας. "),
+                         QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τα "
+                                        "νέα Ασφαλιστικά Ημερομίσθια Ασθενείας;"));
+        state_.PayRealDays = removed;
+        state_.PayIkaDays = removed;
+        if (yes) {
+            state_.PayTotalBaseAmnt = 0;
+            state_.PayInRuleId = 0;
+            state_.PayInLineCount = 0;
+            state_.PayRealHours = ValueOf(mhWeeklyHours);
+            if (state_.PayInLastRow >= 0) {
+                if (chkRemoveIKADays->isChecked() && state_.PayWayOfRelation == 1) {
+                    // No insured days leave the base line as it is.
+                    if (insured != 0)
+                        state_.PayInGridLines[0].Amount = ComputeDouble(
+                            state_.PayInGridLines[0].Amount, QStringLiteral("*"),
+                            removed / insured);
+                } else {
+                    pay::PayEngine engine = Engine();
+                    RecomputeBaseLine(engine, Lines());
+                }
+            }
+            RecomputeLinesBelow(0);
+        }
+        RecomputeDeductionsAndShow();
+    }
+    state_.PayRemovedIkaDays = removed;
+    state_.PayIkaDays = insured;
+}
+
+void frmTeachersPay::chkRemoveIKADays_Click()
+{
+    const bool ticked = chkRemoveIKADays->isChecked();
+    mhRemovedIkaDays->setReadOnly(!ticked);
+    mhRemovedIkaDays_GotFocus();
+    const double insured = ValueOf(mhIKADays);
+    mhRemovedIkaDays->SetValue(ticked ? WaitingDaysRemoved(insured) : insured);
+    state_.PayRemoveIkaDays = ticked;
+    mAskRecompute = false;
+    mhRemovedIkaDays_LostFocus();
+}
+
+void frmTeachersPay::mhWeeklyHours_LostFocus()
+{
+    const int term = context_.CurrentPayTermId;
+    if (!mPayIsLive || !((term >= 1 && term <= 12) || term == 22))
+        return;
+    const double hours = ValueOf(mhWeeklyHours);
+    const double oldHours = state_.PayWeeklyHours;
+    if (hours != oldHours &&
+        AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τις Ώρες Απασχόλησης. "),
+                     QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τις νέες "
+                                    "Ώρες Απασχόλησης;"))) {
+        state_.PayTotalBaseAmnt = 0;
+        state_.PayInRuleId = 0;
+        state_.PayInLineCount = 0;
+        state_.PayRealHours = hours;
+        state_.PayRealDays = ValueOf(mhIKADays);
+        if (state_.PayInLastRow >= 0) {
+            pay::PayInGridLine &base = state_.PayInGridLines[0];
+            if (state_.PayWayOfRelation == 1) {
+                base.Amount = ComputeDouble(hours, QStringLiteral("*"), ValueOf(mhBaseAmnt0));
+            } else if (!state_.PayDaysFromTimetable) {
+                pay::PayEngine engine = Engine();
+                RecomputeBaseLine(engine, Lines());
+            } else if (oldHours > 0) {
+                base.Amount = ComputeDouble(base.Amount / oldHours, QStringLiteral("*"), hours);
+            }
+        }
+        RecomputeLinesBelow(0);
+        state_.PayWeeklyHours = hours;
+        RecomputeDeductionsAndShow();
+    }
+    state_.PayWeeklyHours = hours;
+}
+
+// --- Tax and levy typed by hand ------------------------------------------------------------------
+
+shell::NumberInput *frmTeachersPay::TypedInput(TypedDeduction which) const
+{
+    return which == TypedDeduction::Tax ? mhFMYAmnt : mhEEAAmnt;
+}
+
+void frmTeachersPay::TypedDeductionChanged(TypedDeduction which)
+{
+    const std::optional<double> value = TypedInput(which)->Value();
+    if (mPayIsLive && value)
+        WriteTypedRows(state_, which, *value, TypedRuleIds(context_.AppDatabase, which));
+}
+
+void frmTeachersPay::TypedDeductionLeft(TypedDeduction which)
+{
+    shell::NumberInput *input = TypedInput(which);
+    const double snapshot = which == TypedDeduction::Tax ? mOldFmyAmnt : mOldEeaAmnt;
+    const double value = ValueOf(input);
+    if (!mPayIsLive || value == snapshot)
+        return;
+    pay::PayEngine engine = Engine();
+    if (!ApplyTypedDeduction(engine, which, value, snapshot)) {
+        input->SetValue(snapshot);
+        RefreshGrids();
+        return;
+    }
+    RefreshGrids();
+    ShowPayOnForm();
+}
+
+void frmTeachersPay::UnlockTypedDeduction(TypedDeduction which)
+{
+    if (!mPayIsLive)
+        return;
+    const QString twoBreaks = kCrLf + kCrLf;
+    const QString back =
+        QStringLiteral("για να επιστρέψετε, κλείστε το παράθυρο (χωρίς να εισάγετε κωδικό).");
+    const bool tax = which == TypedDeduction::Tax;
+    const QString prompt =
+        tax ? QStringLiteral("ΠΡΟΣΟΧΗ! Έχετε επιλέξει το ξεκλείδωμα του πεδίου του ΦΜΥ ") +
+                  twoBreaks +
+                  QStringLiteral("για να συνεχίσετε εισάγετε τον σχετικό κωδικό του Χρήστη "
+                                 "Supervisor της εφαρμογής") +
+                  twoBreaks + back
+            : QStringLiteral("ΠΡΟΣΟΧΗ! Έχετε επιλέξει το ξεκλείδωμα του πεδίου της Ειδικής "
+                             "Εισφοράς Αλληλεγγύης") +
+                  twoBreaks +
+                  QStringLiteral("για να συνεχίσετε εισάγετε τον κωδικό ασφαλείας του Χρήστη "
+                                 "Supervisor της εφαρμογής") +
+                  twoBreaks + back;
+    const QString title = tax ? QStringLiteral("Ξεκλείδωμα πεδίου ΦΜΥ")
+                              : QStringLiteral("Ξεκλείδωμα πεδίου Ειδικής Εισφοράς Αλληλεγγύης");
+    if (CheckSupervisorCode(messages_, context_.AppDatabase, prompt, title) !=
+        SupervisorCheck::Passed)
+        return;
+    shell::NumberInput *input = TypedInput(which);
+    input->setReadOnly(false);
+    QPalette palette = input->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Window));
+    input->setPalette(palette);
+}
+
+// --- Flags ---------------------------------------------------------------------------------------
+
+void frmTeachersPay::chkIsNotPayed_Click()
+{
+    const bool ticked = chkIsNotPayed->isChecked();
+    state_.PayIsNotPayed = ticked;
+    QPalette palette = mhFinalAmnt->palette();
+    palette.setColor(QPalette::Text, ticked ? QColor(Qt::red) : QColor(Qt::black));
+    mhFinalAmnt->setPalette(palette);
+    QFont font = mhFinalAmnt->font();
+    font.setStrikeOut(ticked);
+    mhFinalAmnt->setFont(font);
+}
+
+void frmTeachersPay::chkIsPregnancy_Click()
+{
+    state_.PayIsPregnancy = chkIsPregnancy->isChecked();
+    RecomputeDeductionsAndShow();
+}
+
+void frmTeachersPay::chkShowComments_Click()
+{
+    tdbgPayAnalyze->setColumnHidden(5, !chkShowComments->isChecked());
+}
+
+// --- The line grids ------------------------------------------------------------------------------
+
+void frmTeachersPay::RecomputeLinesBelow(int row)
+{
+    if (row < 0 || row > state_.PayInLastRow)
+        return;
+    const bool recompute =
+        row < state_.PayInLastRow &&
+        (!mAskRecompute ||
+         AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε το ποσό κάποιας Αμοιβής."),
+                      QStringLiteral("Θέλετε να ξαναϋπολογιστούν όλες οι Αμοιβές που βρίσκονται "
+                                     "κάτω από αυτήν;")));
+    pay::PayEngine engine = Engine();
+    paywindow::RecomputeLinesBelow(engine, Lines(), row, recompute);
+}
+
+void frmTeachersPay::RestoreCell(QStandardItem *item, const QString &text)
+{
+    fillingGrids_ = true;
+    item->setText(text);
+    fillingGrids_ = false;
+    QApplication::beep();
+}
+
+void frmTeachersPay::PayInCellChanged(QStandardItem *item)
+{
+    const int row = item->row();
+    if (fillingGrids_ || row > state_.PayInLastRow)
+        return;
+    pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
+    if (item->column() == 5) {
+        line.Comment = item->text().left(100);
+        return;
+    }
+    if (item->column() != 2)
+        return;
+    const std::optional<double> typed = ParseAmount(item->text());
+    if (!typed) {
+        RestoreCell(item, regional::FormatNumber(line.Amount, kMoney));
+        return;
+    }
+    const double amount = line.Code.trimmed().isEmpty() ? 0 : ComputeDouble(*typed, QStringLiteral("+"), 0);
+    if (amount != line.Amount) {
+        line.Amount = amount;
+        mAskRecompute = true;
+        RecomputeLinesBelow(row);
+    }
+    // The rest runs once the edit has finished.
+    QMetaObject::invokeMethod(this, [this] { RecomputeDeductionsAndShow(); },
+                              Qt::QueuedConnection);
+}
+
+void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
+{
+    const int row = item->row();
+    if (fillingGrids_ || row >= pay::kDeductionLines)
+        return;
+    pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
+    const int column = item->column();
+    if (column != 1 && column != 3 && column != 4)
+        return;
+    std::optional<double> typed = ParseAmount(item->text());
+    if (column != 4 && (!typed || line.Description.trimmed().isEmpty())) {
+        typed = 0;
+        RestoreCell(item, regional::FormatNumber(0, kMoney));
+    }
+    const double amount = typed.value_or(0);
+    if (column == 4) {
+        line.EmployerAmnt = amount;
+    } else {
+        const double employee = column == 1 ? amount : line.EmployeeAmnt;
+        const double extra = column == 3 ? amount : line.ExtraAmnt;
+        if (!DeductionsWithinGross(state_, row, employee, extra, context_.CurrentPayTermId)) {
+            RestoreCell(item, regional::FormatNumber(column == 1 ? line.EmployeeAmnt
+                                                                 : line.ExtraAmnt,
+                                                     kMoney));
+            return;
+        }
+        line.EmployeeAmnt = employee;
+        line.ExtraAmnt = extra;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pay::PayEngine engine = Engine();
+            RecomputeAfterDeductionEdit(engine, mhEEAAmnt->isVisible());
+            RefreshGrids();
+            ShowPayOnForm();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace paywindow

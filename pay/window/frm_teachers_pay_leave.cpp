@@ -1,0 +1,165 @@
+// The absence period of the shown pay and the leave days panel.
+#include "pay/window/frm_teachers_pay.h"
+
+#include "pay/window/leave_days.h"
+#include "pay/window/pay_rules.h"
+#include "shell/date_box.h"
+#include "shell/locale_inputs.h"
+#include "shell/message_service.h"
+#include "shell/working_context.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace paywindow {
+
+bool IsPeriodTerm(int payTermId)
+{
+    for (int term : {19, 20, 22, 23, 24, 32, 34, 35, 36, 38})
+        if (term == payTermId)
+            return true;
+    return false;
+}
+
+QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
+{
+    fraHolidays = new QGroupBox(QStringLiteral("Ανάλυση Άδειας"), parent);
+    fraHolidays->setObjectName(QStringLiteral("fraHolidays"));
+    chkSelStatus = new QCheckBox(QStringLiteral("Επιλογή/Αποεπιλογή"), fraHolidays);
+    chkSelStatus->setObjectName(QStringLiteral("chkSelStatus"));
+    chkSelStatus->setToolTip(QStringLiteral("Επιλέξτε για επιλογή ή αποεπιλογή όλων"));
+    lstHolidays = new QListWidget(fraHolidays);
+    lstHolidays->setObjectName(QStringLiteral("lstHolidays"));
+    lstHolidays->setSelectionMode(QAbstractItemView::MultiSelection);
+    lbDaysCount = new QLabel(QStringLiteral("Πλήθος ημερών:"), fraHolidays);
+    lbDaysCount->setObjectName(QStringLiteral("lbDaysCount"));
+    cmdOKHolidays = new QPushButton(QStringLiteral("ΟΚ"), fraHolidays);
+    cmdOKHolidays->setObjectName(QStringLiteral("cmdOKHolidays"));
+    cmdCancelHolidays = new QPushButton(QStringLiteral("Ακύρωση"), fraHolidays);
+    cmdCancelHolidays->setObjectName(QStringLiteral("cmdCancelHolidays"));
+    auto *layout = new QGridLayout(fraHolidays);
+    layout->addWidget(chkSelStatus, 0, 0, 1, 2);
+    layout->addWidget(lstHolidays, 1, 0, 1, 2);
+    layout->addWidget(lbDaysCount, 2, 0, 1, 2);
+    layout->addWidget(cmdOKHolidays, 3, 0);
+    layout->addWidget(cmdCancelHolidays, 3, 1);
+    lstHolidays->setMinimumHeight(120);
+    fraHolidays->hide();
+    connect(picHolidays, &QToolButton::clicked, this, [this] { picHolidays_Click(); });
+    connect(chkSelStatus, &QCheckBox::clicked, this, [this] { chkSelStatus_Click(); });
+    connect(lstHolidays, &QListWidget::itemSelectionChanged, this,
+            [this] { lstHolidays_Click(); });
+    connect(cmdOKHolidays, &QPushButton::clicked, this, [this] { cmdOKHolidays_Click(); });
+    connect(cmdCancelHolidays, &QPushButton::clicked, this,
+            [this] { cmdCancelHolidays_Click(); });
+    return fraHolidays;
+}
+
+bool frmTeachersPay::CheckLeavePeriod()
+{
+    const LeaveCheck check =
+        paywindow::CheckLeavePeriod(context_.CurrentPayTermId, mhAbsentStartDate->Date(),
+                                    mhAbsentEndDate->Date(), int(mhForYear->Value().value_or(0)),
+                                    context_.WorkDate.year());
+    if (check.ok)
+        return true;
+    messages_.Warning(caption_, check.text);
+    if (check.focus == LeaveFocus::ForYear)
+        mhForYear->setFocus();
+    else
+        mhAbsentStartDate->setFocus();
+    return false;
+}
+
+bool frmTeachersPay::CheckLeaveType()
+{
+    if (cmbWTOType->currentIndex() >= 0)
+        return true;
+    messages_.Warning(caption_, QStringLiteral("Λανθασμένος Τύπος Άδειας. Παρακαλώ διορθώστε"));
+    cmbWTOType->setFocus();
+    return false;
+}
+
+bool frmTeachersPay::CheckLeaveDays()
+{
+    if (!CheckLeaveType() || !CheckLeavePeriod())
+        return false;
+    if (state_.PayLeaveDates.size() > 1)
+        return true;
+    messages_.Error(caption_,
+                    QStringLiteral("Δεν έχετε επιλέξει τις ημέρες. Παρακαλώ επιλέξτε!\r\n"));
+    picHolidays_Click();
+    return false;
+}
+
+void frmTeachersPay::FillLeaveDayList(const QDate &start, const QDate &end)
+{
+    lstHolidays->clear();
+    if (!start.isValid() || !end.isValid())
+        return;
+    for (int day = start.day(); day <= end.day(); ++day) {
+        const QDate date(start.year(), start.month(), day);
+        if (!date.isValid())
+            break;
+        auto *entry = new QListWidgetItem(LeaveDayEntry(date), lstHolidays);
+        entry->setData(Qt::UserRole, day);
+        const QString text = date.toString(QStringLiteral("dd/MM/yyyy"));
+        for (std::size_t n = 1; n < state_.PayLeaveDates.size(); ++n)
+            if (state_.PayLeaveDates[n].left(10) == text)
+                entry->setSelected(true);
+    }
+    if (lstHolidays->count() > 0)
+        lstHolidays->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void frmTeachersPay::picHolidays_Click()
+{
+    if (!CheckLeavePeriod())
+        return;
+    FillLeaveDayList(mhAbsentStartDate->Date().value_or(QDate()),
+                     mhAbsentEndDate->Date().value_or(QDate()));
+    lstHolidays_Click();
+    fraHolidays->show();
+}
+
+void frmTeachersPay::chkSelStatus_Click()
+{
+    const bool all = chkSelStatus->isChecked();
+    for (int row = 0; row < lstHolidays->count(); ++row)
+        lstHolidays->item(row)->setSelected(all);
+    if (lstHolidays->count() > 0)
+        lstHolidays->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void frmTeachersPay::lstHolidays_Click()
+{
+    lbDaysCount->setText(QStringLiteral("Πλήθος ημερών αδείας:") +
+                         QString::number(lstHolidays->selectedItems().size()));
+}
+
+void frmTeachersPay::cmdOKHolidays_Click()
+{
+    state_.PayLeaveDates.assign(1, QString());
+    for (int row = 0; row < lstHolidays->count(); ++row)
+        if (lstHolidays->item(row)->isSelected())
+            state_.PayLeaveDates.push_back(lstHolidays->item(row)->text().left(10));
+    fraHolidays->hide();
+    lbHolidayDays->setText(QLatin1Char('[') +
+                           QString::number(state_.PayLeaveDates.size() - 1) + QLatin1Char(']'));
+}
+
+void frmTeachersPay::cmdCancelHolidays_Click()
+{
+    // The marks go back to the days of the last OK, which the save stores.
+    fraHolidays->hide();
+    FillLeaveDayList(mhAbsentStartDate->Date().value_or(QDate()),
+                     mhAbsentEndDate->Date().value_or(QDate()));
+}
+
+} // namespace paywindow

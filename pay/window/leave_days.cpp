@@ -1,0 +1,63 @@
+#include "pay/window/leave_days.h"
+
+#include "common/texts.h"
+
+namespace paywindow {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The mus of "Ηµ/νία", "συµπληρώνεται" and "ηµέρα" are micro signs, as the clerks know the text.
+QString Hint()
+{
+    return QStringLiteral("Σε περίπτωση που η περίοδος συνεχίζεται και σε επόμενο μήνα, τότε στο "
+                          "πεδίο (Έως Η\u00B5/νία) συ\u00B5πληρώνεται η τελευταία η\u00B5έρα του "
+                          "τρέχοντος μήνα.");
+}
+
+LeaveCheck Refuse(const QString &text, LeaveFocus focus = LeaveFocus::StartDate)
+{
+    return {false, text, focus};
+}
+
+} // namespace
+
+LeaveCheck CheckLeavePeriod(int payTermId, const std::optional<QDate> &start,
+                            const std::optional<QDate> &end, int forYear, int workYear)
+{
+    const bool oneMonthTerm = payTermId == 22 || payTermId == 34 || payTermId == 38;
+    const QString missing = QStringLiteral("Πρέπει να συμπληρώσετε τις Ημ/νίες Από - Έως");
+    if (payTermId == 35) {
+        if (forYear > 0 && forYear <= workYear)
+            return {};
+        return Refuse(
+            QStringLiteral("Λανθασμένο Έτος που αφορά η μισθοδοσία. Παρακαλώ διορθώστε"),
+            LeaveFocus::ForYear);
+    }
+    if (payTermId != 36 && !start && !end)
+        return Refuse(oneMonthTerm ? missing + kCrLf + kCrLf + Hint() : missing);
+    if (!start || !end) {
+        if (oneMonthTerm)
+            return Refuse(missing + kCrLf + kCrLf + QLatin1Char(' ') + Hint());
+        return {};
+    }
+    if (*end < *start) {
+        const QString text = QStringLiteral(
+            "Λανθασμένες ημ/νίες. Η ημ/νία 'Από' δεν μπορεί να είναι μεταγεννέστερη της ημ/νίας "
+            "'Εώς. Παρακαλώ διορθώστε");
+        return Refuse(payTermId == 22 || payTermId == 38 ? text + kCrLf + kCrLf + Hint() : text);
+    }
+    if (oneMonthTerm && (start->month() != end->month() || start->year() != end->year()))
+        return Refuse(QStringLiteral("Η Περίοδος [από-εώς] πρέπει να ανήκει στον ίδιο μήνα-έτος") +
+                      kCrLf + kCrLf + Hint());
+    return {};
+}
+
+QString LeaveDayEntry(const QDate &day)
+{
+    return day.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\t') + QLatin1Char('[') +
+           DayNames().at(day.dayOfWeek() - 1).left(2) + QLatin1Char(']');
+}
+
+} // namespace paywindow

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// The absence period of a pay and the leave days chosen inside it.
+namespace paywindow {
+
+// Where the clerk corrects a refused period.
+enum class LeaveFocus { None, ForYear, StartDate };
+
+struct LeaveCheck {
+    bool ok = true;
+    QString text;
+    LeaveFocus focus = LeaveFocus::None;
+};
+
+// Whether the period (for term 35 the year it concerns) of a pay of `payTermId` may be saved.
+LeaveCheck CheckLeavePeriod(int payTermId, const std::optional<QDate> &start,
+                            const std::optional<QDate> &end, int forYear, int workYear);
+
+// A day of the leave list: "dd/MM/yyyy", a tab and the first two letters of its weekday.
+QString LeaveDayEntry(const QDate &day);
+
+} // namespace paywindow

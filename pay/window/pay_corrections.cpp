@@ -1,0 +1,281 @@
+#include "pay/window/pay_corrections.h"
+
+#include "common/money.h"
+#include "pay/engine/deductions.h"
+#include "pay/engine/month_hours.h"
+#include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_totals.h"
+#include "pay/engine/stored_pay_readers.h"
+#include "platform/db/database.h"
+#include "platform/locale/regional.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace paywindow {
+
+namespace {
+
+const QString kPlus = QStringLiteral("+");
+const QString kMinus = QStringLiteral("-");
+
+const QString kContractRowsSelect = QStringLiteral(
+    "SELECT SystemPayIn.Code, TeachersRelationsPayIn.ID, TeachersRelationsPayIn.RelationsPayIn_ID, "
+    "TeachersRelationsPayIn.Inactive, TeachersRelationsPayIn.NewAmnt, "
+    "TeachersRelationsPayIn.isWholeAmnt "
+    "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
+    "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
+    "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID ");
+
+pay::ContractPayInRow ContractRow(const db::Recordset &rows)
+{
+    const db::Value newAmnt = rows.Field(4);
+    pay::ContractPayInRow row;
+    row.Code = rows.Field(0).toString().trimmed();
+    row.id = rows.Field(1).toInt();
+    row.RelationsPayIn_Id = rows.Field(2).toInt();
+    row.Inactive = rows.Field(3).toBool();
+    row.HasNewAmnt = !newAmnt.isNull() && !newAmnt.toString().trimmed().isEmpty();
+    row.NewAmnt = newAmnt.toDouble();
+    row.isWholeAmnt = rows.Field(5).toBool();
+    return row;
+}
+
+void ComputeLine(pay::PayEngine &engine, const LineInputs &inputs,
+                 const pay::ContractPayInRow &row, int lineIndex)
+{
+    pay::ComputePayInLine(engine, true, row, engine.state.PayRelationId, inputs.programHours,
+                          inputs.month, inputs.year, inputs.payTermId, lineIndex);
+}
+
+} // namespace
+
+double WaitingDaysRemoved(double ikaDays)
+{
+    if (ikaDays >= 3)
+        return ComputeDouble(ikaDays, kMinus, 1.5);
+    // A half goes to the even number: 0.5 gives 0, 1.5 gives 2.
+    return ComputeDouble(ikaDays, kMinus, std::nearbyint(ikaDays * 0.5));
+}
+
+bool RecomputeBaseLine(pay::PayEngine &engine, const LineInputs &inputs)
+{
+    pay::PayState &state = engine.state;
+    pay::ReadObligationHours(engine.context, state, nullptr, false);
+    if (state.PayInLastRow < 0)
+        return false;
+    db::Recordset rows = engine.db.Query(
+        kContractRowsSelect + QStringLiteral("WHERE TeachersRelationsPayIn.ID = ?"),
+        {db::Value(qlonglong(state.PayInGridLines[0].TeachersRelationsPayInId))});
+    if (rows.Eof())
+        return false;
+    ComputeLine(engine, inputs, ContractRow(rows), 1);
+    state.PayInGridLines[0].Amount =
+        ComputeDouble(state.PayInLineTable[std::size_t(state.PayColumn)][1].Amount, kPlus, 0);
+    return true;
+}
+
+void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int row,
+                         bool recompute)
+{
+    pay::PayState &state = engine.state;
+    if (row < 0 || row > state.PayInLastRow)
+        return;
+    const pay::PayInGridLine &current = state.PayInGridLines[std::size_t(row)];
+    pay::SetPayInLine(state, current.Code, current.Amount, current.RelationsPayInId,
+                      current.TeachersRelationsPayInId, current.Comment, row + 1);
+    if (recompute && row < state.PayInLastRow) {
+        QStringList marks;
+        db::Params ids;
+        for (int r = row + 1; r <= state.PayInLastRow; ++r) {
+            marks << QStringLiteral("?");
+            ids.push_back(
+                db::Value(qlonglong(state.PayInGridLines[std::size_t(r)].TeachersRelationsPayInId)));
+        }
+        state.PayInRuleId = 0;
+        std::vector<pay::ContractPayInRow> contractRows;
+        for (db::Recordset rows = engine.db.Query(
+                 kContractRowsSelect + QStringLiteral("WHERE TeachersRelationsPayIn.ID IN (") +
+                     marks.join(QLatin1Char(',')) +
+                     QStringLiteral(") ORDER BY RelationsPayIn.OrderNo, RelationsPayIn_ID"),
+                 ids);
+             !rows.Eof(); rows.MoveNext())
+            contractRows.push_back(ContractRow(rows));
+        for (const pay::ContractPayInRow &contractRow : contractRows)
+            ComputeLine(engine, inputs, contractRow, -1);
+        const pay::PayInLineColumn &column = state.PayInLineTable[std::size_t(state.PayColumn)];
+        for (int r = row + 1; r <= state.PayInLastRow; ++r) {
+            const pay::PayInLine &line = column[std::size_t(r + 1)];
+            pay::PayInGridLine &grid = state.PayInGridLines[std::size_t(r)];
+            grid.Code = line.Code;
+            grid.Description = engine.db
+                                   .Scalar(QStringLiteral("SELECT Description FROM SystemPayIn "
+                                                          "WHERE Code = ?"),
+                                           {line.Code})
+                                   .toString();
+            grid.Amount = ComputeDouble(line.Amount, kPlus, 0);
+            grid.RelationsPayInId = line.RelationsPayInId;
+            grid.TeachersRelationsPayInId = line.TeachersRelationsPayInId;
+            grid.Comment = line.Text;
+        }
+    }
+    state.PayTotalBaseAmnt = GrossOfRows(state);
+}
+
+double GrossOfRows(const pay::PayState &state)
+{
+    double gross = 0;
+    for (int r = 0; r <= state.PayInLastRow && r < pay::kPayInGridRows; ++r)
+        gross = ComputeDouble(gross, kPlus, state.PayInGridLines[std::size_t(r)].Amount);
+    return gross;
+}
+
+void ScaleLinesByDays(pay::PayState &state, double days, double oldDays, double dailyAmnt)
+{
+    if (state.PayInLastRow < 0)
+        return;
+    if (state.PayWayOfRelation != 0) {
+        state.PayInGridLines[0].Amount = ComputeDouble(days, QStringLiteral("*"), dailyAmnt);
+        state.PayTotalBaseAmnt = state.PayInGridLines[0].Amount;
+        return;
+    }
+    // Without old days there is nothing to scale from; multiplying by the new days would give
+    // a month's lines times the days.
+    if (oldDays == 0) {
+        state.PayTotalBaseAmnt = GrossOfRows(state);
+        return;
+    }
+    for (int r = 0; r <= state.PayInLastRow; ++r) {
+        pay::PayInGridLine &line = state.PayInGridLines[std::size_t(r)];
+        line.Amount = ComputeDouble(days * line.Amount / oldDays, kPlus, 0);
+    }
+    state.PayTotalBaseAmnt = GrossOfRows(state);
+}
+
+QString TypedDeductionText(TypedDeduction which)
+{
+    return which == TypedDeduction::Tax ? QStringLiteral("ΦΜΥ")
+                                        : QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
+}
+
+bool IsTypedRow(const pay::DeductionLine &line, TypedDeduction which,
+                const std::vector<std::int64_t> &ruleIds)
+{
+    return line.Description == TypedDeductionText(which) ||
+           (line.RelationsPayOutId != 0 &&
+            std::find(ruleIds.begin(), ruleIds.end(), line.RelationsPayOutId) != ruleIds.end());
+}
+
+std::vector<std::int64_t> TypedRuleIds(db::Database &database, TypedDeduction which)
+{
+    std::vector<std::int64_t> ids;
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT RelationsPayOut.ID FROM RelationsPayOut INNER JOIN "
+                            "SystemPayOut ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
+                            "WHERE SystemPayOut.Code = ?"),
+             {which == TypedDeduction::Tax ? QStringLiteral("F06") : QStringLiteral("F21")});
+         !rows.Eof(); rows.MoveNext())
+        ids.push_back(rows.Field(0).toInt());
+    return ids;
+}
+
+void WriteTypedRows(pay::PayState &state, TypedDeduction which, double amount,
+                    const std::vector<std::int64_t> &ruleIds)
+{
+    for (pay::DeductionLine &line : state.DeductionLineTable) {
+        if (!IsTypedRow(line, which, ruleIds))
+            continue;
+        line.EmployeeAmnt = amount;
+        if (which == TypedDeduction::Tax)
+            return;
+    }
+}
+
+bool SubtractElige(pay::PayState &state)
+{
+    bool found = false;
+    for (int r = 0; r <= state.PayDeductionLastRow && r < pay::kDeductionLines; ++r) {
+        const pay::DeductionLine &line = state.DeductionLineTable[std::size_t(r)];
+        if (line.Description != QStringLiteral("ΕΛΙΓΕ"))
+            continue;
+        found = true;
+        state.PayTotalAmnt = ComputeDouble(state.PayTotalAmnt, kMinus, line.EmployeeAmnt);
+        state.PayTotalAmnt = ComputeDouble(state.PayTotalAmnt, kMinus, line.ExtraAmnt);
+    }
+    return found;
+}
+
+bool ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double amount,
+                         double snapshot)
+{
+    pay::PayState &state = engine.state;
+    const std::vector<std::int64_t> ruleIds = TypedRuleIds(engine.db, which);
+    if (amount > state.PayCleanAmnt) {
+        WriteTypedRows(state, which, snapshot, ruleIds);
+        return false;
+    }
+    (which == TypedDeduction::Tax ? state.PayFMYAmnt : state.PayEEAAmnt) = amount;
+    WriteTypedRows(state, which, amount, ruleIds);
+    state.PayTotalAmnt = pay::NetAmount(engine);
+    SubtractElige(state);
+    state.PayFinalAmnt = pay::PayableAmount(engine);
+    return true;
+}
+
+bool DeductionEditAllowed(bool departmentTotal, const QString &description)
+{
+    return !departmentTotal || description == QStringLiteral("ΑΠΕΡΓΙΑ");
+}
+
+bool DeductionsWithinGross(const pay::PayState &state, int row, double employee, double extra,
+                           int payTermId)
+{
+    if (payTermId == 32)
+        return true;
+    double sum = 0;
+    for (int r = 0; r <= state.PayDeductionLastRow && r < pay::kDeductionLines; ++r) {
+        const pay::DeductionLine &line = state.DeductionLineTable[std::size_t(r)];
+        sum += r == row ? employee + extra : line.EmployeeAmnt + line.ExtraAmnt;
+    }
+    return sum <= state.PayTotalBaseAmnt;
+}
+
+void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
+{
+    pay::PayState &state = engine.state;
+    const int term = engine.context.CurrentPayTermId;
+    pay::SumEmployeeDeductions(engine);
+    if (term != 32) {
+        state.PayFMYAmnt = pay::ComputeWithheldTax(engine);
+        // Any pay id: the levy rule of the contract type answers at once.
+        if (levyShown && pay::HasDeductionAmounts(engine.db, state.PayContractTypeId,
+                                                  QStringLiteral("F21"), 1))
+            state.PayEEAAmnt = pay::ComputeSolidarityLevy(engine);
+    }
+    state.PayTotalAmnt = pay::NetAmount(engine);
+    state.PayFinalAmnt = pay::PayableAmount(engine);
+    state.Indicators.lblNotEligeVisible = SubtractElige(state) || state.Indicators.lblNotEligeVisible;
+}
+
+std::optional<double> ParseAmount(const QString &text)
+{
+    return regional::ParseNumber(text.trimmed());
+}
+
+} // namespace paywindow
+
+namespace paywindow {
+
+double InsuredDaysFromHours(int companyType, double days, double hours)
+{
+    if (companyType == 0 && days >= 16 && hours >= 84)
+        return 25;
+    if (companyType == 1 && days >= 16 && hours >= 72)
+        return 25;
+    if ((companyType == 0 || companyType == 1) && days == 12 && hours >= 48)
+        return 16;
+    return std::min(days, 25.0);
+}
+
+} // namespace paywindow

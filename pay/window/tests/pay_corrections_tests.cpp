@@ -1,0 +1,327 @@
+#include "pay_window_fixture.h"
+
+#include "common/money.h"
+#include "pay/window/leave_days.h"
+#include "pay/window/pay_corrections.h"
+#include "platform/locale/regional.h"
+#include "shell/date_box.h"
+#include "shell/locale_inputs.h"
+#include "testing/window_grab.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+using paywindow::frmTeachersPay;
+
+TEST(PayCorrections, WaitingDaysTakeAtMostThreeHalfDays)
+{
+    const struct {
+        double days;
+        double removed;
+    } cases[] = {{5, 3.5}, {3, 1.5}, {2.5, 1.5}, {2, 1}, {1, 1}, {0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(paywindow::WaitingDaysRemoved(c.days), c.removed) << c.days;
+}
+
+TEST(PayCorrections, LeaveDaysScaleTheLines)
+{
+    const struct {
+        int way;
+        double oldDays;
+        double first, second, gross;
+    } cases[] = {
+        {0, 25, 1200, 80, 1280},  // salaried: every line by 20/25
+        {0, 0, 1500, 100, 1600},  // salaried without old days: lines kept
+        {1, 25, 800, 100, 800},   // hourly: days × daily wage, the gross that line alone
+        {2, 0, 800, 100, 800},
+    };
+    for (const auto &c : cases) {
+        pay::PayState state;
+        state.PayWayOfRelation = c.way;
+        state.PayInLastRow = 1;
+        state.PayInGridLines[0].Amount = 1500;
+        state.PayInGridLines[1].Amount = 100;
+        paywindow::ScaleLinesByDays(state, 20, c.oldDays, 40);
+        EXPECT_EQ(state.PayInGridLines[0].Amount, c.first) << c.way << " " << c.oldDays;
+        EXPECT_EQ(state.PayInGridLines[1].Amount, c.second) << c.way << " " << c.oldDays;
+        EXPECT_EQ(state.PayTotalBaseAmnt, c.gross) << c.way << " " << c.oldDays;
+    }
+}
+
+TEST(PayCorrections, OnlyTheStrikeLineTakesEditsInADepartmentTotal)
+{
+    const struct {
+        bool total;
+        const char *description;
+        bool allowed;
+    } cases[] = {{true, "ΑΠΕΡΓΙΑ", true}, {true, "ΙΚΑ", false}, {false, "ΙΚΑ", true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(paywindow::DeductionEditAllowed(c.total, QString::fromUtf8(c.description)),
+                  c.allowed)
+            << c.description;
+}
+
+TEST(PayCorrections, TypedTaxReachesRowsBeyondTheThirtiethAndTheLevyEveryRow)
+{
+    pay::PayState state;
+    state.DeductionLineTable[40].Description = QStringLiteral("ΦΜΥ");
+    state.DeductionLineTable[41].Description = QStringLiteral("ΦΜΥ");
+    state.DeductionLineTable[42].Description = QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
+    state.DeductionLineTable[43].Description = QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
+    paywindow::WriteTypedRows(state, paywindow::TypedDeduction::Tax, 12.5);
+    paywindow::WriteTypedRows(state, paywindow::TypedDeduction::Levy, 3);
+    EXPECT_EQ(state.DeductionLineTable[40].EmployeeAmnt, 12.5);
+    EXPECT_EQ(state.DeductionLineTable[41].EmployeeAmnt, 0);
+    EXPECT_EQ(state.DeductionLineTable[42].EmployeeAmnt, 3);
+    EXPECT_EQ(state.DeductionLineTable[43].EmployeeAmnt, 3);
+}
+
+double Shown(frmTeachersPay &window, const char *name)
+{
+    return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
+}
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepayment)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_TRUE(payWindow.PayIsLive());
+    pay::PayState &state = payWindow.State();
+    auto *tax = Find<shell::NumberInput>(QStringLiteral("mhFMYAmnt"));
+    const double before = state.PayFMYAmnt;
+
+    state.PayLoanAmnt = 50; // typed by the clerk
+    tax->SetValue(before);
+    emit tax->textEdited(tax->text());
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(tax, &in);
+    tax->SetValue(state.PayCleanAmnt + 1);
+    payWindow.TypedDeductionLeft(paywindow::TypedDeduction::Tax);
+    EXPECT_EQ(Shown(payWindow, "mhFMYAmnt"), before);
+    EXPECT_EQ(state.PayFMYAmnt, before);
+
+    tax->SetValue(10);
+    payWindow.TypedDeductionLeft(paywindow::TypedDeduction::Tax);
+    EXPECT_EQ(state.PayFMYAmnt, 10);
+    bool taxRow = false;
+    for (const pay::DeductionLine &line : state.DeductionLineTable)
+        taxRow = taxRow || (line.RelationsPayOutId == taxRule && line.EmployeeAmnt == 10);
+    EXPECT_TRUE(taxRow);
+    EXPECT_EQ(state.PayLoanAmnt, 50);
+    EXPECT_EQ(Shown(payWindow, "mhLoanAmnt"), 50);
+    EXPECT_EQ(Shown(payWindow, "mhFinalAmnt"),
+              paywindow::ShownPayable(state, context.CurrentPayTermId));
+    EXPECT_EQ(paywindow::ShownPayable(state, context.CurrentPayTermId),
+              ComputeDouble(ComputeDouble(state.PayTotalAmnt, QStringLiteral("-"), 50),
+                            QStringLiteral("+"), paywindow::ShownSubsidy(state)));
+}
+
+TEST_F(PayWindowTest, InsuredDaysAnsweredNoKeepTheLinesAndRecomputeTheDeductions)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    pay::PayState &state = payWindow.State();
+    const double gross = state.PayTotalBaseAmnt;
+    const double base = state.PayInGridLines[0].Amount;
+    auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+    days->SetValue(25);
+    payWindow.mhIKADays_GotFocus();
+    days->SetValue(20);
+    answers.Answer(shell::Answer::No);
+    payWindow.mhIKADays_LostFocus();
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_TRUE(answers.messages()[0].text.startsWith(
+        QStringLiteral("Προσοχή! Αλλάξατε τα Ασφαλιστικά Ημερομίσθια. \r\nΘέλετε")));
+    EXPECT_EQ(state.PayInGridLines[0].Amount, base);
+    EXPECT_EQ(state.PayTotalBaseAmnt, gross);
+    EXPECT_EQ(state.PayIkaDays, 20);
+    EXPECT_EQ(state.PayRealDays, 20);
+}
+
+TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheGross)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    pay::PayState &state = payWindow.State();
+    auto *earnings =
+        qobject_cast<QStandardItemModel *>(Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+    auto *deductions = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
+    ASSERT_GE(state.PayInLastRow, 1);
+    const QString firstAmount = earnings->item(0, 2)->text();
+    const double gross = state.PayTotalBaseAmnt;
+
+    earnings->item(0, 2)->setText(QStringLiteral("abc"));
+    Settle();
+    EXPECT_EQ(earnings->item(0, 2)->text(), firstAmount);
+    EXPECT_TRUE(answers.messages().empty());
+
+    // The last line asks nothing; the gross follows it.
+    const int last = state.PayInLastRow;
+    const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
+    earnings->item(last, 2)->setText(regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00")));
+    Settle();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(state.PayTotalBaseAmnt, ComputeDouble(gross, QStringLiteral("+"), 10));
+    EXPECT_EQ(Shown(payWindow, "mhTotalBaseAmnt"), state.PayTotalBaseAmnt);
+
+    const double employee = state.DeductionLineTable[0].EmployeeAmnt;
+    deductions->item(0, 1)->setText(QStringLiteral("xyz"));
+    Settle();
+    EXPECT_EQ(state.DeductionLineTable[0].EmployeeAmnt, 0);
+    deductions->item(0, 1)->setText(QStringLiteral("99999"));
+    Settle();
+    EXPECT_EQ(state.DeductionLineTable[0].EmployeeAmnt, 0);
+    EXPECT_NE(employee, 0);
+}
+
+} // namespace
+
+namespace {
+
+const QString kHint = QStringLiteral(
+    "Σε περίπτωση που η περίοδος συνεχίζεται και σε επόμενο μήνα, τότε στο πεδίο (Έως "
+    "Η\u00B5/νία) συ\u00B5πληρώνεται η τελευταία η\u00B5έρα του τρέχοντος μήνα.");
+const QString kMissing = QStringLiteral("Πρέπει να συμπληρώσετε τις Ημ/νίες Από - Έως");
+const QString kOrder = QStringLiteral(
+    "Λανθασμένες ημ/νίες. Η ημ/νία 'Από' δεν μπορεί να είναι μεταγεννέστερη της ημ/νίας 'Εώς. "
+    "Παρακαλώ διορθώστε");
+const QString kMonth = QStringLiteral("Η Περίοδος [από-εώς] πρέπει να ανήκει στον ίδιο μήνα-έτος");
+const QString kBreak = QStringLiteral("\r\n\r\n");
+
+TEST(LeavePeriod, ChecksByPayTerm)
+{
+    const std::optional<QDate> none;
+    const QDate mar3(2025, 3, 3), mar28(2025, 3, 28), apr3(2025, 4, 3);
+    const struct {
+        int term;
+        std::optional<QDate> start, end;
+        int forYear;
+        QString text; // empty: passes
+        paywindow::LeaveFocus focus;
+    } cases[] = {
+        {35, none, none, 2025, {}, paywindow::LeaveFocus::None},
+        {35, none, none, 2026,
+         QStringLiteral("Λανθασμένο Έτος που αφορά η μισθοδοσία. Παρακαλώ διορθώστε"),
+         paywindow::LeaveFocus::ForYear},
+        {35, none, none, 0,
+         QStringLiteral("Λανθασμένο Έτος που αφορά η μισθοδοσία. Παρακαλώ διορθώστε"),
+         paywindow::LeaveFocus::ForYear},
+        {36, none, none, 0, {}, paywindow::LeaveFocus::None},
+        {19, none, none, 0, kMissing, paywindow::LeaveFocus::StartDate},
+        {22, none, none, 0, kMissing + kBreak + kHint, paywindow::LeaveFocus::StartDate},
+        {19, mar3, none, 0, {}, paywindow::LeaveFocus::None},
+        {34, mar3, none, 0, kMissing + kBreak + QStringLiteral(" ") + kHint,
+         paywindow::LeaveFocus::StartDate},
+        {20, mar28, mar3, 0, kOrder, paywindow::LeaveFocus::StartDate},
+        {34, mar28, mar3, 0, kOrder, paywindow::LeaveFocus::StartDate},
+        {38, mar28, mar3, 0, kOrder + kBreak + kHint, paywindow::LeaveFocus::StartDate},
+        {22, mar3, mar3, 0, {}, paywindow::LeaveFocus::None},
+        {22, mar28, apr3, 0, kMonth + kBreak + kHint, paywindow::LeaveFocus::StartDate},
+        {23, mar28, apr3, 0, {}, paywindow::LeaveFocus::None},
+    };
+    for (const auto &c : cases) {
+        const paywindow::LeaveCheck check =
+            paywindow::CheckLeavePeriod(c.term, c.start, c.end, c.forYear, 2025);
+        EXPECT_EQ(check.ok, c.text.isEmpty()) << c.term;
+        EXPECT_EQ(check.text, c.text) << c.term;
+        EXPECT_EQ(check.focus, c.focus) << c.term;
+    }
+}
+
+TEST(LeavePeriod, ADayListsWithItsWeekday)
+{
+    EXPECT_EQ(paywindow::LeaveDayEntry(QDate(2025, 3, 3)), QStringLiteral("03/03/2025\t[Δε]"));
+    EXPECT_EQ(paywindow::LeaveDayEntry(QDate(2025, 3, 9)), QStringLiteral("09/03/2025\t[Κυ]"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkAndScreenshot)
+{
+    SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"))->SetDate(QDate(2024, 7, 1));
+    Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"))->SetDate(QDate(2024, 7, 5));
+    payWindow.picHolidays_Click();
+    auto *list = Find<QListWidget>(QStringLiteral("lstHolidays"));
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("01/07/2024\t[Δε]"));
+    list->item(0)->setSelected(true);
+    list->item(2)->setSelected(true);
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("lbDaysCount"))->text(),
+              QStringLiteral("Πλήθος ημερών αδείας:2"));
+    payWindow.cmdOKHolidays_Click();
+    EXPECT_EQ(Find<QLabel>(QStringLiteral("lbHolidayDays"))->text(), QStringLiteral("[2]"));
+    ASSERT_EQ(payWindow.State().PayLeaveDates.size(), 3u);
+    EXPECT_EQ(payWindow.State().PayLeaveDates[2], QStringLiteral("03/07/2024"));
+
+    payWindow.picHolidays_Click();
+    list->item(4)->setSelected(true);
+    list->item(0)->setSelected(false);
+    payWindow.cmdCancelHolidays_Click();
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_FALSE(list->item(4)->isSelected());
+    EXPECT_EQ(payWindow.State().PayLeaveDates.size(), 3u);
+
+    payWindow.picHolidays_Click();
+    payWindow.resize(980, 760);
+    payWindow.show();
+    if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_leave")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_F(PayWindowTest, ScreenshotOfACorrectedPay)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    auto *tax = Find<shell::NumberInput>(QStringLiteral("mhFMYAmnt"));
+    payWindow.mhIKADays_GotFocus();
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(tax, &in);
+    tax->SetValue(10);
+    payWindow.TypedDeductionLeft(paywindow::TypedDeduction::Tax);
+    Find<QCheckBox>(QStringLiteral("chkIsNotPayed"))->setChecked(true);
+    EXPECT_TRUE(Find<shell::NumberInput>(QStringLiteral("mhFinalAmnt"))->font().strikeOut());
+    payWindow.resize(980, 620);
+    payWindow.show();
+    if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_corrected")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+} // namespace
+
+namespace {
+
+TEST(PayFromHours, InsuredDaysByCompanyType)
+{
+    const struct {
+        int type;
+        double days, hours, insured;
+    } cases[] = {{0, 16, 90, 25}, {0, 16, 80, 16}, {1, 16, 72, 25}, {0, 12, 48, 16},
+                 {1, 12, 48, 16}, {0, 12, 47, 12}, {2, 30, 0, 25},  {2, 12, 48, 12}};
+    for (const auto &c : cases)
+        EXPECT_EQ(paywindow::InsuredDaysFromHours(c.type, c.days, c.hours), c.insured)
+            << c.type << " " << c.days << " " << c.hours;
+}
+
+} // namespace
