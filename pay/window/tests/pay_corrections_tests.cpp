@@ -83,7 +83,7 @@ TEST(PayCorrections, TypedTaxReachesRowsBeyondTheThirtiethAndTheLevyEveryRow)
     EXPECT_EQ(state.DeductionLineTable[43].EmployeeAmnt, 3);
 }
 
-double Shown(frmTeachersPay &window, const char *name)
+double ShownAmount(frmTeachersPay &window, const char *name)
 {
     return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
 }
@@ -110,7 +110,7 @@ TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepa
     QCoreApplication::sendEvent(tax, &in);
     tax->SetValue(state.PayCleanAmnt + 1);
     payWindow.TypedDeductionLeft(paywindow::TypedDeduction::Tax);
-    EXPECT_EQ(Shown(payWindow, "mhFMYAmnt"), before);
+    EXPECT_EQ(ShownAmount(payWindow, "mhFMYAmnt"), before);
     EXPECT_EQ(state.PayFMYAmnt, before);
 
     tax->SetValue(10);
@@ -121,8 +121,8 @@ TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepa
         taxRow = taxRow || (line.RelationsPayOutId == taxRule && line.EmployeeAmnt == 10);
     EXPECT_TRUE(taxRow);
     EXPECT_EQ(state.PayLoanAmnt, 50);
-    EXPECT_EQ(Shown(payWindow, "mhLoanAmnt"), 50);
-    EXPECT_EQ(Shown(payWindow, "mhFinalAmnt"),
+    EXPECT_EQ(ShownAmount(payWindow, "mhLoanAmnt"), 50);
+    EXPECT_EQ(ShownAmount(payWindow, "mhFinalAmnt"),
               paywindow::ShownPayable(state, context.CurrentPayTermId));
     EXPECT_EQ(paywindow::ShownPayable(state, context.CurrentPayTermId),
               ComputeDouble(ComputeDouble(state.PayTotalAmnt, QStringLiteral("-"), 50),
@@ -176,7 +176,7 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     Settle();
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     EXPECT_EQ(state.PayTotalBaseAmnt, ComputeDouble(gross, QStringLiteral("+"), 10));
-    EXPECT_EQ(Shown(payWindow, "mhTotalBaseAmnt"), state.PayTotalBaseAmnt);
+    EXPECT_EQ(ShownAmount(payWindow, "mhTotalBaseAmnt"), state.PayTotalBaseAmnt);
 
     const double employee = state.DeductionLineTable[0].EmployeeAmnt;
     deductions->item(0, 1)->setText(QStringLiteral("xyz"));
