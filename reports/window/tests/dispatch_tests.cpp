@@ -443,6 +443,8 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         reports::frmTeachersReports0 *window = OpenCode(c.code);
+        // The option first: choosing one sets its own default dates.
+        Find<QRadioButton>(window, QString::fromLatin1(c.option))->setChecked(true);
         for (const char *name : {"mhWTOFrom", "mhWtowFrom", "mhWSCDate"})
             Find<shell::DateBox>(window, QString::fromLatin1(name))->SetDate(from);
         for (const char *name : {"mhWTOTo", "mhWtowTo"})
@@ -451,7 +453,6 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
         Find<QCheckBox>(window, QStringLiteral("chkWTOHolidayCor"))->setChecked(true);
         Find<QLineEdit>(window, QStringLiteral("tbWTOHolidayProtocol"))
             ->setText(QStringLiteral("4711"));
-        Find<QRadioButton>(window, QString::fromLatin1(c.option))->setChecked(true);
         exports.clear();
         answers.Clear();
         Click(window, QStringLiteral("cmdFile"));
@@ -461,7 +462,7 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
             EXPECT_EQ(answers.messages()[0].text, notYet);
             continue;
         }
-        ASSERT_EQ(exports.size(), 1u);
+        ASSERT_EQ(exports.size(), 1u) << answers.Transcript().toStdString();
         const reports::FileExportCall &call = exports[0];
         EXPECT_EQ(call.code, c.code);
         EXPECT_EQ(call.reportText, QString::fromLatin1(c.text));
