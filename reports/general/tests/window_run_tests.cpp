@@ -3,6 +3,7 @@
 #include "platform/report/report_preview.h"
 #include "reports/general/window_runner.h"
 #include "reports/window/report_dispatch.h"
+#include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
@@ -11,8 +12,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -30,15 +29,7 @@ protected:
         mdi->show();
         mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
         QWidget *window = mdi->ChildWindow(QStringLiteral("frmTeachersReports0"));
-        const QString title =
-            db().Query(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE ScriptMenu = 1 AND "
-                                      "ScriptNo = 0"))
-                .Field(0)
-                .toString();
-        auto *tree = Find<QTreeWidget>(window, QStringLiteral("TreeView1"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == title)
-                emit tree->itemClicked(*it, 0);
+        reportwintest::PickReport(db(), window, 100);
         Find<QAbstractButton>(window, QStringLiteral("cmdCloseMainFilters"))->click();
         Find<QAbstractButton>(window, QStringLiteral("cmdContinue"))->click();
         return window;

@@ -1,6 +1,7 @@
 #include "platform/report/setups.h"
 #include "reports/window/frm_teachers_reports0.h"
 #include "reports/window/report_dispatch.h"
+#include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
 #include "shell/date_box.h"
 #include "shell/window_registry.h"
@@ -254,8 +255,7 @@ protected:
                                    ++recorder.made;
                                    return std::make_unique<RecordingRunner>(recorder);
                                });
-            providers.RegisterFileExport([this](shell::WorkingContext &,
-                                                shell::MessageService &,
+            providers.RegisterFileExport([this](shell::WorkingContext &, shell::MessageService &,
                                                 const reports::FileExportCall &call) {
                 exports.push_back(call);
                 return true;
@@ -266,25 +266,13 @@ protected:
         }
         auto *window = qobject_cast<reports::frmTeachersReports0 *>(
             mdi->ChildWindow(QStringLiteral("frmTeachersReports0")));
-        const QString title =
-            db().Query(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE ScriptMenu * 100 + "
-                                      "ScriptNo = ?"),
-                       {code})
-                .Field(0)
-                .toString();
-        auto *tree = Find<QTreeWidget>(window, QStringLiteral("TreeView1"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == title)
-                emit tree->itemClicked(*it, 0);
+        reportwintest::PickReport(db(), window, code);
         Click(window, QStringLiteral("cmdCloseMainFilters"));
         Click(window, QStringLiteral("cmdContinue"));
         return window;
     }
 
-    static void Click(QWidget *window, const QString &name)
-    {
-        Find<QAbstractButton>(window, name)->click();
-    }
+    static void Click(QWidget *window, const QString &name) { reportwintest::Click(window, name); }
 
     void AddEmployees()
     {

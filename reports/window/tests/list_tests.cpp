@@ -1,4 +1,5 @@
 #include "reports/window/frm_teachers_reports0.h"
+#include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
@@ -47,25 +48,13 @@ protected:
         }
         auto *window = qobject_cast<reports::frmTeachersReports0 *>(
             mdi->ChildWindow(QStringLiteral("frmTeachersReports0")));
-        const QString title =
-            db().Query(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE ScriptMenu * 100 + "
-                                      "ScriptNo = ?"),
-                       {code})
-                .Field(0)
-                .toString();
-        auto *tree = Find<QTreeWidget>(window, QStringLiteral("TreeView1"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == title)
-                emit tree->itemClicked(*it, 0);
+        reportwintest::PickReport(db(), window, code);
         Click(window, QStringLiteral("cmdCloseMainFilters"));
         Click(window, QStringLiteral("cmdContinue"));
         return window;
     }
 
-    static void Click(QWidget *window, const QString &name)
-    {
-        Find<QAbstractButton>(window, name)->click();
-    }
+    static void Click(QWidget *window, const QString &name) { reportwintest::Click(window, name); }
 
     static QStringList Entries(QWidget *window, const QString &list)
     {

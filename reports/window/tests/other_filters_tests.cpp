@@ -1,4 +1,5 @@
 #include "reports/window/frm_teachers_reports0.h"
+#include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
 #include "shell/date_box.h"
 #include "shell/window_registry.h"
@@ -39,25 +40,13 @@ protected:
     reports::frmTeachersReports0 *OpenPanel(int code)
     {
         reports::frmTeachersReports0 *window = Window();
-        const QString title =
-            db().Query(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE ScriptMenu * 100 + "
-                                      "ScriptNo = ?"),
-                       {code})
-                .Field(0)
-                .toString();
-        auto *tree = Find<QTreeWidget>(window, QStringLiteral("TreeView1"));
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0) == title)
-                emit tree->itemClicked(*it, 0);
+        reportwintest::PickReport(db(), window, code);
         Click(window, QStringLiteral("cmdContinue"));
         Click(window, QStringLiteral("cmdOtherFilters"));
         return window;
     }
 
-    static void Click(QWidget *window, const QString &name)
-    {
-        Find<QAbstractButton>(window, name)->click();
-    }
+    static void Click(QWidget *window, const QString &name) { reportwintest::Click(window, name); }
 
     static shell::DateBox *Date(QWidget *window, const char *name)
     {
