@@ -10,11 +10,11 @@
 #include "shell/date_box.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/named_widget.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
-#include "shell/named_widget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -533,11 +533,8 @@ void frmTeachersHours::cmbMoveFromWeeksHours_Click(int index)
 
 void frmTeachersHours::Activated()
 {
-    context_.ActiveFormName = kName;
-    if (mdi_ && (!panel_->FiltersShown() || ssNewEdit->isVisible())) {
-        mdi_->SetToolbarForForm(kName, true);
-        shell::FindUserUseAuthoritiesToolBar(*mdi_);
-    }
+    ShowInputWindowToolbar(context_, mdi_, kName,
+                           !panel_->FiltersShown() || ssNewEdit->isVisible());
 }
 
 bool frmTeachersHours::event(QEvent *event)
@@ -556,9 +553,7 @@ bool frmTeachersHours::event(QEvent *event)
 
 void frmTeachersHours::closeEvent(QCloseEvent *event)
 {
-    if (hoursEditMode_ &&
-        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
-                            shell::Answer::Yes)) {
+    if (!MayCloseInputWindow(messages_, *this, hoursEditMode_)) {
         event->ignore();
         return;
     }
@@ -567,10 +562,7 @@ void frmTeachersHours::closeEvent(QCloseEvent *event)
         return;
     unloaded_ = true;
     hoursEditMode_ = false;
-    if (mdi_) {
-        mdi_->SetEntryEnabled(kEntry, true);
-        mdi_->RestoreAfterChangeDialog(kName);
-    }
+    ReleaseInputWindow(mdi_, kEntry, kName);
     emit unloaded();
 }
 

@@ -5,12 +5,12 @@
 #include "shell/array_grid.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/named_widget.h"
 #include "shell/record_list.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
-#include "shell/named_widget.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -239,11 +239,8 @@ void frmTeachersLoans::cmdCancel_Click()
 
 void frmTeachersLoans::Activated()
 {
-    context_.ActiveFormName = kLoansName;
-    if (mdi_ && (!panel_->FiltersShown() || ssNewEdit->isVisible())) {
-        mdi_->SetToolbarForForm(kLoansName, true);
-        shell::FindUserUseAuthoritiesToolBar(*mdi_);
-    }
+    ShowInputWindowToolbar(context_, mdi_, kLoansName,
+                           !panel_->FiltersShown() || ssNewEdit->isVisible());
 }
 
 bool frmTeachersLoans::event(QEvent *event)
@@ -262,9 +259,7 @@ bool frmTeachersLoans::event(QEvent *event)
 
 void frmTeachersLoans::closeEvent(QCloseEvent *event)
 {
-    if (mEditing &&
-        !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
-                            shell::Answer::Yes)) {
+    if (!MayCloseInputWindow(messages_, *this, mEditing)) {
         event->ignore();
         return;
     }
@@ -273,10 +268,7 @@ void frmTeachersLoans::closeEvent(QCloseEvent *event)
         return;
     unloaded_ = true;
     mEditing = false;
-    if (mdi_) {
-        mdi_->SetEntryEnabled(kLoansEntry, true);
-        mdi_->RestoreAfterChangeDialog(kLoansName);
-    }
+    ReleaseInputWindow(mdi_, kLoansEntry, kLoansName);
     emit unloaded();
 }
 

@@ -1,6 +1,10 @@
 #include "pay/inputs/window_frame.h"
 
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/user_rights.h"
 #include "shell/window_coordination.h"
+#include "shell/working_context.h"
 
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -48,6 +52,31 @@ void StepToNextCell(QTableView &grid)
         }
     } while (grid.isColumnHidden(column));
     grid.setCurrentIndex(model->index(row, column));
+}
+
+void ShowInputWindowToolbar(shell::WorkingContext &context, shell::frmMdi *mdi, const QString &name,
+                            bool ownToolbar)
+{
+    context.ActiveFormName = name;
+    if (mdi && ownToolbar) {
+        mdi->SetToolbarForForm(name, true);
+        shell::FindUserUseAuthoritiesToolBar(*mdi);
+    }
+}
+
+bool MayCloseInputWindow(shell::MessageService &messages, const QWidget &window, bool editing)
+{
+    return !editing || messages.Question(window.windowTitle(),
+                                         QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
+                                         shell::Answer::Yes);
+}
+
+void ReleaseInputWindow(shell::frmMdi *mdi, const QString &entry, const QString &name)
+{
+    if (!mdi)
+        return;
+    mdi->SetEntryEnabled(entry, true);
+    mdi->RestoreAfterChangeDialog(name);
 }
 
 } // namespace payinputs
