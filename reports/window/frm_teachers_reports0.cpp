@@ -330,10 +330,8 @@ void frmTeachersReports0::BuildMainFilters()
     connect(cmdPrintParameters, &QPushButton::clicked, this,
             [this] { ClickRun("cmdPrintParameters_Click", kPrintParameters, QString()); });
     connect(cmdFile, &QPushButton::clicked, this, [this] {
-        // Each report reads only its own file options; the other report's stay as last left.
         ClickRun("cmdFile_Click", kFile,
-                 FileText(wRptCode == 200 ? CheckedIndex(obXML, 5) : 5,
-                          wRptCode == 517 ? CheckedIndex(ob517XML, 3) : 0));
+                 FileText(wRptCode, CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
     });
     connect(cmdEdit, &QPushButton::clicked, this, [this] {
         ClickRun("cmdEdit_Click", kPrintDetails, QString());

@@ -176,14 +176,14 @@ QString FileCaption(int code, int xmlOption, int leaveOption)
     return QStringLiteral("Αρχείο");
 }
 
-QString FileText(int xmlOption, int leaveOption)
+QString FileText(int code, int xmlOption, int leaveOption)
 {
     static const char *const kXml[] = {"E3", "E7", "WSC", "WTOW", "WTO"};
-    if (xmlOption >= 0 && xmlOption < 5)
+    if (code == 200 && xmlOption >= 0 && xmlOption < 5)
         return QString::fromLatin1(kXml[xmlOption]);
-    if (leaveOption == 1)
+    if (code == 517 && leaveOption == 1)
         return QStringLiteral("EA");
-    if (leaveOption == 2)
+    if (code == 517 && leaveOption == 2)
         return QStringLiteral("WTOHoliday");
     return QString();
 }

@@ -59,7 +59,7 @@ std::optional<QStringList> OrderList(int code);
 QString FileCaption(int code, int xmlOption, int leaveOption);
 // The text handed to the file action: "E3" .. "WTO" for 200's options, "EA" or "WTOHoliday"
 // for 517's; empty when none is chosen.
-QString FileText(int xmlOption, int leaveOption);
+QString FileText(int code, int xmlOption, int leaveOption);
 
 // The controls stacked on the filter panel of `code`, from the top, by object name; the
 // department button only for 504 and 506 of a company with departments.

@@ -49,9 +49,9 @@ TEST(ReportCatalogue, SetupPrefixesOrdersAndFileTexts)
         const auto orders = reports::OrderList(c.code);
         EXPECT_EQ(orders ? int(orders->size()) : -1, c.orders) << c.code;
     }
-    EXPECT_EQ(reports::FileText(-1, -1), QString());
-    EXPECT_EQ(reports::FileText(3, 1), QStringLiteral("WTOW"));
-    EXPECT_EQ(reports::FileText(-1, 2), QStringLiteral("WTOHoliday"));
+    EXPECT_EQ(reports::FileText(200, -1, -1), QString());
+    EXPECT_EQ(reports::FileText(200, 3, 1), QStringLiteral("WTOW"));
+    EXPECT_EQ(reports::FileText(517, -1, 2), QStringLiteral("WTOHoliday"));
     EXPECT_EQ(reports::FileCaption(200, -1, 1), QStringLiteral("Αρχείο"));
     EXPECT_EQ(reports::FileCaption(517, 0, 1), QStringLiteral("XML [EΑ]"));
     EXPECT_EQ(reports::FileCaption(404, -1, -1), QStringLiteral("XML [Ε4]"));
