@@ -1,6 +1,7 @@
 // Prints 2,000 one-page payslip-like documents of about 50 rows each to one PDF, through the
 // whole engine (cache rows, pages, layout, PDF), and reports pages, seconds and peak memory.
 
+#include "platform/report/bench/bench_measures.h"
 #include "platform/locale/regional.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_host.h"
@@ -104,24 +105,8 @@ public:
     int document = 0;
 };
 
-long PeakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QString text = QString::fromLatin1(status.readAll());
-    return QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+)")).match(text).captured(1).toLong();
-}
-
-int PdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    // Every page object says "/Type /Page" (and the page tree "/Type /Pages").
-    const QByteArray bytes = file.readAll();
-    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
-}
+using benchmeasures::PdfPages;
+using benchmeasures::PeakMemoryKb;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // otherwise), stored by the payroll engine, printed through the payslip provider into one PDF:
 // prints the pages, the seconds of the printing and the process's peak memory.
 
+#include "platform/report/bench/bench_measures.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/locale/regional.h"
 #include "platform/report/report_host.h"
@@ -45,23 +46,8 @@ public:
     int pages = 0;
 };
 
-long PeakMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QString text = QString::fromLatin1(status.readAll());
-    return QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+)")).match(text).captured(1).toLong();
-}
-
-int PdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = file.readAll();
-    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
-}
+using benchmeasures::PdfPages;
+using benchmeasures::PeakMemoryKb;
 
 } // namespace
 
