@@ -35,6 +35,14 @@ void CacheTermsDelivery701(DocumentContext &document);
 void CacheHiringAnnouncement702(DocumentContext &document);
 // Filter slot 0: 1 the part-time terms, anything else the fixed-term contract.
 void CachePartTimeContract705(DocumentContext &document);
+// The certificate-declaration for unemployment benefit of the current contract: filter slot 1
+// at 0 the common type (labelled lines, with the wage of the kind in slot 0), else the other
+// type (a running text with dotted lines).
+void CacheCertificate703(DocumentContext &document);
+void CacheNextPage_703(DocumentContext &document);
+void CacheNextPage_703B(DocumentContext &document);
+// The script of a document: 703's common type has a script of its own.
+int DocumentScript(int code, const ReportFilters &filters);
 // One certificate of the whole selection, the employer of its first row; leaves the rows on the
 // last one.
 void CacheEmployerCertificate704(DocumentContext &document);

@@ -32,7 +32,8 @@ struct FixedDocument {
 };
 const FixedDocument kDocuments[] = {
     {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
-    {702, CacheHiringAnnouncement702}, {704, CacheEmployerCertificate704},
+    {702, CacheHiringAnnouncement702}, {703, CacheCertificate703},
+    {704, CacheEmployerCertificate704},
     {705, CachePartTimeContract705},   {707, CacheNextPage_707},
     {708, CacheNextPage_708},          {709, CacheNextPage_709},
     {kPayslipCode, CachePayslip710},
@@ -221,12 +222,16 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     QString script;
     QString common;
     try {
-        script = report::ReportScriptText(document->code, dataDir_);
+        script = report::ReportScriptText(DocumentScript(document->code, pFilterArray), dataDir_);
         common = report::ReportScriptText(kCommonScript, dataDir_);
     } catch (const report::Error &error) {
         return fail(error.text());
     }
-    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, CacheName(pScriptCode),
+    const QString cacheName =
+        pScriptCode == 703
+            ? SetupPrefix(703, FilterIs(pFilterArray, 1, 0) ? 0 : 1) + QString::number(703)
+            : CacheName(pScriptCode);
+    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, cacheName,
                              context_.DbFolder, context_.CurrentUserId))
         return RunOutcome::Failed;
     switch (pAction) {
