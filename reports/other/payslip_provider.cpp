@@ -47,7 +47,7 @@ const FixedDocument *DocumentOf(int code)
     return nullptr;
 }
 
-QString Joins()
+QString PayslipJoins()
 {
     return QStringLiteral(
         " INNER JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId"
@@ -161,7 +161,7 @@ QString PayslipColumns()
 QString PayslipSelectFrom()
 {
     return QStringLiteral("SELECT ") + PayslipColumns() + QStringLiteral(" FROM TeachersPay") +
-           Joins();
+           PayslipJoins();
 }
 
 ReportSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds)
@@ -172,7 +172,7 @@ ReportSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds)
     return {QStringLiteral("SELECT ") + PayslipColumns() +
                 QStringLiteral(" FROM json_each(?) AS chosen INNER JOIN TeachersPay ON "
                                "TeachersPay.PayId = chosen.value") +
-                Joins() + QStringLiteral(" ORDER BY chosen.key"),
+                PayslipJoins() + QStringLiteral(" ORDER BY chosen.key"),
             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}};
 }
 
