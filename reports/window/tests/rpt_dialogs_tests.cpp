@@ -20,7 +20,7 @@ namespace {
 using reports::ProviderKind;
 using reportwintest::Click;
 
-const QString kNotYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
+const QString kChoiceNotYetText = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
 
 struct Recorded {
     ProviderKind kind;
@@ -120,7 +120,7 @@ protected:
     QString caption;
 };
 
-std::array<QVariant, 11> Slots(std::initializer_list<std::pair<int, QVariant>> filled,
+std::array<QVariant, 11> ToolSlots(std::initializer_list<std::pair<int, QVariant>> filled,
                                const QVariant &rest = QVariant())
 {
     std::array<QVariant, 11> array;
@@ -136,7 +136,7 @@ TEST_F(PrintChoiceTest, EveryButtonRunsTheFormOfTheDialogsMode)
     context.ApdToolSql = QStringLiteral("SELECT 1 AS Apd");
     context.BankToolSql = QStringLiteral("SELECT 1 AS Bank");
     context.BankPayDate = QDate(2025, 3, 28);
-    context.ToolParams = Slots({{1, 3}, {2, 2025}});
+    context.ToolParams = ToolSlots({{1, 3}, {2, 2025}});
     struct Case {
         const char *name;
         QString dialog;
@@ -155,10 +155,10 @@ TEST_F(PrintChoiceTest, EveryButtonRunsTheFormOfTheDialogsMode)
          "Συνοδευτικό Έντυπο Α.Π.Δ", context.ApdToolSql, context.ToolParams},
         {"letter for bank 5", QStringLiteral("frmRptBank"), true, 5, ProviderKind::BankLetterAlpha,
          600, "TeachersBankDiskAlpha.rpt", "Συνοδευτικό Έντυπο Τραπέζης", context.BankToolSql,
-         Slots({{0, QDate(2025, 3, 28)}, {1, 3}, {2, 2025}})},
+         ToolSlots({{0, QDate(2025, 3, 28)}, {1, 3}, {2, 2025}})},
         {"letter for bank 2", QStringLiteral("frmRptBank"), true, 2, ProviderKind::BankLetter, 515,
          "TeachersBankDisk.rpt", "Συνοδευτικό Έντυπο Τραπέζης", context.BankToolSql,
-         Slots({{0, QDate(2025, 3, 28)}, {1, 3}, {2, 2025}})},
+         ToolSlots({{0, QDate(2025, 3, 28)}, {1, 3}, {2, 2025}})},
     };
     // In letter mode the print parameters are the letter's too.
     const std::pair<const char *, int> buttons[] = {
@@ -196,7 +196,7 @@ TEST_F(PrintChoiceTest, ContentCheckSetsTheToolsChoicesAndRuns506OverScript505)
 {
     context.BankPrintCoverLetter = false;
     context.BankToolSql = QStringLiteral("SELECT 2 AS Checked");
-    context.ToolParams = Slots({{0, 14}, {1, 2025}, {3, 1}});
+    context.ToolParams = ToolSlots({{0, 14}, {1, 2025}, {3, 1}});
     struct Case {
         const char *name;
         std::optional<std::int32_t> month;
@@ -216,7 +216,7 @@ TEST_F(PrintChoiceTest, ContentCheckSetsTheToolsChoicesAndRuns506OverScript505)
         Click(&dialog, QStringLiteral("cmdShow"));
         Click(&dialog, QStringLiteral("cmdShow"));
         Click(&dialog, QStringLiteral("cmdPrintParameters"));
-        const auto filters = Slots({{0, 14}, {1, 2025}, {2, -1}, {3, 1}, {4, c.slot4}, {5, true}});
+        const auto filters = ToolSlots({{0, 14}, {1, 2025}, {2, -1}, {3, 1}, {4, c.slot4}, {5, true}});
         ASSERT_EQ(recorder.calls.size(), 3u) << answers.Transcript().toStdString();
         const int actions[] = {2, 2, 7};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -279,7 +279,7 @@ TEST_F(PrintChoiceTest, TaxReturnsReadTheirYearBoxWhenRun)
             EXPECT_EQ(call.rpt, QString::fromUtf8(c.rpt));
             EXPECT_EQ(call.scriptTitle, QString::fromUtf8(c.title));
             EXPECT_EQ(call.sql, QStringLiteral("SELECT 3 AS Tax"));
-            EXPECT_EQ(call.filters, Slots({{0, years[i]},
+            EXPECT_EQ(call.filters, ToolSlots({{0, years[i]},
                                            {1, 1},
                                            {2, 2},
                                            {3, 3},
@@ -325,7 +325,7 @@ TEST_F(PrintChoiceTest, RunsNotYetOfferedSaySo)
         EXPECT_EQ(caption, QString::fromUtf8(c.caption));
         ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
         for (const shell::Message &box : answers.messages()) {
-            EXPECT_EQ(box.text, kNotYet);
+            EXPECT_EQ(box.text, kChoiceNotYetText);
             EXPECT_EQ(box.title, QString::fromUtf8(c.caption));
             EXPECT_EQ(box.icon, shell::MessageIcon::Information);
         }
