@@ -59,6 +59,10 @@ enum class ProviderKind {
     PaperDeclaration,
     InsuranceCertificate,
     Email,
+    // The forms the file tools' print-choice dialogs print.
+    DeclarationFileForm,
+    BankLetter,
+    BankLetterAlpha,
 };
 
 // What a provider gets to work with.
