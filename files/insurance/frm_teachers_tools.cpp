@@ -1,6 +1,9 @@
 #include "files/insurance/frm_teachers_tools.h"
 
+#include "files/insurance/apd_run.h"
+#include "platform/files/files.h"
 #include "shell/authored_texts.h"
+#include "shell/check_results.h"
 #include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
@@ -13,15 +16,18 @@
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QUrl>
@@ -369,6 +375,7 @@ void frmTeachersTools::Wire()
     connect(cmdTeachersCount, &QPushButton::clicked, this,
             &frmTeachersTools::cmdTeachersCount_Click);
     connect(cmdShow, &QPushButton::clicked, this, &frmTeachersTools::cmdShow_Click);
+    connect(cmdCreateDisk, &QPushButton::clicked, this, &frmTeachersTools::cmdCreateDisk_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *box : {static_cast<QWidget *>(mhAPD_Year), static_cast<QWidget *>(mhPauseDate)})
         box->installEventFilter(this);
@@ -399,7 +406,6 @@ void frmTeachersTools::Load()
     const bool link = IsWebPage(shell::WebAddress(QStringLiteral("ApdDeadlines")));
     lbAPDInfo->setVisible(link);
     cmdShow->setEnabled(CoverFormRegistered());
-    cmdCreateDisk->setEnabled(false);
 }
 
 // --- Setting a control runs its rule, as a click does ----------------------------------------
@@ -777,6 +783,111 @@ void frmTeachersTools::cmdShow_Click()
         return;
     dialog->setParent(this, dialog->windowFlags());
     messages_.Exec(*dialog);
+}
+
+// --- The declaration file -------------------------------------------------------------------
+
+void frmTeachersTools::cmdCreateDisk_Click()
+{
+    shell::WaitCursor wait;
+    const QString title = QStringLiteral("Δημιουργία Αρχείου Α.Π.Δ.");
+    if (!ValidateApdOptions())
+        return;
+    if (mCheckOSYK && !OsykListAvailable(context_.AppDatabase)) {
+        Refuse(QStringLiteral("Ο πίνακας των αποδεκτών συνδυασμών ΟΣΥΚ (ΚΑΔ, Ειδικότητα, ΚΠΚ) "
+                              "είναι κενός, οπότε ο έλεγχος ΟΣΥΚ δεν μπορεί να γίνει.\r\n\r\n"
+                              "Φορτώστε τους κωδικούς ΟΣΥΚ ή αφαιρέστε την επιλογή «Να γίνει "
+                              "έλεγχος στους ΟΣΥΚ»."));
+        return;
+    }
+    const QString folder = files::ExportFolder();
+    if (folder.isEmpty()) {
+        Refuse(files::ExportFolderUnavailableText());
+        return;
+    }
+    if (!CeilingRowsAreSound())
+        return;
+    context_.ApdToolSql = FixBrowseSql(true, true);
+    if (context_.AppDatabase.Query(context_.ApdToolSql).Eof()) {
+        messages_.Info(title, NoApdRowsText());
+        return;
+    }
+
+    ApdRunInput input;
+    input.companyId = context_.CurrentCompanyId;
+    input.selectionSql = context_.ApdToolSql;
+    input.params = context_.ToolParams;
+    input.fundName = cmbAPDType->currentIndex() == 1 ? cmbAPDType->currentText() : QString();
+    input.checkAmka = mCheckAMKA;
+    input.checkOsyk = mCheckOSYK;
+    input.folder = folder;
+    input.clock = clock_;
+    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."),
+                             QStringLiteral("Διακοπή"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("apdProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(800);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    input.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    ApdRunResult result;
+    try {
+        result = WriteApdFile(context_.AppDatabase, input);
+    } catch (const db::Error &error) {
+        progress.close();
+        Refuse(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης δεδομένων.\r\n") +
+               QString::fromUtf8(error.what()));
+        return;
+    }
+    progress.close();
+
+    switch (result.kind) {
+    case ApdRunResult::Kind::Refused:
+        messages_.Show({result.critical ? shell::MessageIcon::Critical : shell::MessageIcon::Warning,
+                        shell::MessageButtons::Ok, windowTitle(), result.message,
+                        shell::Answer::Ok});
+        return;
+    case ApdRunResult::Kind::Stopped:
+        messages_.Info(windowTitle(), QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν "
+                                                     "γράφτηκε αρχείο και καμία μισθοδοσία δεν "
+                                                     "προστατεύθηκε."));
+        return;
+    case ApdRunResult::Kind::CasesFound:
+        ShowCheckResults(result.cases);
+        return;
+    case ApdRunResult::Kind::Written: break;
+    }
+    if (mLockRecords && !result.payIds.empty()) {
+        QString error;
+        if (!ProtectDeclaredPays(context_.AppDatabase, result.payIds, &error)) {
+            Refuse(QStringLiteral("Το αρχείο δημιουργήθηκε, αλλά η προστασία των εγγραφών "
+                                  "απέτυχε και καμία μισθοδοσία δεν προστατεύθηκε.\r\n\r\n") +
+                   error);
+        }
+    }
+    messages_.Info(windowTitle(),
+                   QStringLiteral("Το αρχείο που θα πρέπει να υποβάλλετε μέσω διαδικτύου στο ΙΚΑ, "
+                                  "βρίσκεται στον Κατάλογο '%1' με όνομα: %2\r\n\r\n")
+                       .arg(QDir::toNativeSeparators(folder),
+                            QDir::toNativeSeparators(result.path)));
+}
+
+void frmTeachersTools::ShowCheckResults(const std::vector<ApdCase> &cases)
+{
+    // The headings follow the key of the first case, as the window is made at the first one.
+    shell::frmTeachersResults results(context_, messages_, cases.front().key, this);
+    int position = 0;
+    for (const ApdCase &entry : cases) {
+        results.setFormName(entry.key);
+        results.AddCheckResult(entry.surname, entry.name, entry.fathersName, ++position, QString());
+    }
+    messages_.Exec(results);
 }
 
 // --- Keys ---------------------------------------------------------------------------------

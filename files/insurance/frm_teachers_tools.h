@@ -1,7 +1,9 @@
 #pragma once
 
 #include "files/insurance/apd_options.h"
+#include "files/insurance/apd_run.h"
 #include "files/insurance/apd_selection.h"
+#include "platform/files/line_file.h"
 
 #include <QDialog>
 
@@ -41,6 +43,9 @@ public:
     ApdOptions Options() const;
     ApdScope Scope() const;
 
+    // The clock of the file's creation date (tests give a fixed one).
+    void SetClock(files::Clock clock) { clock_ = std::move(clock); }
+
     bool CheckOSYK() const { return mCheckOSYK; }
     bool CheckAMKA() const { return mCheckAMKA; }
     bool LockRecords() const { return mLockRecords; }
@@ -75,6 +80,8 @@ private:
     void cmdCloseTeachers_Click();
     void cmdTeachersCount_Click();
     void cmdShow_Click();
+    void cmdCreateDisk_Click();
+    void ShowCheckResults(const std::vector<ApdCase> &cases);
     void SetEmployeePanel(bool hide);
 
     void SelectPosition(QComboBox *combo, int position);
@@ -96,6 +103,7 @@ private:
     bool mCheckOSYK = false;
     bool mCheckAMKA = false;
     bool mLockRecords = false;
+    files::Clock clock_ = files::SystemClock();
 
     QComboBox *cmbAPDType = nullptr;
     QLabel *lbAPDTypeInfo = nullptr;

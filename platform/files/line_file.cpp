@@ -172,7 +172,11 @@ bool AnsiLineFile::Commit()
 
 void AnsiLineFile::Abandon()
 {
+    if (!temporary_)
+        return;
     temporary_.reset(); // removes the temporary file
+    // A file of the same name from an earlier run must not pass for this one.
+    RemoveFile(finalPath_);
 }
 
 bool IsSafeFileName(const QString &name)

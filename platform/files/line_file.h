@@ -46,8 +46,9 @@ private:
 };
 
 // One file being written: lines go to a temporary file beside the final name, which appears
-// only on Commit(). A file dropped before Commit() (a refusal, a stop, a failure) leaves no trace,
-// and an earlier file of the same name stays as it was.
+// only on Commit(). A name refused by Open() leaves an earlier file of that name as it was; a
+// file dropped after Open() (a refusal, a stop, a failure) leaves no file under the final name,
+// so that an earlier one cannot be sent in its place.
 class AnsiLineFile {
 public:
     AnsiLineFile();
@@ -67,7 +68,7 @@ public:
     // Puts the file in place under its final name. False, with error(), when it cannot; the
     // final name then keeps what it had.
     bool Commit();
-    // Drops the file written so far.
+    // Drops the file written so far, and an earlier file of the final name.
     void Abandon();
 
     QString finalPath() const { return finalPath_; }

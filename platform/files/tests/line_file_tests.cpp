@@ -78,7 +78,7 @@ TEST(AnsiLineFile, EqualsTheGoldenFile)
               ReadAll(QStringLiteral(LINE_FILE_GOLDEN_DIR "/three_lines.txt")));
 }
 
-TEST(AnsiLineFile, RefusesALineNamingItAndWritesNothing)
+TEST(AnsiLineFile, RefusesALineNamingItAndLeavesNoFile)
 {
     const struct {
         const char *name;
@@ -112,8 +112,7 @@ TEST(AnsiLineFile, RefusesALineNamingItAndWritesNothing)
             }
             EXPECT_EQ(file.lines(), 1);
         }
-        EXPECT_EQ(ReadAll(final), QByteArray("earlier"));
-        EXPECT_EQ(Names(dir.path()), QStringList{QStringLiteral("CSL01")});
+        EXPECT_TRUE(Names(dir.path()).isEmpty());
     }
 }
 
@@ -171,11 +170,13 @@ TEST(FileNames, NamesFromDataOrTypedTextStayInTheFolder)
         EXPECT_EQ(files::IsSafeFileName(QString::fromUtf8(c.name)), c.safe) << c.name;
 
     QTemporaryDir dir;
+    WriteRaw(dir.filePath(QStringLiteral("CSL01")), "earlier");
     files::AnsiLineFile file;
     EXPECT_FALSE(file.Open(dir.path(), QStringLiteral("../CSL01")));
     EXPECT_EQ(file.error(), files::UnsafeFileNameText(QStringLiteral("../CSL01")));
     EXPECT_TRUE(file.error().contains(QStringLiteral("«../CSL01»")));
-    EXPECT_TRUE(Names(dir.path()).isEmpty());
+    // Refused before it opened: the earlier file stays.
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("CSL01"))), QByteArray("earlier"));
 }
 
 TEST(FieldRefused, NamesTheEmployeeAndTheField)
