@@ -1,6 +1,7 @@
 #include "app/report_runs.h"
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
+#include "files/insurance/insurance_windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
         app::RegisterReportRuns,
         organisation::RegisterOrganisationWindows,
         payinputs::RegisterHoursAndLoansWindows,
+        insurance::RegisterInsuranceWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
