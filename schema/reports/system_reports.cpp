@@ -36,15 +36,12 @@ QString ExistingFile(const QString &folder, const QString &name)
 
 // The master's rows, read through a read-only connection of its own: a master is never
 // written, and a missing one is never created empty.
-db::Recordset MasterRows(const QString &path, const QString &table, const QString &sql)
+db::Recordset MasterRows(const QString &path, const QString &sql)
 {
     db::Database::OpenOptions readOnly;
     readOnly.readOnly = true;
     db::Database master = db::Database::Open(path, readOnly);
-    db::Recordset rows = master.Query(sql);
-    if (rows.IsEmpty())
-        throw EmptyReportMaster(QFileInfo(path).fileName(), table);
-    return rows;
+    return master.Query(sql);
 }
 
 // RPTs.db stays attached for the run only.
@@ -88,9 +85,9 @@ MissingReportFile::MissingReportFile(const QString &path)
 }
 
 EmptyReportMaster::EmptyReportMaster(const QString &file, const QString &table)
-    : AppError(kNumber, QStringLiteral("Ο πίνακας %1 του αρχείου %2 δεν έχει καμία εγγραφή. "
-                                       "Δεν έγινε καμία αλλαγή στις εκτυπώσεις.")
-                            .arg(table, file))
+    : AppError(kNumber, QStringLiteral("Το αρχείο %1 δεν έχει καμία εκτύπωση συστήματος "
+                                       "(πίνακας %2). Δεν έγινε καμία αλλαγή στις εκτυπώσεις.")
+                            .arg(file, table))
 {
 }
 
@@ -103,9 +100,13 @@ RecreationCounts RecreateSystemReports(db::Database &database, const QString &pr
         ExistingFile(programFolder, files::kMasterReportDefinitions);
     const QString definitionsPath = ExistingFile(databaseFolder, files::kReportDefinitions);
 
-    db::Recordset scripts = MasterRows(cataloguePath, QStringLiteral("Scripts"), kMasterScripts);
-    db::Recordset definitions =
-        MasterRows(masterDefinitionsPath, QStringLiteral("RS"), kMasterDefinitions);
+    db::Recordset scripts = MasterRows(cataloguePath, kMasterScripts);
+    // Without system rows the report window would have nothing left to offer.
+    if (scripts.IsEmpty())
+        throw EmptyReportMaster(files::kMasterReportCatalogue, QStringLiteral("Scripts"));
+    // The definitions are print set-ups over the shipped report scripts; the master ships none,
+    // so an empty master brings every report back to its base set-up.
+    db::Recordset definitions = MasterRows(masterDefinitionsPath, kMasterDefinitions);
 
     RecreationCounts counts;
     const int total = scripts.RecordCount() + definitions.RecordCount();

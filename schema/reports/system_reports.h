@@ -21,7 +21,7 @@ private:
     QString path_;
 };
 
-// A master table without a row: a re-creation from it would leave no system reports.
+// A master catalogue without a system row: a re-creation from it would leave no system reports.
 class EmptyReportMaster : public AppError {
 public:
     static constexpr int kNumber = 3021;
@@ -45,8 +45,10 @@ struct RecreationCounts {
 // catalogue rows get new ids; the definitions keep the master's. Both replacements commit
 // together or not at all, and user rows of the catalogue stay.
 //
-// Throws MissingReportFile when a file is missing (TReports.db first), EmptyReportMaster when a
-// master table has no row, db::Error for a failed statement; in every case nothing has changed.
+// The master definitions may be empty (the shipped state): RPTs.db is then emptied. Throws
+// MissingReportFile when a file is missing (TReports.db first), EmptyReportMaster when the master
+// catalogue has no system row, db::Error for a failed statement; in every case nothing has
+// changed.
 // Needs a connection without an open transaction (RPTs.db is attached for the run).
 RecreationCounts RecreateSystemReports(db::Database &database, const QString &programFolder,
                                        const QString &databaseFolder,

@@ -188,15 +188,10 @@ TEST_F(SystemReportsTest, MissingFilesAndEmptyMastersChangeNothing)
          [&] { QFile::rename(masterDefinitions, masterDefinitions + "~"); }, masterDefinitions},
         {"master catalogue", [&] { QFile::rename(masterCatalogue, masterCatalogue + "~"); },
          masterCatalogue},
-        {"empty definitions master",
+        {"catalogue master without system rows",
          [&] {
              for (const QString &path : {masterCatalogue, masterDefinitions, DefinitionsPath()})
                  QFile::rename(path + "~", path);
-             db::Database::Open(masterDefinitions).Execute(QStringLiteral("DELETE FROM RS"));
-         },
-         {}},
-        {"empty catalogue master",
-         [&] {
              db::Database::Open(masterCatalogue)
                  .Execute(QStringLiteral("DELETE FROM Scripts WHERE ScriptSystem <> 0"));
          },
@@ -220,6 +215,19 @@ TEST_F(SystemReportsTest, MissingFilesAndEmptyMastersChangeNothing)
         EXPECT_EQ(Catalogue(), catalogue);
     }
     EXPECT_EQ(Definitions(DefinitionsPath()), definitions);
+}
+
+TEST_F(SystemReportsTest, AnEmptyDefinitionsMasterTakesEverySetUpAway)
+{
+    Run();
+    ASSERT_FALSE(Definitions(DefinitionsPath()).isEmpty());
+    db::Database::Open(MasterPath(schema::files::kMasterReportDefinitions))
+        .Execute(QStringLiteral("DELETE FROM RS"));
+    const schema::RecreationCounts counts = Run();
+    EXPECT_TRUE(counts.completed);
+    EXPECT_EQ(counts.scripts, 3);
+    EXPECT_EQ(counts.definitions, 0);
+    EXPECT_EQ(Definitions(DefinitionsPath()), QString());
 }
 
 } // namespace
