@@ -41,9 +41,8 @@ QString ReportsNoticeText()
 
 } // namespace
 
-frmSystemReports::frmSystemReports(shell::WorkingContext &context,
-                                   shell::MessageService &messages, shell::frmMdi &mdi,
-                                   QString programFolder, QWidget *parent)
+frmSystemReports::frmSystemReports(shell::WorkingContext &context, shell::MessageService &messages,
+                                   shell::frmMdi &mdi, QString programFolder, QWidget *parent)
     : QWidget(parent), context_(context), messages_(messages), mdi_(mdi),
       programFolder_(std::move(programFolder))
 {

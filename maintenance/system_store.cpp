@@ -47,9 +47,9 @@ db::Value WholeNumber(const QString &text)
 std::vector<ParameterRow> LoadParameterRows(db::Database &database)
 {
     std::vector<ParameterRow> rows(kParameterRows);
-    db::Recordset stored = database.Query(
-        QStringLiteral("SELECT Id, Speciality, Education, Banks, TeachersFree "
-                       "FROM TeachersParameters ORDER BY Id"));
+    db::Recordset stored =
+        database.Query(QStringLiteral("SELECT Id, Speciality, Education, Banks, TeachersFree "
+                                      "FROM TeachersParameters ORDER BY Id"));
     for (int i = 0; i < kParameterRows && !stored.Eof(); ++i, stored.MoveNext())
         rows[i] = {QString::number(stored.Field(0).toInt()), TrimmedText(stored.Field(1)),
                    TrimmedText(stored.Field(2)), TrimmedText(stored.Field(3)),

@@ -1,6 +1,7 @@
 #include "maintenance/system_window.h"
 
 #include "people/frm_teachers.h"
+#include "platform/db/database.h"
 #include "shell/array_grid.h"
 #include "shell/command_button.h"
 #include "shell/main_window.h"
@@ -11,7 +12,6 @@
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
-#include "platform/db/database.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,7 +46,7 @@ struct AccountantField {
     int maxLength;
 };
 const AccountantField kAccountantBoxes[kAccountantFields] = {
-    {"Έπώνυμο", 50}, {"Όνομα", 50},        {"Διεύθυνση", 50},         {"Α.Φ.Μ.", 10},
+    {"Έπώνυμο", 50}, {"Όνομα", 50},       {"Διεύθυνση", 50},          {"Α.Φ.Μ.", 10},
     {"Δ.Ο.Υ.", 50},  {"Κατ. Αδείας", 20}, {"Αρ. Μητρώου Αδείας", 20},
 };
 
@@ -133,8 +134,11 @@ void frmSystem::BuildControls()
     tdbg2 = shell::Named(new QTableView, "tdbg2");
     shell::ShowArrayGrid(*tdbg1, *parameterRows_);
     shell::ShowArrayGrid(*tdbg2, *freeFieldRows_);
+    // The text columns share the width beside the narrow Id column.
     for (QTableView *grid : {tdbg1, tdbg2}) {
-        grid->horizontalHeader()->setStretchLastSection(true);
+        QHeaderView *header = grid->horizontalHeader();
+        header->setSectionResizeMode(QHeaderView::Stretch);
+        header->setSectionResizeMode(0, QHeaderView::Fixed);
         grid->setColumnWidth(0, shell::Px(600));
     }
     ssNewEdit->addTab(tdbg1, QStringLiteral("(1η)"));
@@ -175,8 +179,8 @@ QWidget *frmSystem::BuildTextsTab()
     tbReceiptText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tbReceiptText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto *frame = shell::Named(new QGroupBox(QStringLiteral("Στοιχεία Λογιστή"), tab),
-                               "fraAccountant");
+    auto *frame =
+        shell::Named(new QGroupBox(QStringLiteral("Στοιχεία Λογιστή"), tab), "fraAccountant");
     auto *boxes = new QFormLayout;
     // "#" separates the fields where they are stored.
     const QRegularExpression noHash(QStringLiteral("[^#]*"));
@@ -210,11 +214,11 @@ QWidget *frmSystem::BuildPayrollTab()
     auto *tab = new QWidget;
     constexpr int kCaptionWidth = 80;
     chkCoverPackCode = shell::Named(
-        new QCheckBox(WrappedCaption(
-                          QStringLiteral("Να γίνεται Ελεγχος των Κωδικών Πακέτων Κάλυψης ΙΚΑ και "
-                                         "των ποσοστών τους κατά την Μισθοδοσία"),
-                          kCaptionWidth),
-                      tab),
+        new QCheckBox(
+            WrappedCaption(QStringLiteral("Να γίνεται Ελεγχος των Κωδικών Πακέτων Κάλυψης ΙΚΑ και "
+                                          "των ποσοστών τους κατά την Μισθοδοσία"),
+                           kCaptionWidth),
+            tab),
         "chkCoverPackCode");
     chkFMYIsGlobal = shell::Named(
         new QCheckBox(
@@ -245,9 +249,8 @@ QWidget *frmSystem::BuildPayrollTab()
 QWidget *frmSystem::BuildMailTab()
 {
     auto *tab = new QWidget;
-    auto *frame =
-        shell::Named(new QGroupBox(QStringLiteral("Παραμετροποίηση Ηλεκτρονικών Μηνυμάτων"), tab),
-                     "fraEmail");
+    auto *frame = shell::Named(
+        new QGroupBox(QStringLiteral("Παραμετροποίηση Ηλεκτρονικών Μηνυμάτων"), tab), "fraEmail");
     tbSMTPServer = TextBox("tbSMTPServer", 50, frame);
     mhSMTPServerPort = WholeNumberBox("mhSMTPServerPort", kHighestPort, frame);
     mhSMTPConnectionTimeout = WholeNumberBox("mhSMTPConnectionTimeout", 32767, frame);
@@ -306,6 +309,8 @@ void frmSystem::LayOut()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ssNewEdit, 1);
     layout->addLayout(buttons);
+    // Wide enough for all five tabs side by side.
+    ssNewEdit->setMinimumWidth(ssNewEdit->tabBar()->sizeHint().width() + 8);
     resize(sizeHint().expandedTo(QSize(shell::Px(9300), shell::Px(6300))));
     const int offset = shell::CascadeOffset(mdi_);
     move(offset, offset);
@@ -394,26 +399,27 @@ QString frmSystem::SettingsSnapshot() const
 {
     QStringList parts;
     for (const ParameterRow &row : ShownRows())
-        parts << row.id << row.speciality << row.education << row.bank << row.id
-              << row.freeField;
+        parts << row.id << row.speciality << row.education << row.bank << row.id << row.freeField;
     const SystemValues values = ShownValues();
-    const auto flag = [](bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto flag = [](bool ticked) {
+        return ticked ? QStringLiteral("1") : QStringLiteral("0");
+    };
     parts << values.receiptText << flag(values.checkCoverPackCode) << flag(values.fmyIsGlobal)
           << flag(values.includeSuspend);
     for (const QString &field : values.accountant)
         parts << field;
-    parts << values.smtpServer << values.port << values.connectTimeout
-          << flag(values.authenticate) << values.userName << values.password
-          << values.fromDisplayName << values.from << flag(values.sendCopies) << values.bcc;
+    parts << values.smtpServer << values.port << values.connectTimeout << flag(values.authenticate)
+          << values.userName << values.password << values.fromDisplayName << values.from
+          << flag(values.sendCopies) << values.bcc;
     return parts.join(QLatin1Char(',')) + QLatin1Char(',');
 }
 
 void frmSystem::ApplyEnablingRules()
 {
     const bool authenticate = cbSMTPServerAuthenticate->isChecked();
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             tbSMTPServerUsername, lbSMTPServerUsername, tbSMTPServerPassword,
-             lbSMTPServerPassword})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{tbSMTPServerUsername, lbSMTPServerUsername,
+                                          tbSMTPServerPassword, lbSMTPServerPassword})
         control->setEnabled(authenticate);
     tbemailBcc->setEnabled(cbemailSendCopies->isChecked());
     lbemailBcc->setEnabled(cbemailSendCopies->isChecked());
@@ -516,9 +522,8 @@ bool frmSystem::event(QEvent *event)
 void frmSystem::closeEvent(QCloseEvent *event)
 {
     if (!closingByCode_) {
-        if (busy_ ||
-            (SettingsSnapshot() != savedSnapshot_ &&
-             !messages_.Question(windowTitle(), kCancelQuestionText, shell::Answer::No))) {
+        if (busy_ || (SettingsSnapshot() != savedSnapshot_ &&
+                      !messages_.Question(windowTitle(), kCancelQuestionText, shell::Answer::No))) {
             event->ignore();
             return;
         }

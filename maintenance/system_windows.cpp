@@ -12,7 +12,8 @@ namespace maintenance {
 namespace {
 
 // The window's menu entry stays disabled while the window is open.
-template <typename Window> QWidget *HoldMenuEntry(shell::frmMdi &mdi, const QString &entry, Window *window)
+template <typename Window>
+QWidget *HoldMenuEntry(shell::frmMdi &mdi, const QString &entry, Window *window)
 {
     mdi.SetEntryEnabled(entry, false);
     QObject::connect(window, &Window::unloaded, &mdi,

@@ -69,8 +69,8 @@ protected:
     }
     int Definitions()
     {
-        return int(db::Database::Open(QDir(data.databaseFolder())
-                                          .filePath(schema::files::kReportDefinitions))
+        return int(db::Database::Open(
+                       QDir(data.databaseFolder()).filePath(schema::files::kReportDefinitions))
                        .Scalar(QStringLiteral("SELECT count(*) FROM RS"))
                        .toInt());
     }
@@ -178,8 +178,8 @@ protected:
                                     "'2020-01-01', -1)"),
                      {qint64(person), qint64(db().LastInsertId())});
         contract = db().LastInsertId();
-        window = std::make_unique<maintenance::frmSystemCheck>(context, messages,
-                                                               data.programFolder());
+        window =
+            std::make_unique<maintenance::frmSystemCheck>(context, messages, data.programFolder());
         window->show();
     }
 
@@ -265,8 +265,8 @@ TEST_F(SystemCheckTest, MisplacedPaysAreDeletedButSentOnesReported)
     ASSERT_EQ(texts.size(), 3u) << Texts().toStdString();
     EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Βρέθηκαν 1 λανθασμένες εγγραφές")));
     EXPECT_TRUE(texts[1].contains(QStringLiteral("\n\n1 λανθασμένες"))) << texts[1].toStdString();
-    EXPECT_EQ(texts[2], kMisplacedCaption +
-                            QStringLiteral("\r\n\r\n Η διαδικασία ολοκληρώθηκε επιτυχώς!"));
+    EXPECT_EQ(texts[2],
+              kMisplacedCaption + QStringLiteral("\r\n\r\n Η διαδικασία ολοκληρώθηκε επιτυχώς!"));
     EXPECT_EQ(answers.messages()[2].title, kCheckCaption);
     EXPECT_EQ(answers.messages()[2].icon, shell::MessageIcon::Information);
     EXPECT_EQ(RowsOfPay(misplaced), 0);
@@ -314,8 +314,8 @@ TEST_F(SystemCheckTest, OptionsWithoutTheirSourceOrWithSuccessNameTheirOption)
     };
     const QString before = codes();
     const QString tempDb = QDir(data.programFolder()).filePath(schema::files::kTempDb);
-    QFile::setPermissions(data.programFolder(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner);
+    QFile::setPermissions(data.programFolder(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(QFile::rename(tempDb, tempDb + QStringLiteral("~")));
     Choose(3);
     answers.Answer(Answer::Ok);
@@ -341,8 +341,8 @@ TEST_F(SystemCheckTest, OptionsWithoutTheirSourceOrWithSuccessNameTheirOption)
         answers.Answer(Answer::Ok);
         Click(window.get(), QStringLiteral("OKButton"));
         ASSERT_EQ(Shown().size(), 2u) << Texts().toStdString();
-        EXPECT_TRUE(Shown()[1].startsWith(QString::fromUtf8(c.caption) +
-                                          QStringLiteral("\r\n\r\n")));
+        EXPECT_TRUE(
+            Shown()[1].startsWith(QString::fromUtf8(c.caption) + QStringLiteral("\r\n\r\n")));
     }
     EXPECT_EQ(codes(), before);
 }

@@ -1,10 +1,11 @@
+#include "mail/smtp_settings.h"
 #include "maintenance/system_store.h"
 #include "maintenance/system_window.h"
-#include "mail/smtp_settings.h"
 #include "shell/list_helpers.h"
 #include "system_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -25,8 +26,8 @@ protected:
     {
         if (!mdi)
             OpenMain();
-        auto *window = qobject_cast<maintenance::frmSystem *>(
-            mdi->OpenWindow(QStringLiteral("frmSystem")));
+        auto *window =
+            qobject_cast<maintenance::frmSystem *>(mdi->OpenWindow(QStringLiteral("frmSystem")));
         EXPECT_NE(window, nullptr);
         Settle();
         return window;
@@ -158,6 +159,19 @@ TEST_F(SystemWindowTest, ListsAndAccountantAreStoredAsTheEmployeeCardReadsThem)
               QStringLiteral("Πεδίο 60"));
     EXPECT_EQ(Box(window, QStringLiteral("tbAccountantText_1"))->text(), QStringLiteral("B"));
     EXPECT_TRUE(Find<QCheckBox>(window, QStringLiteral("chkFMYIsGlobal"))->isChecked());
+}
+
+TEST_F(SystemWindowTest, AnOpenEmployeeWindowOffersTheSavedLists)
+{
+    OpenMain();
+    QWidget *employees = mdi->OpenWindow(QStringLiteral("frmTeachers"));
+    ASSERT_NE(employees, nullptr);
+    maintenance::frmSystem *window = OpenSystem();
+    ASSERT_TRUE(window->SetUsertdbg1(shell::MakeBookmark(0), 1, QStringLiteral("Ηθοποιός")));
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(SystemOpen()) << Texts().toStdString();
+    auto *specialities = Find<QComboBox>(employees, QStringLiteral("cmbSpeciality"));
+    EXPECT_GE(specialities->findText(QStringLiteral("Ηθοποιός")), 0);
 }
 
 TEST_F(SystemWindowTest, BadInputIsRefusedAndNothingWritten)

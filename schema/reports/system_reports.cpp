@@ -22,9 +22,9 @@ const QString kInsertScript = QStringLiteral(
 
 const QString kMasterDefinitions = QStringLiteral(
     "SELECT id, RptKey, Title, Status, Def, OwnerId, ModDate, Type FROM RS ORDER BY rowid");
-const QString kInsertDefinition = QStringLiteral(
-    "INSERT INTO rpts.RS (id, RptKey, Title, Status, Def, OwnerId, ModDate, Type) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertDefinition =
+    QStringLiteral("INSERT INTO rpts.RS (id, RptKey, Title, Status, Def, OwnerId, ModDate, Type) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
 QString ExistingFile(const QString &folder, const QString &name)
 {

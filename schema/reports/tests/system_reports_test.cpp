@@ -25,7 +25,8 @@ protected:
             ASSERT_TRUE(QFile::copy(QDir(folder.programFolder()).filePath(name), target));
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         }
-        db::Database catalogue = db::Database::Open(MasterPath(schema::files::kMasterReportCatalogue));
+        db::Database catalogue =
+            db::Database::Open(MasterPath(schema::files::kMasterReportCatalogue));
         catalogue.Execute(QStringLiteral("DELETE FROM Scripts"));
         catalogue.Execute(QStringLiteral(
             "INSERT INTO Scripts (Id, ScriptType, ScriptObject, ScriptMenu, ScriptNo, "
@@ -89,8 +90,9 @@ protected:
 
 TEST_F(SystemReportsTest, SystemRowsAndDefinitionsComeFromTheMasters)
 {
-    ASSERT_GT(database.Scalar(QStringLiteral("SELECT count(*) FROM Scripts WHERE ScriptSystem")).toInt(),
-              3);
+    ASSERT_GT(
+        database.Scalar(QStringLiteral("SELECT count(*) FROM Scripts WHERE ScriptSystem")).toInt(),
+        3);
     std::vector<std::pair<int, int>> calls;
     const schema::RecreationCounts counts = Run([&](int done, int total) {
         calls.emplace_back(done, total);
@@ -121,8 +123,9 @@ TEST_F(SystemReportsTest, SystemRowsAndDefinitionsComeFromTheMasters)
     EXPECT_EQ(database.Scalar(QStringLiteral("SELECT count(*) FROM Scripts WHERE ScriptSystem = 0"))
                   .toInt(),
               1);
-    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE Id = ?"),
-                              {qint64(userRow)})
+    EXPECT_EQ(database
+                  .Scalar(QStringLiteral("SELECT ScriptTitle FROM Scripts WHERE Id = ?"),
+                          {qint64(userRow)})
                   .toString(),
               QStringLiteral("Του χρήστη"));
     EXPECT_EQ(Definitions(DefinitionsPath()),
@@ -134,9 +137,9 @@ TEST_F(SystemReportsTest, SystemRowsAndDefinitionsComeFromTheMasters)
     EXPECT_EQ(again.scripts, 3);
     EXPECT_EQ(again.definitions, 4);
     EXPECT_EQ(database.Scalar(QStringLiteral("SELECT count(*) FROM Scripts")).toInt(), 4);
-    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT min(Id) FROM Scripts WHERE ScriptSystem"))
-                  .toInt(),
-              highestId + 4);
+    EXPECT_EQ(
+        database.Scalar(QStringLiteral("SELECT min(Id) FROM Scripts WHERE ScriptSystem")).toInt(),
+        highestId + 4);
     EXPECT_EQ(Definitions(DefinitionsPath()),
               Definitions(MasterPath(schema::files::kMasterReportDefinitions)));
 }
@@ -184,8 +187,8 @@ TEST_F(SystemReportsTest, MissingFilesAndEmptyMastersChangeNothing)
     const std::vector<Case> cases = {
         {"definitions", [&] { QFile::rename(DefinitionsPath(), DefinitionsPath() + "~"); },
          DefinitionsPath()},
-        {"master definitions",
-         [&] { QFile::rename(masterDefinitions, masterDefinitions + "~"); }, masterDefinitions},
+        {"master definitions", [&] { QFile::rename(masterDefinitions, masterDefinitions + "~"); },
+         masterDefinitions},
         {"master catalogue", [&] { QFile::rename(masterCatalogue, masterCatalogue + "~"); },
          masterCatalogue},
         {"catalogue master without system rows",
