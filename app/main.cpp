@@ -3,6 +3,7 @@
 #include "contracts/types/windows.h"
 #include "files/insurance/insurance_windows.h"
 #include "maintenance/maintenance_windows.h"
+#include "maintenance/system_windows.h"
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
 #include "pay/inputs/hours_loans_windows.h"
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
         contracts::RegisterContractTypeWindows,
         parameters::RegisterParameterWindows,
         maintenance::RegisterMaintenanceWindows,
+        maintenance::RegisterSystemWindows,
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
         paywindow::RegisterPayWindows,
