@@ -49,6 +49,15 @@ void ComputeLine(pay::PayEngine &engine, const LineInputs &inputs,
                           inputs.month, inputs.year, inputs.payTermId, lineIndex);
 }
 
+bool HasFormula(db::Database &database, std::int64_t relationsPayInId)
+{
+    return !database
+                .Query(QStringLiteral("SELECT ID FROM RelationsPayIn WHERE ID = ? AND "
+                                      "TRIM(IFNULL(Parser, '')) <> ''"),
+                       {db::Value(qlonglong(relationsPayInId))})
+                .Eof();
+}
+
 } // namespace
 
 double WaitingDaysRemoved(double ikaDays)
@@ -105,6 +114,10 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
         for (const pay::ContractPayInRow &contractRow : contractRows)
             ComputeLine(engine, inputs, contractRow, -1);
         const pay::PayInLineColumn &column = state.PayInLineTable[std::size_t(state.PayColumn)];
+        // Easter and Christmas lines without a formula take the term's percentage again.
+        const bool extraPercent = (inputs.payTermId == 13 || inputs.payTermId == 14 ||
+                                   inputs.payTermId == 40 || inputs.payTermId == 41) &&
+                                  state.PayHaveExtraPRC && state.PayCalcTermPrc > 0;
         for (int r = row + 1; r <= state.PayInLastRow; ++r) {
             const pay::PayInLine &line = column[std::size_t(r + 1)];
             pay::PayInGridLine &grid = state.PayInGridLines[std::size_t(r)];
@@ -115,6 +128,8 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
                                            {line.Code})
                                    .toString();
             grid.Amount = ComputeDouble(line.Amount, kPlus, 0);
+            if (extraPercent && !HasFormula(engine.db, line.RelationsPayInId))
+                grid.Amount = ComputeDouble(grid.Amount * state.PayCalcTermPrc, kPlus, 0);
             grid.RelationsPayInId = line.RelationsPayInId;
             grid.TeachersRelationsPayInId = line.TeachersRelationsPayInId;
             grid.Comment = line.Text;
