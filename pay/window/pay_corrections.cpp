@@ -111,8 +111,15 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
                  ids);
              !rows.Eof(); rows.MoveNext())
             contractRows.push_back(ContractRow(rows));
-        for (const pay::ContractPayInRow &contractRow : contractRows)
-            ComputeLine(engine, inputs, contractRow, -1);
+        // Each line is computed in its own place, so that a formula reads the lines above it as
+        // they stand now (an amount the clerk just typed included).
+        for (const pay::ContractPayInRow &contractRow : contractRows) {
+            int lineIndex = -1;
+            for (int r = row + 1; r <= state.PayInLastRow; ++r)
+                if (state.PayInGridLines[std::size_t(r)].TeachersRelationsPayInId == contractRow.id)
+                    lineIndex = r + 1;
+            ComputeLine(engine, inputs, contractRow, lineIndex);
+        }
         const pay::PayInLineColumn &column = state.PayInLineTable[std::size_t(state.PayColumn)];
         // Easter and Christmas lines without a formula take the term's percentage again.
         const bool extraPercent = (inputs.payTermId == 13 || inputs.payTermId == 14 ||
