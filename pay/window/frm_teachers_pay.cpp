@@ -375,9 +375,10 @@ QWidget *frmTeachersPay::BuildPayTab()
     final->addWidget(mhMinusIKA, 2, 2);
     final->addWidget(lbClientSupportAmnt, 3, 0);
     final->addWidget(mhClientSupportAmnt, 3, 2);
-    auto *payable = new QLabel(QStringLiteral("Πληρωτέο Ποσό"), fcFinalCompute);
-    payable->setFont(strong);
-    final->addWidget(payable, 4, 0);
+    lbFinalAmnt = Named(new QLabel(QStringLiteral("Πληρωτέο Ποσό"), fcFinalCompute),
+                        QStringLiteral("lbFinalAmnt"));
+    lbFinalAmnt->setFont(strong);
+    final->addWidget(lbFinalAmnt, 4, 0);
     final->addWidget(mhFinalAmnt, 4, 2);
     final->addWidget(chkIsNotPayed, 5, 0, 1, 3);
 
@@ -482,8 +483,7 @@ void frmTeachersPay::WireCommands()
     connect(cmdDelete, &QPushButton::clicked, this, &frmTeachersPay::cmdDelete_Click);
     connect(cmdBatchCompute, &QPushButton::clicked, this, &frmTeachersPay::cmdBatchCompute_Click);
     connect(cmdStopBatch, &QPushButton::clicked, this, &frmTeachersPay::StopBatch);
-    connect(cmdComputeSalary, &QPushButton::clicked, this,
-            &frmTeachersPay::cmdComputeSalary_Click);
+    connect(cmdComputeSalary, &QPushButton::clicked, this, &frmTeachersPay::cmdComputeSalary_Click);
     // The clerk's choices; code sets the lists with their signals blocked and calls the
     // handlers itself.
     connect(cmbTeachersRelations, qOverload<int>(&QComboBox::activated), this,

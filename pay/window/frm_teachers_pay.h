@@ -259,6 +259,7 @@ private:
     shell::NumberInput *mhMinusIKA = nullptr;
     QLabel *lbClientSupportAmnt = nullptr;
     shell::NumberInput *mhClientSupportAmnt = nullptr;
+    QLabel *lbFinalAmnt = nullptr;
     shell::NumberInput *mhFinalAmnt = nullptr;
     QCheckBox *chkIsNotPayed = nullptr;
     QLabel *lbLeaveType = nullptr;

@@ -8,8 +8,8 @@
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/pay_assistants.h"
 #include "shell/date_box.h"
-#include "shell/main_window.h"
 #include "shell/locale_inputs.h"
+#include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
 
@@ -32,8 +32,7 @@ double InputNumber(const shell::NumberInput *input)
 
 void frmTeachersPay::SickBenefitToMinusIka()
 {
-    state_.PayMinusIKA =
-        state_.PaySickAmnt < state_.PayTotalBaseAmnt ? state_.PaySickAmnt : 0;
+    state_.PayMinusIKA = state_.PaySickAmnt < state_.PayTotalBaseAmnt ? state_.PaySickAmnt : 0;
 }
 
 void frmTeachersPay::cmdComputeSalary_Click()

@@ -74,8 +74,8 @@ void frmTeachersPay::WireCorrections()
     connect(tdbgPayOutAnalyze->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
-                    QMetaObject::invokeMethod(this, [this] { PayOutRecompute(); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
             });
 }
 
@@ -95,8 +95,8 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == tdbgPayOutAnalyze) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeductionGridEditable()) {
-            QMetaObject::invokeMethod(this, [this] { PayOutRecompute(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
             return true;
         }
     }
@@ -446,6 +446,9 @@ void frmTeachersPay::chkIsNotPayed_Click()
     QPalette palette = mhFinalAmnt->palette();
     palette.setColor(QPalette::Text, ticked ? QColor(Qt::red) : QColor(Qt::black));
     mhFinalAmnt->setPalette(palette);
+    QPalette labelPalette = lbFinalAmnt->palette();
+    labelPalette.setColor(QPalette::WindowText, ticked ? QColor(Qt::red) : QColor(Qt::black));
+    lbFinalAmnt->setPalette(labelPalette);
     QFont font = mhFinalAmnt->font();
     font.setStrikeOut(ticked);
     mhFinalAmnt->setFont(font);
@@ -543,7 +546,8 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         line.EmployeeAmnt = employee;
         line.ExtraAmnt = extra;
     }
-    QMetaObject::invokeMethod(this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
 }
 
 void frmTeachersPay::PayOutRecompute()

@@ -80,18 +80,19 @@ void AssistantWindow(QDialog &dialog, const QString &name, const QString &captio
     dialog.setWindowTitle(caption);
     dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint);
-    dialog.setFixedWidth(shell::Px(5250));
+    dialog.setMinimumWidth(shell::Px(5250));
 }
 
 // Both date inputs of step 1, side by side.
-QGroupBox *PeriodStepFrame(const shell::WorkingContext &context, QWidget *parent, const QString &text,
-                      shell::DateBox *&from, shell::DateBox *&to)
+QGroupBox *PeriodStepFrame(const shell::WorkingContext &context, QWidget *parent,
+                           const QString &text, shell::DateBox *&from, shell::DateBox *&to)
 {
     QGroupBox *frame = StepFrame(parent, QStringLiteral("Frame1"), QStringLiteral("1ο ΒΗΜΑ..."));
     from = DateInput(context, frame, QStringLiteral("mhFromDate"));
     to = DateInput(context, frame, QStringLiteral("mhToDate"));
     auto *dates = new QHBoxLayout;
-    dates->addWidget(AssistantLabel(frame, QStringLiteral("Label1_3"), QStringLiteral("Ημ/νία Από:")));
+    dates->addWidget(
+        AssistantLabel(frame, QStringLiteral("Label1_3"), QStringLiteral("Ημ/νία Από:")));
     dates->addWidget(from);
     dates->addSpacing(12);
     dates->addWidget(AssistantLabel(frame, QStringLiteral("Label1_4"), QStringLiteral("Έως")));
@@ -106,8 +107,8 @@ QGroupBox *PeriodStepFrame(const shell::WorkingContext &context, QWidget *parent
 
 // A step of an instruction and one labelled input below it.
 QGroupBox *InputStepFrame(QWidget *parent, const QString &frameName, const QString &caption,
-                     const QString &labelName, const QString &text, const QString &inputLabelName,
-                     const QString &inputLabel, QWidget *input)
+                          const QString &labelName, const QString &text,
+                          const QString &inputLabelName, const QString &inputLabel, QWidget *input)
 {
     QGroupBox *frame = StepFrame(parent, frameName, caption);
     input->setParent(frame);
@@ -184,38 +185,46 @@ frmANAD::frmANAD(shell::WorkingContext &context, shell::MessageService &messages
         QStringLiteral("Label1_6"), QStringLiteral("Ώρες Εργασίας"), mhHours);
 
     cmdAction[0] = AssistantNamed(new QPushButton(QStringLiteral("Κλείσιμο"), this),
-                          QStringLiteral("cmdAction_0"));
+                                  QStringLiteral("cmdAction_0"));
     cmdAction[1] = AssistantNamed(new QPushButton(QStringLiteral("Υπολογισμός >>"), this),
-                          QStringLiteral("cmdAction_1"));
+                                  QStringLiteral("cmdAction_1"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdAction[0]);
     buttons->addWidget(cmdAction[1]);
 
     result_ = AssistantNamed(new QWidget(this), QStringLiteral("fraResult"));
-    auto *line = AssistantNamed(new QFrame(result_), QStringLiteral("Line1"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setLineWidth(2);
-    QLabel *heading = AssistantLabel(result_, QStringLiteral("Label1_9"), QStringLiteral("Αποτέλεσμα:"));
+    QFrame *lines[2] = {};
+    for (int n = 0; n < 2; ++n) {
+        lines[n] = AssistantNamed(new QFrame(result_), QStringLiteral("Line%1").arg(n + 1));
+        lines[n]->setFrameShape(QFrame::HLine);
+        lines[n]->setFrameShadow(QFrame::Plain);
+        lines[n]->setStyleSheet(QStringLiteral("color: #808080"));
+    }
+    QLabel *heading =
+        AssistantLabel(result_, QStringLiteral("Label1_9"), QStringLiteral("Αποτέλεσμα:"));
     QFont large = heading->font();
     large.setBold(true);
     large.setPointSizeF(large.pointSizeF() * 1.4);
     heading->setFont(large);
     mhANADAmnt = AmountInput(result_, QStringLiteral("mhANADAmnt"));
     mhANADAmnt->setReadOnly(true);
-    QLabel *note = AssistantLabel(result_, QStringLiteral("Label1_8"),
-                        QStringLiteral("Σημειώστε το ποσό που υπολογίστηκε παραπάνω, και εισάγετε "
-                                       "το στη γραμμή \"Αμοιβή\" της Ανάλυσης Μισθού."),
-                        true);
+    QLabel *note =
+        AssistantLabel(result_, QStringLiteral("Label1_8"),
+                       QStringLiteral("Σημειώστε το ποσό που υπολογίστηκε παραπάνω, και εισάγετε "
+                                      "το στη γραμμή \"Αμοιβή\" της Ανάλυσης Μισθού."),
+                       true);
     note->setStyleSheet(QStringLiteral("background-color: #FFFFC0; padding: 4px"));
     auto *amount = new QHBoxLayout;
-    amount->addWidget(AssistantLabel(result_, QStringLiteral("Label1_7"), QStringLiteral("Ποσό Αναδρομικών")));
+    amount->addWidget(
+        AssistantLabel(result_, QStringLiteral("Label1_7"), QStringLiteral("Ποσό Αναδρομικών")));
     amount->addWidget(mhANADAmnt);
     amount->addStretch();
     auto *resultLayout = new QVBoxLayout(result_);
     resultLayout->setContentsMargins(0, 0, 0, 0);
-    resultLayout->addWidget(line);
+    resultLayout->setSpacing(4);
+    resultLayout->addWidget(lines[0]);
+    resultLayout->addWidget(lines[1]);
     resultLayout->addWidget(heading);
     resultLayout->addLayout(amount);
     resultLayout->addWidget(note);
@@ -267,7 +276,8 @@ void frmANAD::SumRetroHours()
 
 void frmANAD::ComputeRetroAmount()
 {
-    mhANADAmnt->SetValue(ComputeDouble(InputValue(mhHours), QStringLiteral("*"), InputValue(mhAmnt)));
+    mhANADAmnt->SetValue(
+        ComputeDouble(InputValue(mhHours), QStringLiteral("*"), InputValue(mhAmnt)));
 }
 
 void frmANAD::cmdAction_Click(int index)
@@ -335,12 +345,13 @@ frmAST::frmAST(const shell::WorkingContext &context, shell::MessageService &mess
     Frame3 = StepFrame(this, QStringLiteral("Frame3"), QStringLiteral("3ο ΒΗΜΑ..."));
     lb2ndFrame = AssistantLabel(Frame3, QStringLiteral("lb2ndFrame"), QString(), true);
     mhDays = AmountInput(Frame3, QStringLiteral("mhDays"));
-    lbHours = AssistantLabel(Frame3, QStringLiteral("lbHours"), QStringLiteral("Πραγματικές Ώρες Απουσίας"));
+    lbHours = AssistantLabel(Frame3, QStringLiteral("lbHours"),
+                             QStringLiteral("Πραγματικές Ώρες Απουσίας"));
     mhHours = AmountInput(Frame3, QStringLiteral("mhHours"));
     auto *inputs = new QGridLayout;
-    inputs->addWidget(
-        AssistantLabel(Frame3, QStringLiteral("Label1_7"), QStringLiteral("Πραγματικές Ημέρες Απουσίας")), 0,
-        0);
+    inputs->addWidget(AssistantLabel(Frame3, QStringLiteral("Label1_7"),
+                                     QStringLiteral("Πραγματικές Ημέρες Απουσίας")),
+                      0, 0);
     inputs->addWidget(mhDays, 0, 1);
     inputs->addWidget(lbHours, 1, 0);
     inputs->addWidget(mhHours, 1, 1);
@@ -351,9 +362,9 @@ frmAST::frmAST(const shell::WorkingContext &context, shell::MessageService &mess
     PlainStepFont(Frame3);
 
     cmdAction[1] = AssistantNamed(new QPushButton(QStringLiteral("Υπολογισμός"), this),
-                          QStringLiteral("cmdAction_1"));
+                                  QStringLiteral("cmdAction_1"));
     cmdAction[0] = AssistantNamed(new QPushButton(QStringLiteral("Ακύρωση"), this),
-                          QStringLiteral("cmdAction_0"));
+                                  QStringLiteral("cmdAction_0"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdAction[1]);
@@ -403,8 +414,8 @@ bool frmAST::IsSickPeriodValid() const
 
 void frmAST::StoreSickLeaveInputs()
 {
-    const SickPeriod period = ClipSickPeriod(*mhFromDate->Date(), *mhToDate->Date(),
-                                             context_.WorkDate);
+    const SickPeriod period =
+        ClipSickPeriod(*mhFromDate->Date(), *mhToDate->Date(), context_.WorkDate);
     mhFromDate->SetDate(period.from);
     mhToDate->SetDate(period.to);
     state_.PaySuspendFrom = period.absentFrom;

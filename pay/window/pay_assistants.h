@@ -40,8 +40,8 @@ double RetroHours(db::Database &database, std::int64_t masterId, std::int64_t co
 class frmANAD : public QDialog {
     Q_OBJECT
 public:
-    frmANAD(shell::WorkingContext &context, shell::MessageService &messages,
-            std::int64_t masterId, QWidget *parent = nullptr);
+    frmANAD(shell::WorkingContext &context, shell::MessageService &messages, std::int64_t masterId,
+            QWidget *parent = nullptr);
 
     QDate FromDate() const;
     QDate ToDate() const;

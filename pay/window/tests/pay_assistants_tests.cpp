@@ -45,14 +45,13 @@ double ValueIn(QWidget &parent, const char *name)
 class RetroAssistant : public PayWindowTest {
 protected:
     // A stored pay of the fixture's employee with its hours.
-    void AddHours(std::int64_t contract, int year, int month, std::int64_t department,
-                  double hours)
+    void AddHours(std::int64_t contract, int year, int month, std::int64_t department, double hours)
     {
         db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
                                     "PayTermId, PayMonth, PayYear, PaySchools_ID, PayHours) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {db::Value(qlonglong(fixture.master)), db::Value(qlonglong(contract)),
-                      month, month, year, db::Value(qlonglong(department)), hours});
+                     {db::Value(qlonglong(fixture.master)), db::Value(qlonglong(contract)), month,
+                      month, year, db::Value(qlonglong(department)), hours});
     }
     void AddPeriodHours()
     {
@@ -63,7 +62,7 @@ protected:
         AddHours(fixture.contract, 2023, 12, 0, 10);
         AddHours(fixture.contract, 2023, 12, 7, 10); // a department repeats its total
         AddHours(fixture.contract, 2024, 1, 0, 20);
-        AddHours(elsewhere, 2024, 1, 0, 500); // another company
+        AddHours(elsewhere, 2024, 1, 0, 500);         // another company
         AddHours(fixture.contract, 2024, 2, 0, 2000); // after the period
     }
 };
@@ -75,7 +74,7 @@ TEST_F(RetroAssistant, HoursAreTheTotalRowsOfTheCompanyInTheMonthsOfThePeriod)
         QDate from, to;
         double hours;
     } cases[] = {
-        {QDate(2023, 12, 1), QDate(2024, 1, 31), 30},  // across the year
+        {QDate(2023, 12, 1), QDate(2024, 1, 31), 30},   // across the year
         {QDate(2023, 12, 15), QDate(2023, 12, 20), 10}, // the days play no part
         {QDate(2024, 1, 15), QDate(2024, 2, 14), 2020},
         {QDate(2022, 1, 1), QDate(2022, 12, 31), 0},
@@ -183,8 +182,9 @@ TEST_F(PayWindowTest, ARetroactiveEndInTheWorkingYearRemovesTheTaxAndKeepsTheRep
         EXPECT_TRUE(taxRow);
         EXPECT_EQ(state.PayLoanAmnt, 40);
         if (c.taxRemoved) {
-            EXPECT_EQ(paywindow::ShownPayable(state, 19),
-                      Find<shell::NumberInput>(QStringLiteral("mhFinalAmnt"))->Value().value_or(-1));
+            EXPECT_EQ(
+                paywindow::ShownPayable(state, 19),
+                Find<shell::NumberInput>(QStringLiteral("mhFinalAmnt"))->Value().value_or(-1));
         }
     }
 }
@@ -305,6 +305,26 @@ TEST_F(SickAssistant, SalariedDaysRecomputeThePayAndTheFundAmountComesOffAndScre
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 
+TEST_F(SickAssistant, APeriodInputLeftEmptyEmptiesItsDate)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+    pay::PayState &state = payWindow.State();
+    auto *start = Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"));
+    auto *end = Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"));
+    start->SetDate(QDate(2024, 5, 6));
+    end->SetDate(QDate(2024, 5, 8));
+    LeaveInput(start);
+    LeaveInput(end);
+    EXPECT_EQ(state.PaySuspendFrom, QDate(2024, 5, 6));
+    EXPECT_EQ(state.PaySuspendTo, QDate(2024, 5, 8));
+    start->clear();
+    LeaveInput(start);
+    EXPECT_FALSE(state.PaySuspendFrom.isValid());
+    EXPECT_EQ(state.PaySuspendTo, QDate(2024, 5, 8));
+}
+
 TEST_F(SickAssistant, ATimetableContractIsPaidFromItsTimetableKeepingTheStoredHours)
 {
     fixture.SetContract(QStringLiteral("PayWay"), 1);
@@ -312,8 +332,9 @@ TEST_F(SickAssistant, ATimetableContractIsPaidFromItsTimetableKeepingTheStoredHo
     enginetest::AddWeek(db(), fixture.contract, 1, enginetest::OfficeWeek(2, 10));
     enginetest::AddDayHours(db(), fixture.contract, QDate(2024, 5, 7), {6, 10}, 22);
     const auto storedHours = [this] {
-        return db().Scalar(QStringLiteral("SELECT GROUP_CONCAT(PayDate || ':' || PayHours0) "
-                                          "FROM TeachersPayHours"))
+        return db()
+            .Scalar(QStringLiteral("SELECT GROUP_CONCAT(PayDate || ':' || PayHours0) "
+                                   "FROM TeachersPayHours"))
             .toString();
     };
     const QString before = storedHours();
@@ -382,8 +403,8 @@ TEST_F(PayWindowTest, TheTaxLawLabelsOpenOnlyAWebPageOfTheSetting)
         const QPointF at(2, 2);
         QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label, &press);
         QCoreApplication::sendEvent(label, &release);
         if (c.opened) {

@@ -474,15 +474,13 @@ TEST(PayCorrections, DeductionsAboveTheGrossAreRefusedButForTerm32)
         bool within;
     } cases[] = {{80, 0, 5, true}, {80, 0.01, 5, false}, {70, 20, 5, false}, {900, 0, 32, true}};
     for (const auto &c : cases)
-        EXPECT_EQ(paywindow::DeductionsWithinGross(state, 0, c.employee, c.extra, c.term),
-                  c.within)
+        EXPECT_EQ(paywindow::DeductionsWithinGross(state, 0, c.employee, c.extra, c.term), c.within)
             << c.employee << " " << c.term;
 }
 
 TEST_F(PayWindowTest, InTheTotalOfAContractWithDepartmentsOnlyTheStrikeLineTakesEdits)
 {
-    deductiontest::AddDeductionRule(fixture, {.code = QStringLiteral("F18"), .orderNo = 5},
-                                    {s01});
+    deductiontest::AddDeductionRule(fixture, {.code = QStringLiteral("F18"), .orderNo = 5}, {s01});
     AddDepartments(2);
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
