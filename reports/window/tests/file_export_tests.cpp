@@ -8,11 +8,13 @@
 #include "testing/shell/mdi_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -59,11 +61,19 @@ struct StandInWriter {
     std::vector<QString> names;
     QString folder;
     int failInMonth = 0;
+    // The clerk presses "Διακοπή" while this month is written.
+    int stopInMonth = 0;
+    bool copied = false;
 
     bool operator()(reports::FundFileCall &call)
     {
         names.push_back(call.fileName);
         folder = call.folder;
+        copied = copied || call.copyAmnts;
+        if (call.month.toInt() == stopInMonth)
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *progress = qobject_cast<QProgressDialog *>(widget))
+                    progress->cancel();
         if (call.month.toInt() == failInMonth)
             return false;
         QDir().mkpath(call.folder);
@@ -287,6 +297,34 @@ TEST_F(FileExportTest, FundFilesStopAtTheFirstFailure)
     EXPECT_EQ(FilesWritten(), QStringList{QStringLiteral("K221101000012345")});
     // The question only: the writer told its failure, no success.
     EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+}
+
+TEST_F(FileExportTest, FundFilesStopBetweenMonths)
+{
+    writer.stopInMonth = 11;
+    reports::frmTeachersReports0 *window = OpenFunds({QStringLiteral("F03")});
+    answers.Answer(shell::Answer::Yes);
+    reportwintest::Click(window, QStringLiteral("cmdFile"));
+    EXPECT_EQ(FilesWritten(), QStringList{QStringLiteral("K221101000012345")});
+    ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages()[1].text.startsWith(
+        QStringLiteral("Η δημιουργία των αρχείων διακόπηκε.")));
+}
+
+// The second fund never copies the employee's amounts, and its question says so.
+TEST_F(FileExportTest, FundFilesOfTheSecondFundCopyNothing)
+{
+    db().Execute(QStringLiteral("UPDATE Companies SET TeaigeNo = '777' WHERE Id = 1"));
+    reports::frmTeachersReports0 *window = OpenFunds({QStringLiteral("F04")});
+    Find<QCheckBox>(window, QStringLiteral("chkCopyAmnts"))->setChecked(true);
+    answers.Answer(shell::Answer::Yes);
+    reportwintest::Click(window, QStringLiteral("cmdFile"));
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_TRUE(answers.messages()[0].text.contains(
+        QStringLiteral("Εργοδότη: Όχι\n\nΤαμείο Εξαγωγής: ΤΕΑΕΙΓΕ\n")));
+    EXPECT_EQ(writer.names.front(), QStringLiteral("K221101000000777"));
+    EXPECT_FALSE(writer.copied);
+    EXPECT_TRUE(writer.folder.endsWith(QStringLiteral("/ARXEIA_EISFORWN/ΤΕΑΕΙΓΕ")));
 }
 
 TEST_F(FileExportTest, FundFileRefusals)

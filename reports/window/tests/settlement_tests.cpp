@@ -6,9 +6,11 @@
 #include "shell/window_registry.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -102,32 +104,57 @@ TEST_F(SettlementTest, FindsOpenEntitledContractsWithoutTheSettlementPay)
     EXPECT_TRUE(reports::SettlementFindings(db(), {1, 2, 3}, scope, 2024).empty());
 }
 
-class SettlementWindowTest : public shelltest::MdiTest {};
+class SettlementWindowTest : public shelltest::MdiTest {
+protected:
+    // An employee of company 1, entitled from 1 January 2024, with a May pay of that year.
+    reports::frmTeachersReports0 *OpenAnnualReturn()
+    {
+        db().Execute(QStringLiteral(
+            "INSERT INTO Relations (Id, Relation, RelationType) VALUES (3, 'Αορίστου', 1)"));
+        db().Execute(QStringLiteral("INSERT INTO TeachersMaster (Id, RegNo, SurName, Name, "
+                                    "FathersName) VALUES (1, '11', 'Αλεξίου', 'Άννα', "
+                                    "'Γεώργιος')"));
+        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                    "TeachersCompaniesCompanyId) VALUES (1, 1)"));
+        db().Execute(QStringLiteral(
+            "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, StartDate, "
+            "EnabledRelation, HaveFMY) VALUES (1, 1, 1, 3, '2024-01-01', -1, -1)"));
+        db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
+                                    "PayYear, PayMonth, PayTermId, PaySchools_ID) VALUES "
+                                    "(1, 1, 2024, 5, 5, 0)"));
+        Open(shell::ProgramWindows({reports::RegisterReportWindows}));
+        mdi->show();
+        mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
+        auto *window = qobject_cast<reports::frmTeachersReports0 *>(
+            mdi->ChildWindow(QStringLiteral("frmTeachersReports0")));
+        reportwintest::PickReport(db(), window, 514);
+        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+        reportwintest::Click(window, QStringLiteral("cmdContinue"));
+        shelltest::Find<QSpinBox>(window, QStringLiteral("mhFMY_Year"))->setValue(2024);
+        answers.Clear();
+        return window;
+    }
+};
+
+TEST_F(SettlementWindowTest, ScreenshotOfTheMissingSettlements)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    reports::frmTeachersReports0 *window = OpenAnnualReturn();
+    bool grabbed = false;
+    answers.Drive([&grabbed](QDialog &dialog) {
+        dialog.show();
+        grabbed = fixtures::GrabWindow(&dialog, QStringLiteral("frmTeachersResults_514"));
+        return 0;
+    });
+    EXPECT_TRUE(window->FixBrowseSql(true).isEmpty());
+    EXPECT_TRUE(grabbed);
+}
 
 // The annual return stops, listing the employee, until the settlement pay exists.
 TEST_F(SettlementWindowTest, MissingSettlementStopsTheReturn)
 {
-    db().Execute(QStringLiteral(
-        "INSERT INTO Relations (Id, Relation, RelationType) VALUES (3, 'Αορίστου', 1)"));
-    db().Execute(QStringLiteral("INSERT INTO TeachersMaster (Id, RegNo, SurName, Name, "
-                                "FathersName) VALUES (1, '11', 'Αλεξίου', 'Άννα', 'Γεώργιος')"));
-    db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                "TeachersCompaniesCompanyId) VALUES (1, 1)"));
-    db().Execute(QStringLiteral(
-        "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, StartDate, "
-        "EnabledRelation, HaveFMY) VALUES (1, 1, 1, 3, '2024-01-01', -1, -1)"));
-    db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
-                                "PayYear, PayMonth, PayTermId, PaySchools_ID) VALUES "
-                                "(1, 1, 2024, 5, 5, 0)"));
-    Open(shell::ProgramWindows({reports::RegisterReportWindows}));
-    mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
-    auto *window = qobject_cast<reports::frmTeachersReports0 *>(
-        mdi->ChildWindow(QStringLiteral("frmTeachersReports0")));
-    reportwintest::PickReport(db(), window, 514);
-    reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
-    reportwintest::Click(window, QStringLiteral("cmdContinue"));
-    shelltest::Find<QSpinBox>(window, QStringLiteral("mhFMY_Year"))->setValue(2024);
-    answers.Clear();
+    reports::frmTeachersReports0 *window = OpenAnnualReturn();
 
     EXPECT_TRUE(window->FixBrowseSql(true).isEmpty());
     EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmTeachersResults")})
