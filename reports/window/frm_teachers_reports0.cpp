@@ -791,8 +791,7 @@ FilterSnapshot frmTeachersReports0::ReadFilters() const
     for (QComboBox *combo :
          {f_.cmbPayTermFrom, f_.cmbPayTermTo, f_.cmbPayMonths, f_.cmbViewExtra, f_.cmbSecondPage,
           f_.cmbReceiptText, f_.cmbHours, f_.cmbReport, f_.cmbBaseAmnt, f_.cmbAPD_Type,
-          f_.cmbAPD_Repeat_Type, f_.cmbAPD_Freq, f_.cmbAPD_Month, f_.cmbFMY_Month,
-          cmbReportType}) {
+          f_.cmbAPD_Repeat_Type, f_.cmbAPD_Freq, f_.cmbAPD_Month, f_.cmbFMY_Month, cmbReportType}) {
         f.positions.insert(combo->objectName(), combo->currentIndex());
         if (combo->currentIndex() >= 0)
             f.values.insert(combo->objectName(), combo->currentData());

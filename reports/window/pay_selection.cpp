@@ -33,7 +33,8 @@ bool MonthlyOnly(const FilterSnapshot &f)
 
 bool YearsDiffer(const FilterSnapshot &f)
 {
-    return f.values.value(QStringLiteral("mhYearFrom")) != f.values.value(QStringLiteral("mhYearTo"));
+    return f.values.value(QStringLiteral("mhYearFrom")) !=
+           f.values.value(QStringLiteral("mhYearTo"));
 }
 
 // The pay-period texts over the pay terms From and To and the years From and To.
@@ -127,9 +128,9 @@ const QString kPaySelect4 = QStringLiteral(
     "SupportFromDate,TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt");
 const QString kPaySelect5 = QStringLiteral("SELECT TeachersCompanies.*, TeachersMaster.*, "
                                            "TeachersRelations.*, Relations.RelationType");
-const QString kPaySelect6 = QStringLiteral(
-    "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
-    "TeachersRelations.*, Relations.RelationType, Companies.IKANo");
+const QString kPaySelect6 =
+    QStringLiteral("SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
+                   "TeachersRelations.*, Relations.RelationType, Companies.IKANo");
 const QString kPaySelect7 = QStringLiteral(
     "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
     "TeachersRelations.PayWay, TeachersRelations.AverageAmnt, TeachersRelations.Id, "
@@ -141,10 +142,10 @@ const QString kPaySelect9 = QStringLiteral(
     "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, Companies.*, "
     "TeachersRelations.PayWay, TeachersRelations.RelationId, TeachersRelations.RelationType, "
     "TeachersRelations.ExistTimeTable,TeachersRelations.AverageAmnt as dbHourAmnt");
-const QString kPaySelect10 = QStringLiteral(
-    "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
-    "TeachersRelations.*, Companies.IKANo, RelationsPayIKAAmnts.ConstIKA, "
-    "RelationsPayIKAAmnts.ConstIKAAmnt");
+const QString kPaySelect10 =
+    QStringLiteral("SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
+                   "TeachersRelations.*, Companies.IKANo, RelationsPayIKAAmnts.ConstIKA, "
+                   "RelationsPayIKAAmnts.ConstIKAAmnt");
 const QString kPaySelect11 = QStringLiteral("SELECT DISTINCT TeachersCompanies.*, "
                                             "TeachersMaster.*, TeachersPay.*, "
                                             "TeachersRelations.*, Companies.IKANo");
@@ -208,14 +209,14 @@ const QString kTaxOrder =
 const QString kDeclarationOrder = QStringLiteral(
     " Order By TeachersPay.PayMonth,SurName,Name,FathersName,TeachersRelations.CompanyId,"
     "TeachersPay.PayTermId,TeachersPay.PayTeacherRelationId");
-const QString kInsuranceOrder = QStringLiteral(
-    " Order By SurName,Name,FathersName,TeachersPay.PayYear,TeachersPay.PayMonth,"
-    "TeachersPay.PayTermId");
+const QString kInsuranceOrder =
+    QStringLiteral(" Order By SurName,Name,FathersName,TeachersPay.PayYear,TeachersPay.PayMonth,"
+                   "TeachersPay.PayTermId");
 
 // The accounting entry's joins; each ends with a blank.
-const QString kEmployeeOfCompany = QStringLiteral(
-    "(TeachersCompanies INNER JOIN TeachersMaster ON "
-    "TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID)");
+const QString kEmployeeOfCompany =
+    QStringLiteral("(TeachersCompanies INNER JOIN TeachersMaster ON "
+                   "TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID)");
 const QString kTermJoin = QStringLiteral(
     " FROM Companies INNER JOIN ( ( TeachersRelations INNER JOIN ( TeachersCompanies INNER JOIN "
     "TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID ) ON "
@@ -345,8 +346,7 @@ QString PayReportConditions(const FilterSnapshot &f, const QString &extraPayTerm
         return QStringLiteral(" TeachersRelations.MasterSupportPRC > 0 and");
     case 524:
         return QStringLiteral(" (PayYear=%1) and  (PayMonth=%2) And ")
-                   .arg(Number(f, "mhFMY_Year"),
-                        QString::number(Position(f, "cmbFMY_Month") + 1)) +
+                   .arg(Number(f, "mhFMY_Year"), QString::number(Position(f, "cmbFMY_Month") + 1)) +
                kLeftOutOfTax;
     case 712:
         return QStringLiteral(" PayYear=%1 And ").arg(Number(f, "mhYear")) +

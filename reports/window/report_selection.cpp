@@ -1,8 +1,8 @@
 #include "reports/window/report_selection.h"
 
 #include "common/sql_literals.h"
-#include "reports/window/pay_selection.h"
 #include "platform/db/database.h"
+#include "reports/window/pay_selection.h"
 
 #include <QDate>
 #include <algorithm>
@@ -402,8 +402,8 @@ std::vector<std::int64_t> CompaniesInScope(db::Database &db, std::int32_t compan
     const QString number = company.Eof() ? QString() : company.Field(0).toString();
     if (!ByInsuranceNumber(code) || !NamesAnEmployer(number))
         return {companyId};
-    for (db::Recordset rs = db.Query(QStringLiteral("SELECT Id FROM Companies WHERE IKANo = ?"),
-                                     {number});
+    for (db::Recordset rs =
+             db.Query(QStringLiteral("SELECT Id FROM Companies WHERE IKANo = ?"), {number});
          !rs.Eof(); rs.MoveNext())
         companies.push_back(rs.Field(0).toInt());
     return companies;

@@ -63,9 +63,10 @@ std::vector<SettlementEntry> SettlementListEntries(db::Database &db, const QStri
         const QString regNo = rs.Field(QStringLiteral("RegNo")).toString().trimmed();
         const QString number =
             regNo.isEmpty() ? QString() : QStringLiteral("(") + regNo + QStringLiteral(")");
-        entries.push_back({id, JoinNonEmpty(QStringLiteral(" "),
-                                            {rs.Field(QStringLiteral("SurName")),
-                                             rs.Field(QStringLiteral("Name")), db::Value(number)})});
+        entries.push_back(
+            {id, JoinNonEmpty(QStringLiteral(" "),
+                              {rs.Field(QStringLiteral("SurName")),
+                               rs.Field(QStringLiteral("Name")), db::Value(number)})});
         listed.insert(id);
     }
     return entries;

@@ -15,10 +15,25 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
 #include <QDir>
+#include <QSpinBox>
 
 namespace {
+
+using registry_fixtures::Insert;
+
+// The program's labour-registry exports composed behind the report window, as app/ does.
+reports::ReportProviders RegistryProviders()
+{
+    reports::ReportProviders providers;
+    providers.RegisterFileExport([](shell::WorkingContext &context, shell::MessageService &messages,
+                                    const reports::FileExportCall &call) {
+        return registry::RunRegistryFileExport(
+            context, messages, call.code, call.reportText, call.sql,
+            QVariantList(call.filters.begin(), call.filters.end()));
+    });
+    return providers;
+}
 
 class RegistryMenuTest : public shelltest::MdiTest {
 protected:
@@ -28,15 +43,8 @@ protected:
 TEST_F(RegistryMenuTest, HireAnnouncementEntryWritesItsFile)
 {
     files::SetExportFolder(data.exportFolder());
-    reports::ReportProviders providers;
-    providers.RegisterFileExport([](shell::WorkingContext &context, shell::MessageService &messages,
-                                    const reports::FileExportCall &call) {
-        return registry::RunRegistryFileExport(
-            context, messages, call.code, call.reportText, call.sql,
-            QVariantList(call.filters.begin(), call.filters.end()));
-    });
     shell::WindowRegistry windows = shell::ProgramWindows({});
-    reports::RegisterReportWindows(windows, providers);
+    reports::RegisterReportWindows(windows, RegistryProviders());
     Open(std::move(windows));
     mdi->show();
     // The session works on the fixture's company.
@@ -72,26 +80,7 @@ TEST_F(RegistryMenuTest, HireAnnouncementEntryWritesItsFile)
     EXPECT_TRUE(answers.messages()[0].text.endsWith(path));
 }
 
-} // namespace
-
-namespace {
-
-using registry_fixtures::Insert;
-
-// The program's labour-registry exports composed behind the report window, as app/ does.
-reports::ReportProviders RegistryProviders()
-{
-    reports::ReportProviders providers;
-    providers.RegisterFileExport([](shell::WorkingContext &context, shell::MessageService &messages,
-                                    const reports::FileExportCall &call) {
-        return registry::RunRegistryFileExport(
-            context, messages, call.code, call.reportText, call.sql,
-            QVariantList(call.filters.begin(), call.filters.end()));
-    });
-    return providers;
-}
-
-// The main window over the real report window, on the data folder of `folder`.
+// The main window over the real report window and the program's exports.
 class RegistryEntriesTest : public shelltest::MdiTest {
 protected:
     void OpenOn(const QString &databasePath, const QString &exportFolder)
@@ -106,10 +95,12 @@ protected:
         context.WorkDate = QDate(2024, 9, 15);
     }
 
-    // Opens the menu entry, closes the additional filters, shows every employee.
+    // The report window as the menu entry leaves it.
     QWidget *Entry(int item)
     {
-        mdi->MenuEntry(QStringLiteral("SepeFile_%1").arg(item))->trigger();
+        QAction *entry = mdi->MenuEntry(QStringLiteral("SepeFile_%1").arg(item));
+        EXPECT_TRUE(entry->isEnabled()) << item;
+        entry->trigger();
         QWidget *window = mdi->ChildWindow(QStringLiteral("frmTeachersReports0"));
         EXPECT_TRUE(window);
         return window;
@@ -240,19 +231,21 @@ TEST_F(RegistryEntriesTest, StaffTableAndAnnualLeaveWriteTheirFiles)
         "ResponsiblePhone0 = '2101111111', TechnicianDetails = "
         "'Νικολάου#Κώστας#111222333#120#55#01/02/2024#Δε-Πα 09:00-11:00#', DoctorDetails = "
         "'Ιατρού#Άννα#444555666#0#56#abc#Τρ 10:00-12:00#'"));
-    database.Execute(QStringLiteral("UPDATE TeachersMaster SET Speciality = 'ΦΙΛΟΛΟΓΟΣ', DaysRight = 20, "
-                              "CompanyStartDate = '2020-09-01' WHERE Id = ?"),
-               {db::Value(static_cast<long long>(fixture.maria))});
+    database.Execute(
+        QStringLiteral("UPDATE TeachersMaster SET Speciality = 'ΦΙΛΟΛΟΓΟΣ', DaysRight = 20, "
+                       "CompanyStartDate = '2020-09-01' WHERE Id = ?"),
+        {db::Value(static_cast<long long>(fixture.maria))});
     database.Execute(QStringLiteral("UPDATE TeachersMaster SET Speciality = 'ΜΑΘΗΜΑΤΙΚΟΣ', "
-                              "CompanyStartDate = '2024-10-01' WHERE Id = ?"),
-               {db::Value(static_cast<long long>(fixture.petros))});
-    database.Execute(QStringLiteral("UPDATE TeachersRelations SET EmploymentDate = '2024-08-30' WHERE "
-                              "Id = ?"),
-               {db::Value(static_cast<long long>(fixture.salaried))});
+                                    "CompanyStartDate = '2024-10-01' WHERE Id = ?"),
+                     {db::Value(static_cast<long long>(fixture.petros))});
+    database.Execute(
+        QStringLiteral("UPDATE TeachersRelations SET EmploymentDate = '2024-08-30' WHERE "
+                       "Id = ?"),
+        {db::Value(static_cast<long long>(fixture.salaried))});
     database.Execute(QStringLiteral("UPDATE TeachersRelations SET EmploymentDate = '2024-09-28', "
-                              "ChangeDateForOAED = '2024-11-25', "
-                              "Working_time_digital_organization = -1 WHERE Id = ?"),
-               {db::Value(static_cast<long long>(fixture.daily))});
+                                    "ChangeDateForOAED = '2024-11-25', "
+                                    "Working_time_digital_organization = -1 WHERE Id = ?"),
+                     {db::Value(static_cast<long long>(fixture.daily))});
     const struct {
         std::int64_t master, contract;
         int term;

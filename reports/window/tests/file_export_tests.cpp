@@ -205,9 +205,9 @@ TEST_F(FileExportTest, StaffTableQuotesTheFirstDeclarationAndReadsTheContracts)
     ASSERT_EQ(exports.size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(exports[0].code, 404);
     // The contract listing's statement, the code back to the staff table.
-    EXPECT_TRUE(exports[0].sql.startsWith(
-        QStringLiteral("SELECT DISTINCT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, "
-                       "Relations.*")))
+    EXPECT_TRUE(exports[0].sql.startsWith(QStringLiteral(
+        "SELECT DISTINCT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, "
+        "Relations.*")))
         << exports[0].sql.toStdString();
     EXPECT_EQ(window->ReportCode(), 404);
 
@@ -338,25 +338,42 @@ TEST_F(FileExportTest, FundFileRefusals)
         QString text;
     };
     const Case cases[] = {
-        {"no fund", {}, 11, nullptr,
+        {"no fund",
+         {},
+         11,
+         nullptr,
          QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ένα Ταμείο από τα Πρόσθετα Φίλτρα για "
                         "να συνεχίσετε.") +
              correct},
-        {"two funds", {QStringLiteral("F03"), QStringLiteral("F04")}, 11, nullptr,
+        {"two funds",
+         {QStringLiteral("F03"), QStringLiteral("F04")},
+         11,
+         nullptr,
          QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΜΟΝΟ ένα Ταμείο από τα Πρόσθετα "
                         "Φίλτρα.") +
              correct},
-        {"a special term", {QStringLiteral("F03")}, 14, nullptr,
+        {"a special term",
+         {QStringLiteral("F03")},
+         14,
+         nullptr,
          QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΜΟΝΟ περιόδους ΜΗΝΑΣ-ΕΤΟΣ από τα "
                         "Πρόσθετα Φίλτρα.") +
              correct},
-        {"fund F05", {QStringLiteral("F05")}, 11, nullptr,
+        {"fund F05",
+         {QStringLiteral("F05")},
+         11,
+         nullptr,
          QStringLiteral("Μόνα τα ταμεία [ΤΕΑΕΙΓΕ] και [ΤΕΑΧ] μπορείτε να εξάγετε σε αρχείο.") +
              correct},
-        {"no employer number", {QStringLiteral("F04")}, 11, nullptr,
+        {"no employer number",
+         {QStringLiteral("F04")},
+         11,
+         nullptr,
          QStringLiteral("Η διαδικασία θα σταματήσει. Συμπληρώστε τον αρ. μητρώου Εργοδότη "
                         "ΤΕΑΕΙΓΕ στα στοιχεία της Εταιρίας")},
-        {"an employer number that is no number", {QStringLiteral("F03")}, 11,
+        {"an employer number that is no number",
+         {QStringLiteral("F03")},
+         11,
          "UPDATE Companies SET TeaxNo = '12/45' WHERE Id = 1",
          QStringLiteral("Ο αρ. μητρώου Εργοδότη ΤΕΑΧ στα στοιχεία της Εταιρίας πρέπει να έχει "
                         "μόνο ψηφία, έως εννέα. Διορθώστε τον και δοκιμάστε ξανά. Δεν "

@@ -15,16 +15,16 @@ class PaySelectionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db().Execute(QStringLiteral(
-            "INSERT INTO Companies (Id, Company, TaxNo, CompanyType, IKANo) VALUES "
-            "(5, 'Πέντε', '094014201', 1, ' ')"));
+        db().Execute(
+            QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo, CompanyType, IKANo) VALUES "
+                           "(5, 'Πέντε', '094014201', 1, ' ')"));
         db().Execute(QStringLiteral(
             "INSERT INTO Relations (Id, Relation, RelationType) VALUES (3, 'Αορίστου', 1)"));
         db().Execute(QStringLiteral("INSERT INTO RelationsPayIKAAmnts (Relations_ID, ConstIKA, "
                                     "Expired) VALUES (3, 0, 0)"));
-        db().Execute(QStringLiteral(
-            "INSERT INTO TeachersMaster (Id, RegNo, SurName, Name, FathersName) "
-            "VALUES (1, '1', 'Αλεξίου', 'Άννα', 'Γεώργιος')"));
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersMaster (Id, RegNo, SurName, Name, FathersName) "
+                           "VALUES (1, '1', 'Αλεξίου', 'Άννα', 'Γεώργιος')"));
         db().Execute(QStringLiteral(
             "INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, TeachersCompaniesCompanyId, "
             "TeachersCompaniesPaused) VALUES (1, 5, 0)"));
@@ -32,9 +32,9 @@ protected:
             "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, PayWay, "
             "StartDate, EnabledRelation, MasterSupportPrc) VALUES "
             "(1, 1, 5, 3, 1, '2019-01-01', -1, 0)"));
-        const int pays[][3] = {{2019, 3, 3}, {2020, 2, 2},  {2020, 3, 3},  {2020, 5, 5},
-                               {2020, 6, 6}, {2020, 5, 38}, {2020, 7, 13}, {2020, 8, 35},
-                               {2020, 7, 7}};
+        const int pays[][3] = {{2019, 3, 3},  {2020, 2, 2},  {2020, 3, 3},
+                               {2020, 5, 5},  {2020, 6, 6},  {2020, 5, 38},
+                               {2020, 7, 13}, {2020, 8, 35}, {2020, 7, 7}};
         for (const auto &pay : pays)
             db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, "
                                         "PayTeacherRelationId, PayYear, PayMonth, PayTermId, "
@@ -253,8 +253,8 @@ TEST_F(PaySelectionTest, AccountingEntrySumsByYearOnlyForARange)
 // providers read.
 TEST_F(PaySelectionTest, StatementsRunAndCarryTheFieldsRead)
 {
-    for (int code : {504, 505, 506, 507, 508, 509, 510, 512, 513, 514, 517, 518, 520, 524, 710,
-                     711, 712, 720, 722}) {
+    for (int code : {504, 505, 506, 507, 508, 509, 510, 512, 513, 514, 517, 518, 520, 524, 710, 711,
+                     712, 720, 722}) {
         SCOPED_TRACE(code);
         FilterSnapshot f;
         f.code = code;

@@ -25,10 +25,10 @@ class SettlementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db().Execute(QStringLiteral(
-            "INSERT INTO Companies (Id, Company, TaxNo, CompanyType, IKANo) VALUES "
-            "(6, 'Έξι', '094014202', 1, '1234567890'), (7, 'Επτά', '094014203', 1, "
-            "'1234567890'), (8, 'Οκτώ', '094014204', 1, '999')"));
+        db().Execute(
+            QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo, CompanyType, IKANo) VALUES "
+                           "(6, 'Έξι', '094014202', 1, '1234567890'), (7, 'Επτά', '094014203', 1, "
+                           "'1234567890'), (8, 'Οκτώ', '094014204', 1, '999')"));
         db().Execute(QStringLiteral(
             "INSERT INTO Relations (Id, Relation, RelationType) VALUES (3, 'Αορίστου', 1)"));
         db().Execute(QStringLiteral(
@@ -38,7 +38,8 @@ protected:
             "(5, '', 'Δήμου', 'Δέσποινα', 'Β')"));
         db().Execute(QStringLiteral(
             "INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, TeachersCompaniesCompanyId, "
-            "TeachersCompaniesPaused) VALUES (1, 6, 0), (2, 6, 0), (3, 7, 0), (4, 6, 0), (5, 6, 0), "
+            "TeachersCompaniesPaused) VALUES (1, 6, 0), (2, 6, 0), (3, 7, 0), (4, 6, 0), (5, 6, "
+            "0), "
             "(1, 8, 0)"));
         db().Execute(QStringLiteral(
             "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, StartDate, "
@@ -73,11 +74,10 @@ TEST_F(SettlementTest, ListsEachEmployeeWithPaysOnce)
         ids.push_back(entry.masterId);
     }
     // Both namesakes stay; nobody of the other employer.
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Αλεξίου Άννα (11)"),
-                                  QStringLiteral("Βασιλείου Βάσω (12)"),
-                                  QStringLiteral("Γεωργίου Γιώργος (13)"),
-                                  QStringLiteral("Δήμου Δέσποινα"),
-                                  QStringLiteral("Δήμου Δέσποινα")}));
+    EXPECT_EQ(texts, (QStringList{
+                         QStringLiteral("Αλεξίου Άννα (11)"), QStringLiteral("Βασιλείου Βάσω (12)"),
+                         QStringLiteral("Γεωργίου Γιώργος (13)"), QStringLiteral("Δήμου Δέσποινα"),
+                         QStringLiteral("Δήμου Δέσποινα")}));
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(reports::SettlementListEntries(db(), list.sql, 2023).empty());
 }
@@ -100,7 +100,8 @@ TEST_F(SettlementTest, FindsOpenEntitledContractsWithoutTheSettlementPay)
                   .size(),
               1u);
     // A closed contract is not examined.
-    db().Execute(QStringLiteral("UPDATE TeachersRelations SET EndDate = '2024-06-30' WHERE Id = 1"));
+    db().Execute(
+        QStringLiteral("UPDATE TeachersRelations SET EndDate = '2024-06-30' WHERE Id = 1"));
     EXPECT_TRUE(reports::SettlementFindings(db(), {1, 2, 3}, scope, 2024).empty());
 }
 
