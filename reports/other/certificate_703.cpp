@@ -16,8 +16,9 @@ namespace {
 constexpr int kDottedLength = 255;
 const QString kWageBlank = QStringLiteral(":. . . . . . . . . . . . . . . . . . Ευρώ");
 
-// The contract's basic salary "S01" as the engine computes it for a pay of the contract.
-double BasicSalary(DocumentContext &document, int payWay)
+} // namespace
+
+double ContractBasicSalary(DocumentContext &document, int payWay)
 {
     shell::WorkingContext &context = *document.context;
     const std::int64_t relationId = document.Field(QStringLiteral("TeachersRelations.id")).toInt();
@@ -34,6 +35,8 @@ double BasicSalary(DocumentContext &document, int payWay)
                                    engineContext.TwoWeekTimetable, 0, 0, 0, -1, 0);
 }
 
+namespace {
+
 // The wage of the chosen kind (slot 0: 1 hourly, 2 daily, 3 monthly), or the dotted blank.
 QString WageValue(DocumentContext &document)
 {
@@ -44,7 +47,7 @@ QString WageValue(DocumentContext &document)
         return kWageBlank;
     const std::optional<double> choice = NumericValue(document.mFilterArray[0]);
     const int kind = choice && (*choice == 1 || *choice == 2) ? int(*choice) : 0;
-    const double salary = BasicSalary(document, int(*payWay));
+    const double salary = ContractBasicSalary(document, int(*payWay));
     const auto amount = [](const db::Value &value) {
         return value.isNull() ? QStringLiteral(": ") + QStringLiteral(" Ευρώ")
                               : QStringLiteral(": ") + AmountText(value) + QStringLiteral(" Ευρώ");

@@ -54,7 +54,19 @@ void CacheNextPage_708(DocumentContext &document);
 // filter slot 2 is the addressee. Leaves the rows on the last one.
 void CacheNextPage_709(DocumentContext &document);
 
+// Payment receipts: one per pay row, or with filter slot 0 at 14 (the Christmas bonus) one per
+// person for the sum of the person's consecutive rows, left on the person's last row.
+void CacheReceipts711(DocumentContext &document);
+void CacheReceipt711(DocumentContext &document);
+void CacheNextPage_711B(DocumentContext &document);
+// One numbered line of the annual-leave list for the current leave pay.
+void CacheNextPage_517(DocumentContext &document);
+
 // --- Shared by the builders --------------------------------------------------------------------
+
+// The contract's basic salary "S01" as the payroll engine computes it for a pay, on an engine of
+// the caller's own (fields "TeachersRelations.id" and "TeachersMaster.ID").
+double ContractBasicSalary(DocumentContext &document, int payWay);
 
 // A stored yes/no: anything but 0 is yes; a Null, a text or no value is no.
 bool IsYes(const db::Value &value);
