@@ -302,14 +302,6 @@ bool cls_RptTeachersGeneral::FindPayAmnts505()
 {
     return false;
 }
-bool cls_RptTeachersGeneral::FindPayAmnts514()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindPayAmnts712()
-{
-    return false;
-}
 bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool)
 {
     return false;
@@ -347,14 +339,6 @@ void cls_RptTeachersGeneral::Rpt512_T1Print()
     NotYet();
 }
 void cls_RptTeachersGeneral::Rpt513_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt514_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt524_T1Print()
 {
     NotYet();
 }

@@ -480,6 +480,7 @@ TEST_F(ProviderTest, RestartForgetsThePreviousPassesPerson)
 {
     restarts = 1;
     StandInProvider provider(Context(), log);
+    provider.include = [](StandInProvider &) { return true; };
     provider.detail = [this](StandInProvider &p) {
         log.lines << QStringLiteral("person ") + p.State().mPrevSurname;
     };
@@ -1029,6 +1030,7 @@ TEST_F(ProviderTest, DocumentsAndReturnsKeepTheirHeadersOnRestart)
         SCOPED_TRACE(code);
         log = {};
         StandInProvider provider(Context(), log);
+        provider.include = [](StandInProvider &) { return true; };
         Run(provider, code, RowsSql({"11", "21"}));
         EXPECT_EQ(log.texts.empty(), code != 100);
         EXPECT_EQ(log.lines.count(QStringLiteral("Restart")), 1);
