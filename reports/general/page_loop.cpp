@@ -473,6 +473,9 @@ void cls_RptTeachersGeneral::RunDetail()
     case 504:
     case 508:
         break;
+    case 513:
+        Detail513();
+        break;
     case 514:
     case 524:
         TaxReturnDetail();
@@ -487,7 +490,6 @@ void cls_RptTeachersGeneral::RunDetail()
     case 509:
     case 510:
     case 512:
-    case 513:
     case 517:
     case 700:
     case 701:

@@ -287,8 +287,14 @@ public:
     void SortDates();
     void CacheNextPage_514();
     void CacheNextPage_524();
+    void Rpt513_FMYLinePrint();
+    void Rpt513_FEELinePrint();
 
 private:
+    void Detail513();
+    QString PeriodText513() const;
+    // Appends a band whose values are all texts.
+    void AppendTexts(const QString &band, const QString &columns, const QStringList &texts);
     void TaxReturnDetail();
     int TaxReportYear() const;
     bool OnCurrentTaxNo() const;

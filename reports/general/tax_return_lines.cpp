@@ -68,11 +68,10 @@ void cls_RptTeachersGeneral::NetTaxAndLevy(int row, int slot)
 QString cls_RptTeachersGeneral::ReturnNameText() const
 {
     const QString husband = Field(QStringLiteral("HusbandsName")).toString();
-    const QString father =
-        Field(QStringLiteral("Sex")).toString() == QStringLiteral("Γυναίκα") &&
-                !husband.trimmed().isEmpty()
-            ? QStringLiteral("(συζ) ") + husband
-            : Field(QStringLiteral("FathersName")).toString();
+    const QString father = Field(QStringLiteral("Sex")).toString() == QStringLiteral("Γυναίκα") &&
+                                   !husband.trimmed().isEmpty()
+                               ? QStringLiteral("(συζ) ") + husband
+                               : Field(QStringLiteral("FathersName")).toString();
     return Field(QStringLiteral("surname")).toString() + QStringLiteral("  ") +
            Field(QStringLiteral("Name")).toString() + QStringLiteral(" - ") + father;
 }
@@ -153,9 +152,9 @@ void cls_RptTeachersGeneral::CacheNextPage_514()
         if (mFMYGrossAmnt[row][slot] > 0 || mFMYIsSuspension[row][slot]) {
             if (row == 0)
                 for (int q = 1; q <= 3; ++q)
-                    for (ReturnMatrix *m : {&mFMYIkaDays, &mFMYGrossAmnt, &mFMYOutAmnt,
-                                            &mFMYCleanAmnt, &mFMYTaxMinusAmnt, &mFMYTaxAmnt,
-                                            &mFMYLevyAmnt})
+                    for (ReturnMatrix *m :
+                         {&mFMYIkaDays, &mFMYGrossAmnt, &mFMYOutAmnt, &mFMYCleanAmnt,
+                          &mFMYTaxMinusAmnt, &mFMYTaxAmnt, &mFMYLevyAmnt})
                         (*m)[0][slot] = ComputeDouble((*m)[0][slot], kAdd, (*m)[q][slot]);
             mFMYTaxBeforeDiscountAmnt[row][slot] =
                 ComputeDouble(ComputeDouble(mFMYTaxAmnt[row][slot], QStringLiteral("*"), 100),
@@ -204,16 +203,15 @@ void cls_RptTeachersGeneral::AppendReturnLine524(int row, int slot)
         QStringLiteral("wAA,TaxNo,SurName,Name,Amka,TypeOfIncome,wTotalBaseAmnt,wOutAmnt,"
                        "wCleanAmnt,wFMYAfter,wEEAAmnt,XartosimoAmnt,XartosimoOGAAmnt,"
                        "ReferenceYear,Law"),
-        QStringList{LineText(QString::number(mSerialNo)),
-                    SqlText(Field(QStringLiteral("TaxNo")), true),
-                    SqlText(Field(QStringLiteral("surname")), true),
-                    SqlText(Field(QStringLiteral("Name")), true),
-                    SqlText(Field(QStringLiteral("amka")), true),
-                    LineText(mIncomeTypeCaptions[slot][row]), LineNumber(mFMYGrossAmnt[row][slot]),
-                    LineNumber(mFMYOutAmnt[row][slot]), LineNumber(mFMYCleanAmnt[row][slot]),
-                    LineNumber(mFMYTaxAmnt[row][slot]), LineNumber(mFMYLevyAmnt[row][slot]),
-                    LineNumber(mFMYXartosimoAmnt[row][slot]),
-                    LineNumber(mFMYXartosimoOGAAmnt[row][slot]), blank, blank}
+        QStringList{
+            LineText(QString::number(mSerialNo)), SqlText(Field(QStringLiteral("TaxNo")), true),
+            SqlText(Field(QStringLiteral("surname")), true),
+            SqlText(Field(QStringLiteral("Name")), true),
+            SqlText(Field(QStringLiteral("amka")), true), LineText(mIncomeTypeCaptions[slot][row]),
+            LineNumber(mFMYGrossAmnt[row][slot]), LineNumber(mFMYOutAmnt[row][slot]),
+            LineNumber(mFMYCleanAmnt[row][slot]), LineNumber(mFMYTaxAmnt[row][slot]),
+            LineNumber(mFMYLevyAmnt[row][slot]), LineNumber(mFMYXartosimoAmnt[row][slot]),
+            LineNumber(mFMYXartosimoOGAAmnt[row][slot]), blank, blank}
             .join(QLatin1Char(',')));
 }
 

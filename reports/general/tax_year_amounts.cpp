@@ -24,8 +24,8 @@ void SetNet(YearGrid &grid, int row, int slot)
 {
     double *clean = grid.Cell(kYkClean, row, slot);
     if (clean)
-        *clean = ComputeDouble(*grid.Cell(kYkGross, row, slot), kMinus,
-                               *grid.Cell(kYkOut, row, slot));
+        *clean =
+            ComputeDouble(*grid.Cell(kYkGross, row, slot), kMinus, *grid.Cell(kYkOut, row, slot));
 }
 
 // The slot labelled with the year, else the first free one; -1 when all hold other years.
@@ -100,8 +100,7 @@ void TaxYearState::ClearReturnCells()
 {
     for (ReturnMatrix *m :
          {&mFMYIkaDays, &mFMYGrossAmnt, &mFMYOutAmnt, &mFMYCleanAmnt, &mFMYTaxAmnt, &mFMYLevyAmnt,
-          &mFMYXartosimoAmnt, &mFMYXartosimoOGAAmnt, &mFMYTaxMinusAmnt,
-          &mFMYTaxBeforeDiscountAmnt})
+          &mFMYXartosimoAmnt, &mFMYXartosimoOGAAmnt, &mFMYTaxMinusAmnt, &mFMYTaxBeforeDiscountAmnt})
         *m = {};
     mFMYIsSuspension = {};
     mSlotYears = {};
@@ -109,9 +108,9 @@ void TaxYearState::ClearReturnCells()
 
 void TaxYearState::ClearCertificateCells()
 {
-    for (CertMatrix *m : {&mCertGrossAmnt, &mCertFundsAmnt, &mCertStampAmnt, &mCertOutAmnt,
-                          &mCertCleanAmnt, &mCertTaxBeforeDiscountAmnt, &mCertTaxAmnt,
-                          &mCertLevyAmnt})
+    for (CertMatrix *m :
+         {&mCertGrossAmnt, &mCertFundsAmnt, &mCertStampAmnt, &mCertOutAmnt, &mCertCleanAmnt,
+          &mCertTaxBeforeDiscountAmnt, &mCertTaxAmnt, &mCertLevyAmnt})
         *m = {};
     mSlotYears = {};
 }
@@ -399,8 +398,9 @@ void cls_RptTeachersGeneral::WarnArrearsPlacedWhole(ArrearsProblem problem, cons
                        "δεν επιμερίστηκαν ανά έτος: %6.\n\nΚαταχωρήθηκαν ολόκληρα στο έτος %7. "
                        "Παρακαλώ ελέγξτε τις ημερομηνίες της μισθοδοσίας.")
             .arg(Field(QStringLiteral("surname")).toString(),
-                 Field(QStringLiteral("Name")).toString(), Field(QStringLiteral("TaxNo")).toString(),
-                 day(start), day(end), reason, QString::number(start.year())));
+                 Field(QStringLiteral("Name")).toString(),
+                 Field(QStringLiteral("TaxNo")).toString(), day(start), day(end), reason,
+                 QString::number(start.year())));
 }
 
 // Walks the pay rows of the current tax number into the cells of returns 514 and 524 and
@@ -419,7 +419,8 @@ bool cls_RptTeachersGeneral::FindPayAmnts514()
             return true;
         const db::Value end = Field(QStringLiteral("enddate"));
         mPeriodBounds << DateKey(Field(QStringLiteral("startdate")))
-                      << (IsDate(end) ? DateKey(end) : QString::number(year) + QStringLiteral("1231"));
+                      << (IsDate(end) ? DateKey(end)
+                                      : QString::number(year) + QStringLiteral("1231"));
         mPeriodBoundCount += 2;
 
         const std::int64_t term = Key(QStringLiteral("PayTermId"));
@@ -433,8 +434,8 @@ bool cls_RptTeachersGeneral::FindPayAmnts514()
 
         const std::optional<QDate> start = DateValue(Field(QStringLiteral("PayAbsentStartDate")));
         const bool arrears = start && start->year() < year;
-        const int row = ReturnIncomeRow(term, arrears,
-                                        Field(QStringLiteral("IsNotPayed")).toBool());
+        const int row =
+            ReturnIncomeRow(term, arrears, Field(QStringLiteral("IsNotPayed")).toBool());
         if (row == 5) {
             const std::optional<QDate> absentEnd =
                 DateValue(Field(QStringLiteral("PayAbsentEndDate")));
@@ -475,9 +476,8 @@ bool cls_RptTeachersGeneral::FindPayAmnts712()
         if (mRst->HasField(QStringLiteral("FMYBaseOnPRC")) &&
             !Field(QStringLiteral("FMYBaseOnPRC")).isNull())
             leaveOnBase = Field(QStringLiteral("FMYBaseOnPRC")).toBool();
-        const int type =
-            CertificateIncomeType(term, start && start->year() < year, leaveOnBase,
-                                  Field(QStringLiteral("IsNotPayed")).toBool());
+        const int type = CertificateIncomeType(term, start && start->year() < year, leaveOnBase,
+                                               Field(QStringLiteral("IsNotPayed")).toBool());
         if (type == 6) {
             // Compensation keeps its stored net; its deductions are not shown.
             for (const int kind : {kYkGross, kYkFunds, kYkClean, kYkTax, kYkLevy})

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace reports {
 
@@ -34,8 +35,8 @@ enum YearKind {
 };
 using YearValues = std::array<double, kYearKinds>;
 
-// One employee's year amounts for the withheld-tax returns and the earnings certificate, and the
-// totals of the returns. A restart of the report begins them afresh.
+// One employee's year amounts for the withheld-tax returns and the earnings certificate, the
+// totals of the returns and the two-month sums. A restart of the report begins them afresh.
 struct TaxYearState {
     // Returns 514 and 524, (row, slot).
     ReturnMatrix mFMYIkaDays{};
@@ -82,6 +83,60 @@ struct TaxYearState {
     std::array<double, kReturnRows> mFMYTypeSumXartosimoAmnt{};
     std::array<double, kReturnRows> mFMYTypeSumXartosimoOGAAmnt{};
     int mPeriodSortUBound = 0;
+
+    // Two-month sums of the withheld tax: the pay row read, the salaried (FMY) and freelancers'
+    // (FEE) lines, and the six two-month periods in entries 1 to 6.
+    using PeriodSums = std::array<double, 11>;
+    double mFMYRowBaseAmnt = 0;
+    double mFMYRowMinusAmnt = 0;
+    double mFMYRowOutAmnt = 0;
+    double mFMYRowCleanAmnt = 0;
+    double mFMYRowTaxAmnt = 0;
+    double mFMYRowLevyAmnt = 0;
+    int mFMYQueryTeachers = 0;
+    int mFMYLineTeachers = 0;
+    double mFMYLineBaseAmnt = 0;
+    double mFMYLineOutAmnt = 0;
+    double mFMYLineCleanAmnt = 0;
+    double mFMYLineTaxDueAmnt = 0;
+    double mFMYLineTaxAmnt = 0;
+    double mFMYLineLevyAmnt = 0;
+    double mFMYLineStampAmnt = 0;
+    double mFMYLineStampOgaAmnt = 0;
+    double mFMYLineTotalAmnt = 0;
+    int mFEELineTeachers = 0;
+    double mFEELineBaseAmnt = 0;
+    double mFEELineOutAmnt = 0;
+    double mFEELineCleanAmnt = 0;
+    double mFEELineTaxDueAmnt = 0;
+    double mFEELineTaxAmnt = 0;
+    double mFEELineStampAmnt = 0;
+    double mFEELineStampOgaAmnt = 0;
+    double mFEELineTotalAmnt = 0;
+    PeriodSums mFMYPeriodBaseAmnt{};
+    PeriodSums mFMYPeriodOutAmnt{};
+    PeriodSums mFMYPeriodCleanAmnt{};
+    PeriodSums mFMYPeriodTaxAmnt{};
+    PeriodSums mFMYPeriodLevyAmnt{};
+    PeriodSums mFMYPeriodStampAmnt{};
+    PeriodSums mFMYPeriodStampOgaAmnt{};
+    PeriodSums mFMYPeriodTotalAmnt{};
+    PeriodSums mFEEPeriodBaseAmnt{};
+    PeriodSums mFEEPeriodTaxAmnt{};
+    PeriodSums mFEEPeriodStampAmnt{};
+    PeriodSums mFEEPeriodStampOgaAmnt{};
+    PeriodSums mFEEPeriodTotalAmnt{};
+    // Statement 513: the totals of its lines.
+    int mFMYTotTeachers = 0;
+    double mFMYTotBaseAmnt = 0;
+    double mFMYTotOutAmnt = 0;
+    double mFMYTotCleanAmnt = 0;
+    double mFMYTotTaxDueAmnt = 0;
+    double mFMYTotTaxAmnt = 0;
+    double mFMYTotLevyAmnt = 0;
+    double mFMYTotStampAmnt = 0;
+    double mFMYTotStampOgaAmnt = 0;
+    double mFMYTotTotalAmnt = 0;
 
     // Empties the cells of returns 514 and 524 for the next employee.
     void ClearReturnCells();
@@ -130,5 +185,11 @@ ArrearsProblem PlaceArrears(YearGrid &grid, const ArrearsPay &pay, const YearVal
 
 // Adds the values into a cell; then net = gross - deductions.
 void AddWhole(YearGrid &grid, int row, int slot, const YearValues &values);
+
+// The share of the tax office in the returns' heading: "2,5" up to 2004, "1,5" to 2017, then "0".
+QString TaxDiscountText(int year);
+// The debit and credit balance of the year's withheld tax against what the two-monthly
+// returns paid.
+std::pair<double, double> TaxBalance(double withheld, double paid);
 
 } // namespace reports
