@@ -43,7 +43,7 @@ const QString kPaysSql = QStringLiteral(
     "TeachersRelations.Id, TeachersPay.PayTermId, TeachersPay.PayAbsentStartDate, "
     "TeachersPay.PayId");
 
-QString DefinitionOf(int code)
+QString ReturnDefinition(int code)
 {
     switch (code) {
     case 513:
@@ -195,7 +195,7 @@ protected:
         TaxProvider provider(Context());
         provider.withoutSummary = withoutSummary;
         provider.Main(code, QStringLiteral("Οριστική Δήλωση"), kPaysSql, 0, 2, code,
-                      DefinitionOf(code), filters);
+                      ReturnDefinition(code), filters);
         typeSums = 0;
         for (int row = 0; row < reports::kReturnRows; ++row)
             typeSums += provider.Cells().mFMYTypeSumTaxAmnt[row];
@@ -1103,7 +1103,7 @@ protected:
         context.dataDir = fixtures::DataDir();
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         reports::cls_RptTeachersGeneral provider(context);
-        provider.Main(code, QStringLiteral("Δήλωση ΦΜΥ"), kPaysSql, 0, 2, code, DefinitionOf(code),
+        provider.Main(code, QStringLiteral("Δήλωση ΦΜΥ"), kPaysSql, 0, 2, code, ReturnDefinition(code),
                       filters);
         provider.RptTerminate();
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
