@@ -22,7 +22,7 @@ using generaltest::SentRow;
 namespace {
 
 // One stored pay: contract (10 x person + 1), term, amounts, and further TeachersPay columns.
-struct PaySpec {
+struct StoredPay {
     int person;
     int term;
     double gross;
@@ -139,10 +139,10 @@ protected:
         QDir(scripts.path()).mkpath(QStringLiteral("reports"));
     }
 
-    void AddPays(const std::vector<PaySpec> &pays)
+    void AddPays(const std::vector<StoredPay> &pays)
     {
         db::Database &db = folder.db();
-        for (const PaySpec &p : pays) {
+        for (const StoredPay &p : pays) {
             const double clean = p.gross - p.out;
             db.Execute(QStringLiteral("INSERT INTO TeachersPay (PayTeacherRelationId, PayMasterId, "
                                       "PayTermId, PayYear, PayMonth, PayTotalBaseAmnt, PayOutAmnt, "
@@ -226,7 +226,7 @@ struct ApportionCase {
     int code;
     int year;
     int option;
-    std::vector<PaySpec> pays;
+    std::vector<StoredPay> pays;
     QStringList expected; // arrears slots as "year amount", then "salary amount"
     int warnings;
 };
@@ -412,7 +412,7 @@ TEST(IncomeTypeTest, EveryPayTermHasItsRowAndType)
 struct WalkCase {
     const char *name;
     int code;
-    std::vector<PaySpec> pays;
+    std::vector<StoredPay> pays;
     std::function<QString(TaxProvider &)> probe;
     const char *expected;
 };
@@ -444,9 +444,9 @@ QString ReturnCell(TaxProvider &p, int row)
         .arg(s.mFMYIsSuspension[row][0]);
 }
 
-std::vector<PaySpec> TwelveMonths()
+std::vector<StoredPay> TwelveMonths()
 {
-    std::vector<PaySpec> pays;
+    std::vector<StoredPay> pays;
     for (int month = 1; month <= 12; ++month)
         pays.push_back({1, month, 1000, 150, 50, 0, "PayIkaDays = 25"});
     return pays;
@@ -594,7 +594,7 @@ struct LinesCase {
     const char *name;
     int code;
     QVariantList filters;
-    std::vector<PaySpec> pays;
+    std::vector<StoredPay> pays;
     const char *setup;
     const char *file;
 };
@@ -624,7 +624,7 @@ constexpr const char *kContracts2016 =
     "UPDATE TeachersRelations SET StartDate = '2016-09-15', EndDate = NULL WHERE Id = 21;"
     "UPDATE TeachersRelations SET StartDate = '2014-01-01', EndDate = '2014-12-31' WHERE Id = 31";
 
-std::vector<PaySpec> EightYearsOfArrears()
+std::vector<StoredPay> EightYearsOfArrears()
 {
     static const char *const periods[] = {
         "PayAbsentStartDate = '2015-02-01', PayAbsentEndDate = '2015-03-01'",
@@ -635,7 +635,7 @@ std::vector<PaySpec> EightYearsOfArrears()
         "PayAbsentStartDate = '2020-02-01', PayAbsentEndDate = '2020-03-01'",
         "PayAbsentStartDate = '2021-02-01', PayAbsentEndDate = '2021-03-01'",
         "PayAbsentStartDate = '2022-02-01', PayAbsentEndDate = '2022-03-01'"};
-    std::vector<PaySpec> pays;
+    std::vector<StoredPay> pays;
     for (int i = 0; i < 8; ++i)
         pays.push_back({1, 19, 10.0 * (i + 1), 0, 1, 0, periods[i]});
     return pays;
@@ -821,7 +821,7 @@ TEST_F(ReturnPreviewTest, ReturnPreviewScreenshot)
 
 struct TwoMonthCase {
     const char *name;
-    std::vector<PaySpec> pays;
+    std::vector<StoredPay> pays;
     bool perPeriod;
     double percent;
     const char *expected;
