@@ -302,18 +302,6 @@ bool cls_RptTeachersGeneral::FindPayAmnts505()
 {
     return false;
 }
-bool cls_RptTeachersGeneral::FindPayAmnts514()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindPayAmnts712()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool)
-{
-    return false;
-}
 void cls_RptTeachersGeneral::OtherDetail()
 {
     NotYet();
@@ -343,26 +331,6 @@ void cls_RptTeachersGeneral::Rpt510_T1Print()
     NotYet();
 }
 void cls_RptTeachersGeneral::Rpt512_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt513_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt514_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt524_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::CacheNextPage_514B()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::CacheNextPage_524B()
 {
     NotYet();
 }

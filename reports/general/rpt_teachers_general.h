@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/report/report_engine.h"
 #include "reports/general/provider_engine.h"
+#include "reports/general/tax_year_amounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,7 +55,7 @@ struct ProviderContext {
 
 // The state of one pass over the rows: group keys, serial number, sums and totals. A restart
 // begins it afresh.
-struct GeneralRunState {
+struct GeneralRunState : TaxYearState {
     bool mPageFull = false;
     bool mSameGroup = false;
     bool mRepeatMaster = false;
@@ -277,6 +278,36 @@ private:
 
     std::int64_t Key(const QString &field) const;
     bool IsCode(std::initializer_list<int> codes) const;
+
+    // --- withheld-tax returns 514 and 524 and the earnings certificate 712 -----------------------
+public:
+    // One employee's year amounts, for the certificate that prints and clears them.
+    TaxYearState &YearAmounts() { return *this; }
+    // Sorts the employee's period bounds from element 1 on.
+    void SortDates();
+    void CacheNextPage_514();
+    void CacheNextPage_524();
+    void Rpt513_FMYLinePrint();
+    void Rpt513_FEELinePrint();
+
+private:
+    void Detail513();
+    QString PeriodText513() const;
+    // Appends a band whose values are all texts.
+    void AppendTexts(const QString &band, const QString &columns, const QStringList &texts);
+    void TaxReturnDetail();
+    int TaxReportYear() const;
+    bool OnCurrentTaxNo() const;
+    bool SameTaxNoOtherPerson();
+    void ReadTaxDeductions(YearValues &values, bool stamp);
+    YearValues PayYearValues(std::int64_t payTermId);
+    void WarnArrearsPlacedWhole(ArrearsProblem problem, const QDate &start,
+                                const std::optional<QDate> &end);
+    void NetTaxAndLevy(int row, int slot);
+    QString ReturnNameText() const;
+    QString ReturnPeriodText() const;
+    void AppendReturnLine514(int row, int slot, bool first);
+    void AppendReturnLine524(int row, int slot);
 
     // An engine that RptTerminate let go while its Output may still be on the stack.
     std::unique_ptr<ProviderEngine> retiredEngine_;
