@@ -294,10 +294,6 @@ namespace {
 }
 } // namespace
 
-bool cls_RptTeachersGeneral::FindPayAmnts504()
-{
-    return false;
-}
 bool cls_RptTeachersGeneral::FindPayAmnts505()
 {
     return false;
@@ -316,34 +312,10 @@ bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool)
 }
 void cls_RptTeachersGeneral::OtherDetail()
 {
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt504_S1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt505_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt507_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt508_S1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt509_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt510_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt512_T1Print()
-{
+    if (IsCode({505, 506})) {
+        StatementLine505();
+        return;
+    }
     NotYet();
 }
 void cls_RptTeachersGeneral::Rpt513_T1Print()
