@@ -582,7 +582,7 @@ TEST_F(RegisterTest, PayrollRegisterOfAContractGolden)
                .month = month,
                .base = 1000,
                .clean = 812.5,
-               .final = 800 - month,
+               .final = 800.0 - month,
                .days = 25,
                .payIns = {{"S01", 950}, {"S05", 50}},
                .payOuts = {{"F01", 133.3, 66.7}, {"F06", 0, 110}, {"F21", 0, 10.8}},
@@ -717,9 +717,12 @@ TEST_F(BandTest, TotalsLinesClearWhatTheyPrintOrNot)
         const QString column = QString::fromLatin1(c.column);
         EXPECT_EQ(log.rows[0].Value(column), QStringLiteral("7"));
         EXPECT_EQ(log.rows[1].Value(column), c.clears ? QStringLiteral("0") : QStringLiteral("7"));
-        for (int i = 0; i < log.rows[1].columns.size(); ++i)
-            if (c.clears)
-                EXPECT_EQ(log.rows[1].values[i], QStringLiteral("0")) << log.rows[1].columns[i].toStdString();
+        if (!c.clears)
+            continue;
+        for (int i = 0; i < log.rows[1].columns.size(); ++i) {
+            EXPECT_EQ(log.rows[1].values[i], QStringLiteral("0"))
+                << log.rows[1].columns[i].toStdString();
+        }
     }
 }
 
