@@ -744,3 +744,76 @@ TEST_F(RegisterTest, ALongRegisterStopsBetweenPages)
 }
 
 } // namespace
+
+// --- The register on the program's engine, with its scripts ------------------------------------
+
+namespace {
+
+class RegisterPreviewTest : public RegisterTest {
+protected:
+    report::frmReportPreview *Preview(int code, const QString &where, const QVariantList &filters)
+    {
+        reports::ProviderContext context = Context();
+        context.dataDir = fixtures::DataDir();
+        context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
+        reports::cls_RptTeachersGeneral provider(context);
+        provider.Main(code, QStringLiteral("Μισθολόγιο"), kPaysSql.arg(where), 0, 2, code,
+                      QStringLiteral("TeachersPayA.rpt"), filters);
+        provider.RptTerminate();
+        if (host.windows.empty())
+            return nullptr;
+        return dynamic_cast<report::frmReportPreview *>(host.windows.back().get());
+    }
+
+    void StoreYear()
+    {
+        for (int month = 1; month <= 3; ++month)
+            Store({.term = month,
+                   .month = month,
+                   .base = 1000,
+                   .clean = 812.5,
+                   .final = 790,
+                   .days = 25,
+                   .payIns = {{"S01", 950}, {"S05", 50}},
+                   .payOuts = {{"F01", 133.3, 66.7}, {"F06", 0, 110}, {"F21", 0, 10.8}},
+                   .loan = 22.5,
+                   .hours = 80});
+        Store({.term = 14, .year = 2023, .month = 12, .base = 500, .clean = 420, .final = 420,
+               .payIns = {{"S19", 500}}, .payOuts = {{"F01", 66.65, 33.35}, {"F06", 0, 46.65}}});
+        Store({.contract = 12, .base = 200, .clean = 170, .final = 170, .payIns = {{"S01", 200}}});
+    }
+
+    reporttest::RecordingHost host;
+};
+
+TEST_F(RegisterPreviewTest, PayrollRegisterPreviewsAPagePerContract)
+{
+    StoreYear();
+    report::frmReportPreview *preview =
+        Preview(504, QStringLiteral("PaySchools_ID = 0"), {1, 2023, 3, 2024, -1});
+    ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString()
+                         << answers.Transcript().toStdString();
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    EXPECT_EQ(preview->Pages().PageCount(), 2);
+    QStringList texts;
+    for (const report::PageItem &item : preview->Pages().pages.at(0).items)
+        texts << item.text;
+    const QString page = texts.join(u'\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("ΣΥΝΟΛΑ"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("3.500,00"))) << page.toStdString();
+}
+
+TEST_F(RegisterPreviewTest, PayrollRegisterScreenshot)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    StoreYear();
+    report::frmReportPreview *preview =
+        Preview(504, QStringLiteral("PaySchools_ID = 0"), {1, 2023, 3, 2024, -1});
+    ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString();
+    preview->resize(1400, 900);
+    if (!fixtures::GrabWindow(preview, QStringLiteral("register504_preview")))
+        GTEST_SKIP();
+}
+
+} // namespace
