@@ -751,14 +751,15 @@ namespace {
 
 class RegisterPreviewTest : public RegisterTest {
 protected:
-    report::frmReportPreview *Preview(int code, const QString &where, const QVariantList &filters)
+    report::frmReportPreview *Preview(int code, const QString &where, const QVariantList &filters,
+                                      const QString &definition = QStringLiteral("TeachersPayA.rpt"))
     {
         reports::ProviderContext context = Context();
         context.dataDir = fixtures::DataDir();
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         reports::cls_RptTeachersGeneral provider(context);
-        provider.Main(code, QStringLiteral("Μισθολόγιο"), kPaysSql.arg(where), 0, 2, code,
-                      QStringLiteral("TeachersPayA.rpt"), filters);
+        provider.Main(code, QStringLiteral("Μισθολόγιο"), kPaysSql.arg(where), 0, 2,
+                      code == 506 ? 505 : code, definition, filters);
         provider.RptTerminate();
         if (host.windows.empty())
             return nullptr;
@@ -801,6 +802,18 @@ TEST_F(RegisterPreviewTest, PayrollRegisterPreviewsAPagePerContract)
     const QString page = texts.join(u'\n');
     EXPECT_TRUE(page.contains(QStringLiteral("ΣΥΝΟΛΑ"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("3.500,00"))) << page.toStdString();
+}
+
+TEST_F(RegisterPreviewTest, PayStatementPreviewsOverItsScript)
+{
+    StoreYear();
+    report::frmReportPreview *preview =
+        Preview(506, QStringLiteral("PaySchools_ID = 0"), {3, 2024, 0, QString(), 0, 1},
+                QStringLiteral("TeachersPay.rpt"));
+    ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString()
+                         << answers.Transcript().toStdString();
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+    EXPECT_EQ(preview->Pages().PageCount(), 1);
 }
 
 TEST_F(RegisterPreviewTest, PayrollRegisterScreenshot)
