@@ -2,6 +2,7 @@
 #include "common/money.h"
 #include "common/values.h"
 #include "pay/engine/coverage_package.h"
+#include "pay/engine/employment_subsidy.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/report/report_error.h"
 #include "reports/general/rpt_teachers_general.h"
@@ -68,6 +69,8 @@ Fund FundOf(int number)
     }
 }
 
+bool IsMainFundCode(const QString &code);
+
 } // namespace
 
 int PayInColumnOf(const QString &code)
@@ -96,9 +99,11 @@ int DeductionNumberOf(const QString &code)
 
 QString cls_RptTeachersGeneral::PayPersonText(const db::Recordset &row) const
 {
-    const auto text = [&row](const char *field) {
+    // A pay read beside the run's rows names its person through the current row.
+    const db::Recordset &named = row.HasField(QStringLiteral("surname")) || !mRst ? row : *mRst;
+    const auto text = [&named](const char *field) {
         const QString name = QString::fromLatin1(field);
-        return row.HasField(name) ? row.Field(name).toString().trimmed() : QString();
+        return named.HasField(name) ? named.Field(name).toString().trimmed() : QString();
     };
     return (text("surname") + QLatin1Char(' ') + text("Name")).trimmed();
 }
@@ -492,9 +497,135 @@ void cls_RptTeachersGeneral::SchoolShare506(const db::Recordset &row, std::size_
         kMinus, shares.levy);
 }
 
+namespace {
+
+bool IsMainFundCode(const QString &code)
+{
+    static const QStringList digits = {QStringLiteral("01"), QStringLiteral("02"),
+                                       QStringLiteral("15"), QStringLiteral("19"),
+                                       QStringLiteral("23"), QStringLiteral("27")};
+    return digits.contains(DigitsOf(code));
+}
+
+} // namespace
+
+// The employer's subsidy of a pay; none without a percentage or without earnings.
+double cls_RptTeachersGeneral::SubsidyOfPay(const pay::SupportPay &pay, const db::Value &base,
+                                            double employer, double employee, double percent)
+{
+    if (base.isNull())
+        return 0;
+    return pay::ComputeSupportAmount(ctx_.database, pay, base.toDouble() - mRowFreeAmnt, employer,
+                                     employee, percent, false);
+}
+
 void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
 {
-    Q_UNUSED(row);
+    const auto amount = [&row](const char *field) {
+        return row.Field(QString::fromLatin1(field)).toDouble();
+    };
+    mRowTotalBaseAmnt = amount("PayTotalBaseAmnt");
+    AddTo(mSumTotalBaseAmnt, mRowTotalBaseAmnt);
+    if (mRptCode == 510) {
+        Register510Amounts(row);
+        return;
+    }
+    mRowIkaDays = AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
+                                   amount("payIkaDays"));
+    AddTo(mSumIkaDays, mRowIkaDays);
+    double employer = 0;
+    double employee = 0;
+    double other = 0;
+    double percent = 0;
+    for (const pay::PayOutItem &line : mPayOutItems) {
+        if (line.ClientPayOutAmnt + line.MasterPayOutAmnt + line.ClientPayOutExtraAmnt == 0 ||
+            !IsMainFundCode(line.Code))
+            continue;
+        AddTo(employer, line.MasterPayOutAmnt);
+        AddTo(employee, line.ClientPayOutAmnt);
+        AddTo(other, line.ClientPayOutExtraAmnt);
+        AddTo(percent, line.MasterPayOutPRC);
+        AddTo(percent, line.ClientPayOutPRC);
+    }
+    ReadPayInColumns(row, false);
+    mRowFreeAmnt = FreeAmountOfPay(MonthContributionCodes(row));
+    const double supportPercent = Cents(amount("MasterSupportPrc"));
+    const pay::SupportPay support = pay::SupportPayOf(row);
+    const db::Value base = row.Field(QStringLiteral("PayTotalBaseAmnt"));
+    const double clientSupport = amount("PayClientSupportAmnt");
+    if (mRptCode == 508) {
+        mRowIkaTotalAmnt = ComputeDouble(ComputeDouble(employer, kPlus, employee), kPlus, other);
+        mRowIkaPrc = percent;
+        if (mRowIkaTotalAmnt > 0 && supportPercent > 0)
+            mRowIkaTotalAmnt = ComputeDouble(
+                mRowIkaTotalAmnt, kMinus,
+                SubsidyOfPay(support, base, employer, employee, supportPercent));
+        mRowIkaTotalAmnt = ComputeDouble(mRowIkaTotalAmnt, kMinus, clientSupport);
+        AddTo(mSumIkaTotalAmnt, mRowIkaTotalAmnt);
+        return;
+    }
+    mRowMasterContribAmnt = employer;
+    mRowClientContribAmnt = employee;
+    mRowClientOtherAmnt = other;
+    AddTo(mSumClientContribAmnt, employee);
+    AddTo(mSumMasterContribAmnt, employer);
+    AddTo(mSumClientOtherAmnt, other);
+    mCleanBaseAmnt = ComputeDouble(mSumTotalBaseAmnt, kMinus, mRowFreeAmnt);
+    mRowClientSupportAmnt = Cents(clientSupport);
+    AddTo(mSumClientSupportAmnt, mRowClientSupportAmnt);
+    double subsidy = 0;
+    if (employer > 0 && supportPercent > 0)
+        subsidy = SubsidyOfPay(support, base, employer, employee, supportPercent);
+    mRowMasterIkaNetAmnt = ComputeDouble(employer, kMinus, subsidy);
+    mRowMasterIkaNetAmnt = ComputeDouble(mRowMasterIkaNetAmnt, kMinus, clientSupport);
+    AddTo(mSumMasterIkaNetAmnt, mRowMasterIkaNetAmnt);
+    mRowSupportPrc = amount("MasterSupportPrc");
+    mRowMasterSupportAmnt = subsidy;
+    mRowContribTotalAmnt = ComputeDouble(
+        ComputeDouble(mRowMasterIkaNetAmnt, kPlus, mRowClientContribAmnt), kPlus,
+        mSumClientOtherAmnt);
+    AddTo(mSumContribTotalAmnt, mRowContribTotalAmnt);
+    mRowIkaBeforeSupportAmnt = employer + employee + other;
+}
+
+// The contributions of the funds whose codes slot 5 names; what the fund file reads follows.
+void cls_RptTeachersGeneral::Register510Amounts(const db::Recordset &row)
+{
+    mRowMasterContribAmnt = mRowClientContribAmnt = mRowClientOtherAmnt = 0;
+    mRowMasterPrc = mRowClientPrc = 0;
+    const QString funds = Slot(5).toString();
+    for (const pay::PayOutItem &line : mPayOutItems) {
+        if (line.ClientPayOutAmnt + line.MasterPayOutAmnt + line.ClientPayOutExtraAmnt <= 0 ||
+            line.Code.isEmpty() || !funds.contains(line.Code))
+            continue;
+        AddTo(mRowMasterContribAmnt, line.MasterPayOutAmnt);
+        AddTo(mRowClientContribAmnt, line.ClientPayOutAmnt);
+        AddTo(mRowClientOtherAmnt, line.ClientPayOutExtraAmnt);
+        AddTo(mRowMasterPrc, line.MasterPayOutPRC);
+        AddTo(mRowClientPrc, line.ClientPayOutPRC);
+    }
+    AddTo(mSumClientContribAmnt, mRowClientContribAmnt);
+    AddTo(mSumMasterContribAmnt, mRowMasterContribAmnt);
+    AddTo(mSumClientOtherAmnt, mRowClientOtherAmnt);
+    AddTo(mSumMasterPrc, mRowMasterPrc);
+    AddTo(mSumClientPrc, mRowClientPrc);
+    mPayInItems = pay::LoadPayInsOfPay(ctx_.database, row.Field(QStringLiteral("PayId")).toInt());
+    mRowFreeAmnt = FreeAmountOfPay(QString());
+    mCleanBaseAmnt = ComputeDouble(mSumTotalBaseAmnt, kMinus, mRowFreeAmnt);
+    mRowTotalBaseAmntForIka = mCleanBaseAmnt;
+    AddTo(mSumTotalBaseAmntForIka, mRowTotalBaseAmntForIka);
+    mRowContribTotalAmnt = ComputeDouble(
+        ComputeDouble(mSumMasterContribAmnt, kPlus, mRowClientContribAmnt), kPlus,
+        mSumClientOtherAmnt);
+    AddTo(mSumContribTotalAmnt, mRowContribTotalAmnt);
+    mRowIkaDays = AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
+                                   row.Field(QStringLiteral("payIkaDays")).toDouble());
+    AddTo(mSumIkaDays, mRowIkaDays);
+    mFor510MasterAmnt = mSumMasterContribAmnt;
+    mFor510ClientAmnt = mSumClientOtherAmnt + mSumClientContribAmnt;
+    const bool paid = mFor510ClientAmnt + mFor510MasterAmnt > 0;
+    mFor510TotalBaseAmnt = paid ? mRowTotalBaseAmnt : 0;
+    mFor510IkaDays = paid ? mRowIkaDays : 0;
 }
 
 } // namespace reports

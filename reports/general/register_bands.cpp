@@ -1,6 +1,7 @@
 #include "common/lookups.h"
 #include "common/money.h"
 #include "common/sql_literals.h"
+#include "common/values.h"
 #include "platform/locale/regional.h"
 #include "reports/general/rpt_teachers_general.h"
 
@@ -298,6 +299,122 @@ void cls_RptTeachersGeneral::ClearLineSums()
     mCostAmnt = mRowFreeAmnt = mCleanBaseAmnt = 0;
     mSumPayInAmnts.fill(0);
     mSumPayOutAmnts = {};
+}
+
+// --- The lines of 507, 509, 510 and 512 --------------------------------------------------------
+
+void cls_RptTeachersGeneral::PayableLine507()
+{
+    mColumns += QStringLiteral("PayFinalAmnt,");
+    mValues += SqlNumber(db::Value(mSumFinalAmnt)) + QLatin1Char(',');
+    SumInto(mTotFinalAmnt, mSumFinalAmnt);
+    mSumFinalAmnt = 0;
+}
+
+// The report's period within the contract's.
+void cls_RptTeachersGeneral::InsuranceLine509()
+{
+    QDate from(int(Slot(1).toInt()), int(Slot(0).toInt()), 1);
+    QDate to = QDate(int(Slot(3).toInt()), int(Slot(2).toInt()), 1).addMonths(1).addDays(-1);
+    const std::optional<QDate> start = DateValue(Field(QStringLiteral("StartDate")));
+    const std::optional<QDate> end = DateValue(Field(QStringLiteral("EndDate")));
+    if (start && from < *start)
+        from = *start;
+    if (end && to > *end)
+        to = *end;
+    BandRow row;
+    row.Text(QStringLiteral("wPeriods"), regional::ShortDateText(from) + QStringLiteral(" - ") +
+                                             regional::ShortDateText(to));
+    row.Number(QStringLiteral("PayIKADays"), mSumIkaDays);
+    row.Number(QStringLiteral("PayTotalBaseAmnt"), mSumTotalBaseAmnt);
+    row.Number(QStringLiteral("PayMasterIKAAmnt"), mSumIkaTotalAmnt);
+    mColumns += row.OpenColumns();
+    mValues += row.OpenValues();
+    SumInto(mTotTotalBaseAmnt, mSumTotalBaseAmnt);
+    SumInto(mTotIkaDays, mSumIkaDays);
+    SumInto(mTotIkaTotalAmnt, mSumIkaTotalAmnt);
+    mSumTotalBaseAmnt = mSumIkaDays = mSumIkaTotalAmnt = 0;
+}
+
+// A line per pay; the serial counts employers' records, each of which may close with its totals
+// on a page of its own.
+void cls_RptTeachersGeneral::FundLine510()
+{
+    mSameGroup = true;
+    const std::int64_t key = Key(QStringLiteral("TeachersCompaniesMasterId"));
+    if (key != mPrevCompaniesMasterId) {
+        if (mPrevCompaniesMasterId != 0) {
+            ++mSerialNo;
+            if (SlotEquals(8, 1)) {
+                Rpt510_T1Print();
+                Engine().NewPage();
+            }
+        } else {
+            mSerialNo = 1;
+        }
+        mSameGroup = false;
+        mPrevCompaniesMasterId = key;
+    }
+    BandRow row;
+    row.Text(QStringLiteral("wPeriods"), PeriodText());
+    row.Text(QStringLiteral("PrevService"), Field(QStringLiteral("PrevService")).toString());
+    row.Number(QStringLiteral("PayTotalBaseAmnt"), mSumTotalBaseAmnt);
+    row.Number(QStringLiteral("wIKADays"), mSumIkaDays);
+    row.Number(QStringLiteral("wPayMonths"), 1);
+    row.Number(QStringLiteral("PayMasterAmnt"), mSumMasterContribAmnt);
+    row.Number(QStringLiteral("PayClientAmnt"), mSumClientContribAmnt);
+    row.Number(QStringLiteral("PayClientOtherAmnt"), mSumClientOtherAmnt);
+    row.Number(QStringLiteral("PayMasterPrc"), mSumMasterPrc);
+    row.Number(QStringLiteral("PayClientPrc"), mSumClientPrc);
+    row.Number(QStringLiteral("wSummaryAmnt"), mRowContribTotalAmnt);
+    row.Number(QStringLiteral("PayTotalBaseAmntForIKA"), mSumTotalBaseAmntForIka);
+    mColumns += row.OpenColumns();
+    mValues += row.OpenValues();
+    SumInto(mTotTotalBaseAmnt, mSumTotalBaseAmnt);
+    SumInto(mTotTotalBaseAmntForIka, mSumTotalBaseAmntForIka);
+    SumInto(mTotIkaDays, mSumIkaDays);
+    SumInto(mTotMasterContribAmnt, mSumMasterContribAmnt);
+    SumInto(mTotClientContribAmnt, mSumClientContribAmnt);
+    SumInto(mTotClientOtherAmnt, mSumClientOtherAmnt);
+    SumInto(mTotContribTotalAmnt, mSumContribTotalAmnt);
+    mSumTotalBaseAmnt = mSumTotalBaseAmntForIka = mSumIkaDays = 0;
+    mSumMasterContribAmnt = mSumClientContribAmnt = mSumClientOtherAmnt = 0;
+    mSumMasterPrc = mSumClientPrc = mSumContribTotalAmnt = 0;
+}
+
+void cls_RptTeachersGeneral::InsuranceLine512()
+{
+    BandRow row;
+    row.Text(QStringLiteral("wPayTerm_Year"), PeriodText());
+    row.Number(QStringLiteral("PayTotalBaseAmnt"), mRowTotalBaseAmnt);
+    row.Number(QStringLiteral("PayIKADays"), mRowIkaDays);
+    row.Number(QStringLiteral("PayClientIKAAmnt"), mRowClientContribAmnt);
+    row.Number(QStringLiteral("PayMasterIKAAmnt"), mRowMasterContribAmnt);
+    row.Number(QStringLiteral("PayClientOtherAmnt"), mRowClientOtherAmnt);
+    row.Number(QStringLiteral("wPayFinalIKAAmnt"), mRowContribTotalAmnt);
+    row.Number(QStringLiteral("PayTotalFreeAmnt"), mRowFreeAmnt);
+    row.Number(QStringLiteral("PayCleanBaseAmnt"), mCleanBaseAmnt);
+    row.Number(QStringLiteral("PayClientSupportAmnt"), mSumClientSupportAmnt);
+    row.Number(QStringLiteral("wPayMasterSupportAmnt"), mRowMasterSupportAmnt);
+    row.Number(QStringLiteral("wPayIKAAmntBeforeSupport"), mRowIkaBeforeSupportAmnt);
+    row.Number(QStringLiteral("SupportPrc"), mRowSupportPrc);
+    mColumns += row.OpenColumns();
+    mValues += row.OpenValues();
+    SumInto(mTotTotalBaseAmnt, mSumTotalBaseAmnt);
+    SumInto(mTotIkaDays, mSumIkaDays);
+    SumInto(mTotFreeAmnt, mRowFreeAmnt);
+    SumInto(mTotClientSupportAmnt, mSumClientSupportAmnt);
+    SumInto(mTotCleanBaseAmnt, mCleanBaseAmnt);
+    SumInto(mTotMasterContribAmnt, mSumMasterContribAmnt);
+    SumInto(mTotClientContribAmnt, mSumClientContribAmnt);
+    SumInto(mTotClientOtherAmnt, mSumClientOtherAmnt);
+    SumInto(mTotContribTotalAmnt, mSumContribTotalAmnt);
+    SumInto(mTotMasterSupportAmnt, mRowMasterSupportAmnt);
+    SumInto(mTotIkaBeforeSupportAmnt, mRowIkaBeforeSupportAmnt);
+    mSumTotalBaseAmnt = mSumIkaDays = mSumClientSupportAmnt = 0;
+    mSumMasterContribAmnt = mSumClientContribAmnt = mSumClientOtherAmnt = 0;
+    mSumContribTotalAmnt = 0;
+    mRowMasterSupportAmnt = mRowSupportPrc = 0;
 }
 
 } // namespace reports

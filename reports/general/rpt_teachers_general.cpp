@@ -294,10 +294,6 @@ namespace {
 }
 } // namespace
 
-bool cls_RptTeachersGeneral::FindPayAmnts505()
-{
-    return false;
-}
 bool cls_RptTeachersGeneral::FindPayAmnts514()
 {
     return false;
@@ -312,11 +308,26 @@ bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool)
 }
 void cls_RptTeachersGeneral::OtherDetail()
 {
-    if (IsCode({505, 506})) {
+    switch (mRptCode) {
+    case 505:
+    case 506:
         StatementLine505();
         return;
+    case 507:
+        PayableLine507();
+        return;
+    case 509:
+        InsuranceLine509();
+        return;
+    case 510:
+        FundLine510();
+        return;
+    case 512:
+        InsuranceLine512();
+        return;
+    default:
+        NotYet();
     }
-    NotYet();
 }
 void cls_RptTeachersGeneral::Rpt513_T1Print()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pay/engine/employment_subsidy.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/db/database.h"
 #include "platform/report/report_engine.h"
@@ -242,6 +243,17 @@ protected:
     void SpreadDeduction(const pay::PayOutItem &line, const db::Recordset &row, bool term14);
     void SchoolShare506(const db::Recordset &row, std::size_t i, SchoolShares506 &shares);
     void InsuranceRegisterAmounts(const db::Recordset &row);
+    void Register510Amounts(const db::Recordset &row);
+    double SubsidyOfPay(const pay::SupportPay &pay, const db::Value &base, double employer,
+                        double employee, double percent);
+    // Period sums of a contract (505, 509) or an employee (507).
+    void PeriodPayAmounts(const db::Recordset &pay);
+    pay::SupportPay ContractSupportOfPay(const db::Recordset &pay) const;
+    // Detail lines of 507, 509, 510 and 512.
+    void PayableLine507();
+    void InsuranceLine509();
+    void FundLine510();
+    void InsuranceLine512();
     // The pay columns of a 505 or 506 line, its totals, then the line sums cleared.
     void StatementLine505();
     void AddStatementTotals();
