@@ -82,7 +82,30 @@ struct Pay {
     double loan = 0;
     double total = 0; // PayTotalAmnt
     double hours = 0;
+    double clientSupport = 0;
+    double masterIka = 0; // PayMasterIKAAmnt
+    double clientIka = 0; // PayClientIKAAmnt
 };
+
+QString DefinitionOf(int code)
+{
+    switch (code) {
+    case 504:
+        return QStringLiteral("TeachersPayA.rpt");
+    case 507:
+        return QStringLiteral("TeachersPayII.rpt");
+    case 508:
+        return QStringLiteral("TeachersSec2.rpt");
+    case 509:
+        return QStringLiteral("TeachersSec3.rpt");
+    case 510:
+        return QStringLiteral("TeachersSec4.rpt");
+    case 512:
+        return QStringLiteral("TeachersSec1.rpt");
+    default:
+        return QStringLiteral("TeachersPay.rpt");
+    }
+}
 
 const QString kPaysSql = QStringLiteral(
     "SELECT TeachersPay.*, TeachersRelations.*, TeachersMaster.*, TeachersCompanies.* FROM "
@@ -160,6 +183,7 @@ protected:
         r.finalAmnt = pay.final;
         r.loanAmnt = pay.loan;
         r.totalAmnt = pay.total;
+        r.clientSupportAmnt = pay.clientSupport;
         std::size_t stored = 0;
         for (const Line &line : pay.payIns) {
             if (++stored > std::size_t(pay::kPayInGridRows))
@@ -180,6 +204,9 @@ protected:
         request.companyId = 1;
         request.schoolIds = {pay.school};
         const std::int64_t payId = paywindow::SaveTeachersPay(db(), request).front();
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayMasterIKAAmnt = ?, PayClientIKAAmnt "
+                                    "= ? WHERE PayId = ?"),
+                     {pay.masterIka, pay.clientIka, payId});
         // Past the window's grid: straight into the pay's earnings.
         for (std::size_t i = pay::kPayInGridRows; i < pay.payIns.size(); ++i)
             db().Execute(QStringLiteral("INSERT INTO TeachersPayIn (TeachersPay_PayID, "
@@ -206,19 +233,17 @@ protected:
     }
 
     void Run(RegisterProvider &provider, int code, const QString &where,
-             const QVariantList &filters = {})
+             const QVariantList &filters = {}, const QString &sql = {}, int order = 0)
     {
-        for (const char *text : {"50", "5041", "5042", "5051", "5052", "5053", "508"}) {
+        for (const char *text :
+             {"50", "5041", "5042", "5051", "5052", "5053", "507", "508", "509", "510", "512"}) {
             QFile file(
                 QDir(scripts.path()).filePath(QStringLiteral("reports/%1.txt").arg(text)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("' stand-in\n");
         }
-        provider.Main(code, QStringLiteral("Μισθοδοσία"), kPaysSql.arg(where), 0, 2,
-                      code == 506 ? 505 : code,
-                      code == 504 ? QStringLiteral("TeachersPayA.rpt")
-                                  : QStringLiteral("TeachersPay.rpt"),
-                      filters);
+        provider.Main(code, QStringLiteral("Μισθοδοσία"), sql.isEmpty() ? kPaysSql.arg(where) : sql,
+                      order, 2, code == 506 ? 505 : code, DefinitionOf(code), filters);
     }
 
     // The amounts after each row of a run that prints nothing.
@@ -252,6 +277,7 @@ struct AmountCase {
     // Checks the amounts after the last row.
     std::function<void(const GeneralRunState &)> check;
     const char *links = ""; // "S01>F01 S02>F01": earnings rule linked to deduction rule
+    const char *setup = "";
 };
 
 class AmountTest : public RegisterTest, public ::testing::WithParamInterface<AmountCase> {};
@@ -263,6 +289,8 @@ TEST_P(AmountTest, OfOnePay)
         Store(pay);
     for (const QString &link : QString::fromLatin1(c.links).split(u' ', Qt::SkipEmptyParts))
         Link(link.section(u'>', 0, 0), link.section(u'>', 1, 1));
+    if (*c.setup)
+        db().ExecuteScript(QString::fromUtf8(c.setup));
     const std::vector<GeneralRunState> seen = Amounts(c.code, QStringLiteral("1=1"), c.filters);
     ASSERT_EQ(seen.size(), c.pays.size()) << answers.Transcript().toStdString();
     c.check(seen.back());
@@ -827,6 +855,147 @@ TEST_F(RegisterPreviewTest, PayrollRegisterScreenshot)
     preview->resize(1400, 900);
     if (!fixtures::GrabWindow(preview, QStringLiteral("register504_preview")))
         GTEST_SKIP();
+}
+
+} // namespace
+
+// --- Insurance registers -----------------------------------------------------------------------
+
+namespace {
+
+// Contract 11 in an employer-subsidy programme of January and February 2024.
+const char *const kProgramme =
+    "UPDATE TeachersRelations SET SupportFromDate = '2024-01-01', SupportToDate = '2024-02-29', "
+    "SupportOAEDCategory = 1, SupportIsForBaseAmnt = 0, HasMaxLimit = 0, MasterSupportPrc = %1 "
+    "WHERE Id = 11";
+
+std::string Programme(const char *percent)
+{
+    return QString::fromLatin1(kProgramme).arg(QLatin1String(percent)).toStdString();
+}
+const std::string kHalfSubsidy = Programme("50");
+const std::string kNoPercent = Programme("0");
+const std::string kNullPercent = Programme("NULL");
+
+const Pay kMainFund = {.term = 1, .year = 2024, .month = 1, .base = 1000,
+                       .payOuts = {{"F01", 100, 50}}};
+Pay With(Pay pay, double clientSupport)
+{
+    pay.clientSupport = clientSupport;
+    return pay;
+}
+Pay WithLines(Pay pay, std::vector<Deduction> lines)
+{
+    pay.payOuts = std::move(lines);
+    return pay;
+}
+
+const QVariantList kFundF03 = {1, 2024, 0, QString(), 0, QStringLiteral("F03")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Insurance, AmountTest,
+    ::testing::Values(
+        AmountCase{"MainFundEmployerAndEmployee508", 508, {kMainFund}, {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 150); }},
+        AmountCase{"EmployeeSupportLowersTheContributions508", 508, {With(kMainFund, 20)}, {},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowIkaTotalAmnt, 130);
+                       EXPECT_EQ(s.mSumIkaTotalAmnt, 130);
+                   }},
+        AmountCase{"SubsidyWithAPercentage508", 508, {kMainFund}, {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 100); }, "",
+                   kHalfSubsidy.c_str()},
+        AmountCase{"NoSubsidyWithoutPercentage508", 508, {kMainFund}, {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 150); }, "",
+                   kNoPercent.c_str()},
+        AmountCase{"NoSubsidyWithANullPercentage512", 512, {kMainFund}, {},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowMasterSupportAmnt, 0);
+                       EXPECT_EQ(s.mRowContribTotalAmnt, 150);
+                   },
+                   "", kNullPercent.c_str()},
+        AmountCase{"SubsidyLowersTheEmployersPart512", 512, {With(kMainFund, 5)}, {},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowMasterSupportAmnt, 50);
+                       EXPECT_EQ(s.mRowMasterIkaNetAmnt, 45);
+                       EXPECT_EQ(s.mRowContribTotalAmnt, 95);
+                       EXPECT_EQ(s.mRowIkaBeforeSupportAmnt, 150);
+                       EXPECT_EQ(s.mRowSupportPrc, 50);
+                   },
+                   "", kHalfSubsidy.c_str()},
+        AmountCase{"WithoutSubsidyTheFinalIsTheTotalBefore512",
+                   512,
+                   {WithLines(kMainFund, {{"F01", 100, 50, 2.5}, {"F02", 10.1, 5.2}, {"F03", 7, 7}})},
+                   {},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowContribTotalAmnt, 167.8);
+                       EXPECT_EQ(s.mRowIkaBeforeSupportAmnt, 167.8);
+                       EXPECT_EQ(s.mRowClientOtherAmnt, 2.5);
+                   }},
+        AmountCase{"ANegativeMainFundLineCounts508",
+                   508,
+                   {WithLines(kMainFund, {{"F01", 100, 50}, {"F02", -10, 0}})},
+                   {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 140); }},
+        AmountCase{"FundCodesOnlyAndNoNegativeLines510",
+                   510,
+                   {WithLines(kMainFund, {{"F01", 100, 50}, {"F03", 12, 6, 1}, {"F03", -3, 0}})},
+                   kFundF03,
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowMasterContribAmnt, 12);
+                       EXPECT_EQ(s.mRowClientContribAmnt, 6);
+                       EXPECT_EQ(s.mRowClientOtherAmnt, 1);
+                       EXPECT_EQ(s.mRowContribTotalAmnt, 19);
+                   }},
+        AmountCase{"EmptyFundSlotGivesNothing510",
+                   510,
+                   {WithLines(kMainFund, {{"F01", 100, 50}, {"F03", 12, 6, 1}})},
+                   {},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowMasterContribAmnt, 0);
+                       EXPECT_EQ(s.mRowClientContribAmnt, 0);
+                       EXPECT_EQ(s.mRowContribTotalAmnt, 0);
+                   }},
+        AmountCase{"FreeAmountOfNovember2013UsesTheShortList512",
+                   512,
+                   {{.term = 11, .year = 2013, .month = 11, .base = 150,
+                     .payIns = {{"S01", 100}, {"S02", 50}},
+                     .payOuts = {{"F01", 20, 10}, {"F03", 5, 3}}}},
+                   {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowFreeAmnt, 0); },
+                   "S01>F01 S02>F01 S01>F03"},
+        AmountCase{"FreeAmountOfDecember2013UsesTheLongList508",
+                   508,
+                   {{.term = 12, .year = 2013, .month = 12, .base = 150,
+                     .payIns = {{"S01", 100}, {"S02", 50}},
+                     .payOuts = {{"F01", 20, 10}, {"F03", 5, 3}}}},
+                   {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowFreeAmnt, 50); },
+                   "S01>F01 S02>F01 S01>F03"}),
+    [](const ::testing::TestParamInfo<AmountCase> &info) { return std::string(info.param.name); });
+
+// The fund file's way: a new provider for each pay, its own row, 510 and the fund's code.
+TEST_F(RegisterTest, FundFileReadsEachPaysContributions)
+{
+    const std::int64_t withFund = Store(
+        {.base = 800, .days = 25, .payOuts = {{"F01", 100, 50}, {"F03", 12, 6, 1}}});
+    const std::int64_t without = Store({.term = 4, .month = 4, .base = 700, .days = 20,
+                                        .payOuts = {{"F01", 100, 50}}});
+    const struct {
+        std::int64_t payId;
+        double base, days, employer, employee;
+    } cases[] = {{withFund, 800, 25, 12, 7}, {without, 0, 0, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payId);
+        db::Recordset pay =
+            db().Query(QStringLiteral("SELECT * FROM TeachersPay WHERE PayId = ?"), {c.payId});
+        reports::cls_RptTeachersGeneral provider(Context());
+        provider.FindPayAmnts504(510, QStringLiteral("F03"), &pay);
+        EXPECT_EQ(provider.mFor510MasterAmnt, c.employer);
+        EXPECT_EQ(provider.mFor510ClientAmnt, c.employee);
+        EXPECT_EQ(provider.mFor510TotalBaseAmnt, c.base);
+        EXPECT_EQ(provider.mFor510IkaDays, c.days);
+    }
 }
 
 } // namespace
