@@ -42,15 +42,17 @@ public:
     // Set: each included row is only looked at, then left out.
     std::function<void(RegisterProvider &)> look;
     std::vector<GeneralRunState> seen;
+    std::vector<bool> included;
 
 protected:
     bool IncludeRowAndFindAmnts() override
     {
-        const bool included = cls_RptTeachersGeneral::IncludeRowAndFindAmnts();
+        const bool in = cls_RptTeachersGeneral::IncludeRowAndFindAmnts();
         if (!look)
-            return included;
+            return in;
         look(*this);
         seen.push_back(State());
+        included.push_back(in);
         return false;
     }
 };
@@ -997,5 +999,152 @@ TEST_F(RegisterTest, FundFileReadsEachPaysContributions)
         EXPECT_EQ(provider.mFor510IkaDays, c.days);
     }
 }
+
+} // namespace
+
+// --- Period sums -------------------------------------------------------------------------------
+
+namespace {
+
+const QString kContractRows = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.* FROM "
+    "((TeachersCompanies INNER JOIN TeachersRelations ON (TeachersCompanies."
+    "TeachersCompaniesCompanyId = TeachersRelations.CompanyId) AND (TeachersCompanies."
+    "TeachersCompaniesMasterId = TeachersRelations.MasterId)) INNER JOIN TeachersMaster ON "
+    "TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID) INNER JOIN Relations ON "
+    "TeachersRelations.RelationId = Relations.Id WHERE TeachersRelations.Id IN (11, 12) ORDER BY "
+    "TeachersRelations.RelationId, SurName, Name, TeachersRelations.Id");
+const QString kEmployeeRows = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersMaster.* FROM TeachersCompanies INNER JOIN "
+    "TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.Id ORDER BY "
+    "SurName");
+
+struct PeriodCase {
+    const char *name;
+    int code;
+    std::vector<Pay> pays;
+    QVariantList filters;
+    // The first row's amounts; the second row (contract 12, or the second employee) has no pay.
+    std::function<void(const GeneralRunState &)> check;
+    const char *setup = "";
+    const char *links = "";
+};
+
+class PeriodTest : public RegisterTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(PeriodTest, SumsTheRowsPays)
+{
+    const PeriodCase &c = GetParam();
+    for (const Pay &pay : c.pays)
+        Store(pay);
+    for (const QString &link : QString::fromLatin1(c.links).split(u' ', Qt::SkipEmptyParts))
+        Link(link.section(u'>', 0, 0), link.section(u'>', 1, 1));
+    if (*c.setup)
+        db().ExecuteScript(QString::fromUtf8(c.setup));
+    RegisterProvider provider(Context());
+    provider.look = [](RegisterProvider &) {};
+    Run(provider, c.code, QString(), c.filters, c.code == 507 ? kEmployeeRows : kContractRows);
+    ASSERT_EQ(provider.seen.size(), 2u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(provider.included[0]);
+    EXPECT_FALSE(provider.included[1]);
+    c.check(provider.seen[0]);
+}
+
+Pay Monthly(int year, int month, double base)
+{
+    return {.term = month, .year = year, .month = month, .base = base, .final = base,
+            .payIns = {{"S01", base}}};
+}
+Pay Term(Pay pay, int term)
+{
+    pay.term = term;
+    return pay;
+}
+Pay Department(Pay pay)
+{
+    pay.school = 1;
+    return pay;
+}
+Pay Contributions(Pay pay, double employer, double employee, double support = 0)
+{
+    pay.masterIka = employer;
+    pay.clientIka = employee;
+    pay.clientSupport = support;
+    return pay;
+}
+
+const std::vector<Pay> kWinter = {
+    Monthly(2023, 10, 10), Monthly(2023, 11, 11), Monthly(2023, 12, 12),
+    Term(Monthly(2023, 12, 1000), 14), Monthly(2024, 1, 1), Monthly(2024, 2, 2),
+    Monthly(2024, 3, 3), Department(Monthly(2024, 1, 500))};
+
+const char *const kEarlyContract = "UPDATE TeachersRelations SET StartDate = '2020-01-01'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, PeriodTest,
+    ::testing::Values(
+        PeriodCase{"WinterMonthsAcrossYears505", 505, kWinter, {11, 2023, 2, 2024, 0},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mSumTotalBaseAmnt, 26);
+                       EXPECT_EQ(s.mSumPayInAmnts[1], 26);
+                       EXPECT_EQ(s.mSumFinalAmnt, 26);
+                       EXPECT_EQ(s.mRowHourAmnt, 12.5);
+                       EXPECT_EQ(s.mSumHourAmnt, 50);
+                   }},
+        PeriodCase{"WinterMonthsWithTheirExtras505", 505, kWinter, {11, 2023, 2, 2024, 1},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mSumTotalBaseAmnt, 1026); }},
+        PeriodCase{"TermsOfOneYear505", 505, kWinter, {1, 2024, 2, 2024, 0},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mSumTotalBaseAmnt, 3); }},
+        // Earnings that escape a contribution, summed over the row's pays.
+        PeriodCase{"ExemptAmountOfAllThePays505",
+                   505,
+                   {{.term = 1, .year = 2024, .month = 1, .base = 150,
+                     .payIns = {{"S01", 100}, {"S02", 50}}, .payOuts = {{"F01", 20, 10}}},
+                    {.term = 2, .year = 2024, .month = 2, .base = 160,
+                     .payIns = {{"S01", 100}, {"S02", 60}}, .payOuts = {{"F01", 20, 10}}}},
+                   {1, 2024, 2, 2024, 0},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowFreeAmnt, 110);
+                       EXPECT_EQ(s.mCleanBaseAmnt, 200);
+                       EXPECT_EQ(s.mSumMasterOutAmnt, 40);
+                       EXPECT_EQ(s.mCostAmnt, 350);
+                   },
+                   "",
+                   "S01>F01"},
+        PeriodCase{"SicknessPayOfTheMonth507",
+                   507,
+                   {Monthly(2024, 3, 300), Term(Monthly(2024, 3, 22), 22),
+                    Monthly(2024, 4, 400), Term(Monthly(2024, 4, 44), 22)},
+                   {3, 2024, 0},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mSumFinalAmnt, 322); }},
+        PeriodCase{"YearsBetweenTheBounds509",
+                   509,
+                   {Contributions(Monthly(2021, 10, 1), 1, 1), Contributions(Monthly(2021, 11, 2), 2, 1),
+                    Contributions(Monthly(2022, 6, 4), 4, 1), Contributions(Monthly(2023, 2, 8), 8, 1),
+                    Contributions(Monthly(2023, 3, 16), 16, 1)},
+                   {11, 2021, 2, 2023},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mSumTotalBaseAmnt, 14);
+                       EXPECT_EQ(s.mSumIkaTotalAmnt, 17);
+                   },
+                   kEarlyContract},
+        PeriodCase{"SupportAboveTheContributionsAddsNothing509",
+                   509,
+                   {Contributions(Monthly(2024, 1, 100), 10, 5, 20),
+                    Contributions(Monthly(2024, 2, 100), 100, 50)},
+                   {1, 2024, 2, 2024},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mSumIkaTotalAmnt, 150); }},
+        // The programme covers January and February: each pay is subsidised for its own month.
+        PeriodCase{"SubsidyOfEachPaysMonth509",
+                   509,
+                   {Contributions(Monthly(2024, 1, 1000), 100, 50),
+                    Contributions(Monthly(2024, 3, 1000), 100, 50)},
+                   {1, 2024, 3, 2024},
+                   [](const GeneralRunState &s) {
+                       EXPECT_EQ(s.mRowIkaTotalAmnt, 150);
+                       EXPECT_EQ(s.mSumIkaTotalAmnt, 250);
+                   },
+                   kHalfSubsidy.c_str()}),
+    [](const ::testing::TestParamInfo<PeriodCase> &info) { return std::string(info.param.name); });
 
 } // namespace
