@@ -1148,3 +1148,100 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PeriodCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// --- Statements and insurance lists against the golden files -----------------------------------
+
+namespace {
+
+struct ListGoldenCase {
+    const char *name;
+    int code;
+    std::vector<Pay> pays;
+    QString sql; // empty: the pays
+    QString where;
+    QVariantList filters;
+    int order;
+    const char *setup;
+    const char *file;
+};
+
+class ListGoldenTest : public RegisterTest, public ::testing::WithParamInterface<ListGoldenCase> {};
+
+TEST_P(ListGoldenTest, CacheRowsEqualTheGoldenFile)
+{
+    const ListGoldenCase &c = GetParam();
+    if (*c.setup)
+        db().ExecuteScript(QString::fromUtf8(c.setup));
+    for (const Pay &pay : c.pays)
+        Store(pay);
+    RegisterProvider provider(Context());
+    Run(provider, c.code, c.where, c.filters, c.sql, c.order);
+    EXPECT_EQ(RegisterRows(log, true).join(u'\n').toStdString(),
+              GoldenLines(QString::fromLatin1(c.file)).join(u'\n').toStdString())
+        << answers.Transcript().toStdString();
+}
+
+Pay Lines(Pay pay, std::vector<Deduction> lines)
+{
+    pay.payOuts = std::move(lines);
+    return pay;
+}
+
+const char *const kThreeTypes =
+    "INSERT INTO Relations (Id, Relation) VALUES (2, 'Διοικητικός'), (3, 'Καθαρίστρια');"
+    "UPDATE TeachersRelations SET RelationId = 2 WHERE Id = 12;"
+    "UPDATE TeachersRelations SET RelationId = 3 WHERE Id = 21;";
+
+const QString kThreeContracts = QString(kContractRows).replace(
+    QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 12, 21)"));
+
+const char *const kSubsidised512 =
+    "UPDATE TeachersRelations SET SupportFromDate = '2024-01-01', SupportToDate = "
+    "'2024-12-31', SupportOAEDCategory = 1, SupportIsForBaseAmnt = 0, HasMaxLimit = 0, "
+    "MasterSupportPrc = 40 WHERE Id = 11";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListGoldenTest,
+    ::testing::Values(
+        ListGoldenCase{"StatementByContractTypeTotalsAtEachChange505",
+                       505,
+                       {Lines(Monthly(2024, 3, 1000), {{"F01", 133.3, 66.7}}),
+                        Lines(Monthly(2024, 3, 500), {{"F01", 66.65, 33.35}}),
+                        {.contract = 12, .term = 3, .year = 2024, .month = 3, .base = 800,
+                         .final = 700, .payIns = {{"S05", 800}}},
+                        {.contract = 21, .term = 3, .year = 2024, .month = 3, .base = 300,
+                         .final = 250, .payIns = {{"S01", 300}}, .payOuts = {{"F04", 6, 3}}}},
+                       kThreeContracts,
+                       QString(),
+                       {3, 2024, 3, 2024, 0, 1},
+                       2,
+                       kThreeTypes,
+                       "505_by_contract_type.txt"},
+        ListGoldenCase{"FundListTotalsPerEmployerRecord510",
+                       510,
+                       {Lines(Monthly(2024, 3, 1000), {{"F03", 12, 6, 1}, {"F01", 100, 50}}),
+                        Lines(Monthly(2024, 4, 1000), {{"F03", 12, 6, 1.5}}),
+                        {.contract = 21, .term = 3, .year = 2024, .month = 3, .base = 400,
+                         .days = 10, .payOuts = {{"F03", 4.8, 2.4, 0.4}}}},
+                       QString(),
+                       QStringLiteral("PaySchools_ID = 0"),
+                       {3, 2024, 0, QString(), 0, QStringLiteral("F03"), 0, 0, 1},
+                       0,
+                       "",
+                       "510_per_employer.txt"},
+        ListGoldenCase{"SubsidisedContractsLineAndTotals512",
+                       512,
+                       {{.term = 3, .year = 2024, .month = 3, .base = 1000, .days = 25,
+                         .payOuts = {{"F01", 133.3, 66.7, 2}, {"F03", 10, 10}},
+                         .clientSupport = 5}},
+                       QString(),
+                       QStringLiteral("PaySchools_ID = 0"),
+                       {3, 2024, 0, QString(), 0},
+                       0,
+                       kSubsidised512,
+                       "512_subsidised.txt"}),
+    [](const ::testing::TestParamInfo<ListGoldenCase> &info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace
