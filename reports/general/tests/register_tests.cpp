@@ -782,14 +782,15 @@ namespace {
 class RegisterPreviewTest : public RegisterTest {
 protected:
     report::frmReportPreview *Preview(int code, const QString &where, const QVariantList &filters,
-                                      const QString &definition = QStringLiteral("TeachersPayA.rpt"))
+                                      const QString &definition = QStringLiteral("TeachersPayA.rpt"),
+                                      const QString &sql = {},
+                                      const QString &title = QStringLiteral("Μισθολόγιο"))
     {
         reports::ProviderContext context = Context();
         context.dataDir = fixtures::DataDir();
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         reports::cls_RptTeachersGeneral provider(context);
-        provider.Main(code, QStringLiteral("Μισθολόγιο"), kPaysSql.arg(where), 0, 2,
-                      code == 506 ? 505 : code, definition, filters);
+        provider.Main(code, title, sql.isEmpty() ? kPaysSql.arg(where) : sql, 0, 2, code == 506 ? 505 : code, definition, filters);
         provider.RptTerminate();
         if (host.windows.empty())
             return nullptr;
@@ -1243,5 +1244,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ListGoldenCase> &info) {
         return std::string(info.param.name);
     });
+
+} // namespace
+
+// --- The statements and insurance lists on the program's engine ------------------------------
+
+namespace {
+
+class ListPreviewTest : public RegisterPreviewTest {
+protected:
+    void StoreInsured()
+    {
+        db().ExecuteScript(QString::fromUtf8(kSubsidised512));
+        Link(QStringLiteral("S01"), QStringLiteral("F01"));
+        Link(QStringLiteral("S01"), QStringLiteral("F03"));
+        Store({.term = 3, .year = 2024, .month = 3, .base = 1000, .final = 780, .days = 25,
+               .payIns = {{"S01", 1000}},
+               .payOuts = {{"F01", 133.3, 66.7, 2}, {"F03", 10, 10, 1}},
+               .clientSupport = 5, .masterIka = 133.3, .clientIka = 66.7});
+        Store({.contract = 21, .term = 3, .year = 2024, .month = 3, .base = 640, .final = 520,
+               .days = 14, .payIns = {{"S01", 640}},
+               .payOuts = {{"F01", 85.31, 42.69}, {"F03", 6.4, 6.4, 0.6}},
+               .masterIka = 85.31, .clientIka = 42.69});
+    }
+};
+
+TEST_F(ListPreviewTest, StatementsAndListsPreviewOverTheirScripts)
+{
+    StoreInsured();
+    const QString contracts = QString(kContractRows).replace(QStringLiteral("IN (11, 12)"),
+                                                             QStringLiteral("IN (11, 21)"));
+    const struct {
+        int code;
+        QString sql;
+        QVariantList filters;
+    } cases[] = {{505, contracts, {3, 2024, 3, 2024, 0, 1}},
+                 {507, kEmployeeRows, {3, 2024, 0}},
+                 {508, QString(), {3, 2024, 3, 2024}},
+                 {509, contracts, {3, 2024, 3, 2024}},
+                 {510, QString(), {3, 2024, 0, QString(), 0, QStringLiteral("F03"), 0, 0, 1}},
+                 {512, QString(), {3, 2024, 0, QString(), 0}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        host.messages.clear();
+        host.windows.clear();
+        report::frmReportPreview *preview = Preview(
+            c.code, QStringLiteral("PaySchools_ID = 0"), c.filters, DefinitionOf(c.code), c.sql);
+        ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString()
+                             << answers.Transcript().toStdString();
+        EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
+        EXPECT_GE(preview->Pages().PageCount(), 1);
+    }
+}
+
+TEST_F(ListPreviewTest, SubsidisedInsuranceListScreenshot)
+{
+    if (!fixtures::GrabsWanted())
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    StoreInsured();
+    report::frmReportPreview *preview =
+        Preview(512, QStringLiteral("PaySchools_ID = 0"), {3, 2024, 0, QString(), 0},
+                DefinitionOf(512), QString(),
+                QStringLiteral("Κατάσταση Εισφορών ΙΚΑ με Επιδότηση"));
+    ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString();
+    preview->resize(1400, 900);
+    if (!fixtures::GrabWindow(preview, QStringLiteral("insurance512_preview")))
+        GTEST_SKIP();
+}
 
 } // namespace
