@@ -89,7 +89,7 @@ struct Pay {
     double clientIka = 0; // PayClientIKAAmnt
 };
 
-QString DefinitionOf(int code)
+QString RegisterDefinitionOf(int code)
 {
     switch (code) {
     case 504:
@@ -245,7 +245,7 @@ protected:
             file.write("' stand-in\n");
         }
         provider.Main(code, QStringLiteral("Μισθοδοσία"), sql.isEmpty() ? kPaysSql.arg(where) : sql,
-                      order, 2, code == 506 ? 505 : code, DefinitionOf(code), filters);
+                      order, 2, code == 506 ? 505 : code, RegisterDefinitionOf(code), filters);
     }
 
     // The amounts after each row of a run that prints nothing.
@@ -565,7 +565,7 @@ TEST_F(SchoolShareTest, Register506SharesTaxLevyAndEligeByNetEarnings)
 
 // --- Cache rows against the golden files -------------------------------------------------------
 
-QStringList GoldenLines(const QString &name)
+QStringList RegisterGoldenLines(const QString &name)
 {
     QFile file(QDir(QStringLiteral(GOLDEN_DIR)).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
@@ -631,7 +631,7 @@ TEST_F(RegisterTest, PayrollRegisterOfAContractGolden)
     RegisterProvider provider(Context());
     Run(provider, 504, QStringLiteral("PaySchools_ID = 0"));
     EXPECT_EQ(RegisterRows(log, false).join(u'\n').toStdString(),
-              GoldenLines(QStringLiteral("504_contract.txt")).join(u'\n').toStdString())
+              RegisterGoldenLines(QStringLiteral("504_contract.txt")).join(u'\n').toStdString())
         << answers.Transcript().toStdString();
 }
 
@@ -653,7 +653,7 @@ TEST_F(RegisterTest, ChristmasStatementOneLinePerPersonGolden)
     RegisterProvider provider(Context());
     Run(provider, 506, QStringLiteral("PayTermId = 14"), {14, 2024, 0, QString(), 0, 1});
     EXPECT_EQ(RegisterRows(log, true).join(u'\n').toStdString(),
-              GoldenLines(QStringLiteral("506_christmas.txt")).join(u'\n').toStdString())
+              RegisterGoldenLines(QStringLiteral("506_christmas.txt")).join(u'\n').toStdString())
         << answers.Transcript().toStdString();
 }
 
@@ -1178,7 +1178,7 @@ TEST_P(ListGoldenTest, CacheRowsEqualTheGoldenFile)
     RegisterProvider provider(Context());
     Run(provider, c.code, c.where, c.filters, c.sql, c.order);
     EXPECT_EQ(RegisterRows(log, true).join(u'\n').toStdString(),
-              GoldenLines(QString::fromLatin1(c.file)).join(u'\n').toStdString())
+              RegisterGoldenLines(QString::fromLatin1(c.file)).join(u'\n').toStdString())
         << answers.Transcript().toStdString();
 }
 
@@ -1289,7 +1289,7 @@ TEST_F(ListPreviewTest, StatementsAndListsPreviewOverTheirScripts)
         host.messages.clear();
         host.windows.clear();
         report::frmReportPreview *preview = Preview(
-            c.code, QStringLiteral("PaySchools_ID = 0"), c.filters, DefinitionOf(c.code), c.sql);
+            c.code, QStringLiteral("PaySchools_ID = 0"), c.filters, RegisterDefinitionOf(c.code), c.sql);
         ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString()
                              << answers.Transcript().toStdString();
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
@@ -1304,7 +1304,7 @@ TEST_F(ListPreviewTest, SubsidisedInsuranceListScreenshot)
     StoreInsured();
     report::frmReportPreview *preview =
         Preview(512, QStringLiteral("PaySchools_ID = 0"), {3, 2024, 0, QString(), 0},
-                DefinitionOf(512), QString(),
+                RegisterDefinitionOf(512), QString(),
                 QStringLiteral("Κατάσταση Εισφορών ΙΚΑ με Επιδότηση"));
     ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString();
     preview->resize(1400, 900);
