@@ -42,7 +42,7 @@ void cls_RptTeachersGeneral::WriteDepositBlock()
     AppendBand(QStringLiteral("D4"), column, empty);
     AppendBand(QStringLiteral("D4"), column,
                SqlText(QStringLiteral("Κατατέθηκαν μαζί με την κατάσταση και Ευρώ: ") +
-                           regional::FormatNumber(mGrandFinalAmnt, u"#,###,##0.00") +
+                           regional::FormatNumber(mTotFinalAmnt, u"#,###,##0.00") +
                            QStringLiteral(" για τους δικαιούχους"),
                        true));
     AppendBand(QStringLiteral("D5"), signatures,
@@ -359,7 +359,7 @@ void cls_RptTeachersGeneral::BreakRuleD()
             mRepeatMaster = false;
             if (!(perPerson && mSerialNo != 0))
                 ++mSerialNo;
-        } else if (!mPerPersonSums) {
+        } else if (!mHasTerm14Sums) {
             mSameGroup = true;
         }
         return;
