@@ -202,7 +202,11 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         const char *name;
         const char *sql;  // the change of data
         const char *said; // in the last box
+        bool osyk = false;
     } cases[] = {
+        {"RejectedOsykCombination",
+         "INSERT INTO Osyk_all (Kad_Code, eid_Code, kpk_Code) VALUES ('8559', '913010', '101')",
+         "", true},
         {"MissingAmka", "UPDATE TeachersMaster SET AMKA = NULL WHERE SurName = 'Αλεξίου'", ""},
         {"NameWithADigit", "UPDATE TeachersMaster SET Name = 'Γιάννης2' WHERE SurName = 'Αλεξίου'",
          ""},
@@ -238,6 +242,7 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         earlier.close();
         Window();
         Tick("chkLockRecords", true);
+        Tick("chkOSYK", c.osyk);
         answers.Clear();
         answers.Drive([](QDialog &dialog) {
             EXPECT_EQ(dialog.objectName(), QStringLiteral("frmTeachersResults"));
@@ -258,6 +263,45 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         EXPECT_EQ(fixtures::FilesIn(exports.path()).size(), refusedBeforeTheFile ? 1 : 0);
         QFile::remove(FilePath());
     }
+}
+
+TEST_F(ApdFileTest, AnEmployeeWithoutARegistrationNumberYetPasses)
+{
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '000000000' WHERE Id = ?"),
+                 {static_cast<long long>(b)});
+    Window();
+    Click("cmdCreateDisk");
+    const QByteArray file = Bytes(FilePath());
+    EXPECT_TRUE(file.contains("\r\n2000000000" "02029023456")) << answers.Transcript().toStdString();
+}
+
+TEST_F(ApdFileTest, AStopWritesAndMarksNothing)
+{
+    QFile earlier(FilePath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier run");
+    earlier.close();
+    insurance::ApdRunInput input;
+    input.companyId = 1;
+    insurance::ApdOptions options;
+    options.periodPosition = 0;
+    options.periodValue = 1;
+    options.year = 2023;
+    options.includeDX = true;
+    input.selectionSql = insurance::FixBrowseSql(db(), options, {1, {}}, true, true);
+    insurance::FillApdToolParams(options, input.params);
+    input.folder = exports.path();
+    std::vector<int> seen;
+    input.progress = [&seen](int done, int total) {
+        seen.push_back(done);
+        EXPECT_EQ(total, 4);
+        return done < 2;
+    };
+    const insurance::ApdRunResult result = insurance::WriteApdFile(db(), input);
+    EXPECT_EQ(result.kind, insurance::ApdRunResult::Kind::Stopped);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
+    EXPECT_TRUE(Marked().empty());
 }
 
 TEST_F(ApdFileTest, TheCheckResultsListTheCasesOfTheSelection)
