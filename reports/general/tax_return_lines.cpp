@@ -8,7 +8,7 @@ namespace reports {
 
 namespace {
 
-const QString kAdd = QStringLiteral("+");
+const QString kLineAdd = QStringLiteral("+");
 
 QString LineText(const QString &text)
 {
@@ -27,7 +27,7 @@ void NetCell(ReturnMatrix &m, int row, int slot)
     for (int t = 0; t < kYearSlots && m[row][slot] < 0; ++t)
         for (int q = row + 1; q <= 5 && m[row][slot] < 0; ++q)
             if (m[q][t] > 0) {
-                m[row][slot] = ComputeDouble(m[row][slot], kAdd, m[q][t]);
+                m[row][slot] = ComputeDouble(m[row][slot], kLineAdd, m[q][t]);
                 m[q][t] = 0;
             }
 }
@@ -155,21 +155,21 @@ void cls_RptTeachersGeneral::CacheNextPage_514()
                     for (ReturnMatrix *m :
                          {&mFMYIkaDays, &mFMYGrossAmnt, &mFMYOutAmnt, &mFMYCleanAmnt,
                           &mFMYTaxMinusAmnt, &mFMYTaxAmnt, &mFMYLevyAmnt})
-                        (*m)[0][slot] = ComputeDouble((*m)[0][slot], kAdd, (*m)[q][slot]);
+                        (*m)[0][slot] = ComputeDouble((*m)[0][slot], kLineAdd, (*m)[q][slot]);
             mFMYTaxBeforeDiscountAmnt[row][slot] =
                 ComputeDouble(ComputeDouble(mFMYTaxAmnt[row][slot], QStringLiteral("*"), 100),
                               QStringLiteral("/"), mPrcDiscount);
             AppendReturnLine514(row, slot, !printed);
             printed = true;
-            mFMYSumGrossAmnt = ComputeDouble(mFMYSumGrossAmnt, kAdd, mFMYGrossAmnt[row][slot]);
-            mFMYSumOutAmnt = ComputeDouble(mFMYSumOutAmnt, kAdd, mFMYOutAmnt[row][slot]);
-            mFMYSumCleanAmnt = ComputeDouble(mFMYSumCleanAmnt, kAdd, mFMYCleanAmnt[row][slot]);
-            mFMYSumTaxBeforeDiscountAmnt = ComputeDouble(mFMYSumTaxBeforeDiscountAmnt, kAdd,
+            mFMYSumGrossAmnt = ComputeDouble(mFMYSumGrossAmnt, kLineAdd, mFMYGrossAmnt[row][slot]);
+            mFMYSumOutAmnt = ComputeDouble(mFMYSumOutAmnt, kLineAdd, mFMYOutAmnt[row][slot]);
+            mFMYSumCleanAmnt = ComputeDouble(mFMYSumCleanAmnt, kLineAdd, mFMYCleanAmnt[row][slot]);
+            mFMYSumTaxBeforeDiscountAmnt = ComputeDouble(mFMYSumTaxBeforeDiscountAmnt, kLineAdd,
                                                          mFMYTaxBeforeDiscountAmnt[row][slot]);
             mFMYSumTaxMinusAmnt =
-                ComputeDouble(mFMYSumTaxMinusAmnt, kAdd, mFMYTaxMinusAmnt[row][slot]);
-            mFMYSumTaxAmnt = ComputeDouble(mFMYSumTaxAmnt, kAdd, mFMYTaxAmnt[row][slot]);
-            mFMYSumLevyAmnt = ComputeDouble(mFMYSumLevyAmnt, kAdd, mFMYLevyAmnt[row][slot]);
+                ComputeDouble(mFMYSumTaxMinusAmnt, kLineAdd, mFMYTaxMinusAmnt[row][slot]);
+            mFMYSumTaxAmnt = ComputeDouble(mFMYSumTaxAmnt, kLineAdd, mFMYTaxAmnt[row][slot]);
+            mFMYSumLevyAmnt = ComputeDouble(mFMYSumLevyAmnt, kLineAdd, mFMYLevyAmnt[row][slot]);
             if (row == 0) {
                 // Rows 1 and 2, and row 3 up to this slot, are in the salary line now.
                 row = 3;
@@ -242,7 +242,7 @@ void cls_RptTeachersGeneral::CacheNextPage_524()
                 {&mFMYTypeSumXartosimoAmnt[row], &mFMYXartosimoAmnt},
                 {&mFMYTypeSumXartosimoOGAAmnt[row], &mFMYXartosimoOGAAmnt}};
             for (const auto &[sum, cells] : totals)
-                *sum = ComputeDouble(*sum, kAdd, (*cells)[row][slot]);
+                *sum = ComputeDouble(*sum, kLineAdd, (*cells)[row][slot]);
         }
     if (!printed)
         --mSerialNo;

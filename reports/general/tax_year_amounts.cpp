@@ -12,12 +12,12 @@ namespace reports {
 
 namespace {
 
-const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
+const QString kTaxPlus = QStringLiteral("+");
+const QString kTaxMinus = QStringLiteral("-");
 
 double Cents(double value)
 {
-    return ComputeDouble(value, kPlus, 0);
+    return ComputeDouble(value, kTaxPlus, 0);
 }
 
 void SetNet(YearGrid &grid, int row, int slot)
@@ -25,7 +25,7 @@ void SetNet(YearGrid &grid, int row, int slot)
     double *clean = grid.Cell(kYkClean, row, slot);
     if (clean)
         *clean =
-            ComputeDouble(*grid.Cell(kYkGross, row, slot), kMinus, *grid.Cell(kYkOut, row, slot));
+            ComputeDouble(*grid.Cell(kYkGross, row, slot), kTaxMinus, *grid.Cell(kYkOut, row, slot));
 }
 
 // The slot labelled with the year, else the first free one; -1 when all hold other years.
@@ -77,8 +77,8 @@ void Apportion(YearGrid &grid, const ArrearsPay &pay, const YearValues &values)
             if (!cell)
                 continue;
             const double share = Cents(values[kind] * days / total);
-            *cell = ComputeDouble(*cell, kPlus, share);
-            shares[kind] = ComputeDouble(shares[kind], kPlus, share);
+            *cell = ComputeDouble(*cell, kTaxPlus, share);
+            shares[kind] = ComputeDouble(shares[kind], kTaxPlus, share);
         }
         if (salary)
             continue;
@@ -90,7 +90,7 @@ void Apportion(YearGrid &grid, const ArrearsPay &pay, const YearValues &values)
     }
     for (int kind = 0; kind < kYearKinds; ++kind)
         if (double *cell = grid.Cell(kind, pay.row, firstSlot))
-            *cell = ComputeDouble(*cell, kMinus, ComputeDouble(shares[kind], kMinus, values[kind]));
+            *cell = ComputeDouble(*cell, kTaxMinus, ComputeDouble(shares[kind], kTaxMinus, values[kind]));
     SetNet(grid, pay.row, firstSlot);
 }
 
@@ -181,7 +181,7 @@ void AddWhole(YearGrid &grid, int row, int slot, const YearValues &values)
 {
     for (int kind = 0; kind < kYearKinds; ++kind)
         if (double *cell = grid.Cell(kind, row, slot))
-            *cell = ComputeDouble(*cell, kPlus, values[kind]);
+            *cell = ComputeDouble(*cell, kTaxPlus, values[kind]);
     SetNet(grid, row, slot);
 }
 
@@ -372,7 +372,7 @@ YearValues cls_RptTeachersGeneral::PayYearValues(std::int64_t payTermId)
     values[kYkGross] = ToDouble(Field(QStringLiteral("PayTotalBaseAmnt")));
     const double minusClean = ToDouble(Field(QStringLiteral("PayMinusCleanAmnt")));
     if (minusClean > 0)
-        values[kYkGross] = ComputeDouble(values[kYkGross], kMinus, minusClean);
+        values[kYkGross] = ComputeDouble(values[kYkGross], kTaxMinus, minusClean);
     values[kYkOut] = ToDouble(Field(QStringLiteral("PayOutAmnt")));
     values[kYkClean] = ToDouble(Field(QStringLiteral("PayCleanAmnt")));
     ReadTaxDeductions(values, mRptCode != 712 && payTermId == 36);
@@ -469,7 +469,7 @@ bool cls_RptTeachersGeneral::FindPayAmnts712()
         }
         const std::int64_t term = Key(QStringLiteral("PayTermId"));
         YearValues values = PayYearValues(term);
-        values[kYkFunds] = ComputeDouble(values[kYkOut], kMinus, 0);
+        values[kYkFunds] = ComputeDouble(values[kYkOut], kTaxMinus, 0);
 
         const std::optional<QDate> start = DateValue(Field(QStringLiteral("PayAbsentStartDate")));
         std::optional<bool> leaveOnBase;
@@ -481,7 +481,7 @@ bool cls_RptTeachersGeneral::FindPayAmnts712()
         if (type == 6) {
             // Compensation keeps its stored net; its deductions are not shown.
             for (const int kind : {kYkGross, kYkFunds, kYkClean, kYkTax, kYkLevy})
-                *grid.Cell(kind, 6, 0) = ComputeDouble(*grid.Cell(kind, 6, 0), kPlus, values[kind]);
+                *grid.Cell(kind, 6, 0) = ComputeDouble(*grid.Cell(kind, 6, 0), kTaxPlus, values[kind]);
         } else if (type == 2) {
             const std::optional<QDate> absentEnd =
                 DateValue(Field(QStringLiteral("PayAbsentEndDate")));

@@ -35,7 +35,7 @@ struct StoredPay {
     double earlierTax = -1;   // a first F06 row before the one that counts
 };
 
-const QString kPaysSql = QStringLiteral(
+const QString kTaxPaysSql = QStringLiteral(
     "SELECT TeachersMaster.*, TeachersRelations.*, TeachersPay.* FROM TeachersPay "
     "JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId "
     "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
@@ -69,7 +69,7 @@ public:
         mAction = action;
         for (int i = 0; i < filters.size(); ++i)
             mFilterArray[i] = filters[i];
-        mRst = ctx_.database.Query(kPaysSql);
+        mRst = ctx_.database.Query(kTaxPaysSql);
         mPrevTaxNo = Field(QStringLiteral("TaxNo")).toString();
         mPrevMasterId = Field(QStringLiteral("TeachersMaster.Id")).toInt();
         mPrevSurname = Field(QStringLiteral("surname")).toString();
@@ -83,7 +83,7 @@ public:
     void SumTwoMonths(bool perPeriod, double percent)
     {
         mRptCode = perPeriod ? 514 : 513;
-        mRst = ctx_.database.Query(kPaysSql);
+        mRst = ctx_.database.Query(kTaxPaysSql);
         mPrcDiscount = percent;
         FindFMYTwoMonthAmnts(perPeriod);
     }
@@ -194,7 +194,7 @@ protected:
         }
         TaxProvider provider(Context());
         provider.withoutSummary = withoutSummary;
-        provider.Main(code, QStringLiteral("Οριστική Δήλωση"), kPaysSql, 0, 2, code,
+        provider.Main(code, QStringLiteral("Οριστική Δήλωση"), kTaxPaysSql, 0, 2, code,
                       ReturnDefinition(code), filters);
         typeSums = 0;
         for (int row = 0; row < reports::kReturnRows; ++row)
@@ -743,7 +743,7 @@ TEST_F(TaxReturnTest, CancelBetweenPagesStopsTheReturn)
         return engine;
     };
     TaxProvider provider(context);
-    provider.Main(514, QStringLiteral("Οριστική Δήλωση"), kPaysSql, 0, 2, 514,
+    provider.Main(514, QStringLiteral("Οριστική Δήλωση"), kTaxPaysSql, 0, 2, 514,
                   QStringLiteral("TeachersFMYA.rpt"), {2023});
     EXPECT_EQ(log.rows.size(), 2u);
     EXPECT_TRUE(log.lines.contains(QStringLiteral("Stop")));
@@ -773,7 +773,7 @@ protected:
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         TaxProvider provider(context);
         provider.withoutSummary = true;
-        provider.Main(code, QStringLiteral("Οριστική Δήλωση ΦΜΥ"), kPaysSql, 0, 2, code,
+        provider.Main(code, QStringLiteral("Οριστική Δήλωση ΦΜΥ"), kTaxPaysSql, 0, 2, code,
                       code == 514 ? QStringLiteral("TeachersFMYA.rpt")
                                   : QStringLiteral("TeachersFMYM.rpt"),
                       {2023, QString(), QString(), QString(), 0, QString(), 1});
@@ -1103,7 +1103,7 @@ protected:
         context.dataDir = fixtures::DataDir();
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         reports::cls_RptTeachersGeneral provider(context);
-        provider.Main(code, QStringLiteral("Δήλωση ΦΜΥ"), kPaysSql, 0, 2, code, ReturnDefinition(code),
+        provider.Main(code, QStringLiteral("Δήλωση ΦΜΥ"), kTaxPaysSql, 0, 2, code, ReturnDefinition(code),
                       filters);
         provider.RptTerminate();
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
