@@ -14,12 +14,12 @@ namespace {
 const QString kPlus = QStringLiteral("+");
 const QString kMinus = QStringLiteral("-");
 
-double Cents(double value)
+double RegisterCents(double value)
 {
     return ComputeDouble(value, kPlus, 0);
 }
 
-void AddTo(double &sum, double value)
+void AddToSum(double &sum, double value)
 {
     sum = ComputeDouble(sum, kPlus, value);
 }
@@ -170,9 +170,9 @@ void cls_RptTeachersGeneral::ReadPayInColumns(const db::Recordset &row, bool ter
         if (column < 0)
             NoColumnFor(QStringLiteral("Η αποδοχή"), item.Code, row);
         mRowPayInAmnts[column] = item.PayInAmnt;
-        AddTo(mSumPayInAmnts[column], item.PayInAmnt);
+        AddToSum(mSumPayInAmnts[column], item.PayInAmnt);
         if (term14)
-            AddTo(mTerm14.mTerm14SumPayInAmnts[column], item.PayInAmnt);
+            AddToSum(mTerm14.mTerm14SumPayInAmnts[column], item.PayInAmnt);
     }
 }
 
@@ -182,9 +182,9 @@ void cls_RptTeachersGeneral::ReadTaxAndLevy()
     mRowLevyAmnt = 0;
     for (const pay::PayOutItem &line : mPayOutItems) {
         if (line.Code == QLatin1String("F06"))
-            mRowTaxAmnt = Cents(line.ClientPayOutAmnt);
+            mRowTaxAmnt = RegisterCents(line.ClientPayOutAmnt);
         else if (line.Code == QLatin1String("F21"))
-            mRowLevyAmnt = Cents(line.ClientPayOutAmnt);
+            mRowLevyAmnt = RegisterCents(line.ClientPayOutAmnt);
     }
 }
 
@@ -225,28 +225,28 @@ void cls_RptTeachersGeneral::Register504Amounts(const db::Recordset &row)
         return row.Field(QString::fromLatin1(field)).toDouble();
     };
     mRowTotalBaseAmnt = amount("PayTotalBaseAmnt");
-    AddTo(mSumTotalBaseAmnt, mRowTotalBaseAmnt);
+    AddToSum(mSumTotalBaseAmnt, mRowTotalBaseAmnt);
     mRowIkaDays = SlotEquals(5, 1)
                       ? amount("payIkaDays")
                       : AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
                                          amount("payIkaDays"));
-    AddTo(mSumIkaDays, mRowIkaDays);
+    AddToSum(mSumIkaDays, mRowIkaDays);
     mRowHours = amount("PayHours");
-    AddTo(mSumHours, mRowHours);
+    AddToSum(mSumHours, mRowHours);
     mRowPayOutAmnt = amount("PayOutAmnt");
-    AddTo(mSumPayOutAmnt, mRowPayOutAmnt);
+    AddToSum(mSumPayOutAmnt, mRowPayOutAmnt);
     mRowCleanAmnt = amount("PayCleanAmnt");
-    AddTo(mSumCleanAmnt, mRowCleanAmnt);
+    AddToSum(mSumCleanAmnt, mRowCleanAmnt);
     ReadPayInColumns(row, false);
     ReadTaxAndLevy();
     mRowLoanAmnt = amount("PayLoanAmnt");
-    AddTo(mSumLoanAmnt, mRowLoanAmnt);
+    AddToSum(mSumLoanAmnt, mRowLoanAmnt);
     mRowFinalAmnt = amount("PayFinalAmnt");
     if (SlotEquals(6, 1))
         SchoolTaxShare504(row);
-    AddTo(mSumTaxAmnt, mRowTaxAmnt);
-    AddTo(mSumLevyAmnt, mRowLevyAmnt);
-    AddTo(mSumFinalAmnt, mRowFinalAmnt);
+    AddToSum(mSumTaxAmnt, mRowTaxAmnt);
+    AddToSum(mSumLevyAmnt, mRowLevyAmnt);
+    AddToSum(mSumFinalAmnt, mRowFinalAmnt);
 }
 
 // A department row takes the share of the whole pay's tax that its earnings are of the whole
@@ -278,7 +278,7 @@ void cls_RptTeachersGeneral::SchoolTaxShare504(const db::Recordset &row)
         const double share =
             row.Field(QStringLiteral("PayTotalBaseAmnt")).toDouble() * toShare / base;
         line.ClientPayOutAmnt = share;
-        mRowTaxAmnt = Cents(share);
+        mRowTaxAmnt = RegisterCents(share);
         mRowFinalAmnt = ComputeDouble(
             ComputeDouble(row.Field(QStringLiteral("PayCleanAmnt")).toDouble(), kMinus, share),
             kMinus, mRowLoanAmnt);
@@ -293,9 +293,9 @@ void cls_RptTeachersGeneral::Register506Amounts(const db::Recordset &row)
         return row.Field(QString::fromLatin1(field)).toDouble();
     };
     const auto add = [on](double &sum, double &term14Sum, double value) {
-        AddTo(sum, value);
+        AddToSum(sum, value);
         if (on)
-            AddTo(term14Sum, value);
+            AddToSum(term14Sum, value);
     };
     const auto days = [&] {
         return AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
@@ -345,9 +345,9 @@ void cls_RptTeachersGeneral::Register506Amounts(const db::Recordset &row)
     mRowObligationDays = amount("PayObligationIKADays");
     add(mSumObligationDays, t.mTerm14SumObligationDays, mRowObligationDays);
     mRowMinusIkaAmnt = amount("PayMinusIKA");
-    AddTo(mSumMinusIkaAmnt, mRowMinusIkaAmnt);
+    AddToSum(mSumMinusIkaAmnt, mRowMinusIkaAmnt);
     if (on)
-        AddTo(t.mTerm14SumMinusIkaAmnt, mSumMinusIkaAmnt);
+        AddToSum(t.mTerm14SumMinusIkaAmnt, mSumMinusIkaAmnt);
 
     ReadPayInColumns(row, on);
 
@@ -361,19 +361,19 @@ void cls_RptTeachersGeneral::Register506Amounts(const db::Recordset &row)
 
     mCostAmnt = ComputeDouble(mSumMasterOutAmnt, kPlus, mSumTotalBaseAmnt) - mSumMinusIkaAmnt;
     if (on)
-        AddTo(t.mTerm14SumCostAmnt, mCostAmnt);
+        AddToSum(t.mTerm14SumCostAmnt, mCostAmnt);
     mSumFundsOutAmnt = mSumTeaeigeOutAmnt + mSumIkaOutAmnt + mSumEfkaOutAmnt + mSumTekaOutAmnt +
                        mSumOtherFundsOutAmnt;
     if (on)
-        AddTo(t.mTerm14SumFundsOutAmnt, mSumFundsOutAmnt);
+        AddToSum(t.mTerm14SumFundsOutAmnt, mSumFundsOutAmnt);
     add(mSumFinalAmnt, t.mTerm14SumFinalAmnt, mRowFinalAmnt);
 
     mRowFreeAmnt = FreeAmountOfPay(MonthContributionCodes(row));
     if (on)
-        AddTo(t.mTerm14SumFreeAmnt, mRowFreeAmnt);
+        AddToSum(t.mTerm14SumFreeAmnt, mRowFreeAmnt);
     mCleanBaseAmnt = ComputeDouble(mSumTotalBaseAmnt, kMinus, mRowFreeAmnt);
     if (on)
-        AddTo(t.mTerm14SumCleanBaseAmnt, mCleanBaseAmnt);
+        AddToSum(t.mTerm14SumCleanBaseAmnt, mCleanBaseAmnt);
 }
 
 // A deduction line into the pay's detail, its number's sums, the employee and employer sums and
@@ -400,9 +400,9 @@ void cls_RptTeachersGeneral::SpreadDeduction(const pay::PayOutItem &line,
     for (int kind = 1; kind <= 5; ++kind)
         mRowPayOutDetail[kind][k] = kinds[kind];
     const auto add = [term14](double &sum, double &term14Sum, double value) {
-        AddTo(sum, value);
+        AddToSum(sum, value);
         if (term14)
-            AddTo(term14Sum, value);
+            AddToSum(term14Sum, value);
     };
     for (int kind = 1; kind <= 3; ++kind)
         add(mSumPayOutAmnts[kind][k], t.mTerm14SumPayOutAmnts[kind][k], kinds[kind]);
@@ -481,12 +481,12 @@ void cls_RptTeachersGeneral::SchoolShare506(const db::Recordset &row, std::size_
             for (pay::PayOutItem &line : mPayOutItems)
                 if (line.Code == QLatin1String("F10")) {
                     line.ClientPayOutAmnt = share;
-                    line.ClientPayOutExtraAmnt = Cents(0.005 * share);
+                    line.ClientPayOutExtraAmnt = RegisterCents(0.005 * share);
                     break;
                 }
             shares.elige = share;
         } else {
-            const double share = Cents(amount * clean / whole);
+            const double share = RegisterCents(amount * clean / whole);
             mPayOutItems[i].ClientPayOutAmnt = share;
             (code == QLatin1String("F06") ? shares.tax : shares.levy) = share;
         }
@@ -525,14 +525,14 @@ void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
         return row.Field(QString::fromLatin1(field)).toDouble();
     };
     mRowTotalBaseAmnt = amount("PayTotalBaseAmnt");
-    AddTo(mSumTotalBaseAmnt, mRowTotalBaseAmnt);
+    AddToSum(mSumTotalBaseAmnt, mRowTotalBaseAmnt);
     if (mRptCode == 510) {
         Register510Amounts(row);
         return;
     }
     mRowIkaDays = AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
                                    amount("payIkaDays"));
-    AddTo(mSumIkaDays, mRowIkaDays);
+    AddToSum(mSumIkaDays, mRowIkaDays);
     double employer = 0;
     double employee = 0;
     double other = 0;
@@ -541,15 +541,15 @@ void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
         if (line.ClientPayOutAmnt + line.MasterPayOutAmnt + line.ClientPayOutExtraAmnt == 0 ||
             !IsMainFundCode(line.Code))
             continue;
-        AddTo(employer, line.MasterPayOutAmnt);
-        AddTo(employee, line.ClientPayOutAmnt);
-        AddTo(other, line.ClientPayOutExtraAmnt);
-        AddTo(percent, line.MasterPayOutPRC);
-        AddTo(percent, line.ClientPayOutPRC);
+        AddToSum(employer, line.MasterPayOutAmnt);
+        AddToSum(employee, line.ClientPayOutAmnt);
+        AddToSum(other, line.ClientPayOutExtraAmnt);
+        AddToSum(percent, line.MasterPayOutPRC);
+        AddToSum(percent, line.ClientPayOutPRC);
     }
     ReadPayInColumns(row, false);
     mRowFreeAmnt = FreeAmountOfPay(MonthContributionCodes(row));
-    const double supportPercent = Cents(amount("MasterSupportPrc"));
+    const double supportPercent = RegisterCents(amount("MasterSupportPrc"));
     const pay::SupportPay support = pay::SupportPayOf(row);
     const db::Value base = row.Field(QStringLiteral("PayTotalBaseAmnt"));
     const double clientSupport = amount("PayClientSupportAmnt");
@@ -561,30 +561,30 @@ void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
                 mRowIkaTotalAmnt, kMinus,
                 SubsidyOfPay(support, base, employer, employee, supportPercent));
         mRowIkaTotalAmnt = ComputeDouble(mRowIkaTotalAmnt, kMinus, clientSupport);
-        AddTo(mSumIkaTotalAmnt, mRowIkaTotalAmnt);
+        AddToSum(mSumIkaTotalAmnt, mRowIkaTotalAmnt);
         return;
     }
     mRowMasterContribAmnt = employer;
     mRowClientContribAmnt = employee;
     mRowClientOtherAmnt = other;
-    AddTo(mSumClientContribAmnt, employee);
-    AddTo(mSumMasterContribAmnt, employer);
-    AddTo(mSumClientOtherAmnt, other);
+    AddToSum(mSumClientContribAmnt, employee);
+    AddToSum(mSumMasterContribAmnt, employer);
+    AddToSum(mSumClientOtherAmnt, other);
     mCleanBaseAmnt = ComputeDouble(mSumTotalBaseAmnt, kMinus, mRowFreeAmnt);
-    mRowClientSupportAmnt = Cents(clientSupport);
-    AddTo(mSumClientSupportAmnt, mRowClientSupportAmnt);
+    mRowClientSupportAmnt = RegisterCents(clientSupport);
+    AddToSum(mSumClientSupportAmnt, mRowClientSupportAmnt);
     double subsidy = 0;
     if (employer > 0 && supportPercent > 0)
         subsidy = SubsidyOfPay(support, base, employer, employee, supportPercent);
     mRowMasterIkaNetAmnt = ComputeDouble(employer, kMinus, subsidy);
     mRowMasterIkaNetAmnt = ComputeDouble(mRowMasterIkaNetAmnt, kMinus, clientSupport);
-    AddTo(mSumMasterIkaNetAmnt, mRowMasterIkaNetAmnt);
+    AddToSum(mSumMasterIkaNetAmnt, mRowMasterIkaNetAmnt);
     mRowSupportPrc = amount("MasterSupportPrc");
     mRowMasterSupportAmnt = subsidy;
     mRowContribTotalAmnt = ComputeDouble(
         ComputeDouble(mRowMasterIkaNetAmnt, kPlus, mRowClientContribAmnt), kPlus,
         mSumClientOtherAmnt);
-    AddTo(mSumContribTotalAmnt, mRowContribTotalAmnt);
+    AddToSum(mSumContribTotalAmnt, mRowContribTotalAmnt);
     mRowIkaBeforeSupportAmnt = employer + employee + other;
 }
 
@@ -598,29 +598,29 @@ void cls_RptTeachersGeneral::Register510Amounts(const db::Recordset &row)
         if (line.ClientPayOutAmnt + line.MasterPayOutAmnt + line.ClientPayOutExtraAmnt <= 0 ||
             line.Code.isEmpty() || !funds.contains(line.Code))
             continue;
-        AddTo(mRowMasterContribAmnt, line.MasterPayOutAmnt);
-        AddTo(mRowClientContribAmnt, line.ClientPayOutAmnt);
-        AddTo(mRowClientOtherAmnt, line.ClientPayOutExtraAmnt);
-        AddTo(mRowMasterPrc, line.MasterPayOutPRC);
-        AddTo(mRowClientPrc, line.ClientPayOutPRC);
+        AddToSum(mRowMasterContribAmnt, line.MasterPayOutAmnt);
+        AddToSum(mRowClientContribAmnt, line.ClientPayOutAmnt);
+        AddToSum(mRowClientOtherAmnt, line.ClientPayOutExtraAmnt);
+        AddToSum(mRowMasterPrc, line.MasterPayOutPRC);
+        AddToSum(mRowClientPrc, line.ClientPayOutPRC);
     }
-    AddTo(mSumClientContribAmnt, mRowClientContribAmnt);
-    AddTo(mSumMasterContribAmnt, mRowMasterContribAmnt);
-    AddTo(mSumClientOtherAmnt, mRowClientOtherAmnt);
-    AddTo(mSumMasterPrc, mRowMasterPrc);
-    AddTo(mSumClientPrc, mRowClientPrc);
+    AddToSum(mSumClientContribAmnt, mRowClientContribAmnt);
+    AddToSum(mSumMasterContribAmnt, mRowMasterContribAmnt);
+    AddToSum(mSumClientOtherAmnt, mRowClientOtherAmnt);
+    AddToSum(mSumMasterPrc, mRowMasterPrc);
+    AddToSum(mSumClientPrc, mRowClientPrc);
     mPayInItems = pay::LoadPayInsOfPay(ctx_.database, row.Field(QStringLiteral("PayId")).toInt());
     mRowFreeAmnt = FreeAmountOfPay(QString());
     mCleanBaseAmnt = ComputeDouble(mSumTotalBaseAmnt, kMinus, mRowFreeAmnt);
     mRowTotalBaseAmntForIka = mCleanBaseAmnt;
-    AddTo(mSumTotalBaseAmntForIka, mRowTotalBaseAmntForIka);
+    AddToSum(mSumTotalBaseAmntForIka, mRowTotalBaseAmntForIka);
     mRowContribTotalAmnt = ComputeDouble(
         ComputeDouble(mSumMasterContribAmnt, kPlus, mRowClientContribAmnt), kPlus,
         mSumClientOtherAmnt);
-    AddTo(mSumContribTotalAmnt, mRowContribTotalAmnt);
+    AddToSum(mSumContribTotalAmnt, mRowContribTotalAmnt);
     mRowIkaDays = AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
                                    row.Field(QStringLiteral("payIkaDays")).toDouble());
-    AddTo(mSumIkaDays, mRowIkaDays);
+    AddToSum(mSumIkaDays, mRowIkaDays);
     mFor510MasterAmnt = mSumMasterContribAmnt;
     mFor510ClientAmnt = mSumClientOtherAmnt + mSumClientContribAmnt;
     const bool paid = mFor510ClientAmnt + mFor510MasterAmnt > 0;
