@@ -33,20 +33,6 @@ std::array<QVariant, 11> ToolSlots(int period, int year, int type, QVariant disp
     return params;
 }
 
-QStringList PdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString &page : pages)
-        page = page.simplified();
-    return pages;
-}
-
 } // namespace
 
 class CoveringFormTest : public PayslipTest {
@@ -367,7 +353,7 @@ TEST_F(CoveringFormTest, PrintedToPdf)
     }
     settings::Remove(settings::Scope::User, key);
     EXPECT_EQ(outcome, reports::RunOutcome::Done);
-    const QStringList pages = PdfText(path);
+    const QStringList pages = PdfPages(path, true);
     ASSERT_EQ(pages.size(), 3) << Text(pages);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("ΣΥΝΟΔΕΥΤΙΚΟ ΕΝΤΥΠΟ Α.Π.Δ."))) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Σελίδα: 1 από 2"))) << pages[1].toStdString();

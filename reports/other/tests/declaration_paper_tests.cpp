@@ -33,20 +33,6 @@ reports::ReportFilters Filters(int frequency, int period, int year, int type,
     return filters;
 }
 
-QStringList PdfPages(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString &page : pages)
-        page = page.simplified();
-    return pages;
-}
-
 } // namespace
 
 class DeclarationPaperTest : public PayslipTest {
@@ -190,7 +176,7 @@ TEST_F(DeclarationPaperTest, PrintedToPdf)
     settings::Remove(settings::Scope::User, key);
     EXPECT_EQ(outcome, reports::RunOutcome::Done);
     EXPECT_TRUE(host.messages.isEmpty()) << Text(host.messages);
-    const QStringList pages = PdfPages(path);
+    const QStringList pages = PdfPages(path, true);
     ASSERT_EQ(pages.size(), 2) << Text(pages);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Σελίδα 1 από 2"))) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Σελίδα 2 από 2"))) << pages[1].toStdString();

@@ -1,5 +1,7 @@
 #include "payslip_fixture.h"
 
+#include <QProcess>
+
 #include "platform/locale/regional.h"
 
 namespace payslipstest {
@@ -65,6 +67,21 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     const std::vector<Page> pages = Run({payId}, reports::PayslipFilters(options));
     EXPECT_EQ(pages.size(), 1u) << host.messages.join(QLatin1Char('\n')).toStdString();
     return pages.empty() ? Page() : pages.front();
+}
+
+QStringList PdfPages(const QString &path, bool simplified)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    if (simplified)
+        for (QString &page : pages)
+            page = page.simplified();
+    return pages;
 }
 
 std::string Text(const QStringList &lines)

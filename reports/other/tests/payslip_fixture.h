@@ -115,6 +115,10 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
 };
 
+// The text of each page of a PDF file as pdftotext lays it out; with `simplified` each page's
+// blanks and line breaks are folded to single blanks. Empty when the file cannot be read.
+QStringList PdfPages(const QString &path, bool simplified = false);
+
 // Lines one to a row, for readable comparisons.
 std::string Text(const QStringList &lines);
 

@@ -19,19 +19,6 @@ namespace payslipstest {
 namespace {
 
 // The text of a PDF's pages, as pdftotext reads them.
-QStringList PdfPages(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 const QString kPrinterKey = report::PrinterNameKey(reports::PayslipProvider::CacheName());
 
 } // namespace
