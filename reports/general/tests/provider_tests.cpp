@@ -856,11 +856,14 @@ const QString kWeekSlotsOnly =
         .replace(QStringLiteral("(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1"),
                  QStringLiteral("CASE r.n WHEN 0 THEN 0 ELSE 8 END"));
 // A pay row as the two-month sums of 513 read it.
-const QString kPayRow513 = RowsSql({"11"}).replace(
-    QStringLiteral("AS PayFinalAmnt FROM r"),
-    QStringLiteral("AS PayFinalAmnt, 0 AS PayId, TeachersMaster.Id AS PayMasterId, 1000 AS "
-                   "PayTotalBaseAmnt, 0 AS PayMinusCleanAmnt, 0 AS PayOutAmnt, 0 AS PayTotalAmnt, "
-                   "1000 AS PayCleanAmnt FROM r"));
+const QString kPayRow513 =
+    RowsSql({"11"})
+        .replace(QStringLiteral("-1 AS PayId, NULL AS PayTotalBaseAmnt"),
+                 QStringLiteral("0 AS PayId, 1000 AS PayTotalBaseAmnt"))
+        .replace(QStringLiteral("NULL AS PayOutAmnt, NULL AS PayCleanAmnt"),
+                 QStringLiteral("0 AS PayOutAmnt, 1000 AS PayCleanAmnt"))
+        .replace(QStringLiteral("AS PayMasterId FROM r"),
+                 QStringLiteral("AS PayMasterId, 0 AS PayMinusCleanAmnt, 0 AS PayTotalAmnt FROM r"));
 const QString kContracts =
     kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 12, 21)"), QString());
 
