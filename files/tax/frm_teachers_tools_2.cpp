@@ -99,7 +99,7 @@ frmTeachersTools_2_Filters::frmTeachersTools_2_Filters(shell::WorkingContext &co
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     auto *main = new QVBoxLayout(this);
-    QGroupBox *frame = BoldFrame("fcNumbers", QStringLiteral("Στοιχεία Διπλοτύπου & Λογιστή"));
+    QGroupBox *frame = BoldFrame("fcNumbers", QStringLiteral("Στοιχεία Διπλοτύπου && Λογιστή"));
     main->addWidget(frame);
     auto *grid = new QGridLayout(frame);
     QLabel *note = TextLabel("Label27",
@@ -683,7 +683,7 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
                                        "απέτυχε και καμία μισθοδοσία δεν προστατεύθηκε.\r\n\r\n") +
                             result.lockError,
                         shell::Answer::Ok});
-    if (!result.compressed) {
+    if (!result.archiveError.isEmpty()) {
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
                         QStringLiteral("Η ΣΥΜΠΙΕΣΗ ΤΟΥ ΑΡΧΕΙΟΥ ΑΠΕΤΥΧΕ (") + result.archiveError +
                             QStringLiteral(").\r\n\r\nΤο αρχείο δημιουργήθηκε πλήρες χωρίς "

@@ -84,16 +84,25 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
     const std::optional<TaxCompany> company = ReadTaxCompany(database, input.companyId);
     if (!company)
         return Refusal(QStringLiteral("Δεν βρέθηκαν τα στοιχεία της τρέχουσας Εταιρίας."), true);
-    if (const QString refusal = CompanyTaxNoRefusal(company->taxNo); !refusal.isEmpty())
+    TaxRunResult result =
+        WriteTaxRows(*company, ReadTaxPayRows(database, input.selectionSql), input);
+    if (result.kind == TaxRunResult::Kind::Written && input.lock)
+        ProtectTaxPays(database, result.payIds, &result.lockError);
+    return result;
+}
+
+TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow> &rows,
+                          const TaxRunInput &input)
+{
+    if (const QString refusal = CompanyTaxNoRefusal(company.taxNo); !refusal.isEmpty())
         return Refusal(refusal);
-    const QString fileName = TaxFileName(company->taxNo, input.kind);
+    const QString fileName = TaxFileName(company.taxNo, input.kind);
     const QString textPath = QDir(input.folder).filePath(fileName);
     const QString zipPath = textPath + QStringLiteral(".zip");
     // A file of an earlier run is not left to be sent in place of this one.
     files::RemoveFile(textPath);
     files::RemoveFile(zipPath);
 
-    const std::vector<TaxPayRow> rows = ReadTaxPayRows(database, input.selectionSql);
     if (rows.empty())
         return Refusal(NoTaxRowsText(), false, QStringLiteral("Δημιουργία Αρχείου ΦΜΥ"));
     for (const TaxPayRow &row : rows)
@@ -127,7 +136,7 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
             return Refusal(file.error(), true);
         const int header = HeaderLength(input.kind);
         Put(file, Record0(input.kind, input.clock().date()), header);
-        Put(file, Record1(input.kind, *company),
+        Put(file, Record1(input.kind, company),
             input.kind.period == TaxPeriod::Monthly ? kRecord3Length : header);
         Put(file, Record2(input.kind, totals), header);
         int done = 0;
@@ -155,7 +164,9 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
 
     result.kind = TaxRunResult::Kind::Written;
     QString archiveError;
-    if (input.archiver && input.archiver(zipPath, textPath, &archiveError)) {
+    if (!input.archiver) {
+        result.path = textPath;
+    } else if (input.archiver(zipPath, textPath, &archiveError)) {
         files::RemoveFile(textPath);
         result.path = zipPath;
         result.compressed = true;
@@ -165,8 +176,6 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
         result.archiveError = archiveError.isEmpty() ? QStringLiteral("άγνωστη αιτία")
                                                      : archiveError;
     }
-    if (input.lock && !ProtectTaxPays(database, result.payIds, &result.lockError))
-        return result;
     return result;
 }
 

@@ -41,7 +41,7 @@ struct TaxRunResult {
     bool information = false;
     QString path;          // the result file: the archive, or the text file when it failed
     bool compressed = false;
-    QString archiveError;  // why the archive failed
+    QString archiveError;  // why the archive failed ("" also when none was asked for)
     QString lockError;     // why the protection failed (then no pay is marked)
     std::vector<std::int64_t> payIds; // the pays written
     int lines = 0;
@@ -52,6 +52,11 @@ QString SameTaxNoText(const TaxPayRow &row, const TaxPayRow &first);
 
 // Writes the file. A refusal or a stop leaves neither text file nor archive, and marks nothing.
 TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input);
+
+// The same from rows already read, without the protection. Without an archiver the text file is
+// the result.
+TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow> &rows,
+                          const TaxRunInput &input);
 
 // Marks exactly these pays as sent to the tax office, in one transaction. False, with `error`,
 // when it fails: then no pay is marked.
