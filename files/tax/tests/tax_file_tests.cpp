@@ -131,15 +131,6 @@ TEST_F(TaxFileTest, TheNamesOfTheKinds)
         EXPECT_FALSE(tax::CompanyTaxNoRefusal(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
-namespace {
-
-struct RunFixture {
-    std::int64_t anna = 0;
-    std::vector<std::int64_t> pays;
-};
-
-} // namespace
-
 TEST_F(TaxFileTest, TheFileIsArchivedAndItsPaysMarkedAfterIt)
 {
     const std::int64_t anna = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
