@@ -2,6 +2,7 @@
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
 #include "files/insurance/insurance_windows.h"
+#include "files/tax/tax_windows.h"
 #include "maintenance/maintenance_windows.h"
 #include "maintenance/system_windows.h"
 #include "organisation/organisation_windows.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
         organisation::RegisterOrganisationWindows,
         payinputs::RegisterHoursAndLoansWindows,
         insurance::RegisterInsuranceWindows,
+        tax::RegisterTaxWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

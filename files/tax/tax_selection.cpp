@@ -1,0 +1,266 @@
+#include "files/tax/tax_selection.h"
+
+#include "common/money.h"
+#include "common/sql_literals.h"
+#include "common/texts.h"
+#include "pay/engine/stored_pay_readers.h"
+#include "platform/support/text_converter.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace tax {
+
+namespace {
+
+const QString kPayRowColumns = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, TeachersRelations.*, "
+    "Relations.RelationType, Companies.IKANo, TeachersMaster.ID AS TaxMasterId, "
+    "Relations.Relation AS TaxRelationName");
+
+const QString kPayRowsFrom = QStringLiteral(
+    " FROM TeachersPay"
+    " INNER JOIN TeachersMaster ON TeachersMaster.ID = TeachersPay.PayMasterId"
+    " INNER JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId"
+    " INNER JOIN Relations ON Relations.Id = TeachersRelations.RelationId"
+    " INNER JOIN Companies ON Companies.Id = TeachersRelations.CompanyId"
+    " INNER JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
+    "TeachersMaster.ID AND TeachersCompanies.TeachersCompaniesCompanyId = Companies.Id");
+
+const QString kContractsQuery = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.*, "
+    "Companies.IKANo, Companies.CompanyCode, TeachersMaster.ID AS TaxMasterId, "
+    "TeachersRelations.Id AS TaxContractId"
+    " FROM TeachersCompanies"
+    " INNER JOIN TeachersRelations ON TeachersRelations.MasterId = "
+    "TeachersCompanies.TeachersCompaniesMasterId AND TeachersRelations.CompanyId = "
+    "TeachersCompanies.TeachersCompaniesCompanyId"
+    " INNER JOIN TeachersMaster ON TeachersMaster.ID = TeachersCompanies.TeachersCompaniesMasterId"
+    " INNER JOIN Companies ON Companies.Id = TeachersCompanies.TeachersCompaniesCompanyId AND "
+    "Companies.Id = TeachersRelations.CompanyId"
+    " INNER JOIN Relations ON Relations.Id = TeachersRelations.RelationId");
+
+const QString kNames = QStringLiteral(
+    "TeachersMaster.SurName COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, "
+    "TeachersMaster.FathersName COLLATE GREEK");
+
+const QString kFreelancers = QStringLiteral("ΕΛΕΥΘΕΡΟΙ ΕΠΑΓΓΕΛΜΑΤΙΕΣ");
+
+QString Number(std::int64_t value)
+{
+    return SqlNumber(db::Value(static_cast<long long>(value)));
+}
+
+QString Str(const db::Recordset &row, const char *name)
+{
+    const db::Value value = row.Field(QLatin1String(name));
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+double StoredAmount(const db::Recordset &row, const char *name)
+{
+    return row.Field(QLatin1String(name)).toDouble();
+}
+
+QDate DateOf(const db::Recordset &row, const char *name)
+{
+    return row.Field(QLatin1String(name)).toDate();
+}
+
+QString IdList(const std::vector<std::int64_t> &ids)
+{
+    QStringList list;
+    for (const std::int64_t id : ids)
+        list << Number(id);
+    return list.join(QLatin1Char(','));
+}
+
+} // namespace
+
+TaxSql FixBrowseSql(db::Database &database, const TaxOptions &o, const TaxScope &scope,
+                    bool pScript, bool pDisk)
+{
+    QString c;
+    db::Recordset company = database.Query(
+        QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
+        {static_cast<long long>(scope.companyId)});
+    // Without the company row nothing is selected, rather than the pays of every company.
+    if (company.Eof())
+        c = QStringLiteral(" where Companies.Id =") + Number(scope.companyId) +
+            QStringLiteral(" And");
+    else
+        c = QStringLiteral(" where Companies.IKANo =") +
+            SqlText(company.Field(QStringLiteral("IKANo")), true) + QStringLiteral(" And");
+    if (pScript) {
+        c += QStringLiteral(" PaySchools_ID=") + Number(0) + QStringLiteral(" and  (PayYear=") +
+             Number(o.kind.year) + QStringLiteral(") And ");
+        if (o.kind.period == TaxPeriod::Monthly)
+            c += QStringLiteral("PayMonth=") + Number(o.kind.month) + QStringLiteral(" And ");
+        if (!o.includeType07)
+            c += QStringLiteral("PayTermId not in (35) And ");
+        if (!o.includeAnastoli)
+            c += QStringLiteral("PayTermId not in (38,40,41) And ");
+        if (!scope.employeeIds.empty())
+            c += QStringLiteral(" TeachersCompanies.TeachersCompaniesMasterId In (") +
+                 IdList(scope.employeeIds) + QStringLiteral(") And ");
+    }
+    c.chop(4);
+    c = c.trimmed();
+    if (!pScript)
+        return {kContractsQuery + QLatin1Char(' ') + c + QStringLiteral(" Order By ") + kNames +
+                    QStringLiteral(", TeachersMaster.ID"),
+                c};
+    const QString order = QStringLiteral(
+        ",TeachersMaster.ID,TeachersPay.PayTeacherRelationId asc, TeachersPay.PayTermId desc, "
+        "TeachersPay.PayAbsentStartDate, TeachersPay.PayId");
+    return {kPayRowColumns + kPayRowsFrom + QLatin1Char(' ') + c + QStringLiteral(" Order By ") +
+                (pDisk ? QStringLiteral("TeachersMaster.TaxNo,") : QString()) + kNames + order,
+            c};
+}
+
+std::vector<TaxEmployeeItem> TaxEmployeeItems(db::Database &database, const TaxScope &scope,
+                                              int year)
+{
+    db::Recordset rows = database.Query(FixBrowseSql(database, {}, scope, false).sql);
+    std::vector<TaxEmployeeItem> items;
+    std::vector<QString> taxNumbers;
+    QSet<std::int64_t> seen;
+    QHash<QString, int> uses;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        const std::int64_t id = rows.Field(QStringLiteral("TaxMasterId")).toInt();
+        if (seen.contains(id))
+            continue;
+        const bool paid = !database
+                               .Query(QStringLiteral("SELECT PayTermId FROM TeachersPay WHERE "
+                                                     "PayTeacherRelationID = ? AND PayYear = ? "
+                                                     "LIMIT 1"),
+                                      {rows.Field(QStringLiteral("TaxContractId")), year})
+                               .Eof();
+        if (!paid)
+            continue;
+        seen.insert(id);
+        const QString regNo = Str(rows, "RegNo");
+        const QString text = JoinNonEmpty(
+            QStringLiteral(" "),
+            {rows.Field(QStringLiteral("SurName")), rows.Field(QStringLiteral("Name")),
+             db::Value(regNo.isEmpty() ? QString()
+                                       : QStringLiteral("(") + regNo + QStringLiteral(")"))});
+        items.push_back({text, id});
+        taxNumbers.push_back(Str(rows, "TaxNo"));
+        ++uses[text];
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (uses.value(items[i].text) > 1)
+            items[i].text += QStringLiteral(" - ΑΦΜ: ") + taxNumbers[i];
+    return items;
+}
+
+std::vector<YearEndCase> YearEndCases(db::Database &database,
+                                      const std::vector<std::int64_t> &employeeIds, int year)
+{
+    std::vector<YearEndCase> cases;
+    if (employeeIds.empty())
+        return cases;
+    db::Recordset contracts = database.Query(
+        QStringLiteral("SELECT TeachersRelations.Id AS ContractId, TeachersRelations.StartDate, "
+                       "TeachersRelations.EndDate, TeachersMaster.SurName, TeachersMaster.Name, "
+                       "TeachersMaster.FathersName FROM TeachersRelations INNER JOIN "
+                       "TeachersMaster ON TeachersRelations.MasterId = TeachersMaster.ID WHERE "
+                       "MasterID In (") +
+        IdList(employeeIds) +
+        QStringLiteral(") And HaveFMY <> 0 and EndDate is null Order By TeachersMaster.SurName "
+                       "COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, TeachersRelations.Id"));
+    const QDate january(year, 1, 1);
+    for (; !contracts.Eof(); contracts.MoveNext()) {
+        const QDate start = DateOf(contracts, "StartDate");
+        if ((start.isValid() && start > january) || DateOf(contracts, "EndDate").isValid())
+            continue;
+        const db::Value id = contracts.Field(QStringLiteral("ContractId"));
+        const bool paid = !database
+                               .Query(QStringLiteral("SELECT PayYear FROM TeachersPay WHERE "
+                                                     "PayTeacherRelationID = ? AND PayYear = ? "
+                                                     "LIMIT 1"),
+                                      {id, year})
+                               .Eof();
+        if (!paid)
+            continue;
+        const bool settled = !database
+                                  .Query(QStringLiteral("SELECT PayTermID FROM TeachersPay WHERE "
+                                                        "PayTeacherRelationID = ? AND PayTermID = "
+                                                        "17 AND PayYear = ? LIMIT 1"),
+                                         {id, year})
+                                  .Eof();
+        if (!settled)
+            cases.push_back({Str(contracts, "SurName"), Str(contracts, "Name"),
+                             Str(contracts, "FathersName")});
+    }
+    return cases;
+}
+
+std::optional<TaxCompany> ReadTaxCompany(db::Database &database, std::int64_t companyId)
+{
+    db::Recordset row = database.Query(QStringLiteral("SELECT * FROM Companies WHERE Id = ?"),
+                                       {static_cast<long long>(companyId)});
+    if (row.Eof())
+        return std::nullopt;
+    TaxCompany c;
+    c.company = Str(row, "Company");
+    c.responsible = Str(row, "Responsible");
+    c.ikaName = Str(row, "CompanyIKAName");
+    c.ikaFathersName = Str(row, "CompanyIKAFathersName");
+    c.taxNo = Str(row, "TaxNo");
+    c.job = Str(row, "Job");
+    c.area = Str(row, "CompanyIKAArea");
+    c.address = Str(row, "CompanyIKAAddress");
+    c.addrNumber = Str(row, "CompanyIKAAddrNumber");
+    c.zipCode = Str(row, "CompanyIKAZipCode");
+    return c;
+}
+
+std::vector<TaxPayRow> ReadTaxPayRows(db::Database &database, const QString &sql)
+{
+    std::vector<TaxPayRow> rows;
+    for (db::Recordset r = database.Query(sql); !r.Eof(); r.MoveNext()) {
+        TaxPayRow p;
+        p.payId = r.Field(QStringLiteral("PayId")).toInt();
+        p.masterId = r.Field(QStringLiteral("TaxMasterId")).toInt();
+        p.taxNo = Str(r, "TaxNo");
+        p.surname = Str(r, "SurName");
+        p.name = Str(r, "Name");
+        p.amka = Str(r, "AMKA");
+        p.children = Str(r, "Children");
+        p.foreignNumber = Str(r, "ForeignNumber");
+        p.freelancer = TextConverter::UpperNoAccents(Str(r, "TaxRelationName"))
+                           .startsWith(kFreelancers);
+        p.payTermId = int(r.Field(QStringLiteral("PayTermId")).toInt());
+        p.totalBase = StoredAmount(r, "PayTotalBaseAmnt");
+        p.minusClean = StoredAmount(r, "PayMinusCleanAmnt");
+        p.out = StoredAmount(r, "PayOutAmnt");
+        p.clean = StoredAmount(r, "PayCleanAmnt");
+        p.total = StoredAmount(r, "PayTotalAmnt");
+        p.absentStart = DateOf(r, "PayAbsentStartDate");
+        p.absentEnd = DateOf(r, "PayAbsentEndDate");
+        p.isNotPayed = r.Field(QStringLiteral("IsNotPayed")).toBool();
+        for (const pay::PayOutItem &item : pay::LoadPayOutsOfPay(database, p.payId)) {
+            const QString code = item.Code.trimmed();
+            double *sum = code == QLatin1String("F06")   ? &p.f06
+                          : code == QLatin1String("F21") ? &p.f21
+                          : code == QLatin1String("F25") ? &p.f25
+                          : code == QLatin1String("F26") ? &p.f26
+                                                         : nullptr;
+            if (sum)
+                *sum = ComputeDouble(*sum, QStringLiteral("+"), item.ClientPayOutAmnt);
+        }
+        rows.push_back(p);
+    }
+    return rows;
+}
+
+QString NoTaxRowsText()
+{
+    return QStringLiteral(
+        "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+}
+
+} // namespace tax
