@@ -1,6 +1,10 @@
 #include "payslip_fixture.h"
 
 #include "platform/locale/regional.h"
+#include "platform/report/setups.h"
+#include "platform/settings/settings.h"
+
+#include <QProcess>
 
 namespace payslipstest {
 
@@ -65,6 +69,32 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     const std::vector<Page> pages = Run({payId}, reports::PayslipFilters(options));
     EXPECT_EQ(pages.size(), 1u) << host.messages.join(QLatin1Char('\n')).toStdString();
     return pages.empty() ? Page() : pages.front();
+}
+
+QStringList SimplifiedPdfPages(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString &page : pages)
+        page = page.simplified();
+    return pages;
+}
+
+void SetPdfPrinter(const QString &cacheName, const QString &path)
+{
+    settings::SetValue(settings::Scope::User, report::PrinterNameKey(cacheName),
+                       QStringLiteral("pdf:") + path);
+}
+
+void ClearPdfPrinter(const QString &cacheName)
+{
+    settings::Remove(settings::Scope::User, report::PrinterNameKey(cacheName));
 }
 
 std::string Text(const QStringList &lines)

@@ -115,6 +115,14 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
 };
 
+// The pages of a PDF as pdftotext reads them (layout kept), each with its blanks and line
+// breaks made single blanks; empty when the file does not read.
+QStringList SimplifiedPdfPages(const QString &path);
+
+// Runs `run` with the report `cacheName` printing silently to the PDF `path`.
+template <typename Run>
+auto PrintingToPdf(const QString &cacheName, const QString &path, Run run);
+
 // Lines one to a row, for readable comparisons.
 std::string Text(const QStringList &lines);
 
@@ -126,5 +134,19 @@ QString ValueOf(const Page &page, const QString &label);
 std::vector<Line> ItemRows(const Page &page);
 // The D6 lines of the hours analysis.
 std::vector<Line> HourRows(const Page &page);
+
+void SetPdfPrinter(const QString &cacheName, const QString &path);
+void ClearPdfPrinter(const QString &cacheName);
+
+template <typename Run>
+auto PrintingToPdf(const QString &cacheName, const QString &path, Run run)
+{
+    SetPdfPrinter(cacheName, path);
+    struct Clear {
+        QString name;
+        ~Clear() { ClearPdfPrinter(name); }
+    } clear{cacheName};
+    return run();
+}
 
 } // namespace payslipstest
