@@ -71,14 +71,19 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     return pages.empty() ? Page() : pages.front();
 }
 
-QStringList SimplifiedPdfPages(const QString &path)
+QString PdfText(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"),
                   {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList SimplifiedPdfPages(const QString &path)
+{
+    QStringList pages = PdfText(path).split(QChar(u'\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     for (QString &page : pages)

@@ -115,6 +115,8 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
 };
 
+// The text of a PDF as pdftotext reads it with its layout kept: pages end with a form feed.
+QString PdfText(const QString &path);
 // The pages of a PDF as pdftotext reads them (layout kept), each with its blanks and line
 // breaks made single blanks; empty when the file does not read.
 QStringList SimplifiedPdfPages(const QString &path);
