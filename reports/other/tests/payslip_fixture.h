@@ -47,10 +47,16 @@ public:
             lastPage_ = line.pageNo;
         }
         Line printed{line.spec.key, {}};
-        for (const report::ColumnSpec &column : line.spec.columns)
+        int number = 0;
+        for (const report::ColumnSpec &column : line.spec.columns) {
+            ++number;
+            // A fixed text as the provider last set it.
+            const QString text =
+                number <= line.texts.ColumnCount() ? line.texts.ColumnValue(number) : column.value;
             printed.texts << (column.field.isEmpty()
-                                  ? column.value
+                                  ? text
                                   : line.row.Field(column.field).toString().trimmed());
+        }
         pages_.back().push_back(printed);
         page.items.push_back({}); // a page with items: the pass keeps it
     }
