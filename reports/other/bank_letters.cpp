@@ -263,7 +263,7 @@ void cls_RptTeachersBankDskA::PrintPage()
 RunOutcome RunBankLetter(shell::WorkingContext &context, report::ReportHost &host,
                          const QString &dataDir, int pAction, bool silentPrint)
 {
-    ReportFilters filters = FiltersOfToolParams(context.ToolParams);
+    ReportFilters filters = FiltersOfVariants(context.ToolParams);
     filters[0] = context.BankPayDate.isValid() ? db::Value(context.BankPayDate) : db::Value();
     const QString title = QStringLiteral("Συνοδευτικό Έντυπο Τραπέζης");
     const ReportSelection selection{context.BankToolSql, {}};

@@ -153,7 +153,7 @@ void FramedProvider::AppendTexts(const QString &key, const QStringList &columns,
     reports::AppendTexts(document_, key, columns, texts);
 }
 
-ReportFilters FiltersOfToolParams(const std::array<QVariant, 11> &params)
+ReportFilters FiltersOfVariants(const std::array<QVariant, 11> &params)
 {
     ReportFilters filters = EmptyFilters();
     for (std::size_t i = 0; i < params.size(); ++i)

@@ -75,7 +75,7 @@ private:
     DocumentContext document_;
 };
 
-// The filters a file tool hands over (ToolParams) as report filters.
-ReportFilters FiltersOfToolParams(const std::array<QVariant, 11> &params);
+// Filters handed over as variants (the report window's slots, a file tool's ToolParams).
+ReportFilters FiltersOfVariants(const std::array<QVariant, 11> &params);
 
 } // namespace reports

@@ -1,7 +1,13 @@
 #include "payslip_fixture.h"
 
 #include "reports/other/bank_letters.h"
+#include "platform/report/report_preview.h"
 #include "reports/other/provider_frame.h"
+#include "shell/main_window.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
+
+#include <QMdiSubWindow>
 
 #include <QTemporaryDir>
 
@@ -217,6 +223,35 @@ TEST_F(BankLetterTest, EmptyTransferToldOnce)
     EXPECT_EQ(host.messages,
               QStringList{QStringLiteral("Συνοδευτικό: ") + reports::NoRowsText()});
     EXPECT_TRUE(pages.empty());
+}
+
+class BankLetterWindowTest : public shelltest::MdiTest {};
+
+// The covering note previewed among the main window's windows, from the bank tool's hand-over
+// values.
+TEST_F(BankLetterWindowTest, PreviewScreenshot)
+{
+    db().Execute(QStringLiteral("UPDATE Companies SET Address = 'Σόλωνος 10' WHERE Id = 1"));
+    shell::frmMdi &mdi = Open();
+    mdi.resize(1000, 900);
+    context.BankToolSql = QStringLiteral("SELECT column1 AS PayFinalAmnt, column2 AS TaxNo FROM "
+                                         "(VALUES (1250.4, '111111111'), (980, '222222222'))");
+    context.ToolParams = {};
+    context.ToolParams[0] = 5;
+    context.ToolParams[1] = 2015;
+    context.ToolParams[4] = 1;
+    context.BankToolBankCode = 1;
+    context.BankPayDate = QDate(2015, 6, 5);
+    context.BankPrintCoverLetter = true;
+    ASSERT_EQ(reports::RunBankLetter(context, mdi.ReportHost(), QStringLiteral(RAVELT_DATA_DIR), 2),
+              reports::RunOutcome::Done);
+    auto *preview = mdi.findChild<report::frmReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Pages().PageCount(), 1);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
+        frame->showMaximized();
+    if (!fixtures::GrabWindow(&mdi, QStringLiteral("bank_letter_preview")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
 }
 
 } // namespace payslipstest

@@ -1,7 +1,14 @@
 #include "payslip_fixture.h"
 
 #include "reports/other/month_hours.h"
+#include "platform/report/report_preview.h"
 #include "reports/other/provider_frame.h"
+#include "shell/main_window.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
+
+#include <QMdiSubWindow>
+#include <QScrollBar>
 
 #include <map>
 
@@ -256,6 +263,46 @@ TEST_F(MonthHoursTest, TwoWeekCompany)
     EXPECT_EQ(days[5], QStringLiteral("1"));  // Monday 6th, week 2
     EXPECT_NE(days[12], QStringLiteral("1")); // Monday 13th, week 1
     EXPECT_NE(days[12], QStringLiteral("--"));
+}
+
+// A stop in the engine's progress box ends the run with nothing shown and nothing stored.
+TEST_F(MonthHoursTest, StoppedRunShowsAndStoresNothing)
+{
+    db::Transaction change(db());
+    host.stopAtPages = 0;
+    RunSheet(3, 2021);
+    host.stopAtPages = -1;
+    EXPECT_TRUE(host.windows.empty());
+    EXPECT_EQ(StoredDays(3, 2021), 0);
+}
+
+class MonthHoursWindowTest : public shelltest::MdiTest {};
+
+// The sheet previewed ("Οθόνη") among the main window's windows.
+TEST_F(MonthHoursWindowTest, PreviewScreenshot)
+{
+    synthetic::SyntheticCompany school(db(), {10, 2021, 2021});
+    context.CurrentCompanyId = int(school.company);
+    db().Execute(QStringLiteral("UPDATE Companies SET Address = 'Σόλωνος 10', "
+                                "Phone0 = '2101234567' WHERE Id = ?"),
+                 {static_cast<long long>(school.company)});
+    shell::frmMdi &mdi = Open();
+    mdi.resize(1200, 800);
+    reports::cls_RptTeachersMH sheet(context, mdi.ReportHost(), QStringLiteral(RAVELT_DATA_DIR));
+    ASSERT_EQ(sheet.Main(reports::kMonthHoursCode, QStringLiteral("Ώρες Εργασίας Μήνα"),
+                         HourlyContracts(school.company), 2, MonthFilters(3, 2021)),
+              reports::RunOutcome::Done);
+    auto *preview = mdi.findChild<report::frmReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Pages().PageCount(), 1);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
+        frame->showMaximized();
+    if (!fixtures::GrabWindow(&mdi, QStringLiteral("month_hours_preview")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
+        if (bar->orientation() == Qt::Horizontal)
+            bar->setValue(bar->maximum());
+    EXPECT_TRUE(fixtures::GrabWindow(&mdi, QStringLiteral("month_hours_preview_right")));
 }
 
 } // namespace payslipstest

@@ -1,0 +1,24 @@
+#include "reports/other/special_runs.h"
+
+#include "reports/other/accounting_entry.h"
+#include "reports/other/month_hours.h"
+#include "shell/first_run.h"
+
+namespace reports {
+
+void RunAccountingEntry(shell::WorkingContext &context, report::ReportHost &host,
+                        const SpecialRun &run)
+{
+    cls_RptTeachersLogistic provider(context, host, shell::InstallDataDir());
+    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters),
+                  {run.sql2, {}}, {run.sql3, {}});
+}
+
+void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host,
+                   const SpecialRun &run)
+{
+    cls_RptTeachersMH provider(context, host, shell::InstallDataDir());
+    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+}
+
+} // namespace reports
