@@ -30,7 +30,7 @@ bool EntrySlotTrue(const db::Value &slot)
     return value && *value != 0;
 }
 
-double Amount(const db::Value &value)
+double EntryAmount(const db::Value &value)
 {
     return NumericValue(value).value_or(0);
 }
@@ -142,7 +142,7 @@ void cls_RptTeachersLogistic::Step()
             return;
         }
         const db::Value amount = field(*mRst, "SumOfPayInAmnt");
-        Row(field(*mRst, "PayYear"), field(*mRst, "PayTerm"), QString(), Amount(amount), 0);
+        Row(field(*mRst, "PayYear"), field(*mRst, "PayTerm"), QString(), EntryAmount(amount), 0);
         debitTotal_ = ComputeDouble(db::Value(debitTotal_), QStringLiteral("+"), amount);
         payable_ = debitTotal_;
         lastYear_ = field(*mRst, "PayYear");
@@ -159,11 +159,11 @@ void cls_RptTeachersLogistic::Step()
             return;
         }
         const db::Value employer = field(*deductions_, "SumOfMasterPayOutAmnt");
-        if (!employer.isNull() && Amount(employer) != 0) {
+        if (!employer.isNull() && EntryAmount(employer) != 0) {
             Row(field(*deductions_, "PayYear"), field(*deductions_, "Description"),
-                QStringLiteral("Εργοδότη"), Amount(employer), 0);
+                QStringLiteral("Εργοδότη"), EntryAmount(employer), 0);
             // The employer's parts add as they are, unrounded.
-            debitTotal_ += Amount(employer);
+            debitTotal_ += EntryAmount(employer);
         }
         deductions_->MoveNext();
         return;
@@ -178,11 +178,11 @@ void cls_RptTeachersLogistic::Step()
         const db::Value extra = field(*deductions_, "SumOfClientPayOutExtraAmnt");
         lastYear_ = field(*deductions_, "PayYear");
         if (!employer.isNull() && !employee.isNull() && !extra.isNull()) {
-            const double sum = Amount(employer) + Amount(employee) + Amount(extra);
+            const double sum = EntryAmount(employer) + EntryAmount(employee) + EntryAmount(extra);
             if (sum != 0) {
                 Row(lastYear_, field(*deductions_, "Description"),
                     QStringLiteral("Σύνολο Κρατήσεων"), 0, sum);
-                payable_ -= Amount(employee) + Amount(extra);
+                payable_ -= EntryAmount(employee) + EntryAmount(extra);
                 creditTotal_ += sum;
             }
         }
@@ -200,10 +200,10 @@ void cls_RptTeachersLogistic::Step()
         // One line per period, signed: the payable moves with the adjustment and both sides
         // carry it, so debit and credit always agree.
         const db::Value amount = field(*adjustments_, "SumOfPay");
-        if (Amount(amount) != 0) {
+        if (EntryAmount(amount) != 0) {
             Row(field(*adjustments_, "PayYear"),
                 QStringLiteral("Προσθαφαιρέσεις (Ασθένεια ΙΚΑ, Δάνεια, Επιδοτήσεις)"), QString(),
-                Amount(amount), 0);
+                EntryAmount(amount), 0);
             debitTotal_ = ComputeDouble(db::Value(debitTotal_), QStringLiteral("+"), amount);
             payable_ = ComputeDouble(db::Value(payable_), QStringLiteral("+"), amount);
         }
