@@ -8,6 +8,7 @@
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/other/document_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -42,7 +43,7 @@ bool SameMonth(const db::Value &value, int month, int year)
 
 // Another pay of the person in the same term and year, on a contract of another subsidy
 // category: such a period is not one contract's, so no dates are declared.
-bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay)
+bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay, bool sameCompany)
 {
     const db::Value category = database.Scalar(
         QStringLiteral("SELECT TeachersRelations.SupportOAEDCategory FROM TeachersPay INNER JOIN "
@@ -56,16 +57,22 @@ bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay)
                            "TeachersPay.PayMasterId = ? AND TeachersPay.PayTermId = ? AND "
                            "TeachersPay.PayYear = ? AND TeachersPay.PayId <> ? AND "
                            "COALESCE(TeachersPay.PaySchools_ID, 0) = 0 AND "
-                           "COALESCE(TeachersRelations.SupportOAEDCategory, 0) <> ?"),
+                           "COALESCE(TeachersRelations.SupportOAEDCategory, 0) <> ? AND (? = 0 OR "
+                           "TeachersRelations.CompanyId = (SELECT r.CompanyId FROM TeachersPay AS p "
+                           "INNER JOIN TeachersRelations AS r ON r.Id = p.PayTeacherRelationId "
+                           "WHERE p.PayId = ?))"),
                        {pay.Field(QStringLiteral("PayMasterId")),
                         pay.Field(QStringLiteral("PayTermId")), pay.Field(QStringLiteral("PayYear")),
-                        pay.Field(QStringLiteral("PayId")),
-                        NumericValue(category).value_or(0)})
+                        pay.Field(QStringLiteral("PayId")), NumericValue(category).value_or(0),
+                        sameCompany ? 1 : 0, pay.Field(QStringLiteral("PayId"))})
                .toInt() > 0;
 }
 
-QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fixedAmount)
+QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fixedAmount,
+                          bool certificate)
 {
+    if (certificate && (term == 35 || term == 42))
+        return QStringLiteral("14");
     if ((term >= 1 && term <= 12) || TermIn(term, {34, 35, 42}))
         return fixedAmount ? QStringLiteral("13") : QStringLiteral("01");
     switch (term) {
@@ -176,8 +183,9 @@ QString SubsidisedEarningsType(const QString &type)
 }
 
 DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
-                            DeclarationTotals &totals)
+                            DeclarationTotals &totals, const DeclarationRowOptions &options)
 {
+    const bool certificate = options.certificate;
     DeclarationRow row;
     row.fill(db::Value(QString()));
     const auto field = [&](const char *name) { return pay.Field(QLatin1String(name)); };
@@ -199,7 +207,7 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
     row[8] = Stored(pay, "TaxNo");
 
     // Full time and working days belong to the periods of work, not to bonuses and leave.
-    if (!TermIn(term, {13, 14, 15, 18, 19, 23, 32, 33, 34, 40, 41})) {
+    if (certificate || !TermIn(term, {13, 14, 15, 18, 19, 23, 32, 33, 34, 40, 41})) {
         const auto yesNo = [](const db::Value &v) {
             return v.toBool() ? QStringLiteral("Ναι") : QStringLiteral("Όχι");
         };
@@ -217,12 +225,13 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
         row[16] = DateOrEmpty(field("PayAbsentStartDate"));
         row[17] = DateOrEmpty(field("PayAbsentEndDate"));
     } else if (!TermIn(term, {13, 14, 15, 33, 34, 40, 41})) {
-        if (!OtherCategoryPayExists(database, pay)) {
+        if (!OtherCategoryPayExists(database, pay, certificate)) {
             if (SameMonth(field("StartDate"), month, year))
                 row[16] = DateOrEmpty(field("StartDate"));
             if (SameMonth(field("EndDate"), month, year))
                 row[17] = DateOrEmpty(field("EndDate"));
-            if (coverPack == QLatin1String("1720") && month == 2 && year == 2014) {
+            if (!certificate && coverPack == QLatin1String("1720") && month == 2 &&
+                year == 2014) {
                 row[16] = QStringLiteral("17/09/2013");
                 row[17] = QStringLiteral("28/02/2014");
             }
@@ -231,9 +240,9 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
 
     // Earnings type and days.
     const bool fixedAmount =
-        (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0) ||
-        Amount(field("PayConstAmnt")) > 0;
-    QString type = FirstEarningsType(pay, term, year, fixedAmount);
+        !certificate && ((field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0) ||
+                         Amount(field("PayConstAmnt")) > 0);
+    QString type = FirstEarningsType(pay, term, year, fixedAmount, certificate);
     if (type == QLatin1String("13") && term != 42)
         row[9] = QString();
     static const QStringList kNoDays = {
@@ -242,14 +251,14 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
         QStringLiteral("17"), QStringLiteral("19"), QStringLiteral("116"), QStringLiteral("123")};
     if (!kNoDays.contains(type))
         row[19] = DivideRound(field("PayIkaDays"), db::Value(1));
-    if (coverPack == QLatin1String("1720")) {
+    if (!certificate && coverPack == QLatin1String("1720")) {
         type = QStringLiteral("98");
         row[19] = QString();
     }
-    if (field("PayWay").toInt() == 2)
+    if (!certificate && field("PayWay").toInt() == 2)
         row[20] = field("PayDayAmnt");
-    if (coverPack == QLatin1String("071") || coverPack == QLatin1String("1110") ||
-        coverPack == QLatin1String("1111")) {
+    if (!certificate && (coverPack == QLatin1String("071") || coverPack == QLatin1String("1110") ||
+                         coverPack == QLatin1String("1111"))) {
         if (coverPack == QLatin1String("071")) {
             type = QStringLiteral("194");
         } else {
@@ -272,7 +281,10 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
     totals.NonInsurableAmount = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
                                                      pay::LoadPayOutsOfPay(database, payId), codes);
     double earnings = 0;
-    if (Amount(field("PayConstAmnt")) > 0)
+    if (certificate)
+        earnings = std::max(0.0, ComputeDouble(Amount(field("PayTotalBaseAmnt")),
+                                               QStringLiteral("-"), totals.NonInsurableAmount));
+    else if (Amount(field("PayConstAmnt")) > 0)
         earnings = Amount(field("PayConstAmnt"));
     else if (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0)
         earnings = Amount(field("ConstIKAAmnt"));
@@ -310,9 +322,11 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
         row[28] = 0.0;
     }
 
-    type = PadLeft(type, 3, QStringLiteral("0"));
-    if (field("SupportProgramType").toInt() == 1 && employerSubsidy > 0)
-        type = SubsidisedEarningsType(type);
+    if (!certificate) {
+        type = PadLeft(type, 3, QStringLiteral("0"));
+        if (field("SupportProgramType").toInt() == 1 && employerSubsidy > 0)
+            type = SubsidisedEarningsType(type);
+    }
     row[18] = type;
     return row;
 }
