@@ -50,6 +50,10 @@ void RegisterReportRuns(shell::WindowRegistry &registry)
     providers.Register(reports::ProviderKind::Logistic,
                        SpecialFactory(reports::RunAccountingEntry));
     providers.Register(reports::ProviderKind::MonthHours, SpecialFactory(reports::RunMonthHours));
+    providers.Register(reports::ProviderKind::Subsidised,
+                       SpecialFactory(reports::RunSubsidyStatement));
+    providers.Register(reports::ProviderKind::InsuranceCertificate,
+                       SpecialFactory(reports::RunInsuranceCertificate));
     providers.RegisterFileExport([](shell::WorkingContext &context,
                                     shell::MessageService &messages,
                                     const reports::FileExportCall &call) {

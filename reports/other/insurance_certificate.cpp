@@ -13,7 +13,7 @@ const QString kCertificatePrefix = QStringLiteral("rT722");
 // The first of a declaration row's fields that a period of the certificate shows.
 constexpr int kFirstPeriodField = 9;
 
-QString Dotted(int count)
+QString CertificateDots(int count)
 {
     return QString(count, QLatin1Char('.'));
 }
@@ -117,7 +117,7 @@ void cls_RptTeachers722::PrintHeaders1()
                 {QStringLiteral("Ο/Η Ασφαλισμένος/η με τα κάτωθι ατομικά και ασφαλιστικά στοιχεία "
                                 "απασχολήθηκε στην επιχείρηση μας ") +
                  QStringLiteral("και συγκεκριμένα στην Έδρα/ στο Παράρτημα με Α/Α ") +
-                 (branch.isNull() ? Dotted(20) : FieldText(branch)) +
+                 (branch.isNull() ? CertificateDots(20) : FieldText(branch)) +
                  QStringLiteral(" κατά τις μισθολογικές περιόδους που ακολουθούν.")});
 }
 
@@ -196,7 +196,7 @@ void cls_RptTeachers722::PrintSignatures()
     AppendTexts(d10, text,
                 {QStringLiteral("Η παραπάνω βεβαίωση χορηγείται για απόδειξη της ασφάλισης στις "
                                 "προαναφερόμενες περιόδους.")});
-    AppendTexts(d10, text, {QStringLiteral("Θα χρησιμοποιηθεί στο ") + Dotted(107)});
+    AppendTexts(d10, text, {QStringLiteral("Θα χρησιμοποιηθεί στο ") + CertificateDots(107)});
     AppendTexts(QStringLiteral("D0"), {QStringLiteral("wF0")}, {QString()});
     AppendTexts(d10, text, {QStringLiteral("ΠΑΡΑΤΗΡΗΣΗ")});
     AppendTexts(d10, text,
@@ -207,7 +207,7 @@ void cls_RptTeachers722::PrintSignatures()
                  QStringLiteral("απο το ΙΚΑ του αντίστοιχου Αποσπάσματος Ατομικού Λογαριασμού "
                                 "Ασφάλισης.")});
     AppendTexts(QStringLiteral("D0"), {QStringLiteral("wF0")}, {QString()});
-    AppendTexts(QStringLiteral("D6"), signature, {QString(), Dotted(47)});
+    AppendTexts(QStringLiteral("D6"), signature, {QString(), CertificateDots(47)});
     AppendTexts(QStringLiteral("D6"), signature,
                 {QString(), QStringLiteral("/        /                 (Σφραγίδα - Υπογραφή)")});
 }

@@ -1,7 +1,9 @@
 #include "reports/other/special_runs.h"
 
 #include "reports/other/accounting_entry.h"
+#include "reports/other/insurance_certificate.h"
 #include "reports/other/month_hours.h"
+#include "reports/other/subsidy_statement.h"
 #include "shell/first_run.h"
 
 namespace reports {
@@ -18,6 +20,20 @@ void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host,
                    const SpecialRun &run)
 {
     cls_RptTeachersMH provider(context, host, shell::InstallDataDir());
+    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+}
+
+void RunSubsidyStatement(shell::WorkingContext &context, report::ReportHost &host,
+                         const SpecialRun &run)
+{
+    cls_RptTeachers518 provider(context, host, shell::InstallDataDir());
+    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+}
+
+void RunInsuranceCertificate(shell::WorkingContext &context, report::ReportHost &host,
+                             const SpecialRun &run)
+{
+    cls_RptTeachers722 provider(context, host, shell::InstallDataDir());
     provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
 }
 

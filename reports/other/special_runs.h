@@ -30,5 +30,9 @@ void RunAccountingEntry(shell::WorkingContext &context, report::ReportHost &host
                         const SpecialRun &run);
 void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host,
                    const SpecialRun &run);
+void RunSubsidyStatement(shell::WorkingContext &context, report::ReportHost &host,
+                         const SpecialRun &run);
+void RunInsuranceCertificate(shell::WorkingContext &context, report::ReportHost &host,
+                             const SpecialRun &run);
 
 } // namespace reports
