@@ -311,6 +311,15 @@ TEST_F(InsuranceCertificateTest, HeaderBlocks)
         << Text(lines);
 }
 
+// A stop in the engine's progress box ends the run with nothing shown.
+TEST_F(InsuranceCertificateTest, StoppedRunShowsNothing)
+{
+    host.stopAtPages = 0;
+    RunCertificate({PayOf(0, 5), PayOf(1, 5)});
+    host.stopAtPages = -1;
+    EXPECT_TRUE(host.windows.empty());
+}
+
 TEST_F(InsuranceCertificateTest, NoPaysToldOnce)
 {
     const std::vector<Page> pages = RunCertificate({});

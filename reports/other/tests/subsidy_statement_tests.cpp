@@ -186,6 +186,16 @@ TEST_F(SubsidyStatementTest, FiguresByMonthAndTerm)
     }
 }
 
+// A stop in the engine's progress box ends the run with nothing shown.
+TEST_F(SubsidyStatementTest, StoppedRunShowsNothing)
+{
+    Subsidise(0);
+    host.stopAtPages = 0;
+    RunStatement(PeriodFilters(1, 5, 2024));
+    host.stopAtPages = -1;
+    EXPECT_TRUE(host.windows.empty());
+}
+
 TEST_F(SubsidyStatementTest, NoContractsToldOnce)
 {
     const std::vector<Page> pages = RunStatement(PeriodFilters(1, 5, 2024));
