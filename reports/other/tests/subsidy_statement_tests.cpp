@@ -7,6 +7,9 @@
 #include "testing/window_grab.h"
 
 #include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include "reports/other/subsidy_statement.h"
 
 #include <functional>
@@ -184,6 +187,52 @@ TEST_F(SubsidyStatementTest, FiguresByMonthAndTerm)
             EXPECT_NEAR(FigureOf(*totals, figure - Days1 + 1), sums[std::size_t(figure)], 0.005)
                 << "figure " << figure;
     }
+}
+
+// Another orientation in the print dialog makes the statement again: the numbers start at 1
+// and the totals are those of one pass.
+TEST_F(SubsidyStatementTest, RestartRepeatsTheTotals)
+{
+    for (int n = 0; n < 3; ++n)
+        Subsidise(n);
+    const std::vector<Page> pages = RunStatement(PeriodFilters(2, 2, 2024));
+    ASSERT_EQ(pages.size(), 1u);
+    QString total;
+    for (const Line &line : pages[0])
+        if (line.key == QLatin1String("T1"))
+            total = reports::AmountText(db::Value(line.texts.value(12).toDouble()));
+    ASSERT_FALSE(total.isEmpty());
+
+    class PortraitPrinter : public RecordingHost {
+    public:
+        int Exec(QDialog &dialog) override
+        {
+            QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+            printer->setOutputFileName(pdf);
+            printer->setPageOrientation(QPageLayout::Portrait);
+            return QDialog::Accepted;
+        }
+        QString pdf;
+    } printHost;
+    QTemporaryDir folder;
+    printHost.pdf = folder.filePath(QStringLiteral("statement.pdf"));
+    {
+        reports::cls_RptTeachers518 statement(context(), printHost,
+                                              QStringLiteral(RAVELT_DATA_DIR));
+        EXPECT_EQ(statement.Main(reports::kSubsidyStatementCode, kStatementTitle,
+                                 SubsidisedContracts(school().company), 3,
+                                 PeriodFilters(2, 2, 2024)),
+                  reports::RunOutcome::Done);
+    }
+    const QString text = SimplifiedPdfPages(printHost.pdf).join(QLatin1Char(' '));
+    // The narrower portrait page cuts the long figures; the days and the last total stay whole.
+    EXPECT_NE(total, QStringLiteral("0,00"));
+    EXPECT_TRUE(text.contains(QStringLiteral("ΣΥΝΟΛΑ 0 75 0 ")) &&
+                text.contains(QStringLiteral(" 0,00 0,00 ") + total + QLatin1Char(' ')))
+        << total.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" 3 Νικολάου ")) &&
+                !text.contains(QStringLiteral(" 4 Παπαδοπο")))
+        << text.toStdString();
 }
 
 // A stop in the engine's progress box ends the run with nothing shown.
