@@ -1,7 +1,9 @@
 #include "app/report_runs.h"
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
+#include "files/insurance/insurance_windows.h"
 #include "maintenance/maintenance_windows.h"
+#include "maintenance/system_windows.h"
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
 #include "pay/inputs/hours_loans_windows.h"
@@ -33,12 +35,14 @@ int main(int argc, char *argv[])
         contracts::RegisterContractTypeWindows,
         parameters::RegisterParameterWindows,
         maintenance::RegisterMaintenanceWindows,
+        maintenance::RegisterSystemWindows,
         people::RegisterPeopleWindows,
         contracts::RegisterEmployeeContractWindows,
         paywindow::RegisterPayWindows,
         app::RegisterReportRuns,
         organisation::RegisterOrganisationWindows,
         payinputs::RegisterHoursAndLoansWindows,
+        insurance::RegisterInsuranceWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

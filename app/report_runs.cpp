@@ -54,6 +54,10 @@ void RegisterReportRuns(shell::WindowRegistry &registry)
                        SpecialFactory(reports::RunSubsidyStatement));
     providers.Register(reports::ProviderKind::InsuranceCertificate,
                        SpecialFactory(reports::RunInsuranceCertificate));
+    providers.Register(reports::ProviderKind::BankLetter,
+                       SpecialFactory(reports::RunBankCoverLetter));
+    providers.Register(reports::ProviderKind::BankLetterAlpha,
+                       SpecialFactory(reports::RunBankCoverLetter));
     providers.RegisterFileExport([](shell::WorkingContext &context,
                                     shell::MessageService &messages,
                                     const reports::FileExportCall &call) {

@@ -307,10 +307,12 @@ QWidget *frmTeachersPay::BuildPayTab()
     mhMinusCleanAmnt = Number(fcCompute, QStringLiteral("mhMinusCleanAmnt"));
     mhCleanAmnt = Number(fcCompute, QStringLiteral("mhCleanAmnt"));
     mhFMYAmnt = Number(fcCompute, QStringLiteral("mhFMYAmnt"));
+    mhFMYAmnt->setToolTip(QStringLiteral("Εμφανίζεται το ποσό του ΦΜΥ του Εργαζομένου"));
     lbFMYPrc = Named(new QLabel(fcCompute), QStringLiteral("lbFMYPrc"));
     lbEEAAmnt = Named(new QLabel(QStringLiteral("Ειδική Εισφορά Αλληλεγγύης"), fcCompute),
                       QStringLiteral("lbEEAAmnt"));
     mhEEAAmnt = Number(fcCompute, QStringLiteral("mhEEAAmnt"));
+    mhEEAAmnt->setToolTip(QStringLiteral("Εμφανίζεται το ποσό της ΕΕΑ του Εργαζομένου"));
     lbPayConstAmnt = Named(
         new QLabel(QStringLiteral("Οι Εισφορές υπολογίστηκαν με βάση Τεκμαρτό μισθό: "), fcCompute),
         QStringLiteral("lbPayConstAmnt"));
@@ -330,7 +332,15 @@ QWidget *frmTeachersPay::BuildPayTab()
     addRow(2, QStringLiteral("Σύνολο Εισφορών Εργαζομένου"), mhOutAmnt, lblNotElige[0]);
     addRow(3, QStringLiteral("Αμοιβές που δεν Φορολογούνται"), mhMinusCleanAmnt, nullptr);
     addRow(4, QStringLiteral("Αμοιβές που Φορολογούνται"), mhCleanAmnt, nullptr);
-    addRow(5, QStringLiteral("Φόρος"), mhFMYAmnt, lbFMYPrc);
+    lbFMYAmnt = Named(new QLabel(QStringLiteral("Φόρος"), fcCompute), QStringLiteral("lbFMYAmnt"));
+    totals->addWidget(lbFMYAmnt, 5, 0);
+    totals->addWidget(lbFMYPrc, 5, 1);
+    totals->addWidget(mhFMYAmnt, 5, 2);
+    // Both labels open the tax-law circular.
+    for (QLabel *label : {lbFMYAmnt, lbEEAAmnt}) {
+        label->setStyleSheet(QStringLiteral("color: #FF0000"));
+        label->setCursor(Qt::PointingHandCursor);
+    }
     totals->addWidget(lbEEAAmnt, 6, 0);
     totals->addWidget(mhEEAAmnt, 6, 2);
     totals->addWidget(lbKPK, 7, 0);
@@ -365,9 +375,10 @@ QWidget *frmTeachersPay::BuildPayTab()
     final->addWidget(mhMinusIKA, 2, 2);
     final->addWidget(lbClientSupportAmnt, 3, 0);
     final->addWidget(mhClientSupportAmnt, 3, 2);
-    auto *payable = new QLabel(QStringLiteral("Πληρωτέο Ποσό"), fcFinalCompute);
-    payable->setFont(strong);
-    final->addWidget(payable, 4, 0);
+    lbFinalAmnt = Named(new QLabel(QStringLiteral("Πληρωτέο Ποσό"), fcFinalCompute),
+                        QStringLiteral("lbFinalAmnt"));
+    lbFinalAmnt->setFont(strong);
+    final->addWidget(lbFinalAmnt, 4, 0);
     final->addWidget(mhFinalAmnt, 4, 2);
     final->addWidget(chkIsNotPayed, 5, 0, 1, 3);
 
@@ -472,6 +483,7 @@ void frmTeachersPay::WireCommands()
     connect(cmdDelete, &QPushButton::clicked, this, &frmTeachersPay::cmdDelete_Click);
     connect(cmdBatchCompute, &QPushButton::clicked, this, &frmTeachersPay::cmdBatchCompute_Click);
     connect(cmdStopBatch, &QPushButton::clicked, this, &frmTeachersPay::StopBatch);
+    connect(cmdComputeSalary, &QPushButton::clicked, this, &frmTeachersPay::cmdComputeSalary_Click);
     // The clerk's choices; code sets the lists with their signals blocked and calls the
     // handlers itself.
     connect(cmbTeachersRelations, qOverload<int>(&QComboBox::activated), this,

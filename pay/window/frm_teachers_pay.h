@@ -99,13 +99,19 @@ public:
     void TypedDeductionChanged(TypedDeduction which);
     void TypedDeductionLeft(TypedDeduction which);
     void UnlockTypedDeduction(TypedDeduction which);
+    // The tax-law labels: the page of the machine setting "TaxCircular", http(s) only.
+    void lbFMYAmnt_Click();
+    void lbEEAAmnt_Click();
     void chkIsNotPayed_Click();
     void chkIsPregnancy_Click();
     // Stores the shown earnings row and recomputes the rows below it (asking first while the
     // change is the clerk's); the gross follows.
     void RecomputeLinesBelow(int row);
+    // Totals the earnings rows into the gross, then recomputes the deductions and shows the pay.
     void RecomputeDeductionsAndShow();
     void chkShowComments_Click();
+    // Enter in the deduction grid recomputes the totals, changed or not.
+    void PayOutRecompute();
 
     // The absence period and the leave days panel.
     bool CheckLeavePeriod();
@@ -117,6 +123,13 @@ public:
     void lstHolidays_Click();
     void cmdOKHolidays_Click();
     void cmdCancelHolidays_Click();
+    void mhAbsentStartDate_LostFocus();
+    void mhAbsentEndDate_LostFocus();
+
+    // The assistants of retroactive and sick-leave pays, and the sick-leave pay of a timetable
+    // contract from its timetable's hours.
+    void cmdComputeSalary_Click();
+    void ComputeSalaryFromHours();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,6 +170,10 @@ private:
     LineInputs Lines() const;
     bool AskRecompute(const QString &first, const QString &second);
     bool DepartmentTotalShown() const;
+    bool DeductionGridEditable() const;
+    void ComputeDeductionsAndShow();
+    void OpenTaxLawPage();
+    void SickBenefitToMinusIka();
     void PayInCellChanged(QStandardItem *item);
     void PayOutCellChanged(QStandardItem *item);
     void RestoreCell(QStandardItem *item, const QString &text);
@@ -227,6 +244,7 @@ private:
     shell::NumberInput *mhOutAmnt = nullptr;
     shell::NumberInput *mhMinusCleanAmnt = nullptr;
     shell::NumberInput *mhCleanAmnt = nullptr;
+    QLabel *lbFMYAmnt = nullptr;
     shell::NumberInput *mhFMYAmnt = nullptr;
     QLabel *lbFMYPrc = nullptr;
     QLabel *lbEEAAmnt = nullptr;
@@ -241,6 +259,7 @@ private:
     shell::NumberInput *mhMinusIKA = nullptr;
     QLabel *lbClientSupportAmnt = nullptr;
     shell::NumberInput *mhClientSupportAmnt = nullptr;
+    QLabel *lbFinalAmnt = nullptr;
     shell::NumberInput *mhFinalAmnt = nullptr;
     QCheckBox *chkIsNotPayed = nullptr;
     QLabel *lbLeaveType = nullptr;

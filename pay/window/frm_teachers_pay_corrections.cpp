@@ -2,21 +2,28 @@
 #include "pay/window/frm_teachers_pay.h"
 
 #include "common/money.h"
+#include "contracts/employees/contract_rules.h"
 #include "pay/engine/deductions.h"
 #include "pay/engine/pay_totals.h"
 #include "pay/window/pay_dialogs.h"
 #include "platform/locale/regional.h"
+#include "shell/authored_texts.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QUrl>
 
 namespace paywindow {
 
@@ -60,10 +67,39 @@ void frmTeachersPay::WireCorrections()
             &frmTeachersPay::PayInCellChanged);
     connect(payOutModel_, &QStandardItemModel::itemChanged, this,
             &frmTeachersPay::PayOutCellChanged);
+    for (QWidget *label : std::initializer_list<QWidget *>{lbFMYAmnt, lbEEAAmnt})
+        label->installEventFilter(this);
+    tdbgPayOutAnalyze->installEventFilter(this);
+    // Enter that closes an editor recomputes too, also when the value stayed.
+    connect(tdbgPayOutAnalyze->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
+                    QMetaObject::invokeMethod(
+                        this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+            });
 }
 
 bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == lbFMYAmnt) {
+            lbFMYAmnt_Click();
+            return true;
+        }
+        if (watched == lbEEAAmnt) {
+            lbEEAAmnt_Click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == tdbgPayOutAnalyze) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeductionGridEditable()) {
+            QMetaObject::invokeMethod(
+                this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress &&
         (watched == mhFMYAmnt || watched == mhEEAAmnt)) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -142,12 +178,24 @@ bool frmTeachersPay::DepartmentTotalShown() const
     return cmbSchools->count() > 1 && cmbSchools->currentIndex() == 0;
 }
 
-void frmTeachersPay::RecomputeDeductionsAndShow()
+bool frmTeachersPay::DeductionGridEditable() const
+{
+    return !mhIKADays->isReadOnly() || (mPayIsLive && DepartmentTotalShown());
+}
+
+void frmTeachersPay::ComputeDeductionsAndShow()
 {
     pay::PayEngine engine = Engine();
     pay::ComputeDeductions(engine);
     RefreshGrids();
     ShowPayOnForm();
+}
+
+void frmTeachersPay::RecomputeDeductionsAndShow()
+{
+    // No cap: a gross above 9.999.999 is stored as it is.
+    state_.PayTotalBaseAmnt = GrossOfRows(state_);
+    ComputeDeductionsAndShow();
 }
 
 // --- Days and hours ----------------------------------------------------------------------------
@@ -165,7 +213,7 @@ void frmTeachersPay::mhIKADays_LostFocus()
     const auto noRecompute = [&] {
         state_.PayRealDays = days;
         state_.PayIkaDays = days;
-        RecomputeDeductionsAndShow();
+        ComputeDeductionsAndShow();
     };
     if (days != mOldIkaDays && MonthlyTerm(term) && state_.PayWayOfRelation != 1) {
         const bool yes =
@@ -197,7 +245,7 @@ void frmTeachersPay::mhIKADays_LostFocus()
             RecomputeLinesBelow(tdbgPayAnalyze->currentIndex().isValid()
                                     ? tdbgPayAnalyze->currentIndex().row()
                                     : 0);
-            RecomputeDeductionsAndShow();
+            ComputeDeductionsAndShow();
         } else {
             noRecompute();
         }
@@ -209,7 +257,7 @@ void frmTeachersPay::mhIKADays_LostFocus()
             state_.PayIkaDays = days;
             state_.PayRealHours = ValueOf(mhWeeklyHours);
             ScaleLinesByDays(state_, days, mOldIkaDays, ValueOf(mhDailyAmnt));
-            RecomputeDeductionsAndShow();
+            ComputeDeductionsAndShow();
         } else {
             noRecompute();
         }
@@ -254,7 +302,7 @@ void frmTeachersPay::mhRemovedIkaDays_LostFocus()
             }
             RecomputeLinesBelow(0);
         }
-        RecomputeDeductionsAndShow();
+        ComputeDeductionsAndShow();
     }
     state_.PayRemovedIkaDays = removed;
     state_.PayIkaDays = insured;
@@ -301,7 +349,7 @@ void frmTeachersPay::mhWeeklyHours_LostFocus()
         }
         RecomputeLinesBelow(0);
         state_.PayWeeklyHours = hours;
-        RecomputeDeductionsAndShow();
+        ComputeDeductionsAndShow();
     }
     state_.PayWeeklyHours = hours;
 }
@@ -369,6 +417,26 @@ void frmTeachersPay::UnlockTypedDeduction(TypedDeduction which)
     input->setPalette(palette);
 }
 
+// --- Tax-law labels ------------------------------------------------------------------------------
+
+void frmTeachersPay::lbFMYAmnt_Click()
+{
+    OpenTaxLawPage();
+}
+
+void frmTeachersPay::lbEEAAmnt_Click()
+{
+    OpenTaxLawPage();
+}
+
+void frmTeachersPay::OpenTaxLawPage()
+{
+    // Nothing is shipped: the installation names the page, and only a web page is opened.
+    const QString address = shell::WebAddress(QStringLiteral("TaxCircular"));
+    if (contracts::IsWebAddress(address))
+        QDesktopServices::openUrl(QUrl(address.trimmed()));
+}
+
 // --- Flags ---------------------------------------------------------------------------------------
 
 void frmTeachersPay::chkIsNotPayed_Click()
@@ -378,6 +446,9 @@ void frmTeachersPay::chkIsNotPayed_Click()
     QPalette palette = mhFinalAmnt->palette();
     palette.setColor(QPalette::Text, ticked ? QColor(Qt::red) : QColor(Qt::black));
     mhFinalAmnt->setPalette(palette);
+    QPalette labelPalette = lbFinalAmnt->palette();
+    labelPalette.setColor(QPalette::WindowText, ticked ? QColor(Qt::red) : QColor(Qt::black));
+    lbFinalAmnt->setPalette(labelPalette);
     QFont font = mhFinalAmnt->font();
     font.setStrikeOut(ticked);
     mhFinalAmnt->setFont(font);
@@ -386,7 +457,7 @@ void frmTeachersPay::chkIsNotPayed_Click()
 void frmTeachersPay::chkIsPregnancy_Click()
 {
     state_.PayIsPregnancy = chkIsPregnancy->isChecked();
-    RecomputeDeductionsAndShow();
+    ComputeDeductionsAndShow();
 }
 
 void frmTeachersPay::chkShowComments_Click()
@@ -476,14 +547,15 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         line.ExtraAmnt = extra;
     }
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            pay::PayEngine engine = Engine();
-            RecomputeAfterDeductionEdit(engine, mhEEAAmnt->isVisible());
-            RefreshGrids();
-            ShowPayOnForm();
-        },
-        Qt::QueuedConnection);
+        this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+}
+
+void frmTeachersPay::PayOutRecompute()
+{
+    pay::PayEngine engine = Engine();
+    RecomputeAfterDeductionEdit(engine, mhEEAAmnt->isVisible());
+    RefreshGrids();
+    ShowPayOnForm();
 }
 
 } // namespace paywindow

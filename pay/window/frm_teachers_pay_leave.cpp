@@ -1,6 +1,7 @@
 // The absence period of the shown pay and the leave days panel.
 #include "pay/window/frm_teachers_pay.h"
 
+#include "pay/engine/pay_totals.h"
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
 #include "shell/date_box.h"
@@ -58,6 +59,10 @@ QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
     connect(cmdOKHolidays, &QPushButton::clicked, this, [this] { cmdOKHolidays_Click(); });
     connect(cmdCancelHolidays, &QPushButton::clicked, this,
             [this] { cmdCancelHolidays_Click(); });
+    connect(mhAbsentStartDate, &shell::DateBox::focusLeft, this,
+            [this] { mhAbsentStartDate_LostFocus(); });
+    connect(mhAbsentEndDate, &shell::DateBox::focusLeft, this,
+            [this] { mhAbsentEndDate_LostFocus(); });
     return fraHolidays;
 }
 
@@ -160,6 +165,47 @@ void frmTeachersPay::cmdCancelHolidays_Click()
     fraHolidays->hide();
     FillLeaveDayList(mhAbsentStartDate->Date().value_or(QDate()),
                      mhAbsentEndDate->Date().value_or(QDate()));
+}
+
+// --- The period inputs ---------------------------------------------------------------------------
+
+void frmTeachersPay::mhAbsentStartDate_LostFocus()
+{
+    const int term = context_.CurrentPayTermId;
+    if (!mPayIsLive)
+        return;
+    const std::optional<QDate> date = mhAbsentStartDate->Date();
+    if ((term == 19 || term == 20) && date)
+        state_.PaySuspendFrom = *date;
+    else if (term == 22)
+        state_.PaySuspendFrom = date.value_or(QDate());
+}
+
+void frmTeachersPay::mhAbsentEndDate_LostFocus()
+{
+    const int term = context_.CurrentPayTermId;
+    if (!mPayIsLive)
+        return;
+    const std::optional<QDate> date = mhAbsentEndDate->Date();
+    if (term == 22) {
+        state_.PaySuspendTo = date.value_or(QDate());
+        return;
+    }
+    if ((term != 19 && term != 20) || !date)
+        return;
+    state_.PaySuspendTo = *date;
+    if (date->year() != context_.WorkDate.year())
+        return;
+    // Retroactive pay of the working year: no tax is withheld. A repayment already in the pay
+    // stays; net and payable follow.
+    mhFMYAmnt->SetValue(0);
+    TypedDeductionChanged(TypedDeduction::Tax);
+    state_.PayFMYAmnt = 0;
+    pay::PayEngine engine = Engine();
+    state_.PayTotalAmnt = pay::NetAmount(engine);
+    state_.PayFinalAmnt = pay::PayableAmount(engine);
+    RefreshGrids();
+    ShowPayOnForm();
 }
 
 } // namespace paywindow

@@ -49,6 +49,15 @@ void ComputeLine(pay::PayEngine &engine, const LineInputs &inputs,
                           inputs.month, inputs.year, inputs.payTermId, lineIndex);
 }
 
+bool HasFormula(db::Database &database, std::int64_t relationsPayInId)
+{
+    return !database
+                .Query(QStringLiteral("SELECT ID FROM RelationsPayIn WHERE ID = ? AND "
+                                      "TRIM(IFNULL(Parser, '')) <> ''"),
+                       {db::Value(qlonglong(relationsPayInId))})
+                .Eof();
+}
+
 } // namespace
 
 double WaitingDaysRemoved(double ikaDays)
@@ -102,9 +111,20 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
                  ids);
              !rows.Eof(); rows.MoveNext())
             contractRows.push_back(ContractRow(rows));
-        for (const pay::ContractPayInRow &contractRow : contractRows)
-            ComputeLine(engine, inputs, contractRow, -1);
+        // Each line is computed in its own place, so that a formula reads the lines above it as
+        // they stand now (an amount the clerk just typed included).
+        for (const pay::ContractPayInRow &contractRow : contractRows) {
+            int lineIndex = -1;
+            for (int r = row + 1; r <= state.PayInLastRow; ++r)
+                if (state.PayInGridLines[std::size_t(r)].TeachersRelationsPayInId == contractRow.id)
+                    lineIndex = r + 1;
+            ComputeLine(engine, inputs, contractRow, lineIndex);
+        }
         const pay::PayInLineColumn &column = state.PayInLineTable[std::size_t(state.PayColumn)];
+        // Easter and Christmas lines without a formula take the term's percentage again.
+        const bool extraPercent = (inputs.payTermId == 13 || inputs.payTermId == 14 ||
+                                   inputs.payTermId == 40 || inputs.payTermId == 41) &&
+                                  state.PayHaveExtraPRC && state.PayCalcTermPrc > 0;
         for (int r = row + 1; r <= state.PayInLastRow; ++r) {
             const pay::PayInLine &line = column[std::size_t(r + 1)];
             pay::PayInGridLine &grid = state.PayInGridLines[std::size_t(r)];
@@ -115,6 +135,8 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
                                            {line.Code})
                                    .toString();
             grid.Amount = ComputeDouble(line.Amount, kPlus, 0);
+            if (extraPercent && !HasFormula(engine.db, line.RelationsPayInId))
+                grid.Amount = ComputeDouble(grid.Amount * state.PayCalcTermPrc, kPlus, 0);
             grid.RelationsPayInId = line.RelationsPayInId;
             grid.TeachersRelationsPayInId = line.TeachersRelationsPayInId;
             grid.Comment = line.Text;

@@ -115,16 +115,27 @@ std::vector<Volume> MountedVolumes()
     return volumes;
 }
 
-QString ExportFolder()
+QString ExportFolderSetting()
 {
     const QString fallback =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QStringLiteral("TarvinoPro"));
-    const QString folder =
-        settings::Text(settings::Scope::User, kExportFolderKey, fallback).trimmed();
+    return settings::Text(settings::Scope::User, kExportFolderKey, fallback).trimmed();
+}
+
+QString ExportFolder()
+{
+    const QString folder = ExportFolderSetting();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
     return QDir::cleanPath(folder);
+}
+
+QString ExportFolderUnavailableText()
+{
+    return QStringLiteral("Ο φάκελος εξαγωγής αρχείων «%1» δεν υπάρχει και δεν μπορεί να "
+                          "δημιουργηθεί. Δεν γράφτηκε αρχείο.")
+        .arg(QDir::toNativeSeparators(ExportFolderSetting()));
 }
 
 bool SetExportFolder(const QString &folder)

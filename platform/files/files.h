@@ -44,6 +44,10 @@ QString OfferedPath(const QString &mountPath, VolumeKind kind, bool rootWritable
 // documents folder; made when missing. "" when it cannot be made.
 QString ExportFolder();
 bool SetExportFolder(const QString &folder);
+// The export folder as set, whether it exists or not: what the messages name.
+QString ExportFolderSetting();
+// The refusal of a run whose export folder cannot be made, naming it.
+QString ExportFolderUnavailableText();
 
 // Puts a complete temporary file in place under its final name in one step, after its content
 // has reached the disk. On failure the final name keeps what it had and `error` tells why.

@@ -35,6 +35,14 @@ void CacheTermsDelivery701(DocumentContext &document);
 void CacheHiringAnnouncement702(DocumentContext &document);
 // Filter slot 0: 1 the part-time terms, anything else the fixed-term contract.
 void CachePartTimeContract705(DocumentContext &document);
+// The certificate-declaration for unemployment benefit of the current contract: filter slot 1
+// at 0 the common type (labelled lines, with the wage of the kind in slot 0), else the other
+// type (a running text with dotted lines).
+void CacheCertificate703(DocumentContext &document);
+void CacheNextPage_703(DocumentContext &document);
+void CacheNextPage_703B(DocumentContext &document);
+// The script of a document: 703's common type has a script of its own.
+int DocumentScript(int code, const ReportFilters &filters);
 // One certificate of the whole selection, the employer of its first row; leaves the rows on the
 // last one.
 void CacheEmployerCertificate704(DocumentContext &document);
@@ -46,7 +54,19 @@ void CacheNextPage_708(DocumentContext &document);
 // filter slot 2 is the addressee. Leaves the rows on the last one.
 void CacheNextPage_709(DocumentContext &document);
 
+// Payment receipts: one per pay row, or with filter slot 0 at 14 (the Christmas bonus) one per
+// person for the sum of the person's consecutive rows, left on the person's last row.
+void CacheReceipts711(DocumentContext &document);
+void CacheReceipt711(DocumentContext &document);
+void CacheNextPage_711B(DocumentContext &document);
+// One numbered line of the annual-leave list for the current leave pay.
+void CacheNextPage_517(DocumentContext &document);
+
 // --- Shared by the builders --------------------------------------------------------------------
+
+// The contract's basic salary "S01" as the payroll engine computes it for a pay, on an engine of
+// the caller's own (fields "TeachersRelations.id" and "TeachersMaster.ID").
+double ContractBasicSalary(DocumentContext &document, int payWay);
 
 // A stored yes/no: anything but 0 is yes; a Null, a text or no value is no.
 bool IsYes(const db::Value &value);

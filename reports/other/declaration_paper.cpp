@@ -11,8 +11,6 @@
 #include "reports/other/provider_frame.h"
 #include "shell/working_context.h"
 
-#include <QColor>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -21,8 +19,6 @@
 namespace reports {
 
 namespace {
-
-constexpr int kCommonScript = 50;
 
 const std::array<const char *, kDeclarationFields> kCaptions = {
     "ΑΡ. ΠΑΡΑΡΤ. /Κ.Α.Δ.",  "ΑΡΙΘΜ.ΜΗΤΡΩΟΥ ΑΣΦ.",  "Α.Μ.Κ.Α",
@@ -35,15 +31,6 @@ const std::array<const char *, kDeclarationFields> kCaptions = {
     "ΑΠΟΔΟΧΕΣ*",            "ΕΙΣΦΟΡΕΣ ΑΣΦΑΛΙΣΜ.*",  "ΕΙΣΦΟΡΕΣ ΕΡΓΟΔΟΤΗ.*",
     "ΣΥΝΟΛΙΚΕΣ ΕΙΣΦΟΡΕΣ*",  "ΕΠΙΔΟΤ.ΑΣΦΑΛ.(ΠΟΣΟ)*", "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%)",
     "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(ΠΟΣΟ)*", "ΚΑΤΑΒΛ.ΕΙΣΦΟΡΕΣ*"};
-
-// The fund's emblem: the installation supplies none, so a blank picture of its size keeps the
-// header's place.
-QImage EmblemPicture()
-{
-    QImage picture(283, 144, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    return picture;
-}
 
 bool AmountField(int index)
 {
@@ -70,13 +57,8 @@ ReportSelection DeclarationSelectionOfPays(const std::vector<std::int64_t> &payI
 
 cls_RptTeachersAPD::cls_RptTeachersAPD(shell::WorkingContext &context, report::ReportHost &host,
                                        QString dataDir)
-    : context_(context), host_(host), dataDir_(std::move(dataDir))
+    : DeclarationForm(context, host, std::move(dataDir), QStringLiteral("rTAPD"), 6)
 {
-}
-
-cls_RptTeachersAPD::~cls_RptTeachersAPD()
-{
-    RptTerminate();
 }
 
 QString cls_RptTeachersAPD::CacheName()
@@ -84,86 +66,9 @@ QString cls_RptTeachersAPD::CacheName()
     return ProviderCacheName(QStringLiteral("rTAPD"), kDeclarationPaperCode);
 }
 
-void cls_RptTeachersAPD::SetPageLayout(std::unique_ptr<report::PageLayout> layout)
+void cls_RptTeachersAPD::StartRun()
 {
-    testLayout_ = std::move(layout);
-}
-
-RunOutcome cls_RptTeachersAPD::Main(int pScriptCode, const QString &pScriptTitle,
-                                    const ReportSelection &pSql, int pOrder, int pAction,
-                                    const ReportFilters &pFilterArray, bool silentPrint)
-{
-    Q_UNUSED(pOrder);
-    RptTerminate();
-    mScriptTitle = pScriptTitle;
-    mFilterArray = CopyFilterSlots(pFilterArray, 6);
-    mEngine = std::make_unique<report::ReportEngine>(host_);
-    if (testLayout_)
-        mEngine->SetPageLayout(std::move(testLayout_));
-    const auto fail = [&](const QString &reason) {
-        host_.Message(report::MessageKind::Error, pScriptTitle,
-                      QStringLiteral("Η εκτύπωση σταμάτησε από σφάλμα και δεν ολοκληρώθηκε.\n%1")
-                          .arg(reason));
-        RptTerminate();
-        return RunOutcome::Failed;
-    };
-
-    QString script;
-    QString common;
-    try {
-        script = report::ReportScriptText(pScriptCode, dataDir_);
-        common = report::ReportScriptText(kCommonScript, dataDir_);
-    } catch (const report::Error &error) {
-        return fail(error.text());
-    }
-    if (!mEngine->OpenReport(*this, pScriptTitle, script, common,
-                             ProviderCacheName(QStringLiteral("rTAPD"), pScriptCode),
-                             context_.DbFolder, context_.CurrentUserId, EmblemPicture())) {
-        RptTerminate();
-        return RunOutcome::Failed;
-    }
-    switch (pAction) {
-    case 1:
-        RptTerminate();
-        return RunOutcome::Done;
-    case 7:
-        mEngine->EditPrintParameters();
-        return RunOutcome::Done;
-    case 8:
-        mEngine->EditPrintDetails();
-        return RunOutcome::Done;
-    default:
-        break;
-    }
-
-    if (!OpenReportData(context_.AppDatabase, host_, mScriptTitle, pSql, mRst)) {
-        RptTerminate();
-        return RunOutcome::NoRows;
-    }
-    document_ = DocumentContext();
-    document_.mRst = mRst.get();
-    document_.mFilterArray = mFilterArray;
-    document_.engine = mEngine.get();
-    document_.context = &context_;
-    if (!mEngine->OpenCache())
-        return fail(QStringLiteral("Ο προσωρινός πίνακας της εκτύπωσης δεν δημιουργήθηκε."));
-    mEngine->CommitHeaderLines();
-    try {
-        if (!FindPages()) {
-            RptTerminate();
-            return RunOutcome::NoRows;
-        }
-        mEngine->SetSilentPrint(silentPrint);
-        PageCounter = 0;
-        mEngine->Output(pAction);
-    } catch (const report::Error &error) {
-        return fail(error.text());
-    } catch (const db::Error &error) {
-        return fail(error.message());
-    } catch (const AppError &error) {
-        return fail(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()));
-    }
-    return RunOutcome::Done;
+    PageCounter = 0;
 }
 
 bool cls_RptTeachersAPD::Declared() const
@@ -204,18 +109,6 @@ void cls_RptTeachersAPD::FillTeachersArray()
     // here lets the closing section follow the last declared pay.
     while (!mRst->Eof() && !Declared())
         mRst->MoveNext();
-}
-
-void cls_RptTeachersAPD::Append(const QString &key, const QString &prefix,
-                                const QStringList &values)
-{
-    std::vector<DocumentCell> cells;
-    for (int i = 0; i < values.size(); ++i)
-        cells.push_back({values.size() == 1 && prefix == QLatin1String("wF0")
-                             ? prefix
-                             : QStringLiteral("%1_%2").arg(prefix).arg(i + 1),
-                         values.at(i), DocumentCell::Kind::Text});
-    AppendDocumentLine(document_, key, cells);
 }
 
 void cls_RptTeachersAPD::CacheNextPage()
@@ -315,21 +208,7 @@ void cls_RptTeachersAPD::PrintSignatures()
            {QStringLiteral("47"),
             QStringLiteral("ΠΑΥΣΗ ΑΠΑΣΧΟΛΗΣΗΣ ΠΡΟΣΩΠΙΚΟΥ (Συμπληρώνεται μόνο όταν ο τύπος δήλωσης "
                            "είναι 02:Έκτακτη)")});
-    const std::optional<QDate> pause = DateValue(mFilterArray[4]);
-    const bool pauseDated =
-        pause && (FilterIs(mFilterArray, 3, 2) ||
-                  (FilterIs(mFilterArray, 3, 3) && FilterIs(mFilterArray, 5, 2)));
-    QString statement =
-        QStringLiteral("Δηλώνω υπεύθυνα και με γνώση των συνεπειών του Ν.1599/86 ότι από ");
-    if (pauseDated)
-        statement += QStringLiteral("%1/%2/%3").arg(pause->day()).arg(pause->month()).arg(
-            pause->year());
-    else
-        statement += QStringLiteral("        /        /             ");
-    statement += QStringLiteral(", δεν απασχολείται προσωπικό στην") +
-                 QStringLiteral(" επιχείρησή μας και ότι σε περίπτωση εκ νέου απασχόλησης αυτή "
-                                "θα γνωστοποιηθεί στο ΙΚΑ με υποβολή Αναλυτικής Περιοδικής "
-                                "Δήλωσης.");
+    const QString statement = PauseStatementText(mFilterArray);
     AppendDocumentLine(document_, QStringLiteral("D13"),
                        {{QStringLiteral("wF13"), statement, DocumentCell::Kind::Text}});
     Append(QStringLiteral("D0"), QStringLiteral("wF0"), {QString()});
@@ -346,9 +225,7 @@ void cls_RptTeachersAPD::PrintSignatures()
 
 void cls_RptTeachersAPD::PrintHeaders1()
 {
-    MonthDays = {};
-    MonthEarnings = {};
-    MonthContributions = {};
+    sums_ = DeclarationMonthSums();
     db::Database &database = context_.AppDatabase;
     static const std::array<const char *, 4> kTypes = {"ΚΑΝΟΝΙΚΗ", "ΕΚΤΑΚΤΗ", "ΕΠΑΝΥΠΟΒΟΛΗ",
                                                        "ΣΥΜΠΛΗΡΩΜΑΤΙΚΗ"};
@@ -400,7 +277,7 @@ void cls_RptTeachersAPD::PrintHeaders1()
             if (slot < 0 || slot > 2)
                 continue;
         }
-        AddPayToMonthTotals(slot);
+        AddPayToMonthTotals(database, *mRst, slot, nullptr, sums_);
     }
     mRst->MoveFirst();
 
@@ -433,67 +310,10 @@ void cls_RptTeachersAPD::PrintHeaders1()
         }
         Append(QStringLiteral("D8"), QStringLiteral("wF8"), values);
     };
-    totalsLine(QStringLiteral("ΗΜΕΡΩΝ ΑΣΦΑΛΙΣΗΣ"), MonthDays, true);
-    totalsLine(QStringLiteral("ΑΠΟΔΟΧΩΝ"), MonthEarnings, false);
-    totalsLine(QStringLiteral("ΚΑΤΑΒΛ.ΕΙΣΦΟΡΩΝ"), MonthContributions, false);
+    totalsLine(QStringLiteral("ΗΜΕΡΩΝ ΑΣΦΑΛΙΣΗΣ"), sums_.days, true);
+    totalsLine(QStringLiteral("ΑΠΟΔΟΧΩΝ"), sums_.earnings, false);
+    totalsLine(QStringLiteral("ΚΑΤΑΒΛ.ΕΙΣΦΟΡΩΝ"), sums_.contributions, false);
     Append(QStringLiteral("D0"), QStringLiteral("wF0"), {QString()});
-}
-
-void cls_RptTeachersAPD::AddPayToMonthTotals(int slot)
-{
-    db::Database &database = context_.AppDatabase;
-    const auto field = [&](const char *name) { return mRst->Field(QLatin1String(name)); };
-    const int term = int(field("PayTermId").toInt());
-    const QString pack = FieldText(field("TCoverPackCode"));
-    static const std::vector<int> kNoDayTerms = {13, 14, 15, 18, 19, 20, 21, 23, 24, 25, 26,
-                                                 27, 28, 29, 30, 31, 32, 33, 37, 40, 41};
-    const std::size_t s = std::size_t(slot);
-    if (std::find(kNoDayTerms.begin(), kNoDayTerms.end(), term) == kNoDayTerms.end() &&
-        pack != QLatin1String("1720") && pack != QLatin1String("1110") &&
-        pack != QLatin1String("1111"))
-        MonthDays[s] = ComputeDouble(MonthDays[s], QStringLiteral("+"),
-                                     DivideRound(field("PayIkaDays"), db::Value(1)));
-    const std::int64_t payId = field("PayId").toInt();
-    const QString codes = MonthContributionCodes(database, int(field("PayMonth").toInt()),
-                                                 int(field("PayYear").toInt()));
-    NonInsurableAmount = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
-                                              pay::LoadPayOutsOfPay(database, payId), codes);
-    const double constAmount = NumericValue(field("PayConstAmnt")).value_or(0);
-    const double typeAmount = NumericValue(field("ConstIKAAmnt")).value_or(0);
-    double amount = 0;
-    if (constAmount > 0)
-        amount = constAmount;
-    else if (field("ConstIKA").toBool() && typeAmount > 0)
-        amount = typeAmount;
-    else
-        amount = ComputeDouble(field("PayTotalBaseAmnt"), QStringLiteral("-"),
-                               db::Value(NonInsurableAmount));
-    MonthEarnings[s] = ComputeDouble(MonthEarnings[s], QStringLiteral("+"), amount);
-    AddPayContributions(slot, codes);
-}
-
-void cls_RptTeachersAPD::AddPayContributions(int slot, const QString &codes)
-{
-    db::Database &database = context_.AppDatabase;
-    const auto field = [&](const char *name) { return mRst->Field(QLatin1String(name)); };
-    const std::int64_t payId = field("PayId").toInt();
-    double employer = 0;
-    double employee = 0;
-    pay::DeductionTotalsByCodes(database, payId, codes, employer, employee);
-    if (ComputeDouble(field("MasterSupportPrc"), QStringLiteral("+"), db::Value(0)) > 0) {
-        double percent = NumericValue(field("MasterSupportPrc")).value_or(0);
-        const double base = NumericValue(field("PayTotalBaseAmnt")).value_or(0) - NonInsurableAmount;
-        RowSubsidy = pay::ComputeSupportAmount(database, *mRst, base, employer, employee, percent,
-                                               false);
-        employer = employer > 0 ? ComputeDouble(employer, QStringLiteral("-"), RowSubsidy) : 0;
-    }
-    const std::size_t s = std::size_t(slot);
-    // The fund's own subsidy lines add as they are.
-    MonthContributions[s] += pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"));
-    MonthContributions[s] = ComputeDouble(MonthContributions[s], QStringLiteral("+"),
-                                          ComputeDouble(employee, QStringLiteral("+"), employer));
-    MonthContributions[s] = ComputeDouble(db::Value(MonthContributions[s]), QStringLiteral("-"),
-                                          field("PayClientSupportAmnt"));
 }
 
 void cls_RptTeachersAPD::SetAllColumnValues(const QString &lineKey, int, const report::CacheRow &)
@@ -509,23 +329,12 @@ void cls_RptTeachersAPD::RptRestart()
     PageCounter = 0;
     EmployerIkaNo.clear();
     EmployerTaxNo.clear();
-    MonthDays = {};
-    MonthEarnings = {};
-    MonthContributions = {};
-    RowSubsidy = 0;
+    sums_ = DeclarationMonthSums();
     rowTotals_.RowEmployerContribution = 0;
     rowTotals_.RowEmployeeContribution = 0;
     for (DeclarationRow &row : PageRows)
         row.fill(db::Value(QString()));
     mRst->MoveFirst();
-}
-
-void cls_RptTeachersAPD::RptTerminate()
-{
-    mRst.reset();
-    document_.mRst = nullptr;
-    if (mEngine)
-        mEngine->CloseReport();
 }
 
 } // namespace reports

@@ -57,14 +57,15 @@ bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay, bo
                            "TeachersPay.PayMasterId = ? AND TeachersPay.PayTermId = ? AND "
                            "TeachersPay.PayYear = ? AND TeachersPay.PayId <> ? AND "
                            "COALESCE(TeachersPay.PaySchools_ID, 0) = 0 AND "
-                           "COALESCE(TeachersRelations.SupportOAEDCategory, 0) <> ? AND (? = 0 OR "
-                           "TeachersRelations.CompanyId = (SELECT r.CompanyId FROM TeachersPay AS p "
-                           "INNER JOIN TeachersRelations AS r ON r.Id = p.PayTeacherRelationId "
-                           "WHERE p.PayId = ?))"),
+                           "COALESCE(TeachersRelations.SupportOAEDCategory, 0) <> ? AND "
+                           "(? = 0 OR TeachersRelations.CompanyId = (SELECT r.CompanyId FROM "
+                           "TeachersPay AS p INNER JOIN TeachersRelations AS r ON r.Id = "
+                           "p.PayTeacherRelationId WHERE p.PayId = ?))"),
                        {pay.Field(QStringLiteral("PayMasterId")),
                         pay.Field(QStringLiteral("PayTermId")), pay.Field(QStringLiteral("PayYear")),
-                        pay.Field(QStringLiteral("PayId")), NumericValue(category).value_or(0),
-                        sameCompany ? 1 : 0, pay.Field(QStringLiteral("PayId"))})
+                        pay.Field(QStringLiteral("PayId")),
+                        NumericValue(category).value_or(0), sameCompany ? 1 : 0,
+                        pay.Field(QStringLiteral("PayId"))})
                .toInt() > 0;
 }
 
@@ -120,6 +121,11 @@ QString DeclarationSelectFrom()
         "TeachersRelations.TSpecialityCode AS TSpecialityCode, "
         "TeachersRelations.TSpecialInsurance AS TSpecialInsurance, "
         "TeachersRelations.TCoverPackCode AS TCoverPackCode, "
+        "TeachersRelations.TKAD2 AS TKAD2, "
+        "TeachersRelations.TSpecialityCode2 AS TSpecialityCode2, "
+        "TeachersRelations.TCoverPackCode2 AS TCoverPackCode2, "
+        "TeachersRelations.RelationStatus AS RelationStatus, "
+        "TeachersRelations.CompanyId AS ContractCompanyId, "
         "TeachersRelations.MasterSupportPrc AS MasterSupportPrc, "
         "TeachersRelations.SupportProgramType AS SupportProgramType, "
         "TeachersRelations.SupportOAEDCategory AS SupportOAEDCategory, "
@@ -158,8 +164,14 @@ QString MonthContributionCodes(db::Database &database, int payMonth, int payYear
 
 bool IsDeclaredPay(db::Database &database, const db::Recordset &pay)
 {
-    const QString codes = MonthContributionCodes(database, int(pay.Field(QStringLiteral("PayMonth")).toInt()),
-                                                 int(pay.Field(QStringLiteral("PayYear")).toInt()));
+    return IsDeclaredPay(database, pay,
+                         MonthContributionCodes(database,
+                                                int(pay.Field(QStringLiteral("PayMonth")).toInt()),
+                                                int(pay.Field(QStringLiteral("PayYear")).toInt())));
+}
+
+bool IsDeclaredPay(db::Database &database, const db::Recordset &pay, const QString &codes)
+{
     if (!pay::HasDeductionAmounts(database, pay.Field(QStringLiteral("RelationId")).toInt(), codes,
                                   pay.Field(QStringLiteral("PayId")).toInt()))
         return false;
@@ -182,10 +194,117 @@ QString SubsidisedEarningsType(const QString &type)
     return type;
 }
 
-DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
-                            DeclarationTotals &totals, const DeclarationRowOptions &options)
+namespace {
+
+const QString kMarker = QStringLiteral("**ΔΕΝ ΕΧΕΙ ΣΥΜΠΛΗΡΩΘΕΙ**");
+
+bool Blank(const db::Value &value)
 {
-    const bool certificate = options.certificate;
+    return value.isNull() || FieldText(value).trimmed().isEmpty();
+}
+
+double NumberOf(const QString &text)
+{
+    return NumericValue(db::Value(text.trimmed())).value_or(0);
+}
+
+// The activity code, speciality and cover package of a line of the contract type.
+struct LineCodes {
+    QStringList codes{QString(), QString(), QString(), QString()};
+    bool additional = false;
+    bool complete = false;
+};
+
+LineCodes ReadLineCodes(db::Database &database, const db::Recordset &pay, int line)
+{
+    LineCodes result;
+    db::Recordset rows = database.Query(
+        QStringLiteral("SELECT ExtraRowAPD, RKad, RSpecialityCode, RCoverPackCode FROM "
+                       "RelationsPayOut WHERE Relations_Id = ? AND ExtraRowAPD = ? LIMIT 1"),
+        {pay.Field(QStringLiteral("RelationId")), line});
+    if (rows.Eof())
+        return result;
+    for (int i = 0; i < 4; ++i)
+        result.codes[i] = FieldText(rows.Field(i)).trimmed();
+    result.additional = NumberOf(result.codes[0]) > 0;
+    result.complete = NumberOf(result.codes[1]) > 0 && NumberOf(result.codes[2]) > 0 &&
+                      NumberOf(result.codes[3]) > 0;
+    return result;
+}
+
+// A code of the covering form: the contract's (its second one under the second codes), the
+// line's when the line has its own codes, the contract's second one on an additional line that
+// has it. `missing` is set when the contract's code is missing and no line code replaced it.
+QString CoveringCode(const db::Recordset &pay, const char *first, const char *second,
+                     const CoveringOptions &options, const LineCodes &line, int position,
+                     bool &missing)
+{
+    const db::Value secondValue = pay.Field(QLatin1String(second));
+    const db::Value value = options.SecondCodes() ? secondValue : pay.Field(QLatin1String(first));
+    missing = Blank(value);
+    QString code = missing ? QString() : FieldText(value);
+    if (line.complete || line.additional) {
+        code = line.codes[position];
+        missing = false;
+    }
+    if (line.additional && NumberOf(FieldText(secondValue)) > 0) {
+        code = FieldText(secondValue);
+        missing = false;
+    }
+    return code;
+}
+
+// The pay period of a bonus declared in the following month or of the supplementary Easter
+// bonus of 2020; empty for every other pay.
+QString CoveringPayPeriod(int term, const CoveringOptions &options)
+{
+    const bool christmas = (term == 14 || term == 41) && options.bonusBox &&
+                           options.declaredMonth == 1;
+    const bool easter = (term == 13 || term == 40) && options.bonusBox &&
+                        options.declaredMonth == 5;
+    if (christmas || easter)
+        return QStringLiteral("%1 / %2").arg(options.declaredMonth).arg(options.declaredYear);
+    if (options.declarationType == 4 && (options.declaredMonth == 13 || options.declaredMonth == 40) &&
+        options.declaredYear == 2020 && options.periodPayMonth == 5)
+        return QStringLiteral("%1 / %2").arg(options.periodPayMonth).arg(options.declaredYear);
+    return QString();
+}
+
+// The cover package a Christmas bonus declared in January 2023 takes under the new packages.
+QString ConvertedCoverPackage(db::Database &database, const db::Recordset &pay,
+                              const QString &package)
+{
+    const db::Value status = pay.Field(QStringLiteral("RelationStatus"));
+    const std::optional<double> statusNumber = NumericValue(status);
+    bool converts = false;
+    if (status.isNull() || (statusNumber && *statusNumber == -1))
+        converts = !pay.Field(QStringLiteral("TFullTime")).toBool();
+    else if (statusNumber)
+        converts = *statusNumber > 0;
+    if (!converts)
+        return package;
+    const std::optional<double> number = NumericValue(db::Value(package.trimmed()));
+    if (!number)
+        return package;
+    const db::Value pair =
+        database.Scalar(QStringLiteral("SELECT kpk2 FROM MatchingKPK WHERE kpk1 = ?"),
+                        {QString::number(qint64(*number))});
+    const QString text = FieldText(pair).trimmed();
+    return text.isEmpty() ? package : PadLeft(text, 4, QStringLiteral("0"));
+}
+
+bool SpecialityOfNoDays(const QString &speciality)
+{
+    static const QStringList kCodes = {QStringLiteral("000050"), QStringLiteral("000051"),
+                                       QStringLiteral("000052"), QStringLiteral("000053"),
+                                       QStringLiteral("000084")};
+    return kCodes.contains(speciality);
+}
+
+DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
+                        DeclarationTotals &totals, const CoveringOptions *covering, int line,
+                        bool certificate)
+{
     DeclarationRow row;
     row.fill(db::Value(QString()));
     const auto field = [&](const char *name) { return pay.Field(QLatin1String(name)); };
@@ -193,17 +312,35 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
     const int term = int(field("PayTermId").toInt());
     const int month = int(field("PayMonth").toInt());
     const int year = int(field("PayYear").toInt());
-    const QString coverPack = Stored(pay, "TCoverPackCode");
+    const LineCodes lineCodes = covering ? ReadLineCodes(database, pay, line) : LineCodes();
+    static const std::initializer_list<int> kAbsenceTerms = {19, 22, 23, 32, 36, 38};
 
     // Identity.
-    row[0] = Stored(pay, "TBranch") + QStringLiteral(" / ") + Stored(pay, "TKAD");
-    row[1] = PadLeft(Stored(pay, "IKANumber").left(9), 9, QStringLiteral("0"));
+    if (covering) {
+        bool activityMissing = false;
+        const QString activity =
+            CoveringCode(pay, "TKAD", "TKAD2", *covering, lineCodes, 1, activityMissing);
+        const db::Value branch = field("TBranch");
+        if (branch.isNull() || activityMissing) {
+            row[0] = kMarker;
+        } else {
+            const QString branchText = Blank(branch) ? QStringLiteral("0") : FieldText(branch);
+            row[0] = PadLeft(branchText, 4, QStringLiteral("0")) + QStringLiteral(" / ") + activity;
+        }
+        const QString number = Stored(pay, "IKANumber").left(9);
+        row[1] = number.trimmed().isEmpty() ? kMarker : PadLeft(number, 9, QStringLiteral("0"));
+    } else {
+        row[0] = Stored(pay, "TBranch") + QStringLiteral(" / ") + Stored(pay, "TKAD");
+        row[1] = PadLeft(Stored(pay, "IKANumber").left(9), 9, QStringLiteral("0"));
+    }
     row[2] = Stored(pay, "AMKA");
     row[3] = Stored(pay, "SurName");
-    row[4] = Stored(pay, "Name");
+    row[4] = covering && Blank(field("Name")) ? kMarker : Stored(pay, "Name");
     row[5] = Stored(pay, "FathersName");
     row[6] = Stored(pay, "MothersName");
     row[7] = DateOrEmpty(field("DateOfBirth"));
+    if (covering && !DateValue(field("DateOfBirth")))
+        row[7] = kMarker;
     row[8] = Stored(pay, "TaxNo");
 
     // Full time and working days belong to the periods of work, not to bonuses and leave.
@@ -215,17 +352,43 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
         row[10] = yesNo(field("TAllWorkDays"));
     }
     row[11] = Stored(pay, "PaySundayWorked");
-    row[12] = Stored(pay, "TSpecialityCode");
-    row[13] = Stored(pay, "TSpecialInsurance");
-    row[14] = coverPack;
+    QString coverPack = Stored(pay, "TCoverPackCode");
+    if (covering) {
+        bool missing = false;
+        const QString speciality = CoveringCode(pay, "TSpecialityCode", "TSpecialityCode2",
+                                                *covering, lineCodes, 2, missing);
+        row[12] = missing ? kMarker : speciality;
+        row[13] = covering->SecondCodes() ? QStringLiteral("00") : Stored(pay, "TSpecialInsurance");
+        coverPack = CoveringCode(pay, "TCoverPackCode", "TCoverPackCode2", *covering, lineCodes,
+                                 3, missing);
+        if (missing)
+            coverPack = kMarker;
+    } else {
+        row[12] = Stored(pay, "TSpecialityCode");
+        row[13] = Stored(pay, "TSpecialInsurance");
+    }
     row[15] = Stored(pay, "PayMonth") + QStringLiteral(" / ") + Stored(pay, "PayYear");
+    if (covering) {
+        const QString period = CoveringPayPeriod(term, *covering);
+        if (!period.isEmpty()) {
+            row[15] = period;
+            if (covering->declaredYear == 2023 && (term == 14 || term == 41) &&
+                covering->declaredMonth == 1 && coverPack != kMarker)
+                coverPack = ConvertedCoverPackage(database, pay, coverPack);
+        }
+    }
+    row[14] = coverPack;
 
     // Insurance period.
-    if (TermIn(term, {19, 22, 23, 32, 36, 38})) {
+    if (TermIn(term, kAbsenceTerms)) {
         row[16] = DateOrEmpty(field("PayAbsentStartDate"));
         row[17] = DateOrEmpty(field("PayAbsentEndDate"));
+        if (covering && !DateValue(field("PayAbsentStartDate")))
+            row[16] = kMarker;
+        if (covering && !DateValue(field("PayAbsentEndDate")))
+            row[17] = kMarker;
     } else if (!TermIn(term, {13, 14, 15, 33, 34, 40, 41})) {
-        if (!OtherCategoryPayExists(database, pay, certificate)) {
+        if (!OtherCategoryPayExists(database, pay, covering != nullptr || certificate)) {
             if (SameMonth(field("StartDate"), month, year))
                 row[16] = DateOrEmpty(field("StartDate"));
             if (SameMonth(field("EndDate"), month, year))
@@ -249,8 +412,14 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
         QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
         QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("14"),
         QStringLiteral("17"), QStringLiteral("19"), QStringLiteral("116"), QStringLiteral("123")};
-    if (!kNoDays.contains(type))
+    if (!kNoDays.contains(type)) {
         row[19] = DivideRound(field("PayIkaDays"), db::Value(1));
+        // A declaration of the auxiliary funds alone declares no insurance days.
+        if (covering && covering->AuxiliaryOnly()) {
+            type = QStringLiteral("14");
+            row[19] = QString();
+        }
+    }
     if (!certificate && coverPack == QLatin1String("1720")) {
         type = QStringLiteral("98");
         row[19] = QString();
@@ -273,7 +442,10 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
     }
 
     // Contributions and insured earnings.
-    const QString codes = MonthContributionCodes(database, month, year);
+    const QString codes =
+        covering ? CoveringContributionCodes(database, month, year, *covering, line,
+                                             field("RelationId").toInt())
+                 : MonthContributionCodes(database, month, year);
     totals.RowEmployerContribution = 0;
     totals.RowEmployeeContribution = 0;
     pay::DeductionTotalsByCodes(database, payId, codes, totals.RowEmployerContribution,
@@ -301,6 +473,7 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
     row[24] = total;
     row[25] = clientSupport;
 
+    const bool teka = covering && covering->Teka();
     double employerSubsidy = 0;
     if (total > 0) {
         const double percent = Amount(field("MasterSupportPrc"));
@@ -308,27 +481,138 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
         if (percent > 0) {
             double percentCopy = percent;
             employerSubsidy = pay::ComputeSupportAmount(database, pay, earnings, employer,
-                                                        employee, percentCopy, false);
+                                                        employee, percentCopy, teka);
         }
         // The fund's own subsidy lines add as they are.
         employerSubsidy += std::fabs(pay::ContributionTotalByCodes(database, payId,
                                                                    QStringLiteral("#F19")));
         row[27] = employerSubsidy;
-        row[28] = ComputeDouble(ComputeDouble(total, QStringLiteral("-"), employerSubsidy),
-                                QStringLiteral("-"), clientSupport);
+        // The ΤΕΚΑ fund is paid its contributions whole.
+        row[28] = teka ? total
+                       : ComputeDouble(ComputeDouble(total, QStringLiteral("-"), employerSubsidy),
+                                       QStringLiteral("-"), clientSupport);
     } else {
         row[26] = 0.0;
         row[27] = 0.0;
         row[28] = 0.0;
     }
 
-    if (!certificate) {
-        type = PadLeft(type, 3, QStringLiteral("0"));
-        if (field("SupportProgramType").toInt() == 1 && employerSubsidy > 0)
-            type = SubsidisedEarningsType(type);
+    if (certificate) {
+        row[18] = type;
+        return row;
     }
+    type = PadLeft(type, 3, QStringLiteral("0"));
+    if (covering) {
+        if (row[12].toString() != kMarker)
+            row[12] = PadLeft(row[12].toString(), 6, QStringLiteral("0"));
+        if (SpecialityOfNoDays(row[12].toString())) {
+            type = QStringLiteral("6") + type.right(2);
+            row[19] = QString();
+            if (!TermIn(term, kAbsenceTerms)) {
+                row[16] = QString();
+                row[17] = QString();
+            }
+            row[13] = QStringLiteral("00");
+        }
+    }
+    if (field("SupportProgramType").toInt() == 1 && employerSubsidy > 0)
+        type = SubsidisedEarningsType(type);
     row[18] = type;
     return row;
+}
+
+} // namespace
+
+QString NotFilledMarker()
+{
+    return kMarker;
+}
+
+QString CoveringContributionCodes(db::Database &database, int payMonth, int payYear,
+                                  const CoveringOptions &options, int line,
+                                  std::int64_t contractTypeId)
+{
+    return pay::IkaContributionCodes(database, payMonth, payYear, false, options.AuxiliaryOnly(),
+                                     db::Value(options.fund), line, contractTypeId, true);
+}
+
+DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
+                            DeclarationTotals &totals, const DeclarationRowOptions &options)
+{
+    return BuildRow(database, pay, totals, nullptr, 0, options.certificate);
+}
+
+DeclarationRow BuildCoveringRow(db::Database &database, const db::Recordset &pay,
+                                const CoveringOptions &options, int line,
+                                DeclarationTotals &totals)
+{
+    return BuildRow(database, pay, totals, &options, line, false);
+}
+
+void AddPayToMonthTotals(db::Database &database, const db::Recordset &pay, int slot,
+                         const CoveringOptions *covering, DeclarationMonthSums &sums)
+{
+    const auto field = [&](const char *name) { return pay.Field(QLatin1String(name)); };
+    const int term = int(field("PayTermId").toInt());
+    const int month = int(field("PayMonth").toInt());
+    const int year = int(field("PayYear").toInt());
+    const auto packageWithoutDays = [&](const char *name) {
+        const QString pack = FieldText(field(name));
+        return pack == QLatin1String("1720") || pack == QLatin1String("1110") ||
+               pack == QLatin1String("1111");
+    };
+    bool days = false;
+    if (covering)
+        days = (term <= 12 || TermIn(term, {22, 34, 35, 38})) && !covering->AuxiliaryOnly() &&
+               !packageWithoutDays("TCoverPackCode") && !packageWithoutDays("TCoverPackCode2");
+    else
+        days = !TermIn(term, {13, 14, 15, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                              32, 33, 37, 40, 41}) &&
+               !packageWithoutDays("TCoverPackCode");
+    const std::size_t s = std::size_t(slot);
+    if (days)
+        sums.days[s] = ComputeDouble(sums.days[s], QStringLiteral("+"),
+                                     DivideRound(field("PayIkaDays"), db::Value(1)));
+
+    const std::int64_t payId = field("PayId").toInt();
+    const QString codes = covering
+                              ? CoveringContributionCodes(database, month, year, *covering, 0, 0)
+                              : MonthContributionCodes(database, month, year);
+    sums.NonInsurableAmount = pay::InsurableAmount(
+        database, pay::LoadPayInsOfPay(database, payId), pay::LoadPayOutsOfPay(database, payId),
+        codes);
+    double amount = 0;
+    if (Amount(field("PayConstAmnt")) > 0)
+        amount = Amount(field("PayConstAmnt"));
+    else if (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0)
+        amount = Amount(field("ConstIKAAmnt"));
+    else
+        amount = ComputeDouble(field("PayTotalBaseAmnt"), QStringLiteral("-"),
+                               db::Value(sums.NonInsurableAmount));
+    sums.earnings[s] = ComputeDouble(sums.earnings[s], QStringLiteral("+"), amount);
+
+    // The paid contributions.
+    double employer = 0;
+    double employee = 0;
+    pay::DeductionTotalsByCodes(database, payId, codes, employer, employee);
+    const bool teka = covering && covering->Teka();
+    if (ComputeDouble(field("MasterSupportPrc"), QStringLiteral("+"), db::Value(0)) > 0) {
+        double percent = Amount(field("MasterSupportPrc"));
+        const double base = Amount(field("PayTotalBaseAmnt")) - sums.NonInsurableAmount;
+        sums.RowSubsidy =
+            pay::ComputeSupportAmount(database, pay, base, employer, employee, percent, teka);
+        if (employer <= 0)
+            employer = 0;
+        else if (!teka)
+            employer = ComputeDouble(employer, QStringLiteral("-"), sums.RowSubsidy);
+    }
+    // The fund's own subsidy lines add as they are.
+    sums.contributions[s] +=
+        pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"));
+    sums.contributions[s] = ComputeDouble(sums.contributions[s], QStringLiteral("+"),
+                                          ComputeDouble(employee, QStringLiteral("+"), employer));
+    sums.contributions[s] = ComputeDouble(db::Value(sums.contributions[s]), QStringLiteral("-"),
+                                          field("PayClientSupportAmnt"));
 }
 
 } // namespace reports

@@ -7,6 +7,7 @@
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
 #include "reports/other/contract_documents.h"
+#include "reports/other/provider_frame.h"
 #include "reports/other/payslip.h"
 #include "reports/window/report_catalogue.h"
 #include "shell/first_run.h"
@@ -25,18 +26,28 @@ const QString kNoRowsText =
     QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
 constexpr int kCommonScript = 50;
 
-// The fixed documents of this folder: each report code's script and builder.
+// The fixed documents of this folder: each report code's builder and how many documents share
+// a page (0: lines until the page is full, under the common page headers).
 struct FixedDocument {
     int code;
     void (*build)(DocumentContext &);
+    int perPage = 1;
 };
 const FixedDocument kDocuments[] = {
     {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
-    {702, CacheHiringAnnouncement702}, {704, CacheEmployerCertificate704},
+    {702, CacheHiringAnnouncement702}, {703, CacheCertificate703},
+    {704, CacheEmployerCertificate704},
     {705, CachePartTimeContract705},   {707, CacheNextPage_707},
     {708, CacheNextPage_708},          {709, CacheNextPage_709},
-    {kPayslipCode, CachePayslip710},
+    {kPayslipCode, CachePayslip710},   {711, CacheReceipts711, 3},
+    {517, CacheNextPage_517, 0},
 };
+
+// The receipts share the payslip's script.
+int ScriptOf(int code, const ReportFilters &filters)
+{
+    return code == 711 ? kPayslipCode : DocumentScript(code, filters);
+}
 
 const FixedDocument *DocumentOf(int code)
 {
@@ -46,7 +57,7 @@ const FixedDocument *DocumentOf(int code)
     return nullptr;
 }
 
-QString Joins()
+QString PayslipJoins()
 {
     return QStringLiteral(
         " INNER JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId"
@@ -154,13 +165,18 @@ QString PayslipColumns()
         "TeachersRelations.PayWay AS PayWay, TeachersRelations.RelationId AS RelationId, "
         "TeachersRelations.RelationType AS RelationType, "
         "TeachersRelations.ExistTimeTable AS ExistTimeTable, "
-        "TeachersRelations.AverageAmnt AS dbHourAmnt");
+        "TeachersRelations.AverageAmnt AS dbHourAmnt, "
+        "TeachersRelations.AverageAmnt AS AverageAmnt, "
+        "TeachersRelations.Id AS \"TeachersRelations.id\", "
+        "TeachersRelations.StartDate AS startdate, "
+        "TeachersRelations.PrevService AS PrevService, TeachersPay.PayOutAmnt AS PayOutAmnt, "
+        "TeachersMaster.IdCardNo AS IdCardNo, TeachersMaster.DateOfBirth AS Dateofbirth");
 }
 
 QString PayslipSelectFrom()
 {
     return QStringLiteral("SELECT ") + PayslipColumns() + QStringLiteral(" FROM TeachersPay") +
-           Joins();
+           PayslipJoins();
 }
 
 ReportSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds)
@@ -171,7 +187,7 @@ ReportSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds)
     return {QStringLiteral("SELECT ") + PayslipColumns() +
                 QStringLiteral(" FROM json_each(?) AS chosen INNER JOIN TeachersPay ON "
                                "TeachersPay.PayId = chosen.value") +
-                Joins() + QStringLiteral(" ORDER BY chosen.key"),
+                PayslipJoins() + QStringLiteral(" ORDER BY chosen.key"),
             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}};
 }
 
@@ -218,15 +234,20 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     if (!document)
         return fail(QStringLiteral("Η εκτύπωση %1 δεν υπάρχει.").arg(pScriptCode));
     build_ = document->build;
+    perPage_ = document->perPage;
     QString script;
     QString common;
     try {
-        script = report::ReportScriptText(document->code, dataDir_);
+        script = report::ReportScriptText(ScriptOf(document->code, pFilterArray), dataDir_);
         common = report::ReportScriptText(kCommonScript, dataDir_);
     } catch (const report::Error &error) {
         return fail(error.text());
     }
-    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, CacheName(pScriptCode),
+    const QString cacheName =
+        pScriptCode == 703
+            ? SetupPrefix(703, FilterIs(pFilterArray, 1, 0) ? 0 : 1) + QString::number(703)
+            : CacheName(pScriptCode);
+    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, cacheName,
                              context_.DbFolder, context_.CurrentUserId))
         return RunOutcome::Failed;
     switch (pAction) {
@@ -259,6 +280,9 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     document_.context = &context_;
     if (!mEngine->OpenCache())
         return fail(QStringLiteral("Ο προσωρινός πίνακας της εκτύπωσης δεν δημιουργήθηκε."));
+    if (perPage_ == 0)
+        FillPageHeaders(*mEngine, context_.AppDatabase, context_.CurrentCompanyId, pScriptTitle,
+                        QString(), true, true);
     mEngine->CommitHeaderLines();
     mEngine->SetSilentPrint(silentPrint);
     try {
@@ -279,12 +303,20 @@ void PayslipProvider::CacheNextPage()
     if (engine.StopRequested())
         return;
     document_.mPageFull = engine.ResetPage() ? -1 : 0;
-    // Each document ends its page; the order by contract needs no break of its own.
+    // Under the order by contract a page of receipts ends where the contract type changes.
+    const auto typeOfRow = [&] { return mRst->Field(QStringLiteral("RelationId")).toInt(); };
+    int onPage = 0;
     while (!mRst->Eof() && document_.mPageFull == 0) {
+        const std::int64_t type = perPage_ > 1 && mOrder == 2 ? typeOfRow() : 0;
         build_(document_);
-        document_.mPageFull = -1;
-        engine.NewPage();
+        ++onPage;
         mRst->MoveNext();
+        const bool typeChanges =
+            perPage_ > 1 && mOrder == 2 && !mRst->Eof() && typeOfRow() != type;
+        if ((perPage_ > 0 && onPage >= perPage_) || typeChanges) {
+            document_.mPageFull = -1;
+            engine.NewPage();
+        }
     }
     engine.SetEndOfData(mRst->Eof());
 }

@@ -83,6 +83,7 @@ private:
     std::unique_ptr<report::PageLayout> testLayout_;
     DocumentContext document_;
     void (*build_)(DocumentContext &) = nullptr;
+    int perPage_ = 1;
 };
 
 // Slots 2, 4, 6 and 7 of the payslip as the report window offers them.

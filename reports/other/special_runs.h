@@ -34,5 +34,8 @@ void RunSubsidyStatement(shell::WorkingContext &context, report::ReportHost &hos
                          const SpecialRun &run);
 void RunInsuranceCertificate(shell::WorkingContext &context, report::ReportHost &host,
                              const SpecialRun &run);
+// The bank print dialog's covering letter: 600 the Alpha Bank order, any other the covering note.
+void RunBankCoverLetter(shell::WorkingContext &context, report::ReportHost &host,
+                        const SpecialRun &run);
 
 } // namespace reports

@@ -7,7 +7,7 @@ namespace reports {
 
 namespace {
 
-QString Dots(int count)
+QString DepartureDots(int count)
 {
     return QString(count, QLatin1Char('.'));
 }
@@ -40,7 +40,7 @@ void CacheNextPage_707(DocumentContext &document)
                     {QStringLiteral("wF3_1"), QStringLiteral("wF3_2")}, {left, right});
     };
     const auto employee = [&](const char *field, int nullDots, int blankDots) {
-        return Dotted(document.Field(QString::fromUtf8(field)), Dots(nullDots), Dots(blankDots));
+        return Dotted(document.Field(QString::fromUtf8(field)), DepartureDots(nullDots), DepartureDots(blankDots));
     };
     const QString four = QStringLiteral("    ");
 
@@ -57,8 +57,8 @@ void CacheNextPage_707(DocumentContext &document)
         const auto field = [&](const char *name, int nullDots, int blankDots,
                                bool leadingBlank = false) {
             const QString blank = leadingBlank ? QStringLiteral(" ") : QString();
-            return Dotted(company.Field(QString::fromUtf8(name)), blank + Dots(nullDots),
-                          blank + Dots(blankDots));
+            return Dotted(company.Field(QString::fromUtf8(name)), blank + DepartureDots(nullDots),
+                          blank + DepartureDots(blankDots));
         };
         line(QStringLiteral("H επιχείρηση") + four + field("Company", 70, 70));
         title(QString());
@@ -91,17 +91,17 @@ void CacheNextPage_707(DocumentContext &document)
                                              document.Field(QStringLiteral("ZipCode")),
                                              document.Field(QStringLiteral("Area"))});
     if (residence.trimmed().isEmpty())
-        residence = Dots(102);
+        residence = DepartureDots(102);
     line(QStringLiteral("δ/νση κατοικίας") + four + residence);
     line(QStringLiteral("απασχολήθηκε στην επιχείρησή μου με σχέση εργασίας ορισμένου ή αορίστου "
                         "χρόνου,"));
-    line(QStringLiteral("από") + four + Dots(38) + four + QStringLiteral("μέχρι*") + four +
-         Dots(44) + QLatin1Char(','));
+    line(QStringLiteral("από") + four + DepartureDots(38) + four + QStringLiteral("μέχρι*") + four +
+         DepartureDots(44) + QLatin1Char(','));
     line(QStringLiteral("με την ειδικότητα") + four + employee("Speciality", 65, 65) +
          QLatin1Char(','));
     line(QStringLiteral("οπότε απεχώρησε οικειοθελώς."));
     title(QString());
-    const QString placeAndDate = Dots(22) + QStringLiteral("20 ") + Dots(16);
+    const QString placeAndDate = DepartureDots(22) + QStringLiteral("20 ") + DepartureDots(16);
     signatures(placeAndDate, placeAndDate);
     title(QString());
     title(QString());

@@ -3,6 +3,8 @@
 #include "platform/report/print_setup_store.h"
 #include "common/sql_literals.h"
 #include "reports/window/report_catalogue.h"
+#include "reports/window/settlement_check.h"
+#include "shell/check_results.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
@@ -789,10 +791,11 @@ FilterSnapshot frmTeachersReports0::ReadFilters() const
     for (QComboBox *combo :
          {f_.cmbPayTermFrom, f_.cmbPayTermTo, f_.cmbPayMonths, f_.cmbViewExtra, f_.cmbSecondPage,
           f_.cmbReceiptText, f_.cmbHours, f_.cmbReport, f_.cmbBaseAmnt, f_.cmbAPD_Type,
-          f_.cmbAPD_Repeat_Type, f_.cmbAPD_Freq, f_.cmbAPD_Month, f_.cmbFMY_Month,
-          cmbReportType})
+          f_.cmbAPD_Repeat_Type, f_.cmbAPD_Freq, f_.cmbAPD_Month, f_.cmbFMY_Month, cmbReportType}) {
+        f.positions.insert(combo->objectName(), combo->currentIndex());
         if (combo->currentIndex() >= 0)
             f.values.insert(combo->objectName(), combo->currentData());
+    }
     for (const QSpinBox *box :
          {f_.mhYearFrom, f_.mhYearTo, f_.mhYear, f_.mhMonth, f_.mhFMY_Year, f_.mhAPD_Year})
         f.values.insert(box->objectName(), box->value());
@@ -821,9 +824,60 @@ FilterSnapshot frmTeachersReports0::ReadFilters() const
     return f;
 }
 
+// The year-end settlement check of the annual return and certificate: false when the run must
+// stop (no employees, or employees without their settlement pay, listed for the clerk).
+bool frmTeachersReports0::SettlementChecked(const SelectionScope &scope)
+{
+    const int year = wRptCode == 514 ? f_.mhFMY_Year->value() : f_.mhYear->value();
+    context_.SelectedReportYear = QString::number(year);
+    db::Database &db = context_.AppDatabase;
+    if (f_.lstTeachers->count() == 0) {
+        QFont font = cmdTeachers->font();
+        font.setBold(false);
+        cmdTeachers->setFont(font);
+        const ReportSelection list = BuildReportSelection(db, scope, ReadFilters(), false);
+        if (!list.sql.isEmpty())
+            for (const SettlementEntry &entry : SettlementListEntries(db, list.sql, year)) {
+                auto *item = new QListWidgetItem(entry.text, f_.lstTeachers);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+                item->setData(Qt::UserRole, qlonglong(entry.masterId));
+            }
+    }
+    std::vector<std::int64_t> ticked;
+    std::vector<std::int64_t> all;
+    for (int i = 0; i < f_.lstTeachers->count(); ++i) {
+        const QListWidgetItem *item = f_.lstTeachers->item(i);
+        all.push_back(item->data(Qt::UserRole).toLongLong());
+        if (item->checkState() == Qt::Checked)
+            ticked.push_back(all.back());
+    }
+    const std::vector<std::int64_t> &ids = ticked.empty() ? all : ticked;
+    if (ids.empty()) {
+        messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::Ok, windowTitle(),
+                        QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! "
+                                       "Παρακαλώ διορθώστε...")});
+        return false;
+    }
+    const std::vector<SettlementFinding> findings =
+        SettlementFindings(db, ids, CompaniesInScope(db, scope.companyId, wRptCode), year);
+    if (findings.empty())
+        return true;
+    shell::frmTeachersResults results(context_, messages_, kWindowName);
+    results.setFormName(kWindowName);
+    int count = 0;
+    for (const SettlementFinding &finding : findings)
+        results.AddCheckResult(finding.surname, finding.name, finding.fathersName, ++count,
+                               QString());
+    messages_.Exec(results);
+    return false;
+}
+
 QString frmTeachersReports0::FixBrowseSql(bool pScript)
 {
     const SelectionScope scope{context_.CurrentCompanyId, context_.TwoWeekTimetable};
+    if (pScript && (wRptCode == 514 || wRptCode == 712) && !SettlementChecked(scope))
+        return QString();
     const ReportSelection selection =
         BuildReportSelection(context_.AppDatabase, scope, ReadFilters(), pScript);
     if (!selection.refusal.isEmpty()) {
@@ -836,6 +890,11 @@ QString frmTeachersReports0::FixBrowseSql(bool pScript)
     wTeacherIdList = selection.teacherIdList;
     wSchoolNames = selection.schoolNames;
     wCategoryList = selection.categoryList;
+    if (pScript && wRptCode == 520) {
+        wLogisticFundSql = selection.logisticFundSql;
+        wLogisticAdjustSql = selection.logisticAdjustSql;
+        wLogisticByYear = selection.logisticByYear;
+    }
     if (selection.lastReportCondition)
         context_.LastReportCondition = *selection.lastReportCondition;
     return selection.sql;
@@ -879,6 +938,16 @@ FileExportCall frmTeachersReports0::FileExportSlots(int code, const QString &rep
         if (auto *protocol = findChild<QLineEdit *>(QStringLiteral("tbWTOHolidayProtocol")))
             slot[4] = protocol->text();
         slot[5] = DateSlot(findChild<shell::DateBox *>(QStringLiteral("mhWTOHolidayProtocolDate")));
+    } else if (code == 517 && reportText == QLatin1String("EA")) {
+        slot[1] = f_.mhYearFrom->value();
+        slot[2] = f_.cmbPayTermFrom->currentData();
+        const char *const boxes[] = {"chkAddIkaDaysFromOther", "chkAddBaseAmntFromOther",
+                                     "chkAddComments", "chkUseValuesFromPay",
+                                     "chkUseDaysReceivedFromDaysRight"};
+        for (int i = 0; i < 5; ++i) {
+            const auto *box = findChild<QCheckBox *>(QString::fromLatin1(boxes[i]));
+            slot[5 + i] = box && box->isChecked() ? 1 : 0;
+        }
     }
     return call;
 }
@@ -896,19 +965,27 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     }
     const int code = wRptCode;
     // The file exports of these reports are runs of their own.
-    // The annual-leave declaration asks its own question and builds its own statement first.
+    if (action == kFile && code == 404) {
+        ExportStaffTable();
+        return;
+    }
+    if (action == kFile && code == 510) {
+        ExportFundFiles();
+        return;
+    }
+    if (action == kFile && code == 517 && reportText == QLatin1String("EA")) {
+        ExportAnnualLeave(FileExportSlots(code, reportText, sql));
+        return;
+    }
     const bool registryFile = (code == 200 && !reportText.isEmpty()) ||
                               (code == 517 && reportText == QLatin1String("WTOHoliday"));
     if (action == kFile && registryFile) {
-        const FileExport &fileExport = providers_.FileExports();
-        if (!fileExport || !fileExport(context_, messages_, FileExportSlots(code, reportText, sql)))
-            messages_.Info(windowTitle(), notYet);
+        HandToFileExport(FileExportSlots(code, reportText, sql));
         return;
     }
-    if (action == kFile && (code == 404 || code == 510 || (code == 517 && !reportText.isEmpty()))) {
-        messages_.Info(windowTitle(), notYet);
+    // Any other leave file names nothing to write.
+    if (action == kFile && code == 517 && !reportText.isEmpty())
         return;
-    }
     const FilterSnapshot filters = ReadFilters();
     if (code == 510 && !setupsOnly && !filters.funds.inForce) {
         messages_.Info(windowTitle(),
@@ -920,6 +997,9 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     ReportSelection selection;
     selection.schoolNames = wSchoolNames;
     selection.categoryList = wCategoryList;
+    selection.logisticFundSql = wLogisticFundSql;
+    selection.logisticAdjustSql = wLogisticAdjustSql;
+    selection.logisticByYear = wLogisticByYear;
     const QString funds =
         code == 510 ? FundCodes(context_.AppDatabase, filters.funds) : QString();
     std::optional<PlannedRun> run = PlanReportCall(code, filters, selection, funds);

@@ -115,6 +115,13 @@ private:
     void FillSetupList();
     void SetupChosen();
     void ReportTypeChanged();
+    bool SettlementChecked(const SelectionScope &scope);
+    // The file command's own runs; each tells the clerk how it ended.
+    void ExportStaffTable();
+    void ExportAnnualLeave(FileExportCall call);
+    void ExportFundFiles();
+    // False when no export served the call (the clerk told so).
+    bool HandToFileExport(const FileExportCall &call);
     void RunOpenedReport(int action, const QString &pdfPrinterName, const QString &reportText);
     void ClickRun(const char *handler, int action, const QString &reportText);
     void Activated();
@@ -138,6 +145,9 @@ private:
     QString wTeacherIdList;
     QString wSchoolNames;
     QString wCategoryList;
+    QString wLogisticFundSql;
+    QString wLogisticAdjustSql;
+    bool wLogisticByYear = false;
 
     QGroupBox *sspReports = nullptr;
     QTreeWidget *TreeView1 = nullptr;

@@ -22,6 +22,12 @@ ReportProviders &ReportProviders::RegisterFileExport(FileExport fileExport)
     return *this;
 }
 
+ReportProviders &ReportProviders::RegisterFundFileWriter(FundFileWriter writer)
+{
+    fundFileWriter_ = std::move(writer);
+    return *this;
+}
+
 bool ReportProviders::Has(ProviderKind kind) const
 {
     return factories_.count(kind) > 0;
@@ -372,6 +378,11 @@ std::optional<PlannedRun> PlanReportCall(int code, const FilterSnapshot &filters
     }
     if (code == 720)
         ApplyDeclarationType(filters, run.call.filters);
+    if (code == 520) {
+        run.call.sql2 = selection.logisticFundSql;
+        run.call.sql3 = selection.logisticAdjustSql;
+        run.call.filters[9] = selection.logisticByYear;
+    }
     return run;
 }
 

@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace db {
+class Recordset;
+}
+
 namespace report {
 class ReportHost;
 }
@@ -59,6 +63,10 @@ enum class ProviderKind {
     PaperDeclaration,
     InsuranceCertificate,
     Email,
+    // The forms the file tools' print-choice dialogs print.
+    DeclarationFileForm,
+    BankLetter,
+    BankLetterAlpha,
 };
 
 // What a provider gets to work with.
@@ -81,6 +89,24 @@ struct FileExportCall {
 using FileExport = std::function<bool(shell::WorkingContext &, shell::MessageService &,
                                       const FileExportCall &)>;
 
+// One month's contribution file of an auxiliary fund: the month's pay rows, the company's row,
+// the folder and name of the file, the fund's code, the year and month as texts ("2023", "5")
+// and whether the employee's amounts are copied to the employer's.
+struct FundFileCall {
+    db::Recordset &rows;
+    db::Recordset &company;
+    QString folder;
+    QString fileName;
+    QString fundCode;
+    QString year;
+    QString month;
+    bool copyAmnts = false;
+};
+// Writes the file whole (nothing under its name when it fails) and creates its folder; false
+// after telling the clerk why it failed.
+using FundFileWriter =
+    std::function<bool(shell::WorkingContext &, shell::MessageService &, FundFileCall &)>;
+
 // The providers by kind; a kind without one offers nothing yet.
 class ReportProviders {
 public:
@@ -89,6 +115,9 @@ public:
     ReportProviders &RegisterFileExport(FileExport fileExport);
     const FileExport &FileExports() const { return fileExport_; }
 
+    ReportProviders &RegisterFundFileWriter(FundFileWriter writer);
+    const FundFileWriter &FundFileWriterOf() const { return fundFileWriter_; }
+
     ReportProviders &Register(ProviderKind kind, Factory factory);
     bool Has(ProviderKind kind) const;
     std::unique_ptr<ReportRunner> Create(ProviderKind kind, const ProviderServices &services) const;
@@ -96,6 +125,7 @@ public:
 private:
     std::map<ProviderKind, Factory> factories_;
     FileExport fileExport_;
+    FundFileWriter fundFileWriter_;
 };
 
 // The codes whose run has landed; every other code is not offered yet.

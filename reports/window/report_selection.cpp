@@ -2,6 +2,7 @@
 
 #include "common/sql_literals.h"
 #include "platform/db/database.h"
+#include "reports/window/pay_selection.h"
 
 #include <QDate>
 #include <algorithm>
@@ -139,7 +140,8 @@ QString NumberOf(const FilterSnapshot &filters, const QString &name)
 }
 
 // The conditions a report adds of its own.
-QString ReportConditions(const FilterSnapshot &f, const SelectionScope &scope)
+QString ReportConditions(const FilterSnapshot &f, const SelectionScope &scope,
+                         const QString &extraPayTermPiece)
 {
     switch (f.code) {
     case 200: {
@@ -199,7 +201,7 @@ QString ReportConditions(const FilterSnapshot &f, const SelectionScope &scope)
             .arg(DateLiteral(f, QStringLiteral("mhExpireDateFrom")),
                  DateLiteral(f, QStringLiteral("mhExpireDateTo")));
     default:
-        return QString();
+        return PayReportConditions(f, extraPayTermPiece);
     }
 }
 
@@ -348,7 +350,7 @@ ReportSelection BuildReportSelection(db::Database &db, const SelectionScope &sco
     result.sqlOrder = order;
 
     if (reportBuild) {
-        condition += ReportConditions(f, scope);
+        condition += ReportConditions(f, scope, result.extraPayTermPiece);
         QStringList ids;
         for (const QVariant &id : f.teachers.data)
             ids << QString::number(id.toLongLong());
@@ -384,10 +386,27 @@ ReportSelection BuildReportSelection(db::Database &db, const SelectionScope &sco
         result.lastReportCondition = condition;
     }
 
+    if (reportBuild && BuildPayStatement(f, condition, result.sqlOrder, result))
+        return result;
     const Statement statement = reportBuild ? ReportStatement(f.code) : ListStatement(f.code);
     result.sql = statement.select + statement.join + statement.separator + condition +
                  result.sqlOrder + statement.tail;
     return result;
+}
+
+std::vector<std::int64_t> CompaniesInScope(db::Database &db, std::int32_t companyId, int code)
+{
+    std::vector<std::int64_t> companies;
+    db::Recordset company =
+        db.Query(QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"), {companyId});
+    const QString number = company.Eof() ? QString() : company.Field(0).toString();
+    if (!ByInsuranceNumber(code) || !NamesAnEmployer(number))
+        return {companyId};
+    for (db::Recordset rs =
+             db.Query(QStringLiteral("SELECT Id FROM Companies WHERE IKANo = ?"), {number});
+         !rs.Eof(); rs.MoveNext())
+        companies.push_back(rs.Field(0).toInt());
+    return companies;
 }
 
 } // namespace reports

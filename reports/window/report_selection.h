@@ -35,6 +35,8 @@ struct FilterSnapshot {
     int xmlOption = -1;
     int reportTypeIndex = -1;
     int payMonthsCount = 0;
+    // The position of each combo's entry by control name (-1: none chosen).
+    QHash<QString, int> positions;
     ListChoice relations;
     ListChoice schools;
     ListChoice categories;
@@ -64,6 +66,11 @@ struct ReportSelection {
     QString extraPayTermPiece;
     // The finished condition; nothing when the condition was blank.
     std::optional<QString> lastReportCondition;
+    // The further statements of the accounting entry (520): its sums per fund and its
+    // adjustment sum, and whether it sums by year (worked out on every build).
+    QString logisticFundSql;
+    QString logisticAdjustSql;
+    bool logisticByYear = false;
     // Why no statement was built; empty when one was.
     QString refusal;
 };
@@ -73,5 +80,9 @@ struct ReportSelection {
 // company that cannot be read gives no statement.
 ReportSelection BuildReportSelection(db::Database &db, const SelectionScope &scope,
                                      const FilterSnapshot &filters, bool reportBuild);
+
+// The companies a report of `code` reads: those sharing the current company's insurance number
+// for the tax and insurance reports, else the current company.
+std::vector<std::int64_t> CompaniesInScope(db::Database &db, std::int32_t companyId, int code);
 
 } // namespace reports

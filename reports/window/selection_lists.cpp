@@ -1,6 +1,7 @@
 // The tick lists of the report window: their panels over the filter panel, the choice markers
 // and the employee list built from the report's list statement.
 #include "reports/window/frm_teachers_reports0.h"
+#include "reports/window/settlement_check.h"
 
 #include "common/texts.h"
 #include "platform/db/database.h"
@@ -191,10 +192,11 @@ void frmTeachersReports0::FillTeacherList()
         if (listed.count(id))
             continue;
         if (payProbe) {
-            QString probe = QStringLiteral("SELECT PayTermId FROM TeachersPay WHERE "
-                                           "PayTeacherRelationID = ? AND PayYear = ? AND "
-                                           "PayTotalBaseAmnt <> 0");
-            db::Params params{rs.Field(QStringLiteral("Id")), context_.SelectedReportYear.toInt()};
+            QString probe = QStringLiteral("SELECT PayTermId FROM TeachersPay WHERE ") +
+                            ListRowContractCondition() +
+                            QStringLiteral(" AND PayYear = ? AND PayTotalBaseAmnt <> 0");
+            db::Params params = ListRowContractValues(rs);
+            params.push_back(context_.SelectedReportYear.toInt());
             if (code == 524) {
                 probe += QStringLiteral(" AND PayMonth = ?");
                 params.push_back(f_.cmbFMY_Month->currentIndex() + 1);

@@ -1,6 +1,7 @@
 #include "pay_window_fixture.h"
 
 #include "common/money.h"
+#include "pay/inputs/engine_context_fill.h"
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_corrections.h"
 #include "platform/locale/regional.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QStandardItemModel>
@@ -322,6 +324,228 @@ TEST(PayFromHours, InsuredDaysByCompanyType)
     for (const auto &c : cases)
         EXPECT_EQ(paywindow::InsuredDaysFromHours(c.type, c.days, c.hours), c.insured)
             << c.type << " " << c.days << " " << c.hours;
+}
+
+} // namespace
+
+namespace {
+
+using paywindow::frmTeachersPay;
+
+double InputValue(frmTeachersPay &window, const char *name)
+{
+    return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
+}
+
+void SettleEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(PayWindowTest, InsuredDaysAnsweredYesRecomputeTheBaseLineByTheDaysFactor)
+{
+    // A ticked waiting-days box is unticked first, which leaves the lines below unasked.
+    const struct {
+        bool waitingTicked;
+        std::size_t questions;
+    } cases[] = {{false, 2}, {true, 1}};
+    for (const auto &c : cases) {
+        frmTeachersPay &payWindow = OpenWindow();
+        ShowPay(payWindow);
+        pay::PayState &state = payWindow.State();
+        ASSERT_EQ(state.PayInGridLines[0].Amount, 1500);
+        auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+        auto *waiting = Find<QCheckBox>(QStringLiteral("chkRemoveIKADays"));
+        waiting->setChecked(c.waitingTicked);
+        days->SetValue(25);
+        payWindow.mhIKADays_GotFocus();
+        days->SetValue(20);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes); // the base salary
+        answers.Answer(shell::Answer::Yes); // the lines below it
+        payWindow.mhIKADays_LostFocus();
+        ASSERT_EQ(answers.messages().size(), c.questions) << answers.Transcript().toStdString();
+        if (c.questions == 2) {
+            EXPECT_TRUE(answers.messages()[1].text.startsWith(
+                QStringLiteral("Προσοχή! Αλλάξατε το ποσό κάποιας Αμοιβής.")));
+        }
+        EXPECT_EQ(state.PayInGridLines[0].Amount, 1200); // 1.500,00 × 20 / 25
+        EXPECT_EQ(state.PayInGridLines[1].Amount, 120);
+        EXPECT_EQ(state.PayTotalBaseAmnt, 1320);
+        EXPECT_EQ(InputValue(payWindow, "mhTotalBaseAmnt"), 1320);
+        EXPECT_EQ(InputValue(payWindow, "mhRemovedIkaDays"), 20);
+        EXPECT_FALSE(waiting->isChecked());
+        EXPECT_EQ(state.PayIkaDays, 20);
+        EXPECT_EQ(InputValue(payWindow, "mhTotalAmnt"), state.PayTotalAmnt);
+    }
+}
+
+TEST_F(PayWindowTest, AnHourlyMonthlyPayChangesOnlyItsDaysAndTakesHoursTimesTheHourlyWage)
+{
+    fixture.SetContract(QStringLiteral("PayWay"), 1);
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+    pay::PayState &state = payWindow.State();
+    ASSERT_EQ(state.PayWayOfRelation, 1);
+    const double base = state.PayInGridLines[0].Amount;
+    const double gross = state.PayTotalBaseAmnt;
+
+    auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+    days->SetValue(25);
+    payWindow.mhIKADays_GotFocus();
+    days->SetValue(20);
+    answers.Clear();
+    payWindow.mhIKADays_LostFocus();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(state.PayIkaDays, 20);
+    EXPECT_EQ(state.PayInGridLines[0].Amount, base);
+    EXPECT_EQ(state.PayTotalBaseAmnt, gross);
+
+    // Hours 20 to 25: No keeps the lines, Yes takes 25 × the average hourly wage (12,50). The
+    // days' focus left the clerk's mark: the lines below are asked about too.
+    const struct {
+        shell::Answer answer;
+        double base;
+        std::size_t questions;
+    } cases[] = {{shell::Answer::No, base, 1}, {shell::Answer::Yes, 312.5, 2}};
+    auto *hours = Find<shell::NumberInput>(QStringLiteral("mhWeeklyHours"));
+    for (const auto &c : cases) {
+        hours->SetValue(20);
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(hours, &in);
+        hours->SetValue(25);
+        answers.Clear();
+        answers.Answer(c.answer);
+        answers.Answer(shell::Answer::Yes);
+        payWindow.mhWeeklyHours_LostFocus();
+        ASSERT_EQ(answers.messages().size(), c.questions) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].text,
+                  QStringLiteral("Προσοχή! Αλλάξατε τις Ώρες Απασχόλησης. \r\nΘέλετε να "
+                                 "ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τις νέες Ώρες "
+                                 "Απασχόλησης;"));
+        EXPECT_EQ(state.PayInGridLines[0].Amount, c.base);
+        EXPECT_EQ(state.PayWeeklyHours, 25);
+    }
+}
+
+TEST_F(PayWindowTest, AMiddleEarningsLineRecomputesTheLinesBelowOnlyOnYes)
+{
+    const struct {
+        shell::Answer answer;
+        double below, gross;
+    } cases[] = {{shell::Answer::Yes, 200, 2200}, {shell::Answer::No, 150, 2150}};
+    for (const auto &c : cases) {
+        frmTeachersPay &payWindow = OpenWindow();
+        ShowPay(payWindow);
+        pay::PayState &state = payWindow.State();
+        ASSERT_EQ(state.PayInLastRow, 1);
+        auto *earnings = qobject_cast<QStandardItemModel *>(
+            Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+        answers.Clear();
+        answers.Answer(c.answer);
+        earnings->item(0, 2)->setText(QStringLiteral("2000,00"));
+        SettleEvents();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].text,
+                  QStringLiteral("Προσοχή! Αλλάξατε το ποσό κάποιας Αμοιβής.\r\nΘέλετε να "
+                                 "ξαναϋπολογιστούν όλες οι Αμοιβές που βρίσκονται κάτω από "
+                                 "αυτήν;"));
+        EXPECT_EQ(state.PayInGridLines[0].Amount, 2000);
+        EXPECT_EQ(state.PayInGridLines[1].Amount, c.below);
+        EXPECT_EQ(state.PayTotalBaseAmnt, c.gross);
+        EXPECT_EQ(InputValue(payWindow, "mhTotalBaseAmnt"), c.gross);
+        EXPECT_EQ(earnings->item(1, 2)->text(),
+                  regional::FormatNumber(c.below, QStringLiteral("#,###,##0.00")));
+    }
+}
+
+TEST(PayCorrections, DeductionsAboveTheGrossAreRefusedButForTerm32)
+{
+    pay::PayState state;
+    state.PayTotalBaseAmnt = 100;
+    state.PayDeductionLastRow = 1;
+    state.DeductionLineTable[0].EmployeeAmnt = 30;
+    state.DeductionLineTable[1].EmployeeAmnt = 20;
+    const struct {
+        double employee, extra;
+        int term;
+        bool within;
+    } cases[] = {{80, 0, 5, true}, {80, 0.01, 5, false}, {70, 20, 5, false}, {900, 0, 32, true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(paywindow::DeductionsWithinGross(state, 0, c.employee, c.extra, c.term), c.within)
+            << c.employee << " " << c.term;
+}
+
+TEST_F(PayWindowTest, InTheTotalOfAContractWithDepartmentsOnlyTheStrikeLineTakesEdits)
+{
+    deductiontest::AddDeductionRule(fixture, {.code = QStringLiteral("F18"), .orderNo = 5}, {s01});
+    AddDepartments(2);
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_EQ(payWindow.Mode(), 4) << answers.Transcript().toStdString();
+    auto *earnings = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+    auto *deductions = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
+    ASSERT_GT(earnings->rowCount(), 0);
+    for (int row = 0; row < earnings->rowCount(); ++row)
+        for (int column : {2, 5})
+            EXPECT_FALSE(earnings->item(row, column)->isEditable()) << row;
+    int strikeRows = 0;
+    for (int row = 0; row < deductions->rowCount(); ++row) {
+        const bool strike = deductions->item(row, 0)->text() == QStringLiteral("ΑΠΕΡΓΙΑ");
+        strikeRows += strike ? 1 : 0;
+        for (int column : {1, 3, 4})
+            EXPECT_EQ(deductions->item(row, column)->isEditable(), strike)
+                << deductions->item(row, 0)->text().toStdString();
+    }
+    EXPECT_EQ(strikeRows, 1);
+}
+
+TEST_F(PayWindowTest, EnterInTheDeductionGridRecomputesTheTotals)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    pay::PayState &state = payWindow.State();
+    const double out = state.PayOutAmnt;
+    // A change the grid did not see: Enter recomputes from the lines as they stand.
+    state.DeductionLineTable[0].EmployeeAmnt =
+        ComputeDouble(state.DeductionLineTable[0].EmployeeAmnt, QStringLiteral("+"), 10);
+    auto *grid = Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &enter);
+    SettleEvents();
+    EXPECT_EQ(state.PayOutAmnt, ComputeDouble(out, QStringLiteral("+"), 10));
+    EXPECT_EQ(InputValue(payWindow, "mhOutAmnt"), state.PayOutAmnt);
+}
+
+TEST_F(PayWindowTest, BonusLinesWithoutAFormulaTakeTheTermPercentageWhenRecomputed)
+{
+    fixture.AddRuleWithItem(paytest::RuleFor("S04", 3), {100});
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    pay::PayState &state = payWindow.State();
+    ASSERT_EQ(state.PayInLastRow, 2);
+    const struct {
+        int term;
+        bool extra;
+        double percent;
+        double formulaLine, plainLine;
+    } cases[] = {{13, true, 1.04, 150, 104},
+                 {41, true, 1.04, 150, 104},
+                 {13, false, 1.04, 150, 100},
+                 {13, true, 0, 150, 100},
+                 {5, true, 1.04, 150, 100}};
+    for (const auto &c : cases) {
+        state.PayHaveExtraPRC = c.extra;
+        state.PayCalcTermPrc = c.percent;
+        pay::PayEngine engine(db(), pay::WorkingEngineContext(context), state);
+        paywindow::RecomputeLinesBelow(engine, {false, 5, 2024, c.term}, 0, true);
+        EXPECT_EQ(state.PayInGridLines[1].Amount, c.formulaLine) << c.term;
+        EXPECT_EQ(state.PayInGridLines[2].Amount, c.plainLine) << c.term << " " << c.extra;
+    }
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(AccountingEntryTest, TotalsAgree)
                 : QStringList();
         EXPECT_EQ(host.messages, told);
 
-        const QString text = PdfText(path);
+        const QString text = PdfLayoutText(path);
         const QStringList pages = SimplifiedPdfPages(path);
         ASSERT_GE(int(pages.size()), c.minPages) << text.toStdString();
         const QString all = pages.join(QLatin1Char(' '));

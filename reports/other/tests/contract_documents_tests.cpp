@@ -665,6 +665,126 @@ TEST_F(ContractDocumentsTest, EmployerCertificateOfTheWholeSelection)
     EXPECT_EQ(lines[22], QStringLiteral("D3|Ο ΕΡΓΟΔΟΤΗΣ"));
 }
 
+// --- 703 -------------------------------------------------------------------------------------
+
+namespace {
+
+reports::ReportFilters WageChoice(int kind, int layout)
+{
+    reports::ReportFilters filters = reports::EmptyFilters();
+    filters[0] = kind;
+    filters[1] = layout;
+    return filters;
+}
+
+QString DottedTo255(const QString &text)
+{
+    return text + QString(255 - text.size(), QLatin1Char('.'));
+}
+
+QString LineWith(const Page &page, const QString &prefix)
+{
+    for (const QString &line : Joined(page))
+        if (line.startsWith(prefix))
+            return line;
+    return QStringLiteral("<none>");
+}
+
+} // namespace
+
+// The wage of the common type by the chosen kind: the basic salary for the monthly choice, the
+// contract's average for an hourly or daily one paid that way, else the dotted blank.
+TEST_F(ContractDocumentsTest, CertificateDeclarationWage)
+{
+    const QString blank = QStringLiteral(":. . . . . . . . . . . . . . . . . . Ευρώ");
+    const std::int64_t type = Insert(QStringLiteral("Relations"), {{"Relation", QStringLiteral("Τύπος")}});
+    const std::int64_t rule = Insert(
+        QStringLiteral("RelationsPayIn"),
+        {{"Relations_ID", static_cast<long long>(type)},
+         {"SystemPayIn_ID", db().Scalar(QStringLiteral("SELECT ID FROM SystemPayIn WHERE Code = 'S01'"))},
+         {"OrderNo", 1}, {"Expired", 0}, {"ValueAmnt", 0}, {"Parser", QStringLiteral(" ")}});
+    struct Case {
+        const char *name;
+        int kind;
+        Fields contract;
+        bool withSalary;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"MonthlyWithSalary", 3, {{"PayWay", 0}}, true, QStringLiteral(": 1.250,00 Ευρώ")},
+        {"MonthlyWithoutSalary", 3, {{"PayWay", 0}}, false, blank},
+        {"HourlyAverage", 1, {{"PayWay", 1}, {"AverageAmnt", 8.5}}, false,
+         QStringLiteral(": 8,50 Ευρώ")},
+        {"HourlyChoiceDailyContract", 1, {{"PayWay", 2}, {"AverageAmnt", 8.5}}, false, blank},
+        {"HourlyAverageZero", 1, {{"PayWay", 1}, {"AverageAmnt", 0}}, false, blank},
+        {"HourlyAverageNull", 1, {{"PayWay", 1}, {"AverageAmnt", kNull}}, false,
+         QStringLiteral(":  Ευρώ")},
+        {"NoWayOfPayment", 3, {{"PayWay", kNull}}, true, blank},
+    };
+    const std::int64_t company = Company();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields fields = c.contract;
+        fields.push_back({"RelationId", static_cast<long long>(type)});
+        const std::int64_t relation = Contract(Employee(), company, fields);
+        if (c.withSalary)
+            Insert(QStringLiteral("TeachersRelationsPayIn"),
+                   {{"TeachersRelations_ID", static_cast<long long>(relation)},
+                    {"RelationsPayIn_ID", static_cast<long long>(rule)}, {"NewAmnt", 1250}});
+        const Page page = RunOne(703, relation, WageChoice(c.kind, 0));
+        const QString line = LineWith(page, QStringLiteral("D1|Με Μέσο"));
+        EXPECT_EQ(line.section(QLatin1Char('|'), 2), c.expected) << line.toStdString();
+    }
+}
+
+TEST_F(ContractDocumentsTest, CertificateDeclarationCommonType)
+{
+    const std::int64_t woman = Employee({{"Sex", QStringLiteral("Γυναίκα")}});
+    const Page page = RunOne(703, Contract(woman, Company()), WageChoice(3, 0));
+    const QStringList lines = Joined(page);
+    EXPECT_EQ(lines.size(), 43) << Text(lines);
+    EXPECT_EQ(lines.front(), QStringLiteral(
+        "D0|ΒΕΒΑΙΩΣΗ - ΔΗΛΩΣΗ ΕΡΓΟΔΟΤΗ Για συμβάσεις Ορισμένου Χρόνου ή Έργου"));
+    EXPECT_EQ(LineWith(page, QStringLiteral("D1|Όνομα Πατρός ή Συζύγου")),
+              QStringLiteral("D1|Όνομα Πατρός ή Συζύγου|: Πέτρος"));
+    EXPECT_EQ(LineWith(page, QStringLiteral("D1|Έως")), QStringLiteral("D1|Έως|:"));
+    EXPECT_EQ(LineWith(page, QStringLiteral("D1|Τελευταία Ημέρα Εργασίας η")),
+              QStringLiteral("D1|Τελευταία Ημέρα Εργασίας η|:"));
+    EXPECT_EQ(LineWith(page, QStringLiteral("D3||......")),
+              QStringLiteral("D3||") + QString(30, QLatin1Char('.')) + QStringLiteral(" 03/06/2024"));
+}
+
+// The other type: each dotted line is 255 characters, placeholders of dots for what is missing,
+// and a text too long for the line is cut to it.
+TEST_F(ContractDocumentsTest, CertificateDeclarationOtherType)
+{
+    const std::int64_t company = Company({{"Company", QStringLiteral("Εταιρία ΑΕ")}});
+    const Page page =
+        RunOne(703, Contract(Employee({{"IKANumber", kNull}}), company), WageChoice(3, 1));
+    const QStringList lines = Joined(page);
+    ASSERT_EQ(lines.size(), 20) << Text(lines);
+    const QString first = lines[3].section(QLatin1Char('|'), 1);
+    EXPECT_EQ(first.size(), 255);
+    EXPECT_EQ(QStringLiteral("Ο πιο κάτω Εργοδότης    Εταιρία ΑΕ").size(), 34);
+    EXPECT_TRUE(first.endsWith(QString(255 - 34, QLatin1Char('.'))));
+    EXPECT_EQ(lines[11].section(QLatin1Char('|'), 1), QString(255, QLatin1Char('.')));
+    const QString paragraph = lines[9];
+    EXPECT_TRUE(paragraph.contains(QStringLiteral("   με Α.Μ. Ι.Κ.Α.   ") +
+                                   QString(41, QLatin1Char('.')) + QStringLiteral("   ")));
+    EXPECT_TRUE(paragraph.contains(QStringLiteral("   μέχρι   ") + QString(25, QLatin1Char('.')) +
+                                   QStringLiteral("   οπότε")));
+    // The missing last day is a run of dots, continued to the whole line.
+    EXPECT_EQ(lines[13].section(QLatin1Char('|'), 1),
+              DottedTo255(QStringLiteral("- Τελευταία μέρα εργασίας η   ") +
+                          QString(30, QLatin1Char('.'))));
+
+    const std::int64_t longName = Company({{"Company", QString(300, QChar(u'Α'))}});
+    const Page cut = RunOne(703, Contract(Employee(), longName), WageChoice(3, 1));
+    const QString line = Joined(cut).value(3).section(QLatin1Char('|'), 1);
+    EXPECT_EQ(line.size(), 255);
+    EXPECT_FALSE(line.contains(QLatin1Char('.')));
+}
+
 // --- 707 -------------------------------------------------------------------------------------
 
 TEST_F(ContractDocumentsTest, NoticeOfVoluntaryDeparture)

@@ -71,7 +71,7 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     return pages.empty() ? Page() : pages.front();
 }
 
-QString PdfText(const QString &path)
+QString PdfLayoutText(const QString &path)
 {
     QProcess process;
     process.start(QStringLiteral("pdftotext"),
@@ -83,7 +83,7 @@ QString PdfText(const QString &path)
 
 QStringList SimplifiedPdfPages(const QString &path)
 {
-    QStringList pages = PdfText(path).split(QChar(u'\f'));
+    QStringList pages = PdfLayoutText(path).split(QChar(u'\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     for (QString &page : pages)

@@ -122,7 +122,7 @@ private:
 };
 
 // The text of a PDF as pdftotext reads it with its layout kept: pages end with a form feed.
-QString PdfText(const QString &path);
+QString PdfLayoutText(const QString &path);
 // The pages of a PDF as pdftotext reads them (layout kept), each with its blanks and line
 // breaks made single blanks; empty when the file does not read.
 QStringList SimplifiedPdfPages(const QString &path);

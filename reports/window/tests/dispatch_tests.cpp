@@ -383,7 +383,11 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
                          "Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ διορθώστε.")}},
         // The print set-ups skip the fund check; 510 itself is not offered yet.
         {"510 print parameters", 510, "cmdPrintParameters", 1, {notYet}},
-        {"the staff-table file", 404, "cmdFile", 1, {notYet}},
+        {"the fund files without their writer",
+         510,
+         "cmdFile",
+         1,
+         {QStringLiteral("Η δημιουργία του αρχείου αυτού δεν είναι ακόμη διαθέσιμη.")}},
         {"a company that cannot be read",
          100,
          "cmdShow",
@@ -410,13 +414,12 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
 // export its filter slots instead of running a provider.
 TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
 {
-    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
     struct Case {
         int code;
         const char *option;
         const char *text;
         std::vector<std::pair<int, QVariant>> values;
-        bool notOffered;
+        bool asks;
     };
     const QDate from(2024, 9, 1);
     const QDate to(2024, 9, 7);
@@ -426,7 +429,7 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
         {200, "obXML_3", "WTOW", {{1, from}, {2, to}}, false},
         {200, "obXML_2", "WSC", {{1, from}}, false},
         {517, "ob517XML_2", "WTOHoliday", {{2, 2024}, {3, 1}, {4, QStringLiteral("4711")}}, false},
-        {517, "ob517XML_1", "EA", {}, true},
+        {517, "ob517XML_1", "EA", {{1, 2024}, {8, 0}}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -443,13 +446,11 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
             ->setText(QStringLiteral("4711"));
         exports.clear();
         answers.Clear();
+        // The annual-leave declaration asks first.
+        if (c.asks)
+            answers.Answer(shell::Answer::Yes);
         Click(window, QStringLiteral("cmdFile"));
-        if (c.notOffered) {
-            EXPECT_TRUE(exports.empty());
-            ASSERT_EQ(answers.messages().size(), 1u);
-            EXPECT_EQ(answers.messages()[0].text, notYet);
-            continue;
-        }
+        EXPECT_EQ(answers.messages().size(), c.asks ? 1u : 0u);
         ASSERT_EQ(exports.size(), 1u) << answers.Transcript().toStdString();
         const reports::FileExportCall &call = exports[0];
         EXPECT_EQ(call.code, c.code);
@@ -458,7 +459,6 @@ TEST_F(ReportRunTest, RegistryFilesGoToTheFileExportWithTheirSlots)
         for (const auto &[slot, value] : c.values)
             EXPECT_EQ(call.filters[slot], value) << slot;
         EXPECT_EQ(call.filters[0], QVariant(QString()));
-        EXPECT_TRUE(answers.messages().empty());
     }
     EXPECT_EQ(recorder.made, 0);
 }

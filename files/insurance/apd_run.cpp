@@ -1,0 +1,173 @@
+#include "files/insurance/apd_run.h"
+
+#include "common/lookups.h"
+#include "files/insurance/apd_records.h"
+#include "platform/support/text_converter.h"
+
+#include <QStringList>
+
+namespace insurance {
+
+namespace {
+
+constexpr std::size_t kIdsPerStatement = 500;
+
+ApdCase CaseOf(const db::Recordset &row, const QString &key)
+{
+    const auto text = [&](const char *name) {
+        const db::Value value = row.Field(QLatin1String(name));
+        return value.isNull() ? QString() : value.toString().trimmed();
+    };
+    return {text("SurName"), text("Name"), text("FathersName"), key};
+}
+
+ApdRunResult Stopped()
+{
+    ApdRunResult result;
+    result.kind = ApdRunResult::Kind::Stopped;
+    return result;
+}
+
+ApdRunResult Refused(const QString &text, bool critical = false)
+{
+    ApdRunResult result;
+    result.kind = ApdRunResult::Kind::Refused;
+    result.message = text;
+    result.critical = critical;
+    return result;
+}
+
+// Every line through the capitals without accents, at its length.
+void Write(files::AnsiLineFile &file, const QString &line, int length)
+{
+    file.WriteLine(TextConverter::UpperNoAccents(line), length);
+}
+
+} // namespace
+
+QString ApdFileName(const QString &fundName)
+{
+    return fundName.isEmpty() ? QStringLiteral("CSL01")
+                              : QStringLiteral("CSL01[") + fundName + QStringLiteral("]");
+}
+
+bool OsykListAvailable(db::Database &database)
+{
+    return database.TableExists(QStringLiteral("Osyk_all")) &&
+           database.Scalar(QStringLiteral("SELECT COUNT(*) FROM Osyk_all")).toInt() > 0;
+}
+
+ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
+{
+    db::Recordset rows = database.Query(input.selectionSql);
+    const int total = rows.RecordCount();
+    const auto keepGoing = [&](int done) {
+        return !input.progress || input.progress(done, total);
+    };
+    try {
+        const ApdTotals totals = GatherApdTotals(database, rows, input.params);
+        if (!keepGoing(0))
+            return Stopped();
+        ApdStop stop;
+        const std::optional<QString> record1 = BuildRecord1(
+            database, input.companyId, input.params, totals, input.clock().date(), stop);
+        if (!record1)
+            return Refused(stop.text, stop.critical);
+
+        files::AnsiLineFile file;
+        if (!file.Open(input.folder, ApdFileName(input.fundName)))
+            return Refused(file.error(), true);
+        Write(file, *record1, kRecord1Length);
+
+        ApdRunResult result;
+        bool first = true;
+        std::int64_t previousMaster = 0;
+        int done = 0;
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            if (!keepGoing(++done)) {
+                file.Abandon();
+                return Stopped();
+            }
+            if (!ApdPayRowRule(database, rows, input.params))
+                continue;
+            const std::int64_t master = rows.Field(QStringLiteral("PayMasterId")).toInt();
+            const bool newEmployee = first || master != previousMaster;
+            previousMaster = master;
+            first = false;
+            if (newEmployee) {
+                bool nameCase = false;
+                const std::optional<QString> record2 = BuildRecord2(rows, nameCase, stop);
+                if (nameCase) {
+                    result.cases.push_back(CaseOf(rows, QStringLiteral("frmTeachersTools")));
+                } else {
+                    if (!record2)
+                        return Refused(stop.text);
+                    if (input.checkAmka && record2->mid(10, 11) == QString(11, QLatin1Char('0')))
+                        result.cases.push_back(CaseOf(rows, QStringLiteral("AMKA")));
+                    Write(file, *record2, kRecord2Length);
+                }
+            }
+            const std::optional<ApdLine3> own = FillRow3(database, rows, input.params, 0, stop);
+            if (!own)
+                return Refused(stop.text);
+            Write(file, own->line, kRecord3Length);
+            if (input.checkOsyk && own->period.specialInsurance == QLatin1String("00") &&
+                !OsykCombinationExists(database, own->activity, own->speciality,
+                                       own->coverChosen))
+                result.cases.push_back(CaseOf(rows, QStringLiteral("OSYK_Codes")));
+            result.payIds.push_back(rows.Field(QStringLiteral("PayId")).toInt());
+            for (const int extra : ExtraLineNumbers(database, rows)) {
+                const std::optional<ApdLine3> line =
+                    FillRow3(database, rows, input.params, extra, stop);
+                if (!line)
+                    return Refused(stop.text);
+                Write(file, line->line, kRecord3Length);
+            }
+        }
+        if (!result.cases.empty()) {
+            result.kind = ApdRunResult::Kind::CasesFound;
+            result.payIds.clear();
+            return result;
+        }
+        Write(file, QStringLiteral("EOF"), 3);
+        result.lines = file.lines();
+        if (!file.Commit())
+            return Refused(file.error(), true);
+        result.kind = ApdRunResult::Kind::Written;
+        result.path = file.finalPath();
+        return result;
+    } catch (const files::FieldRefused &refused) {
+        return Refused(refused.text());
+    } catch (const files::LineRefused &refused) {
+        return Refused(QStringLiteral("Δεν δημιουργήθηκε αρχείο.\r\n\r\n") + refused.text());
+    }
+}
+
+bool ProtectDeclaredPays(db::Database &database, const std::vector<std::int64_t> &payIds,
+                         QString *error)
+{
+    try {
+        db::Transaction transaction(database);
+        for (std::size_t start = 0; start < payIds.size(); start += kIdsPerStatement) {
+            const std::size_t end = std::min(payIds.size(), start + kIdsPerStatement);
+            db::Params ids;
+            QStringList marks;
+            for (std::size_t i = start; i < end; ++i) {
+                ids.push_back(static_cast<long long>(payIds[i]));
+                marks << QStringLiteral("?");
+            }
+            database.Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToAPD = -1 WHERE "
+                                            "PayId IN (") +
+                                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                             ids);
+        }
+        transaction.Commit();
+        return true;
+    } catch (const db::Error &failure) {
+        if (error)
+            *error = QString::fromUtf8(failure.what());
+        return false;
+    }
+}
+
+} // namespace insurance
