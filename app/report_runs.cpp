@@ -2,6 +2,7 @@
 
 #include "files/registry/registry_commands.h"
 #include "reports/general/window_runner.h"
+#include "reports/other/special_runs.h"
 #include "reports/window/report_dispatch.h"
 #include "reports/window/windows.h"
 
@@ -9,10 +10,54 @@
 
 namespace app {
 
+namespace {
+
+using SpecialRunFunction = void (*)(shell::WorkingContext &, report::ReportHost &,
+                                    const reports::SpecialRun &);
+
+// A special report of the report window: one run per call, ended within it.
+class SpecialRunner : public reports::ReportRunner {
+public:
+    SpecialRunner(const reports::ProviderServices &services, SpecialRunFunction run)
+        : services_(services), run_(run)
+    {
+    }
+    void Main(const reports::ReportCall &call) override
+    {
+        run_(services_.context, services_.host,
+             {call.scriptCode, call.scriptTitle, call.sql, call.sql2, call.sql3, call.action,
+              call.filters});
+    }
+
+private:
+    reports::ProviderServices services_;
+    SpecialRunFunction run_;
+};
+
+reports::ReportProviders::Factory SpecialFactory(SpecialRunFunction run)
+{
+    return [run](const reports::ProviderServices &services) {
+        return std::make_unique<SpecialRunner>(services, run);
+    };
+}
+
+} // namespace
+
 void RegisterReportRuns(shell::WindowRegistry &registry)
 {
     reports::ReportProviders providers;
     providers.Register(reports::ProviderKind::General, reports::MakeGeneralRunner);
+    providers.Register(reports::ProviderKind::Logistic,
+                       SpecialFactory(reports::RunAccountingEntry));
+    providers.Register(reports::ProviderKind::MonthHours, SpecialFactory(reports::RunMonthHours));
+    providers.Register(reports::ProviderKind::Subsidised,
+                       SpecialFactory(reports::RunSubsidyStatement));
+    providers.Register(reports::ProviderKind::InsuranceCertificate,
+                       SpecialFactory(reports::RunInsuranceCertificate));
+    providers.Register(reports::ProviderKind::BankLetter,
+                       SpecialFactory(reports::RunBankCoverLetter));
+    providers.Register(reports::ProviderKind::BankLetterAlpha,
+                       SpecialFactory(reports::RunBankCoverLetter));
     providers.RegisterFileExport([](shell::WorkingContext &context,
                                     shell::MessageService &messages,
                                     const reports::FileExportCall &call) {

@@ -8,6 +8,7 @@
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/other/document_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -68,8 +69,11 @@ bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay, bo
                .toInt() > 0;
 }
 
-QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fixedAmount)
+QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fixedAmount,
+                          bool certificate)
 {
+    if (certificate && (term == 35 || term == 42))
+        return QStringLiteral("14");
     if ((term >= 1 && term <= 12) || TermIn(term, {34, 35, 42}))
         return fixedAmount ? QStringLiteral("13") : QStringLiteral("01");
     switch (term) {
@@ -298,7 +302,8 @@ bool SpecialityOfNoDays(const QString &speciality)
 }
 
 DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
-                        DeclarationTotals &totals, const CoveringOptions *covering, int line)
+                        DeclarationTotals &totals, const CoveringOptions *covering, int line,
+                        bool certificate)
 {
     DeclarationRow row;
     row.fill(db::Value(QString()));
@@ -339,7 +344,7 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
     row[8] = Stored(pay, "TaxNo");
 
     // Full time and working days belong to the periods of work, not to bonuses and leave.
-    if (!TermIn(term, {13, 14, 15, 18, 19, 23, 32, 33, 34, 40, 41})) {
+    if (certificate || !TermIn(term, {13, 14, 15, 18, 19, 23, 32, 33, 34, 40, 41})) {
         const auto yesNo = [](const db::Value &v) {
             return v.toBool() ? QStringLiteral("Ναι") : QStringLiteral("Όχι");
         };
@@ -383,12 +388,13 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
         if (covering && !DateValue(field("PayAbsentEndDate")))
             row[17] = kMarker;
     } else if (!TermIn(term, {13, 14, 15, 33, 34, 40, 41})) {
-        if (!OtherCategoryPayExists(database, pay, covering != nullptr)) {
+        if (!OtherCategoryPayExists(database, pay, covering != nullptr || certificate)) {
             if (SameMonth(field("StartDate"), month, year))
                 row[16] = DateOrEmpty(field("StartDate"));
             if (SameMonth(field("EndDate"), month, year))
                 row[17] = DateOrEmpty(field("EndDate"));
-            if (coverPack == QLatin1String("1720") && month == 2 && year == 2014) {
+            if (!certificate && coverPack == QLatin1String("1720") && month == 2 &&
+                year == 2014) {
                 row[16] = QStringLiteral("17/09/2013");
                 row[17] = QStringLiteral("28/02/2014");
             }
@@ -397,9 +403,9 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
 
     // Earnings type and days.
     const bool fixedAmount =
-        (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0) ||
-        Amount(field("PayConstAmnt")) > 0;
-    QString type = FirstEarningsType(pay, term, year, fixedAmount);
+        !certificate && ((field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0) ||
+                         Amount(field("PayConstAmnt")) > 0);
+    QString type = FirstEarningsType(pay, term, year, fixedAmount, certificate);
     if (type == QLatin1String("13") && term != 42)
         row[9] = QString();
     static const QStringList kNoDays = {
@@ -414,14 +420,14 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
             row[19] = QString();
         }
     }
-    if (coverPack == QLatin1String("1720")) {
+    if (!certificate && coverPack == QLatin1String("1720")) {
         type = QStringLiteral("98");
         row[19] = QString();
     }
-    if (field("PayWay").toInt() == 2)
+    if (!certificate && field("PayWay").toInt() == 2)
         row[20] = field("PayDayAmnt");
-    if (coverPack == QLatin1String("071") || coverPack == QLatin1String("1110") ||
-        coverPack == QLatin1String("1111")) {
+    if (!certificate && (coverPack == QLatin1String("071") || coverPack == QLatin1String("1110") ||
+                         coverPack == QLatin1String("1111"))) {
         if (coverPack == QLatin1String("071")) {
             type = QStringLiteral("194");
         } else {
@@ -447,7 +453,10 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
     totals.NonInsurableAmount = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
                                                      pay::LoadPayOutsOfPay(database, payId), codes);
     double earnings = 0;
-    if (Amount(field("PayConstAmnt")) > 0)
+    if (certificate)
+        earnings = std::max(0.0, ComputeDouble(Amount(field("PayTotalBaseAmnt")),
+                                               QStringLiteral("-"), totals.NonInsurableAmount));
+    else if (Amount(field("PayConstAmnt")) > 0)
         earnings = Amount(field("PayConstAmnt"));
     else if (field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0)
         earnings = Amount(field("ConstIKAAmnt"));
@@ -488,6 +497,10 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
         row[28] = 0.0;
     }
 
+    if (certificate) {
+        row[18] = type;
+        return row;
+    }
     type = PadLeft(type, 3, QStringLiteral("0"));
     if (covering) {
         if (row[12].toString() != kMarker)
@@ -524,16 +537,16 @@ QString CoveringContributionCodes(db::Database &database, int payMonth, int payY
 }
 
 DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
-                            DeclarationTotals &totals)
+                            DeclarationTotals &totals, const DeclarationRowOptions &options)
 {
-    return BuildRow(database, pay, totals, nullptr, 0);
+    return BuildRow(database, pay, totals, nullptr, 0, options.certificate);
 }
 
 DeclarationRow BuildCoveringRow(db::Database &database, const db::Recordset &pay,
                                 const CoveringOptions &options, int line,
                                 DeclarationTotals &totals)
 {
-    return BuildRow(database, pay, totals, &options, line);
+    return BuildRow(database, pay, totals, &options, line, false);
 }
 
 void AddPayToMonthTotals(db::Database &database, const db::Recordset &pay, int slot,

@@ -36,10 +36,19 @@ struct DeclarationTotals {
     double NonInsurableAmount = 0;
 };
 
+// How a paper form takes the rows: the declaration as the fund reads it, or the employer's
+// certificate of insurance periods, which keeps the working-time fields on every period, empties
+// the period only for another pay of the same company, knows no cover-package rules, prints the
+// earnings type unpadded and never subsidised, no day wage, and earnings without fixed amounts
+// and never below 0.
+struct DeclarationRowOptions {
+    bool certificate = false;
+};
+
 // The 29 fields of the current pay row (the row must be declared). Amounts are numbers, the
 // rest texts or dates as printed; an empty field is an empty text.
 DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
-                            DeclarationTotals &totals);
+                            DeclarationTotals &totals, const DeclarationRowOptions &options = {});
 
 // The options of a declaration submitted as a file, as the declaration tool hands them over.
 struct CoveringOptions {

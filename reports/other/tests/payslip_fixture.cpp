@@ -3,6 +3,10 @@
 #include <QProcess>
 
 #include "platform/locale/regional.h"
+#include "platform/report/setups.h"
+#include "platform/settings/settings.h"
+
+#include <QProcess>
 
 namespace payslipstest {
 
@@ -69,19 +73,41 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     return pages.empty() ? Page() : pages.front();
 }
 
-QStringList PdfPages(const QString &path, bool simplified)
+QString PdfLayoutText(const QString &path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QChar(u'\f'));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList PdfPages(const QString &path, bool simplified)
+{
+    QStringList pages = PdfLayoutText(path).split(QChar(u'\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     if (simplified)
         for (QString &page : pages)
             page = page.simplified();
     return pages;
+}
+
+QStringList SimplifiedPdfPages(const QString &path)
+{
+    return PdfPages(path, true);
+}
+
+void SetPdfPrinter(const QString &cacheName, const QString &path)
+{
+    settings::SetValue(settings::Scope::User, report::PrinterNameKey(cacheName),
+                       QStringLiteral("pdf:") + path);
+}
+
+void ClearPdfPrinter(const QString &cacheName)
+{
+    settings::Remove(settings::Scope::User, report::PrinterNameKey(cacheName));
 }
 
 std::string Text(const QStringList &lines)

@@ -47,10 +47,16 @@ public:
             lastPage_ = line.pageNo;
         }
         Line printed{line.spec.key, {}};
-        for (const report::ColumnSpec &column : line.spec.columns)
+        int number = 0;
+        for (const report::ColumnSpec &column : line.spec.columns) {
+            ++number;
+            // A fixed text as the provider last set it.
+            const QString text =
+                number <= line.texts.ColumnCount() ? line.texts.ColumnValue(number) : column.value;
             printed.texts << (column.field.isEmpty()
-                                  ? column.value
+                                  ? text
                                   : line.row.Field(column.field).toString().trimmed());
+        }
         pages_.back().push_back(printed);
         page.items.push_back({}); // a page with items: the pass keeps it
     }
@@ -115,9 +121,17 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
 };
 
-// The text of each page of a PDF file as pdftotext lays it out; with `simplified` each page's
-// blanks and line breaks are folded to single blanks. Empty when the file cannot be read.
+// The text of a PDF as pdftotext reads it with its layout kept: pages end with a form feed.
+QString PdfLayoutText(const QString &path);
+// The pages of a PDF as pdftotext reads them (layout kept), each with its blanks and line
+// breaks made single blanks; empty when the file does not read.
+QStringList SimplifiedPdfPages(const QString &path);
+// The pages of a PDF as pdftotext lays them out; with `simplified` as SimplifiedPdfPages.
 QStringList PdfPages(const QString &path, bool simplified = false);
+
+// Runs `run` with the report `cacheName` printing silently to the PDF `path`.
+template <typename Run>
+auto PrintingToPdf(const QString &cacheName, const QString &path, Run run);
 
 // Lines one to a row, for readable comparisons.
 std::string Text(const QStringList &lines);
@@ -130,5 +144,19 @@ QString ValueOf(const Page &page, const QString &label);
 std::vector<Line> ItemRows(const Page &page);
 // The D6 lines of the hours analysis.
 std::vector<Line> HourRows(const Page &page);
+
+void SetPdfPrinter(const QString &cacheName, const QString &path);
+void ClearPdfPrinter(const QString &cacheName);
+
+template <typename Run>
+auto PrintingToPdf(const QString &cacheName, const QString &path, Run run)
+{
+    SetPdfPrinter(cacheName, path);
+    struct Clear {
+        QString name;
+        ~Clear() { ClearPdfPrinter(name); }
+    } clear{cacheName};
+    return run();
+}
 
 } // namespace payslipstest
