@@ -172,4 +172,121 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowScreenshot)
         GTEST_SKIP();
 }
 
+// Two May pays turned into leave pays, with their leave days: the landscape annual-leave list.
+TEST_F(DocumentRunsTest, LeaveBookPreviewedFromTheReportWindowScreenshot)
+{
+    db::Recordset pays = db().Query(QStringLiteral(
+        "SELECT PayId FROM TeachersPay ORDER BY PayId LIMIT 2"));
+    std::vector<long long> leavePays;
+    for (; !pays.Eof(); pays.MoveNext())
+        leavePays.push_back(pays.Field(0).toInt());
+    for (long long pay : leavePays) {
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayTermId = 34, PayIkaDays = 2.5 "
+                                    "WHERE PayId = ?"),
+                     {pay});
+        for (const QDate &day : {QDate(2024, 5, 7), QDate(2024, 5, 3)})
+            db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) "
+                                        "VALUES (?, ?)"),
+                         {pay, day});
+    }
+    QWidget *window = OpenReport(517);
+    ASSERT_TRUE(window);
+    for (const char *year : {"mhYearFrom", "mhYearTo"})
+        SetNumber(window, year, 2024);
+    Choose(window, "cmbPayTermFrom", 5);
+    Choose(window, "cmbPayTermTo", 5);
+    answers.Clear();
+    reportwintest::Click(window, QStringLiteral("cmdShow"));
+    report::frmReportPreview *preview = Preview();
+    ASSERT_TRUE(preview) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    ASSERT_EQ(preview->Pages().PageCount(), 1);
+    const QString page = PageText(*preview, 0);
+    for (const char *text : {"Βιβλίο Αδειών", "03/05, 07/05"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("03/05, 07/05")), 2) << page.toStdString();
+    EXPECT_TRUE(preview->Pages().landscape);
+    if (!GrabPreview(*preview, "report_window_517_leave_book"))
+        GTEST_SKIP();
+}
+
+// The declaration tool leaves its statement and hand-over slots; its print dialog "Οθόνη"
+// previews the covering form: the summary page, one detail page per two lines, the closing one.
+TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogScreenshot)
+{
+    insurance::ApdOptions options;
+    options.periodValue = 5;
+    options.periodPosition = 4;
+    options.year = 2024;
+    insurance::FillApdToolParams(options, context.ToolParams);
+    context.ApdToolSql =
+        insurance::FixBrowseSql(db(), options, {school->company, {}}, true, false);
+    std::unique_ptr<QWidget> dialog(mdi->Windows().Create(
+        QStringLiteral("frmRptIKA"), {context, messages, *mdi, nullptr, 0}));
+    ASSERT_TRUE(dialog);
+    answers.Clear();
+    reportwintest::Click(dialog.get(), QStringLiteral("cmdShow"));
+    report::frmReportPreview *preview = Preview();
+    ASSERT_TRUE(preview) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    ASSERT_GE(preview->Pages().PageCount(), 3);
+    EXPECT_TRUE(PageText(*preview, 0).contains(QStringLiteral("0123456")))
+        << PageText(*preview, 0).toStdString();
+    EXPECT_TRUE(PageText(*preview, 1).contains(QStringLiteral("Σελίδα: 1 από")))
+        << PageText(*preview, 1).toStdString();
+    const bool summary = GrabPreview(*preview, "frmRptIKA_721_summary");
+    preview->ShowPage(1);
+    if (!summary || !GrabPreview(*preview, "frmRptIKA_721_first_detail"))
+        GTEST_SKIP();
+}
+
+// "email" opens the panel; "Αποστολή" mails every May pay's payslip to its employee over the
+// loopback server with STARTTLS and a login.
+TEST_F(DocumentRunsTest, PayslipsMailedFromTheReportWindow)
+{
+    fixtures::FakeSmtpServer server;
+    settings::SetValue(settings::Scope::User, QString::fromLatin1(mail::kSmtpCaFileKey),
+                       fixtures::FakeSmtpCertificate());
+    settings::SetValue(settings::Scope::User, QStringLiteral("TarvinoPro/Emails/SendDelayInMills"),
+                       QStringLiteral("0"));
+    mail::SmtpSettings smtp;
+    smtp.server.host = QStringLiteral("localhost");
+    smtp.server.port = server.Port();
+    smtp.server.timeoutSeconds = 10;
+    smtp.server.authenticate = true;
+    smtp.server.userName = QStringLiteral("payroll");
+    smtp.server.password = QStringLiteral("s3cret");
+    smtp.from = QStringLiteral("office@school.gr");
+    smtp.Save(db());
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET Email = 'staff' || Id || '@school.gr'"));
+
+    QWidget *window = OpenReport(710);
+    ASSERT_TRUE(window);
+    ChooseMay(window);
+    auto *email = Find<QAbstractButton>(window, QStringLiteral("cmdEmail"));
+    EXPECT_TRUE(email->isEnabled());
+    email->click();
+    auto *panel = mail::sspOtherFiltersEmail::Of(window);
+    ASSERT_TRUE(panel && panel->isVisible());
+    Find<QPlainTextEdit>(panel, QStringLiteral("tbMsgSubject"))
+        ->setPlainText(QStringLiteral("Εκκαθαριστικό Μαΐου"));
+    answers.Clear();
+    reportwintest::Click(panel, QStringLiteral("cmdContinueOtherFiltersEmail"));
+    settings::Remove(settings::Scope::User, QString::fromLatin1(mail::kSmtpCaFileKey));
+
+    ASSERT_EQ(server.mails.size(), school->contracts.size()) << answers.Transcript().toStdString();
+    QStringList recipients;
+    for (const fixtures::ReceivedMail &received : server.mails) {
+        recipients << received.recipients;
+        EXPECT_TRUE(received.data.contains("application/pdf"));
+    }
+    for (const synthetic::Contract &contract : school->contracts)
+        EXPECT_TRUE(recipients.contains(QStringLiteral("staff%1@school.gr").arg(contract.master)));
+    EXPECT_TRUE(Find<QLabel>(panel, QStringLiteral("lbAbortPrinting"))
+                    ->text()
+                    .endsWith(QStringLiteral("H Αποστολή των emails ολοκληρώθηκε επιτυχώς (5 "
+                                             "αποστολές)")))
+        << Find<QLabel>(panel, QStringLiteral("lbAbortPrinting"))->text().toStdString();
+}
+
 } // namespace
