@@ -131,8 +131,15 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowScreenshot)
         {710, ChooseMay, 5, {QStringLiteral("ΑΝΑΛΥΤΙΚΟ ΕΚΚΑΘΑΡΙΣΤΙΚΟ ΣΗΜΕΙΩΜΑ ΑΠΟΔΟΧΩΝ")},
          "report_window_710_payslip"},
         {711, ChooseMay, 2, {QStringLiteral("Απόδειξη Πληρωμής")}, "report_window_711_receipts"},
-        {700, nullptr, 5, {QStringLiteral("ΑΝΑΓΓΕΛΙΑ ΟΡΩΝ ΑΤΟΜΙΚΗΣ ΣΥΜΒΑΣΗΣ ΕΡΓΑΣΙΑΣ")}, nullptr},
-        {703, nullptr, 5, {}, nullptr},
+        {700, nullptr, 5, {QStringLiteral("ΑΝΑΓΓΕΛΙΑ ΟΡΩΝ ΑΤΟΜΙΚΗΣ ΣΥΜΒΑΣΗΣ ΕΡΓΑΣΙΑΣ")},
+         "report_window_700_terms"},
+        {701, nullptr, 5, {}, nullptr},
+        {702, nullptr, 5, {}, "report_window_702_hiring"},
+        {703, nullptr, 5, {}, "report_window_703_certificate"},
+        // The terms of a part-time contract take two pages each.
+        {705, nullptr, 10, {}, nullptr},
+        {707, nullptr, 5, {}, nullptr},
+        {708, nullptr, 5, {}, "report_window_708_dismissal"},
         {720,
          [](QWidget *window) {
              SetNumber(window, "mhAPD_Year", 2024);
@@ -160,7 +167,8 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowScreenshot)
         QString all;
         for (int page = 0; page < preview->Pages().PageCount(); ++page)
             all += PageText(*preview, page);
-        for (std::size_t n = 0; n < school->contracts.size(); ++n) {
+        // The dismissal notice writes the names in capitals.
+        for (std::size_t n = 0; c.code != 708 && n < school->contracts.size(); ++n) {
             EXPECT_TRUE(all.contains(Surname(int(n)))) << Surname(int(n)).toStdString();
         }
         if (c.grab)
