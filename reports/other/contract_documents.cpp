@@ -75,7 +75,7 @@ QString ContractSelectFrom()
            QStringLiteral(" FROM TeachersRelations") + Joins();
 }
 
-ReportSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &relationIds)
+RowSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &relationIds)
 {
     QJsonArray ids;
     for (const std::int64_t id : relationIds)
@@ -87,7 +87,7 @@ ReportSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &re
             {QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))}};
 }
 
-ReportSelection EmployeeSelectionOfLinks(const std::vector<std::int64_t> &linkIds)
+RowSelection EmployeeSelectionOfLinks(const std::vector<std::int64_t> &linkIds)
 {
     QJsonArray ids;
     for (const std::int64_t id : linkIds)

@@ -24,11 +24,11 @@ QString ContractColumns();
 // "SELECT <ContractColumns> FROM <the joins>", to be followed by a WHERE and an ORDER BY.
 QString ContractSelectFrom();
 // The contracts of `relationIds`, in that order.
-ReportSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &relationIds);
+RowSelection ContractSelectionOfRelations(const std::vector<std::int64_t> &relationIds);
 
 // The employees' links to their companies of `linkIds` (TeachersCompaniesId), in that order:
 // the rows of the notice of voluntary departure, every column of the employee and the link.
-ReportSelection EmployeeSelectionOfLinks(const std::vector<std::int64_t> &linkIds);
+RowSelection EmployeeSelectionOfLinks(const std::vector<std::int64_t> &linkIds);
 
 void CacheContractTerms700(DocumentContext &document);
 void CacheTermsDelivery701(DocumentContext &document);

@@ -66,7 +66,7 @@ void DeclarationForm::SetPageLayout(std::unique_ptr<report::PageLayout> layout)
 }
 
 RunOutcome DeclarationForm::Main(int pScriptCode, const QString &pScriptTitle,
-                                 const ReportSelection &pSql, int pOrder, int pAction,
+                                 const RowSelection &pSql, int pOrder, int pAction,
                                  const ReportFilters &pFilterArray, bool silentPrint)
 {
     Q_UNUSED(pOrder);

@@ -44,7 +44,7 @@ QString DeclarationFieldCaption(int index)
     return QString::fromUtf8(kCaptions.at(std::size_t(index)));
 }
 
-ReportSelection DeclarationSelectionOfPays(const std::vector<std::int64_t> &payIds)
+RowSelection DeclarationSelectionOfPays(const std::vector<std::int64_t> &payIds)
 {
     QJsonArray ids;
     for (const std::int64_t id : payIds)

@@ -21,7 +21,7 @@ namespace reports {
 inline constexpr int kDeclarationPaperCode = 720;
 
 // The selection of the pays whose PayId is in `payIds`, in the declaration's order.
-ReportSelection DeclarationSelectionOfPays(const std::vector<std::int64_t> &payIds);
+RowSelection DeclarationSelectionOfPays(const std::vector<std::int64_t> &payIds);
 
 // The analytic periodic declaration on paper: a first page with the employer and the month
 // totals, then every declared pay as a column of 29 fields, three to a page, and a closing

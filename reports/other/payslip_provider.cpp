@@ -179,7 +179,7 @@ QString PayslipSelectFrom()
            PayslipJoins();
 }
 
-ReportSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds)
+RowSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds)
 {
     QJsonArray ids;
     for (const std::int64_t id : payIds)
@@ -215,7 +215,7 @@ void PayslipProvider::SetPageLayout(std::unique_ptr<report::PageLayout> layout)
 }
 
 RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
-                                 const ReportSelection &pSql, int pOrder, int pAction,
+                                 const RowSelection &pSql, int pOrder, int pAction,
                                  const ReportFilters &pFilterArray, bool silentPrint)
 {
     RptTerminate();

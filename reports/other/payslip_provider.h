@@ -22,7 +22,7 @@ namespace reports {
 inline constexpr int kPayslipCode = 710;
 
 // The rows a launcher hands a provider: a SELECT written in code and the values bound to it.
-struct ReportSelection {
+struct RowSelection {
     QString sql;
     db::Params params;
 };
@@ -35,7 +35,7 @@ QString PayslipColumns();
 QString PayslipSelectFrom();
 
 // The pays of `payIds`, in that order.
-ReportSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds);
+RowSelection PayslipSelectionOfPays(const std::vector<std::int64_t> &payIds);
 
 // How a report run ended.
 enum class RunOutcome {
@@ -58,7 +58,7 @@ public:
     // pAction is 1 set-up only, 2 screen, 3 printer, 6 PDF file, 7 print parameters, 8 print
     // details. With silentPrint, action 3 prints with no dialog to the report's stored printer.
     // Failures are shown through the host and end the run with nothing printed or saved.
-    RunOutcome Main(int pScriptCode, const QString &pScriptTitle, const ReportSelection &pSql,
+    RunOutcome Main(int pScriptCode, const QString &pScriptTitle, const RowSelection &pSql,
                     int pOrder, int pAction, const ReportFilters &pFilterArray,
                     bool silentPrint = false);
 
@@ -108,7 +108,7 @@ RunOutcome PrintPayslipsToPdf(shell::WorkingContext &context, report::ReportHost
 struct ReportRequest {
     int code = 0;
     QString title;
-    ReportSelection selection; // built from PayslipSelectFrom() for 710
+    RowSelection selection; // built from PayslipSelectFrom() for 710
     int order = 0;
     int action = 0;
     ReportFilters filters = EmptyFilters();

@@ -20,7 +20,7 @@ QString ProviderCacheName(const QString &prefix, int scriptCode)
 }
 
 bool OpenReportData(db::Database &database, report::ReportHost &host, const QString &title,
-                    const ReportSelection &selection, std::unique_ptr<db::Recordset> &rst)
+                    const RowSelection &selection, std::unique_ptr<db::Recordset> &rst)
 {
     rst.reset();
     try {

@@ -25,7 +25,7 @@ QString ProviderCacheName(const QString &prefix, int scriptCode);
 // title as caption); a SELECT the database refuses shows its error under the title. Either way
 // `rst` is left empty and the result is false.
 bool OpenReportData(db::Database &database, report::ReportHost &host, const QString &title,
-                    const ReportSelection &selection, std::unique_ptr<db::Recordset> &rst);
+                    const RowSelection &selection, std::unique_ptr<db::Recordset> &rst);
 
 // The first `count` slots of the launcher's filters, each as it was; the others empty texts.
 ReportFilters CopyFilterSlots(const ReportFilters &filters, int count);

@@ -104,6 +104,13 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
     layout->addWidget(sspReports);
     layout->addWidget(sspMainFilters);
     sspMainFilters->hide();
+    if (const EmailHost &host = providers_.EmailHostOf()) {
+        host(this, context_, messages_, [this] { return ReportTitleWithSetup(); },
+             [this](const QString &pdfPrinterName) {
+                 RunReport(kPrinter, pdfPrinterName, QString());
+             });
+        cmdEmail->setEnabled(true);
+    }
 
     Guarded("Form_Load", [this] {
         const shell::WaitCursor wait;
@@ -196,7 +203,7 @@ void frmTeachersReports0::BuildMainFilters()
     cmdPrint = Button(QStringLiteral("cmdPrint"), QStringLiteral("Εκτυπωτής"));
     cmdFile = Button(QStringLiteral("cmdFile"), QStringLiteral("Αρχείο"));
     cmdEmail = Button(QStringLiteral("cmdEmail"), QStringLiteral("email"));
-    // The payslip e-mail run has not landed.
+    // Mailing needs the e-mail panel, which the program hosts through its providers.
     cmdEmail->setEnabled(false);
     cmdCloseMainFilters = Button(QStringLiteral("cmdCloseMainFilters"), QStringLiteral("Κλείσιμο"));
 
@@ -1009,7 +1016,7 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     const bool mailed = !pdfPrinterName.isEmpty() && (code == 710 || code == 711);
     if (mailed)
         run->kind = ProviderKind::Email;
-    if (!ReportRunLanded(code) || mailed || !providers_.Has(run->kind)) {
+    if (!ReportRunLanded(code) || !providers_.Has(run->kind)) {
         messages_.Info(windowTitle(), notYet);
         return;
     }

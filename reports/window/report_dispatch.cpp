@@ -28,6 +28,12 @@ ReportProviders &ReportProviders::RegisterFundFileWriter(FundFileWriter writer)
     return *this;
 }
 
+ReportProviders &ReportProviders::RegisterEmailHost(EmailHost host)
+{
+    emailHost_ = std::move(host);
+    return *this;
+}
+
 bool ReportProviders::Has(ProviderKind kind) const
 {
     return factories_.count(kind) > 0;
@@ -44,7 +50,8 @@ std::unique_ptr<ReportRunner> ReportProviders::Create(ProviderKind kind,
 
 bool ReportRunLanded(int code)
 {
-    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 401, 402};
+    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 401, 402, 517, 700, 701, 702,
+                                  703, 704, 705, 707, 708, 709, 710, 711, 720};
     return std::find(std::begin(kLanded), std::end(kLanded), code) != std::end(kLanded);
 }
 

@@ -107,6 +107,12 @@ struct FundFileCall {
 using FundFileWriter =
     std::function<bool(shell::WorkingContext &, shell::MessageService &, FundFileCall &)>;
 
+// Hosts the e-mail panel of the payslip reports in the report window `window`, which lends the
+// opened report's title and its dispatch with the printer action and the PDF printer's name.
+using EmailHost = std::function<void(QWidget *window, shell::WorkingContext &,
+                                     shell::MessageService &, std::function<QString()> reportTitle,
+                                     std::function<void(const QString &pdfPrinterName)> runReport)>;
+
 // The providers by kind; a kind without one offers nothing yet.
 class ReportProviders {
 public:
@@ -118,6 +124,9 @@ public:
     ReportProviders &RegisterFundFileWriter(FundFileWriter writer);
     const FundFileWriter &FundFileWriterOf() const { return fundFileWriter_; }
 
+    ReportProviders &RegisterEmailHost(EmailHost host);
+    const EmailHost &EmailHostOf() const { return emailHost_; }
+
     ReportProviders &Register(ProviderKind kind, Factory factory);
     bool Has(ProviderKind kind) const;
     std::unique_ptr<ReportRunner> Create(ProviderKind kind, const ProviderServices &services) const;
@@ -126,6 +135,7 @@ private:
     std::map<ProviderKind, Factory> factories_;
     FileExport fileExport_;
     FundFileWriter fundFileWriter_;
+    EmailHost emailHost_;
 };
 
 // The codes whose run has landed; every other code is not offered yet.
