@@ -49,10 +49,10 @@ QString cls_RptTeachersLogistic::CacheName()
 }
 
 RunOutcome cls_RptTeachersLogistic::Main(int pScriptCode, const QString &pScriptTitle,
-                                         const ReportSelection &pSql, int pAction,
+                                         const RowSelection &pSql, int pAction,
                                          const ReportFilters &pFilterArray,
-                                         const ReportSelection &pSql_2,
-                                         const ReportSelection &pSql_3, bool silentPrint)
+                                         const RowSelection &pSql_2,
+                                         const RowSelection &pSql_3, bool silentPrint)
 {
     mSql_2 = pSql_2;
     mSql_3 = pSql_3;
@@ -104,7 +104,7 @@ void cls_RptTeachersLogistic::CacheNextPage()
     mEngine->SetEndOfData(phase_ == Phase::Done);
 }
 
-bool cls_RptTeachersLogistic::OpenStatement(const ReportSelection &selection,
+bool cls_RptTeachersLogistic::OpenStatement(const RowSelection &selection,
                                             std::unique_ptr<db::Recordset> &rows)
 {
     rows = std::make_unique<db::Recordset>(

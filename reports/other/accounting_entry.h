@@ -19,9 +19,9 @@ public:
 
     // pSql the earnings by pay term, pSql_2 the deductions by description, pSql_3 the
     // adjustments by year or month (see the report window's statements).
-    RunOutcome Main(int pScriptCode, const QString &pScriptTitle, const ReportSelection &pSql,
-                    int pAction, const ReportFilters &pFilterArray, const ReportSelection &pSql_2,
-                    const ReportSelection &pSql_3, bool silentPrint = false);
+    RunOutcome Main(int pScriptCode, const QString &pScriptTitle, const RowSelection &pSql,
+                    int pAction, const ReportFilters &pFilterArray, const RowSelection &pSql_2,
+                    const RowSelection &pSql_3, bool silentPrint = false);
 
     void CacheNextPage() override;
     static QString CacheName();
@@ -37,12 +37,12 @@ private:
     enum class Phase { Earnings, OpenDeductions, Employer, Credit, OpenAdjustments, Adjustments,
                        Closing, Done };
     void Step();
-    bool OpenStatement(const ReportSelection &selection, std::unique_ptr<db::Recordset> &rows);
+    bool OpenStatement(const RowSelection &selection, std::unique_ptr<db::Recordset> &rows);
     void Row(const db::Value &year, const db::Value &text, const QString &info, double debit,
              double credit);
 
-    ReportSelection mSql_2;
-    ReportSelection mSql_3;
+    RowSelection mSql_2;
+    RowSelection mSql_3;
     std::unique_ptr<db::Recordset> deductions_;
     std::unique_ptr<db::Recordset> adjustments_;
     Phase phase_ = Phase::Earnings;

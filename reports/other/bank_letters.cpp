@@ -266,7 +266,7 @@ RunOutcome RunBankLetter(shell::WorkingContext &context, report::ReportHost &hos
     ReportFilters filters = FiltersOfVariants(context.ToolParams);
     filters[0] = context.BankPayDate.isValid() ? db::Value(context.BankPayDate) : db::Value();
     const QString title = QStringLiteral("Συνοδευτικό Έντυπο Τραπέζης");
-    const ReportSelection selection{context.BankToolSql, {}};
+    const RowSelection selection{context.BankToolSql, {}};
     if (context.BankToolBankCode == kAlphaBankCode) {
         cls_RptTeachersBankDskA provider(context, host, dataDir);
         return provider.Main(kAlphaBankLetterCode, title, selection, pAction, filters,

@@ -35,7 +35,7 @@ void FramedProvider::SetPageLayout(std::unique_ptr<report::PageLayout> layout)
 }
 
 RunOutcome FramedProvider::Main(int pScriptCode, const QString &pScriptTitle,
-                                const ReportSelection &pSql, int pAction,
+                                const RowSelection &pSql, int pAction,
                                 const ReportFilters &pFilterArray, bool silentPrint)
 {
     RptTerminate();

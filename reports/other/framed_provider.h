@@ -26,7 +26,7 @@ public:
 
     // pAction: 1 open only, 2 screen, 3 printer, 6 PDF file, 7 print parameters, 8 print
     // details. With silentPrint, action 3 prints with no dialog to the report's stored printer.
-    RunOutcome Main(int pScriptCode, const QString &pScriptTitle, const ReportSelection &pSql,
+    RunOutcome Main(int pScriptCode, const QString &pScriptTitle, const RowSelection &pSql,
                     int pAction, const ReportFilters &pFilterArray, bool silentPrint = false);
 
     void RptRestart() override;

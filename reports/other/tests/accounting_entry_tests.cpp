@@ -13,7 +13,7 @@ namespace {
 const QString kEntryTitle = QStringLiteral("Λογιστικό Άρθρο Μισθοδοσίας");
 
 // A statement of fixed rows under the names the entry reads; no rows gives an empty statement.
-reports::ReportSelection RowsOf(const QStringList &names, const std::vector<db::Params> &rows)
+reports::RowSelection RowsOf(const QStringList &names, const std::vector<db::Params> &rows)
 {
     QStringList columns;
     for (int i = 0; i < names.size(); ++i)

@@ -21,7 +21,7 @@ struct PayRow {
 };
 
 // The pays of a transfer in the bank tool's order: the two columns the letters read.
-reports::ReportSelection TransferOf(const std::vector<PayRow> &rows)
+reports::RowSelection TransferOf(const std::vector<PayRow> &rows)
 {
     QStringList values;
     db::Params params;
@@ -215,7 +215,7 @@ TEST_F(BankLetterTest, EmptyTransferToldOnce)
     std::vector<Page> pages;
     reports::cls_RptTeachersBankDisk letter(context(), host, QStringLiteral(RAVELT_DATA_DIR));
     letter.SetPageLayout(std::make_unique<RecordingLayout>(pages));
-    reports::ReportSelection none{
+    reports::RowSelection none{
         QStringLiteral("SELECT 1 AS PayFinalAmnt, '1' AS TaxNo WHERE 0"), {}};
     EXPECT_EQ(letter.Main(reports::kBankLetterCode, QStringLiteral("Συνοδευτικό"), none, 2,
                           reports::EmptyFilters()),

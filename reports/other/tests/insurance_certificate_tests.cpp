@@ -20,7 +20,7 @@ namespace {
 const QString kCertificateTitle = QStringLiteral("Βεβαίωση Εργοδότη");
 
 // The pays of `payIds` in the certificate's order: by person, then oldest first.
-reports::ReportSelection CertificatePays(const std::vector<std::int64_t> &payIds)
+reports::RowSelection CertificatePays(const std::vector<std::int64_t> &payIds)
 {
     QJsonArray ids;
     for (const std::int64_t id : payIds)

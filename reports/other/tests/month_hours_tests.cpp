@@ -19,7 +19,7 @@ namespace {
 const QString kHoursTitle = QStringLiteral("Ώρες Μήνα");
 
 // The hourly contracts of the company, as the report window selects them.
-reports::ReportSelection HourlyContracts(std::int64_t companyId)
+reports::RowSelection HourlyContracts(std::int64_t companyId)
 {
     return {QStringLiteral(
                 "SELECT TeachersMaster.*, TeachersRelations.*, Companies.* FROM Companies "

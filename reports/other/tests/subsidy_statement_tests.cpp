@@ -21,7 +21,7 @@ namespace {
 const QString kStatementTitle = QStringLiteral("Κατάσταση Επιχορήγησης");
 
 // The contracts of the company, as the report window selects them for the statement.
-reports::ReportSelection SubsidisedContracts(std::int64_t companyId)
+reports::RowSelection SubsidisedContracts(std::int64_t companyId)
 {
     return {QStringLiteral(
                 "SELECT TeachersMaster.*, TeachersRelations.*, Relations.RelationType "
