@@ -45,7 +45,7 @@ const QString kNamesOrder = QStringLiteral(
     "TeachersMaster.SurName COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, "
     "TeachersMaster.FathersName COLLATE GREEK");
 
-QString Number(std::int64_t value)
+QString SqlId(std::int64_t value)
 {
     return SqlNumber(db::Value(static_cast<long long>(value)));
 }
@@ -56,16 +56,16 @@ QString CompanyPart(db::Database &database, std::int64_t companyId)
                                            {static_cast<long long>(companyId)});
     // Without the company row nothing is selected, rather than the pays of every company.
     if (company.Eof())
-        return QStringLiteral(" where Companies.Id =") + Number(companyId) + QStringLiteral(" And");
+        return QStringLiteral(" where Companies.Id =") + SqlId(companyId) + QStringLiteral(" And");
     return QStringLiteral(" where Companies.IKANo =") +
            SqlText(company.Field(QStringLiteral("IKANo")), true) + QStringLiteral(" And");
 }
 
 QString MonthPart(const ApdOptions &o)
 {
-    const QString m = Number(o.periodValue);
-    const QString y = Number(o.year);
-    const QString before = Number(o.year - 1);
+    const QString m = SqlId(o.periodValue);
+    const QString y = SqlId(o.year);
+    const QString before = SqlId(o.year - 1);
     const QString month = QStringLiteral("PayMonth=") + m + QStringLiteral(" And PayYear=") + y;
     switch (o.periodPosition) {
     case 0:
@@ -105,8 +105,8 @@ QString MonthPart(const ApdOptions &o)
 
 QString PayPeriodPart(const ApdOptions &o)
 {
-    const QString t = Number(o.periodValue);
-    const QString y = Number(o.year);
+    const QString t = SqlId(o.periodValue);
+    const QString y = SqlId(o.year);
     if (o.year >= 2020 && o.periodValue == 13 && o.displayMonth == 5)
         return QStringLiteral(" PayTermId in (13,40) And PayYear=") + y +
                QStringLiteral(" And PayMonth in (4,5) AND ");
@@ -115,7 +115,7 @@ QString PayPeriodPart(const ApdOptions &o)
                QStringLiteral(" And PayMonth in (4,5) AND ");
     if (o.displayMonthShown && o.displayMonth > 0)
         return QStringLiteral(" PayTermId=") + t + QStringLiteral(" And PayYear=") + y +
-               QStringLiteral(" And PayMonth=") + Number(o.displayMonth) + QStringLiteral(" and ");
+               QStringLiteral(" And PayMonth=") + SqlId(o.displayMonth) + QStringLiteral(" and ");
     return QStringLiteral(" PayTermId=") + t + QStringLiteral(" And PayYear=") + y +
            QStringLiteral(" and ");
 }
@@ -134,7 +134,7 @@ QString Condition(db::Database &database, const ApdOptions &o, const ApdScope &s
     }
     QStringList ids;
     for (const std::int64_t id : scope.employeeIds)
-        ids << Number(id);
+        ids << SqlId(id);
     if (!ids.isEmpty())
         condition += QStringLiteral(" TeachersCompanies.TeachersCompaniesMasterId In (") +
                      ids.join(QLatin1Char(',')) + QStringLiteral(") And ");

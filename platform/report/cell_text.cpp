@@ -69,6 +69,13 @@ QString ValueText(const db::Value &value, ColumnType type, const QString &format
         return DateText(value.toDate(), format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : format,
                         symbols);
     default:
+        // A number kept in a text column prints through the column's amount mask.
+        if (HasDigitPlaceholder(format)) {
+            bool isNumber = false;
+            const double number = value.toString().trimmed().toDouble(&isNumber);
+            if (isNumber)
+                return regional::FormatNumber(number, format, symbols);
+        }
         return value.toString();
     }
 }

@@ -42,7 +42,7 @@ void cls_RptTeachersGeneral::WriteDepositBlock()
     AppendBand(QStringLiteral("D4"), column, empty);
     AppendBand(QStringLiteral("D4"), column,
                SqlText(QStringLiteral("Κατατέθηκαν μαζί με την κατάσταση και Ευρώ: ") +
-                           regional::FormatNumber(mGrandFinalAmnt, u"#,###,##0.00") +
+                           regional::FormatNumber(mTotFinalAmnt, u"#,###,##0.00") +
                            QStringLiteral(" για τους δικαιούχους"),
                        true));
     AppendBand(QStringLiteral("D5"), signatures,
@@ -205,7 +205,7 @@ void cls_RptTeachersGeneral::WriteIncomeTypeCaptions()
     const char *const *captions = mRptCode == 514 ? captions514 : captions524;
     for (int k = 0; k <= 10; ++k)
         mIncomeTypeCaptions[0][k] = QString::fromUtf8(captions[k]);
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 10; ++i)
         mIncomeTypeCaptions[i][5] = mIncomeTypeCaptions[0][5];
 }
 
@@ -359,7 +359,7 @@ void cls_RptTeachersGeneral::BreakRuleD()
             mRepeatMaster = false;
             if (!(perPerson && mSerialNo != 0))
                 ++mSerialNo;
-        } else if (!mPerPersonSums) {
+        } else if (!mHasTerm14Sums) {
             mSameGroup = true;
         }
         return;
@@ -473,6 +473,13 @@ void cls_RptTeachersGeneral::RunDetail()
     case 504:
     case 508:
         break;
+    case 513:
+        Detail513();
+        break;
+    case 514:
+    case 524:
+        TaxReturnDetail();
+        break;
     case 400:
     case 403:
     case 404:
@@ -483,10 +490,7 @@ void cls_RptTeachersGeneral::RunDetail()
     case 509:
     case 510:
     case 512:
-    case 513:
-    case 514:
     case 517:
-    case 524:
     case 700:
     case 701:
     case 702:

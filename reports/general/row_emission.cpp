@@ -197,8 +197,9 @@ void cls_RptTeachersGeneral::EmitRow()
     if (mRptCode == 504) {
         AppendPayLine504();
         for (int i = 1; i <= 32; ++i) {
-            mPayInTotals[i] = ComputeDouble(mPayInTotals[i], QStringLiteral("+"), mPayInAmnts[i]);
-            mPayInAmnts[i] = 0;
+            mTotPayInAmnts[i] =
+                ComputeDouble(mTotPayInAmnts[i], QStringLiteral("+"), mSumPayInAmnts[i]);
+            mSumPayInAmnts[i] = 0;
         }
     } else if (mRptCode == 508) {
         AppendPayLine508();
@@ -258,8 +259,8 @@ void cls_RptTeachersGeneral::AppendPayLine504()
                        "PayFinalAmnt,wYearMonth,");
     QString values = SqlText(PeriodText(), true) + QLatin1Char(',');
     for (const double amount :
-         {mPayTotalBaseAmnt, mPayIkaDays, mPayHours, mPayOutAmnt, mPayCleanAmnt, mPayFmyFeeAmnt,
-          mPayEeaAmnt, mPayLoanAmnt, mPayFinalAmnt})
+         {mRowTotalBaseAmnt, mRowIkaDays, mRowHours, mRowPayOutAmnt, mRowCleanAmnt, mRowTaxAmnt,
+          mRowLevyAmnt, mRowLoanAmnt, mRowFinalAmnt})
         values += Number(amount) + QLatin1Char(',');
     values += SqlText(ValueText(Field(QStringLiteral("payYear"))) + QStringLiteral(" / ") +
                           ValueText(Field(QStringLiteral("payMonth"))),
@@ -267,7 +268,7 @@ void cls_RptTeachersGeneral::AppendPayLine504()
               QLatin1Char(',');
     for (int i = 1; i <= 32; ++i) {
         columns += QStringLiteral("PayIn_%1,").arg(i <= 31 ? i : 50, 2, 10, QLatin1Char('0'));
-        values += Number(mPayInAmnts[i]) + QLatin1Char(',');
+        values += Number(mSumPayInAmnts[i]) + QLatin1Char(',');
     }
     columns += QStringLiteral("wSchools");
     values += SqlText(SchoolName(ctx_.database, Key(QStringLiteral("PaySchools_ID"))), true);
@@ -279,9 +280,9 @@ void cls_RptTeachersGeneral::AppendPayLine508()
     AppendBand(QStringLiteral("D2"),
                QStringLiteral("wPayTerm_Year,PayIKADays,PayTotalBaseAmnt,PayMasterIKAAmnt,"
                               "PayMasterIKAPrc"),
-               SqlText(PeriodText(), true) + QLatin1Char(',') + Number(mPayIkaDays) +
-                   QLatin1Char(',') + Number(mPayTotalBaseAmnt) + QLatin1Char(',') +
-                   Number(mPayMasterIkaAmnt) + QLatin1Char(',') + Number(mPayMasterIkaPrc));
+               SqlText(PeriodText(), true) + QLatin1Char(',') + Number(mRowIkaDays) +
+                   QLatin1Char(',') + Number(mRowTotalBaseAmnt) + QLatin1Char(',') +
+                   Number(mRowIkaTotalAmnt) + QLatin1Char(',') + Number(mRowIkaPrc));
 }
 
 } // namespace reports

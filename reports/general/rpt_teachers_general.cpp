@@ -294,77 +294,28 @@ namespace {
 }
 } // namespace
 
-bool cls_RptTeachersGeneral::FindPayAmnts504()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindPayAmnts505()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindPayAmnts514()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindPayAmnts712()
-{
-    return false;
-}
-bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool)
-{
-    return false;
-}
 void cls_RptTeachersGeneral::OtherDetail()
 {
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt504_S1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt505_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt507_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt508_S1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt509_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt510_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt512_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt513_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt514_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::Rpt524_T1Print()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::CacheNextPage_514B()
-{
-    NotYet();
-}
-void cls_RptTeachersGeneral::CacheNextPage_524B()
-{
-    NotYet();
+    switch (mRptCode) {
+    case 505:
+    case 506:
+        StatementLine505();
+        return;
+    case 507:
+        PayableLine507();
+        return;
+    case 509:
+        InsuranceLine509();
+        return;
+    case 510:
+        FundLine510();
+        return;
+    case 512:
+        InsuranceLine512();
+        return;
+    default:
+        NotYet();
+    }
 }
 void cls_RptTeachersGeneral::ResetTotals()
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "pay/engine/employment_subsidy.h"
+#include "pay/engine/stored_pay_readers.h"
 #include "platform/db/database.h"
 #include "platform/report/report_engine.h"
 #include "reports/general/provider_engine.h"
+#include "reports/general/tax_year_amounts.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,9 +55,73 @@ struct ProviderContext {
     std::function<void(bool visible)> showWaitLabel;
 };
 
+// register amounts
+// What the register finders gather for a pay or a period and what the register bands print: the
+// current row (mRow...), the line or group sums (mSum...) and the report totals (mTot...). Pay-in
+// columns 1 to 31 are Snn, 32 is S50; deductions by number 1 to 30 and kind 1 employer, 2
+// employee, 3 employee extra, 4 employer percent, 5 employee percent.
+// The pay-in column of an earnings code: Snn to nn (1 to 32), S50 to 32; 0 when the code has no
+// digits, -1 when its digits name no column.
+int PayInColumnOf(const QString &code);
+// The number of a deduction code, Fnn to nn (1 to 30); 0 without digits, -1 beyond.
+int DeductionNumberOf(const QString &code);
+
+struct RegisterAmounts {
+    using PayInColumns = std::array<double, 33>;
+    using PayOutKinds = std::array<std::array<double, 31>, 6>;
+
+    double mRowTotalBaseAmnt = 0, mSumTotalBaseAmnt = 0;
+    double mRowIkaDays = 0, mSumIkaDays = 0;
+    double mRowDayAmnt = 0, mSumDayAmnt = 0;
+    double mRowHours = 0, mSumHours = 0;
+    double mRowPayOutAmnt = 0, mSumPayOutAmnt = 0;
+    double mRowCleanAmnt = 0, mSumCleanAmnt = 0;
+    double mRowLoanAmnt = 0, mSumLoanAmnt = 0;
+    double mRowTaxAmnt = 0, mSumTaxAmnt = 0;
+    double mRowLevyAmnt = 0, mSumLevyAmnt = 0;
+    double mRowClientSupportAmnt = 0, mSumClientSupportAmnt = 0;
+    double mRowHoursCopy = 0, mSumHoursCopy = 0;
+    double mRowIkaDaysCopy = 0, mSumIkaDaysCopy = 0;
+    double mRowObligationHours = 0, mSumObligationHours = 0;
+    double mRowObligationDays = 0, mSumObligationDays = 0;
+    double mRowMinusIkaAmnt = 0, mSumMinusIkaAmnt = 0;
+    double mRowHourAmnt = 0, mSumHourAmnt = 0;
+    double mRowTotalOutAmnt = 0, mSumTotalOutAmnt = 0;
+    double mSumClientOutAmnt = 0, mSumMasterOutAmnt = 0;
+    double mSumIkaOutAmnt = 0, mSumTeaeigeOutAmnt = 0, mSumEfkaOutAmnt = 0, mSumTekaOutAmnt = 0,
+           mSumOtherFundsOutAmnt = 0, mSumFundsOutAmnt = 0;
+    double mCostAmnt = 0, mRowFreeAmnt = 0, mCleanBaseAmnt = 0;
+    std::int64_t mRowSchoolId = 0;
+    // Insurance registers.
+    double mRowIkaTotalAmnt = 0, mSumIkaTotalAmnt = 0, mRowIkaPrc = 0;
+    double mRowMasterContribAmnt = 0, mSumMasterContribAmnt = 0;
+    double mRowClientContribAmnt = 0, mSumClientContribAmnt = 0;
+    double mRowClientOtherAmnt = 0, mSumClientOtherAmnt = 0;
+    double mRowMasterPrc = 0, mSumMasterPrc = 0, mRowClientPrc = 0, mSumClientPrc = 0;
+    double mRowTotalBaseAmntForIka = 0, mSumTotalBaseAmntForIka = 0;
+    double mRowContribTotalAmnt = 0, mSumContribTotalAmnt = 0;
+    double mRowMasterIkaNetAmnt = 0, mSumMasterIkaNetAmnt = 0;
+    double mRowMasterSupportAmnt = 0, mRowSupportPrc = 0, mRowIkaBeforeSupportAmnt = 0;
+    PayInColumns mRowPayInAmnts{}, mSumPayInAmnts{}, mTotPayInAmnts{};
+    PayOutKinds mRowPayOutDetail{}, mSumPayOutAmnts{}, mTotPayOutAmnts{};
+    bool mHasTerm14Sums = false;
+
+    // Report totals of the bands.
+    double mTotTotalBaseAmnt = 0, mTotTotalBaseAmntForIka = 0, mTotFreeAmnt = 0, mTotIkaDays = 0,
+           mTotDayAmnt = 0, mTotHours = 0, mTotPayOutAmnt = 0, mTotCleanAmnt = 0,
+           mTotLoanAmnt = 0, mTotClientSupportAmnt = 0, mTotFinalAmnt = 0,
+           mTotObligationHours = 0, mTotObligationDays = 0, mTotHourAmnt = 0,
+           mTotClientOutAmnt = 0, mTotMasterOutAmnt = 0, mTotIkaOutAmnt = 0,
+           mTotTeaeigeOutAmnt = 0, mTotEfkaOutAmnt = 0, mTotTekaOutAmnt = 0,
+           mTotFundsOutAmnt = 0, mTotCostAmnt = 0, mTotCleanBaseAmnt = 0, mTotMinusIkaAmnt = 0,
+           mTotIkaTotalAmnt = 0, mTotMasterContribAmnt = 0, mTotClientContribAmnt = 0,
+           mTotClientOtherAmnt = 0, mTotContribTotalAmnt = 0, mTotMasterSupportAmnt = 0,
+           mTotIkaBeforeSupportAmnt = 0;
+};
+
 // The state of one pass over the rows: group keys, serial number, sums and totals. A restart
 // begins it afresh.
-struct GeneralRunState {
+struct GeneralRunState : TaxYearState, RegisterAmounts {
     bool mPageFull = false;
     bool mSameGroup = false;
     bool mRepeatMaster = false;
@@ -94,23 +161,6 @@ struct GeneralRunState {
     double mRowFinalAmnt = 0;
     double mSumFinalAmnt = 0;
     std::array<std::array<QString, 11>, 11> mIncomeTypeCaptions{};
-    bool mPerPersonSums = false;
-    double mGrandFinalAmnt = 0;
-    // The amounts of the current pay row.
-    double mPayTotalBaseAmnt = 0;
-    double mPayIkaDays = 0;
-    double mPayHours = 0;
-    double mPayOutAmnt = 0;
-    double mPayCleanAmnt = 0;
-    double mPayFmyFeeAmnt = 0;
-    double mPayEeaAmnt = 0;
-    double mPayLoanAmnt = 0;
-    double mPayFinalAmnt = 0;
-    double mPayMasterIkaAmnt = 0;
-    double mPayMasterIkaPrc = 0;
-    // Pay-in column 1 to 32 (Snn to column nn, S50 to 32); element 0 unused.
-    std::array<double, 33> mPayInAmnts{};
-    std::array<double, 33> mPayInTotals{};
     // One person's line of register 506 for the Christmas bonus.
     struct Term14Sums {
         double mTerm14SumTotalBaseAmnt = 0, mTerm14SumFreeAmnt = 0, mTerm14SumCleanBaseAmnt = 0,
@@ -122,7 +172,7 @@ struct GeneralRunState {
                mTerm14SumMasterOutAmnt = 0, mTerm14SumIkaOutAmnt = 0, mTerm14SumTeaeigeOutAmnt = 0,
                mTerm14SumEfkaOutAmnt = 0, mTerm14SumTekaOutAmnt = 0,
                mTerm14SumOtherFundsOutAmnt = 0, mTerm14SumFundsOutAmnt = 0, mTerm14SumCostAmnt = 0,
-               mTerm14SumMinusIkaAmnt = 0;
+               mTerm14SumMinusIkaAmnt = 0, mTerm14SumTotalOutAmnt = 0;
         std::array<double, 33> mTerm14SumPayInAmnts{};
         std::array<std::array<double, 31>, 6> mTerm14SumPayOutAmnts{};
     } mTerm14{};
@@ -161,6 +211,57 @@ public:
     // The accountant's details of the System row, split at "#".
     QStringList mAccountantLines;
 
+    // register amounts
+    // A pay's amounts for registers 504 to 512: pRptCode and pPayOutCode (the fund codes of 510)
+    // replace the run's when given; pMrst is the pay row of a caller without a run (510 only).
+    // Earnings or deductions without a column end the run with a report::Error.
+    void FindPayAmnts504(int pRptCode, const QString &pPayOutCode, const db::Recordset *pMrst);
+    // What the auxiliary-fund file reads after a 510 call.
+    double mFor510TotalBaseAmnt = 0;
+    double mFor510IkaDays = 0;
+    double mFor510MasterAmnt = 0;
+    double mFor510ClientAmnt = 0;
+
+protected:
+    struct SchoolShares506 {
+        double tax = 0, levy = 0, elige = 0;
+    };
+    // The lines of the pay being read; department shares change these, never the stored rows.
+    std::vector<pay::PayInItem> mPayInItems;
+    std::vector<pay::PayOutItem> mPayOutItems;
+    bool SlotEquals(int n, double value) const;
+    QString PayPersonText(const db::Recordset &row) const;
+    [[noreturn]] void NoColumnFor(const QString &kind, const QString &code,
+                                  const db::Recordset &row) const;
+    void ReadPayInColumns(const db::Recordset &row, bool term14);
+    void ReadTaxAndLevy();
+    double FreeAmountOfPay(const QString &codes) const;
+    QString MonthContributionCodes(const db::Recordset &row) const;
+    std::int64_t SchoolRowCount(const db::Recordset &row, const QString &masterField) const;
+    void Register504Amounts(const db::Recordset &row);
+    void SchoolTaxShare504(const db::Recordset &row);
+    void Register506Amounts(const db::Recordset &row);
+    void SpreadDeduction(const pay::PayOutItem &line, const db::Recordset &row, bool term14);
+    void SchoolShare506(const db::Recordset &row, std::size_t i, SchoolShares506 &shares);
+    void InsuranceRegisterAmounts(const db::Recordset &row);
+    void Register510Amounts(const db::Recordset &row);
+    double SubsidyOfPay(const pay::SupportPay &pay, const db::Value &base, double employer,
+                        double employee, double percent);
+    // Period sums of a contract (505, 509) or an employee (507).
+    void PeriodPayAmounts(const db::Recordset &pay);
+    pay::SupportPay ContractSupportOfPay(const db::Recordset &pay) const;
+    // Detail lines of 507, 509, 510 and 512.
+    void PayableLine507();
+    void InsuranceLine509();
+    void FundLine510();
+    void InsuranceLine512();
+    // The pay columns of a 505 or 506 line, its totals, then the line sums cleared.
+    void StatementLine505();
+    void AddStatementTotals();
+    void ClearLineSums();
+    QString PayInColumnList() const;
+
+public:
     // Receipt 711: sums the payable amounts of the current person's pay rows and leaves the rows
     // on the person's last row.
     void FindPayAmnts710Sum();
@@ -277,6 +378,36 @@ private:
 
     std::int64_t Key(const QString &field) const;
     bool IsCode(std::initializer_list<int> codes) const;
+
+    // --- withheld-tax returns 514 and 524 and the earnings certificate 712 -----------------------
+public:
+    // One employee's year amounts, for the certificate that prints and clears them.
+    TaxYearState &YearAmounts() { return *this; }
+    // Sorts the employee's period bounds from element 1 on.
+    void SortDates();
+    void CacheNextPage_514();
+    void CacheNextPage_524();
+    void Rpt513_FMYLinePrint();
+    void Rpt513_FEELinePrint();
+
+private:
+    void Detail513();
+    QString PeriodText513() const;
+    // Appends a band whose values are all texts.
+    void AppendTexts(const QString &band, const QString &columns, const QStringList &texts);
+    void TaxReturnDetail();
+    int TaxReportYear() const;
+    bool OnCurrentTaxNo() const;
+    bool SameTaxNoOtherPerson();
+    void ReadTaxDeductions(YearValues &values, bool stamp);
+    YearValues PayYearValues(std::int64_t payTermId);
+    void WarnArrearsPlacedWhole(ArrearsProblem problem, const QDate &start,
+                                const std::optional<QDate> &end);
+    void NetTaxAndLevy(int row, int slot);
+    QString ReturnNameText() const;
+    QString ReturnPeriodText() const;
+    void AppendReturnLine514(int row, int slot, bool first);
+    void AppendReturnLine524(int row, int slot);
 
     // An engine that RptTerminate let go while its Output may still be on the stack.
     std::unique_ptr<ProviderEngine> retiredEngine_;

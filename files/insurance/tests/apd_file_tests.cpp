@@ -29,6 +29,9 @@ QByteArray Bytes(const QString &path)
 // second company paid by the day on a contract from 10/1/2023, whose contract type declares two
 // extra lines (2 and 4).
 class ApdFileTest : public ApdTest {
+public:
+    using ApdTest::db;
+
 protected:
     void SetUp() override
     {
@@ -40,6 +43,8 @@ protected:
             "CompanyIKAZipCode = '10671', CompanyIKAArea = 'Αθήνα' WHERE Id = 1"));
         db().Execute(QStringLiteral("UPDATE SystemPayOut SET IKA = -1 WHERE Code IN ('F01', "
                                     "'F03', 'F04')"));
+        // The reduction of the contributions is declared apart from them.
+        db().Execute(QStringLiteral("UPDATE SystemPayOut SET IKA = 0 WHERE Code = 'F19'"));
         a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
         db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '123456789', AMKA = "
                                     "'01018012345', FathersName = 'Γεώργιος', MothersName = "
@@ -87,8 +92,9 @@ protected:
         context.WorkDate = QDate(2023, 1, 31);
     }
 
+public:
     std::int64_t TypeItem(const char *code, int extraRow, const char *kad, const char *speciality,
-                          const char *cover)
+                          const char *cover, std::int64_t ofType = 0)
     {
         const auto text = [](const char *value) {
             return *value ? db::Value(QString::fromUtf8(value)) : db::Value();
@@ -97,8 +103,8 @@ protected:
                                     "OrderNo, Expired, ExtraRowAPD, RKAd, RSpecialityCode, "
                                     "RCoverPackCode) SELECT ?, ID, 1, 0, ?, ?, ?, ? FROM "
                                     "SystemPayOut WHERE Code = ?"),
-                     {static_cast<long long>(dailyType), extraRow, text(kad), text(speciality),
-                      text(cover), QString::fromLatin1(code)});
+                     {static_cast<long long>(ofType ? ofType : dailyType), extraRow, text(kad),
+                      text(speciality), text(cover), QString::fromLatin1(code)});
         return db().LastInsertId();
     }
 
@@ -122,6 +128,15 @@ protected:
                           line.employer, line.employee});
         labels[pay] = "B-Jan23";
         return pay;
+    }
+
+    void AddLine(std::int64_t pay, std::int64_t item, double employer, double employee)
+    {
+        db().Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
+                                    "RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
+                                    "ClientPayOutExtraAmnt) VALUES (?, ?, ?, ?, 0)"),
+                     {static_cast<long long>(pay), static_cast<long long>(item), employer,
+                      employee});
     }
 
     void SetPay(std::int64_t pay, double base, double employer, double employee, const char *set)
@@ -187,7 +202,11 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         const char *name;
         const char *sql;  // the change of data
         const char *said; // in the last box
+        bool osyk = false;
     } cases[] = {
+        {"RejectedOsykCombination",
+         "INSERT INTO Osyk_all (Kad_Code, eid_Code, kpk_Code) VALUES ('8559', '913010', '101')",
+         "", true},
         {"MissingAmka", "UPDATE TeachersMaster SET AMKA = NULL WHERE SurName = 'Αλεξίου'", ""},
         {"NameWithADigit", "UPDATE TeachersMaster SET Name = 'Γιάννης2' WHERE SurName = 'Αλεξίου'",
          ""},
@@ -223,6 +242,7 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         earlier.close();
         Window();
         Tick("chkLockRecords", true);
+        Tick("chkOSYK", c.osyk);
         answers.Clear();
         answers.Drive([](QDialog &dialog) {
             EXPECT_EQ(dialog.objectName(), QStringLiteral("frmTeachersResults"));
@@ -243,6 +263,45 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         EXPECT_EQ(fixtures::FilesIn(exports.path()).size(), refusedBeforeTheFile ? 1 : 0);
         QFile::remove(FilePath());
     }
+}
+
+TEST_F(ApdFileTest, AnEmployeeWithoutARegistrationNumberYetPasses)
+{
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '000000000' WHERE Id = ?"),
+                 {static_cast<long long>(b)});
+    Window();
+    Click("cmdCreateDisk");
+    const QByteArray file = Bytes(FilePath());
+    EXPECT_TRUE(file.contains("\r\n2000000000" "02029023456")) << answers.Transcript().toStdString();
+}
+
+TEST_F(ApdFileTest, AStopWritesAndMarksNothing)
+{
+    QFile earlier(FilePath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier run");
+    earlier.close();
+    insurance::ApdRunInput input;
+    input.companyId = 1;
+    insurance::ApdOptions options;
+    options.periodPosition = 0;
+    options.periodValue = 1;
+    options.year = 2023;
+    options.includeDX = true;
+    input.selectionSql = insurance::FixBrowseSql(db(), options, {1, {}}, true, true);
+    insurance::FillApdToolParams(options, input.params);
+    input.folder = exports.path();
+    std::vector<int> seen;
+    input.progress = [&seen](int done, int total) {
+        seen.push_back(done);
+        EXPECT_EQ(total, 4);
+        return done < 2;
+    };
+    const insurance::ApdRunResult result = insurance::WriteApdFile(db(), input);
+    EXPECT_EQ(result.kind, insurance::ApdRunResult::Kind::Stopped);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
+    EXPECT_TRUE(Marked().empty());
 }
 
 TEST_F(ApdFileTest, TheCheckResultsListTheCasesOfTheSelection)
@@ -341,6 +400,233 @@ TEST_F(ApdFileTest, BothFundsStandSideBySideAndARerunReplaces)
     const QByteArray second = Bytes(FilePath());
     EXPECT_NE(first, second);
     EXPECT_EQ(second.mid(336, 8), QByteArray("00000042"));
+}
+
+} // namespace apdtest
+
+namespace apdtest {
+
+class ApdLinesTest;
+
+namespace {
+
+// The widths of record 3's fields 1 to 24.
+constexpr int kWidths[] = {1, 4, 4, 1, 1, 1, 6, 2, 4, 2, 4, 8, 8, 3, 3, 10, 10, 10, 10, 11, 10, 5, 10, 11};
+
+QString Field(const QString &line, int number)
+{
+    int start = 0;
+    for (int i = 1; i < number; ++i)
+        start += kWidths[i - 1];
+    return line.mid(start, kWidths[number - 1]);
+}
+
+insurance::ToolParameters Params(int month, int year, int type = 1, int fund = 0, int aux = 0,
+                                 int dx = 0)
+{
+    insurance::ToolParameters params;
+    params.fill(QVariant(QString()));
+    params[0] = 1;
+    params[1] = month;
+    params[2] = year;
+    params[3] = type;
+    params[7] = aux;
+    params[8] = dx;
+    params[9] = 0;
+    params[10] = fund;
+    return params;
+}
+
+struct Line3Case {
+    const char *name;
+    char pay;                // 'A' January, 'X' Christmas 2022, 'B' the daily pay
+    const char *paySet;      // SET clause of TeachersPay, or ""
+    const char *contractSet; // SET clause of the pay's contract, or ""
+    std::function<void(ApdLinesTest &)> more;
+    insurance::ToolParameters params;
+    int extraRow;
+    std::vector<std::pair<int, const char *>> fields; // number, text
+    const char *message;                              // the refusal, "" for none
+};
+
+} // namespace
+
+class ApdLinesTest : public ApdFileTest {
+public:
+    std::int64_t PayOf(char which) const
+    {
+        return which == 'A' ? aJanuary : which == 'X' ? aChristmas : bJanuary;
+    }
+    std::int64_t ContractOf(char which) const { return which == 'B' ? b2 : a1; }
+
+    // The pay's row of the declaration's selection, and its record 3.
+    QString Line(std::int64_t pay, const insurance::ToolParameters &params, int extraRow,
+                 QString &message)
+    {
+        const db::Value month =
+            db().Scalar(QStringLiteral("SELECT PayMonth FROM TeachersPay WHERE PayId = ?"),
+                        {static_cast<long long>(pay)});
+        const db::Value year =
+            db().Scalar(QStringLiteral("SELECT PayYear FROM TeachersPay WHERE PayId = ?"),
+                        {static_cast<long long>(pay)});
+        insurance::ApdOptions options;
+        options.periodPosition = int(month.toInt()) - 1;
+        options.periodValue = int(month.toInt());
+        options.year = int(year.toInt());
+        options.includeDX = true;
+        db::Recordset rows =
+            db().Query(insurance::FixBrowseSql(db(), options, {1, {}}, true, true));
+        while (!rows.Eof() && rows.Field(QStringLiteral("PayId")).toInt() != pay)
+            rows.MoveNext();
+        if (rows.Eof())
+            return QStringLiteral("<no row>");
+        insurance::ApdStop stop;
+        try {
+            const std::optional<insurance::ApdLine3> line =
+                insurance::FillRow3(db(), rows, params, extraRow, stop);
+            message = stop.text;
+            return line ? line->line : QString();
+        } catch (const files::FieldRefused &refused) {
+            message = refused.text();
+            return QString();
+        }
+    }
+
+    std::int64_t F19Line(std::int64_t pay, double amount)
+    {
+        const std::int64_t item = TypeItem("F19", 0, "", "", "", type);
+        AddLine(pay, item, amount, 0);
+        return item;
+    }
+};
+
+TEST_F(ApdLinesTest, PeriodEarningsTypeDaysAndAmountsOfOneLine)
+{
+    const std::vector<Line3Case> cases = {
+        {"MonthPayNoBranch", 'A', "", "", {}, Params(1, 2023), 0,
+         {{2, "0000"}, {3, "8559"}, {4, "1"}, {14, "001"}, {15, "025"}, {12, "        "},
+          {17, "0000100000"}, {24, "00000015000"}},
+         ""},
+        {"Term40In2020", 'A', "PayTermId = 40, PayMonth = 5, PayYear = 2020", "", {},
+         Params(5, 2020), 0, {{14, "019"}, {15, "000"}, {12, "        "}, {4, "0"}}, ""},
+        {"Term40In2021", 'A', "PayTermId = 40, PayMonth = 5, PayYear = 2021", "", {},
+         Params(5, 2021), 0, {{14, "123"}, {15, "000"}}, ""},
+        {"Term38WithDates", 'A',
+         "PayTermId = 38, PayAbsentStartDate = '2023-01-05', PayAbsentEndDate = '2023-01-20', "
+         "PayIkaDays = 12",
+         "", {}, Params(1, 2023), 0,
+         {{12, "05012023"}, {13, "20012023"}, {14, "018"}, {15, "012"}}, ""},
+        {"Term38WithoutItsEnd", 'A', "PayTermId = 38, PayAbsentStartDate = '2023-01-05'", "", {},
+         Params(1, 2023), 0, {}, "Μισθοδοσία ΑΝΑΣΤΟΛΗΣ,"},
+        {"Term36With071", 'A',
+         "PayTermId = 36, PayAbsentStartDate = '2023-01-01', PayAbsentEndDate = '2023-01-31'",
+         "TCoverPackCode = '071'", {}, Params(1, 2023), 0,
+         {{14, "194"}, {15, "000"}, {12, "01012023"}, {13, "31012023"}, {9, "0071"}}, ""},
+        {"Package1111OverTheWholeMonth", 'A', "", "TCoverPackCode = '1111'", {}, Params(1, 2023),
+         0, {{14, "094"}, {15, "000"}, {12, "01012023"}, {13, "31012023"}}, ""},
+        {"Package1720February2014", 'A', "PayTermId = 2, PayMonth = 2, PayYear = 2014",
+         "TCoverPackCode = '1720'", {}, Params(2, 2014), 0,
+         {{12, "17092013"}, {13, "28022014"}, {14, "098"}, {15, "000"}}, ""},
+        {"AuxiliaryOnly", 'A', "",
+         "TKAD2 = '8559', TSpecialityCode2 = '913011', TCoverPackCode2 = '102', "
+         "TSpecialInsurance = '5'",
+         {}, Params(1, 2023, 4, 0, 1), 0,
+         {{14, "014"}, {15, "000"}, {7, "913011"}, {8, "00"}, {9, "0102"}}, ""},
+        {"AuxiliaryOnlySubsidised", 'A', "",
+         "TKAD2 = '8559', TSpecialityCode2 = '913011', TCoverPackCode2 = '102', "
+         "SupportProgramType = 1",
+         [](ApdLinesTest &t) { t.F19Line(t.aJanuary, -12); }, Params(1, 2023, 4, 0, 1), 0,
+         {{14, "913"}, {23, "0000001200"}}, ""},
+        {"Speciality000084", 'A', "", "TSpecialityCode = '000084', StartDate = '2023-01-10'",
+         {}, Params(1, 2023), 0,
+         {{14, "601"}, {15, "000"}, {12, "        "}, {8, "00"}}, ""},
+        {"Speciality000084Retroactive", 'A',
+         "PayTermId = 19, PayAbsentStartDate = '2022-01-01', PayAbsentEndDate = '2022-12-31'",
+         "TSpecialityCode = '000084'", {}, Params(1, 2023), 0,
+         {{14, "609"}, {12, "01012022"}, {13, "31122022"}}, ""},
+        {"StartInTheMonth", 'A', "", "StartDate = '2023-01-10'", {}, Params(1, 2023), 0,
+         {{12, "10012023"}, {13, "        "}}, ""},
+        {"AnotherPayUnderAnotherSupportCategory", 'A', "",
+         "StartDate = '2023-01-10', SupportOAEDCategory = 1",
+         [](ApdLinesTest &t) {
+             const std::int64_t other = t.Contract(t.a, 1);
+             t.db().Execute(QStringLiteral("UPDATE TeachersRelations SET SupportOAEDCategory = 2 "
+                                           "WHERE Id = ?"),
+                            {static_cast<long long>(other)});
+             t.Pay("A-Other", other, 1, 1, 2023);
+         },
+         Params(1, 2023), 0, {{12, "        "}, {13, "        "}}, ""},
+        {"ChristmasOfJanuary2023", 'X', "", "", {}, Params(1, 2023, 1, 0, 0, 1), 0,
+         {{10, "01"}, {11, "2023"}, {12, "        "}, {14, "003"}, {15, "000"}}, ""},
+        {"ChristmasOfJanuary2023WithoutStatus", 'X', "", "RelationStatus = NULL", {},
+         Params(1, 2023, 1, 0, 0, 1), 0, {}, "[Καθεστώς Απασχόλησης]"},
+        {"Teka", 'A', "",
+         "TKAD2 = '1234', TSpecialityCode2 = '654321', TCoverPackCode2 = '202', "
+         "TSpecialInsurance = '5', MasterSupportPrc = 40",
+         [](ApdLinesTest &t) {
+             t.AddLine(t.aJanuary, t.TypeItem("F28", 0, "", "", "", t.type), 30, 10);
+         },
+         Params(1, 2023, 1, 1), 0,
+         {{3, "1234"}, {7, "654321"}, {8, "00"}, {9, "0202"}, {18, "0000001000"},
+          {19, "0000003000"}, {20, "00000004000"}, {24, "00000004000"}},
+         ""},
+        {"FixedAmount800", 'A', "PayConstAmnt = 800", "", {}, Params(1, 2023), 0,
+         {{17, "0000080000"}, {14, "013"}, {4, "0"}}, ""},
+        {"SubsidyInsideItsProgramme", 'A', "",
+         "MasterSupportPrc = 40, SupportProgramType = 1, SupportOAEDCategory = 1, "
+         "SupportFromDate = '2022-01-01', SupportToDate = '2024-12-31'",
+         {}, Params(1, 2023), 0, {{22, "04000"}}, ""},
+        {"SubsidyOutsideItsProgramme", 'A', "",
+         "MasterSupportPrc = 40, SupportProgramType = 1, SupportOAEDCategory = 1, "
+         "SupportFromDate = '2020-01-01', SupportToDate = '2021-12-31'",
+         {}, Params(1, 2023), 0, {{22, "00000"}, {23, "0000000000"}}, ""},
+        {"PayableBelowZero", 'A', "PayClientSupportAmnt = 500", "", {}, Params(1, 2023), 0,
+         {{21, "0000050000"}, {24, "00000000000"}}, ""},
+        {"ZeroTotalWithAnF19Line", 'A', "", "SupportProgramType = 1",
+         [](ApdLinesTest &t) {
+             t.db().Execute(QStringLiteral("UPDATE TeachersPayOut SET MasterPayOutAmnt = 0, "
+                                           "ClientPayOutAmnt = 0 WHERE TeachersPay_PayID = ?"),
+                            {static_cast<long long>(t.aJanuary)});
+             t.F19Line(t.aJanuary, -25);
+         },
+         Params(1, 2023), 0,
+         {{20, "00000000000"}, {22, "00000"}, {23, "0000000000"}, {24, "00000000000"},
+          {14, "001"}},
+         ""},
+        {"DailyPayFromTheTenth", 'B', "", "", {}, Params(1, 2023), 0,
+         {{12, "10012023"}, {13, "        "}, {15, "022"}, {16, "0000005000"}}, ""},
+        {"ExtraLineTakesTheTypeCodes", 'B', "", "", {}, Params(1, 2023), 2,
+         {{3, "0620"}, {7, "123456"}, {9, "0150"}, {18, "0000000500"}, {19, "0000001000"}}, ""},
+        {"ExtraLineTakesASecondCode", 'B', "", "TKAD2 = '7777'", {}, Params(1, 2023), 2,
+         {{3, "7777"}}, ""},
+        {"EarningsOfAHundredMillion", 'A', "PayTotalBaseAmnt = 100000000", "", {},
+         Params(1, 2023), 0, {}, "Πεδίο: Αποδοχές"},
+    };
+    for (const Line3Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction change(db());
+        const std::int64_t pay = PayOf(c.pay);
+        if (*c.paySet)
+            db().Execute(QStringLiteral("UPDATE TeachersPay SET %1 WHERE PayId = ?")
+                             .arg(QString::fromUtf8(c.paySet)),
+                         {static_cast<long long>(pay)});
+        if (*c.contractSet)
+            db().Execute(QStringLiteral("UPDATE TeachersRelations SET %1 WHERE Id = ?")
+                             .arg(QString::fromUtf8(c.contractSet)),
+                         {static_cast<long long>(ContractOf(c.pay))});
+        if (c.more)
+            c.more(*this);
+        QString message;
+        const QString line = Line(pay, c.params, c.extraRow, message);
+        if (*c.message) {
+            EXPECT_TRUE(line.isEmpty()) << line.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << message.toStdString();
+            continue;
+        }
+        ASSERT_EQ(line.size(), 139) << line.toStdString() << " " << message.toStdString();
+        for (const auto &[number, text] : c.fields)
+            EXPECT_EQ(Field(line, number), QString::fromUtf8(text)) << "field " << number;
+    }
 }
 
 } // namespace apdtest

@@ -43,6 +43,8 @@ protected:
         contribution = db().LastInsertId();
     }
 
+public:
+
     std::int64_t Employee(const QString &surname, const QString &name, const QString &taxNo,
                           const QString &regNo = {})
     {

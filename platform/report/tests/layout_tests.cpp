@@ -192,9 +192,10 @@ class LayoutTextTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(LayoutTextTest, PrintsValuesAndEngineFields)
 {
     const TextCase &c = GetParam();
-    Laid laid(QStringLiteral("#CacheTable {\"n Double\", \"l Long\", \"d Date\"}\n") + c.page +
-              QStringLiteral("\n#line {key=D1} #col {W=100%, ") + c.column +
-              QStringLiteral("} #lineEnd {}"));
+    Laid laid(
+        QStringLiteral("#CacheTable {\"n Double\", \"l Long\", \"d Date\", \"t TEXT(30)\"}\n") +
+        c.page + QStringLiteral("\n#line {key=D1} #col {W=100%, ") + c.column +
+        QStringLiteral("} #lineEnd {}"));
     const CacheRow row = laid.Row(c.rowColumns, c.rowValues);
     const std::vector<PageItem> texts =
         Texts(laid.Place(QStringLiteral("D1"), row, c.pageNo).first);
@@ -215,6 +216,20 @@ const TextCase kTextCases[] = {
      QStringLiteral("1234.56"),
      1,
      QStringLiteral("1.234,56")},
+    {"NumberTextThroughTheMask",
+     {},
+     QStringLiteral("field=t, format=#\\,###\\,##0.00"),
+     QStringLiteral("t"),
+     QStringLiteral("'1234.5'"),
+     1,
+     QStringLiteral("1.234,50")},
+    {"WordsThroughTheMask",
+     {},
+     QStringLiteral("field=t, format=#\\,###\\,##0.00"),
+     QStringLiteral("t"),
+     QStringLiteral("'Σύνολο'"),
+     1,
+     QStringLiteral("Σύνολο")},
     {"PlainDouble",
      {},
      QStringLiteral("field=n"),

@@ -207,7 +207,15 @@ public:
     bool RealInclude() { return cls_RptTeachersGeneral::IncludeRowAndFindAmnts(); }
     void SetSameTaxNoAbort() { SameTaxNoAbort = true; }
 
+    // The period finder of 505, 507 and 509 finds pays for every row unless the real one is
+    // asked for.
+    bool realPeriodFinder = false;
+
 protected:
+    bool FindPayAmnts505() override
+    {
+        return realPeriodFinder ? cls_RptTeachersGeneral::FindPayAmnts505() : true;
+    }
     bool IncludeRowAndFindAmnts() override
     {
         return include ? include(*this) : cls_RptTeachersGeneral::IncludeRowAndFindAmnts();

@@ -87,7 +87,11 @@ QString RowsSql(const QStringList &rows)
                "PayHours1, "
                "0 AS PayHours2, 0 AS PayHours3, NULL AS PayHours4, r.Done * 12.5 AS PayAmnt0, "
                "r.Done * 6.25 AS PayAmnt1, 0 AS PayAmnt2, 0 AS PayAmnt3, NULL AS PayAmnt4, "
-               "r.Deal * 100 AS PayFinalAmnt FROM r "
+               "r.Deal * 100 AS PayFinalAmnt, -1 AS PayId, NULL AS PayTotalBaseAmnt, "
+               "NULL AS payIkaDays, NULL AS PayHours, NULL AS PayOutAmnt, NULL AS PayCleanAmnt, "
+               "NULL AS PayLoanAmnt, NULL AS PayDayAmnt, NULL AS PayClientSupportAmnt, "
+               "NULL AS PayObligationHours, NULL AS PayObligationIKADays, NULL AS PayMinusIKA, "
+               "TeachersRelations.MasterId AS PayMasterId FROM r "
                "JOIN TeachersRelations ON TeachersRelations.Id = r.ContractRef "
                "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
                "JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
@@ -414,8 +418,8 @@ TEST_F(ProviderTest, ContractLineFollowsThePrintedRowsType)
     } pages[] = {{2, "Διοικητικός"}, {2, "(ίδιο)"}, {1, "Καθηγητής"}};
     for (const auto &page : pages) {
         SCOPED_TRACE(page.relationId);
-        const report::CacheRow row = cache.Append(QStringLiteral("D1"), QStringLiteral("RelationId"),
-                                                  QString::number(page.relationId));
+        const report::CacheRow row = cache.Append(
+            QStringLiteral("D1"), QStringLiteral("RelationId"), QString::number(page.relationId));
         log.texts[QStringLiteral("PH51")][2] = QStringLiteral("(ίδιο)");
         provider.SetAllColumnValues(QStringLiteral("PH51"), 1, row);
         EXPECT_EQ(log.texts[QStringLiteral("PH51")][2], QString::fromUtf8(page.shown));
@@ -480,6 +484,7 @@ TEST_F(ProviderTest, RestartForgetsThePreviousPassesPerson)
 {
     restarts = 1;
     StandInProvider provider(Context(), log);
+    provider.include = [](StandInProvider &) { return true; };
     provider.detail = [this](StandInProvider &p) {
         log.lines << QStringLiteral("person ") + p.State().mPrevSurname;
     };
@@ -850,6 +855,12 @@ const QString kWeekSlotsOnly =
     RowsSql({"11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2"})
         .replace(QStringLiteral("(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1"),
                  QStringLiteral("CASE r.n WHEN 0 THEN 0 ELSE 8 END"));
+// A pay row as the two-month sums of 513 read it.
+const QString kPayRow513 = RowsSql({"11"}).replace(
+    QStringLiteral("AS PayFinalAmnt FROM r"),
+    QStringLiteral("AS PayFinalAmnt, 0 AS PayId, TeachersMaster.Id AS PayMasterId, 1000 AS "
+                   "PayTotalBaseAmnt, 0 AS PayMinusCleanAmnt, 0 AS PayOutAmnt, 0 AS PayTotalAmnt, "
+                   "1000 AS PayCleanAmnt FROM r"));
 const QString kContracts =
     kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 12, 21)"), QString());
 
@@ -895,10 +906,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RowsSql({"11", "12", "21"}),
                     {3, 2024, 3, 2024},
                     {"out #0", "out #0", "in #1"}},
-        IncludeCase{"TaxOfficeShare2004", 513, RowsSql({"11"}), {3, 2004}, {"in 97.5"}},
-        IncludeCase{"TaxOfficeShare2005", 513, RowsSql({"11"}), {3, 2005}, {"in 98.5"}},
-        IncludeCase{"TaxOfficeShare2017", 513, RowsSql({"11"}), {3, 2017}, {"in 98.5"}},
-        IncludeCase{"TaxOfficeShare2018", 513, RowsSql({"11"}), {3, 2018}, {"in 100"}},
+        IncludeCase{"TaxOfficeShare2004", 513, kPayRow513, {3, 2004}, {"in 97.5"}},
+        IncludeCase{"TaxOfficeShare2005", 513, kPayRow513, {3, 2005}, {"in 98.5"}},
+        IncludeCase{"TaxOfficeShare2017", 513, kPayRow513, {3, 2017}, {"in 98.5"}},
+        IncludeCase{"TaxOfficeShare2018", 513, kPayRow513, {3, 2018}, {"in 100"}},
         IncludeCase{"ChristmasReceiptSumsAPersonsRows711",
                     711,
                     RowsSql({"11 2024-03-04 3 1/1", "12 2024-03-04 3 2/1", "13 2024-03-04 3 3/1",
@@ -1029,6 +1040,7 @@ TEST_F(ProviderTest, DocumentsAndReturnsKeepTheirHeadersOnRestart)
         SCOPED_TRACE(code);
         log = {};
         StandInProvider provider(Context(), log);
+        provider.include = [](StandInProvider &) { return true; };
         Run(provider, code, RowsSql({"11", "21"}));
         EXPECT_EQ(log.texts.empty(), code != 100);
         EXPECT_EQ(log.lines.count(QStringLiteral("Restart")), 1);
