@@ -1,5 +1,6 @@
 #include "app/report_runs.h"
 
+#include "files/insurance/fund_file_510.h"
 #include "files/registry/registry_commands.h"
 #include "reports/general/window_runner.h"
 #include "reports/window/report_dispatch.h"
@@ -20,6 +21,7 @@ void RegisterReportRuns(shell::WindowRegistry &registry)
             context, messages, call.code, call.reportText, call.sql,
             QVariantList(call.filters.begin(), call.filters.end()));
     });
+    providers.RegisterFundFileWriter(insurance::MakeFundFileWriter());
     reports::RegisterReportWindows(registry, providers);
 }
 

@@ -5,7 +5,9 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "platform/db/database.h"
+#include "reports/general/rpt_teachers_general.h"
 #include "reports/window/report_dispatch.h"
+#include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
 
@@ -365,13 +367,27 @@ bool cls_FileExport510::Main(db::Recordset &pMrst, db::Recordset &pMrstCompany,
     }
 }
 
+Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
+                                    shell::MessageService &messages)
+{
+    return [&context, &messages](const db::Recordset &payRow, const QString &fundCode) {
+        reports::cls_RptTeachersGeneral provider(reports::ProviderContext{
+            context.AppDatabase, messages, shell::InstallDataDir(), context.DbFolder,
+            context.CurrentCompanyId, context.CurrentUserId, {}, {}});
+        provider.FindPayAmnts504(510, fundCode, &payRow);
+        return Fund510Amounts{provider.mFor510TotalBaseAmnt, provider.mFor510IkaDays,
+                              provider.mFor510MasterAmnt, provider.mFor510ClientAmnt};
+    };
+}
+
 std::function<bool(shell::WorkingContext &, shell::MessageService &, reports::FundFileCall &)>
 MakeFundFileWriter(Fund510Finder finder, files::Clock clock)
 {
     return [finder = std::move(finder), clock = std::move(clock)](
                shell::WorkingContext &context, shell::MessageService &messages,
                reports::FundFileCall &call) {
-        cls_FileExport510 writer(messages, context.AppTitle, finder, clock);
+        cls_FileExport510 writer(messages, context.AppTitle,
+                                 finder ? finder : GeneralProviderFinder(context, messages), clock);
         return writer.Main(call.rows, call.company, call.folder, call.fileName, call.fundCode,
                            call.year, call.month, call.copyAmnts);
     };

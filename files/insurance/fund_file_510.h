@@ -104,8 +104,13 @@ private:
     int step_ = 0;
 };
 
-// The report window's writer of the fund files over `finder`.
+// The amounts as the general report provider finds them for its fund list, a fresh provider a
+// pay (its sums run over all the pays it is given).
+Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
+                                    shell::MessageService &messages);
+
+// The report window's writer of the fund files; without a finder, the general provider's.
 std::function<bool(shell::WorkingContext &, shell::MessageService &, reports::FundFileCall &)>
-MakeFundFileWriter(Fund510Finder finder, files::Clock clock = files::SystemClock());
+MakeFundFileWriter(Fund510Finder finder = {}, files::Clock clock = files::SystemClock());
 
 } // namespace insurance

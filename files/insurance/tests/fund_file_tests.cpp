@@ -192,6 +192,43 @@ TEST_F(FundFileTest, TheReportWindowsWriterWritesTheCallsFile)
               FileBytes(QDir(QStringLiteral(APD_GOLDEN_DIR)).filePath(Name(3, QStringLiteral("12345")))));
 }
 
+// Without a finder of its own the writer reads the stored deductions through the general provider.
+TEST_F(FundFileTest, TheGeneralProvidersAmountsGoIntoTheLine)
+{
+    db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+    const db::Value f03 =
+        db().Scalar(QStringLiteral("SELECT ID FROM SystemPayOut WHERE Code = 'F03'"));
+    db().Execute(QStringLiteral("INSERT INTO RelationsPayOut (Relations_ID, SystemPayOut_ID, "
+                                "OrderNo, Expired) VALUES (?, ?, 1, 0)"),
+                 {qlonglong(type), f03});
+    const std::int64_t item = db().LastInsertId();
+    const std::int64_t pay = Pay(Contract(a, -1, 0), 3, 3, {});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayTotalBaseAmnt = 800, PayIkaDays = 25 "
+                                "WHERE PayId = ?"),
+                 {qlonglong(pay)});
+    db().Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, RelationsPayOut_ID, "
+                                "MasterPayOutAmnt, ClientPayOutAmnt, ClientPayOutExtraAmnt) "
+                                "VALUES (?, ?, 12, 6, 1)"),
+                 {qlonglong(pay), qlonglong(item)});
+    db::Recordset rows = Month(3);
+    db::Recordset company = Company();
+    reports::FundFileCall call{rows,
+                               company,
+                               folder,
+                               Name(3, QStringLiteral("12345")),
+                               QStringLiteral("F03"),
+                               QStringLiteral("2015"),
+                               QStringLiteral("3"),
+                               false};
+    ASSERT_TRUE(insurance::MakeFundFileWriter({}, Clock())(context, messages, call))
+        << answers.Transcript().toStdString();
+    const QByteArray line = FileBytes(Written(3, QStringLiteral("12345"))).split('\r').value(0);
+    EXPECT_EQ(line.mid(56, 3), "025");
+    EXPECT_EQ(line.mid(59, 9), "000080000");
+    EXPECT_EQ(line.mid(68, 8), "00000700");
+    EXPECT_EQ(line.mid(76, 8), "00001200");
+}
+
 TEST_F(FundFileTest, AMonthWithoutContributionsLeavesAnEmptyFile)
 {
     for (auto &[id, amounts] : amountsOf)
