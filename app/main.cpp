@@ -1,6 +1,7 @@
 #include "app/report_runs.h"
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
+#include "files/insurance/frm_teachers_tools_3.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/tax_windows.h"
 #include "maintenance/maintenance_windows.h"
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
         payinputs::RegisterHoursAndLoansWindows,
         insurance::RegisterInsuranceWindows,
         tax::RegisterTaxWindows,
+        insurance::RegisterRetroContributionsWindow,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

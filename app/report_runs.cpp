@@ -1,6 +1,7 @@
 #include "app/report_runs.h"
 
 #include "app/document_runs.h"
+#include "files/insurance/fund_file_510.h"
 #include "files/registry/registry_commands.h"
 #include "reports/general/window_runner.h"
 #include "reports/other/special_runs.h"
@@ -73,6 +74,7 @@ void RegisterReportRuns(shell::WindowRegistry &registry)
     providers.Register(reports::ProviderKind::DeclarationFileForm, MakeDeclarationFileFormRunner);
     providers.Register(reports::ProviderKind::Email, MakeEmailRunner);
     providers.RegisterEmailHost(HostEmailPanel);
+    providers.RegisterFundFileWriter(insurance::MakeFundFileWriter());
     reports::RegisterReportWindows(registry, providers);
 }
 
