@@ -1,5 +1,7 @@
 #include "files/bank/frm_teachers_tools_bank.h"
 
+#include "common/texts.h"
+#include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/command_button.h"
 #include "shell/date_box.h"
@@ -23,7 +25,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QApplication>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -151,7 +155,7 @@ frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
                                              shell::MessageService &messages,
                                              shell::frmMdi *mainWindow, QWidget *parent)
     : QDialog(parent), context_(context), messages_(messages), mainWindow_(mainWindow),
-      clock_(files::SystemClock())
+      clock_(files::SystemClock()), writers_(ProgramBankWriters())
 {
     setObjectName(QStringLiteral("frmTeachersTools_Bank"));
     setWindowTitle(kBankCaption);
@@ -199,7 +203,8 @@ QWidget *frmTeachersTools_Bank::BuildBankRow()
     layout->addWidget(cmbBankCode);
     layout->addSpacing(12);
     layout->addWidget(lbBankFileType);
-    layout->addWidget(cmbBankFileType, 1);
+    layout->addWidget(cmbBankFileType);
+    layout->addStretch();
     return row;
 }
 
@@ -448,6 +453,8 @@ void frmTeachersTools_Bank::Wire()
             &frmTeachersTools_Bank::cmdCloseTeachers_Click);
     connect(cmdShow_0, &QPushButton::clicked, this, [this] { cmdShow_Click(0); });
     connect(cmdShow_1, &QPushButton::clicked, this, [this] { cmdShow_Click(1); });
+    connect(cmdCreateDisk, &QPushButton::clicked, this,
+            &frmTeachersTools_Bank::cmdCreateDisk_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     mhYear->installEventFilter(this);
     installEventFilter(this);
@@ -817,6 +824,219 @@ void frmTeachersTools_Bank::cmdShow_Click(int index)
     }
     if (mainWindow_)
         reports::ShowRptBank(*mainWindow_, this);
+}
+
+// --- The file ---------------------------------------------------------------------------------
+
+namespace {
+const QString kCreateTitle = QStringLiteral("Δημιουργία Αρχείου Τραπέζης");
+const QString kNoSerialText =
+    QStringLiteral("Δεν έχετε συμπληρώσει τον Α/Α Αρχείου. Παρακαλώ διορθώστε");
+const QString kNoFileTypeText = QStringLiteral("Πρέπει να επιλέξετε τον [Τύπο Αρχείου].");
+const QString kNoFileNameText = QStringLiteral("Πρέπει να συμπληρώσετε το 'Όνομα Αρχείου'.");
+} // namespace
+
+void frmTeachersTools_Bank::CreateInformation(const QString &text)
+{
+    messages_.Info(kCreateTitle, text);
+}
+
+bool frmTeachersTools_Bank::CreateRefused(const QString &text, QWidget *focus)
+{
+    // A box with no title of its own carries the program's.
+    messages_.Warning(context_.AppTitle, text);
+    if (focus)
+        focus->setFocus();
+    return false;
+}
+
+bool frmTeachersTools_Bank::OldFormatConfirmed(const QString &format)
+{
+    const QString text = QStringLiteral("Προσοχή! Έχετε επιλέξει δημιουργία Aρχείου ") + format +
+                         QStringLiteral("\r\n\r\n") + kT16 +
+                         QStringLiteral("\r\n\r\nΈισαστε σίγουροι για την δημιουργία αρχείου "
+                                        "παλαιάς μορφής ") +
+                         format + QStringLiteral(";");
+    return messages_.Show({shell::MessageIcon::Question, shell::MessageButtons::YesNo,
+                           windowTitle(), text, shell::Answer::No}) == shell::Answer::Yes;
+}
+
+RemarkParts frmTeachersTools_Bank::Remark() const
+{
+    RemarkParts parts;
+    parts.payTerm = cmbPayTerm->currentText();
+    parts.year = QString::number(static_cast<long long>(mhYear->Value().value_or(0)));
+    // A month left in the hidden list from an earlier term is no choice of the clerk's.
+    if (!cmbPayMonths->isHidden() && cmbPayMonths->currentIndex() > 0)
+        parts.displayMonth = cmbPayMonths->currentText();
+    return parts;
+}
+
+void frmTeachersTools_Bank::cmdCreateDisk_Click()
+{
+    if (!sspTeachers->isHidden())
+        return;
+    const std::int64_t code = BankCode();
+    context_.BankToolSql = BuildBankSql(true, QString());
+    db::Recordset pays = context_.AppDatabase.Query(context_.BankToolSql);
+    const QString noRows =
+        QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+    if (pays.Eof()) {
+        CreateInformation(noRows);
+        return;
+    }
+    db::Recordset bankRow = context_.AppDatabase.Query(
+        QStringLiteral("Select CompanyBank.*, Companies.Company , Companies.TaxNo from "
+                       "CompanyBank  Inner Join Companies On Companies.Id = "
+                       "CompanyBank.CompanyId Where CompanyId = ? And BankCode = ?"),
+        {static_cast<long long>(context_.CurrentCompanyId), static_cast<long long>(code)});
+    if (bankRow.Eof()) {
+        CreateInformation(QStringLiteral("Δεν υπάρχουν καταχωρημένα τα στοιχεία της Τράπεζας "
+                                         "στην Εταιρία. Παρακαλώ διορθώστε"));
+        return;
+    }
+    const std::optional<QDate> payDate = mhPayDate->Date();
+    context_.ToolParams[0] = payDate && payDate->isValid() ? QVariant(*payDate) : QVariant();
+
+    const RemarkParts parts = Remark();
+    const auto nextSerial = [this] {
+        const db::Value highest = context_.AppDatabase.Scalar(
+            QStringLiteral("Select MAX(UniqueNum) as wmax From Companies"));
+        return (highest.isNull() ? 0 : highest.toInt()) + 1;
+    };
+    BankFileCall call;
+    const int type = cmbBankFileType->currentIndex();
+    switch (code) {
+    case kGeniki: {
+        call.fileName = tbFileName->text().trimmed();
+        if (call.fileName.isEmpty())
+            return void(CreateRefused(kNoFileNameText, tbFileName));
+        context_.ToolParams[1] = payDate ? QVariant(NextWorkingDay(*payDate)) : QVariant();
+        call.kind = BankWriterKind::Geniki;
+        break;
+    }
+    case 2:
+        context_.ToolParams[2] = RemarkText(code, parts);
+        call.fileName = QStringLiteral("F") +
+                        PadLeft(QString::number(nextSerial()), 7, QStringLiteral("0"));
+        call.kind = BankWriterKind::Eurobank;
+        break;
+    case kPiraeus:
+        context_.ToolParams[3] = tbDiskSerial->text();
+        if (!IsFileSerial(tbDiskSerial->text())) {
+            CreateInformation(kNoSerialText);
+            return;
+        }
+        context_.ToolParams[2] = RemarkText(code, parts);
+        if (type <= 0)
+            return void(CreateRefused(kNoFileTypeText, cmbBankFileType));
+        if (type == 1) {
+            if (!OldFormatConfirmed(QStringLiteral("[τύπου txt]")))
+                return;
+            call.kind = BankWriterKind::Pireos;
+            call.fileName = QStringLiteral("BANK.TXT");
+        } else {
+            call.kind = BankWriterKind::PireosSepa;
+        }
+        break;
+    case 4:
+        context_.ToolParams[2] = RemarkText(code, parts);
+        call.kind = BankWriterKind::Kiprou;
+        call.fileName = QStringLiteral("PAYROLL.TXT");
+        break;
+    case kAlpha: {
+        context_.ToolParams[2] = RemarkText(code, parts);
+        const std::int64_t serial = LeadingNumber(tbDiskSerial->text());
+        context_.ToolParams[3] = static_cast<qlonglong>(serial);
+        if (type == 3 && serial <= 0) {
+            CreateInformation(kNoSerialText);
+            return;
+        }
+        if (type <= 0)
+            return void(CreateRefused(kNoFileTypeText, cmbBankFileType));
+        if (type == 3) {
+            call.kind = BankWriterKind::AlphaSepa;
+            break;
+        }
+        if (!OldFormatConfirmed(QStringLiteral("[TXT]")))
+            return;
+        call.kind = BankWriterKind::Alpha;
+        // After 999 the code's three digits start again at "000", as the bank reads them.
+        call.pCode = PadLeft(QString::number(context_.WorkDate.year()), 2, QStringLiteral("0")) +
+                     PadLeft(QString::number(nextSerial()), 3, QStringLiteral("0"));
+        call.pFileName = DateDDMMYYYY(db::Value(payDate.value_or(QDate())));
+        call.pFileType = type;
+        break;
+    }
+    case kEmporiki:
+        context_.ToolParams[2] = RemarkText(code, parts);
+        call.fileName = tbFileName->text().trimmed();
+        if (call.fileName.isEmpty())
+            return void(CreateRefused(kNoFileNameText, tbFileName));
+        call.fileName += QStringLiteral(".txt");
+        call.kind = BankWriterKind::Emporiki;
+        break;
+    case kNational:
+        context_.ToolParams[2] = RemarkText(code, parts);
+        call.fileName = bankRow.Field(QStringLiteral("TaxNo")).toString().trimmed() +
+                        QStringLiteral("_ΜΙΣΘΟΔΟΣΙΑ_") + context_.ToolParams[2].toString() +
+                        QStringLiteral(".csv");
+        call.kind = BankWriterKind::Ethniki;
+        break;
+    default: return;
+    }
+    // A typed or stored name must stay a plain name inside the export folder.
+    if (!call.fileName.isEmpty() && !files::IsSafeFileName(call.fileName))
+        return void(CreateRefused(files::UnsafeFileNameText(call.fileName),
+                                  fcFileName->isHidden() ? nullptr : tbFileName));
+    RunWriter(std::move(call), pays, bankRow);
+}
+
+void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
+                                      db::Recordset &bankRow)
+{
+    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
+                             QStringLiteral("Διακοπή"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("bankProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(800);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+
+    BankWriterInputs &inputs = call.inputs;
+    inputs.database = &context_.AppDatabase;
+    inputs.toolParams = context_.ToolParams;
+    inputs.lockRecords = LockRecords();
+    inputs.exportFolder = exportFolder_;
+    inputs.windowCaption = windowTitle();
+    inputs.companyId = context_.CurrentCompanyId;
+    inputs.workDate = context_.WorkDate;
+    inputs.messages = &messages_;
+    inputs.clock = clock_;
+    inputs.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    std::unique_ptr<BankFileWriter> writer = writers_ ? writers_(call.kind) : nullptr;
+    if (!writer)
+        return;
+    try {
+        writer->Main(call, pays, bankRow);
+    } catch (const std::exception &error) {
+        progress.close();
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Το αρχείο δεν δημιουργήθηκε.\r\n") +
+                              QString::fromUtf8(error.what()));
+        return;
+    }
+    progress.close();
+    if (progress.wasCanceled())
+        messages_.Info(windowTitle(), QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν "
+                                                     "γράφτηκε αρχείο και καμία μισθοδοσία δεν "
+                                                     "προστατεύθηκε."));
 }
 
 // --- Keys, links and closing ------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/bank/bank_create.h"
 #include "files/bank/bank_selection.h"
 #include "platform/files/line_file.h"
 #include "reports/window/rpt_dialog_bank.h"
@@ -49,6 +50,10 @@ public:
 
     // Today as the pay-date rule sees it (tests give a fixed one).
     void SetClock(files::Clock clock);
+    // The writers of the create step (tests give recording ones).
+    void SetWriterFactory(BankWriterFactory factory) { writers_ = std::move(factory); }
+    // The export folder the writers write to; "" for the setting's.
+    void SetExportFolder(const QString &folder) { exportFolder_ = folder; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +90,12 @@ private:
     void SetCategoriesPanel(bool hide);
     void SetEmployeePanel(bool hide);
     void cmdShow_Click(int index);
+    void cmdCreateDisk_Click();
+    bool CreateRefused(const QString &text, QWidget *focus = nullptr);
+    void CreateInformation(const QString &text);
+    bool OldFormatConfirmed(const QString &format);
+    RemarkParts Remark() const;
+    void RunWriter(BankFileCall call, db::Recordset &pays, db::Recordset &bankRow);
 
     void SelectPosition(QComboBox *combo, int position);
     void RunComboRule(QComboBox *combo);
@@ -93,6 +104,8 @@ private:
     shell::MessageService &messages_;
     shell::frmMdi *mainWindow_;
     files::Clock clock_;
+    BankWriterFactory writers_;
+    QString exportFolder_;
 
     QComboBox *cmbBankCode = nullptr;
     QLabel *lbBankFileType = nullptr;
