@@ -1,6 +1,7 @@
 #include "files/bank/bank_create.h"
 
 #include "files/bank/cls_bank_alpha.h"
+#include "files/bank/cls_bank_text.h"
 #include "files/bank/sepa_notices.h"
 #include "files/bank/sepa_writer.h"
 #include "platform/locale/regional.h"
@@ -20,6 +21,12 @@ public:
         case BankWriterKind::Alpha:
             cls_BankAlpha(call.inputs).Main(call.pCode, pays, bankRow, call.pFileName,
                                             call.pFileType);
+            return;
+        case BankWriterKind::Pireos:
+            cls_BankPireos(call.inputs).Main(call.fileName, pays, bankRow);
+            return;
+        case BankWriterKind::Ethniki:
+            cls_BankEthniki(call.inputs).Main(call.fileName, pays, bankRow);
             return;
         case BankWriterKind::AlphaSepa:
             cls_BankAlphaSEPA(Sepa(call.inputs)).Main(pays, bankRow);

@@ -258,8 +258,11 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
         // A file whose pays are not marked, or whose serial is not kept, must not be sent.
         files::RemoveFile(outcome.path);
         const AppError *app = dynamic_cast<const AppError *>(&error);
-        Warn(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των εγγραφών και ο αύξων "
-                            "αριθμός του αρχείου δεν αποθηκεύτηκαν.\r\n\r\n") +
+        Warn((counter >= 0 ? QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των "
+                                            "εγγραφών και ο αύξων αριθμός του αρχείου δεν "
+                                            "αποθηκεύτηκαν.\r\n\r\n")
+                           : QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των "
+                                            "εγγραφών δεν αποθηκεύτηκε.\r\n\r\n")) +
              (app ? app->description() : QString::fromUtf8(error.what())));
         outcome.kind = BankWriteOutcome::Kind::Failed;
         outcome.path.clear();

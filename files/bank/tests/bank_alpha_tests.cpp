@@ -1,4 +1,5 @@
 #include "files/bank/cls_bank_alpha.h"
+#include "files/bank/cls_bank_text.h"
 
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
@@ -82,6 +83,20 @@ public:
             {companyId});
         return bank::cls_BankAlpha(inputs).Main(code, pays, companyBank,
                                                 QStringLiteral("25012016"), fileType);
+    }
+
+    // A run of another bank's writer over the same pays and that bank's row.
+    template <typename Main> BankWriteOutcome RunBank(int code, Main main)
+    {
+        db::Recordset pays = db().Query(
+            "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
+            "ON TeachersMaster.Id = TeachersPay.PayMasterId ORDER BY SurName, Name, PayId");
+        db::Recordset companyBank = db().Query(
+            "SELECT CompanyBank.*, Companies.Company, Companies.TaxNo FROM CompanyBank INNER JOIN "
+            "Companies ON Companies.Id = CompanyBank.CompanyId WHERE CompanyId = ? AND "
+            "BankCode = ?",
+            {companyId, code});
+        return main(pays, companyBank);
     }
 
     QString PathOf(const QString &name) const
@@ -285,6 +300,74 @@ TEST(AlphaFiles, AStopLeavesNoFile)
     EXPECT_FALSE(QFile::exists(fixture.PathOf("mist25012016.txt")));
     EXPECT_EQ(fixture.Marked(), 0);
     EXPECT_EQ(fixture.UniqueNum(), 41);
+}
+
+class OtherBankFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, DebitAccount, "
+                             "SpecialCode) VALUES (?, 3, 'GR9601720000000012345678901', '7788')",
+                             {fixture.companyId});
+        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode) VALUES (?, 7)",
+                             {fixture.companyId});
+        fixture.inputs.toolParams[3] = QStringLiteral("7");
+    }
+    BankWriteOutcome Piraeus()
+    {
+        return fixture.RunBank(3, [this](db::Recordset &pays, db::Recordset &row) {
+            return bank::cls_BankPireos(fixture.inputs).Main(QStringLiteral("BANK.TXT"), pays, row);
+        });
+    }
+    BankWriteOutcome National()
+    {
+        return fixture.RunBank(7, [this](db::Recordset &pays, db::Recordset &row) {
+            return bank::cls_BankEthniki(fixture.inputs)
+                .Main(QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Ιανουάριος_2016.csv"), pays, row);
+        });
+    }
+    QString Path(const QString &name) const { return QDir(fixture.exportDir.path()).filePath(name); }
+
+    AlphaFixture fixture;
+};
+
+TEST_F(OtherBankFiles, PiraeusAndNationalEqualTheHandWrittenFiles)
+{
+    fixture.inputs.lockRecords = true;
+    ASSERT_EQ(Piraeus().kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+    EXPECT_EQ(Bytes(Path("BANK.TXT")).toHex().toStdString(),
+              Bytes(QStringLiteral(BANK_GOLDEN_DIR "/BANK.TXT")).toHex().toStdString());
+    const QList<QByteArray> lines = Bytes(Path("BANK.TXT")).split('\n');
+    EXPECT_EQ(lines[0].size(), 170);
+    EXPECT_EQ(lines[1].size(), 197);
+    EXPECT_EQ(lines[0].mid(36, 2), "07");
+    EXPECT_EQ(fixture.Marked(), 0); // Piraeus has no lock
+
+    fixture.inputs.toolParams[2] = QStringLiteral("Ιανουάριος_2016");
+    const BankWriteOutcome national = National();
+    ASSERT_EQ(national.kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+    EXPECT_TRUE(national.marked);
+    EXPECT_EQ(Bytes(Path("094014201_ΜΙΣΘΟΔΟΣΙΑ_Ιανουάριος_2016.csv")).toHex().toStdString(),
+              Bytes(QStringLiteral(BANK_GOLDEN_DIR "/national.csv")).toHex().toStdString());
+    EXPECT_EQ(fixture.Marked(), fixture.Pays());
+    EXPECT_EQ(fixture.UniqueNum(), 41);
+    EXPECT_EQ(fixture.answers.messages().back().icon, shell::MessageIcon::None);
+}
+
+TEST_F(OtherBankFiles, AMissingValueLeavesNoFile)
+{
+    fixture.db().Execute("UPDATE CompanyBank SET DebitAccount = 'GR9601720000' WHERE BankCode = 3");
+    EXPECT_EQ(Piraeus().kind, WriteKind::Refused);
+    EXPECT_FALSE(QFile::exists(Path("BANK.TXT")));
+    ASSERT_EQ(fixture.answers.messages().size(), 1u);
+    EXPECT_TRUE(fixture.answers.messages()[0].text.contains(
+        QStringLiteral("'Αριθμό Λογαριασμού Χρέωσης IBAN'")));
+
+    fixture.inputs.lockRecords = true;
+    fixture.db().Execute("UPDATE TeachersMaster SET iban = 'GR12' WHERE TaxNo = '333333333'");
+    EXPECT_EQ(National().kind, WriteKind::Refused);
+    EXPECT_EQ(fixture.Marked(), 0);
+    EXPECT_EQ(QDir(fixture.exportDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace
