@@ -25,6 +25,9 @@ public:
         case BankWriterKind::Pireos:
             cls_BankPireos(call.inputs).Main(call.fileName, pays, bankRow);
             return;
+        case BankWriterKind::Eurobank:
+            cls_BankEurobank(call.inputs).Main(call.fileName, pays, bankRow);
+            return;
         case BankWriterKind::Ethniki:
             cls_BankEthniki(call.inputs).Main(call.fileName, pays, bankRow);
             return;

@@ -7,6 +7,8 @@
 #include "shell/message_service.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <algorithm>
 
 namespace bank {
@@ -226,9 +228,9 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
 }
 
 bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &counterColumn,
-                                  int counter)
+                                  int counter, bool lock)
 {
-    const bool mark = inputs_.lockRecords && !mPayIds.empty();
+    const bool mark = lock && inputs_.lockRecords && !mPayIds.empty();
     try {
         if (!inputs_.database)
             throw AppError(AppError::kInvalidArgument,
@@ -270,6 +272,58 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
     }
     outcome.marked = mark;
     return true;
+}
+
+namespace {
+
+// The folder first offered for a copy: the first removable medium mounted, else the home folder.
+QString ProposedMedium()
+{
+    for (const files::Volume &volume : files::MountedVolumes())
+        if (volume.kind == files::VolumeKind::Removable)
+            return volume.path;
+    return QDir::homePath();
+}
+
+} // namespace
+
+void BankTextWriter::OfferCopy(const QString &path, const QString &question,
+                               const QString &targetName)
+{
+    if (!inputs_.messages)
+        return;
+    shell::MessageService &messages = *inputs_.messages;
+    if (!messages.Question(inputs_.windowCaption,
+                           CompletionText(folder_, fileName_) + QStringLiteral("\r\n\r\n") +
+                               question,
+                           shell::Answer::No))
+        return;
+    for (;;) {
+        QFileDialog dialog(nullptr, inputs_.windowCaption, ProposedMedium());
+        dialog.setObjectName(QStringLiteral("bankCopyFolder"));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (messages.Exec(dialog) != QDialog::Accepted)
+            return;
+        const QString chosen = dialog.selectedFiles().value(0, dialog.directory().absolutePath());
+        const QString target = QDir(chosen).filePath(targetName);
+        bool copied = QFileInfo(chosen).isDir();
+        if (copied) {
+            QFile::remove(target);
+            copied = QFile::copy(path, target);
+        }
+        if (copied) {
+            messages.Info(inputs_.windowCaption,
+                          QStringLiteral("H αντιγραφή του αρχείου ολοκληρώθηκε επιτυχώς!"));
+            return;
+        }
+        if (!messages.Question(inputs_.windowCaption,
+                               QStringLiteral("H αντιγραφή του αρχείου δεν ολοκληρώθηκε! Θέλετε "
+                                              "να ξαναπροσπαθήσετε;"),
+                               shell::Answer::Yes))
+            return;
+    }
 }
 
 } // namespace bank

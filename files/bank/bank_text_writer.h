@@ -90,7 +90,12 @@ protected:
 
     // The lock of the summed pays and a counter of the company, in one transaction; on failure
     // the file goes and the error is shown. `counter` < 0: no counter.
-    bool MarkAndCount(BankWriteOutcome &outcome, const QString &counterColumn, int counter);
+    bool MarkAndCount(BankWriteOutcome &outcome, const QString &counterColumn, int counter,
+                      bool lock = true);
+
+    // The completion message with `question`; on Yes the file is copied under `targetName` to
+    // a folder the clerk picks (a removable medium is proposed), asking again while it fails.
+    void OfferCopy(const QString &path, const QString &question, const QString &targetName);
 
     QString PaysText(const QString &field) const;
     QString BankText(const QString &field) const;

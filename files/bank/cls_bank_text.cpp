@@ -5,6 +5,8 @@
 #include "platform/support/text_converter.h"
 #include "shell/message_service.h"
 
+#include <QDateTime>
+
 namespace bank {
 
 namespace {
@@ -110,6 +112,92 @@ bool cls_BankPireos::FillDetail()
 bool cls_BankPireos::Complete(BankWriteOutcome &)
 {
     Information(CompletionText(Folder(), FileName()));
+    return true;
+}
+
+// --- Eurobank -------------------------------------------------------------------------------
+
+cls_BankEurobank::cls_BankEurobank(BankWriterInputs inputs) : BankTextWriter(std::move(inputs)) {}
+
+BankWriteOutcome cls_BankEurobank::Main(const QString &pFileName, db::Recordset &pMrst,
+                                        db::Recordset &pMrstCompanyBank)
+{
+    // The serial the create step read for the name, so that name and lines cannot differ.
+    mSerial = pFileName.mid(1).toLongLong();
+    return Run(pMrst, pMrstCompanyBank, QString(), pFileName);
+}
+
+bool cls_BankEurobank::WriteHeaders()
+{
+    if (!FillHeader() || !Write(mLine))
+        return false;
+    InitAll();
+    return true;
+}
+
+bool cls_BankEurobank::WriteEmployee()
+{
+    return FillDetail() && Write(mLine);
+}
+
+bool cls_BankEurobank::FillHeader()
+{
+    mSpecialCode = BankText(QStringLiteral("SpecialCode"));
+    if (mSpecialCode.size() != 7)
+        return Refuse(QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Κωδικό "
+                                     "CRDB' που έχετε προμηθευτεί από την Eurobank"),
+                      QStringLiteral("(ο Κωδικός αυτός θα πρέπει να είναι 7ψήφιος)"));
+    mSerialText = PadLeft(QString::number(mSerial), 6, QStringLiteral("0"));
+    const QString debit = BankText(QStringLiteral("DebitAccount"));
+    if (debit.size() != 20)
+        return Refuse(QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Αριθμό "
+                                     "Λογαριασμού Χρέωσης' που έχετε στην Eurobank"),
+                      QStringLiteral("(ο Κωδικός αυτός θα πρέπει να είναι 20ψήφιος)"));
+    const QString store = BankText(QStringLiteral("BankStore"));
+    if (store.size() != 3)
+        return Refuse(QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον Αριθμό του "
+                                     "'Καταστάματος Παραλαβής' του Αρχείου"),
+                      QStringLiteral("(ο Αριθμός αυτός θα πρέπει να είναι 3ψήφιος)"));
+    CountTotals();
+    const QDateTime now = inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
+    const QString date = DateToYyyymmdd(db::Value(PayDate()));
+    mLine = mSpecialCode + mSerialText + QStringLiteral("H") + debit +
+            PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) +
+            FixedAmountText(mTotalAmnt, kCentsFormat, 13) + (date.isEmpty() ? Spaces(8) : date) +
+            QStringLiteral("00") + PadRight(Remark(), 30, QStringLiteral(" ")) +
+            QString(18, QLatin1Char('0')) + store +
+            PadRight(BankText(QStringLiteral("BankResponsible")), 10, QStringLiteral(" ")) +
+            now.toString(QStringLiteral("HHmmss")) + now.toString(QStringLiteral("yyyyMMdd"));
+    return true;
+}
+
+bool cls_BankEurobank::FillDetail()
+{
+    const QString account = PaysText(QStringLiteral("BankAccount"));
+    bool numeric = !account.isEmpty();
+    for (const QChar c : account)
+        numeric = numeric && c.isDigit();
+    if (!numeric || account.size() != 20)
+        return Refuse(QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον "
+                                     "Αριθμό Λογαριασμού της Eurobank."),
+                      QStringLiteral("(ο αριθμός θα πρέπει να είναι 20ψήφιος χωρίς τα σημεία "
+                                     "στίξης)"));
+    ++mLineCount;
+    mLine = mSpecialCode + mSerialText +
+            PadLeftChecked(QString::number(mLineCount), 6, QStringLiteral("0")) +
+            QStringLiteral("D") + account + FixedAmountText(mPayAmnt, kCentsFormat, 13) +
+            QStringLiteral("00") + Spaces(30) + QString(18, QLatin1Char('0')) +
+            PadRight(PaysText(QStringLiteral("IKANumber")), 10, QStringLiteral(" "));
+    return true;
+}
+
+bool cls_BankEurobank::Complete(BankWriteOutcome &outcome)
+{
+    // The serial is the file's once the file is complete, however it reaches the bank.
+    if (!MarkAndCount(outcome, QStringLiteral("UniqueNum"), static_cast<int>(mSerial), false))
+        return false;
+    OfferCopy(outcome.path, QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;"),
+              FileName() + QStringLiteral(".999"));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -312,6 +313,32 @@ protected:
         fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode) VALUES (?, 7)",
                              {fixture.companyId});
         fixture.inputs.toolParams[3] = QStringLiteral("7");
+        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, DebitAccount, "
+                             "SpecialCode, BankStore, BankResponsible) VALUES (?, 2, "
+                             "'00260123456789012345', '1234567', '123', 'Παπαδάκης')",
+                             {fixture.companyId});
+        const char *accounts[][3] = {{"111111111", "00261111111111111111", "1111111"},
+                                     {"222222222", "00262222222222222222", "2222222"},
+                                     {"333333333", "00263333333333333333", ""}};
+        for (const auto &a : accounts)
+            fixture.db().Execute("UPDATE TeachersMaster SET BankAccount = ?, IKANumber = ? "
+                                 "WHERE TaxNo = ?",
+                                 {a[1], a[2], a[0]});
+        fixture.inputs.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)); };
+    }
+    BankWriteOutcome Eurobank()
+    {
+        return fixture.RunBank(2, [this](db::Recordset &pays, db::Recordset &row) {
+            return bank::cls_BankEurobank(fixture.inputs).Main(QStringLiteral("F0000042"), pays, row);
+        });
+    }
+    // A folder chosen in the copy dialog.
+    static shell::MessageService::DialogDriver Pick(const QString &folder)
+    {
+        return [folder](QDialog &dialog) {
+            static_cast<QFileDialog &>(dialog).setDirectory(folder);
+            return int(QDialog::Accepted);
+        };
     }
     BankWriteOutcome Piraeus()
     {
@@ -352,6 +379,74 @@ TEST_F(OtherBankFiles, PiraeusAndNationalEqualTheHandWrittenFiles)
     EXPECT_EQ(fixture.Marked(), fixture.Pays());
     EXPECT_EQ(fixture.UniqueNum(), 41);
     EXPECT_EQ(fixture.answers.messages().back().icon, shell::MessageIcon::None);
+}
+
+TEST_F(OtherBankFiles, EurobankStoresItsSerialAndOffersTheCopy)
+{
+    QTemporaryDir medium;
+    QTemporaryDir failing;
+    // A folder of the target's name stands in the way of the first copy.
+    QDir(failing.path()).mkdir(QStringLiteral("F0000042.999"));
+    const struct {
+        const char *what;
+        std::vector<shell::Answer> answers;
+        std::vector<QString> folders;
+        bool copied;
+        int questions;
+    } cases[] = {
+        {"No", {shell::Answer::No}, {}, false, 1},
+        {"Yes", {shell::Answer::Yes}, {medium.path()}, true, 1},
+        {"failing then Yes",
+         {shell::Answer::Yes, shell::Answer::Yes},
+         {failing.path(), medium.path()},
+         true,
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture.db().Execute("UPDATE Companies SET UniqueNum = 41");
+        fixture.answers.Clear();
+        QFile::remove(Path("F0000042"));
+        QFile::remove(QDir(medium.path()).filePath("F0000042.999"));
+        for (const shell::Answer answer : c.answers)
+            fixture.answers.Answer(answer);
+        for (const QString &folder : c.folders)
+            fixture.answers.Drive(Pick(folder));
+        const BankWriteOutcome outcome = Eurobank();
+        ASSERT_EQ(outcome.kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+        EXPECT_EQ(Bytes(Path("F0000042")).toHex().toStdString(),
+                  Bytes(QStringLiteral(BANK_GOLDEN_DIR "/F0000042")).toHex().toStdString());
+        const QList<QByteArray> lines = Bytes(Path("F0000042")).split('\n');
+        EXPECT_EQ(lines[0].size(), 138);
+        EXPECT_EQ(lines[1].size(), 114);
+        EXPECT_EQ(fixture.UniqueNum(), 42);
+        EXPECT_EQ(QFile::exists(QDir(medium.path()).filePath("F0000042.999")), c.copied);
+        if (c.copied) {
+            EXPECT_EQ(Bytes(QDir(medium.path()).filePath("F0000042.999")), Bytes(Path("F0000042")));
+        }
+        int questions = 0;
+        for (const shell::Message &m : fixture.answers.messages())
+            questions += m.icon == shell::MessageIcon::Question;
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(fixture.answers.messages().back().text,
+                  c.copied ? QStringLiteral("H αντιγραφή του αρχείου ολοκληρώθηκε επιτυχώς!")
+                           : fixture.answers.messages().back().text);
+    }
+}
+
+TEST_F(OtherBankFiles, AnAccountNotOfTwentyDigitsStopsEurobank)
+{
+    for (const char *account : {"0026-111111111111111", "0026111111111111111"}) {
+        SCOPED_TRACE(account);
+        fixture.db().Execute("UPDATE TeachersMaster SET BankAccount = ? WHERE TaxNo = '222222222'",
+                             {account});
+        fixture.answers.Clear();
+        EXPECT_EQ(Eurobank().kind, WriteKind::Refused);
+        EXPECT_FALSE(QFile::exists(Path("F0000042")));
+        EXPECT_EQ(fixture.UniqueNum(), 41);
+        ASSERT_EQ(fixture.answers.messages().size(), 1u);
+        EXPECT_TRUE(fixture.answers.messages()[0].text.contains(QStringLiteral("Eurobank.")));
+    }
 }
 
 TEST_F(OtherBankFiles, AMissingValueLeavesNoFile)
