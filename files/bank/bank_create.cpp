@@ -1,11 +1,11 @@
 #include "files/bank/bank_create.h"
 
 #include "files/bank/cls_bank_alpha.h"
+#include "files/bank/cls_bank_earlier.h"
 #include "files/bank/cls_bank_text.h"
 #include "files/bank/sepa_notices.h"
 #include "files/bank/sepa_writer.h"
 #include "platform/locale/regional.h"
-#include "shell/message_service.h"
 
 namespace bank {
 
@@ -28,6 +28,15 @@ public:
         case BankWriterKind::Eurobank:
             cls_BankEurobank(call.inputs).Main(call.fileName, pays, bankRow);
             return;
+        case BankWriterKind::Geniki:
+            cls_BankGeniki(call.inputs).Main(call.fileName, pays);
+            return;
+        case BankWriterKind::Kiprou:
+            cls_BankKiprou(call.inputs).Main(call.fileName, pays, bankRow);
+            return;
+        case BankWriterKind::Emporiki:
+            cls_BankEmporiki(call.inputs).Main(call.fileName, pays, bankRow);
+            return;
         case BankWriterKind::Ethniki:
             cls_BankEthniki(call.inputs).Main(call.fileName, pays, bankRow);
             return;
@@ -36,14 +45,6 @@ public:
             return;
         case BankWriterKind::PireosSepa:
             cls_BankPireosSEPA(Sepa(call.inputs)).Main(pays, bankRow);
-            return;
-        default:
-            if (call.inputs.messages)
-                call.inputs.messages->Warning(
-                    call.inputs.windowCaption,
-                    QStringLiteral("Η δημιουργία αρχείου αυτής της μορφής για την Τράπεζα που "
-                                   "επιλέξατε δεν είναι διαθέσιμη σε αυτή την έκδοση.\r\n"
-                                   "Δεν δημιουργήθηκε αρχείο."));
             return;
         }
     }

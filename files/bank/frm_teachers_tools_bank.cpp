@@ -42,8 +42,8 @@ const QString kT16 = QStringLiteral(
     "Τράπεζα θα πρέπει να είναι [τύπου XML] σύμφωνα με το πρότυπο SEPA ISO 20022");
 const QString kConversionToolKey = QStringLiteral("AlphaConversionTool");
 const QString kConversionGuideKey = QStringLiteral("AlphaConversionGuide");
-constexpr std::int64_t kAlpha = 5;
-constexpr std::int64_t kPiraeus = 3;
+constexpr std::int64_t kAlphaCode = 5;
+constexpr std::int64_t kPiraeusCode = 3;
 constexpr std::int64_t kNational = 7;
 constexpr std::int64_t kGeniki = 1;
 constexpr std::int64_t kEmporiki = 6;
@@ -549,7 +549,7 @@ void frmTeachersTools_Bank::cmbBankCode_Click()
     fcDiskSerial->hide();
     lbBankFileType->hide();
     cmbBankFileType->hide();
-    ShowLinks(code == kAlpha);
+    ShowLinks(code == kAlphaCode);
     switch (code) {
     case 0:
         fcPayDate->hide();
@@ -564,8 +564,8 @@ void frmTeachersTools_Bank::cmbBankCode_Click()
                            "Εταιρίας σας με ΛΑΤΙΝΙΚΟΥΣ χαρακτήρες."));
         tbFileName->setMaxLength(20);
         break;
-    case kPiraeus:
-    case kAlpha:
+    case kPiraeusCode:
+    case kAlphaCode:
         fcDiskSerial->show();
         lbBankFileType->show();
         cmbBankFileType->show();
@@ -589,7 +589,7 @@ void frmTeachersTools_Bank::cmbBankCode_Click()
     // A bank that needs a pay date must not keep the buttons of the bank chosen before.
     if (code != 0 && code != kNational)
         PayDateRule();
-    if (code == kPiraeus)
+    if (code == kPiraeusCode)
         lbXMLInfo->setText(QStringLiteral("Σημαντική ενημέρωση: \r\n") + kT16 +
                            QStringLiteral("\r\n\r\nΠαρακαλώ επιλέξτε στον τύπο Αρχείου την νέα "
                                           "μορφή XML"));
@@ -600,11 +600,11 @@ void frmTeachersTools_Bank::FillBankFileTypes()
 {
     cmbBankFileType->clear();
     cmbBankFileType->addItem(QStringLiteral("- Επιλέξτε Τύπο Αρχείου Μισθοδοσίας -"), 0);
-    if (BankCode() == kPiraeus) {
+    if (BankCode() == kPiraeusCode) {
         cmbBankFileType->addItem(QStringLiteral("[Πειραιώς WebBanking]"), 1);
         cmbBankFileType->addItem(
             QStringLiteral("[Πειραιώς SEPA XML ISO 20022 File [* Νέος Τύπος]]"), 2);
-    } else if (BankCode() == kAlpha) {
+    } else if (BankCode() == kAlphaCode) {
         cmbBankFileType->addItem(QStringLiteral("[Alpha Bank File Transfer]"), 1);
         cmbBankFileType->addItem(QStringLiteral("[Alpha Web Banking]"), 2);
         cmbBankFileType->addItem(
@@ -618,11 +618,11 @@ void frmTeachersTools_Bank::cmbBankFileType_Click()
     fcXMLInfo->hide();
     const std::int64_t code = BankCode();
     const int type = cmbBankFileType->currentIndex();
-    if (code == kPiraeus) {
+    if (code == kPiraeusCode) {
         fcXMLInfo->show();
         return;
     }
-    if (code != kAlpha)
+    if (code != kAlphaCode)
         return;
     fcXMLInfo->show();
     fcDiskSerial->setVisible(type == 3);
@@ -671,7 +671,7 @@ void frmTeachersTools_Bank::PayDateRule()
 void frmTeachersTools_Bank::mhPayDate_LostFocus()
 {
     const std::optional<QDate> date = mhPayDate->Date();
-    if (!date || !date->isValid() || BankCode() != kAlpha)
+    if (!date || !date->isValid() || BankCode() != kAlphaCode)
         return;
     // Alpha pays on working days: a weekend date moves to the Monday after it.
     QDate moved = *date;
@@ -921,7 +921,7 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
                         PadLeft(QString::number(nextSerial()), 7, QStringLiteral("0"));
         call.kind = BankWriterKind::Eurobank;
         break;
-    case kPiraeus:
+    case kPiraeusCode:
         context_.ToolParams[3] = tbDiskSerial->text();
         if (!IsFileSerial(tbDiskSerial->text())) {
             CreateInformation(kNoSerialText);
@@ -944,7 +944,7 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
         call.kind = BankWriterKind::Kiprou;
         call.fileName = QStringLiteral("PAYROLL.TXT");
         break;
-    case kAlpha: {
+    case kAlphaCode: {
         context_.ToolParams[2] = RemarkText(code, parts);
         const std::int64_t serial = LeadingNumber(tbDiskSerial->text());
         context_.ToolParams[3] = static_cast<qlonglong>(serial);

@@ -1,4 +1,5 @@
 #include "files/bank/cls_bank_alpha.h"
+#include "files/bank/cls_bank_earlier.h"
 #include "files/bank/cls_bank_text.h"
 
 #include "shell/message_service.h"
@@ -447,6 +448,95 @@ TEST_F(OtherBankFiles, AnAccountNotOfTwentyDigitsStopsEurobank)
         ASSERT_EQ(fixture.answers.messages().size(), 1u);
         EXPECT_TRUE(fixture.answers.messages()[0].text.contains(QStringLiteral("Eurobank.")));
     }
+}
+
+// The earlier banks' files over the same three employees, each with its accounts.
+class EarlierBankFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, SpecialCode) "
+                             "VALUES (?, 4, '4455')",
+                             {fixture.companyId});
+        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, SpecialCode, "
+                             "BankStore) VALUES (?, 6, '12', '303')",
+                             {fixture.companyId});
+        fixture.db().Execute("UPDATE TeachersMaster SET IdCardNo = 'αβ123456' WHERE TaxNo = "
+                             "'111111111'");
+        fixture.db().Execute("UPDATE TeachersMaster SET IdCardNo = ' ', Passport = 'P998877' "
+                             "WHERE TaxNo = '222222222'");
+        fixture.inputs.toolParams[1] = QDate(2016, 1, 26);
+        fixture.inputs.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)); };
+        fixture.answers.Answer(shell::Answer::No); // no copy
+    }
+    void Accounts(const std::array<const char *, 3> &accounts)
+    {
+        const char *taxNos[] = {"111111111", "222222222", "333333333"};
+        for (int i = 0; i < 3; ++i)
+            fixture.db().Execute("UPDATE TeachersMaster SET BankAccount = ? WHERE TaxNo = ?",
+                                 {accounts[i], taxNos[i]});
+    }
+    BankWriteOutcome Geniki()
+    {
+        return fixture.RunBank(4, [this](db::Recordset &pays, db::Recordset &) {
+            return bank::cls_BankGeniki(fixture.inputs).Main(QStringLiteral("GENIKI"), pays);
+        });
+    }
+    BankWriteOutcome Cyprus()
+    {
+        return fixture.RunBank(4, [this](db::Recordset &pays, db::Recordset &row) {
+            return bank::cls_BankKiprou(fixture.inputs).Main(QStringLiteral("PAYROLL.TXT"), pays,
+                                                            row);
+        });
+    }
+    BankWriteOutcome Emporiki()
+    {
+        return fixture.RunBank(6, [this](db::Recordset &pays, db::Recordset &row) {
+            return bank::cls_BankEmporiki(fixture.inputs)
+                .Main(QStringLiteral("12303241.txt"), pays, row);
+        });
+    }
+    QString Path(const QString &name) const { return QDir(fixture.exportDir.path()).filePath(name); }
+
+    AlphaFixture fixture;
+};
+
+TEST_F(EarlierBankFiles, GenikiCyprusAndEmporikiEqualTheHandWrittenFiles)
+{
+    Accounts({"001111111111", "002222222222", "003333333333"});
+    ASSERT_EQ(Geniki().kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+    EXPECT_EQ(Bytes(Path("GENIKI")).toHex().toStdString(),
+              Bytes(QStringLiteral(BANK_GOLDEN_DIR "/GENIKI")).toHex().toStdString());
+
+    Accounts({"0011-2233-4455", "0022 3344 5566", "003344556677"});
+    fixture.answers.Answer(shell::Answer::No);
+    ASSERT_EQ(Cyprus().kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+    EXPECT_EQ(Bytes(Path("PAYROLL.TXT")).toHex().toStdString(),
+              Bytes(QStringLiteral(BANK_GOLDEN_DIR "/PAYROLL.TXT")).toHex().toStdString());
+
+    Accounts({"1111-1111", "22222222", "3333 3333"});
+    fixture.answers.Answer(shell::Answer::No);
+    ASSERT_EQ(Emporiki().kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+    EXPECT_EQ(Bytes(Path("Emporiki_Files/12303241.txt")).toHex().toStdString(),
+              Bytes(QStringLiteral(BANK_GOLDEN_DIR "/12303241.txt")).toHex().toStdString());
+    EXPECT_EQ(fixture.Marked(), 0);
+    EXPECT_EQ(fixture.UniqueNum(), 41);
+}
+
+TEST_F(EarlierBankFiles, AMissingValueLeavesNoFile)
+{
+    Accounts({"00111111111", "002222222222", "003333333333"});
+    EXPECT_EQ(Geniki().kind, WriteKind::Refused);
+    EXPECT_FALSE(QFile::exists(Path("GENIKI")));
+
+    Accounts({"001111111111", "002222222222", "003333333333"});
+    fixture.db().Execute("UPDATE CompanyBank SET SpecialCode = '445' WHERE BankCode = 4");
+    fixture.answers.Clear();
+    EXPECT_EQ(Cyprus().kind, WriteKind::Refused);
+    EXPECT_FALSE(QFile::exists(Path("PAYROLL.TXT")));
+    ASSERT_EQ(fixture.answers.messages().size(), 1u);
+    EXPECT_TRUE(fixture.answers.messages()[0].text.contains(QStringLiteral("Κύπρου")));
+    EXPECT_EQ(QDir(fixture.exportDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(OtherBankFiles, AMissingValueLeavesNoFile)
