@@ -2,6 +2,7 @@
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
 #include "files/insurance/frm_teachers_tools_3.h"
+#include "files/bank/bank_windows.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/tax_windows.h"
 #include "maintenance/maintenance_windows.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
         insurance::RegisterInsuranceWindows,
         tax::RegisterTaxWindows,
         insurance::RegisterRetroContributionsWindow,
+        bank::RegisterBankWindows,
     });
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,

@@ -117,12 +117,30 @@ bool AnsiLineFile::Open(const QString &folder, const QString &fileName)
 
 void AnsiLineFile::WriteLine(const QString &line, int length)
 {
+    Put(line, length, false);
+}
+
+void AnsiLineFile::WriteTabbedLine(const QStringList &fields, bool trailingTab)
+{
+    for (const QString &field : fields)
+        if (field.contains(QLatin1Char('\t')))
+            throw LineRefused(QStringLiteral("Η γραμμή %1 του αρχείου περιέχει %2.")
+                                  .arg(lines_ + 1)
+                                  .arg(CharacterName(QLatin1Char('\t'))));
+    QString line = fields.join(QLatin1Char('\t'));
+    if (trailingTab)
+        line += QLatin1Char('\t');
+    Put(line, -1, true);
+}
+
+void AnsiLineFile::Put(const QString &line, int length, bool tabsAllowed)
+{
     const int number = lines_ + 1;
     if (!temporary_)
         throw LineRefused(QStringLiteral("Η γραμμή %1 γράφεται σε αρχείο που δεν είναι ανοικτό.")
                               .arg(number));
     for (const QChar c : line)
-        if (IsControl(c))
+        if (IsControl(c) && !(tabsAllowed && c == QLatin1Char('\t')))
             throw LineRefused(
                 QStringLiteral("Η γραμμή %1 του αρχείου περιέχει %2.").arg(number).arg(CharacterName(c)));
     if (length >= 0 && line.size() != length)

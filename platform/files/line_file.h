@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,9 @@ public:
     // (when given), that holds a control character (CR, LF, TAB ...) or a character outside the
     // code page; nothing of that line is written.
     void WriteLine(const QString &line, int length = -1);
+    // Writes fields separated by TABs (and one after the last when `trailingTab`). Throws
+    // LineRefused as WriteLine does for a control character inside a field.
+    void WriteTabbedLine(const QStringList &fields, bool trailingTab);
 
     // Puts the file in place under its final name. False, with error(), when it cannot; the
     // final name then keeps what it had.
@@ -76,6 +80,8 @@ public:
     int lines() const { return lines_; }
 
 private:
+    void Put(const QString &line, int length, bool tabsAllowed);
+
     std::unique_ptr<QTemporaryFile> temporary_;
     QString finalPath_;
     QString error_;

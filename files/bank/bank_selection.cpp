@@ -1,0 +1,125 @@
+#include "files/bank/bank_selection.h"
+
+#include "common/sql_literals.h"
+#include "common/texts.h"
+
+namespace bank {
+
+namespace {
+
+QString Num(std::int64_t value)
+{
+    return SqlNumber(db::Value(static_cast<long long>(value)));
+}
+
+const QString kPaysSelect = QStringLiteral(
+    "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
+    "TeachersRelations.RelationId, TeachersRelations.Id, TeachersRelations.MasterSupportPrc, "
+    "TeachersRelations.HasMaxLimit, TeachersRelations.MaxLimit, TeachersRelations.PayWay, "
+    "TeachersRelations.AverageAmnt,TeachersRelations.SupportFromDate,"
+    "TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt, "
+    "TeachersRelations.IKADays, TeachersRelations.SupportOAEDCategory,"
+    "TeachersRelations.SupportProgramType"
+    " FROM TeachersRelations INNER JOIN ((TeachersMaster INNER JOIN TeachersCompanies ON "
+    "TeachersMaster.ID = TeachersCompanies.TeachersCompaniesMasterId) INNER JOIN TeachersPay ON "
+    "TeachersMaster.ID = TeachersPay.PayMasterId) ON (TeachersCompanies.TeachersCompaniesCompanyId "
+    "= TeachersRelations.CompanyId) AND (TeachersRelations.Id = TeachersPay.PayTeacherRelationId)");
+
+const QString kContractsSelect = QStringLiteral(
+    "SELECT DISTINCT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.*"
+    " FROM ((TeachersCompanies INNER JOIN TeachersRelations ON "
+    "(TeachersCompanies.TeachersCompaniesCompanyId = TeachersRelations.CompanyId) AND "
+    "(TeachersCompanies.TeachersCompaniesMasterId = TeachersRelations.MasterId)) INNER JOIN "
+    "TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID) INNER "
+    "JOIN Relations ON TeachersRelations.RelationId = Relations.Id");
+
+QString PeriodPart(const BankChoices &c)
+{
+    const QString t = Num(c.payTerm);
+    const QString y = Num(c.year);
+    if (c.viewExtraPosition != 1)
+        return QStringLiteral(" PayMonth=") + t + QStringLiteral(" And ") +
+               QStringLiteral("PayYear=") + y + QStringLiteral(" And ");
+    if (c.payMonthPosition > 0)
+        return QStringLiteral(" PayTermId=") + t + QStringLiteral(" And ") +
+               QStringLiteral("PayYear=") + y + QStringLiteral(" And ") +
+               QStringLiteral("PayMonth=") + Num(c.payMonthPosition) + QStringLiteral(" And ");
+    return QStringLiteral(" (PayTermId=") + t + QStringLiteral(" And ") +
+           QStringLiteral("PayYear=") + y + QStringLiteral(" OR ") + QStringLiteral(" PayMonth=") +
+           t + QStringLiteral(" And ") + QStringLiteral("PayYear=") + y +
+           QStringLiteral(" And PayTermId=22) And ");
+}
+
+} // namespace
+
+QString BankCondition(const BankChoices &c, bool paysMode)
+{
+    QString condition =
+        QStringLiteral(" Where TeachersCompaniesCompanyId=") + Num(c.companyId) + QStringLiteral(" And");
+    QStringList categories;
+    for (const QString &category : c.categories)
+        categories << SqlText(db::Value(category), true);
+    const QString list = categories.join(QLatin1Char(','));
+    if (!list.trimmed().isEmpty())
+        condition += QStringLiteral(" TeachersMaster.TeachersCategory In (") + list +
+                     QStringLiteral(") And ");
+    if (paysMode) {
+        condition += PeriodPart(c);
+        QStringList ids;
+        for (const std::int64_t id : c.employeeIds)
+            ids << Num(id);
+        const QString joined = ids.join(QLatin1Char(','));
+        if (!joined.trimmed().isEmpty())
+            condition += QStringLiteral(" TeachersCompanies.TeachersCompaniesMasterId In (") +
+                         joined + QStringLiteral(") And ");
+    }
+    if (c.bankPosition > 0)
+        condition += QStringLiteral(" BankCode=") + Num(c.bankCode) + QStringLiteral(" And ");
+    if (paysMode)
+        condition += QStringLiteral("PaySchools_ID=0 And ");
+    condition.chop(4);
+    return condition.trimmed();
+}
+
+QString BuildBankSql(const BankChoices &c, bool paysMode, const QString &orderPrefix,
+                     QString *condition)
+{
+    const QString where = BankCondition(c, paysMode);
+    if (condition)
+        *condition = where;
+    if (paysMode)
+        return kPaysSelect + QLatin1Char(' ') + where + QStringLiteral(" Order By ") + orderPrefix +
+               QStringLiteral("SurName,Name,FathersName,RegNo") +
+               QStringLiteral(", TeachersPay.PayTeacherRelationId,TeachersPay.PayYear,"
+                              "TeachersPay.PayMonth");
+    return kContractsSelect + QLatin1Char(' ') + where + QStringLiteral(" Order By ") +
+           orderPrefix + QStringLiteral("SurName,Name,FathersName,RegNo");
+}
+
+std::vector<BankEmployeeItem> BankEmployeeItems(db::Database &database, const QString &sql)
+{
+    std::vector<BankEmployeeItem> items;
+    QStringList texts;
+    for (db::Recordset rows = database.Query(sql); !rows.Eof(); rows.MoveNext()) {
+        const std::int64_t id = rows.Field(QStringLiteral("TeachersCompaniesMasterId")).toInt();
+        const QString regNo = rows.Field(QStringLiteral("RegNo")).toString().trimmed();
+        const db::Value registry =
+            regNo.isEmpty() ? db::Value() : db::Value(QStringLiteral("(") + regNo + QLatin1Char(')'));
+        QString text = JoinNonEmpty(QStringLiteral(" "), {rows.Field(QStringLiteral("SurName")),
+                                                         rows.Field(QStringLiteral("Name")),
+                                                         registry});
+        // The contracts of one employee are consecutive: one entry for them all.
+        if (!items.empty() && items.back().employeeId == id)
+            continue;
+        // Namesakes must still be told apart, or one of them could not be chosen.
+        if (texts.contains(text)) {
+            const QString taxNo = rows.Field(QStringLiteral("TaxNo")).toString().trimmed();
+            text += QStringLiteral(" - ΑΦΜ ") + (taxNo.isEmpty() ? QString::number(id) : taxNo);
+        }
+        texts << text;
+        items.push_back({id, text});
+    }
+    return items;
+}
+
+} // namespace bank

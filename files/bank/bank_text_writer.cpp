@@ -1,0 +1,329 @@
+#include "files/bank/bank_text_writer.h"
+
+#include "common/app_error.h"
+#include "common/money.h"
+#include "platform/db/error.h"
+#include "platform/files/files.h"
+#include "shell/message_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <algorithm>
+
+namespace bank {
+
+namespace {
+
+constexpr std::size_t kIdsPerMark = 500;
+
+const QString kNoTaxNo = QStringLiteral(
+    "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού Μητρώου.");
+
+} // namespace
+
+QString MissingDataTitle()
+{
+    return QStringLiteral(
+        "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
+}
+
+QString CompletionText(const QString &folder, const QString &fileName)
+{
+    QString shown = QDir::toNativeSeparators(folder);
+    if (!shown.endsWith(QDir::separator()))
+        shown += QDir::separator();
+    return QStringLiteral("Η διαδικασία δημιουργίας του αρχείου ολοκληρώθηκε επιτυχώς.\r\n"
+                          "Το αρχείο βρίσκεται στο φάκελο: ") +
+           shown + QStringLiteral(" με όνομα: ") + fileName;
+}
+
+BankTextWriter::BankTextWriter(BankWriterInputs inputs) : inputs_(std::move(inputs)) {}
+
+BankTextWriter::~BankTextWriter() = default;
+
+void BankTextWriter::InitAll()
+{
+    mPayAmnt = 0;
+}
+
+QString BankTextWriter::PaysText(const QString &field) const
+{
+    const db::Value value = mMrst->Field(field);
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString BankTextWriter::BankText(const QString &field) const
+{
+    const db::Value value = mMrstCompanyBank->Field(field);
+    return value.isNull() ? QString() : value.toString();
+}
+
+QDate BankTextWriter::PayDate() const
+{
+    return inputs_.toolParams[0].toDate();
+}
+
+QString BankTextWriter::Remark() const
+{
+    return inputs_.toolParams[2].toString();
+}
+
+void BankTextWriter::Warn(const QString &text)
+{
+    if (inputs_.messages)
+        inputs_.messages->Warning(inputs_.windowCaption, text);
+}
+
+void BankTextWriter::Information(const QString &text)
+{
+    if (inputs_.messages)
+        inputs_.messages->Info(inputs_.windowCaption, text);
+}
+
+bool BankTextWriter::Refuse(const QString &what, const QString &length, const QString &first)
+{
+    QString text = first + QStringLiteral("\r\n") + what;
+    if (!length.isEmpty())
+        text += QStringLiteral("\r\n") + length;
+    Warn(text);
+    return false;
+}
+
+bool BankTextWriter::Write(const QString &line, int length)
+{
+    try {
+        file_.WriteLine(line, length);
+    } catch (const files::LineRefused &refused) {
+        Warn(refused.text() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
+        return false;
+    }
+    return true;
+}
+
+bool BankTextWriter::WriteFields(const QStringList &fields, bool trailingTab)
+{
+    try {
+        file_.WriteTabbedLine(fields, trailingTab);
+    } catch (const files::LineRefused &refused) {
+        Warn(refused.text() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
+        return false;
+    }
+    return true;
+}
+
+void BankTextWriter::CountTotals()
+{
+    mEmployeeCount = 0;
+    mTotalAmnt = 0;
+    QString current;
+    for (mMrst->MoveFirst(); !mMrst->Eof(); mMrst->MoveNext()) {
+        const QString taxNo = PaysText(QStringLiteral("TaxNo"));
+        if (mEmployeeCount == 0 || taxNo != current)
+            ++mEmployeeCount;
+        current = taxNo;
+        mTotalAmnt = ComputeDouble(db::Value(mTotalAmnt), QStringLiteral("+"),
+                                   mMrst->Field(QStringLiteral("PayFinalAmnt")));
+    }
+    mMrst->MoveFirst();
+}
+
+bool BankTextWriter::Groups(bool &stopped)
+{
+    const int total = mMrst->RecordCount();
+    int done = 0;
+    mMrst->MoveFirst();
+    if (mMrst->Eof())
+        return true;
+    QString current = PaysText(QStringLiteral("TaxNo"));
+    while (!mMrst->Eof()) {
+        if (inputs_.progress && !inputs_.progress(done, total)) {
+            stopped = true;
+            return false;
+        }
+        const QString taxNo = PaysText(QStringLiteral("TaxNo"));
+        // A pay without a tax number would be paid into its neighbour's account.
+        if (taxNo.trimmed().isEmpty())
+            return Refuse(kNoTaxNo);
+        if (taxNo != current) {
+            current = taxNo;
+            mMrst->MovePrevious();
+            if (!WriteEmployee())
+                return false;
+            InitAll();
+            mMrst->MoveNext();
+            continue;
+        }
+        mPayIds.push_back(mMrst->Field(QStringLiteral("PayId")).toInt());
+        mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
+                                 mMrst->Field(QStringLiteral("PayFinalAmnt")));
+        mMrst->MoveNext();
+        ++done;
+    }
+    mMrst->MoveLast();
+    if (!WriteEmployee())
+        return false;
+    InitAll();
+    if (inputs_.progress)
+        inputs_.progress(total, total);
+    return true;
+}
+
+BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &companyBank,
+                                     const QString &subfolder, const QString &fileName)
+{
+    BankWriteOutcome outcome;
+    mMrst = &pays;
+    mMrstCompanyBank = &companyBank;
+    mPayIds.clear();
+    mLineCount = 0;
+    InitAll();
+
+    folder_ = inputs_.exportFolder.isEmpty() ? files::ExportFolder() : inputs_.exportFolder;
+    if (folder_.isEmpty()) {
+        Warn(files::ExportFolderUnavailableText());
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+        return outcome;
+    }
+    if (!subfolder.isEmpty()) {
+        folder_ = QDir(folder_).filePath(subfolder);
+        QDir().mkpath(folder_); // one that exists is fine; the opening decides
+    }
+    fileName_ = fileName;
+    if (!file_.Open(folder_, fileName_)) {
+        Warn(file_.error());
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+        return outcome;
+    }
+
+    bool stopped = false;
+    bool written = false;
+    try {
+        written = WriteHeaders() && Groups(stopped) && WriteTrailers();
+    } catch (const AppError &error) {
+        Warn(error.description() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+    } catch (const db::Error &error) {
+        Warn(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης δεδομένων.\r\n") +
+             QString::fromUtf8(error.what()));
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+    }
+    if (!written) {
+        file_.Abandon();
+        InitAll();
+        if (stopped)
+            outcome.kind = BankWriteOutcome::Kind::Stopped;
+        return outcome;
+    }
+    if (!file_.Commit()) {
+        Warn(file_.error());
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+        return outcome;
+    }
+    outcome.kind = BankWriteOutcome::Kind::Written;
+    outcome.path = file_.finalPath();
+    Complete(outcome);
+    InitAll();
+    return outcome;
+}
+
+bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &counterColumn,
+                                  int counter, bool lock)
+{
+    const bool mark = lock && inputs_.lockRecords && !mPayIds.empty();
+    try {
+        if (!inputs_.database)
+            throw AppError(AppError::kInvalidArgument,
+                           QStringLiteral("Δεν υπάρχει βάση δεδομένων"));
+        db::Transaction transaction(*inputs_.database);
+        if (mark) {
+            for (std::size_t start = 0; start < mPayIds.size(); start += kIdsPerMark) {
+                const std::size_t end = std::min(mPayIds.size(), start + kIdsPerMark);
+                db::Params ids;
+                QStringList marks;
+                for (std::size_t i = start; i < end; ++i) {
+                    ids.push_back(db::Value(static_cast<long long>(mPayIds[i])));
+                    marks << QStringLiteral("?");
+                }
+                inputs_.database->Execute(
+                    QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK=-1 WHERE PayId IN (") +
+                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    ids);
+            }
+        }
+        if (counter >= 0)
+            inputs_.database->Execute(QStringLiteral("UPDATE Companies SET ") + counterColumn +
+                                          QStringLiteral("=? WHERE Id=?"),
+                                      {counter, static_cast<long long>(inputs_.companyId)});
+        transaction.Commit();
+    } catch (const std::exception &error) {
+        // A file whose pays are not marked, or whose serial is not kept, must not be sent.
+        files::RemoveFile(outcome.path);
+        const AppError *app = dynamic_cast<const AppError *>(&error);
+        Warn((counter >= 0 ? QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των "
+                                            "εγγραφών και ο αύξων αριθμός του αρχείου δεν "
+                                            "αποθηκεύτηκαν.\r\n\r\n")
+                           : QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των "
+                                            "εγγραφών δεν αποθηκεύτηκε.\r\n\r\n")) +
+             (app ? app->description() : QString::fromUtf8(error.what())));
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+        outcome.path.clear();
+        return false;
+    }
+    outcome.marked = mark;
+    return true;
+}
+
+namespace {
+
+// The folder first offered for a copy: the first removable medium mounted, else the home folder.
+QString ProposedMedium()
+{
+    for (const files::Volume &volume : files::MountedVolumes())
+        if (volume.kind == files::VolumeKind::Removable)
+            return volume.path;
+    return QDir::homePath();
+}
+
+} // namespace
+
+void BankTextWriter::OfferCopy(const QString &path, const QString &question,
+                               const QString &targetName)
+{
+    if (!inputs_.messages)
+        return;
+    shell::MessageService &messages = *inputs_.messages;
+    if (!messages.Question(inputs_.windowCaption,
+                           CompletionText(folder_, fileName_) + QStringLiteral("\r\n\r\n") +
+                               question,
+                           shell::Answer::No))
+        return;
+    for (;;) {
+        QFileDialog dialog(nullptr, inputs_.windowCaption, ProposedMedium());
+        dialog.setObjectName(QStringLiteral("bankCopyFolder"));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (messages.Exec(dialog) != QDialog::Accepted)
+            return;
+        const QString chosen = dialog.selectedFiles().value(0, dialog.directory().absolutePath());
+        const QString target = QDir(chosen).filePath(targetName);
+        bool copied = QFileInfo(chosen).isDir();
+        if (copied) {
+            QFile::remove(target);
+            copied = QFile::copy(path, target);
+        }
+        if (copied) {
+            messages.Info(inputs_.windowCaption,
+                          QStringLiteral("H αντιγραφή του αρχείου ολοκληρώθηκε επιτυχώς!"));
+            return;
+        }
+        if (!messages.Question(inputs_.windowCaption,
+                               QStringLiteral("H αντιγραφή του αρχείου δεν ολοκληρώθηκε! Θέλετε "
+                                              "να ξαναπροσπαθήσετε;"),
+                               shell::Answer::Yes))
+            return;
+    }
+}
+
+} // namespace bank

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/files/line_file.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace shell {
+class MessageService;
+}
+
+// The payroll text files of the banks: one line per employee (the pays of one tax number summed),
+// with the header and trailer lines each bank asks for, written whole or not at all.
+namespace bank {
+
+// What the bank tool hands a writer besides the two recordsets.
+struct BankWriterInputs {
+    db::Database *database = nullptr;    // the lock and the counters
+    std::array<QVariant, 11> toolParams; // 0 pay date, 1 next working day, 2 remark, 3 serial
+    bool lockRecords = false;            // "Να γίνει Προστασία των εγγραφών"
+    QString exportFolder;                // "": the export folder of the settings
+    QString windowCaption;               // title of every box
+    std::int64_t companyId = 0;          // the current company
+    QDate workDate;
+    shell::MessageService *messages = nullptr;
+    files::Clock clock;                  // empty: the system clock
+    // Called before each pay row; false stops the run.
+    std::function<bool(int done, int total)> progress;
+};
+
+struct BankWriteOutcome {
+    // Refused: a check said why; Stopped: the clerk stopped it; Failed: an error was shown.
+    enum class Kind { Written, Refused, Stopped, Failed };
+    Kind kind = Kind::Refused;
+    QString path;
+    bool marked = false;
+};
+
+// The first line of every check box of the writers.
+QString MissingDataTitle();
+// "Η διαδικασία δημιουργίας του αρχείου ολοκληρώθηκε επιτυχώς." and where the file is.
+QString CompletionText(const QString &folder, const QString &fileName);
+
+// The way every bank text writer works: the header lines, then one line per run of pays of one
+// tax number with their sum, then the trailer lines; the file appears only whole. A builder
+// that fails shows its message and the run leaves no file and marks nothing.
+class BankTextWriter {
+public:
+    virtual ~BankTextWriter();
+    BankTextWriter(const BankTextWriter &) = delete;
+    BankTextWriter &operator=(const BankTextWriter &) = delete;
+
+    // Clears the running sum and the fields of the employee line being built.
+    virtual void InitAll();
+
+protected:
+    explicit BankTextWriter(BankWriterInputs inputs);
+
+    // Writes the file `fileName` in the export folder (or its `subfolder`).
+    BankWriteOutcome Run(db::Recordset &pays, db::Recordset &companyBank, const QString &subfolder,
+                         const QString &fileName);
+
+    virtual bool WriteHeaders() = 0;
+    // The pays' row is the employee's last; mPayAmnt holds the employee's sum.
+    virtual bool WriteEmployee() = 0;
+    virtual bool WriteTrailers() { return true; }
+    // After the file is in place: the lock, the counters, the messages. False: undone.
+    virtual bool Complete(BankWriteOutcome &outcome) = 0;
+
+    // The employee count (runs of equal tax numbers) and the total of all pays, the pays'
+    // row back on the first.
+    void CountTotals();
+
+    // Shows a check's message: the first line, what is missing and the length wanted.
+    bool Refuse(const QString &what, const QString &length = {},
+                const QString &first = MissingDataTitle());
+    void Warn(const QString &text);
+    void Information(const QString &text);
+    // Writes one line (of `length` when given); a refused line is reported and gives false.
+    bool Write(const QString &line, int length = -1);
+    // Writes fields separated by TABs, the last followed by one when `trailingTab`.
+    bool WriteFields(const QStringList &fields, bool trailingTab);
+
+    // The lock of the summed pays and a counter of the company, in one transaction; on failure
+    // the file goes and the error is shown. `counter` < 0: no counter.
+    bool MarkAndCount(BankWriteOutcome &outcome, const QString &counterColumn, int counter,
+                      bool lock = true);
+
+    // The completion message with `question`; on Yes the file is copied under `targetName` to
+    // a folder the clerk picks (a removable medium is proposed), asking again while it fails.
+    void OfferCopy(const QString &path, const QString &question, const QString &targetName);
+
+    QString PaysText(const QString &field) const;
+    QString BankText(const QString &field) const;
+    QDate PayDate() const;
+    QString Remark() const;
+    QString Folder() const { return folder_; }
+    QString FileName() const { return fileName_; }
+
+    BankWriterInputs inputs_;
+    db::Recordset *mMrst = nullptr;
+    db::Recordset *mMrstCompanyBank = nullptr;
+    double mPayAmnt = 0;
+    double mTotalAmnt = 0;
+    int mEmployeeCount = 0;
+    int mLineCount = 0;
+    std::vector<std::int64_t> mPayIds;
+
+private:
+    bool Groups(bool &stopped);
+
+    files::AnsiLineFile file_;
+    QString folder_;
+    QString fileName_;
+};
+
+} // namespace bank

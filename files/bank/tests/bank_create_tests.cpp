@@ -1,0 +1,378 @@
+#include "files/bank/bank_create.h"
+#include "files/bank/bank_windows.h"
+#include "files/bank/frm_teachers_tools_bank.h"
+
+#include "reports/window/report_dispatch.h"
+#include "reports/window/windows.h"
+#include "shell/date_box.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace banktest {
+
+using bank::BankFileCall;
+using bank::BankWriterKind;
+
+// What the create step handed the writers.
+struct Recorded {
+    std::vector<BankFileCall> calls;
+};
+
+class RecordingWriter : public bank::BankFileWriter {
+public:
+    explicit RecordingWriter(Recorded &recorded) : recorded_(recorded) {}
+    void Main(const BankFileCall &call, db::Recordset &, db::Recordset &) override
+    {
+        recorded_.calls.push_back(call);
+    }
+
+private:
+    Recorded &recorded_;
+};
+
+// The tool on a company with a row for every bank, one employee paid in March 2024, and 17 as
+// the highest file serial of all companies.
+class BankCreateTest : public shelltest::MdiTest {
+protected:
+    void SetUp() override
+    {
+        MdiTest::SetUp();
+        context.WorkDate = QDate(2024, 3, 31);
+        db().Execute(QStringLiteral("UPDATE Companies SET UniqueNum = 17 WHERE Id = 2"));
+        db().Execute(QStringLiteral("UPDATE Companies SET UniqueNum = 4 WHERE Id = 1"));
+        for (int code : {1, 2, 3, 4, 5, 6, 7})
+            db().Execute(QStringLiteral("INSERT INTO CompanyBank (CompanyId, BankCode, "
+                                        "DebitAccount, SpecialCode, BankStore) VALUES (1, ?, "
+                                        "'GR1601101250000000012300695', '1234567', '0789')"),
+                         {code});
+        db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES ('Τύπος')"));
+        const std::int64_t relation = db().LastInsertId();
+        db().Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban, "
+                                    "BankCode) VALUES ('Αλεξίου', 'Νίκος', '111111111', "
+                                    "'GR1601101250000000012345675', 5)"));
+        const std::int64_t id = db().LastInsertId();
+        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                    "TeachersCompaniesCompanyId) VALUES (?, 1)"),
+                     {static_cast<long long>(id)});
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
+                                    "RelationId, PayWay, StartDate) VALUES (?, 1, ?, 0, "
+                                    "'2023-09-01')"),
+                     {static_cast<long long>(id), static_cast<long long>(relation)});
+        const std::int64_t contract = db().LastInsertId();
+        for (const auto &[term, month] : {std::pair{3, 3}, std::pair{14, 12}})
+            db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, "
+                                        "PayTeacherRelationId, PayTermId, PayMonth, PayYear, "
+                                        "PaySchools_ID, PayFinalAmnt) VALUES (?, ?, ?, ?, 2024, "
+                                        "0, 900)"),
+                         {static_cast<long long>(id), static_cast<long long>(contract), term,
+                          month});
+    }
+
+    void TearDown() override
+    {
+        tool.reset();
+        MdiTest::TearDown();
+    }
+
+public:
+    using MdiTest::answers;
+    using MdiTest::context;
+    using MdiTest::db;
+
+    bank::frmTeachersTools_Bank &Tool()
+    {
+        shell::WindowRegistry windows = shelltest::StandInWindows();
+        reports::RegisterPrintChoiceDialogs(windows, providers);
+        bank::RegisterBankWindows(windows);
+        shell::frmMdi &main = Open(std::move(windows));
+        tool = std::make_unique<bank::frmTeachersTools_Bank>(context, messages, &main);
+        tool->SetClock([] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); });
+        tool->SetWriterFactory([this](BankWriterKind) {
+            return std::make_unique<RecordingWriter>(recorded);
+        });
+        tool->SetExportFolder(exportDir.path());
+        return *tool;
+    }
+
+    template <typename T> T *Control(const char *name)
+    {
+        return shelltest::Find<T>(tool.get(), QString::fromLatin1(name));
+    }
+    void Choose(const char *combo, int position)
+    {
+        QComboBox *box = Control<QComboBox>(combo);
+        box->setCurrentIndex(position);
+        emit box->activated(position);
+    }
+    // The bank of the list, and the employee paid through it.
+    void ChooseBank(int code)
+    {
+        db().Execute(QStringLiteral("UPDATE TeachersMaster SET BankCode = ?"), {code});
+        QComboBox *banks = Control<QComboBox>("cmbBankCode");
+        int position = banks->findData(QVariant::fromValue<qlonglong>(code));
+        if (position < 0) {
+            // The earlier banks are not offered by the list; the window still handles them.
+            banks->addItem(QStringLiteral("Τράπεζα %1").arg(code), QVariant::fromValue<qlonglong>(code));
+            position = banks->count() - 1;
+        }
+        Choose("cmbBankCode", position);
+    }
+    void SetDate(const QDate &date) { Control<shell::DateBox>("mhPayDate")->SetDate(date); }
+    void Type(const char *box, const QString &text) { Control<QLineEdit>(box)->setText(text); }
+    void Create() { Control<QPushButton>("cmdCreateDisk")->click(); }
+
+    reports::ReportProviders providers;
+    Recorded recorded;
+    QTemporaryDir exportDir;
+    std::unique_ptr<bank::frmTeachersTools_Bank> tool;
+};
+
+TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
+{
+    const struct {
+        const char *what;
+        std::function<void(BankCreateTest &)> choose;
+        BankWriterKind kind;
+        QString fileName;
+        QString pCode;
+        QString pFileName;
+        int pFileType;
+        std::function<void(BankCreateTest &)> check;
+    } cases[] = {
+        {"Eurobank", [](BankCreateTest &t) { t.ChooseBank(2); t.SetDate(QDate(2024, 3, 11)); },
+         BankWriterKind::Eurobank, QStringLiteral("F0000018"), {}, {}, 0,
+         [](BankCreateTest &t) {
+             EXPECT_EQ(t.context.ToolParams[2].toString(), QStringLiteral("Μάρτιος 2024  "));
+         }},
+        {"Alpha mist",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 1);
+             t.SetDate(QDate(2024, 3, 11));
+             t.answers.Answer(shell::Answer::Yes);
+         },
+         BankWriterKind::Alpha, {}, QStringLiteral("24018"), QStringLiteral("11032024"), 1, {}},
+        {"Alpha mistWEB",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 2);
+             t.SetDate(QDate(2024, 3, 11));
+             t.answers.Answer(shell::Answer::Yes);
+         },
+         BankWriterKind::Alpha, {}, QStringLiteral("24018"), QStringLiteral("11032024"), 2, {}},
+        {"Alpha SEPA",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 3);
+             t.SetDate(QDate(2024, 3, 11));
+             t.Type("tbDiskSerial", QStringLiteral("7"));
+         },
+         BankWriterKind::AlphaSepa, {}, {}, {}, 0,
+         [](BankCreateTest &t) { EXPECT_EQ(t.context.ToolParams[3].toLongLong(), 7); }},
+        {"Piraeus text",
+         [](BankCreateTest &t) {
+             t.ChooseBank(3);
+             t.Choose("cmbBankFileType", 1);
+             t.SetDate(QDate(2024, 3, 11));
+             t.Type("tbDiskSerial", QStringLiteral("7"));
+             t.answers.Answer(shell::Answer::Yes);
+         },
+         BankWriterKind::Pireos, QStringLiteral("BANK.TXT"), {}, {}, 0,
+         [](BankCreateTest &t) {
+             EXPECT_EQ(t.context.ToolParams[3].toString(), QStringLiteral("7"));
+             EXPECT_EQ(t.context.ToolParams[2].toString(), QStringLiteral("Μάρτ2024"));
+         }},
+        {"Geniki on a Friday",
+         [](BankCreateTest &t) {
+             t.ChooseBank(1);
+             t.SetDate(QDate(2024, 3, 8));
+             t.Type("tbFileName", QStringLiteral("ALPHASCHOOL"));
+         },
+         BankWriterKind::Geniki, QStringLiteral("ALPHASCHOOL"), {}, {}, 0,
+         [](BankCreateTest &t) {
+             EXPECT_EQ(t.context.ToolParams[1].toDate(), QDate(2024, 3, 11));
+         }},
+        {"Cyprus", [](BankCreateTest &t) { t.ChooseBank(4); t.SetDate(QDate(2024, 3, 11)); },
+         BankWriterKind::Kiprou, QStringLiteral("PAYROLL.TXT"), {}, {}, 0, {}},
+        {"Emporiki",
+         [](BankCreateTest &t) {
+             t.ChooseBank(6);
+             t.SetDate(QDate(2024, 3, 11));
+             t.Type("tbFileName", QStringLiteral("12303241"));
+         },
+         BankWriterKind::Emporiki, QStringLiteral("12303241.txt"), {}, {}, 0, {}},
+        {"National", [](BankCreateTest &t) { t.ChooseBank(7); }, BankWriterKind::Ethniki,
+         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv"), {}, {}, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded.calls.clear();
+        Tool();
+        c.choose(*this);
+        Create();
+        ASSERT_EQ(recorded.calls.size(), 1u) << answers.Transcript().toStdString();
+        const BankFileCall &call = recorded.calls[0];
+        EXPECT_EQ(call.kind, c.kind);
+        EXPECT_EQ(call.fileName, c.fileName);
+        EXPECT_EQ(call.pCode, c.pCode);
+        EXPECT_EQ(call.pFileName, c.pFileName);
+        EXPECT_EQ(call.pFileType, c.pFileType);
+        EXPECT_EQ(call.inputs.windowCaption, QStringLiteral("Αρχείο Τράπεζας"));
+        EXPECT_EQ(call.inputs.companyId, 1);
+        if (c.check)
+            c.check(*this);
+        // The step itself stores no serial.
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT MAX(UniqueNum) FROM Companies")).toInt(), 17);
+    }
+}
+
+TEST_F(BankCreateTest, TheRemarkTakesTheDisplayMonthOnlyWhileItsListShows)
+{
+    for (const int code : {2, 5}) {
+        SCOPED_TRACE(code);
+        recorded.calls.clear();
+        Tool();
+        Choose("cmbPayTerm", 13); // pay term 14
+        Choose("cmbPayMonths", 12);
+        ChooseBank(code);
+        if (code == 5) {
+            Choose("cmbBankFileType", 1);
+            answers.Answer(shell::Answer::Yes);
+        }
+        SetDate(QDate(2024, 3, 11));
+        Create();
+        ASSERT_EQ(recorded.calls.size(), 1u) << answers.Transcript().toStdString();
+        const QString term = Control<QComboBox>("cmbPayTerm")->currentText().left(13);
+        const QString month = Control<QComboBox>("cmbPayMonths")->itemText(12).left(4);
+        EXPECT_EQ(recorded.calls[0].inputs.toolParams[2].toString(),
+                  term + QStringLiteral(" 2024 ") + month + QStringLiteral(" "));
+    }
+    // Back to a month term: the month left in the hidden list is not the clerk's choice.
+    recorded.calls.clear();
+    Choose("cmbPayTerm", 2);
+    Choose("cmbBankFileType", 1);
+    answers.Answer(shell::Answer::Yes);
+    Create();
+    ASSERT_EQ(recorded.calls.size(), 1u);
+    EXPECT_EQ(recorded.calls[0].inputs.toolParams[2].toString(), QStringLiteral("Μάρτιος 2024  "));
+}
+
+TEST_F(BankCreateTest, ARefusedRunCallsNoWriter)
+{
+    const QString noSerial =
+        QStringLiteral("Δεν έχετε συμπληρώσει τον Α/Α Αρχείου. Παρακαλώ διορθώστε");
+    const struct {
+        const char *what;
+        std::function<void(BankCreateTest &)> choose;
+        QString text;
+    } cases[] = {
+        {"no pays",
+         [](BankCreateTest &t) {
+             t.ChooseBank(7);
+             t.Choose("cmbPayTerm", 4);
+         },
+         QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ "
+                        "διορθώστε...")},
+        {"no bank row",
+         [](BankCreateTest &t) {
+             t.db().Execute(QStringLiteral("DELETE FROM CompanyBank WHERE BankCode = 7"));
+             t.ChooseBank(7);
+         },
+         QStringLiteral("Δεν υπάρχουν καταχωρημένα τα στοιχεία της Τράπεζας στην Εταιρία. "
+                        "Παρακαλώ διορθώστε")},
+        {"Piraeus serial 0",
+         [](BankCreateTest &t) {
+             t.ChooseBank(3);
+             t.Choose("cmbBankFileType", 2);
+             t.Type("tbDiskSerial", QStringLiteral("0"));
+         },
+         noSerial},
+        {"Piraeus serial x",
+         [](BankCreateTest &t) {
+             t.ChooseBank(3);
+             t.Choose("cmbBankFileType", 1);
+             t.Type("tbDiskSerial", QStringLiteral("x"));
+         },
+         noSerial},
+        {"Piraeus without serial", [](BankCreateTest &t) { t.ChooseBank(3); }, noSerial},
+        {"Alpha SEPA without serial",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 3);
+         },
+         noSerial},
+        {"no file type", [](BankCreateTest &t) { t.ChooseBank(5); },
+         QStringLiteral("Πρέπει να επιλέξετε τον [Τύπο Αρχείου].")},
+        {"empty file name", [](BankCreateTest &t) { t.ChooseBank(6); },
+         QStringLiteral("Πρέπει να συμπληρώσετε το 'Όνομα Αρχείου'.")},
+        {"a separator in the name",
+         [](BankCreateTest &t) {
+             t.ChooseBank(6);
+             t.Type("tbFileName", QStringLiteral("a/b"));
+         },
+         QStringLiteral("Το όνομα αρχείου «a/b.txt» δεν επιτρέπεται")},
+        {"No to the old format",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 1);
+         },
+         QStringLiteral("Προσοχή! Έχετε επιλέξει δημιουργία Aρχείου [TXT]")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        recorded.calls.clear();
+        answers.Clear();
+        Tool();
+        c.choose(*this);
+        SetDate(QDate(2024, 3, 11));
+        Create();
+        EXPECT_TRUE(recorded.calls.empty());
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_TRUE(answers.messages().back().text.startsWith(c.text))
+            << answers.messages().back().text.toStdString();
+        EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                             "PayIsSendToBNK <> 0")).toInt(), 0);
+    }
+}
+
+TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
+{
+    Tool();
+    tool->SetWriterFactory(bank::ProgramBankWriters());
+    ChooseBank(5);
+    Choose("cmbBankFileType", 1);
+    SetDate(QDate(2024, 3, 11));
+    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    answers.Answer(shell::Answer::Yes);
+    Create();
+    EXPECT_TRUE(QFile::exists(QDir(exportDir.path()).filePath("AlphaBank_Files/mist11032024.txt")))
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT UniqueNum FROM Companies WHERE Id = 1")).toInt(),
+              18);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                         "PayIsSendToBNK = -1")).toInt(), 1);
+}
+
+TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)
+{
+    Tool();
+    ChooseBank(6);
+    SetDate(QDate(2024, 3, 11));
+    Type("tbFileName", QStringLiteral("12303241"));
+    EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
+        << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
+    if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_Emporiki")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+} // namespace banktest
