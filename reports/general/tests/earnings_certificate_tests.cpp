@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         CertCase{"NegativeSalaryTaxTakesTheLaterRowsTax",
                  {2020, 0, QString(), 1},
                  {{1, 1, 1000, 150, -30, 0}, {1, 16, 200, 0, 20, 0}, {1, 28, 300, 0, 50, 0}},
-                 "",
+                 "UPDATE TeachersRelations SET FMYBaseOnPrc = -1 WHERE Id = 11",
                  "712_netting.txt"},
         CertCase{"NegativeTaxOfBoardsStays",
                  {2020, 0, QString(), 1},
