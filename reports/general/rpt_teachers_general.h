@@ -312,7 +312,7 @@ private:
     // --- the earnings certificate 712 ------------------------------------------------------------
 public:
     // One employee's certificate from the year amounts, which it then clears.
-    void CacheEarningsCertificate712();
+    virtual void CacheEarningsCertificate712();
 
 private:
     // The taxed line of the cell (income type row, year column), its negative tax and levy netted
