@@ -502,8 +502,13 @@ void cls_RptTeachersGeneral::RunDetail()
     case 709:
     case 710:
     case 711:
-    case 712:
         OtherDetail();
+        break;
+    // A certificate ends its page.
+    case 712:
+        CacheEarningsCertificate712();
+        mPageFull = true;
+        Engine().NewPage();
         break;
     default:
         break;

@@ -409,6 +409,16 @@ private:
     void AppendReturnLine514(int row, int slot, bool first);
     void AppendReturnLine524(int row, int slot);
 
+    // --- the earnings certificate 712 ------------------------------------------------------------
+public:
+    // One employee's certificate from the year amounts, which it then clears.
+    virtual void CacheEarningsCertificate712();
+
+private:
+    // The taxed line of the cell (income type row, year column), its negative tax and levy netted
+    // first.
+    void AppendIncomeTypeLine(int row, int column);
+
     // An engine that RptTerminate let go while its Output may still be on the stack.
     std::unique_ptr<ProviderEngine> retiredEngine_;
 };

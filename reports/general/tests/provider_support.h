@@ -225,6 +225,13 @@ protected:
         if (detail)
             detail(*this);
     }
+    void CacheEarningsCertificate712() override
+    {
+        if (detail)
+            detail(*this);
+        else
+            cls_RptTeachersGeneral::CacheEarningsCertificate712();
+    }
     void Rpt200_SignPrint() override
     {
         Band("Rpt200_SignPrint", [this] { cls_RptTeachersGeneral::Rpt200_SignPrint(); });

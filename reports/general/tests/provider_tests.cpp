@@ -489,8 +489,9 @@ TEST_F(ProviderTest, RestartForgetsThePreviousPassesPerson)
         log.lines << QStringLiteral("person ") + p.State().mPrevSurname;
     };
     Run(provider, 712, RowsSql({"11", "21"}));
-    EXPECT_EQ(Calls(), QStringList({"person Αλεξίου", "person Βασιλείου", "End", "Restart",
-                                    "person Αλεξίου", "person Βασιλείου", "End"}));
+    EXPECT_EQ(Calls(), QStringList({"person Αλεξίου", "NewPage", "person Βασιλείου", "NewPage",
+                                    "End", "Restart", "person Αλεξίου", "NewPage",
+                                    "person Βασιλείου", "NewPage", "End"}));
 }
 
 TEST_F(ProviderTest, ARestartRerunsToTheSameRecording)
@@ -1062,7 +1063,7 @@ TEST_F(ProviderTest, AfterTheSameTaxNumberAbortARestartEndsAtOnce)
     };
     provider.detail = [this](StandInProvider &) { log.lines << QStringLiteral("document"); };
     Run(provider, 712, RowsSql({"11", "21"}));
-    EXPECT_EQ(Calls(), QStringList({"document", "End", "Restart", "End"}));
+    EXPECT_EQ(Calls(), QStringList({"document", "NewPage", "End", "Restart", "End"}));
 }
 
 TEST_F(ProviderTest, AccountantTextSplitsAtTheSeparator)
