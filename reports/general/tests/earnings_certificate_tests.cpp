@@ -24,7 +24,7 @@ namespace {
 
 // --- The period ----------------------------------------------------------------------------------
 
-struct PeriodCase {
+struct DocumentPeriodCase {
     const char *name;
     reports::PeriodMode mode;
     const char *contracts; // "(PayWay, StartDate, EndDate)" rows of employee 1 in company 1
@@ -33,11 +33,11 @@ struct PeriodCase {
     const char *to;
 };
 
-class PeriodTest : public ::testing::TestWithParam<PeriodCase> {};
+class DocumentPeriodTest : public ::testing::TestWithParam<DocumentPeriodCase> {};
 
-TEST_P(PeriodTest, FindsThePeriodOfTheYear)
+TEST_P(DocumentPeriodTest, FindsThePeriodOfTheYear)
 {
-    const PeriodCase &c = GetParam();
+    const DocumentPeriodCase &c = GetParam();
     fixtures::DataFolder folder;
     folder.db().ExecuteScript(QStringLiteral(
         "INSERT INTO Companies (Id, CompanyCode, Company, IKANo) VALUES (1, 1, 'Άλφα', '123'),"
@@ -64,46 +64,46 @@ using PM = reports::PeriodMode;
 constexpr const char *kDots31 = "...............................";
 
 INSTANTIATE_TEST_SUITE_P(
-    Year2020, PeriodTest,
+    Year2020, DocumentPeriodTest,
     ::testing::Values(
-        PeriodCase{"WholeYearWhateverTheContracts", PM::WholeYear,
+        DocumentPeriodCase{"WholeYearWhateverTheContracts", PM::WholeYear,
                    "(1, '2020-09-01', '2020-10-31')", true, "01/01/2020", "31/12/2020"},
-        PeriodCase{"BlanksBothSides", PM::Blank, "(1, '2020-09-01', NULL)", true, kDots31,
+        DocumentPeriodCase{"BlanksBothSides", PM::Blank, "(1, '2020-09-01', NULL)", true, kDots31,
                    kDots31},
-        PeriodCase{"NoContractTheWholeYear", PM::FromContracts, "", true, "01/01/2020",
+        DocumentPeriodCase{"NoContractTheWholeYear", PM::FromContracts, "", true, "01/01/2020",
                    "31/12/2020"},
-        PeriodCase{"NoCompanyRowTheWholeYear", PM::FromContracts, "(1, '2020-09-01', NULL)",
+        DocumentPeriodCase{"NoCompanyRowTheWholeYear", PM::FromContracts, "(1, '2020-09-01', NULL)",
                    false, "01/01/2020", "31/12/2020"},
-        PeriodCase{"OpenSince2018TheWholeYear", PM::FromContracts, "(1, '2018-09-01', NULL)",
+        DocumentPeriodCase{"OpenSince2018TheWholeYear", PM::FromContracts, "(1, '2018-09-01', NULL)",
                    true, "01/01/2020", "31/12/2020"},
-        PeriodCase{"OpenSinceSeptember", PM::FromContracts, "(1, '2020-09-01', NULL)", true,
+        DocumentPeriodCase{"OpenSinceSeptember", PM::FromContracts, "(1, '2020-09-01', NULL)", true,
                    "01/09/2020", "31/12/2020"},
-        PeriodCase{"EndsInJuneAfterOneEndingInMarch", PM::FromContracts,
+        DocumentPeriodCase{"EndsInJuneAfterOneEndingInMarch", PM::FromContracts,
                    "(1, '2020-04-01', '2020-06-30'), (1, '2018-09-01', '2020-03-31')", true,
                    "01/01/2020", "30/06/2020"},
-        PeriodCase{"ASalariedNewestGivesWayToAnOlderOpenOne", PM::FromContracts,
+        DocumentPeriodCase{"ASalariedNewestGivesWayToAnOlderOpenOne", PM::FromContracts,
                    "(0, '2020-10-01', '2020-11-30'), (1, '2020-03-01', NULL)", true,
                    "01/03/2020", "31/12/2020"},
-        PeriodCase{"ASalariedNewestStaysBeforeAnEndedOne", PM::FromContracts,
+        DocumentPeriodCase{"ASalariedNewestStaysBeforeAnEndedOne", PM::FromContracts,
                    "(0, '2020-10-01', NULL), (1, '2020-03-01', '2020-06-30')", true,
                    "01/03/2020", "31/12/2020"},
-        PeriodCase{"FourOlderContractsOfTheYearTheWholeYear", PM::FromContracts,
+        DocumentPeriodCase{"FourOlderContractsOfTheYearTheWholeYear", PM::FromContracts,
                    "(1, '2020-11-01', '2021-06-30'), (1, '2020-09-01', '2020-10-31'), "
                    "(1, '2020-06-01', '2020-08-31'), (1, '2020-03-01', '2020-05-31'), "
                    "(1, '2020-02-01', '2020-02-28')",
                    true, "01/01/2020", "31/12/2020"},
-        PeriodCase{"ThreeOlderContractsOfTheYearTheOldestStart", PM::FromContracts,
+        DocumentPeriodCase{"ThreeOlderContractsOfTheYearTheOldestStart", PM::FromContracts,
                    "(1, '2020-11-01', '2021-06-30'), (1, '2020-09-01', '2020-10-31'), "
                    "(1, '2020-06-01', '2020-08-31'), (1, '2020-03-01', '2020-05-31')",
                    true, "01/03/2020", "31/12/2020"},
-        PeriodCase{"RunsIntoNextYearAfterOneFromAnEarlierYear", PM::FromContracts,
+        DocumentPeriodCase{"RunsIntoNextYearAfterOneFromAnEarlierYear", PM::FromContracts,
                    "(1, '2020-09-01', '2021-06-30'), (1, '2019-09-01', '2020-06-30')", true,
                    "01/01/2020", "31/12/2020"},
-        PeriodCase{"EndedInTheYearAfterTwoOfTheYear", PM::FromContracts,
+        DocumentPeriodCase{"EndedInTheYearAfterTwoOfTheYear", PM::FromContracts,
                    "(1, '2020-09-01', '2020-11-30'), (1, '2020-05-01', '2020-06-30'), "
                    "(1, '2019-01-01', '2020-03-31')",
                    true, "01/01/2020", "30/11/2020"}),
-    [](const ::testing::TestParamInfo<PeriodCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DocumentPeriodCase> &info) { return std::string(info.param.name); });
 
 // --- The certificate -------------------------------------------------------------------------------
 
