@@ -44,7 +44,8 @@ std::unique_ptr<ReportRunner> ReportProviders::Create(ProviderKind kind,
 
 bool ReportRunLanded(int code)
 {
-    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 401, 402};
+    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 401, 402,
+                                   504, 506, 507, 510, 512};
     return std::find(std::begin(kLanded), std::end(kLanded), code) != std::end(kLanded);
 }
 
