@@ -89,11 +89,12 @@ void ChooseData(QWidget *window, const char *combo, int data)
     box->setCurrentIndex(box->findData(data));
 }
 
-// The pay reports previewed from the window over the May 2024 pays of a made-up school: each
-// shows the school's employees and its totals, with no message to the clerk.
+// The pay registers and tax returns previewed from the window over the May 2024 pays of a
+// made-up school: each shows the school's pays and its totals, with no message to the clerk.
 struct PayRun {
     int code;
-    const char *totals; // the label of the report's totals
+    const char *totals;        // the label of the report's totals
+    const char *row = nullptr; // a text of its rows; none: an employee's surname
 };
 
 class PayReportRunTest : public ReportWindowRunTest,
@@ -139,14 +140,19 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
     const QString pages = PreviewTexts(*mdi);
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     ASSERT_FALSE(pages.isEmpty()) << "no preview";
-    EXPECT_TRUE(pages.contains(surname)) << pages.toStdString();
+    const QString row = GetParam().row ? QString::fromUtf8(GetParam().row) : surname;
+    EXPECT_TRUE(pages.contains(row)) << pages.toStdString();
     EXPECT_TRUE(pages.contains(QString::fromUtf8(GetParam().totals))) << pages.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,
-                         ::testing::Values(PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{506, "Σύνολα"},
-                                           PayRun{507, "Σύνολα"}, PayRun{510, "Σύνολα"},
-                                           PayRun{512, "Σύνολα"}),
+                         ::testing::Values(PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{505, "Σύνολα"},
+                                           PayRun{506, "Σύνολα"}, PayRun{507, "Σύνολα"},
+                                           PayRun{508, "ΣΥΝΟΛΑ"}, PayRun{509, "Σύνολα"},
+                                           PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
+                                           // By income category, no employee named.
+                                           PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"},
+                                           PayRun{514, "Σύνολα"}, PayRun{524, "ΣΥΝΟΛΟ"}),
                          [](const ::testing::TestParamInfo<PayRun> &info) {
                              return std::to_string(info.param.code);
                          });
