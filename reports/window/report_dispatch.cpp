@@ -45,7 +45,7 @@ std::unique_ptr<ReportRunner> ReportProviders::Create(ProviderKind kind,
 bool ReportRunLanded(int code)
 {
     static const int kLanded[] = {100, 101, 102, 200, 300, 301, 401, 402,
-                                   504, 505, 506, 507, 508, 509, 510, 512, 513, 514, 524};
+                                   504, 505, 506, 507, 508, 509, 510, 512, 513};
     return std::find(std::begin(kLanded), std::end(kLanded), code) != std::end(kLanded);
 }
 
