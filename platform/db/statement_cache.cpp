@@ -28,6 +28,22 @@ int ColumnNames::Find(const QString &name) const
     return FindQualified(name);
 }
 
+namespace {
+
+// A join in brackets names the repeats of a column "ID:1", "ID:2"; the table tells them apart.
+QStringView WithoutDuplicateMark(const QString &name)
+{
+    const qsizetype colon = name.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0 || colon == name.size() - 1)
+        return name;
+    for (qsizetype i = colon + 1; i < name.size(); ++i)
+        if (!name[i].isDigit())
+            return name;
+    return QStringView(name).left(colon);
+}
+
+} // namespace
+
 int ColumnNames::FindQualified(const QString &name) const
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -36,7 +52,7 @@ int ColumnNames::FindQualified(const QString &name) const
     const QString table = name.left(dot);
     const QString column = name.mid(dot + 1);
     for (int i = 0; i < int(names_.size()) && i < int(tables_.size()); ++i)
-        if (names_[i].compare(column, Qt::CaseInsensitive) == 0 &&
+        if (WithoutDuplicateMark(names_[i]).compare(column, Qt::CaseInsensitive) == 0 &&
             tables_[i].compare(table, Qt::CaseInsensitive) == 0)
             return i;
     return -1;

@@ -125,7 +125,8 @@ const QString kPaySelect4 = QStringLiteral(
     "TeachersRelations.RelationId, TeachersRelations.PrevService, "
     "TeachersRelations.MasterSupportPrc, TeachersRelations.HasMaxLimit, "
     "TeachersRelations.MaxLimit,TeachersRelations.SupportOAEDCategory,TeachersRelations."
-    "SupportFromDate,TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt");
+    "SupportFromDate,TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt,"
+    "TeachersRelations.SupportProgramType");
 const QString kPaySelect5 = QStringLiteral("SELECT TeachersCompanies.*, TeachersMaster.*, "
                                            "TeachersRelations.*, Relations.RelationType");
 const QString kPaySelect6 =

@@ -364,6 +364,18 @@ TEST_F(DatabaseTest, QualifiedFieldNamesReadTheirTablesColumn)
     }
 }
 
+// A join in brackets renames the repeated column ("Id:1"); its table still finds it.
+TEST_F(DatabaseTest, QualifiedFieldNamesReadTheirColumnThroughAJoinInBrackets)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Id, Name) VALUES (7, 'Π')"));
+    database.Execute(QStringLiteral("INSERT INTO Child (Id, ParentId) VALUES (3, 7)"));
+    const db::Recordset rows = database.Query(
+        QStringLiteral("SELECT DISTINCT Child.*, Parent.* FROM Child AS c0 INNER JOIN (Child "
+                       "INNER JOIN Parent ON Child.ParentId = Parent.Id) ON c0.Id = Child.Id"));
+    EXPECT_EQ(rows.Field(QStringLiteral("Parent.Id")).toVariant(), 7);
+    EXPECT_EQ(rows.Field(QStringLiteral("Child.ID")).toVariant(), 3);
+}
+
 // Dates are written as yyyy-mm-dd, and read from that text with or without a time; anything
 // else is no date.
 TEST(DatabaseValue, DatesAreWrittenAndReadInTheirStoredForm)

@@ -1,5 +1,6 @@
 // The report window running the general provider in the real main window.
 
+#include "pay/engine/tests/synthetic_company.h"
 #include "platform/report/report_preview.h"
 #include "reports/general/window_runner.h"
 #include "reports/window/report_dispatch.h"
@@ -12,6 +13,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QSpinBox>
 
 namespace {
 
@@ -19,7 +22,7 @@ using shelltest::Find;
 
 class ReportWindowRunTest : public shelltest::MdiTest {
 protected:
-    QWidget *OpenEmployeeListing()
+    QWidget *OpenReportWindow()
     {
         reports::ReportProviders providers;
         providers.Register(reports::ProviderKind::General, reports::MakeGeneralRunner);
@@ -28,7 +31,12 @@ protected:
         Open(std::move(windows));
         mdi->show();
         mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
-        QWidget *window = mdi->ChildWindow(QStringLiteral("frmTeachersReports0"));
+        return mdi->ChildWindow(QStringLiteral("frmTeachersReports0"));
+    }
+
+    QWidget *OpenEmployeeListing()
+    {
+        QWidget *window = OpenReportWindow();
         reportwintest::PickReport(db(), window, 100);
         Find<QAbstractButton>(window, QStringLiteral("cmdCloseMainFilters"))->click();
         Find<QAbstractButton>(window, QStringLiteral("cmdContinue"))->click();
@@ -60,5 +68,92 @@ TEST_F(ReportWindowRunTest, EmployeeListingPreviewedFromTheReportWindowScreensho
     if (!fixtures::GrabWindow(mdi.get(), QStringLiteral("report_window_100_preview")))
         GTEST_SKIP();
 }
+
+// Every text of every page of the preview now open, or nothing when none is open.
+QString PreviewTexts(shell::frmMdi &mdi)
+{
+    auto *preview =
+        qobject_cast<report::frmReportPreview *>(mdi.ChildWindow(QStringLiteral("frmReportPreview")));
+    if (!preview)
+        return {};
+    QStringList texts;
+    for (const report::DocumentPage &page : preview->Pages().pages)
+        for (const report::PageItem &item : page.items)
+            texts << item.text;
+    return texts.join(u'\n');
+}
+
+void ChooseData(QWidget *window, const char *combo, int data)
+{
+    auto *box = Find<QComboBox>(window, QString::fromLatin1(combo));
+    box->setCurrentIndex(box->findData(data));
+}
+
+// The pay registers and tax returns previewed from the window over the May 2024 pays of a
+// made-up school: each shows the school's pays and its totals, with no message to the clerk.
+struct PayRun {
+    int code;
+    const char *totals;        // the label of the report's totals
+    const char *row = nullptr; // a text of its rows; none: an employee's surname
+};
+
+class PayReportRunTest : public ReportWindowRunTest,
+                         public ::testing::WithParamInterface<PayRun> {};
+
+TEST_P(PayReportRunTest, PreviewsTheStoredPays)
+{
+    const int code = GetParam().code;
+    synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
+    ASSERT_EQ(school.StoreMonthlyPays(5), 5);
+    // The employees of the school, as the employee window files them.
+    db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                "TeachersCompaniesCompanyId) SELECT DISTINCT MasterId, CompanyId "
+                                "FROM TeachersRelations WHERE CompanyId = ?"),
+                 {static_cast<long long>(school.company)});
+    context.CurrentCompanyId = int(school.company);
+    context.CurrentPayTermId = 5;
+    context.WorkDate = QDate(2024, 5, 31);
+    const QString surname =
+        db().Scalar(QStringLiteral("SELECT SurName FROM TeachersMaster WHERE Id = ?"),
+                    {static_cast<long long>(school.contracts.front().master)})
+            .toString();
+    ASSERT_TRUE(reports::ReportRunLanded(code));
+
+    QWidget *window = OpenReportWindow();
+    ASSERT_TRUE(window);
+    reportwintest::PickReport(db(), window, code);
+    reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+    reportwintest::Click(window, QStringLiteral("cmdContinue"));
+    // The period: May 2024, monthly pays only.
+    ChooseData(window, "cmbPayTermFrom", 5);
+    ChooseData(window, "cmbPayTermTo", 5);
+    for (const char *year : {"mhYearFrom", "mhYearTo", "mhFMY_Year"})
+        Find<QSpinBox>(window, QString::fromLatin1(year))->setValue(2024);
+    Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
+    ChooseData(window, "cmbFMY_Month", 5);
+    if (code == 510) {
+        reportwintest::Click(window, QStringLiteral("cmdSelectSystemPayOut"));
+        reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
+    }
+    reportwintest::Click(window, QStringLiteral("cmdShow"));
+
+    const QString pages = PreviewTexts(*mdi);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    ASSERT_FALSE(pages.isEmpty()) << "no preview";
+    const QString row = GetParam().row ? QString::fromUtf8(GetParam().row) : surname;
+    EXPECT_TRUE(pages.contains(row)) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QString::fromUtf8(GetParam().totals))) << pages.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,
+                         ::testing::Values(PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{505, "Σύνολα"},
+                                           PayRun{506, "Σύνολα"}, PayRun{507, "Σύνολα"},
+                                           PayRun{508, "ΣΥΝΟΛΑ"}, PayRun{509, "Σύνολα"},
+                                           PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
+                                           // By income category, no employee named.
+                                           PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"}),
+                         [](const ::testing::TestParamInfo<PayRun> &info) {
+                             return std::to_string(info.param.code);
+                         });
 
 } // namespace

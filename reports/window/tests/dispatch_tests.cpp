@@ -374,15 +374,14 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
         QStringList texts;
     };
     const Case cases[] = {
-        {"a code not yet offered", 505, "cmdShow", 1, {notYet}},
+        {"a code not yet offered", 517, "cmdShow", 1, {notYet}},
         {"510 without a fund",
          510,
          "cmdShow",
          1,
          {QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΤΟΥΛΑΧΙΣΤΟΝ ένα Ταμείο από τα "
                          "Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ διορθώστε.")}},
-        // The print set-ups skip the fund check; 510 itself is not offered yet.
-        {"510 print parameters", 510, "cmdPrintParameters", 1, {notYet}},
+        {"print parameters of a code not yet offered", 517, "cmdPrintParameters", 1, {notYet}},
         {"the fund files without their writer",
          510,
          "cmdFile",
@@ -408,6 +407,16 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
     }
     EXPECT_EQ(recorder.made, 0);
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// The print set-ups of 510 need no fund: they reach the provider without the fund check.
+TEST_F(ReportRunTest, PrintParametersOf510SkipTheFundCheck)
+{
+    reports::frmTeachersReports0 *window = OpenCode(510);
+    answers.Clear();
+    Click(window, QStringLiteral("cmdPrintParameters"));
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(recorder.made, 1);
 }
 
 // The file command of the contract listing and the pay book hands the chosen labour-registry
