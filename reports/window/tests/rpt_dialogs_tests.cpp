@@ -308,8 +308,6 @@ TEST_F(PrintChoiceTest, RunsNotYetOfferedSaySo)
          "Εκτύπωση Διαβιβαστικού Εντύπου Τραπέζης"},
         {"second letter", QStringLiteral("frmRptBank"), true, 5, 0,
          "Εκτύπωση Διαβιβαστικού Εντύπου Τραπέζης"},
-        {"content check", QStringLiteral("frmRptBank"), false, 0, 0,
-         "Εκτύπωση περιεχομένων αρχείου για οπτικό έλεγχο"},
         {"final return", QStringLiteral("frmRptFMY"), false, 0, 514, "Οριστική Δήλωση ΦΜΥ"},
         {"withholding statement", QStringLiteral("frmRptFMY"), false, 0, 524,
          "Οριστική Δήλωση ΦΜΥ"},
@@ -364,9 +362,9 @@ TEST_F(PrintChoiceTest, ToolsOpenTheDialogsByNameWithTheirChoices)
     Press({QStringLiteral("cmdShow")});
     reports::ShowRptFMY(*mdi, 514, &tax);
     EXPECT_EQ(shown, QStringLiteral("frmRptFMY"));
-    // Not offered through the program's registration until 506 and 514 land.
-    EXPECT_TRUE(recorder.calls.empty());
-    ASSERT_EQ(answers.messages().size(), 2u);
+    // The content check (506) runs; the final return (514) is not offered yet.
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(context.ToolParams[2], QVariant(7));
     EXPECT_EQ(context.ToolParams[4], QVariant(11));
 }
