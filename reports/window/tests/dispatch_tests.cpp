@@ -374,14 +374,14 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
         QStringList texts;
     };
     const Case cases[] = {
-        {"a code not yet offered", 517, "cmdShow", 1, {notYet}},
+        {"a code not yet offered", 403, "cmdShow", 1, {notYet}},
         {"510 without a fund",
          510,
          "cmdShow",
          1,
          {QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΤΟΥΛΑΧΙΣΤΟΝ ένα Ταμείο από τα "
                          "Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ διορθώστε.")}},
-        {"print parameters of a code not yet offered", 517, "cmdPrintParameters", 1, {notYet}},
+        {"print parameters of a code not yet offered", 403, "cmdPrintParameters", 1, {notYet}},
         {"the fund files without their writer",
          510,
          "cmdFile",
