@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,
                                            PayRun{508, "ΣΥΝΟΛΑ"}, PayRun{509, "Σύνολα"},
                                            PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
                                            // By income category, no employee named.
-                                           PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"}),
+                                           PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"},
+                                           PayRun{514, "Σύνολα"}, PayRun{524, "ΣΥΝΟΛΟ"}),
                          [](const ::testing::TestParamInfo<PayRun> &info) {
                              return std::to_string(info.param.code);
                          });

@@ -308,9 +308,6 @@ TEST_F(PrintChoiceTest, RunsNotYetOfferedSaySo)
          "Εκτύπωση Διαβιβαστικού Εντύπου Τραπέζης"},
         {"second letter", QStringLiteral("frmRptBank"), true, 5, 0,
          "Εκτύπωση Διαβιβαστικού Εντύπου Τραπέζης"},
-        {"final return", QStringLiteral("frmRptFMY"), false, 0, 514, "Οριστική Δήλωση ΦΜΥ"},
-        {"withholding statement", QStringLiteral("frmRptFMY"), false, 0, 524,
-         "Οριστική Δήλωση ΦΜΥ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,9 +359,9 @@ TEST_F(PrintChoiceTest, ToolsOpenTheDialogsByNameWithTheirChoices)
     Press({QStringLiteral("cmdShow")});
     reports::ShowRptFMY(*mdi, 514, &tax);
     EXPECT_EQ(shown, QStringLiteral("frmRptFMY"));
-    // The content check (506) runs; the final return (514) is not offered yet.
-    ASSERT_EQ(recorder.calls.size(), 1u);
-    ASSERT_EQ(answers.messages().size(), 1u);
+    // The content check (506) and the final return (514) reach their provider.
+    ASSERT_EQ(recorder.calls.size(), 2u);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     EXPECT_EQ(context.ToolParams[2], QVariant(7));
     EXPECT_EQ(context.ToolParams[4], QVariant(11));
 }
