@@ -2,6 +2,8 @@
 
 #include "reports/other/contract_documents.h"
 
+#include <QTemporaryDir>
+
 namespace payslipstest {
 
 namespace {
@@ -226,6 +228,32 @@ TEST_F(ReceiptsTest, AnnualLeaveList)
             EXPECT_EQ(rows[0].texts.value(13), c.wage);
         EXPECT_EQ(rows[0].texts.value(23), c.list);
     }
+}
+
+} // namespace payslipstest
+
+namespace payslipstest {
+
+// The leave list printed silently to PDF carries its headings and Greek amounts.
+TEST_F(ReceiptsTest, AnnualLeaveListToPdf)
+{
+    const std::int64_t payId = PayOf(0, 5);
+    SetPay(payId, QStringLiteral("PayTermId = 34, PayMonth = 8, PayYear = 2023, "
+                                 "PayTotalBaseAmnt = 1234.5, PayIkaDays = 3"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("book.pdf"));
+    const reports::RunOutcome result =
+        PrintingToPdf(reports::PayslipProvider::CacheName(517), path, [&] {
+            reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
+            return provider.Main(517, QStringLiteral("Βιβλίο Αδειών"),
+                                 reports::PayslipSelectionOfPays({payId}), 0, 3,
+                                 reports::EmptyFilters(), true);
+        });
+    EXPECT_EQ(result, reports::RunOutcome::Done) << Text(host.messages);
+    const QString text = PdfPages(path, true).join(QLatin1Char(' '));
+    for (const QString &expected : {QStringLiteral("Ημέρες"), QStringLiteral("Αναλυτικά"),
+                                    QStringLiteral("Χορηγούμ."), QStringLiteral("1.234,50")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 }
 
 } // namespace payslipstest
