@@ -373,7 +373,7 @@ Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
     return [&context, &messages](const db::Recordset &payRow, const QString &fundCode) {
         reports::cls_RptTeachersGeneral provider(reports::ProviderContext{
             context.AppDatabase, messages, shell::InstallDataDir(), context.DbFolder,
-            context.CurrentCompanyId, context.CurrentUserId, {}, {}});
+            context.CurrentCompanyId, context.CurrentUserId, {}, {}, {}});
         provider.FindPayAmnts504(510, fundCode, &payRow);
         return Fund510Amounts{provider.mFor510TotalBaseAmnt, provider.mFor510IkaDays,
                               provider.mFor510MasterAmnt, provider.mFor510ClientAmnt};

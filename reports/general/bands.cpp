@@ -1,3 +1,4 @@
+#include "common/lookups.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
@@ -50,7 +51,48 @@ void cls_RptTeachersGeneral::Rpt200_SignPrint()
     signLine(QStringLiteral("Ο Εργοδότης "));
 }
 
-// --- Hours listings 401 and 402 ----------------------------------------------------------------
+// --- Hours listings 400 to 403 -----------------------------------------------------------------
+
+void cls_RptTeachersGeneral::DetailHours400()
+{
+    ++mSerialNo;
+    const db::Value start = Field(QStringLiteral("startdate"));
+    const std::optional<QDate> startDate = DateValue(start);
+    const QString contract = RelationName(ctx_.database, Key(QStringLiteral("RelationId"))) +
+                             QStringLiteral(" - ") +
+                             (startDate ? regional::ShortDateText(*startDate) : ValueText(start));
+    mColumns += QStringLiteral("wRelationDescr,wHoursDeal,wHoursAccomp,wSummaryHours,");
+    mValues += Joined({Text(contract), SqlNumber(mSumHoursDeal), SqlNumber(mSumHoursAccomp),
+                       SqlNumber(mSumHoursDiff)}) +
+               QLatin1Char(',');
+}
+
+// "code / hours / amount / [from - to] text" of a timetable slot; an empty slot keeps its frame.
+QString cls_RptTeachersGeneral::TimetableSlotText(int slot) const
+{
+    const QString n = QString::number(slot);
+    const db::Value code = ctx_.database.Scalar(
+        QStringLiteral("SELECT WorkTypeCode FROM WorkTypes WHERE Id = ?"),
+        {Field(QStringLiteral("WorkingTypeId") + n)});
+    return ValueText(code) + QStringLiteral(" / ") +
+           AmountText(Field(QStringLiteral("WorkingHours") + n)) + QStringLiteral(" / ") +
+           AmountText(Field(QStringLiteral("WorkingAmnt") + n)) + QStringLiteral(" / [") +
+           ValueText(Field(QStringLiteral("WorkingHoursFrom") + n)) + QStringLiteral(" - ") +
+           ValueText(Field(QStringLiteral("WorkingHoursTo") + n)) + QStringLiteral("] ") +
+           ValueText(Field(QStringLiteral("WorkingHoursLiteral") + n));
+}
+
+void cls_RptTeachersGeneral::DetailTimetable403()
+{
+    const db::Value day = Field(QStringLiteral("WorkingOrderNo"));
+    mColumns += QStringLiteral("wPayDay,wDayDeal,");
+    mValues += Text(WeekdayName(day.isNull() ? 0 : int(day.toInt()))) + QLatin1Char(',') +
+               SqlNumber(Field(QStringLiteral("WorkingSumHours"))) + QLatin1Char(',');
+    for (int slot = 0; slot < 5; ++slot) {
+        mColumns += QStringLiteral("wDayDetails") + QString::number(slot) + QLatin1Char(',');
+        mValues += Text(TimetableSlotText(slot)) + QLatin1Char(',');
+    }
+}
 
 QString cls_RptTeachersGeneral::DayText() const
 {

@@ -206,6 +206,9 @@ bool cls_RptTeachersGeneral::OpenMainRecordset()
 void cls_RptTeachersGeneral::RptTerminate()
 {
     try {
+        // A staff table that ended early leaves no waiting text behind.
+        if ((mRptCode == 404 || mRptCode == 405) && ctx_.showWaitLabel)
+            ctx_.showWaitLabel(false);
         mRst.reset();
         if (mEngine) {
             mEngine->CloseReport();
@@ -297,6 +300,18 @@ namespace {
 void cls_RptTeachersGeneral::OtherDetail()
 {
     switch (mRptCode) {
+    case 400:
+        DetailHours400();
+        return;
+    case 403:
+        DetailTimetable403();
+        return;
+    case 404:
+    case 405:
+        CacheStaffTableRow404();
+        if (ctx_.showWaitLabel)
+            ctx_.showWaitLabel(false);
+        return;
     case 505:
     case 506:
         StatementLine505();

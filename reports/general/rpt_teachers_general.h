@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/engine_context.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/db/database.h"
 #include "platform/report/report_engine.h"
@@ -53,6 +54,8 @@ struct ProviderContext {
     std::function<std::unique_ptr<ProviderEngine>()> makeEngine;
     // The report window's wait label of the staff table; may be empty.
     std::function<void(bool visible)> showWaitLabel;
+    // The pay engine's view of the working context (the staff table's month amounts and ages).
+    std::function<pay::EngineContext()> engineContext;
 };
 
 // register amounts
@@ -365,6 +368,13 @@ private:
     QString PeriodText() const;
 
     void DetailContracts200();
+    void DetailHours400();
+    void DetailTimetable403();
+    QString TimetableSlotText(int slot) const;
+    // One line per contract of the staff table, whatever number of timetable rows it has.
+    void CacheStaffTableRow404();
+    double StaffTableMonthAmount(std::int64_t relationId);
+    const pay::EngineContext &EngineContextOfRun();
     void DetailDay401();
     void DetailMonth402();
     bool IncludeDay401();
@@ -418,6 +428,8 @@ private:
     // The taxed line of the cell (income type row, year column), its negative tax and levy netted
     // first.
     void AppendIncomeTypeLine(int row, int column);
+
+    std::optional<pay::EngineContext> engineContext_;
 
     // An engine that RptTerminate let go while its Output may still be on the stack.
     std::unique_ptr<ProviderEngine> retiredEngine_;

@@ -1,10 +1,13 @@
 #include "reports/general/window_runner.h"
 
+#include "pay/inputs/engine_context_fill.h"
 #include "reports/general/provider_engine.h"
 #include "reports/general/rpt_teachers_general.h"
 #include "shell/first_run.h"
 #include "shell/working_context.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QVariantList>
 
 namespace reports {
@@ -17,7 +20,14 @@ public:
               services.context.AppDatabase, services.messages, shell::InstallDataDir(),
               services.context.DbFolder, services.context.CurrentCompanyId,
               services.context.CurrentUserId,
-              [&host = services.host] { return MakeProviderEngine(host); }, {}})
+              [&host = services.host] { return MakeProviderEngine(host); },
+              [window = QPointer<QWidget>(services.window)](bool visible) {
+                  if (!window)
+                      return;
+                  if (auto *wait = window->findChild<QLabel *>(QStringLiteral("lb900Wait")))
+                      wait->setVisible(visible);
+              },
+              [&context = services.context] { return pay::WorkingEngineContext(context); }})
     {
     }
 

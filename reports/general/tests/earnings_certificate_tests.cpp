@@ -183,6 +183,7 @@ protected:
                 companyId,
                 1,
                 [this] { return std::make_unique<RecordingEngine>(log, 100, 0); },
+                {},
                 {}};
     }
 

@@ -145,7 +145,14 @@ protected:
                     engine->firstPassCalls = engineCut;
                     return engine;
                 },
-                {}};
+                {},
+                [this] {
+                    pay::EngineContext engine;
+                    engine.CurrentCompanyId = kCompany;
+                    engine.CurrentPayTermId = 3;
+                    engine.WorkDate = workDate;
+                    return engine;
+                }};
     }
 
     // The recording engine reads no script: every text is a stand-in.
@@ -191,6 +198,7 @@ protected:
     int restarts = 0;
     int stopAfterCalls = -1;
     int engineCut = 0;
+    QDate workDate{2024, 3, 31};
 };
 
 // --- The page loop on a recording engine ------------------------------------------------------

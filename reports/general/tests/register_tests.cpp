@@ -231,6 +231,7 @@ protected:
                     engine->stopAfterCalls = stopAfterCalls;
                     return engine;
                 },
+                {},
                 {}};
     }
 

@@ -181,6 +181,7 @@ protected:
                 companyId,
                 1,
                 [this] { return std::make_unique<RecordingEngine>(log, pageRows, 0); },
+                {},
                 {}};
     }
 
