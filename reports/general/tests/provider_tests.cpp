@@ -1,5 +1,10 @@
 #include "provider_support.h"
 
+#include "common/sql_literals.h"
+#include "pay/engine/day_hours_store.h"
+#include "pay/engine/day_lines.h"
+#include "pay/engine/tests/synthetic_company.h"
+#include "pay/engine/timetable.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/tests/report_test_support.h"
 #include "reports/general/page_headers.h"
@@ -32,12 +37,16 @@ QString DefinitionOf(int code)
         return QStringLiteral("TeachersLoansA.rpt");
     case 301:
         return QStringLiteral("TeachersLoans.rpt");
+    case 400:
+        return QStringLiteral("TeachersHours.rpt");
     case 401:
         return QStringLiteral("TeachersHoursA.rpt");
     case 402:
         return QStringLiteral("TeachersHoursM.rpt");
     case 403:
         return QStringLiteral("TeachersHoursPro.rpt");
+    case 404:
+        return QStringLiteral("TeachersCondition.rpt");
     case 504:
         return QStringLiteral("TeachersPayA.rpt");
     case 505:
@@ -146,13 +155,16 @@ protected:
                     return engine;
                 },
                 {},
-                [this] {
-                    pay::EngineContext engine;
-                    engine.CurrentCompanyId = kCompany;
-                    engine.CurrentPayTermId = 3;
-                    engine.WorkDate = workDate;
-                    return engine;
-                }};
+                [this] { return EngineContext(); }};
+    }
+
+    pay::EngineContext EngineContext() const
+    {
+        pay::EngineContext engine;
+        engine.CurrentCompanyId = kCompany;
+        engine.CurrentPayTermId = 3;
+        engine.WorkDate = workDate;
+        return engine;
     }
 
     // The recording engine reads no script: every text is a stand-in.
@@ -298,6 +310,16 @@ INSTANTIATE_TEST_SUITE_P(
                  100,
                  {"D1 #1 +", "D1 #2 +", "Rpt507_T1Print", "NewPage", "D1 #3 +", "Rpt507_T1Print",
                   "End"}},
+        // Each seven-day block closes with its week line; the weekdays and the total close the
+        // contract once.
+        LoopCase{"ThreeWeeksGiveThreeWeekLinesAndOneTotal402",
+                 402,
+                 {"11 2024-03-04", "11 2024-03-11", "11 2024-03-18"},
+                 0,
+                 {},
+                 100,
+                 {"D1 #1 +", "Rpt402_T1Print", "D1", "Rpt402_T1Print", "D1", "Rpt402_T1Print",
+                  "Rpt402_T2Print", "Rpt402_T3Print", "End"}},
         // A contract change without an hours total still takes the next serial.
         LoopCase{"EveryContractTakesItsOwnSerial401",
                  401,
@@ -1011,6 +1033,213 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "404_footer_without_doctor.txt"}),
     [](const ::testing::TestParamInfo<GoldenCase> &info) { return std::string(info.param.name); });
+
+// --- Hours listings and the staff table on the real provider -------------------------------
+
+// Contract 31 (hourly) has no timetable; contract 11 (hourly) works Monday to Friday four hours.
+// The days of 4 to 10 March 2024 are stored as the hours window stores them.
+TEST_F(ProviderTest, AgreedAgainstWorkedHoursPerContract400)
+{
+    db::Database &db = folder.db();
+    for (int day = 1; day <= 7; ++day) {
+        const double hours = day <= 5 ? 4 : 0;
+        db.Execute(QStringLiteral("INSERT INTO TeachersWorkingHours (TeacherRelationId, "
+                                  "WorkingWeek, WorkingOrderNo, WorkingSumHours, WorkingTypeId0, "
+                                  "WorkingHours0, WorkingAmnt0) VALUES (11, 1, ?, ?, 0, ?, 10)"),
+                   {day, hours, hours});
+    }
+    const struct {
+        std::int64_t contract;
+        QStringList worked; // Monday first
+    } weeks[] = {{11, {"4", "4", "4", "4", "2,5", "0", "0"}}, {31, {"3", "3", "0", "0", "0"}}};
+    for (const auto &w : weeks) {
+        pay::WeekTimetable week1, week2;
+        pay::LoadWeeklyTimetable(db, false, w.contract, week1, week2, false);
+        pay::DayLines lines;
+        int lastLine = 0;
+        int week = 1;
+        pay::BuildDayLines(db, w.contract, QDate(2024, 3, 4), QDate(2024, 3, 10), week, lastLine,
+                           false, lines, week1, week2, false);
+        for (int i = 0; i < w.worked.size(); ++i)
+            lines[std::size_t(i)][pay::line::HoursOf(0)] = w.worked[i];
+        pay::SaveDayHours(db, EngineContext(), w.contract, lines, lastLine, false, false);
+    }
+
+    reports::cls_RptTeachersGeneral provider(Context());
+    Run(provider, 400,
+        kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 31)"), QString()), 0,
+        {QStringLiteral(" "), QStringLiteral(" ")});
+
+    const std::vector<SentRow> rows = Rows(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 1u) << log.lines.join(u'\n').toStdString();
+    const SentRow &row = rows.front();
+    EXPECT_EQ(row.Value(QStringLiteral("wAA")), QStringLiteral("1"));
+    EXPECT_EQ(row.Value(QStringLiteral("SurName")), QStringLiteral("'Αλεξίου'"));
+    EXPECT_EQ(row.Value(QStringLiteral("wRelationDescr")), QStringLiteral("'Καθηγητής - 1/9/2023'"));
+    EXPECT_EQ(row.Value(QStringLiteral("wHoursDeal")), QStringLiteral("20"));
+    EXPECT_EQ(row.Value(QStringLiteral("wHoursAccomp")), QStringLiteral("18.5"));
+    EXPECT_EQ(row.Value(QStringLiteral("wSummaryHours")), QStringLiteral("-1.5"));
+    EXPECT_EQ(row.columns.count(QStringLiteral("wRelationDescr")), 1);
+    EXPECT_FALSE(log.lines.join(u' ').contains(QStringLiteral("MISMATCH")));
+}
+
+// One Monday of contract 11: slot 0 in telework (a shipped work type), the others empty.
+TEST_F(ProviderTest, TimetableSlotsReadCodeHoursAmountAndTimes403)
+{
+    folder.db().ExecuteScript(QStringLiteral(
+        "INSERT INTO TeachersWorkingHours (TeacherRelationId, WorkingWeek, WorkingOrderNo, "
+        "  WorkingSumHours, WorkingTypeId0, WorkingHours0, WorkingAmnt0, WorkingHoursFrom0, "
+        "  WorkingHoursTo0, WorkingHoursLiteral0, WorkingTypeId1, WorkingHours1, WorkingAmnt1, "
+        "  WorkingHoursFrom1, WorkingHoursTo1, WorkingHoursLiteral1, WorkingTypeId2, "
+        "  WorkingHours2, WorkingAmnt2, WorkingTypeId3, WorkingHours3, WorkingAmnt3, "
+        "  WorkingTypeId4, WorkingHours4, WorkingAmnt4) VALUES (11, 1, 1, 2, 2, 2, 1250, "
+        "  '08:00', '10:00', 'Αγγλικά', 0, 0, 0, '', '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0);"));
+    const QString sql = QStringLiteral(
+        "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersWorkingHours.*, "
+        "TeachersRelations.RelationId FROM (TeachersRelations INNER JOIN (TeachersCompanies INNER "
+        "JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = TeachersMaster.ID) "
+        "ON TeachersRelations.MasterId = TeachersMaster.ID) INNER JOIN TeachersWorkingHours ON "
+        "TeachersRelations.Id = TeachersWorkingHours.TeacherRelationId Order By SurName, Name, "
+        "FathersName, TeachersRelations.id, TeachersWorkingHours.WorkingWeek, "
+        "TeachersWorkingHours.WorkingOrderNo");
+    reports::cls_RptTeachersGeneral provider(Context());
+    Run(provider, 403, sql);
+
+    const std::vector<SentRow> rows = Rows(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 1u) << log.lines.join(u'\n').toStdString();
+    const SentRow &row = rows.front();
+    EXPECT_EQ(row.Value(QStringLiteral("wPayDay")), QStringLiteral("'Δευτέρα'"));
+    EXPECT_EQ(row.Value(QStringLiteral("wDayDeal")), QStringLiteral("2"));
+    EXPECT_EQ(row.Value(QStringLiteral("wDayDetails0")),
+              QStringLiteral("'ΤΗΛΕΡΓΑΣΙΑ / 2,00 / 1.250,00 / [08:00 - 10:00] Αγγλικά'"));
+    // No code and no times; the literal's blanks at both ends go.
+    for (const char *empty : {"wDayDetails1", "wDayDetails2", "wDayDetails4"})
+        EXPECT_EQ(row.Value(QString::fromLatin1(empty)).toStdString(),
+                  "'/ 0,00 / 0,00 / [ - ]'")
+            << empty;
+    EXPECT_EQ(row.Value(QStringLiteral("wRelationDescr")), QStringLiteral("'Καθηγητής'"));
+    EXPECT_EQ(Calls().join(u' ').toStdString(), "D1 #1 + LT End");
+}
+
+// The staff table over a made-up school: a salaried contract with two weeks of timetable (14
+// lines) and an hourly one without a birth date.
+struct StaffCase {
+    const char *name;
+    int extraItems; // filter slot 2
+    int pageRows;
+    bool withS05;   // the salaried line also carries the fixed item S05
+};
+
+class StaffTableTest : public ProviderTest, public ::testing::WithParamInterface<StaffCase> {
+protected:
+    void SetUp() override
+    {
+        ProviderTest::SetUp();
+        school.emplace(folder.db(), synthetic::Shape{5, 2024, 2024});
+        salaried = school->contracts.at(1);
+        hourly = school->contracts.at(3);
+        db::Database &db = folder.db();
+        for (int week = 1; week <= 2; ++week)
+            for (int day = 1; day <= 7; ++day)
+                db.Execute(QStringLiteral("INSERT INTO TeachersWorkingHours (TeacherRelationId, "
+                                          "WorkingWeek, WorkingOrderNo, WorkingSumHours) VALUES "
+                                          "(?, ?, ?, 6)"),
+                           {static_cast<long long>(salaried.id), week, day});
+        // S03 (a tenth of S01) is switched off for the salaried contract.
+        db.Execute(QStringLiteral(
+                       "UPDATE TeachersRelationsPayIn SET Inactive = -1 WHERE "
+                       "TeachersRelations_ID = ? AND RelationsPayIn_ID IN (SELECT RelationsPayIn.ID "
+                       "FROM RelationsPayIn JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = "
+                       "SystemPayIn.ID WHERE SystemPayIn.Code = 'S03')"),
+                   {static_cast<long long>(salaried.id)});
+        db.Execute(QStringLiteral("UPDATE TeachersRelations SET AverageAmnt = 14.5 WHERE Id = ?"),
+                   {static_cast<long long>(hourly.id)});
+        db.Execute(QStringLiteral("UPDATE TeachersMaster SET DateOfBirth = NULL WHERE Id = ?"),
+                   {static_cast<long long>(hourly.master)});
+    }
+
+    QString StaffSql() const
+    {
+        return QStringLiteral(
+                   "SELECT DISTINCT TeachersMaster.*, TeachersRelations.*, Companies.Id, "
+                   "TeachersWorkingHours.* FROM (Companies INNER JOIN (TeachersRelations INNER "
+                   "JOIN TeachersMaster ON TeachersRelations.MasterId = TeachersMaster.ID) ON "
+                   "Companies.Id = TeachersRelations.CompanyId) INNER JOIN TeachersWorkingHours "
+                   "ON TeachersRelations.Id = TeachersWorkingHours.TeacherRelationId WHERE "
+                   "TeachersRelations.Id IN (%1, %2) Order By SurName, Name, FathersName, "
+                   "TeachersRelations.id")
+            .arg(salaried.id)
+            .arg(hourly.id);
+    }
+
+    double OwnBaseSalary()
+    {
+        return folder.db()
+            .Scalar(QStringLiteral("SELECT NewAmnt FROM TeachersRelationsPayIn JOIN RelationsPayIn "
+                                   "ON RelationsPayIn_ID = RelationsPayIn.ID JOIN SystemPayIn ON "
+                                   "SystemPayIn_ID = SystemPayIn.ID WHERE Code = 'S01' AND "
+                                   "TeachersRelations_ID = ?"),
+                    {static_cast<long long>(salaried.id)})
+            .toDouble();
+    }
+
+    int StoredRows()
+    {
+        return int(folder.db()
+                       .Scalar(QStringLiteral("SELECT (SELECT count(*) FROM TeachersPay) + "
+                                              "(SELECT count(*) FROM TeachersPayHours)"))
+                       .toInt());
+    }
+
+    std::optional<synthetic::SyntheticCompany> school;
+    synthetic::Contract salaried;
+    synthetic::Contract hourly;
+};
+
+TEST_P(StaffTableTest, OneLinePerContractWithItsMonthAmount)
+{
+    const StaffCase &c = GetParam();
+    pageRows = c.pageRows;
+    QList<bool> wait;
+    reports::ProviderContext context = Context();
+    context.showWaitLabel = [&wait](bool visible) { wait << visible; };
+    reports::cls_RptTeachersGeneral provider(context);
+    Run(provider, 404, StaffSql(), 0, {3, 2024, c.extraItems});
+
+    const std::vector<SentRow> rows = Rows(QStringLiteral("D1"));
+    ASSERT_EQ(rows.size(), 2u) << log.lines.join(u'\n').toStdString();
+    EXPECT_EQ(rows[0].columns.size(), 27);
+    EXPECT_EQ(rows[0].columns.first(), QStringLiteral("wAA"));
+    EXPECT_EQ(rows[0].columns.last(), QStringLiteral("wNotes"));
+    const double base = OwnBaseSalary();
+    ASSERT_GT(base, 0);
+    const double salary = c.withS05 ? base + 45 : base;
+    const struct {
+        QString serial, age, amount;
+    } expected[] = {{QStringLiteral("1"), QStringLiteral("63"), SqlNumber(db::Value(salary))},
+                    {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("14.5")}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].Value(QStringLiteral("wAA")), expected[i].serial);
+        EXPECT_EQ(rows[i].Value(QStringLiteral("wAge")), expected[i].age);
+        EXPECT_EQ(rows[i].Value(QStringLiteral("BaseAmnt0")), expected[i].amount);
+        EXPECT_EQ(rows[i].Value(QStringLiteral("PayTotalFreeAmnt")), QStringLiteral("0"));
+        EXPECT_EQ(rows[i].Value(QStringLiteral("TWorkingHours")), QStringLiteral("'0'"));
+    }
+    EXPECT_EQ(StoredRows(), 0);
+    ASSERT_FALSE(wait.isEmpty());
+    EXPECT_TRUE(wait.first());
+    EXPECT_FALSE(wait.last());
+    EXPECT_FALSE(log.lines.join(u' ').contains(QStringLiteral("MISMATCH")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Staff, StaffTableTest,
+    ::testing::Values(StaffCase{"ExtraItemsClearGivesTheBaseSalaryAlone", 0, 100, false},
+                      StaffCase{"ExtraItemsSetSumsTheActiveItems", 1, 100, true},
+                      // Each line fills its page: the next page starts inside the same contract.
+                      StaffCase{"AFullPageDoesNotRepeatTheContract", 0, 1, false}),
+    [](const ::testing::TestParamInfo<StaffCase> &info) { return std::string(info.param.name); });
 
 // --- Restart ---------------------------------------------------------------------------------
 
