@@ -14,7 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSpinBox>
+#include <optional>
 
 namespace {
 
@@ -97,47 +100,69 @@ struct PayRun {
     const char *row = nullptr; // a text of its rows; none: an employee's surname
 };
 
-class PayReportRunTest : public ReportWindowRunTest,
-                         public ::testing::WithParamInterface<PayRun> {};
+// The May 2024 pays of a made-up school, its employees filed with the school, and a report of it
+// run from the window over May 2024 to the preview.
+class SchoolRunTest : public ReportWindowRunTest {
+protected:
+    void OpenSchool()
+    {
+        school.emplace(db(), synthetic::Shape{5, 2024, 2024});
+        ASSERT_EQ(school->StoreMonthlyPays(5), 5);
+        // The employees of the school, as the employee window files them.
+        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                    "TeachersCompaniesCompanyId) SELECT DISTINCT MasterId, "
+                                    "CompanyId FROM TeachersRelations WHERE CompanyId = ?"),
+                     {static_cast<long long>(school->company)});
+        context.CurrentCompanyId = int(school->company);
+        context.CurrentPayTermId = 5;
+        context.WorkDate = QDate(2024, 5, 31);
+    }
+
+    QString Surname(const synthetic::Contract &contract)
+    {
+        return db()
+            .Scalar(QStringLiteral("SELECT SurName FROM TeachersMaster WHERE Id = ?"),
+                    {static_cast<long long>(contract.master)})
+            .toString();
+    }
+
+    // Every text of the preview; "" when none opened.
+    QString PreviewFromWindow(int code)
+    {
+        QWidget *window = OpenReportWindow();
+        if (!window)
+            return {};
+        reportwintest::PickReport(db(), window, code);
+        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+        reportwintest::Click(window, QStringLiteral("cmdContinue"));
+        // The period: May 2024, monthly pays only.
+        ChooseData(window, "cmbPayTermFrom", 5);
+        ChooseData(window, "cmbPayTermTo", 5);
+        for (const char *year : {"mhYearFrom", "mhYearTo", "mhFMY_Year"})
+            Find<QSpinBox>(window, QString::fromLatin1(year))->setValue(2024);
+        Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
+        ChooseData(window, "cmbFMY_Month", 5);
+        if (code == 510) {
+            reportwintest::Click(window, QStringLiteral("cmdSelectSystemPayOut"));
+            reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
+        }
+        reportwintest::Click(window, QStringLiteral("cmdShow"));
+        return PreviewTexts(*mdi);
+    }
+
+    std::optional<synthetic::SyntheticCompany> school;
+};
+
+class PayReportRunTest : public SchoolRunTest, public ::testing::WithParamInterface<PayRun> {};
 
 TEST_P(PayReportRunTest, PreviewsTheStoredPays)
 {
     const int code = GetParam().code;
-    synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
-    ASSERT_EQ(school.StoreMonthlyPays(5), 5);
-    // The employees of the school, as the employee window files them.
-    db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                "TeachersCompaniesCompanyId) SELECT DISTINCT MasterId, CompanyId "
-                                "FROM TeachersRelations WHERE CompanyId = ?"),
-                 {static_cast<long long>(school.company)});
-    context.CurrentCompanyId = int(school.company);
-    context.CurrentPayTermId = 5;
-    context.WorkDate = QDate(2024, 5, 31);
-    const QString surname =
-        db().Scalar(QStringLiteral("SELECT SurName FROM TeachersMaster WHERE Id = ?"),
-                    {static_cast<long long>(school.contracts.front().master)})
-            .toString();
+    ASSERT_NO_FATAL_FAILURE(OpenSchool());
+    const QString surname = Surname(school->contracts.front());
     ASSERT_TRUE(reports::ReportRunLanded(code));
 
-    QWidget *window = OpenReportWindow();
-    ASSERT_TRUE(window);
-    reportwintest::PickReport(db(), window, code);
-    reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
-    reportwintest::Click(window, QStringLiteral("cmdContinue"));
-    // The period: May 2024, monthly pays only.
-    ChooseData(window, "cmbPayTermFrom", 5);
-    ChooseData(window, "cmbPayTermTo", 5);
-    for (const char *year : {"mhYearFrom", "mhYearTo", "mhFMY_Year"})
-        Find<QSpinBox>(window, QString::fromLatin1(year))->setValue(2024);
-    Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
-    ChooseData(window, "cmbFMY_Month", 5);
-    if (code == 510) {
-        reportwintest::Click(window, QStringLiteral("cmdSelectSystemPayOut"));
-        reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
-    }
-    reportwintest::Click(window, QStringLiteral("cmdShow"));
-
-    const QString pages = PreviewTexts(*mdi);
+    const QString pages = PreviewFromWindow(code);
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     ASSERT_FALSE(pages.isEmpty()) << "no preview";
     const QString row = GetParam().row ? QString::fromUtf8(GetParam().row) : surname;
@@ -145,8 +170,53 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
     EXPECT_TRUE(pages.contains(QString::fromUtf8(GetParam().totals))) << pages.toStdString();
 }
 
+// The staff table with a salaried contract that keeps a timetable too: its month's salary beside
+// the hourly contract's rate.
+TEST_F(SchoolRunTest, StaffTablePreviewedFromTheReportWindowScreenshot)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSchool());
+    const synthetic::Contract salaried = school->contracts.at(1);
+    for (int day = 1; day <= 5; ++day)
+        db().Execute(QStringLiteral("INSERT INTO TeachersWorkingHours (TeacherRelationId, "
+                                    "WorkingWeek, WorkingOrderNo, WorkingSumHours) VALUES "
+                                    "(?, 1, ?, 6)"),
+                     {static_cast<long long>(salaried.id), day});
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET TWorkingHours = '08:00-14:00', "
+                                "RestHours = '10:00-10:15', WeekHoursForOAED = 30 WHERE Id = ?"),
+                 {static_cast<long long>(salaried.id)});
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET AverageAmnt = 15.5, PrevService = "
+                                "'3 έτη', Ikadays = '25' WHERE CompanyId = ?"),
+                 {static_cast<long long>(school->company)});
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET FathersName = 'Κωνσταντίνος', "
+                                "MothersName = 'Αικατερίνη', Speciality = 'Φιλόλογος', "
+                                "IKANumber = '1234567890'"));
+
+    const QString pages = PreviewFromWindow(404);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_TRUE(pages.contains(Surname(salaried))) << pages.toStdString();
+    EXPECT_TRUE(pages.contains(QStringLiteral("08:00-14:00"))) << pages.toStdString();
+    auto *preview = mdi->ChildWindow(QStringLiteral("frmReportPreview"));
+    ASSERT_TRUE(preview);
+    QWidget *window = mdi->ChildWindow(QStringLiteral("frmTeachersReports0"));
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(Find<QWidget>(window, QStringLiteral("lb900Wait"))->isVisible());
+    mdi->resize(1700, 1000);
+    // The report window stays open behind the preview.
+    window->parentWidget()->hide();
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
+        frame->showMaximized();
+    if (!fixtures::GrabWindow(mdi.get(), QStringLiteral("report_window_404_preview")))
+        GTEST_SKIP();
+}
+
 INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,
-                         ::testing::Values(PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{505, "Σύνολα"},
+                         ::testing::Values(// The hourly contract of the school: its hours,
+                                           // timetable and staff-table line.
+                                           PayRun{400, "Διαφορά", "Ιωάννου"},
+                                           PayRun{403, "Ωρολόγιο Πρόγραμμα",
+                                                  "Δευτέρα"},
+                                           PayRun{404, "Ο ΕΡΓΟΔΟΤΗΣ", "Ιωάννου"},
+                                           PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{505, "Σύνολα"},
                                            PayRun{506, "Σύνολα"}, PayRun{507, "Σύνολα"},
                                            PayRun{508, "ΣΥΝΟΛΑ"}, PayRun{509, "Σύνολα"},
                                            PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
