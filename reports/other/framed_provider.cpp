@@ -57,18 +57,10 @@ RunOutcome FramedProvider::Main(int pScriptCode, const QString &pScriptTitle,
         RptTerminate();
         return RunOutcome::Failed;
     }
-    switch (pAction) {
-    case 1:
-        RptTerminate();
+    if (RunSetupAction(*mEngine, pAction)) {
+        if (pAction == 1)
+            RptTerminate();
         return RunOutcome::Done;
-    case 7:
-        mEngine->EditPrintParameters();
-        return RunOutcome::Done;
-    case 8:
-        mEngine->EditPrintDetails();
-        return RunOutcome::Done;
-    default:
-        break;
     }
 
     if (!OpenReportData(context_.AppDatabase, host_, mScriptTitle, pSql, mRst)) {

@@ -240,18 +240,8 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     if (!mEngine->OpenReport(*this, pScriptTitle, script, common, cacheName,
                              context_.DbFolder, context_.CurrentUserId))
         return RunOutcome::Failed;
-    switch (pAction) {
-    case 1:
+    if (RunSetupAction(*mEngine, pAction))
         return RunOutcome::Done;
-    case 7:
-        mEngine->EditPrintParameters();
-        return RunOutcome::Done;
-    case 8:
-        mEngine->EditPrintDetails();
-        return RunOutcome::Done;
-    default:
-        break;
-    }
 
     try {
         mRst = std::make_unique<db::Recordset>(context_.AppDatabase.Query(pSql.sql, pSql.params));

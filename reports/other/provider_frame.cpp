@@ -35,6 +35,22 @@ RunOutcome GuardedRun(const std::function<RunOutcome()> &steps,
     }
 }
 
+bool RunSetupAction(report::ReportEngine &engine, int action)
+{
+    switch (action) {
+    case 1:
+        return true;
+    case 7:
+        engine.EditPrintParameters();
+        return true;
+    case 8:
+        engine.EditPrintDetails();
+        return true;
+    default:
+        return false;
+    }
+}
+
 DocumentContext RunDocument(db::Recordset &rst, const ReportFilters &filters,
                             report::ReportEngine &engine, shell::WorkingContext &context)
 {

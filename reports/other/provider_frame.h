@@ -34,6 +34,10 @@ QString RunFailureText(const QString &reason);
 RunOutcome GuardedRun(const std::function<RunOutcome()> &steps,
                       const std::function<RunOutcome(const QString &)> &fail);
 
+// The set-up actions, which end a run once its report is open: 1 open only, 7 the print
+// parameters, 8 the print details (their dialogs shown). False for every other action.
+bool RunSetupAction(report::ReportEngine &engine, int action);
+
 // The document state of a run whose rows are open: from its first row, nothing on the page yet.
 DocumentContext RunDocument(db::Recordset &rst, const ReportFilters &filters,
                             report::ReportEngine &engine, shell::WorkingContext &context);
