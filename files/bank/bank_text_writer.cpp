@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/money.h"
+#include "files/common/pay_marks.h"
 #include "platform/db/error.h"
 #include "platform/files/files.h"
 #include "shell/message_service.h"
@@ -14,8 +15,6 @@
 namespace bank {
 
 namespace {
-
-constexpr std::size_t kIdsPerMark = 500;
 
 const QString kNoTaxNo = QStringLiteral(
     "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού Μητρώου.");
@@ -236,21 +235,8 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
             throw AppError(AppError::kInvalidArgument,
                            QStringLiteral("Δεν υπάρχει βάση δεδομένων"));
         db::Transaction transaction(*inputs_.database);
-        if (mark) {
-            for (std::size_t start = 0; start < mPayIds.size(); start += kIdsPerMark) {
-                const std::size_t end = std::min(mPayIds.size(), start + kIdsPerMark);
-                db::Params ids;
-                QStringList marks;
-                for (std::size_t i = start; i < end; ++i) {
-                    ids.push_back(db::Value(static_cast<long long>(mPayIds[i])));
-                    marks << QStringLiteral("?");
-                }
-                inputs_.database->Execute(
-                    QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK=-1 WHERE PayId IN (") +
-                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    ids);
-            }
-        }
+        if (mark)
+            filetools::MarkPaysSent(*inputs_.database, filetools::SentTo::Bank, mPayIds);
         if (counter >= 0)
             inputs_.database->Execute(QStringLiteral("UPDATE Companies SET ") + counterColumn +
                                           QStringLiteral("=? WHERE Id=?"),

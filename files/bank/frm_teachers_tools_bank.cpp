@@ -1,6 +1,7 @@
 #include "files/bank/frm_teachers_tools_bank.h"
 
 #include "common/texts.h"
+#include "files/common/run_progress.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/command_button.h"
@@ -25,9 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QApplication>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -995,14 +994,8 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
 void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
                                       db::Recordset &bankRow)
 {
-    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
-                             QStringLiteral("Διακοπή"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("bankProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
+                                    "bankProgress");
 
     BankWriterInputs &inputs = call.inputs;
     inputs.database = &context_.AppDatabase;
@@ -1014,29 +1007,22 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
     inputs.workDate = context_.WorkDate;
     inputs.messages = &messages_;
     inputs.clock = clock_;
-    inputs.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    inputs.progress = progress.Reporter();
     std::unique_ptr<BankFileWriter> writer = writers_ ? writers_(call.kind) : nullptr;
     if (!writer)
         return;
     try {
         writer->Main(call, pays, bankRow);
     } catch (const std::exception &error) {
-        progress.close();
+        progress.Close();
         messages_.Warning(windowTitle(),
                           QStringLiteral("Το αρχείο δεν δημιουργήθηκε.\r\n") +
                               QString::fromUtf8(error.what()));
         return;
     }
-    progress.close();
-    if (progress.wasCanceled())
-        messages_.Info(windowTitle(), QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν "
-                                                     "γράφτηκε αρχείο και καμία μισθοδοσία δεν "
-                                                     "προστατεύθηκε."));
+    progress.Close();
+    if (progress.Stopped())
+        messages_.Info(windowTitle(), filetools::RunStoppedText());
 }
 
 // --- Keys, links and closing ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "common/error_box_text.h"
 #include "common/money.h"
 #include "common/texts.h"
+#include "files/common/pay_marks.h"
 #include "platform/files/files.h"
 #include "platform/support/text_converter.h"
 
@@ -21,8 +22,6 @@ const QString kNamespace = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.0
 const QString kNotProvided = QStringLiteral("NOTPROVIDED");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMaxName = 140;
-// More ids than this in one statement would pass SQLite's limit of bound values.
-constexpr int kIdsPerStatement = 500;
 
 const QString kFirstLineLower =
     QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
@@ -518,22 +517,12 @@ void SepaWriter::SaveFile(const QByteArray &content, QString *path)
     *path = finalPath;
 }
 
-bool SepaWriter::MarkSent(const std::vector<db::Value> &payIds)
+bool SepaWriter::MarkSent(const std::vector<std::int64_t> &payIds)
 {
     if (!inputs_.database)
         throw AppError(AppError::kInvalidArgument, QStringLiteral("Δεν υπάρχει βάση δεδομένων"));
     db::Transaction transaction(*inputs_.database);
-    for (std::size_t start = 0; start < payIds.size(); start += kIdsPerStatement) {
-        const std::size_t end = std::min(payIds.size(), start + kIdsPerStatement);
-        const db::Params ids(payIds.begin() + start, payIds.begin() + end);
-        QStringList marks;
-        for (std::size_t i = start; i < end; ++i)
-            marks << QStringLiteral("?");
-        inputs_.database->Execute(
-            QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK=-1 WHERE PayId IN (") +
-                marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-            ids);
-    }
+    filetools::MarkPaysSent(*inputs_.database, filetools::SentTo::Bank, payIds);
     transaction.Commit();
     return true;
 }
@@ -561,7 +550,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
 
     QByteArray content;
     QXmlStreamWriter document(&content);
-    std::vector<db::Value> payIds;
+    std::vector<std::int64_t> payIds;
     bool allAdded = true;
     try {
         WriteHeader(document);
@@ -583,7 +572,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
             } else {
                 line = kLinePayId + form_.mainShift;
                 if (lock)
-                    payIds.push_back(mMrst->Field(QStringLiteral("PayId")));
+                    payIds.push_back(mMrst->Field(QStringLiteral("PayId")).toInt());
                 line = kLineSum + form_.mainShift;
                 mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
                                          mMrst->Field(QStringLiteral("PayFinalAmnt")), false);

@@ -1,5 +1,7 @@
 #include "files/insurance/frm_teachers_tools.h"
 
+#include "files/common/pay_marks.h"
+#include "files/common/run_progress.h"
 #include "files/insurance/apd_run.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
@@ -16,7 +18,6 @@
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QUrl>
@@ -822,30 +822,19 @@ void frmTeachersTools::cmdCreateDisk_Click()
     input.checkOsyk = mCheckOSYK;
     input.folder = folder;
     input.clock = clock_;
-    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."),
-                             QStringLiteral("Διακοπή"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("apdProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    input.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."),
+                                    "apdProgress");
+    input.progress = progress.Reporter();
     ApdRunResult result;
     try {
         result = WriteApdFile(context_.AppDatabase, input);
     } catch (const db::Error &error) {
-        progress.close();
+        progress.Close();
         Refuse(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης δεδομένων.\r\n") +
                QString::fromUtf8(error.what()));
         return;
     }
-    progress.close();
+    progress.Close();
 
     switch (result.kind) {
     case ApdRunResult::Kind::Refused:
@@ -854,9 +843,7 @@ void frmTeachersTools::cmdCreateDisk_Click()
                         shell::Answer::Ok});
         return;
     case ApdRunResult::Kind::Stopped:
-        messages_.Info(windowTitle(), QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν "
-                                                     "γράφτηκε αρχείο και καμία μισθοδοσία δεν "
-                                                     "προστατεύθηκε."));
+        messages_.Info(windowTitle(), filetools::RunStoppedText());
         return;
     case ApdRunResult::Kind::CasesFound:
         ShowCheckResults(result.cases);
@@ -865,10 +852,9 @@ void frmTeachersTools::cmdCreateDisk_Click()
     }
     if (mLockRecords && !result.payIds.empty()) {
         QString error;
-        if (!ProtectDeclaredPays(context_.AppDatabase, result.payIds, &error)) {
-            Refuse(QStringLiteral("Το αρχείο δημιουργήθηκε, αλλά η προστασία των εγγραφών "
-                                  "απέτυχε και καμία μισθοδοσία δεν προστατεύθηκε.\r\n\r\n") +
-                   error);
+        if (!filetools::ProtectSentPays(context_.AppDatabase, filetools::SentTo::Insurance,
+                                        result.payIds, &error)) {
+            Refuse(filetools::ProtectionFailedText() + error);
         }
     }
     messages_.Info(windowTitle(),

@@ -1,5 +1,6 @@
 #include "files/tax/frm_teachers_tools_2.h"
 
+#include "files/common/run_progress.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
 #include "shell/list_helpers.h"
@@ -12,7 +13,6 @@
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -628,26 +627,15 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
     input.folder = folder;
     input.clock = clock_;
     input.archiver = archiver_;
-    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."),
-                             QStringLiteral("Διακοπή"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("taxProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    input.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."),
+                                    "taxProgress");
+    input.progress = progress.Reporter();
     TaxRunResult result;
     try {
         shell::WaitCursor wait;
         result = WriteTaxFile(context_.AppDatabase, input);
     } catch (const db::Error &error) {
-        progress.close();
+        progress.Close();
         messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::Ok, windowTitle(),
                         QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης "
                                        "δεδομένων.\r\n") +
@@ -655,7 +643,7 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
                         shell::Answer::Ok});
         return;
     }
-    progress.close();
+    progress.Close();
     ShowTaxRun(result, folder);
 }
 
@@ -670,8 +658,7 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
                         result.message, shell::Answer::Ok});
         return;
     case TaxRunResult::Kind::Stopped:
-        messages_.Info(title, QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν γράφτηκε "
-                                             "αρχείο και καμία μισθοδοσία δεν προστατεύθηκε."));
+        messages_.Info(title, filetools::RunStoppedText());
         return;
     case TaxRunResult::Kind::Written: break;
     }
@@ -679,10 +666,7 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
     const QString where = QDir::toNativeSeparators(folder);
     if (!result.lockError.isEmpty())
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
-                        QStringLiteral("Το αρχείο δημιουργήθηκε, αλλά η προστασία των εγγραφών "
-                                       "απέτυχε και καμία μισθοδοσία δεν προστατεύθηκε.\r\n\r\n") +
-                            result.lockError,
-                        shell::Answer::Ok});
+                        filetools::ProtectionFailedText() + result.lockError, shell::Answer::Ok});
     if (!result.archiveError.isEmpty()) {
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
                         QStringLiteral("Η ΣΥΜΠΙΕΣΗ ΤΟΥ ΑΡΧΕΙΟΥ ΑΠΕΤΥΧΕ (") + result.archiveError +
