@@ -27,6 +27,23 @@ QString MissingDataTitle()
         "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
 }
 
+QString Blanks(int count, char fill)
+{
+    return QString(count, QLatin1Char(fill));
+}
+
+QString TextOrBlanks(const QString &text, int width)
+{
+    return text.isEmpty() ? Blanks(width) : text;
+}
+
+QString WithoutDashesAndBlanks(QString text)
+{
+    text.remove(QLatin1Char('-'));
+    text.remove(QLatin1Char(' '));
+    return text;
+}
+
 QString CompletionText(const QString &folder, const QString &fileName)
 {
     QString shown = QDir::toNativeSeparators(folder);
@@ -61,6 +78,11 @@ QString BankTextWriter::BankText(const QString &field) const
 QDate BankTextWriter::PayDate() const
 {
     return inputs_.toolParams[0].toDate();
+}
+
+QDateTime BankTextWriter::Now() const
+{
+    return inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
 }
 
 QString BankTextWriter::Remark() const

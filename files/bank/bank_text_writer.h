@@ -4,6 +4,7 @@
 #include "platform/files/line_file.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -42,6 +43,13 @@ struct BankWriteOutcome {
     QString path;
     bool marked = false;
 };
+
+// `count` times `fill`: the padding of the fixed-width lines.
+QString Blanks(int count, char fill = ' ');
+// `text`, or blanks as wide as it should be when it is empty (a date not given).
+QString TextOrBlanks(const QString &text, int width);
+// An account as typed, without "-" and blanks.
+QString WithoutDashesAndBlanks(QString text);
 
 // The first line of every check box of the writers.
 QString MissingDataTitle();
@@ -101,6 +109,8 @@ protected:
     QString BankText(const QString &field) const;
     QDate PayDate() const;
     QString Remark() const;
+    // Now by the inputs' clock (the system's when none).
+    QDateTime Now() const;
     QString Folder() const { return folder_; }
     QString FileName() const { return fileName_; }
 

@@ -11,11 +11,6 @@ namespace {
 constexpr int kMistLength = 247;
 const QString kAmountFormat = QStringLiteral("#,###,##0.00");
 
-QString Blanks(int count)
-{
-    return QString(count, QLatin1Char(' '));
-}
-
 } // namespace
 
 cls_BankAlpha::cls_BankAlpha(BankWriterInputs inputs) : BankTextWriter(std::move(inputs)) {}
@@ -113,10 +108,10 @@ bool cls_BankAlpha::FillHeader()
     const QString shortDate = DateYYMMDD(payDate);
     const QString longDate = DateToYyyymmdd(payDate);
     mLine = QStringLiteral("1") + QStringLiteral("001") + QStringLiteral("01") + Blanks(15) +
-            (shortDate.isEmpty() ? Blanks(6) : shortDate) +
+            TextOrBlanks(shortDate, 6) +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) +
             FixedAmountText(mTotalAmnt, kAmountFormat, 13) + Blanks(27) +
-            (longDate.isEmpty() ? Blanks(8) : longDate) + debit + Blanks(140);
+            TextOrBlanks(longDate, 8) + debit + Blanks(140);
     return true;
 }
 

@@ -16,16 +16,6 @@ const QString kCopyQuestion = QStringLiteral("Θέλετε να ξεκινήσε
 const QString kLowerFirstLine =
     QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
 
-QString Filled(int count, char c = ' ')
-{
-    return QString(count, QLatin1Char(c));
-}
-
-QString DateOr(const QString &text, int width)
-{
-    return text.isEmpty() ? Filled(width) : text;
-}
-
 // An account as the banks take it: digits only, of the given length.
 bool IsAccount(const QString &account, int length)
 {
@@ -35,18 +25,6 @@ bool IsAccount(const QString &account, int length)
         if (!c.isDigit())
             return false;
     return true;
-}
-
-QString WithoutDashesAndBlanks(QString text)
-{
-    text.remove(QLatin1Char('-'));
-    text.remove(QLatin1Char(' '));
-    return text;
-}
-
-QDate Today(const files::Clock &clock)
-{
-    return (clock ? clock() : QDateTime::currentDateTime()).date();
 }
 
 } // namespace
@@ -64,9 +42,9 @@ BankWriteOutcome cls_BankGeniki::Main(const QString &pFileName, db::Recordset &p
 bool cls_BankGeniki::WriteHeaders()
 {
     const QString next = DateKey(db::Value(inputs_.toolParams[1].toDate()));
-    mLine = QStringLiteral("1000000000000000") + DateKey(db::Value(Today(inputs_.clock))) +
-            DateOr(DateKey(db::Value(PayDate())), 8) + DateOr(next, 8) + QStringLiteral("0") +
-            Filled(49);
+    mLine = QStringLiteral("1000000000000000") + DateKey(db::Value(Now().date())) +
+            TextOrBlanks(DateKey(db::Value(PayDate())), 8) + TextOrBlanks(next, 8) +
+            QStringLiteral("0") + Blanks(49);
     return Write(mLine);
 }
 
@@ -100,9 +78,9 @@ bool cls_BankGeniki::FillDetail()
     ++mLineCount;
     mLine = QStringLiteral("2000") + account + name("SurName", 24) + name("Name", 6) +
             name("FathersName", 6) +
-            PadRight(TextConverter::UpperNoAccents(identifier), 10, QStringLiteral(" ")) +
-            amount + DateOr(DateKey(db::Value(inputs_.toolParams[1].toDate())), 8) +
-            QStringLiteral("0") + Filled(8);
+            PadRight(TextConverter::UpperNoAccents(identifier), 10, QStringLiteral(" ")) + amount +
+            TextOrBlanks(DateKey(db::Value(inputs_.toolParams[1].toDate())), 8) +
+            QStringLiteral("0") + Blanks(8);
     return true;
 }
 
@@ -117,7 +95,7 @@ bool cls_BankGeniki::WriteTrailers()
         mLine = QString::fromLatin1(kind) +
                 PadLeftChecked(QString::number(mLineCount), 5, QStringLiteral("0")) +
                 FixedAmountText(mFileTotal, kEarlierCents, 15) + QStringLiteral("00000") +
-                Filled(15, '0') + Filled(46);
+                Blanks(15, '0') + Blanks(46);
         if (!Write(mLine))
             return false;
     }
@@ -156,7 +134,7 @@ bool cls_BankKiprou::FillDetail()
                                      "στίξης)"),
                       kLowerFirstLine);
     mLine = special + account + FixedAmountText(mPayAmnt, kEarlierCents, 13) +
-            DateOr(DateDDMMYY(db::Value(PayDate())), 6) +
+            TextOrBlanks(DateDDMMYY(db::Value(PayDate())), 6) +
             PadRight(Remark(), 25, QStringLiteral(" "));
     return true;
 }
@@ -205,15 +183,15 @@ bool cls_BankEmporiki::FillDetail()
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι 8ψήφιος χωρίς τα σημεία "
                                      "στίξης)"));
     ++mLineCount;
-    mLine = special + store + account + Filled(2) +
+    mLine = special + store + account + Blanks(2) +
             PadLeftChecked(QString::number(mLineCount), 5, QStringLiteral("0")) +
             QStringLiteral("1") +
             PadRight(PaysText(QStringLiteral("SurName")) + QStringLiteral(" ") +
                          PaysText(QStringLiteral("Name")),
                      28, QStringLiteral(" ")) +
-            QStringLiteral("950") + FixedAmountText(mPayAmnt, kEarlierCents, 9) + Filled(1) +
-            DateYYMMDD(db::Value(Today(inputs_.clock))) +
-            DateOr(DateYYMMDD(db::Value(PayDate())), 6) + QStringLiteral("00") + Filled(4);
+            QStringLiteral("950") + FixedAmountText(mPayAmnt, kEarlierCents, 9) + Blanks(1) +
+            DateYYMMDD(db::Value(Now().date())) +
+            TextOrBlanks(DateYYMMDD(db::Value(PayDate())), 6) + QStringLiteral("00") + Blanks(4);
     return true;
 }
 

@@ -14,18 +14,11 @@ namespace {
 constexpr int kPiraeusConversion = 1000;
 const QString kCentsFormat = QStringLiteral("#,###,##0.00");
 
-QString Spaces(int count)
-{
-    return QString(count, QLatin1Char(' '));
-}
-
 } // namespace
 
 QString CleanedIban27(const QString &stored)
 {
-    QString iban = stored;
-    iban.remove(QLatin1Char('-'));
-    iban.remove(QLatin1Char(' '));
+    const QString iban = WithoutDashesAndBlanks(stored);
     return iban.size() == 27 ? iban : QString();
 }
 
@@ -89,13 +82,12 @@ bool cls_BankPireos::FillHeader()
     if (debit.size() != 27)
         return Refuse(debitText, debitLength, first);
     const QString date = DateYYMMDD(db::Value(PayDate()));
-    mLine = QStringLiteral("M") + (date.isEmpty() ? Spaces(6) : date) +
+    mLine = QStringLiteral("M") + TextOrBlanks(date, 6) +
             TextConverter::UpperNoAccents(PadRight(Remark(), 16, QStringLiteral(" "))) +
-            debit.right(13) +
-            PadLeft(inputs_.toolParams[3].toString(), 2, QStringLiteral("0")) + special +
-            QStringLiteral("EUR") + FixedAmountText(mTotalAmnt, kCentsFormat, 15) +
+            debit.right(13) + PadLeft(inputs_.toolParams[3].toString(), 2, QStringLiteral("0")) +
+            special + QStringLiteral("EUR") + FixedAmountText(mTotalAmnt, kCentsFormat, 15) +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) + debit +
-            Spaces(77);
+            Blanks(77);
     return true;
 }
 
@@ -105,7 +97,7 @@ bool cls_BankPireos::FillDetail()
     if (iban.isEmpty())
         return Refuse(IbanWantedText(), IbanLengthText());
     mLine = QStringLiteral("D") + iban.right(13) + FixedAmountText(mPayAmnt, kCentsFormat, 15) +
-            Spaces(140) + iban;
+            Blanks(140) + iban;
     return true;
 }
 
@@ -159,11 +151,11 @@ bool cls_BankEurobank::FillHeader()
                                      "'Καταστάματος Παραλαβής' του Αρχείου"),
                       QStringLiteral("(ο Αριθμός αυτός θα πρέπει να είναι 3ψήφιος)"));
     CountTotals();
-    const QDateTime now = inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
+    const QDateTime now = Now();
     const QString date = DateToYyyymmdd(db::Value(PayDate()));
     mLine = mSpecialCode + mSerialText + QStringLiteral("H") + debit +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) +
-            FixedAmountText(mTotalAmnt, kCentsFormat, 13) + (date.isEmpty() ? Spaces(8) : date) +
+            FixedAmountText(mTotalAmnt, kCentsFormat, 13) + TextOrBlanks(date, 8) +
             QStringLiteral("00") + PadRight(Remark(), 30, QStringLiteral(" ")) +
             QString(18, QLatin1Char('0')) + store +
             PadRight(BankText(QStringLiteral("BankResponsible")), 10, QStringLiteral(" ")) +
@@ -186,7 +178,7 @@ bool cls_BankEurobank::FillDetail()
     mLine = mSpecialCode + mSerialText +
             PadLeftChecked(QString::number(mLineCount), 6, QStringLiteral("0")) +
             QStringLiteral("D") + account + FixedAmountText(mPayAmnt, kCentsFormat, 13) +
-            QStringLiteral("00") + Spaces(30) + QString(18, QLatin1Char('0')) +
+            QStringLiteral("00") + Blanks(30) + QString(18, QLatin1Char('0')) +
             PadRight(PaysText(QStringLiteral("IKANumber")), 10, QStringLiteral(" "));
     return true;
 }
