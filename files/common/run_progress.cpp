@@ -5,11 +5,22 @@
 namespace filetools {
 
 RunProgress::RunProgress(QWidget *window, const QString &label, const char *name)
+    : RunProgress(window, window->windowTitle(), Qt::WindowModal, label, name)
+{
+}
+
+RunProgress::RunProgress(const QString &title, const QString &label, const char *name)
+    : RunProgress(nullptr, title, Qt::ApplicationModal, label, name)
+{
+}
+
+RunProgress::RunProgress(QWidget *window, const QString &title, Qt::WindowModality modality,
+                         const QString &label, const char *name)
     : dialog_(label, QStringLiteral("Διακοπή"), 0, 0, window)
 {
     dialog_.setObjectName(QString::fromLatin1(name));
-    dialog_.setWindowTitle(window->windowTitle());
-    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setWindowTitle(title);
+    dialog_.setWindowModality(modality);
     dialog_.setMinimumDuration(800);
     dialog_.setAutoClose(false);
     dialog_.setAutoReset(false);

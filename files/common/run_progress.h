@@ -12,7 +12,10 @@ namespace filetools {
 // moment, stopped by "Διακοπή".
 class RunProgress {
 public:
+    // Modal to `window` and titled as it.
     RunProgress(QWidget *window, const QString &label, const char *name);
+    // A run with no window of its own: modal to the whole program, titled `title`.
+    RunProgress(const QString &title, const QString &label, const char *name);
 
     // Told the rows done and their number; false once the clerk has stopped the run.
     std::function<bool(int done, int total)> Reporter();
@@ -20,6 +23,9 @@ public:
     bool Stopped() const { return dialog_.wasCanceled(); }
 
 private:
+    RunProgress(QWidget *window, const QString &title, Qt::WindowModality modality,
+                const QString &label, const char *name);
+
     QProgressDialog dialog_;
 };
 
