@@ -52,7 +52,6 @@ using filetools::BoldFrame;
 using filetools::Plain;
 using filetools::PlainButton;
 using filetools::PlainLabel;
-using filetools::SetBold;
 using filetools::SetTextColour;
 
 QComboBox *BankCombo(const char *name)
@@ -645,14 +644,14 @@ void frmTeachersTools_Bank::cmdCategories_Click()
 {
     // A subset chosen before may hold employees outside the categories: it goes.
     lstTeachers->clear();
-    SetBold(cmdTeachers, false);
+    filetools::SetBold(cmdTeachers, false);
     SetCategoriesPanel(false);
     lstCategories->setFocus();
 }
 
 void frmTeachersTools_Bank::cmdCloseCategories_Click()
 {
-    SetBold(cmdCategories, shell::AnyListItemSelected(*lstCategories));
+    filetools::MarkChosenSubset(*cmdCategories, *lstCategories);
     SetCategoriesPanel(true);
 }
 
@@ -680,15 +679,13 @@ void frmTeachersTools_Bank::cmdTeachers_Click()
 
 void frmTeachersTools_Bank::cmdCloseTeachers_Click()
 {
-    SetBold(cmdTeachers, shell::AnyListItemSelected(*lstTeachers));
+    filetools::MarkChosenSubset(*cmdTeachers, *lstTeachers);
     SetEmployeePanel(true);
 }
 
 void frmTeachersTools_Bank::SetEmployeePanel(bool hide)
 {
-    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide);
-    if (!hide)
-        lstTeachers->setFocus();
+    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide, lstTeachers);
 }
 
 void frmTeachersTools_Bank::SetCategoriesPanel(bool hide)

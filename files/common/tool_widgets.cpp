@@ -98,6 +98,11 @@ void ClearChosenSubset(QPushButton &button, QListWidget &list)
     SetBold(&button, false);
 }
 
+void MarkChosenSubset(QPushButton &button, const QListWidget &list)
+{
+    SetBold(&button, shell::AnyListItemSelected(list));
+}
+
 std::vector<std::int64_t> CheckedIds(const QListWidget &list)
 {
     std::vector<std::int64_t> ids;
@@ -135,13 +140,15 @@ ListPanel MakeListPanel(QWidget *window, const ListPanelNames &names, const QStr
     return made;
 }
 
-void SetCoveringPanel(QWidget &panel, QPushButton &close, bool hide)
+void SetCoveringPanel(QWidget &panel, QPushButton &close, bool hide, QWidget *focus)
 {
     FitCoveringPanel(panel);
     panel.raise();
     panel.setVisible(!hide);
     panel.setEnabled(!hide);
     close.setDefault(!hide);
+    if (!hide && focus)
+        focus->setFocus();
 }
 
 void FitCoveringPanel(QWidget &panel)

@@ -65,6 +65,8 @@ template <typename Item> void AddCheckItems(QListWidget *list, const std::vector
 bool ReopenChosenSubset(QPushButton &button, QListWidget &list);
 // Empties the list before it is filled anew; the employee button goes plain.
 void ClearChosenSubset(QPushButton &button, QListWidget &list);
+// As the list closes, its button turns bold when an entry is ticked: a subset is chosen.
+void MarkChosenSubset(QPushButton &button, const QListWidget &list);
 
 // The ids of the ticked entries, in list order.
 std::vector<std::int64_t> CheckedIds(const QListWidget &list);
@@ -87,8 +89,9 @@ struct ListPanelNames {
 };
 ListPanel MakeListPanel(QWidget *window, const ListPanelNames &names, const QString &title);
 
-// Shows (or hides) a covering panel over its whole window, its close button the default.
-void SetCoveringPanel(QWidget &panel, QPushButton &close, bool hide);
+// Shows (or hides) a covering panel over its whole window, its close button the default;
+// `focus`, when given, takes the focus as the panel shows.
+void SetCoveringPanel(QWidget &panel, QPushButton &close, bool hide, QWidget *focus = nullptr);
 // Fits a covering panel to its window again after a resize.
 void FitCoveringPanel(QWidget &panel);
 

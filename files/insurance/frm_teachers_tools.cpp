@@ -9,7 +9,6 @@
 #include "shell/check_results.h"
 #include "shell/command_button.h"
 #include "shell/date_box.h"
-#include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -664,15 +663,13 @@ void frmTeachersTools::cmdTeachers_Click()
 
 void frmTeachersTools::cmdCloseTeachers_Click()
 {
-    filetools::SetBold(cmdTeachers, shell::AnyListItemSelected(*lstTeachers));
+    filetools::MarkChosenSubset(*cmdTeachers, *lstTeachers);
     SetEmployeePanel(true);
 }
 
 void frmTeachersTools::SetEmployeePanel(bool hide)
 {
-    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide);
-    if (!hide)
-        lstTeachers->setFocus();
+    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide, lstTeachers);
 }
 
 void frmTeachersTools::cmdTeachersCount_Click()

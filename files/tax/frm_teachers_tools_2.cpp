@@ -515,15 +515,13 @@ void frmTeachersTools_2::cmdTeachers_Click()
 
 void frmTeachersTools_2::cmdCloseTeachers_Click()
 {
-    filetools::SetBold(cmdTeachers, shell::AnyListItemSelected(*lstTeachers));
+    filetools::MarkChosenSubset(*cmdTeachers, *lstTeachers);
     SetEmployeePanel(true);
 }
 
 void frmTeachersTools_2::SetEmployeePanel(bool hide)
 {
-    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide);
-    if (!hide)
-        lstTeachers->setFocus();
+    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide, lstTeachers);
 }
 
 // --- Print --------------------------------------------------------------------------------
