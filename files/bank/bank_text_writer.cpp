@@ -21,10 +21,20 @@ const QString kNoTaxNo = QStringLiteral(
 
 } // namespace
 
-QString MissingDataTitle()
+QString MissingDataTitle(bool capitalFile)
 {
-    return QStringLiteral(
-        "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
+    return QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του ") +
+           (capitalFile ? QStringLiteral("Αρχείου") : QStringLiteral("αρχείου"));
+}
+
+QString CentsFormat()
+{
+    return QStringLiteral("#,###,##0.00");
+}
+
+QString CopyToDiskQuestion()
+{
+    return QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;");
 }
 
 QString Blanks(int count, char fill)
@@ -35,6 +45,16 @@ QString Blanks(int count, char fill)
 QString TextOrBlanks(const QString &text, int width)
 {
     return text.isEmpty() ? Blanks(width) : text;
+}
+
+bool IsAccount(const QString &account, int length)
+{
+    if (account.size() != length)
+        return false;
+    for (const QChar c : account)
+        if (!c.isDigit())
+            return false;
+    return true;
 }
 
 QString WithoutDashesAndBlanks(QString text)

@@ -9,26 +9,6 @@
 
 namespace bank {
 
-namespace {
-
-const QString kEarlierCents = QStringLiteral("#,###,##0.00");
-const QString kCopyQuestion = QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;");
-const QString kLowerFirstLine =
-    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
-
-// An account as the banks take it: digits only, of the given length.
-bool IsAccount(const QString &account, int length)
-{
-    if (account.size() != length)
-        return false;
-    for (const QChar c : account)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
-} // namespace
-
 // --- Geniki ---------------------------------------------------------------------------------
 
 cls_BankGeniki::cls_BankGeniki(BankWriterInputs inputs) : BankTextWriter(std::move(inputs)) {}
@@ -56,12 +36,12 @@ bool cls_BankGeniki::FillDetail()
                                      "Αριθμό Λογαριασμού τραπέζης."),
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι με 12 ψηφία αρχίζοντας με "
                                      "μηδενικά)"),
-                      kLowerFirstLine);
+                      MissingDataTitle(false));
     const auto name = [this](const char *field, int width) {
         return PadRight(TextConverter::UpperNoAccents(PaysText(QString::fromLatin1(field))),
                         width, QStringLiteral(" "));
     };
-    const QString amount = FixedAmountText(mPayAmnt, kEarlierCents, 11);
+    const QString amount = FixedAmountText(mPayAmnt, CentsFormat(), 11);
     mFileTotal = ComputeDouble(mFileTotal, QStringLiteral("+"), mPayAmnt);
     QString identifier;
     for (const char *field : {"IdCardNo", "Passport", "TaxNo"}) {
@@ -94,7 +74,7 @@ bool cls_BankGeniki::WriteTrailers()
     for (const char *kind : {"3000", "9999"}) {
         mLine = QString::fromLatin1(kind) +
                 PadLeftChecked(QString::number(mLineCount), 5, QStringLiteral("0")) +
-                FixedAmountText(mFileTotal, kEarlierCents, 15) + QStringLiteral("00000") +
+                FixedAmountText(mFileTotal, CentsFormat(), 15) + QStringLiteral("00000") +
                 Blanks(15, '0') + Blanks(46);
         if (!Write(mLine))
             return false;
@@ -104,7 +84,7 @@ bool cls_BankGeniki::WriteTrailers()
 
 bool cls_BankGeniki::Complete(BankWriteOutcome &outcome)
 {
-    OfferCopy(outcome.path, kCopyQuestion, FileName() + QStringLiteral(".txt"));
+    OfferCopy(outcome.path, CopyToDiskQuestion(), FileName() + QStringLiteral(".txt"));
     return true;
 }
 
@@ -125,15 +105,15 @@ bool cls_BankKiprou::FillDetail()
         return Refuse(QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Ειδικό "
                                      "Κωδικό' που έχετε προμηθευτεί από την Κύπρου"),
                       QStringLiteral("(ο Κωδικός αυτός θα πρέπει να είναι 4ψήφιος)"),
-                      kLowerFirstLine);
+                      MissingDataTitle(false));
     const QString account = WithoutDashesAndBlanks(PaysText(QStringLiteral("BankAccount")));
     if (!IsAccount(account, 12))
         return Refuse(QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον "
                                      "Αριθμό Λογαριασμού της Τράπεζας."),
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι 12ψήφιος χωρίς τα σημεία "
                                      "στίξης)"),
-                      kLowerFirstLine);
-    mLine = special + account + FixedAmountText(mPayAmnt, kEarlierCents, 13) +
+                      MissingDataTitle(false));
+    mLine = special + account + FixedAmountText(mPayAmnt, CentsFormat(), 13) +
             TextOrBlanks(DateDDMMYY(db::Value(PayDate())), 6) +
             PadRight(Remark(), 25, QStringLiteral(" "));
     return true;
@@ -150,7 +130,7 @@ bool cls_BankKiprou::WriteEmployee()
 
 bool cls_BankKiprou::Complete(BankWriteOutcome &outcome)
 {
-    OfferCopy(outcome.path, kCopyQuestion, FileName());
+    OfferCopy(outcome.path, CopyToDiskQuestion(), FileName());
     return true;
 }
 
@@ -189,7 +169,7 @@ bool cls_BankEmporiki::FillDetail()
             PadRight(PaysText(QStringLiteral("SurName")) + QStringLiteral(" ") +
                          PaysText(QStringLiteral("Name")),
                      28, QStringLiteral(" ")) +
-            QStringLiteral("950") + FixedAmountText(mPayAmnt, kEarlierCents, 9) + Blanks(1) +
+            QStringLiteral("950") + FixedAmountText(mPayAmnt, CentsFormat(), 9) + Blanks(1) +
             DateYYMMDD(db::Value(Now().date())) +
             TextOrBlanks(DateYYMMDD(db::Value(PayDate())), 6) + QStringLiteral("00") + Blanks(4);
     return true;

@@ -12,7 +12,6 @@ namespace bank {
 namespace {
 
 constexpr int kPiraeusConversion = 1000;
-const QString kCentsFormat = QStringLiteral("#,###,##0.00");
 
 } // namespace
 
@@ -65,8 +64,7 @@ bool cls_BankPireos::WriteEmployee()
 
 bool cls_BankPireos::FillHeader()
 {
-    const QString first = QStringLiteral(
-        "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
+    const QString first = MissingDataTitle(false);
     const QString debitText = QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον "
                                              "'Αριθμό Λογαριασμού Χρέωσης IBAN' που έχετε ");
     const QString debitLength = QStringLiteral("(ο Κωδικός IBAN θα πρέπει να είναι 27ψήφιος)");
@@ -85,7 +83,7 @@ bool cls_BankPireos::FillHeader()
     mLine = QStringLiteral("M") + TextOrBlanks(date, 6) +
             TextConverter::UpperNoAccents(PadRight(Remark(), 16, QStringLiteral(" "))) +
             debit.right(13) + PadLeft(inputs_.toolParams[3].toString(), 2, QStringLiteral("0")) +
-            special + QStringLiteral("EUR") + FixedAmountText(mTotalAmnt, kCentsFormat, 15) +
+            special + QStringLiteral("EUR") + FixedAmountText(mTotalAmnt, CentsFormat(), 15) +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) + debit +
             Blanks(77);
     return true;
@@ -96,7 +94,7 @@ bool cls_BankPireos::FillDetail()
     const QString iban = CleanedIban27(PaysText(QStringLiteral("iban")));
     if (iban.isEmpty())
         return Refuse(IbanWantedText(), IbanLengthText());
-    mLine = QStringLiteral("D") + iban.right(13) + FixedAmountText(mPayAmnt, kCentsFormat, 15) +
+    mLine = QStringLiteral("D") + iban.right(13) + FixedAmountText(mPayAmnt, CentsFormat(), 15) +
             Blanks(140) + iban;
     return true;
 }
@@ -155,7 +153,7 @@ bool cls_BankEurobank::FillHeader()
     const QString date = DateToYyyymmdd(db::Value(PayDate()));
     mLine = mSpecialCode + mSerialText + QStringLiteral("H") + debit +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) +
-            FixedAmountText(mTotalAmnt, kCentsFormat, 13) + TextOrBlanks(date, 8) +
+            FixedAmountText(mTotalAmnt, CentsFormat(), 13) + TextOrBlanks(date, 8) +
             QStringLiteral("00") + PadRight(Remark(), 30, QStringLiteral(" ")) +
             QString(18, QLatin1Char('0')) + store +
             PadRight(BankText(QStringLiteral("BankResponsible")), 10, QStringLiteral(" ")) +
@@ -166,10 +164,7 @@ bool cls_BankEurobank::FillHeader()
 bool cls_BankEurobank::FillDetail()
 {
     const QString account = PaysText(QStringLiteral("BankAccount"));
-    bool numeric = !account.isEmpty();
-    for (const QChar c : account)
-        numeric = numeric && c.isDigit();
-    if (!numeric || account.size() != 20)
+    if (!IsAccount(account, 20))
         return Refuse(QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον "
                                      "Αριθμό Λογαριασμού της Eurobank."),
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι 20ψήφιος χωρίς τα σημεία "
@@ -177,7 +172,7 @@ bool cls_BankEurobank::FillDetail()
     ++mLineCount;
     mLine = mSpecialCode + mSerialText +
             PadLeftChecked(QString::number(mLineCount), 6, QStringLiteral("0")) +
-            QStringLiteral("D") + account + FixedAmountText(mPayAmnt, kCentsFormat, 13) +
+            QStringLiteral("D") + account + FixedAmountText(mPayAmnt, CentsFormat(), 13) +
             QStringLiteral("00") + Blanks(30) + QString(18, QLatin1Char('0')) +
             PadRight(PaysText(QStringLiteral("IKANumber")), 10, QStringLiteral(" "));
     return true;
@@ -188,8 +183,7 @@ bool cls_BankEurobank::Complete(BankWriteOutcome &outcome)
     // The serial is the file's once the file is complete, however it reaches the bank.
     if (!MarkAndCount(outcome, QStringLiteral("UniqueNum"), static_cast<int>(mSerial), false))
         return false;
-    OfferCopy(outcome.path, QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;"),
-              FileName() + QStringLiteral(".999"));
+    OfferCopy(outcome.path, CopyToDiskQuestion(), FileName() + QStringLiteral(".999"));
     return true;
 }
 

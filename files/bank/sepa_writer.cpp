@@ -4,6 +4,7 @@
 #include "common/error_box_text.h"
 #include "common/money.h"
 #include "common/texts.h"
+#include "files/bank/bank_text_writer.h"
 #include "files/common/pay_marks.h"
 #include "platform/files/files.h"
 #include "platform/support/text_converter.h"
@@ -22,11 +23,6 @@ const QString kNamespace = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.0
 const QString kNotProvided = QStringLiteral("NOTPROVIDED");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMaxName = 140;
-
-const QString kFirstLineLower =
-    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
-const QString kFirstLineUpper =
-    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
 
 // Statement numbers of Main's last steps (Alpha; Piraeus adds mainShift).
 enum MainLine {
@@ -235,7 +231,7 @@ bool SepaWriter::FillRow1()
         // The code names the file and opens the message id: letters and digits only, and no
         // longer than the id's 35 characters allow.
         if (!LettersAndDigits(mSpecialCode) || mSpecialCode.size() > form_.specialCodeMax) {
-            Warn({kFirstLineLower, form_.w1SecondLine});
+            Warn({MissingDataTitle(false), form_.w1SecondLine});
             return false;
         }
         if (form_.productCode) {
@@ -244,7 +240,7 @@ bool SepaWriter::FillRow1()
             line = 122;
             if (mBankStore.size() != 5 ||
                 !LettersAndDigits(PadLeft(mBankStore, 5, QStringLiteral("0")))) {
-                Warn({kFirstLineUpper,
+                Warn({MissingDataTitle(),
                       QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον ΚΧΠ"),
                       QStringLiteral("(ο Αριθμός αυτός θα πρέπει να είναι 5ψήφιος)")});
                 return false;
@@ -283,7 +279,7 @@ bool SepaWriter::FillRow1()
         mDebitAccount = FieldText(*mMrstCompanyBank, QStringLiteral("DebitAccount")).toUpper();
         line = 154 + shift;
         if (!IsGreekIbanForm(mDebitAccount)) {
-            Warn({kFirstLineLower,
+            Warn({MissingDataTitle(false),
                   QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Αριθμό "
                                  "Λογαριασμού Χρέωσης IBAN' που έχετε "),
                   QStringLiteral("(ο Κωδικός IBAN θα πρέπει να είναι 27ψήφιος)")});
@@ -291,12 +287,13 @@ bool SepaWriter::FillRow1()
         }
         // The schema takes no empty name of the initiating party and no empty issuer.
         if (mCompanyName.trimmed().isEmpty()) {
-            Warn({kFirstLineLower,
+            Warn({MissingDataTitle(false),
                   QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε την Επωνυμία")});
             return false;
         }
         if (mPayText.isEmpty()) {
-            Warn({kFirstLineLower, QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
+            Warn({MissingDataTitle(false),
+                  QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
             return false;
         }
         line = 160 + shift;
@@ -318,7 +315,7 @@ bool SepaWriter::FillRow2()
         mIban = CleanIban(mIban);
         line = 110;
         if (!IsGreekIbanForm(mIban)) {
-            Warn({kFirstLineUpper,
+            Warn({MissingDataTitle(),
                   QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό "
                                  "Λογαριασμού IBAN της Τράπεζας."),
                   QStringLiteral("(ο αριθμός IBAN θα πρέπει να είναι 27ψήφιος)")});
@@ -330,7 +327,7 @@ bool SepaWriter::FillRow2()
         if (!(mPayAmnt > 0)) {
             const QString name = FieldText(*mMrst, QStringLiteral("SurName")) + QLatin1Char(' ') +
                                  FieldText(*mMrst, QStringLiteral("Name"));
-            Warn({kFirstLineUpper,
+            Warn({MissingDataTitle(),
                   QStringLiteral("Ο Εργαζόμενος %1 έχει πληρωτέο ποσό %2.").arg(name, mAmntText),
                   QStringLiteral("(το ποσό της μεταφοράς θα πρέπει να είναι μεγαλύτερο από 0)")});
             return false;
