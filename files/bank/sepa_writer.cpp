@@ -132,6 +132,24 @@ public:
         w_.writeTextElement(name, text);
         w_.writeCharacters(kCrLf);
     }
+    // An account (`CdtrAcct`, `DbtrAcct`) given by its IBAN.
+    void Account(const QString &name, const QString &iban)
+    {
+        Open(name);
+        Open(QStringLiteral("Id"));
+        Leaf(QStringLiteral("IBAN"), iban);
+        Close();
+        Close();
+    }
+    // A bank (`CdtrAgt`, `DbtrAgt`) given by its BIC.
+    void Agent(const QString &name, const QString &bic)
+    {
+        Open(name);
+        Open(QStringLiteral("FinInstnId"));
+        Leaf(QStringLiteral("BIC"), bic);
+        Close();
+        Close();
+    }
 
 private:
     QXmlStreamWriter &w_;
@@ -362,11 +380,7 @@ bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
         document.writeCharacters(mAmntText);
         xml.Close();
         xml.Close();
-        xml.Open(QStringLiteral("CdtrAgt"));
-        xml.Open(QStringLiteral("FinInstnId"));
-        xml.Leaf(QStringLiteral("BIC"), form_.creditorAgentBic);
-        xml.Close();
-        xml.Close();
+        xml.Agent(QStringLiteral("CdtrAgt"), form_.creditorAgentBic);
         xml.Open(QStringLiteral("Cdtr"));
         xml.Leaf(QStringLiteral("Nm"), ElementText(name, kMaxName));
         if (form_.creditorId) {
@@ -379,11 +393,7 @@ bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
             xml.Close();
         }
         xml.Close();
-        xml.Open(QStringLiteral("CdtrAcct"));
-        xml.Open(QStringLiteral("Id"));
-        xml.Leaf(QStringLiteral("IBAN"), mIban);
-        xml.Close();
-        xml.Close();
+        xml.Account(QStringLiteral("CdtrAcct"), mIban);
         xml.Open(QStringLiteral("Purp"));
         xml.Leaf(QStringLiteral("Cd"), QStringLiteral("SALA"));
         xml.Close();
@@ -472,16 +482,8 @@ void SepaWriter::WriteHeader(QXmlStreamWriter &document)
     xml.Close();
     xml.Close();
     xml.Close();
-    xml.Open(QStringLiteral("DbtrAcct"));
-    xml.Open(QStringLiteral("Id"));
-    xml.Leaf(QStringLiteral("IBAN"), mDebitAccount);
-    xml.Close();
-    xml.Close();
-    xml.Open(QStringLiteral("DbtrAgt"));
-    xml.Open(QStringLiteral("FinInstnId"));
-    xml.Leaf(QStringLiteral("BIC"), form_.creditorAgentBic);
-    xml.Close();
-    xml.Close();
+    xml.Account(QStringLiteral("DbtrAcct"), mDebitAccount);
+    xml.Agent(QStringLiteral("DbtrAgt"), form_.creditorAgentBic);
     // "PmtInf" stays open for the transactions.
 }
 
