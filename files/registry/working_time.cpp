@@ -140,19 +140,9 @@ BuildOutcome BuildWtoCompany(RegistryDocument &document, CheckResults &results,
     Put(document, "f_comments", QString(), 2);
     Put(document, "f_from_date", head.fromDate, 2);
     Put(document, "f_to_date", head.toDate, 2);
-    document.StartRecord(QStringLiteral("Ergazomenoi"));
-    document.Break(3);
-    BuilderChecks employeeChecks(results);
-    const BuildOutcome outcome = employees(rows, employeeChecks, count);
-    if (outcome != BuildOutcome::Built)
-        return outcome;
-    if (!employeeChecks.Passed())
-        own.CountFailure();
-    document.EndRecord();
-    document.Break(2);
-    document.EndRecord();
-    document.Break(0, 2);
-    return BuildOutcome::Built;
+    return EmployeesRecord(document, results, own, 3, 2, [&](BuilderChecks &employeeChecks) {
+        return employees(rows, employeeChecks, count);
+    });
 }
 
 // The slots of one timetable day (level 4): kind, from and to of each slot in use. Stops at the
@@ -360,11 +350,8 @@ ExportResult CreateXML_WSC(db::Database &db, std::int64_t companyId, const QStri
             Put(document, "f_aa_pararthmatos", branch, 2);
             for (const char *name : {"f_rel_protocol", "f_rel_date", "f_comments"})
                 Put(document, name, QString(), 2);
-            document.StartRecord(QStringLiteral("Ergazomenoi"));
-            document.Break(2);
-            BuilderChecks checks(results);
-            const BuildOutcome outcome =
-                EachRow(rows, progress, count, [&](const db::Recordset &row) {
+            return EmployeesRecord(document, results, own, 2, 1, [&](BuilderChecks &checks) {
+                return EachRow(rows, progress, count, [&](const db::Recordset &row) {
                     const auto r = [&row](const char *c) { return row.Field(QLatin1String(c)); };
                     document.StartRecord(QStringLiteral("Ergazomenos"));
                     document.Break(3);
@@ -396,15 +383,7 @@ ExportResult CreateXML_WSC(db::Database &db, std::int64_t companyId, const QStri
                     document.EndRecord();
                     document.Break(2);
                 });
-            if (outcome != BuildOutcome::Built)
-                return outcome;
-            if (!checks.Passed())
-                own.CountFailure();
-            document.EndRecord();
-            document.Break(1);
-            document.EndRecord();
-            document.Break(0, 2);
-            return BuildOutcome::Built;
+            });
         });
 }
 
