@@ -5,7 +5,6 @@
 #include "files/common/tool_widgets.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
-#include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
