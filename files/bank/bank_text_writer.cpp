@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/money.h"
+#include "files/common/pay_marks.h"
 #include "platform/db/error.h"
 #include "platform/files/files.h"
 #include "shell/message_service.h"
@@ -15,17 +16,52 @@ namespace bank {
 
 namespace {
 
-constexpr std::size_t kIdsPerMark = 500;
-
 const QString kNoTaxNo = QStringLiteral(
     "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού Μητρώου.");
 
 } // namespace
 
-QString MissingDataTitle()
+QString MissingDataTitle(bool capitalFile)
 {
-    return QStringLiteral(
-        "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
+    return QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του ") +
+           (capitalFile ? QStringLiteral("Αρχείου") : QStringLiteral("αρχείου"));
+}
+
+QString CentsFormat()
+{
+    return QStringLiteral("#,###,##0.00");
+}
+
+QString CopyToDiskQuestion()
+{
+    return QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;");
+}
+
+QString Blanks(int count, char fill)
+{
+    return QString(count, QLatin1Char(fill));
+}
+
+QString TextOrBlanks(const QString &text, int width)
+{
+    return text.isEmpty() ? Blanks(width) : text;
+}
+
+bool IsAccount(const QString &account, int length)
+{
+    if (account.size() != length)
+        return false;
+    for (const QChar c : account)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+QString WithoutDashesAndBlanks(QString text)
+{
+    text.remove(QLatin1Char('-'));
+    text.remove(QLatin1Char(' '));
+    return text;
 }
 
 QString CompletionText(const QString &folder, const QString &fileName)
@@ -62,6 +98,11 @@ QString BankTextWriter::BankText(const QString &field) const
 QDate BankTextWriter::PayDate() const
 {
     return inputs_.toolParams[0].toDate();
+}
+
+QDateTime BankTextWriter::Now() const
+{
+    return inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
 }
 
 QString BankTextWriter::Remark() const
@@ -236,21 +277,8 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
             throw AppError(AppError::kInvalidArgument,
                            QStringLiteral("Δεν υπάρχει βάση δεδομένων"));
         db::Transaction transaction(*inputs_.database);
-        if (mark) {
-            for (std::size_t start = 0; start < mPayIds.size(); start += kIdsPerMark) {
-                const std::size_t end = std::min(mPayIds.size(), start + kIdsPerMark);
-                db::Params ids;
-                QStringList marks;
-                for (std::size_t i = start; i < end; ++i) {
-                    ids.push_back(db::Value(static_cast<long long>(mPayIds[i])));
-                    marks << QStringLiteral("?");
-                }
-                inputs_.database->Execute(
-                    QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK=-1 WHERE PayId IN (") +
-                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    ids);
-            }
-        }
+        if (mark)
+            filetools::MarkPaysSent(*inputs_.database, filetools::SentTo::Bank, mPayIds);
         if (counter >= 0)
             inputs_.database->Execute(QStringLiteral("UPDATE Companies SET ") + counterColumn +
                                           QStringLiteral("=? WHERE Id=?"),

@@ -4,6 +4,7 @@
 #include "platform/files/line_file.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,8 +44,21 @@ struct BankWriteOutcome {
     bool marked = false;
 };
 
-// The first line of every check box of the writers.
-QString MissingDataTitle();
+// `count` times `fill`: the padding of the fixed-width lines.
+QString Blanks(int count, char fill = ' ');
+// `text`, or blanks as wide as it should be when it is empty (a date not given).
+QString TextOrBlanks(const QString &text, int width);
+// An account as the banks take it: digits only, of the given length.
+bool IsAccount(const QString &account, int length);
+// An account as typed, without "-" and blanks.
+QString WithoutDashesAndBlanks(QString text);
+
+// The first line of every check box of the writers; some banks' boxes write "αρχείου".
+QString MissingDataTitle(bool capitalFile = true);
+// The amounts of the text files: thousands grouped, two decimals.
+QString CentsFormat();
+// The question that offers to copy a finished file to a disk.
+QString CopyToDiskQuestion();
 // "Η διαδικασία δημιουργίας του αρχείου ολοκληρώθηκε επιτυχώς." and where the file is.
 QString CompletionText(const QString &folder, const QString &fileName);
 
@@ -101,6 +115,8 @@ protected:
     QString BankText(const QString &field) const;
     QDate PayDate() const;
     QString Remark() const;
+    // Now by the inputs' clock (the system's when none).
+    QDateTime Now() const;
     QString Folder() const { return folder_; }
     QString FileName() const { return fileName_; }
 

@@ -9,12 +9,6 @@ namespace bank {
 namespace {
 
 constexpr int kMistLength = 247;
-const QString kAmountFormat = QStringLiteral("#,###,##0.00");
-
-QString Blanks(int count)
-{
-    return QString(count, QLatin1Char(' '));
-}
 
 } // namespace
 
@@ -113,10 +107,10 @@ bool cls_BankAlpha::FillHeader()
     const QString shortDate = DateYYMMDD(payDate);
     const QString longDate = DateToYyyymmdd(payDate);
     mLine = QStringLiteral("1") + QStringLiteral("001") + QStringLiteral("01") + Blanks(15) +
-            (shortDate.isEmpty() ? Blanks(6) : shortDate) +
+            TextOrBlanks(shortDate, 6) +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) +
-            FixedAmountText(mTotalAmnt, kAmountFormat, 13) + Blanks(27) +
-            (longDate.isEmpty() ? Blanks(8) : longDate) + debit + Blanks(140);
+            FixedAmountText(mTotalAmnt, CentsFormat(), 13) + Blanks(27) +
+            TextOrBlanks(longDate, 8) + debit + Blanks(140);
     return true;
 }
 
@@ -140,8 +134,8 @@ bool cls_BankAlpha::FillDetail()
     ++mLineCount;
     mLine = QStringLiteral("2") + QStringLiteral("001") +
             PadLeftChecked(QString::number(mLineCount), 5, QStringLiteral("0")) + Blanks(15) +
-            FixedAmountText(mPayAmnt, kAmountFormat, 10) + QStringLiteral("0") + Blanks(45) +
-            iban + Blanks(140);
+            FixedAmountText(mPayAmnt, CentsFormat(), 10) + QStringLiteral("0") + Blanks(45) + iban +
+            Blanks(140);
     return true;
 }
 

@@ -9,48 +9,6 @@
 
 namespace bank {
 
-namespace {
-
-const QString kEarlierCents = QStringLiteral("#,###,##0.00");
-const QString kCopyQuestion = QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;");
-const QString kLowerFirstLine =
-    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
-
-QString Filled(int count, char c = ' ')
-{
-    return QString(count, QLatin1Char(c));
-}
-
-QString DateOr(const QString &text, int width)
-{
-    return text.isEmpty() ? Filled(width) : text;
-}
-
-// An account as the banks take it: digits only, of the given length.
-bool IsAccount(const QString &account, int length)
-{
-    if (account.size() != length)
-        return false;
-    for (const QChar c : account)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
-QString WithoutDashesAndBlanks(QString text)
-{
-    text.remove(QLatin1Char('-'));
-    text.remove(QLatin1Char(' '));
-    return text;
-}
-
-QDate Today(const files::Clock &clock)
-{
-    return (clock ? clock() : QDateTime::currentDateTime()).date();
-}
-
-} // namespace
-
 // --- Geniki ---------------------------------------------------------------------------------
 
 cls_BankGeniki::cls_BankGeniki(BankWriterInputs inputs) : BankTextWriter(std::move(inputs)) {}
@@ -64,9 +22,9 @@ BankWriteOutcome cls_BankGeniki::Main(const QString &pFileName, db::Recordset &p
 bool cls_BankGeniki::WriteHeaders()
 {
     const QString next = DateKey(db::Value(inputs_.toolParams[1].toDate()));
-    mLine = QStringLiteral("1000000000000000") + DateKey(db::Value(Today(inputs_.clock))) +
-            DateOr(DateKey(db::Value(PayDate())), 8) + DateOr(next, 8) + QStringLiteral("0") +
-            Filled(49);
+    mLine = QStringLiteral("1000000000000000") + DateKey(db::Value(Now().date())) +
+            TextOrBlanks(DateKey(db::Value(PayDate())), 8) + TextOrBlanks(next, 8) +
+            QStringLiteral("0") + Blanks(49);
     return Write(mLine);
 }
 
@@ -78,12 +36,12 @@ bool cls_BankGeniki::FillDetail()
                                      "Αριθμό Λογαριασμού τραπέζης."),
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι με 12 ψηφία αρχίζοντας με "
                                      "μηδενικά)"),
-                      kLowerFirstLine);
+                      MissingDataTitle(false));
     const auto name = [this](const char *field, int width) {
         return PadRight(TextConverter::UpperNoAccents(PaysText(QString::fromLatin1(field))),
                         width, QStringLiteral(" "));
     };
-    const QString amount = FixedAmountText(mPayAmnt, kEarlierCents, 11);
+    const QString amount = FixedAmountText(mPayAmnt, CentsFormat(), 11);
     mFileTotal = ComputeDouble(mFileTotal, QStringLiteral("+"), mPayAmnt);
     QString identifier;
     for (const char *field : {"IdCardNo", "Passport", "TaxNo"}) {
@@ -100,9 +58,9 @@ bool cls_BankGeniki::FillDetail()
     ++mLineCount;
     mLine = QStringLiteral("2000") + account + name("SurName", 24) + name("Name", 6) +
             name("FathersName", 6) +
-            PadRight(TextConverter::UpperNoAccents(identifier), 10, QStringLiteral(" ")) +
-            amount + DateOr(DateKey(db::Value(inputs_.toolParams[1].toDate())), 8) +
-            QStringLiteral("0") + Filled(8);
+            PadRight(TextConverter::UpperNoAccents(identifier), 10, QStringLiteral(" ")) + amount +
+            TextOrBlanks(DateKey(db::Value(inputs_.toolParams[1].toDate())), 8) +
+            QStringLiteral("0") + Blanks(8);
     return true;
 }
 
@@ -116,8 +74,8 @@ bool cls_BankGeniki::WriteTrailers()
     for (const char *kind : {"3000", "9999"}) {
         mLine = QString::fromLatin1(kind) +
                 PadLeftChecked(QString::number(mLineCount), 5, QStringLiteral("0")) +
-                FixedAmountText(mFileTotal, kEarlierCents, 15) + QStringLiteral("00000") +
-                Filled(15, '0') + Filled(46);
+                FixedAmountText(mFileTotal, CentsFormat(), 15) + QStringLiteral("00000") +
+                Blanks(15, '0') + Blanks(46);
         if (!Write(mLine))
             return false;
     }
@@ -126,7 +84,7 @@ bool cls_BankGeniki::WriteTrailers()
 
 bool cls_BankGeniki::Complete(BankWriteOutcome &outcome)
 {
-    OfferCopy(outcome.path, kCopyQuestion, FileName() + QStringLiteral(".txt"));
+    OfferCopy(outcome.path, CopyToDiskQuestion(), FileName() + QStringLiteral(".txt"));
     return true;
 }
 
@@ -147,16 +105,16 @@ bool cls_BankKiprou::FillDetail()
         return Refuse(QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Ειδικό "
                                      "Κωδικό' που έχετε προμηθευτεί από την Κύπρου"),
                       QStringLiteral("(ο Κωδικός αυτός θα πρέπει να είναι 4ψήφιος)"),
-                      kLowerFirstLine);
+                      MissingDataTitle(false));
     const QString account = WithoutDashesAndBlanks(PaysText(QStringLiteral("BankAccount")));
     if (!IsAccount(account, 12))
         return Refuse(QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον "
                                      "Αριθμό Λογαριασμού της Τράπεζας."),
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι 12ψήφιος χωρίς τα σημεία "
                                      "στίξης)"),
-                      kLowerFirstLine);
-    mLine = special + account + FixedAmountText(mPayAmnt, kEarlierCents, 13) +
-            DateOr(DateDDMMYY(db::Value(PayDate())), 6) +
+                      MissingDataTitle(false));
+    mLine = special + account + FixedAmountText(mPayAmnt, CentsFormat(), 13) +
+            TextOrBlanks(DateDDMMYY(db::Value(PayDate())), 6) +
             PadRight(Remark(), 25, QStringLiteral(" "));
     return true;
 }
@@ -172,7 +130,7 @@ bool cls_BankKiprou::WriteEmployee()
 
 bool cls_BankKiprou::Complete(BankWriteOutcome &outcome)
 {
-    OfferCopy(outcome.path, kCopyQuestion, FileName());
+    OfferCopy(outcome.path, CopyToDiskQuestion(), FileName());
     return true;
 }
 
@@ -205,15 +163,15 @@ bool cls_BankEmporiki::FillDetail()
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι 8ψήφιος χωρίς τα σημεία "
                                      "στίξης)"));
     ++mLineCount;
-    mLine = special + store + account + Filled(2) +
+    mLine = special + store + account + Blanks(2) +
             PadLeftChecked(QString::number(mLineCount), 5, QStringLiteral("0")) +
             QStringLiteral("1") +
             PadRight(PaysText(QStringLiteral("SurName")) + QStringLiteral(" ") +
                          PaysText(QStringLiteral("Name")),
                      28, QStringLiteral(" ")) +
-            QStringLiteral("950") + FixedAmountText(mPayAmnt, kEarlierCents, 9) + Filled(1) +
-            DateYYMMDD(db::Value(Today(inputs_.clock))) +
-            DateOr(DateYYMMDD(db::Value(PayDate())), 6) + QStringLiteral("00") + Filled(4);
+            QStringLiteral("950") + FixedAmountText(mPayAmnt, CentsFormat(), 9) + Blanks(1) +
+            DateYYMMDD(db::Value(Now().date())) +
+            TextOrBlanks(DateYYMMDD(db::Value(PayDate())), 6) + QStringLiteral("00") + Blanks(4);
     return true;
 }
 

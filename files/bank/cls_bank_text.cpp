@@ -12,20 +12,12 @@ namespace bank {
 namespace {
 
 constexpr int kPiraeusConversion = 1000;
-const QString kCentsFormat = QStringLiteral("#,###,##0.00");
-
-QString Spaces(int count)
-{
-    return QString(count, QLatin1Char(' '));
-}
 
 } // namespace
 
 QString CleanedIban27(const QString &stored)
 {
-    QString iban = stored;
-    iban.remove(QLatin1Char('-'));
-    iban.remove(QLatin1Char(' '));
+    const QString iban = WithoutDashesAndBlanks(stored);
     return iban.size() == 27 ? iban : QString();
 }
 
@@ -72,8 +64,7 @@ bool cls_BankPireos::WriteEmployee()
 
 bool cls_BankPireos::FillHeader()
 {
-    const QString first = QStringLiteral(
-        "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
+    const QString first = MissingDataTitle(false);
     const QString debitText = QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον "
                                              "'Αριθμό Λογαριασμού Χρέωσης IBAN' που έχετε ");
     const QString debitLength = QStringLiteral("(ο Κωδικός IBAN θα πρέπει να είναι 27ψήφιος)");
@@ -89,13 +80,12 @@ bool cls_BankPireos::FillHeader()
     if (debit.size() != 27)
         return Refuse(debitText, debitLength, first);
     const QString date = DateYYMMDD(db::Value(PayDate()));
-    mLine = QStringLiteral("M") + (date.isEmpty() ? Spaces(6) : date) +
+    mLine = QStringLiteral("M") + TextOrBlanks(date, 6) +
             TextConverter::UpperNoAccents(PadRight(Remark(), 16, QStringLiteral(" "))) +
-            debit.right(13) +
-            PadLeft(inputs_.toolParams[3].toString(), 2, QStringLiteral("0")) + special +
-            QStringLiteral("EUR") + FixedAmountText(mTotalAmnt, kCentsFormat, 15) +
+            debit.right(13) + PadLeft(inputs_.toolParams[3].toString(), 2, QStringLiteral("0")) +
+            special + QStringLiteral("EUR") + FixedAmountText(mTotalAmnt, CentsFormat(), 15) +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) + debit +
-            Spaces(77);
+            Blanks(77);
     return true;
 }
 
@@ -104,8 +94,8 @@ bool cls_BankPireos::FillDetail()
     const QString iban = CleanedIban27(PaysText(QStringLiteral("iban")));
     if (iban.isEmpty())
         return Refuse(IbanWantedText(), IbanLengthText());
-    mLine = QStringLiteral("D") + iban.right(13) + FixedAmountText(mPayAmnt, kCentsFormat, 15) +
-            Spaces(140) + iban;
+    mLine = QStringLiteral("D") + iban.right(13) + FixedAmountText(mPayAmnt, CentsFormat(), 15) +
+            Blanks(140) + iban;
     return true;
 }
 
@@ -159,11 +149,11 @@ bool cls_BankEurobank::FillHeader()
                                      "'Καταστάματος Παραλαβής' του Αρχείου"),
                       QStringLiteral("(ο Αριθμός αυτός θα πρέπει να είναι 3ψήφιος)"));
     CountTotals();
-    const QDateTime now = inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
+    const QDateTime now = Now();
     const QString date = DateToYyyymmdd(db::Value(PayDate()));
     mLine = mSpecialCode + mSerialText + QStringLiteral("H") + debit +
             PadLeftChecked(QString::number(mEmployeeCount), 5, QStringLiteral("0")) +
-            FixedAmountText(mTotalAmnt, kCentsFormat, 13) + (date.isEmpty() ? Spaces(8) : date) +
+            FixedAmountText(mTotalAmnt, CentsFormat(), 13) + TextOrBlanks(date, 8) +
             QStringLiteral("00") + PadRight(Remark(), 30, QStringLiteral(" ")) +
             QString(18, QLatin1Char('0')) + store +
             PadRight(BankText(QStringLiteral("BankResponsible")), 10, QStringLiteral(" ")) +
@@ -174,10 +164,7 @@ bool cls_BankEurobank::FillHeader()
 bool cls_BankEurobank::FillDetail()
 {
     const QString account = PaysText(QStringLiteral("BankAccount"));
-    bool numeric = !account.isEmpty();
-    for (const QChar c : account)
-        numeric = numeric && c.isDigit();
-    if (!numeric || account.size() != 20)
+    if (!IsAccount(account, 20))
         return Refuse(QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον "
                                      "Αριθμό Λογαριασμού της Eurobank."),
                       QStringLiteral("(ο αριθμός θα πρέπει να είναι 20ψήφιος χωρίς τα σημεία "
@@ -185,8 +172,8 @@ bool cls_BankEurobank::FillDetail()
     ++mLineCount;
     mLine = mSpecialCode + mSerialText +
             PadLeftChecked(QString::number(mLineCount), 6, QStringLiteral("0")) +
-            QStringLiteral("D") + account + FixedAmountText(mPayAmnt, kCentsFormat, 13) +
-            QStringLiteral("00") + Spaces(30) + QString(18, QLatin1Char('0')) +
+            QStringLiteral("D") + account + FixedAmountText(mPayAmnt, CentsFormat(), 13) +
+            QStringLiteral("00") + Blanks(30) + QString(18, QLatin1Char('0')) +
             PadRight(PaysText(QStringLiteral("IKANumber")), 10, QStringLiteral(" "));
     return true;
 }
@@ -196,8 +183,7 @@ bool cls_BankEurobank::Complete(BankWriteOutcome &outcome)
     // The serial is the file's once the file is complete, however it reaches the bank.
     if (!MarkAndCount(outcome, QStringLiteral("UniqueNum"), static_cast<int>(mSerial), false))
         return false;
-    OfferCopy(outcome.path, QStringLiteral("Θέλετε να ξεκινήσει η διαδικασία εγγραφής στη δισκέτα;"),
-              FileName() + QStringLiteral(".999"));
+    OfferCopy(outcome.path, CopyToDiskQuestion(), FileName() + QStringLiteral(".999"));
     return true;
 }
 

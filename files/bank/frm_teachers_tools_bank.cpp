@@ -1,9 +1,10 @@
 #include "files/bank/frm_teachers_tools_bank.h"
 
 #include "common/texts.h"
+#include "files/common/run_progress.h"
+#include "files/common/tool_widgets.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
-#include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
@@ -25,9 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
-#include <QApplication>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,105 +47,15 @@ constexpr std::int64_t kNational = 7;
 constexpr std::int64_t kGeniki = 1;
 constexpr std::int64_t kEmporiki = 6;
 
-QGroupBox *BankFrame(const char *name, const QString &title)
-{
-    auto *frame = shell::Named(new QGroupBox(title), name);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    return frame;
-}
-
-template <typename T> T *Plain(T *widget)
-{
-    QFont font = widget->font();
-    font.setBold(false);
-    widget->setFont(font);
-    return widget;
-}
-
-QLabel *BankLabel(const char *name, const QString &text, bool wrap = false)
-{
-    auto *label = Plain(shell::Named(new QLabel(text), name));
-    label->setWordWrap(wrap);
-    return label;
-}
+using filetools::BoldFrame;
+using filetools::Plain;
+using filetools::PlainButton;
+using filetools::PlainLabel;
+using filetools::SetTextColour;
 
 QComboBox *BankCombo(const char *name)
 {
-    auto *combo = Plain(shell::Named(new QComboBox, name));
-    combo->setMinimumWidth(200);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return combo;
-}
-
-QPushButton *BankButton(const char *name, const QString &text)
-{
-    return Plain(shell::CommandButton(QString::fromLatin1(name), text));
-}
-
-void Paint(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
-void SetBold(QPushButton *button, bool bold)
-{
-    QFont font = button->font();
-    font.setBold(bold);
-    button->setFont(font);
-}
-
-bool IsWebAddress(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
-
-QGroupBox *ListPanel(const char *name, const QString &title, QListWidget **list,
-                     QPushButton **selectAll, QPushButton **clear, QPushButton **close,
-                     const char *listName, const char *selectName, const char *clearName,
-                     const char *closeName)
-{
-    QGroupBox *panel = BankFrame(name, title);
-    auto *column = new QVBoxLayout(panel);
-    *list = Plain(shell::Named(new QListWidget, listName));
-    column->addWidget(*list, 1);
-    *selectAll = BankButton(selectName, QStringLiteral("Επιλογή Όλων"));
-    *clear = BankButton(clearName, QStringLiteral("Μηδενισμός"));
-    *close = BankButton(closeName, QStringLiteral("Κλείσιμο"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(*selectAll);
-    buttons->addWidget(*clear);
-    buttons->addStretch();
-    buttons->addWidget(*close);
-    column->addLayout(buttons);
-    panel->setAutoFillBackground(true);
-    panel->hide();
-    panel->setEnabled(false);
-    return panel;
-}
-
-std::vector<std::int64_t> TickedIds(const QListWidget &list)
-{
-    std::vector<std::int64_t> ids;
-    for (int i = 0; i < list.count(); ++i)
-        if (list.item(i)->checkState() == Qt::Checked)
-            ids.push_back(list.item(i)->data(Qt::UserRole).toLongLong());
-    return ids;
-}
-
-QListWidgetItem *CheckItem(QListWidget *list, const QString &text, const QVariant &data)
-{
-    auto *item = new QListWidgetItem(text, list);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    item->setData(Qt::UserRole, data);
-    return item;
+    return filetools::PlainCombo(name, 200);
 }
 
 } // namespace
@@ -197,9 +106,9 @@ QWidget *frmTeachersTools_Bank::BuildBankRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     cmbBankCode = BankCombo("cmbBankCode");
-    lbBankFileType = BankLabel("lbBankFileType", QStringLiteral("Τύπος Αρχείου"));
+    lbBankFileType = PlainLabel("lbBankFileType", QStringLiteral("Τύπος Αρχείου"));
     cmbBankFileType = BankCombo("cmbBankFileType");
-    layout->addWidget(BankLabel("Label1", QStringLiteral("Επιλογή Τράπεζας")));
+    layout->addWidget(PlainLabel("Label1", QStringLiteral("Επιλογή Τράπεζας")));
     layout->addWidget(cmbBankCode);
     layout->addSpacing(12);
     layout->addWidget(lbBankFileType);
@@ -216,15 +125,15 @@ QWidget *frmTeachersTools_Bank::BuildInfoFrame()
     light.setColor(QPalette::Window, QColor(255, 255, 225));
     fcXMLInfo->setPalette(light);
     auto *column = new QVBoxLayout(fcXMLInfo);
-    lbXMLInfo = BankLabel("lbXMLInfo", QString(), true);
-    Paint(lbXMLInfo, Qt::red);
+    lbXMLInfo = PlainLabel("lbXMLInfo", QString(), true);
+    SetTextColour(lbXMLInfo, Qt::red);
     column->addWidget(lbXMLInfo);
     const auto link = [this](const char *name, const QString &text, const QString &tip) {
-        QLabel *label = BankLabel(name, text);
+        QLabel *label = PlainLabel(name, text);
         QFont underlined = label->font();
         underlined.setUnderline(true);
         label->setFont(underlined);
-        Paint(label, Qt::blue);
+        SetTextColour(label, Qt::blue);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(tip);
         label->installEventFilter(this);
@@ -251,25 +160,25 @@ QWidget *frmTeachersTools_Bank::BuildInfoFrame()
 QWidget *frmTeachersTools_Bank::BuildPeriodFrame()
 {
     QGroupBox *frame =
-        BankFrame("Frame1", QStringLiteral("Παρακαλώ επιλέξτε τη Μισθολογική Περίοδο "));
+        BoldFrame("Frame1", QStringLiteral("Παρακαλώ επιλέξτε τη Μισθολογική Περίοδο "));
     auto *grid = new QGridLayout(frame);
     cmbPayTerm = BankCombo("cmbPayTerm");
     mhYear = Plain(shell::Named(new shell::NumberInput, "mhYear"));
     mhYear->SetFormat(QStringLiteral("0"));
     mhYear->SetDisplayFormat(QStringLiteral("0"));
     mhYear->setFixedWidth(64);
-    lbPayMonths = BankLabel("lbPayMonths", QStringLiteral("Μήνας"));
+    lbPayMonths = PlainLabel("lbPayMonths", QStringLiteral("Μήνας"));
     cmbPayMonths = BankCombo("cmbPayMonths");
     cmbViewExtra = BankCombo("cmbViewExtra");
     cmbViewExtra->setMinimumWidth(80);
-    grid->addWidget(BankLabel("lbPayTermFrom", QStringLiteral("Περίοδος / Έτος")), 0, 0);
+    grid->addWidget(PlainLabel("lbPayTermFrom", QStringLiteral("Περίοδος / Έτος")), 0, 0);
     grid->addWidget(cmbPayTerm, 0, 1);
     grid->addWidget(mhYear, 0, 2);
     grid->addWidget(lbPayMonths, 0, 3);
     grid->addWidget(cmbPayMonths, 0, 4);
     grid->addWidget(
-        BankLabel("lbViewExtra", QStringLiteral("Να Υπολογιστούν και οι Έξτρα Αμοιβές")), 1, 0,
-        1, 2);
+        PlainLabel("lbViewExtra", QStringLiteral("Να Υπολογιστούν και οι Έξτρα Αμοιβές")), 1, 0, 1,
+        2);
     grid->addWidget(cmbViewExtra, 1, 2);
     grid->setColumnStretch(5, 1);
     lbPayMonths->hide();
@@ -279,18 +188,18 @@ QWidget *frmTeachersTools_Bank::BuildPeriodFrame()
 
 QWidget *frmTeachersTools_Bank::BuildEmployeesFrame()
 {
-    QGroupBox *frame = BankFrame("Frame4", QStringLiteral("Επιλογή Εργαζομένων"));
+    QGroupBox *frame = BoldFrame("Frame4", QStringLiteral("Επιλογή Εργαζομένων"));
     auto *row = new QHBoxLayout(frame);
     row->addWidget(
-        BankLabel("Label12",
-                  QStringLiteral("Σε περίπτωση που δεν θέλετε να συμπεριλάβετε όλους τους "
-                                 "Εργαζομένους στη δισκέτα, απο το κουμπί Εργαζόμενοι επιλέξτε "
-                                 "τους Εργαζομένους που θέλετε να εκτυπωθούν."),
-                  true),
+        PlainLabel("Label12",
+                   QStringLiteral("Σε περίπτωση που δεν θέλετε να συμπεριλάβετε όλους τους "
+                                  "Εργαζομένους στη δισκέτα, απο το κουμπί Εργαζόμενοι επιλέξτε "
+                                  "τους Εργαζομένους που θέλετε να εκτυπωθούν."),
+                   true),
         1);
     auto *buttons = new QVBoxLayout;
-    cmdCategories = BankButton("cmdCategories", QStringLiteral("Κατηγορίες"));
-    cmdTeachers = BankButton("cmdTeachers", QStringLiteral("Εργαζόμενοι"));
+    cmdCategories = PlainButton("cmdCategories", QStringLiteral("Κατηγορίες"));
+    cmdTeachers = PlainButton("cmdTeachers", QStringLiteral("Εργαζόμενοι"));
     chkOrder = Plain(shell::Named(new QCheckBox(QStringLiteral("Ταξινόμηση ανα μητρώο")),
                                   "chkOrder"));
     buttons->addWidget(cmdCategories);
@@ -302,14 +211,14 @@ QWidget *frmTeachersTools_Bank::BuildEmployeesFrame()
 
 QWidget *frmTeachersTools_Bank::BuildCoverFrame()
 {
-    QGroupBox *frame = BankFrame("Frame2", QStringLiteral("Διαβιβαστικό Έντυπο"));
+    QGroupBox *frame = BoldFrame("Frame2", QStringLiteral("Διαβιβαστικό Έντυπο"));
     auto *column = new QVBoxLayout(frame);
-    column->addWidget(BankLabel(
+    column->addWidget(PlainLabel(
         "Label2",
         QStringLiteral("Κατά την προσέλευση του στη Τράπεζα, ο εργοδότης υποβάλει μαζί με το "
                        "μαγνητικό μέσο μία εκτύπωση ενός Διαβιβαστικού εντύπου."),
         true));
-    column->addWidget(BankLabel(
+    column->addWidget(PlainLabel(
         "Label3",
         QStringLiteral("       Πρίν κάνετε \"Δημιουργία Αρχείου\" θα πρέπει να εκτυπώσετε το "
                        "(\"Έλεγχος περιεχομένων δισκέτας\") για να κάνετε ένα τελευταίο έλεγχο "
@@ -317,8 +226,8 @@ QWidget *frmTeachersTools_Bank::BuildCoverFrame()
                        "σωστά τότε θα εκτυπώσετε το (\"Διαβιβαστικό\") και θα το υποβάλετε μαζί "
                        "με το Αρχείο που θα δημιουργήσετε."),
         true));
-    cmdShow_1 = BankButton("cmdShow_1", QStringLiteral("Έλεγχος περιεχομένων Αρχείου"));
-    cmdShow_0 = BankButton("cmdShow_0", QStringLiteral("Εκτύπωση Διαβιβαστικού"));
+    cmdShow_1 = PlainButton("cmdShow_1", QStringLiteral("Έλεγχος περιεχομένων Αρχείου"));
+    cmdShow_0 = PlainButton("cmdShow_0", QStringLiteral("Εκτύπωση Διαβιβαστικού"));
     cmdShow_0->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -334,46 +243,46 @@ QWidget *frmTeachersTools_Bank::BuildDateRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    fcPayDate = BankFrame("fcPayDate", QStringLiteral("Ημ/νία Πληρωμής"));
+    fcPayDate = BoldFrame("fcPayDate", QStringLiteral("Ημ/νία Πληρωμής"));
     auto *date = new QGridLayout(fcPayDate);
     mhPayDate = Plain(shell::Named(new shell::DateBox(context_), "mhPayDate"));
     mhPayDate->setInputMask(QStringLiteral("99/99/9999;_"));
     mhPayDate->setFixedWidth(110);
-    date->addWidget(BankLabel("lbPauseDate", QStringLiteral("Ημ/νία Πληρωμής")), 0, 0);
+    date->addWidget(PlainLabel("lbPauseDate", QStringLiteral("Ημ/νία Πληρωμής")), 0, 0);
     date->addWidget(mhPayDate, 0, 1);
-    date->addWidget(BankLabel("lbPauseDescription",
-                              QStringLiteral("Συμπληρώστε την Ημ/νία Πληρωμής. (Όχι προγενέστερη "
-                                             "της σημερινής)"),
-                              true),
+    date->addWidget(PlainLabel("lbPauseDescription",
+                               QStringLiteral("Συμπληρώστε την Ημ/νία Πληρωμής. (Όχι προγενέστερη "
+                                              "της σημερινής)"),
+                               true),
                     1, 0, 1, 2);
     layout->addWidget(fcPayDate, 1);
 
-    fcDiskSerial = BankFrame("fcDiskSerial", QStringLiteral("Α/Α Αρχείου"));
+    fcDiskSerial = BoldFrame("fcDiskSerial", QStringLiteral("Α/Α Αρχείου"));
     auto *serial = new QGridLayout(fcDiskSerial);
     tbDiskSerial = Plain(shell::Named(new QLineEdit, "tbDiskSerial"));
     tbDiskSerial->setAlignment(Qt::AlignRight);
     tbDiskSerial->setMaxLength(2);
     tbDiskSerial->setFixedWidth(48);
-    serial->addWidget(BankLabel("Label7", QStringLiteral("Παρακαλώ εισάγετε τον Α/Α Αρχείου")),
-                      0, 0);
+    serial->addWidget(PlainLabel("Label7", QStringLiteral("Παρακαλώ εισάγετε τον Α/Α Αρχείου")), 0,
+                      0);
     serial->addWidget(tbDiskSerial, 0, 1);
-    serial->addWidget(BankLabel("LABEL20",
-                                QStringLiteral("Ο Α/Α Αρχείου περιέχει τιμή από το 1 έως το 999. "
-                                               "Αν αποστείλετε 2ο αρχείο μέσα στην ημέρα ο "
-                                               "αριθμός πρέπει να αυξηθεί"),
-                                true),
+    serial->addWidget(PlainLabel("LABEL20",
+                                 QStringLiteral("Ο Α/Α Αρχείου περιέχει τιμή από το 1 έως το 999. "
+                                                "Αν αποστείλετε 2ο αρχείο μέσα στην ημέρα ο "
+                                                "αριθμός πρέπει να αυξηθεί"),
+                                 true),
                       1, 0, 1, 2);
     layout->addWidget(fcDiskSerial, 1);
 
-    fcFileName = BankFrame("fcFileName", QStringLiteral("Όνομα Αρχείου"));
+    fcFileName = BoldFrame("fcFileName", QStringLiteral("Όνομα Αρχείου"));
     auto *name = new QGridLayout(fcFileName);
     tbFileName = Plain(shell::Named(new QLineEdit, "tbFileName"));
     tbFileName->setAlignment(Qt::AlignRight);
     tbFileName->setFixedWidth(180);
     tbFileName->installEventFilter(this);
-    lbFileName = BankLabel("lbFileName", QStringLiteral("Οδηγίες Ονοματολογίας"), true);
+    lbFileName = PlainLabel("lbFileName", QStringLiteral("Οδηγίες Ονοματολογίας"), true);
     name->addWidget(tbFileName, 0, 0);
-    name->addWidget(BankLabel("Label5", QStringLiteral(".txt")), 0, 1);
+    name->addWidget(PlainLabel("Label5", QStringLiteral(".txt")), 0, 1);
     name->addWidget(lbFileName, 1, 0, 1, 3);
     name->setColumnStretch(2, 1);
     layout->addWidget(fcFileName, 1);
@@ -395,15 +304,15 @@ QWidget *frmTeachersTools_Bank::BuildBottomRow()
         "Επιλέξτε αν επιθυμείτε να προστατευθούν οι εγγραφές που θα συμπεριληφθούν στο αρχείο. "
         "π.χ. αν θα θελήσετε να τροποποιήσετε αυτές τις εγγραφές στο μέλλον, θα σας ζητείται "
         "πάντα ο κωδικός supervisor"));
-    Paint(chkLockRecords, Qt::red);
-    QLabel *note = BankLabel("Label10_1",
-                             QStringLiteral("Πριν κάνετε την 'Δημιουργία Αρχείου' θα πρέπει για "
-                                            "όλους τους εργαζόμενους να έχετε συμπληρώσει τον "
-                                            "Αριθμό Λογαριασμού Τραπέζης"),
-                             true);
-    cmdCreateDisk = BankButton("cmdCreateDisk", QStringLiteral("Δημιουργία Αρχείου"));
+    SetTextColour(chkLockRecords, Qt::red);
+    QLabel *note = PlainLabel("Label10_1",
+                              QStringLiteral("Πριν κάνετε την 'Δημιουργία Αρχείου' θα πρέπει για "
+                                             "όλους τους εργαζόμενους να έχετε συμπληρώσει τον "
+                                             "Αριθμό Λογαριασμού Τραπέζης"),
+                              true);
+    cmdCreateDisk = PlainButton("cmdCreateDisk", QStringLiteral("Δημιουργία Αρχείου"));
     cmdCreateDisk->setEnabled(false);
-    cmdExit = BankButton("cmdExit", QStringLiteral("Επιστροφή"));
+    cmdExit = PlainButton("cmdExit", QStringLiteral("Επιστροφή"));
     layout->addWidget(note, 0, 0, 1, 3);
     layout->addWidget(chkLockRecords, 1, 0);
     layout->addWidget(cmdCreateDisk, 1, 1);
@@ -414,19 +323,28 @@ QWidget *frmTeachersTools_Bank::BuildBottomRow()
 
 void frmTeachersTools_Bank::BuildPanels()
 {
-    // Outside the layout: each panel covers the window while it shows.
-    sspTeachers = ListPanel("sspTeachers", QStringLiteral("Εργαζόμενοι"), &lstTeachers,
-                            &cmdSelectTeachers, &cmdClearTeachers, &cmdCloseTeachers,
-                            "lstTeachers", "cmdSelectTeachers", "cmdClearTeachers",
-                            "cmdCloseTeachers");
-    sspTeachers->setParent(this);
-    sspTeachers->hide();
-    sspCategories = ListPanel("sspCategories", QStringLiteral("Κατηγορίες"), &lstCategories,
-                              &cmdSelectCategories, &cmdClearCategories, &cmdCloseCategories,
-                              "lstCategories", "cmdSelectCategories", "cmdClearCategories",
-                              "cmdCloseCategories");
-    sspCategories->setParent(this);
-    sspCategories->hide();
+    const filetools::ListPanel teachers = filetools::MakeListPanel(
+        this,
+        {"sspTeachers", "lstTeachers", "cmdSelectTeachers", "cmdClearTeachers", "cmdCloseTeachers"},
+        QStringLiteral("Εργαζόμενοι"));
+    sspTeachers = teachers.panel;
+    lstTeachers = teachers.list;
+    cmdSelectTeachers = teachers.selectAll;
+    cmdClearTeachers = teachers.clear;
+    cmdCloseTeachers = teachers.close;
+    const filetools::ListPanel categories =
+        filetools::MakeListPanel(this,
+                                 {"sspCategories", "lstCategories", "cmdSelectCategories",
+                                  "cmdClearCategories", "cmdCloseCategories"},
+                                 QStringLiteral("Κατηγορίες"));
+    sspCategories = categories.panel;
+    lstCategories = categories.list;
+    cmdSelectCategories = categories.selectAll;
+    cmdClearCategories = categories.clear;
+    cmdCloseCategories = categories.close;
+    // Nothing of a closed panel takes the keys.
+    sspTeachers->setEnabled(false);
+    sspCategories->setEnabled(false);
 }
 
 void frmTeachersTools_Bank::Wire()
@@ -438,17 +356,9 @@ void frmTeachersTools_Bank::Wire()
             &frmTeachersTools_Bank::mhPayDate_LostFocus);
     connect(cmdCategories, &QPushButton::clicked, this,
             &frmTeachersTools_Bank::cmdCategories_Click);
-    connect(cmdSelectCategories, &QPushButton::clicked, this,
-            [this] { shell::SetAllListItemsSelected(*lstCategories, true); });
-    connect(cmdClearCategories, &QPushButton::clicked, this,
-            [this] { shell::SetAllListItemsSelected(*lstCategories, false); });
     connect(cmdCloseCategories, &QPushButton::clicked, this,
             &frmTeachersTools_Bank::cmdCloseCategories_Click);
     connect(cmdTeachers, &QPushButton::clicked, this, &frmTeachersTools_Bank::cmdTeachers_Click);
-    connect(cmdSelectTeachers, &QPushButton::clicked, this,
-            [this] { shell::SetAllListItemsSelected(*lstTeachers, true); });
-    connect(cmdClearTeachers, &QPushButton::clicked, this,
-            [this] { shell::SetAllListItemsSelected(*lstTeachers, false); });
     connect(cmdCloseTeachers, &QPushButton::clicked, this,
             &frmTeachersTools_Bank::cmdCloseTeachers_Click);
     connect(cmdShow_0, &QPushButton::clicked, this, [this] { cmdShow_Click(0); });
@@ -492,7 +402,7 @@ void frmTeachersTools_Bank::Load()
          !categories.Eof(); categories.MoveNext()) {
         const QString category = categories.Field(0).toString();
         if (!category.trimmed().isEmpty())
-            CheckItem(lstCategories, category, category);
+            filetools::AddCheckItem(lstCategories, category, category);
     }
 
     mhYear->SetValue(context_.WorkDate.year());
@@ -534,9 +444,10 @@ bool frmTeachersTools_Bank::LockRecords() const
 void frmTeachersTools_Bank::ShowLinks(bool show)
 {
     // An address the installation has not set (or that is not a web page) shows no link.
-    lbLinkToBank->setVisible(show && IsWebAddress(shell::WebAddress(kConversionToolKey)));
-    lbXMLConversionInfo->setVisible(show &&
-                                    IsWebAddress(shell::WebAddress(kConversionGuideKey)));
+    lbLinkToBank->setVisible(show &&
+                             filetools::IsWebAddress(shell::WebAddress(kConversionToolKey)));
+    lbXMLConversionInfo->setVisible(
+        show && filetools::IsWebAddress(shell::WebAddress(kConversionGuideKey)));
 }
 
 void frmTeachersTools_Bank::cmbBankCode_Click()
@@ -686,7 +597,7 @@ void frmTeachersTools_Bank::mhPayDate_LostFocus()
 void frmTeachersTools_Bank::OpenLink(const QString &key)
 {
     const QString address = shell::WebAddress(key);
-    if (IsWebAddress(address))
+    if (filetools::IsWebAddress(address))
         QDesktopServices::openUrl(QUrl(address.trimmed()));
 }
 
@@ -703,7 +614,7 @@ BankChoices frmTeachersTools_Bank::Choices() const
     c.year = static_cast<std::int64_t>(mhYear->Value().value_or(0));
     c.viewExtraPosition = cmbViewExtra->currentIndex();
     c.payMonthPosition = cmbPayMonths->currentIndex();
-    c.employeeIds = TickedIds(*lstTeachers);
+    c.employeeIds = filetools::CheckedIds(*lstTeachers);
     c.bankPosition = cmbBankCode->currentIndex();
     c.bankCode = BankCode();
     return c;
@@ -732,35 +643,31 @@ void frmTeachersTools_Bank::cmdCategories_Click()
 {
     // A subset chosen before may hold employees outside the categories: it goes.
     lstTeachers->clear();
-    SetBold(cmdTeachers, false);
+    filetools::SetBold(cmdTeachers, false);
     SetCategoriesPanel(false);
     lstCategories->setFocus();
 }
 
 void frmTeachersTools_Bank::cmdCloseCategories_Click()
 {
-    SetBold(cmdCategories, shell::AnyListItemSelected(*lstCategories));
+    filetools::MarkChosenSubset(*cmdCategories, *lstCategories);
     SetCategoriesPanel(true);
 }
 
 void frmTeachersTools_Bank::cmdTeachers_Click()
 {
     const QString prefix = chkOrder->isChecked() ? QStringLiteral("RegNo,") : QString();
-    if (cmdTeachers->font().bold()) {
-        SetBold(cmdTeachers, false);
-        lstTeachers->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    if (filetools::ReopenChosenSubset(*cmdTeachers, *lstTeachers)) {
         SetEmployeePanel(false);
         return;
     }
-    lstTeachers->clear();
-    SetBold(cmdTeachers, false);
+    filetools::ClearChosenSubset(*cmdTeachers, *lstTeachers);
     std::vector<BankEmployeeItem> items;
     {
         shell::WaitCursor wait;
         items = BankEmployeeItems(context_.AppDatabase, BuildBankSql(false, prefix));
     }
-    for (const BankEmployeeItem &entry : items)
-        CheckItem(lstTeachers, entry.text, static_cast<qlonglong>(entry.employeeId));
+    filetools::AddCheckItems(lstTeachers, items);
     if (lstTeachers->count() == 0) {
         messages_.Info(windowTitle(), QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα "
                                                      "φίλτρα! Παρακαλώ διορθώστε..."));
@@ -771,34 +678,18 @@ void frmTeachersTools_Bank::cmdTeachers_Click()
 
 void frmTeachersTools_Bank::cmdCloseTeachers_Click()
 {
-    SetBold(cmdTeachers, shell::AnyListItemSelected(*lstTeachers));
+    filetools::MarkChosenSubset(*cmdTeachers, *lstTeachers);
     SetEmployeePanel(true);
 }
 
 void frmTeachersTools_Bank::SetEmployeePanel(bool hide)
 {
-    sspTeachers->setGeometry(rect().adjusted(8, 8, -8, -8));
-    if (hide)
-        sspTeachers->lower();
-    else
-        sspTeachers->raise();
-    sspTeachers->setVisible(!hide);
-    sspTeachers->setEnabled(!hide);
-    cmdCloseTeachers->setDefault(!hide);
-    if (!hide)
-        lstTeachers->setFocus();
+    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide, lstTeachers);
 }
 
 void frmTeachersTools_Bank::SetCategoriesPanel(bool hide)
 {
-    sspCategories->setGeometry(rect().adjusted(8, 8, -8, -8));
-    if (hide)
-        sspCategories->lower();
-    else
-        sspCategories->raise();
-    sspCategories->setVisible(!hide);
-    sspCategories->setEnabled(!hide);
-    cmdCloseCategories->setDefault(!hide);
+    filetools::SetCoveringPanel(*sspCategories, *cmdCloseCategories, hide);
 }
 
 // --- Print buttons --------------------------------------------------------------------------
@@ -995,14 +886,8 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
 void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
                                       db::Recordset &bankRow)
 {
-    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
-                             QStringLiteral("Διακοπή"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("bankProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
+                                    "bankProgress");
 
     BankWriterInputs &inputs = call.inputs;
     inputs.database = &context_.AppDatabase;
@@ -1014,29 +899,22 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
     inputs.workDate = context_.WorkDate;
     inputs.messages = &messages_;
     inputs.clock = clock_;
-    inputs.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    inputs.progress = progress.Reporter();
     std::unique_ptr<BankFileWriter> writer = writers_ ? writers_(call.kind) : nullptr;
     if (!writer)
         return;
     try {
         writer->Main(call, pays, bankRow);
     } catch (const std::exception &error) {
-        progress.close();
+        progress.Close();
         messages_.Warning(windowTitle(),
                           QStringLiteral("Το αρχείο δεν δημιουργήθηκε.\r\n") +
                               QString::fromUtf8(error.what()));
         return;
     }
-    progress.close();
-    if (progress.wasCanceled())
-        messages_.Info(windowTitle(), QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν "
-                                                     "γράφτηκε αρχείο και καμία μισθοδοσία δεν "
-                                                     "προστατεύθηκε."));
+    progress.Close();
+    if (progress.Stopped())
+        messages_.Info(windowTitle(), filetools::RunStoppedText());
 }
 
 // --- Keys, links and closing ------------------------------------------------------------------
@@ -1062,23 +940,17 @@ bool frmTeachersTools_Bank::eventFilter(QObject *watched, QEvent *event)
         if (!letter && !editing)
             return true;
     }
-    if (event->type() == QEvent::KeyRelease && mainWindow_) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::AltModifier) {
-            int code = key->key();
-            shell::GlobalShortcutKeys(*mainWindow_, code);
-            if (code == 0)
-                return true;
-        }
-    }
+    if (event->type() == QEvent::KeyRelease &&
+        filetools::TakeAltShortcut(mainWindow_, *static_cast<QKeyEvent *>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void frmTeachersTools_Bank::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    sspTeachers->setGeometry(rect().adjusted(8, 8, -8, -8));
-    sspCategories->setGeometry(rect().adjusted(8, 8, -8, -8));
+    filetools::FitCoveringPanel(*sspTeachers);
+    filetools::FitCoveringPanel(*sspCategories);
 }
 
 void frmTeachersTools_Bank::reject()

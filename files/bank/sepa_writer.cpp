@@ -4,6 +4,8 @@
 #include "common/error_box_text.h"
 #include "common/money.h"
 #include "common/texts.h"
+#include "files/bank/bank_text_writer.h"
+#include "files/common/pay_marks.h"
 #include "platform/files/files.h"
 #include "platform/support/text_converter.h"
 
@@ -21,13 +23,6 @@ const QString kNamespace = QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.0
 const QString kNotProvided = QStringLiteral("NOTPROVIDED");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMaxName = 140;
-// More ids than this in one statement would pass SQLite's limit of bound values.
-constexpr int kIdsPerStatement = 500;
-
-const QString kFirstLineLower =
-    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του αρχείου");
-const QString kFirstLineUpper =
-    QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου");
 
 // Statement numbers of Main's last steps (Alpha; Piraeus adds mainShift).
 enum MainLine {
@@ -137,6 +132,24 @@ public:
         w_.writeTextElement(name, text);
         w_.writeCharacters(kCrLf);
     }
+    // An account (`CdtrAcct`, `DbtrAcct`) given by its IBAN.
+    void Account(const QString &name, const QString &iban)
+    {
+        Open(name);
+        Open(QStringLiteral("Id"));
+        Leaf(QStringLiteral("IBAN"), iban);
+        Close();
+        Close();
+    }
+    // A bank (`CdtrAgt`, `DbtrAgt`) given by its BIC.
+    void Agent(const QString &name, const QString &bic)
+    {
+        Open(name);
+        Open(QStringLiteral("FinInstnId"));
+        Leaf(QStringLiteral("BIC"), bic);
+        Close();
+        Close();
+    }
 
 private:
     QXmlStreamWriter &w_;
@@ -236,7 +249,7 @@ bool SepaWriter::FillRow1()
         // The code names the file and opens the message id: letters and digits only, and no
         // longer than the id's 35 characters allow.
         if (!LettersAndDigits(mSpecialCode) || mSpecialCode.size() > form_.specialCodeMax) {
-            Warn({kFirstLineLower, form_.w1SecondLine});
+            Warn({MissingDataTitle(false), form_.w1SecondLine});
             return false;
         }
         if (form_.productCode) {
@@ -245,7 +258,7 @@ bool SepaWriter::FillRow1()
             line = 122;
             if (mBankStore.size() != 5 ||
                 !LettersAndDigits(PadLeft(mBankStore, 5, QStringLiteral("0")))) {
-                Warn({kFirstLineUpper,
+                Warn({MissingDataTitle(),
                       QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον ΚΧΠ"),
                       QStringLiteral("(ο Αριθμός αυτός θα πρέπει να είναι 5ψήφιος)")});
                 return false;
@@ -284,7 +297,7 @@ bool SepaWriter::FillRow1()
         mDebitAccount = FieldText(*mMrstCompanyBank, QStringLiteral("DebitAccount")).toUpper();
         line = 154 + shift;
         if (!IsGreekIbanForm(mDebitAccount)) {
-            Warn({kFirstLineLower,
+            Warn({MissingDataTitle(false),
                   QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'Αριθμό "
                                  "Λογαριασμού Χρέωσης IBAN' που έχετε "),
                   QStringLiteral("(ο Κωδικός IBAN θα πρέπει να είναι 27ψήφιος)")});
@@ -292,12 +305,13 @@ bool SepaWriter::FillRow1()
         }
         // The schema takes no empty name of the initiating party and no empty issuer.
         if (mCompanyName.trimmed().isEmpty()) {
-            Warn({kFirstLineLower,
+            Warn({MissingDataTitle(false),
                   QStringLiteral("Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε την Επωνυμία")});
             return false;
         }
         if (mPayText.isEmpty()) {
-            Warn({kFirstLineLower, QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
+            Warn({MissingDataTitle(false),
+                  QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
             return false;
         }
         line = 160 + shift;
@@ -319,7 +333,7 @@ bool SepaWriter::FillRow2()
         mIban = CleanIban(mIban);
         line = 110;
         if (!IsGreekIbanForm(mIban)) {
-            Warn({kFirstLineUpper,
+            Warn({MissingDataTitle(),
                   QStringLiteral("Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό "
                                  "Λογαριασμού IBAN της Τράπεζας."),
                   QStringLiteral("(ο αριθμός IBAN θα πρέπει να είναι 27ψήφιος)")});
@@ -331,7 +345,7 @@ bool SepaWriter::FillRow2()
         if (!(mPayAmnt > 0)) {
             const QString name = FieldText(*mMrst, QStringLiteral("SurName")) + QLatin1Char(' ') +
                                  FieldText(*mMrst, QStringLiteral("Name"));
-            Warn({kFirstLineUpper,
+            Warn({MissingDataTitle(),
                   QStringLiteral("Ο Εργαζόμενος %1 έχει πληρωτέο ποσό %2.").arg(name, mAmntText),
                   QStringLiteral("(το ποσό της μεταφοράς θα πρέπει να είναι μεγαλύτερο από 0)")});
             return false;
@@ -366,11 +380,7 @@ bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
         document.writeCharacters(mAmntText);
         xml.Close();
         xml.Close();
-        xml.Open(QStringLiteral("CdtrAgt"));
-        xml.Open(QStringLiteral("FinInstnId"));
-        xml.Leaf(QStringLiteral("BIC"), form_.creditorAgentBic);
-        xml.Close();
-        xml.Close();
+        xml.Agent(QStringLiteral("CdtrAgt"), form_.creditorAgentBic);
         xml.Open(QStringLiteral("Cdtr"));
         xml.Leaf(QStringLiteral("Nm"), ElementText(name, kMaxName));
         if (form_.creditorId) {
@@ -383,11 +393,7 @@ bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
             xml.Close();
         }
         xml.Close();
-        xml.Open(QStringLiteral("CdtrAcct"));
-        xml.Open(QStringLiteral("Id"));
-        xml.Leaf(QStringLiteral("IBAN"), mIban);
-        xml.Close();
-        xml.Close();
+        xml.Account(QStringLiteral("CdtrAcct"), mIban);
         xml.Open(QStringLiteral("Purp"));
         xml.Leaf(QStringLiteral("Cd"), QStringLiteral("SALA"));
         xml.Close();
@@ -476,16 +482,8 @@ void SepaWriter::WriteHeader(QXmlStreamWriter &document)
     xml.Close();
     xml.Close();
     xml.Close();
-    xml.Open(QStringLiteral("DbtrAcct"));
-    xml.Open(QStringLiteral("Id"));
-    xml.Leaf(QStringLiteral("IBAN"), mDebitAccount);
-    xml.Close();
-    xml.Close();
-    xml.Open(QStringLiteral("DbtrAgt"));
-    xml.Open(QStringLiteral("FinInstnId"));
-    xml.Leaf(QStringLiteral("BIC"), form_.creditorAgentBic);
-    xml.Close();
-    xml.Close();
+    xml.Account(QStringLiteral("DbtrAcct"), mDebitAccount);
+    xml.Agent(QStringLiteral("DbtrAgt"), form_.creditorAgentBic);
     // "PmtInf" stays open for the transactions.
 }
 
@@ -518,22 +516,12 @@ void SepaWriter::SaveFile(const QByteArray &content, QString *path)
     *path = finalPath;
 }
 
-bool SepaWriter::MarkSent(const std::vector<db::Value> &payIds)
+bool SepaWriter::MarkSent(const std::vector<std::int64_t> &payIds)
 {
     if (!inputs_.database)
         throw AppError(AppError::kInvalidArgument, QStringLiteral("Δεν υπάρχει βάση δεδομένων"));
     db::Transaction transaction(*inputs_.database);
-    for (std::size_t start = 0; start < payIds.size(); start += kIdsPerStatement) {
-        const std::size_t end = std::min(payIds.size(), start + kIdsPerStatement);
-        const db::Params ids(payIds.begin() + start, payIds.begin() + end);
-        QStringList marks;
-        for (std::size_t i = start; i < end; ++i)
-            marks << QStringLiteral("?");
-        inputs_.database->Execute(
-            QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK=-1 WHERE PayId IN (") +
-                marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-            ids);
-    }
+    filetools::MarkPaysSent(*inputs_.database, filetools::SentTo::Bank, payIds);
     transaction.Commit();
     return true;
 }
@@ -561,7 +549,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
 
     QByteArray content;
     QXmlStreamWriter document(&content);
-    std::vector<db::Value> payIds;
+    std::vector<std::int64_t> payIds;
     bool allAdded = true;
     try {
         WriteHeader(document);
@@ -583,7 +571,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
             } else {
                 line = kLinePayId + form_.mainShift;
                 if (lock)
-                    payIds.push_back(mMrst->Field(QStringLiteral("PayId")));
+                    payIds.push_back(mMrst->Field(QStringLiteral("PayId")).toInt());
                 line = kLineSum + form_.mainShift;
                 mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
                                          mMrst->Field(QStringLiteral("PayFinalAmnt")), false);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QXmlStreamWriter;
@@ -95,7 +96,7 @@ private:
 
     void WriteHeader(QXmlStreamWriter &document);
     void SaveFile(const QByteArray &content, QString *path);
-    bool MarkSent(const std::vector<db::Value> &payIds);
+    bool MarkSent(const std::vector<std::int64_t> &payIds);
     QDateTime Now() const;
     void Warn(const QStringList &lines);
     void ApplicationError(const QString &description, const QString &method, int line);

@@ -4,13 +4,9 @@
 #include "files/insurance/apd_records.h"
 #include "platform/support/text_converter.h"
 
-#include <QStringList>
-
 namespace insurance {
 
 namespace {
-
-constexpr std::size_t kIdsPerStatement = 500;
 
 ApdCase CaseOf(const db::Recordset &row, const QString &key)
 {
@@ -140,33 +136,6 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
         return Refused(refused.text());
     } catch (const files::LineRefused &refused) {
         return Refused(QStringLiteral("Δεν δημιουργήθηκε αρχείο.\r\n\r\n") + refused.text());
-    }
-}
-
-bool ProtectDeclaredPays(db::Database &database, const std::vector<std::int64_t> &payIds,
-                         QString *error)
-{
-    try {
-        db::Transaction transaction(database);
-        for (std::size_t start = 0; start < payIds.size(); start += kIdsPerStatement) {
-            const std::size_t end = std::min(payIds.size(), start + kIdsPerStatement);
-            db::Params ids;
-            QStringList marks;
-            for (std::size_t i = start; i < end; ++i) {
-                ids.push_back(static_cast<long long>(payIds[i]));
-                marks << QStringLiteral("?");
-            }
-            database.Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToAPD = -1 WHERE "
-                                            "PayId IN (") +
-                                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                             ids);
-        }
-        transaction.Commit();
-        return true;
-    } catch (const db::Error &failure) {
-        if (error)
-            *error = QString::fromUtf8(failure.what());
-        return false;
     }
 }
 

@@ -52,11 +52,6 @@ QString ApdFileName(const QString &fundName);
 // Writes the file. It appears only whole: a refusal, a listed case or a stop leaves no CSL01.
 ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input);
 
-// Marks exactly the pays written as declared, in one transaction. False, with `error`, when the
-// marking fails: then no pay is marked.
-bool ProtectDeclaredPays(db::Database &database, const std::vector<std::int64_t> &payIds,
-                         QString *error);
-
 // The ΟΣΥΚ check needs the list of valid combinations; false when it is empty.
 bool OsykListAvailable(db::Database &database);
 

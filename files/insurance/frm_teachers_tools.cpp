@@ -1,12 +1,14 @@
 #include "files/insurance/frm_teachers_tools.h"
 
+#include "files/common/pay_marks.h"
+#include "files/common/run_progress.h"
+#include "files/common/tool_widgets.h"
 #include "files/insurance/apd_run.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/check_results.h"
 #include "shell/command_button.h"
 #include "shell/date_box.h"
-#include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -16,7 +18,6 @@
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QUrl>
@@ -48,22 +48,13 @@ constexpr int kAprilPosition = 3;
 constexpr int kMayPosition = 4;
 constexpr int kDecemberPosition = 11;
 
-QGroupBox *Frame(const char *name, const QString &title)
-{
-    auto *frame = shell::Named(new QGroupBox(title), name);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    return frame;
-}
+using filetools::BoldFrame;
+using filetools::Plain;
 
 // A label of the normal weight inside a bold frame.
 QLabel *Label(const char *name, const QString &text, Qt::Alignment alignment = Qt::AlignLeft)
 {
-    auto *label = shell::Named(new QLabel(text), name);
-    QFont normal = label->font();
-    normal.setBold(false);
-    label->setFont(normal);
+    auto *label = Plain(shell::Named(new QLabel(text), name));
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
@@ -77,36 +68,20 @@ QLabel *WrappedLabel(const char *name, const QString &text)
 
 void Colour(QWidget *widget, const QColor &colour, bool bold = false)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-    QFont font = widget->font();
-    font.setBold(bold);
-    widget->setFont(font);
-}
-
-template <typename T> T *Normal(T *widget)
-{
-    QFont font = widget->font();
-    font.setBold(false);
-    widget->setFont(font);
-    return widget;
+    filetools::SetTextColour(widget, colour);
+    filetools::SetBold(widget, bold);
 }
 
 QCheckBox *CheckBox(const char *name, const QString &text, const QString &tip = {})
 {
-    auto *box = Normal(shell::Named(new QCheckBox(text), name));
+    auto *box = Plain(shell::Named(new QCheckBox(text), name));
     box->setToolTip(tip);
     return box;
 }
 
 QComboBox *Combo(const char *name)
 {
-    auto *combo = Normal(shell::Named(new QComboBox, name));
-    combo->setMinimumWidth(180);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    return combo;
+    return filetools::PlainCombo(name, 180);
 }
 
 void FillItems(QComboBox *combo, std::initializer_list<std::pair<QString, int>> items)
@@ -114,13 +89,6 @@ void FillItems(QComboBox *combo, std::initializer_list<std::pair<QString, int>> 
     combo->clear();
     for (const auto &[text, value] : items)
         combo->addItem(text, value);
-}
-
-bool IsWebPage(const QString &address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == QLatin1String("http") ||
-                             url.scheme() == QLatin1String("https"));
 }
 
 } // namespace
@@ -157,8 +125,8 @@ void frmTeachersTools::BuildControls()
 
 QWidget *frmTeachersTools::BuildOptionsFrame()
 {
-    QGroupBox *frame =
-        Frame("Frame1", QStringLiteral("Παρακαλώ επιλέξτε Συχνότητα και Τύπο Υποβολής της Α.Π.Δ."));
+    QGroupBox *frame = BoldFrame(
+        "Frame1", QStringLiteral("Παρακαλώ επιλέξτε Συχνότητα και Τύπο Υποβολής της Α.Π.Δ."));
     auto *grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(8);
 
@@ -180,7 +148,7 @@ QWidget *frmTeachersTools::BuildOptionsFrame()
 
     lbAPD_MHNAS = Label("lbAPD_MHNAS", QStringLiteral("Μήνας / Έτος"), Qt::AlignRight);
     cmbAPD_Month = Combo("cmbAPD_Month");
-    mhAPD_Year = Normal(shell::Named(new shell::NumberInput, "mhAPD_Year"));
+    mhAPD_Year = Plain(shell::Named(new shell::NumberInput, "mhAPD_Year"));
     mhAPD_Year->SetFormat(QStringLiteral("0"));
     mhAPD_Year->SetDisplayFormat(QStringLiteral("0"));
     mhAPD_Year->setFixedWidth(64);
@@ -210,7 +178,7 @@ QWidget *frmTeachersTools::BuildOptionsFrame()
     grid->addWidget(lbRepeatDescription, 5, 1);
 
     lbPauseDate = Label("lbPauseDate", QStringLiteral("Ημ/νία Παύσης Εργασιών"), Qt::AlignRight);
-    mhPauseDate = Normal(shell::Named(new shell::DateBox(context_), "mhPauseDate"));
+    mhPauseDate = Plain(shell::Named(new shell::DateBox(context_), "mhPauseDate"));
     mhPauseDate->setInputMask(QStringLiteral("99/99/9999;_"));
     mhPauseDate->setFixedWidth(110);
     lbPauseDescription = WrappedLabel(
@@ -248,7 +216,7 @@ QWidget *frmTeachersTools::BuildOptionsFrame()
 
 QWidget *frmTeachersTools::BuildEmployeesFrame()
 {
-    QGroupBox *frame = Frame("Frame4", QStringLiteral("Επιλογή Εργαζομένων"));
+    QGroupBox *frame = BoldFrame("Frame4", QStringLiteral("Επιλογή Εργαζομένων"));
     auto *row = new QHBoxLayout(frame);
     row->addWidget(WrappedLabel(
                        "Label12",
@@ -256,15 +224,14 @@ QWidget *frmTeachersTools::BuildEmployeesFrame()
                                       "Συμπληρωματική, απο το κουμπί Εργαζόμενοι επιλέξτε τους "
                                       "Εργαζομένους που θέλετε να εκτυπωθούν.")),
                    1);
-    cmdTeachers = Normal(shell::CommandButton(QStringLiteral("cmdTeachers"),
-                                              QStringLiteral("Εργαζόμενοι")));
+    cmdTeachers = filetools::PlainButton("cmdTeachers", QStringLiteral("Εργαζόμενοι"));
     row->addWidget(cmdTeachers);
     return frame;
 }
 
 QWidget *frmTeachersTools::BuildCoverFrame()
 {
-    QGroupBox *frame = Frame("Frame2", QStringLiteral("Συνοδευτικό Έντυπο Α.Π.Δ."));
+    QGroupBox *frame = BoldFrame("Frame2", QStringLiteral("Συνοδευτικό Έντυπο Α.Π.Δ."));
     auto *column = new QVBoxLayout(frame);
     column->addWidget(WrappedLabel(
         "Label2",
@@ -278,10 +245,10 @@ QWidget *frmTeachersTools::BuildCoverFrame()
                        "να συμπληρώσετε κατα την υποβολή του αρχείου στο Internet. Αυτή την "
                        "εκτύπωση προτείνεται να την εκτυπώσετε και να την κρατήσετε σαν "
                        "αντίγραφο.")));
-    cmdShow = Normal(shell::CommandButton(QStringLiteral("cmdShow"),
-                                          QStringLiteral("Εκτύπωση Συνοδευτικού Εντύπου Α.Π.Δ.")));
-    cmdTeachersCount = Normal(shell::CommandButton(QStringLiteral("cmdTeachersCount"),
-                                                   QStringLiteral("Σύνολο Εργαζομένων")));
+    cmdShow =
+        filetools::PlainButton("cmdShow", QStringLiteral("Εκτύπωση Συνοδευτικού Εντύπου Α.Π.Δ."));
+    cmdTeachersCount =
+        filetools::PlainButton("cmdTeachersCount", QStringLiteral("Σύνολο Εργαζομένων"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdShow);
@@ -335,26 +302,15 @@ QWidget *frmTeachersTools::BuildBottomRow()
 
 QWidget *frmTeachersTools::BuildEmployeePanel()
 {
-    sspTeachers = Frame("sspTeachers", QStringLiteral("Εργαζόμενοι"));
-    auto *column = new QVBoxLayout(sspTeachers);
-    lstTeachers = Normal(shell::Named(new QListWidget, "lstTeachers"));
-    column->addWidget(lstTeachers, 1);
-    cmdSelectTeachers = Normal(shell::CommandButton(QStringLiteral("cmdSelectTeachers"),
-                                                    QStringLiteral("Επιλογή Όλων")));
-    cmdClearTeachers = Normal(
-        shell::CommandButton(QStringLiteral("cmdClearTeachers"), QStringLiteral("Μηδενισμός")));
-    cmdCloseTeachers = Normal(
-        shell::CommandButton(QStringLiteral("cmdCloseTeachers"), QStringLiteral("Κλείσιμο")));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdSelectTeachers);
-    buttons->addWidget(cmdClearTeachers);
-    buttons->addStretch();
-    buttons->addWidget(cmdCloseTeachers);
-    column->addLayout(buttons);
-    // Outside the layout: the panel covers the window, whatever the list holds.
-    sspTeachers->setParent(this);
-    sspTeachers->setAutoFillBackground(true);
-    sspTeachers->hide();
+    const filetools::ListPanel panel = filetools::MakeListPanel(
+        this,
+        {"sspTeachers", "lstTeachers", "cmdSelectTeachers", "cmdClearTeachers", "cmdCloseTeachers"},
+        QStringLiteral("Εργαζόμενοι"));
+    sspTeachers = panel.panel;
+    lstTeachers = panel.list;
+    cmdSelectTeachers = panel.selectAll;
+    cmdClearTeachers = panel.clear;
+    cmdCloseTeachers = panel.close;
     return sspTeachers;
 }
 
@@ -366,10 +322,6 @@ void frmTeachersTools::Wire()
     for (QCheckBox *box : {chkIncludeDX, chkIncludeDXAnastolis, chkShowOnlyAlternatives})
         connect(box, &QCheckBox::clicked, this, [this, box] { RunCheckRule(box); });
     connect(cmdTeachers, &QPushButton::clicked, this, &frmTeachersTools::cmdTeachers_Click);
-    connect(cmdSelectTeachers, &QPushButton::clicked, this,
-            [this] { shell::SetAllListItemsSelected(*lstTeachers, true); });
-    connect(cmdClearTeachers, &QPushButton::clicked, this,
-            [this] { shell::SetAllListItemsSelected(*lstTeachers, false); });
     connect(cmdCloseTeachers, &QPushButton::clicked, this,
             &frmTeachersTools::cmdCloseTeachers_Click);
     connect(cmdTeachersCount, &QPushButton::clicked, this,
@@ -403,7 +355,7 @@ void frmTeachersTools::Load()
                                    {QStringLiteral("04 - Συμπληρωματική"), kTypeSupplementary}});
     SelectPosition(cmbAPD_Repeat_Type, 0);
 
-    const bool link = IsWebPage(shell::WebAddress(QStringLiteral("ApdDeadlines")));
+    const bool link = filetools::IsWebAddress(shell::WebAddress(QStringLiteral("ApdDeadlines")));
     lbAPDInfo->setVisible(link);
     cmdShow->setEnabled(CoverFormRegistered());
 }
@@ -613,7 +565,7 @@ void frmTeachersTools::lbAPDInfo_Click()
 {
     // A setting may hold anything: only a web page is opened.
     const QString address = shell::WebAddress(QStringLiteral("ApdDeadlines"));
-    if (IsWebPage(address))
+    if (filetools::IsWebAddress(address))
         QDesktopServices::openUrl(QUrl(address.trimmed()));
 }
 
@@ -643,9 +595,7 @@ ApdScope frmTeachersTools::Scope() const
 {
     ApdScope scope;
     scope.companyId = context_.CurrentCompanyId;
-    for (int i = 0; i < lstTeachers->count(); ++i)
-        if (lstTeachers->item(i)->checkState() == Qt::Checked)
-            scope.employeeIds.push_back(lstTeachers->item(i)->data(Qt::UserRole).toLongLong());
+    scope.employeeIds = filetools::CheckedIds(*lstTeachers);
     return scope;
 }
 
@@ -693,25 +643,17 @@ bool frmTeachersTools::CeilingRowsAreSound()
 
 void frmTeachersTools::cmdTeachers_Click()
 {
-    if (cmdTeachers->font().bold()) {
-        Normal(cmdTeachers);
-        lstTeachers->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    if (filetools::ReopenChosenSubset(*cmdTeachers, *lstTeachers)) {
         SetEmployeePanel(false);
         return;
     }
-    lstTeachers->clear();
-    Normal(cmdTeachers);
+    filetools::ClearChosenSubset(*cmdTeachers, *lstTeachers);
     std::vector<ApdEmployeeItem> items;
     {
         shell::WaitCursor wait;
         items = ApdEmployeeItems(context_.AppDatabase, Scope());
     }
-    for (const ApdEmployeeItem &entry : items) {
-        auto *item = new QListWidgetItem(entry.text, lstTeachers);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, static_cast<qlonglong>(entry.employeeId));
-    }
+    filetools::AddCheckItems(lstTeachers, items);
     if (lstTeachers->count() == 0) {
         messages_.Info(windowTitle(), NoApdRowsText());
         return;
@@ -721,21 +663,13 @@ void frmTeachersTools::cmdTeachers_Click()
 
 void frmTeachersTools::cmdCloseTeachers_Click()
 {
-    QFont font = cmdTeachers->font();
-    font.setBold(shell::AnyListItemSelected(*lstTeachers));
-    cmdTeachers->setFont(font);
+    filetools::MarkChosenSubset(*cmdTeachers, *lstTeachers);
     SetEmployeePanel(true);
 }
 
 void frmTeachersTools::SetEmployeePanel(bool hide)
 {
-    sspTeachers->setGeometry(rect().adjusted(8, 8, -8, -8));
-    sspTeachers->raise();
-    sspTeachers->setVisible(!hide);
-    sspTeachers->setEnabled(!hide);
-    cmdCloseTeachers->setDefault(!hide);
-    if (!hide)
-        lstTeachers->setFocus();
+    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide, lstTeachers);
 }
 
 void frmTeachersTools::cmdTeachersCount_Click()
@@ -822,30 +756,19 @@ void frmTeachersTools::cmdCreateDisk_Click()
     input.checkOsyk = mCheckOSYK;
     input.folder = folder;
     input.clock = clock_;
-    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."),
-                             QStringLiteral("Διακοπή"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("apdProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    input.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."),
+                                    "apdProgress");
+    input.progress = progress.Reporter();
     ApdRunResult result;
     try {
         result = WriteApdFile(context_.AppDatabase, input);
     } catch (const db::Error &error) {
-        progress.close();
+        progress.Close();
         Refuse(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης δεδομένων.\r\n") +
                QString::fromUtf8(error.what()));
         return;
     }
-    progress.close();
+    progress.Close();
 
     switch (result.kind) {
     case ApdRunResult::Kind::Refused:
@@ -854,9 +777,7 @@ void frmTeachersTools::cmdCreateDisk_Click()
                         shell::Answer::Ok});
         return;
     case ApdRunResult::Kind::Stopped:
-        messages_.Info(windowTitle(), QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν "
-                                                     "γράφτηκε αρχείο και καμία μισθοδοσία δεν "
-                                                     "προστατεύθηκε."));
+        messages_.Info(windowTitle(), filetools::RunStoppedText());
         return;
     case ApdRunResult::Kind::CasesFound:
         ShowCheckResults(result.cases);
@@ -865,10 +786,9 @@ void frmTeachersTools::cmdCreateDisk_Click()
     }
     if (mLockRecords && !result.payIds.empty()) {
         QString error;
-        if (!ProtectDeclaredPays(context_.AppDatabase, result.payIds, &error)) {
-            Refuse(QStringLiteral("Το αρχείο δημιουργήθηκε, αλλά η προστασία των εγγραφών "
-                                  "απέτυχε και καμία μισθοδοσία δεν προστατεύθηκε.\r\n\r\n") +
-                   error);
+        if (!filetools::ProtectSentPays(context_.AppDatabase, filetools::SentTo::Insurance,
+                                        result.payIds, &error)) {
+            Refuse(filetools::ProtectionFailedText() + error);
         }
     }
     messages_.Info(windowTitle(),
@@ -899,22 +819,16 @@ bool frmTeachersTools::eventFilter(QObject *watched, QEvent *event)
         shell::SelectAllText(static_cast<QWidget *>(watched));
     if (watched == lbAPDInfo && event->type() == QEvent::MouseButtonRelease)
         lbAPDInfo_Click();
-    if (event->type() == QEvent::KeyRelease && mainWindow_) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::AltModifier) {
-            int code = key->key();
-            shell::GlobalShortcutKeys(*mainWindow_, code);
-            if (code == 0)
-                return true;
-        }
-    }
+    if (event->type() == QEvent::KeyRelease &&
+        filetools::TakeAltShortcut(mainWindow_, *static_cast<QKeyEvent *>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
 void frmTeachersTools::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    sspTeachers->setGeometry(rect().adjusted(8, 8, -8, -8));
+    filetools::FitCoveringPanel(*sspTeachers);
 }
 
 void frmTeachersTools::reject()

@@ -267,19 +267,10 @@ BuildOutcome BuildXML_517(db::Database &db, std::int64_t companyId, const QStrin
     put("f_comments", QString());
     put("f_afm_proswpoy", RegistryNonZeroText(c("ResponsibleTaxNo")),
         "[ΕΤΑΙΡΙΑ] - Α.Φ.Μ. ΥΠΕΥΘΥΝΟΥ");
-    document.StartRecord(QStringLiteral("Ergazomenoi"));
-    document.Break(2);
-    BuilderChecks employeeChecks(checks);
-    const BuildOutcome outcome =
-        BuildXML_517Employees(db, companyId, sql, filters, document, employeeChecks, progress);
-    if (outcome != BuildOutcome::Built)
-        return outcome;
-    if (!employeeChecks.Passed())
-        own.CountFailure();
-    document.EndRecord();
-    document.EndRecord();
-    document.Break(0, 2);
-    return BuildOutcome::Built;
+    return EmployeesRecord(document, checks, own, 2, -1, [&](BuilderChecks &employeeChecks) {
+        return BuildXML_517Employees(db, companyId, sql, filters, document, employeeChecks,
+                                     progress);
+    });
 }
 
 ExportResult CreateXML_517(db::Database &db, std::int64_t companyId, const QString &folder,

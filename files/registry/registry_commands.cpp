@@ -1,5 +1,6 @@
 #include "files/registry/registry_commands.h"
 
+#include "files/common/run_progress.h"
 #include "files/registry/announcements.h"
 #include "files/registry/annual_leave.h"
 #include "files/registry/staff_table.h"
@@ -11,8 +12,6 @@
 #include "shell/wait_cursor.h"
 #include "shell/working_context.h"
 
-#include <QApplication>
-#include <QProgressDialog>
 #include <functional>
 
 namespace registry {
@@ -50,20 +49,9 @@ void RunWithProgress(shell::WorkingContext &context, shell::MessageService &mess
     ExportResult result;
     {
         shell::WaitCursor wait;
-        QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου XML..."),
-                                 QStringLiteral("Διακοπή"), 0, 0);
-        progress.setObjectName(QStringLiteral("registryProgress"));
-        progress.setWindowTitle(ExportTitle());
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setMinimumDuration(800);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        const RegistryProgress report = [&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            QApplication::processEvents();
-            return !progress.wasCanceled();
-        };
+        filetools::RunProgress progress(ExportTitle(), QStringLiteral("Δημιουργία αρχείου XML..."),
+                                        "registryProgress");
+        const RegistryProgress report = progress.Reporter();
         try {
             result = run(folder, report);
         } catch (const db::Error &error) {

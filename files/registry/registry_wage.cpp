@@ -32,15 +32,12 @@ pay::PayState ContractPayState(db::Database &db, std::int64_t relationId, std::i
     return state;
 }
 
-} // namespace
-
-double RegistryPayInSum(db::Database &db, const pay::EngineContext &context,
-                        std::int64_t relationId, std::int64_t masterId)
+// The contract's active pay items in the order the pay computes them.
+db::Recordset ContractPayInLines(db::Database &db, std::int64_t relationId)
 {
-    pay::PayState state = ContractPayState(db, relationId, masterId);
-    pay::PayEngine engine(db, context, state);
-    auto lines = db.Query(
-        QStringLiteral("SELECT DISTINCT SystemPayIn.Code, TeachersRelationsPayIn.RelationsPayIn_ID "
+    return db.Query(
+        QStringLiteral("SELECT DISTINCT SystemPayIn.Code, TeachersRelationsPayIn.RelationsPayIn_ID, "
+                       "RelationsPayIn.Expired, RelationsPayIn.OrderNo "
                        "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
                        "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
                        "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
@@ -50,6 +47,16 @@ double RegistryPayInSum(db::Database &db, const pay::EngineContext &context,
                        "ORDER BY RelationsPayIn.Expired DESC, RelationsPayIn.OrderNo, "
                        "TeachersRelationsPayIn.RelationsPayIn_ID"),
         {db::Value(static_cast<long long>(relationId))});
+}
+
+} // namespace
+
+double RegistryPayInSum(db::Database &db, const pay::EngineContext &context,
+                        std::int64_t relationId, std::int64_t masterId)
+{
+    pay::PayState state = ContractPayState(db, relationId, masterId);
+    pay::PayEngine engine(db, context, state);
+    db::Recordset lines = ContractPayInLines(db, relationId);
     double sum = 0;
     for (; !lines.Eof(); lines.MoveNext()) {
         const double amount = pay::ComputePayInAmount(
@@ -94,19 +101,7 @@ double RegistryStaffListWage(db::Database &db, const pay::EngineContext &context
     };
     if (!allItems)
         return amount(QStringLiteral("S01"));
-    auto lines =
-        db.Query(QStringLiteral(
-                     "SELECT DISTINCT SystemPayIn.Code, TeachersRelationsPayIn.RelationsPayIn_ID, "
-                     "RelationsPayIn.Expired, RelationsPayIn.OrderNo "
-                     "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
-                     "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
-                     "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
-                     "WHERE TeachersRelationsPayIn.TeachersRelations_ID = ? "
-                     "AND TeachersRelationsPayIn.Inactive = 0 "
-                     "AND TeachersRelationsPayIn.Expired = 0 "
-                     "ORDER BY RelationsPayIn.Expired DESC, RelationsPayIn.OrderNo, "
-                     "TeachersRelationsPayIn.RelationsPayIn_ID"),
-                 {db::Value(static_cast<long long>(relationId))});
+    db::Recordset lines = ContractPayInLines(db, relationId);
     double sum = 0;
     for (; !lines.Eof(); lines.MoveNext())
         sum = ComputeDouble(sum, QStringLiteral("+"),

@@ -196,6 +196,26 @@ QString WrittenCountText(const QString &sentence, const QString &path, int count
            QStringLiteral("\r\n\r\nΣτο αρχείο περιέχονται ") + QString::number(count) + countEnd;
 }
 
+BuildOutcome EmployeesRecord(RegistryDocument &document, CheckResults &results, BuilderChecks &own,
+                             int openTabs, int closeTabs,
+                             const std::function<BuildOutcome(BuilderChecks &)> &employees)
+{
+    document.StartRecord(QStringLiteral("Ergazomenoi"));
+    document.Break(openTabs);
+    BuilderChecks employeeChecks(results);
+    const BuildOutcome outcome = employees(employeeChecks);
+    if (outcome != BuildOutcome::Built)
+        return outcome;
+    if (!employeeChecks.Passed())
+        own.CountFailure();
+    document.EndRecord();
+    if (closeTabs >= 0)
+        document.Break(closeTabs);
+    document.EndRecord();
+    document.Break(0, 2);
+    return BuildOutcome::Built;
+}
+
 ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const QString &folder,
                                const RegistryExport &form, const RegistryBuilder &builder)
 {

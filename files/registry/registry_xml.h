@@ -125,6 +125,13 @@ enum class BuildOutcome { Built, NoRows, Stopped };
 
 using RegistryBuilder = std::function<BuildOutcome(RegistryDocument &, CheckResults &)>;
 
+// Ends a company record with its employees: "Ergazomenoi" (its first line indented `openTabs`)
+// holding what `employees` writes with checks of its own, a failure there counted against the
+// company's `own` checks; then both records close, `closeTabs` between them (< 0: none).
+BuildOutcome EmployeesRecord(RegistryDocument &document, CheckResults &results, BuilderChecks &own,
+                             int openTabs, int closeTabs,
+                             const std::function<BuildOutcome(BuilderChecks &)> &employees);
+
 // Told after each row of a run how many of `total` are done; returns false to stop the run.
 using RegistryProgress = std::function<bool(int done, int total)>;
 

@@ -324,20 +324,9 @@ BuildOutcome BuildXML_E4(db::Database &db, const pay::EngineContext &context, co
     CompanyElements(writer, db, companyId, company);
     document.Element(QStringLiteral("f_file"), QString());
     document.Break(0, 4);
-    document.StartRecord(QStringLiteral("Ergazomenoi"));
-    document.Break(2);
-    BuilderChecks employeeChecks(checks);
-    const BuildOutcome outcome =
-        BuildXML_E4Employees(db, context, sql, document, employeeChecks, count, progress);
-    if (outcome != BuildOutcome::Built)
-        return outcome;
-    if (!employeeChecks.Passed())
-        own.CountFailure();
-    document.EndRecord();
-    document.Break(1);
-    document.EndRecord();
-    document.Break(0, 2);
-    return BuildOutcome::Built;
+    return EmployeesRecord(document, checks, own, 2, 1, [&](BuilderChecks &employeeChecks) {
+        return BuildXML_E4Employees(db, context, sql, document, employeeChecks, count, progress);
+    });
 }
 
 ExportResult CreateXML_E4(db::Database &db, const pay::EngineContext &context,

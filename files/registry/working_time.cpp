@@ -140,19 +140,9 @@ BuildOutcome BuildWtoCompany(RegistryDocument &document, CheckResults &results,
     Put(document, "f_comments", QString(), 2);
     Put(document, "f_from_date", head.fromDate, 2);
     Put(document, "f_to_date", head.toDate, 2);
-    document.StartRecord(QStringLiteral("Ergazomenoi"));
-    document.Break(3);
-    BuilderChecks employeeChecks(results);
-    const BuildOutcome outcome = employees(rows, employeeChecks, count);
-    if (outcome != BuildOutcome::Built)
-        return outcome;
-    if (!employeeChecks.Passed())
-        own.CountFailure();
-    document.EndRecord();
-    document.Break(2);
-    document.EndRecord();
-    document.Break(0, 2);
-    return BuildOutcome::Built;
+    return EmployeesRecord(document, results, own, 3, 2, [&](BuilderChecks &employeeChecks) {
+        return employees(rows, employeeChecks, count);
+    });
 }
 
 // The slots of one timetable day (level 4): kind, from and to of each slot in use. Stops at the
@@ -296,6 +286,31 @@ WtoForm WtoFile(const char *ending, const QString &sentence)
             QStringLiteral(" εγγραφές")};
 }
 
+// The timetable exports over the period of the filters: one call of `record` per contract.
+ExportResult
+RunTimetables(db::Database &db, std::int64_t companyId, const QString &folder, const QString &sql,
+              const QVariantList &filters, const RegistryProgress &progress, const WtoForm &form,
+              const std::function<void(RegistryDocument &, CheckResults &, BuilderChecks &,
+                                       const db::Recordset &)> &record)
+{
+    return RunWorkingTime(
+        db, companyId, folder, sql, form,
+        [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
+            db::Recordset &rows, int &count) {
+            const CompanyHead head{
+                CompanyBranchText(company),      {}, {}, false, FilterDateText(Slot(filters, 1)),
+                FilterDateText(Slot(filters, 2))};
+            return BuildWtoCompany(
+                document, results, head, rows,
+                [&](db::Recordset &contracts, BuilderChecks &checks, int &records) {
+                    return EachRow(contracts, progress, records, [&](const db::Recordset &row) {
+                        record(document, results, checks, row);
+                    });
+                },
+                count);
+        });
+}
+
 } // namespace
 
 QString FilterDateText(const QVariant &value)
@@ -335,11 +350,8 @@ ExportResult CreateXML_WSC(db::Database &db, std::int64_t companyId, const QStri
             Put(document, "f_aa_pararthmatos", branch, 2);
             for (const char *name : {"f_rel_protocol", "f_rel_date", "f_comments"})
                 Put(document, name, QString(), 2);
-            document.StartRecord(QStringLiteral("Ergazomenoi"));
-            document.Break(2);
-            BuilderChecks checks(results);
-            const BuildOutcome outcome =
-                EachRow(rows, progress, count, [&](const db::Recordset &row) {
+            return EmployeesRecord(document, results, own, 2, 1, [&](BuilderChecks &checks) {
+                return EachRow(rows, progress, count, [&](const db::Recordset &row) {
                     const auto r = [&row](const char *c) { return row.Field(QLatin1String(c)); };
                     document.StartRecord(QStringLiteral("Ergazomenos"));
                     document.Break(3);
@@ -371,15 +383,7 @@ ExportResult CreateXML_WSC(db::Database &db, std::int64_t companyId, const QStri
                     document.EndRecord();
                     document.Break(2);
                 });
-            if (outcome != BuildOutcome::Built)
-                return outcome;
-            if (!checks.Passed())
-                own.CountFailure();
-            document.EndRecord();
-            document.Break(1);
-            document.EndRecord();
-            document.Break(0, 2);
-            return BuildOutcome::Built;
+            });
         });
 }
 
@@ -391,36 +395,25 @@ ExportResult CreateXML_WTOWEEKLY(db::Database &db, std::int64_t companyId, const
         "-WTOWEEKLY.xml",
         QStringLiteral(
             "Το Αρχείο [Οργάνωση Χρόνου Εργασίας - Σταθερό Εβδομαδιαίο] αποθηκεύτηκε στο "));
-    return RunWorkingTime(
-        db, companyId, folder, sql, form,
-        [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
-            db::Recordset &rows, int &count) {
-            const CompanyHead head{
-                CompanyBranchText(company),      {}, {}, false, FilterDateText(Slot(filters, 1)),
-                FilterDateText(Slot(filters, 2))};
-            return BuildWtoCompany(
-                document, results, head, rows,
-                [&](db::Recordset &contracts, BuilderChecks &checks, int &records) {
-                    return EachRow(contracts, progress, records, [&](const db::Recordset &row) {
-                        db::Recordset days = db.Query(
-                            QStringLiteral("SELECT * FROM TeachersWorkingHours "
-                                           "WHERE TeacherRelationId = ? AND WorkingWeek = 1 "
-                                           "ORDER BY WorkingOrderNo"),
-                            {db::Value(static_cast<long long>(ContractKey(row)))});
-                        if (days.Eof()) {
-                            checks.Check(QString(), &row, kNoTimetable);
-                            return;
-                        }
-                        for (; !days.Eof(); days.MoveNext()) {
-                            QString day = Text(days.Field(QStringLiteral("WorkingOrderNo")));
-                            if (day == QLatin1String("7"))
-                                day = QStringLiteral("0");
-                            TimetableRecord(db, document, results, checks, row, "f_day", day, false,
-                                            &days);
-                        }
-                    });
-                },
-                count);
+    return RunTimetables(
+        db, companyId, folder, sql, filters, progress, form,
+        [&](RegistryDocument &document, CheckResults &results, BuilderChecks &checks,
+            const db::Recordset &row) {
+            db::Recordset days =
+                db.Query(QStringLiteral("SELECT * FROM TeachersWorkingHours "
+                                        "WHERE TeacherRelationId = ? AND WorkingWeek = 1 "
+                                        "ORDER BY WorkingOrderNo"),
+                         {db::Value(static_cast<long long>(ContractKey(row)))});
+            if (days.Eof()) {
+                checks.Check(QString(), &row, kNoTimetable);
+                return;
+            }
+            for (; !days.Eof(); days.MoveNext()) {
+                QString day = Text(days.Field(QStringLiteral("WorkingOrderNo")));
+                if (day == QLatin1String("7"))
+                    day = QStringLiteral("0");
+                TimetableRecord(db, document, results, checks, row, "f_day", day, false, &days);
+            }
         });
 }
 
@@ -455,42 +448,32 @@ ExportResult CreateXML_WTO(db::Database &db, std::int64_t companyId, const QStri
         WtoFile("-WTODAILY.xml",
                 QStringLiteral("Το Αρχείο [Οργάνωση Χρόνου Εργασίας - Μεταβαλλόμενο ανά ημέρα] "
                                "αποθηκεύτηκε στο "));
-    return RunWorkingTime(
-        db, companyId, folder, sql, form,
-        [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
-            db::Recordset &rows, int &count) {
-            const CompanyHead head{
-                CompanyBranchText(company),      {}, {}, false, FilterDateText(Slot(filters, 1)),
-                FilterDateText(Slot(filters, 2))};
-            return BuildWtoCompany(
-                document, results, head, rows,
-                [&](db::Recordset &contracts, BuilderChecks &checks, int &records) {
-                    return EachRow(contracts, progress, records, [&](const db::Recordset &row) {
-                        const std::int64_t contract = ContractKey(row);
-                        pay::WeekTimetable week1;
-                        pay::WeekTimetable week2;
-                        pay::LoadWeeklyTimetable(db, false, contract, week1, week2, false);
-                        pay::DayLines lines;
-                        int weekNo = 1;
-                        int lastLine = -1;
-                        pay::BuildDayLines(db, contract, *first, *last, weekNo, lastLine, false,
-                                           lines, week1, week2, true);
-                        for (int i = 0; i <= lastLine; ++i) {
-                            const QDate date = pay::DayLineDate(lines[i]);
-                            const QString dateText =
-                                date.isValid() ? Dmy(date) : lines[i][pay::line::Date].trimmed();
-                            db::Recordset day = db.Query(
-                                QStringLiteral("SELECT * FROM TeachersWorkingHours "
-                                               "WHERE TeacherRelationId = ? AND WorkingWeek = 1 "
-                                               "AND WorkingOrderNo = ?"),
-                                {db::Value(static_cast<long long>(contract)),
-                                 lines[i][pay::line::Weekday].toInt()});
-                            TimetableRecord(db, document, results, checks, row, "f_date", dateText,
-                                            true, day.Eof() ? nullptr : &day);
-                        }
-                    });
-                },
-                count);
+    return RunTimetables(
+        db, companyId, folder, sql, filters, progress, form,
+        [&](RegistryDocument &document, CheckResults &results, BuilderChecks &checks,
+            const db::Recordset &row) {
+            const std::int64_t contract = ContractKey(row);
+            pay::WeekTimetable week1;
+            pay::WeekTimetable week2;
+            pay::LoadWeeklyTimetable(db, false, contract, week1, week2, false);
+            pay::DayLines lines;
+            int weekNo = 1;
+            int lastLine = -1;
+            pay::BuildDayLines(db, contract, *first, *last, weekNo, lastLine, false, lines, week1,
+                               week2, true);
+            for (int i = 0; i <= lastLine; ++i) {
+                const QDate date = pay::DayLineDate(lines[i]);
+                const QString dateText =
+                    date.isValid() ? Dmy(date) : lines[i][pay::line::Date].trimmed();
+                db::Recordset day =
+                    db.Query(QStringLiteral("SELECT * FROM TeachersWorkingHours "
+                                            "WHERE TeacherRelationId = ? AND WorkingWeek = 1 "
+                                            "AND WorkingOrderNo = ?"),
+                             {db::Value(static_cast<long long>(contract)),
+                              lines[i][pay::line::Weekday].toInt()});
+                TimetableRecord(db, document, results, checks, row, "f_date", dateText, true,
+                                day.Eof() ? nullptr : &day);
+            }
         });
 }
 

@@ -1,5 +1,7 @@
 #include "files/tax/frm_teachers_tools_2.h"
 
+#include "files/common/run_progress.h"
+#include "files/common/tool_widgets.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
 #include "shell/list_helpers.h"
@@ -12,7 +14,6 @@
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -41,36 +41,13 @@ const QString kShowYearly = QStringLiteral("Εκτύπωση Ετήσιας Δή
 constexpr int kFinalReturn = 514;
 constexpr int kWithholdingStatement = 524;
 
-template <typename T> T *Plain(T *widget)
-{
-    QFont font = widget->font();
-    font.setBold(false);
-    widget->setFont(font);
-    return widget;
-}
-
-QGroupBox *BoldFrame(const char *name, const QString &title)
-{
-    auto *frame = shell::Named(new QGroupBox(title), name);
-    QFont bold = frame->font();
-    bold.setBold(true);
-    frame->setFont(bold);
-    return frame;
-}
-
-QLabel *TextLabel(const char *name, const QString &text, bool wrap = false)
-{
-    auto *label = Plain(shell::Named(new QLabel(text), name));
-    label->setWordWrap(wrap);
-    return label;
-}
+using filetools::BoldFrame;
+using filetools::Plain;
+using filetools::PlainLabel;
 
 void Red(QWidget *widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    palette.setColor(QPalette::ButtonText, Qt::red);
-    widget->setPalette(palette);
+    filetools::SetTextColour(widget, Qt::red);
 }
 
 QCheckBox *RedBox(const char *name, const QString &text, const QString &tip = {})
@@ -102,14 +79,15 @@ frmTeachersTools_2_Filters::frmTeachersTools_2_Filters(shell::WorkingContext &co
     QGroupBox *frame = BoldFrame("fcNumbers", QStringLiteral("Στοιχεία Διπλοτύπου && Λογιστή"));
     main->addWidget(frame);
     auto *grid = new QGridLayout(frame);
-    QLabel *note = TextLabel("Label27",
-                             QStringLiteral("Συμπληρώστε τα παρακάτω στοιχεία, μόνο εάν επιθυμείτε "
-                                            "να εμφανιστούν αυτόματα επάνω στην εκτύπωση."),
-                             true);
+    QLabel *note =
+        PlainLabel("Label27",
+                   QStringLiteral("Συμπληρώστε τα παρακάτω στοιχεία, μόνο εάν επιθυμείτε "
+                                  "να εμφανιστούν αυτόματα επάνω στην εκτύπωση."),
+                   true);
     Red(note);
     grid->addWidget(note, 0, 0, 1, 3);
-    grid->addWidget(TextLabel("lbNumHeading", QStringLiteral("Αριθμός Διπλοτύπου")), 1, 1);
-    grid->addWidget(TextLabel("lbDateHeading", QStringLiteral("Ημερομηνία Διπλοτύπου")), 1, 2);
+    grid->addWidget(PlainLabel("lbNumHeading", QStringLiteral("Αριθμός Διπλοτύπου")), 1, 1);
+    grid->addWidget(PlainLabel("lbDateHeading", QStringLiteral("Ημερομηνία Διπλοτύπου")), 1, 2);
     const QString periods[6] = {QStringLiteral("Α Δίμηνο"), QStringLiteral("Β Δίμηνο"),
                                 QStringLiteral("Γ Δίμηνο"), QStringLiteral("Δ Δίμηνο"),
                                 QStringLiteral("Ε Δίμηνο"), QStringLiteral("ΣΤ Δίμηνο")};
@@ -146,9 +124,10 @@ frmTeachersTools_2_Filters::frmTeachersTools_2_Filters(shell::WorkingContext &co
         grid->addWidget(label, 9 + i, 0);
         grid->addWidget(tbAccountantText[i], 9 + i, 1, 1, 2);
     }
-    grid->addWidget(TextLabel("Label26", QStringLiteral("Τα Στοιχεία Λογιστή τα τροποποιείτε από "
-                                                        "τις Παραμέτρους Συστήματος"),
-                              true),
+    grid->addWidget(PlainLabel("Label26",
+                               QStringLiteral("Τα Στοιχεία Λογιστή τα τροποποιείτε από "
+                                              "τις Παραμέτρους Συστήματος"),
+                               true),
                     16, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 220);
     grid->setColumnMinimumWidth(2, 160);
@@ -236,7 +215,7 @@ QWidget *frmTeachersTools_2::BuildTypeFrame()
 {
     QGroupBox *frame = BoldFrame("frType", QStringLiteral("Τύπος Υποβολής"));
     auto *layout = new QVBoxLayout(frame);
-    layout->addWidget(TextLabel("Label4", QStringLiteral("Επιλέξτε τύπο υποβολής αρχείου")));
+    layout->addWidget(PlainLabel("Label4", QStringLiteral("Επιλέξτε τύπο υποβολής αρχείου")));
     const QString captions[2] = {QStringLiteral("Βεβαίωση Αποδοχών για το Φορολογικό έτος"),
                                  QStringLiteral("Μηνιαία Δήλωση Απόδοσης Φόρων")};
     for (int i = 0; i < 2; ++i) {
@@ -272,10 +251,10 @@ QWidget *frmTeachersTools_2::BuildPeriodFrames()
     frPeriod[1] = BoldFrame("frPeriod_1", QStringLiteral("Επιλέξτε μήνα υποβολής"));
     {
         auto *grid = new QGridLayout(frPeriod[1]);
-        grid->addWidget(TextLabel("Label5", QStringLiteral("Επιλέξτε το Μήνα / Έτος Υποβολής της "
-                                                           "Δήλωσης Απόδοσης Φόρων")),
+        grid->addWidget(PlainLabel("Label5", QStringLiteral("Επιλέξτε το Μήνα / Έτος Υποβολής της "
+                                                            "Δήλωσης Απόδοσης Φόρων")),
                         0, 0, 1, 3);
-        grid->addWidget(TextLabel("Label7", QStringLiteral("Μήνας / Έτος")), 1, 0);
+        grid->addWidget(PlainLabel("Label7", QStringLiteral("Μήνας / Έτος")), 1, 0);
         cmbAPD_Month = Plain(shell::Named(new QComboBox, "cmbAPD_Month"));
         cmbAPD_Month->setMinimumWidth(180);
         grid->addWidget(cmbAPD_Month, 1, 1);
@@ -285,12 +264,12 @@ QWidget *frmTeachersTools_2::BuildPeriodFrames()
     frPeriod[0] = BoldFrame("frPeriod_0", QStringLiteral("Συμπληρώστε το Έτος"));
     {
         auto *grid = new QGridLayout(frPeriod[0]);
-        grid->addWidget(TextLabel("lbAPD_MHNAS", QStringLiteral("Έτος")), 0, 0);
+        grid->addWidget(PlainLabel("lbAPD_MHNAS", QStringLiteral("Έτος")), 0, 0);
         grid->addWidget(mhFMY_Year[0], 0, 1);
-        grid->addWidget(TextLabel("Label2",
-                                  QStringLiteral("Για να συμπεριληφθούν οι αμοιβές από 1/1/2018 "
-                                                 "έως 31/12/2018, συμπληρώστε Έτος [2018]")),
-                        0, 2);
+        grid->addWidget(
+            PlainLabel("Label2", QStringLiteral("Για να συμπεριληφθούν οι αμοιβές από 1/1/2018 "
+                                                "έως 31/12/2018, συμπληρώστε Έτος [2018]")),
+            0, 2);
         grid->setColumnStretch(2, 1);
         chkSplitAnadromika = RedBox(
             "chkSplitAnadromika", QStringLiteral("Να γίνει εικονικός επιμερισμός Αναδρομικών"),
@@ -309,10 +288,10 @@ QWidget *frmTeachersTools_2::BuildEmployeesFrame()
 {
     QGroupBox *frame = BoldFrame("Frame4", QStringLiteral("Επιλογή Εργαζομένων"));
     auto *row = new QHBoxLayout(frame);
-    row->addWidget(TextLabel("Label12",
-                             QStringLiteral("Αν δεν επιλέξετε Εργαζομένους, θα συμπεριληφθούν "
-                                            "όλοι οι Εργαζόμενοι με μισθοδοσίες στο έτος."),
-                             true),
+    row->addWidget(PlainLabel("Label12",
+                              QStringLiteral("Αν δεν επιλέξετε Εργαζομένους, θα συμπεριληφθούν "
+                                             "όλοι οι Εργαζόμενοι με μισθοδοσίες στο έτος."),
+                              true),
                    1);
     cmdTeachers = Plain(shell::Named(new QPushButton(QStringLiteral("Εργαζόμενοι")), "cmdTeachers"));
     row->addWidget(cmdTeachers);
@@ -324,7 +303,7 @@ QWidget *frmTeachersTools_2::BuildPrintFrame()
 {
     QGroupBox *frame = BoldFrame("Frame2", QStringLiteral("Δήλωση Φόρων / Αμοιβών"));
     auto *layout = new QVBoxLayout(frame);
-    Label3 = TextLabel("Label3", QString(), true);
+    Label3 = PlainLabel("Label3", QString(), true);
     Red(Label3);
     layout->addWidget(Label3);
     auto *row = new QHBoxLayout;
@@ -451,15 +430,6 @@ TaxOptions frmTeachersTools_2::Options() const
     return o;
 }
 
-std::vector<std::int64_t> frmTeachersTools_2::TickedIds() const
-{
-    std::vector<std::int64_t> ids;
-    for (int i = 0; i < lstTeachers->count(); ++i)
-        if (lstTeachers->item(i)->checkState() == Qt::Checked)
-            ids.push_back(lstTeachers->item(i)->data(Qt::UserRole).toLongLong());
-    return ids;
-}
-
 std::vector<std::int64_t> frmTeachersTools_2::ListedIds() const
 {
     std::vector<std::int64_t> ids;
@@ -470,20 +440,14 @@ std::vector<std::int64_t> frmTeachersTools_2::ListedIds() const
 
 void frmTeachersTools_2::FillEmployeeList()
 {
-    lstTeachers->clear();
-    cmdTeachers->setFont(Plain(cmdTeachers)->font());
+    filetools::ClearChosenSubset(*cmdTeachers, *lstTeachers);
     std::vector<TaxEmployeeItem> items;
     {
         shell::WaitCursor wait;
         items = TaxEmployeeItems(context_.AppDatabase, {context_.CurrentCompanyId, {}},
                                  context_.SelectedReportYear.toInt());
     }
-    for (const TaxEmployeeItem &entry : items) {
-        auto *item = new QListWidgetItem(entry.text, lstTeachers);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(Qt::UserRole, static_cast<qlonglong>(entry.employeeId));
-    }
+    filetools::AddCheckItems(lstTeachers, items);
 }
 
 QString frmTeachersTools_2::FixBrowseSql(bool pScript)
@@ -494,7 +458,7 @@ QString frmTeachersTools_2::FixBrowseSql(bool pScript)
 QString frmTeachersTools_2::Browse(bool pScript, bool pDisk)
 {
     mRefused = false;
-    TaxScope scope{context_.CurrentCompanyId, TickedIds()};
+    TaxScope scope{context_.CurrentCompanyId, filetools::CheckedIds(*lstTeachers)};
     if (pScript) {
         context_.SelectedReportYear = QString::number(Year(mPeriod));
         if (lstTeachers->count() == 0)
@@ -536,9 +500,7 @@ QString frmTeachersTools_2::Browse(bool pScript, bool pDisk)
 
 void frmTeachersTools_2::cmdTeachers_Click()
 {
-    if (cmdTeachers->font().bold()) {
-        Plain(cmdTeachers);
-        lstTeachers->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    if (filetools::ReopenChosenSubset(*cmdTeachers, *lstTeachers)) {
         SetEmployeePanel(false);
         return;
     }
@@ -553,21 +515,13 @@ void frmTeachersTools_2::cmdTeachers_Click()
 
 void frmTeachersTools_2::cmdCloseTeachers_Click()
 {
-    QFont font = cmdTeachers->font();
-    font.setBold(shell::AnyListItemSelected(*lstTeachers));
-    cmdTeachers->setFont(font);
+    filetools::MarkChosenSubset(*cmdTeachers, *lstTeachers);
     SetEmployeePanel(true);
 }
 
 void frmTeachersTools_2::SetEmployeePanel(bool hide)
 {
-    sspTeachers->setGeometry(rect().adjusted(8, 8, -8, -8));
-    sspTeachers->raise();
-    sspTeachers->setVisible(!hide);
-    sspTeachers->setEnabled(!hide);
-    cmdCloseTeachers->setDefault(!hide);
-    if (!hide)
-        lstTeachers->setFocus();
+    filetools::SetCoveringPanel(*sspTeachers, *cmdCloseTeachers, hide, lstTeachers);
 }
 
 // --- Print --------------------------------------------------------------------------------
@@ -628,26 +582,15 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
     input.folder = folder;
     input.clock = clock_;
     input.archiver = archiver_;
-    QProgressDialog progress(QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."),
-                             QStringLiteral("Διακοπή"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("taxProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(800);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    input.progress = [&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    };
+    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."),
+                                    "taxProgress");
+    input.progress = progress.Reporter();
     TaxRunResult result;
     try {
         shell::WaitCursor wait;
         result = WriteTaxFile(context_.AppDatabase, input);
     } catch (const db::Error &error) {
-        progress.close();
+        progress.Close();
         messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::Ok, windowTitle(),
                         QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης "
                                        "δεδομένων.\r\n") +
@@ -655,7 +598,7 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
                         shell::Answer::Ok});
         return;
     }
-    progress.close();
+    progress.Close();
     ShowTaxRun(result, folder);
 }
 
@@ -670,8 +613,7 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
                         result.message, shell::Answer::Ok});
         return;
     case TaxRunResult::Kind::Stopped:
-        messages_.Info(title, QStringLiteral("Η δημιουργία του αρχείου διακόπηκε. Δεν γράφτηκε "
-                                             "αρχείο και καμία μισθοδοσία δεν προστατεύθηκε."));
+        messages_.Info(title, filetools::RunStoppedText());
         return;
     case TaxRunResult::Kind::Written: break;
     }
@@ -679,10 +621,7 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
     const QString where = QDir::toNativeSeparators(folder);
     if (!result.lockError.isEmpty())
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
-                        QStringLiteral("Το αρχείο δημιουργήθηκε, αλλά η προστασία των εγγραφών "
-                                       "απέτυχε και καμία μισθοδοσία δεν προστατεύθηκε.\r\n\r\n") +
-                            result.lockError,
-                        shell::Answer::Ok});
+                        filetools::ProtectionFailedText() + result.lockError, shell::Answer::Ok});
     if (!result.archiveError.isEmpty()) {
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
                         QStringLiteral("Η ΣΥΜΠΙΕΣΗ ΤΟΥ ΑΡΧΕΙΟΥ ΑΠΕΤΥΧΕ (") + result.archiveError +
@@ -714,19 +653,15 @@ bool frmTeachersTools_2::eventFilter(QObject *watched, QEvent *event)
 
 void frmTeachersTools_2::keyReleaseEvent(QKeyEvent *event)
 {
-    if (mainWindow_ && event->modifiers() == Qt::AltModifier) {
-        int code = event->key();
-        shell::GlobalShortcutKeys(*mainWindow_, code);
-        if (code == 0)
-            return;
-    }
+    if (filetools::TakeAltShortcut(mainWindow_, *event))
+        return;
     QDialog::keyReleaseEvent(event);
 }
 
 void frmTeachersTools_2::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    sspTeachers->setGeometry(rect().adjusted(8, 8, -8, -8));
+    filetools::FitCoveringPanel(*sspTeachers);
 }
 
 void frmTeachersTools_2::reject()

@@ -94,7 +94,6 @@ private:
     void SetEmployeePanel(bool hide);
     void FillEmployeeList();
     QString Browse(bool pScript, bool pDisk);
-    std::vector<std::int64_t> TickedIds() const;
     std::vector<std::int64_t> ListedIds() const;
     void ShowTaxRun(const TaxRunResult &result, const QString &folder);
 

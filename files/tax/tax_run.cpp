@@ -1,5 +1,6 @@
 #include "files/tax/tax_run.h"
 
+#include "files/common/pay_marks.h"
 #include "platform/archive/archive.h"
 #include "platform/files/files.h"
 #include "platform/support/text_converter.h"
@@ -10,8 +11,6 @@
 namespace tax {
 
 namespace {
-
-constexpr std::size_t kPayIdsPerStatement = 500;
 
 TaxRunResult Refusal(const QString &text, bool critical = false, const QString &title = {})
 {
@@ -87,7 +86,8 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
     TaxRunResult result =
         WriteTaxRows(*company, ReadTaxPayRows(database, input.selectionSql), input);
     if (result.kind == TaxRunResult::Kind::Written && input.lock)
-        ProtectTaxPays(database, result.payIds, &result.lockError);
+        filetools::ProtectSentPays(database, filetools::SentTo::Tax, result.payIds,
+                                   &result.lockError);
     return result;
 }
 
@@ -177,33 +177,6 @@ TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow
                                                      : archiveError;
     }
     return result;
-}
-
-bool ProtectTaxPays(db::Database &database, const std::vector<std::int64_t> &payIds,
-                    QString *error)
-{
-    try {
-        db::Transaction transaction(database);
-        for (std::size_t start = 0; start < payIds.size(); start += kPayIdsPerStatement) {
-            const std::size_t end = std::min(payIds.size(), start + kPayIdsPerStatement);
-            db::Params ids;
-            QStringList marks;
-            for (std::size_t i = start; i < end; ++i) {
-                ids.push_back(static_cast<long long>(payIds[i]));
-                marks << QStringLiteral("?");
-            }
-            database.Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToFMY = -1 WHERE "
-                                            "PayId IN (") +
-                                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                             ids);
-        }
-        transaction.Commit();
-        return true;
-    } catch (const db::Error &failure) {
-        if (error)
-            *error = QString::fromUtf8(failure.what());
-        return false;
-    }
 }
 
 } // namespace tax

@@ -58,9 +58,4 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input);
 TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow> &rows,
                           const TaxRunInput &input);
 
-// Marks exactly these pays as sent to the tax office, in one transaction. False, with `error`,
-// when it fails: then no pay is marked.
-bool ProtectTaxPays(db::Database &database, const std::vector<std::int64_t> &payIds,
-                    QString *error);
-
 } // namespace tax

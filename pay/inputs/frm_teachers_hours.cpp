@@ -4,7 +4,6 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/inputs/hours_period.h"
-#include "pay/inputs/window_frame.h"
 #include "platform/locale/regional.h"
 #include "shell/array_grid.h"
 #include "shell/date_box.h"
@@ -13,19 +12,14 @@
 #include "shell/named_widget.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
-#include "shell/window_coordination.h"
 #include "shell/working_context.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,25 +50,13 @@ QString ListDate(const db::Value &value)
 
 frmTeachersHours::frmTeachersHours(shell::WorkingContext &context, shell::MessageService &messages,
                                    shell::frmMdi *mdi, QWidget *parent)
-    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
+    : InputWindow(context, messages, mdi,
+                  {kName, kCaption, kCaption, kEntry, PanelVariant::Hours, 9580, 5600}, parent)
 {
     shell::WaitCursor wait;
-    setObjectName(kName);
-    setWindowTitle(kCaption);
-    if (mdi_)
-        setWindowIcon(mdi_->windowIcon());
-
-    panel_ = new EmployeeSelectionPanel(PanelVariant::Hours, context_, messages_, mdi_, kName,
-                                        kCaption, this);
     dayGrid_ = new HoursDayGrid(context_.AppDatabase, this);
     BuildCard();
     BuildCommands();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(panel_, 1);
-    layout->addWidget(ssNewEdit, 1);
-    layout->addWidget(sspCommand);
 
     // The company keeps one or two weeks; without its row, one week and the design's controls.
     const db::Recordset company = context_.AppDatabase.Query(
@@ -93,39 +75,16 @@ frmTeachersHours::frmTeachersHours(shell::WorkingContext &context, shell::Messag
         SetHoursEditMode(false);
     };
     panel_->onEmptyList = [this] { ClearHoursLines(); };
-    panel_->onFiltersShown = [this](bool shown) {
-        ssNewEdit->hide();
-        panel_->show();
-        sspCommand->setVisible(!shown);
-        sspCommand->setEnabled(!shown);
-        setWindowTitle(kCaption);
-    };
     connect(panel_, &EmployeeSelectionPanel::headingChanged, lbGeneral, &QLabel::setText);
-    connect(panel_, &EmployeeSelectionPanel::closeRequested, this, &QWidget::close);
 
-    ssNewEdit->hide();
-    sspCommand->hide();
-    if (mdi_)
-        mdi_->SetEntryEnabled(kEntry, false);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    FinishFrame(tdbgHours, {cmdCancel, cmdReturn, cmdExit});
 }
 
 frmTeachersHours::~frmTeachersHours() = default;
 
 void frmTeachersHours::BuildCard()
 {
-    ssNewEdit = Named(new QTabWidget(this), "ssNewEdit");
-    auto *page = new QWidget(ssNewEdit);
-    lbGeneral = Named(new QLabel(QStringLiteral("Εργαζόμενος"), page), "lbGeneral");
-    lbGeneral->setAlignment(Qt::AlignCenter);
-    lbGeneral->setFrameShape(QFrame::Box);
-    lbGeneral->setAutoFillBackground(true);
-    QPalette tip = lbGeneral->palette();
-    tip.setColor(QPalette::Window, tip.color(QPalette::ToolTipBase));
-    tip.setColor(QPalette::WindowText, tip.color(QPalette::ToolTipText));
-    lbGeneral->setPalette(tip);
-    lbGeneral->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QWidget *page = NewCard();
 
     lbTeachersRelations = Named(new QLabel(QStringLiteral("Σύμβαση"), page), "lbTeachersRelations");
     cmbTeachersRelations = Named(new QComboBox(page), "cmbTeachersRelations");
@@ -204,22 +163,14 @@ void frmTeachersHours::BuildCard()
 
 void frmTeachersHours::BuildCommands()
 {
-    sspCommand = Named(new QFrame(this), "sspCommand");
-    sspCommand->setFrameShape(QFrame::StyledPanel);
-    cmdExit = Named(new QPushButton(QStringLiteral("Φίλτρα"), sspCommand), "cmdExit");
-    cmdSelect = Named(new QPushButton(QStringLiteral("Επιλογή"), sspCommand), "cmdSelect");
-    cmdCompute = Named(new QPushButton(QStringLiteral("Ενημέρωση"), sspCommand), "cmdCompute");
-    cmdSave = Named(new QPushButton(QStringLiteral("Αποθήκευση"), sspCommand), "cmdSave");
-    cmdCancel = Named(new QPushButton(QStringLiteral("Ακύρωση"), sspCommand), "cmdCancel");
-    cmdReturn = Named(new QPushButton(QStringLiteral("Επιστροφή"), sspCommand), "cmdReturn");
-    auto *layout = new QHBoxLayout(sspCommand);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(panel_->Navigator());
-    layout->addStretch(1);
-    for (QPushButton *button : {cmdSelect, cmdExit, cmdSave, cmdCancel, cmdCompute, cmdReturn}) {
-        button->setAutoDefault(false);
-        layout->addWidget(button);
-    }
+    QFrame *strip = NewCommandStrip();
+    cmdExit = Named(new QPushButton(QStringLiteral("Φίλτρα"), strip), "cmdExit");
+    cmdSelect = Named(new QPushButton(QStringLiteral("Επιλογή"), strip), "cmdSelect");
+    cmdCompute = Named(new QPushButton(QStringLiteral("Ενημέρωση"), strip), "cmdCompute");
+    cmdSave = Named(new QPushButton(QStringLiteral("Αποθήκευση"), strip), "cmdSave");
+    cmdCancel = Named(new QPushButton(QStringLiteral("Ακύρωση"), strip), "cmdCancel");
+    cmdReturn = Named(new QPushButton(QStringLiteral("Επιστροφή"), strip), "cmdReturn");
+    LayCommands({cmdSelect, cmdExit, cmdSave, cmdCancel, cmdCompute, cmdReturn});
     cmdSave->hide();
     cmdSave->setEnabled(false);
     cmdCancel->hide();
@@ -331,17 +282,9 @@ void frmTeachersHours::ShowPeriodTotal()
 
 void frmTeachersHours::SetHoursEditMode(bool editing)
 {
-    if (mdi_) {
-        shell::EnableOtherForms(*mdi_, kName, !editing);
-        mdi_->SetToolbarForForm(kName, !editing);
-        shell::FindUserUseAuthoritiesToolBar(*mdi_);
-    }
+    LockOtherWindows(editing);
     SetHoursCommands(editing);
-    panel_->setVisible(!editing);
-    ssNewEdit->setVisible(editing);
-    if (editing)
-        ssNewEdit->raise();
-    hoursEditMode_ = editing;
+    ShowCard(editing);
     SetHoursCardInputs(!editing);
 }
 
@@ -376,13 +319,6 @@ void frmTeachersHours::SetHoursCommands(bool editing)
 }
 
 // --- Commands ---------------------------------------------------------------------------------
-
-void frmTeachersHours::cmdExit_Click()
-{
-    panel_->ShowFilterPanel(true);
-    if (auto *order = panel_->findChild<QComboBox *>(QStringLiteral("cmbOrder")))
-        order->setFocus();
-}
 
 void frmTeachersHours::cmdSelect_Click()
 {
@@ -485,11 +421,7 @@ void frmTeachersHours::cmdSave_Click()
                               ContractId(), dayGrid_->Lines(), dayGrid_->LastLine(), true, false);
         } catch (const std::exception &error) {
             // Nothing of the period is stored; the lines are lost with the window.
-            hoursEditMode_ = false;
-            shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
-            if (mdi_)
-                shell::EnableOtherForms(*mdi_, kName, true);
-            close();
+            CloseAfterFailedSave(kSaveLocation, error);
             return;
         }
     }
@@ -527,72 +459,6 @@ void frmTeachersHours::cmbMoveFromWeeksHours_Click(int index)
     cmbMoveFromWeeksHours->setCurrentIndex(0);
     ShowPeriodTotal();
     tdbgHours->setFocus();
-}
-
-// --- Life of the window -----------------------------------------------------------------------
-
-void frmTeachersHours::Activated()
-{
-    ShowInputWindowToolbar(context_, mdi_, kName,
-                           !panel_->FiltersShown() || ssNewEdit->isVisible());
-}
-
-bool frmTeachersHours::event(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmTeachersHours::Activated,
-                    Qt::UniqueConnection);
-    } else if (event->type() == QEvent::Show && !sized_) {
-        sized_ = true;
-        SizeInTwips(*this, 9580, 5600, mdi_);
-        Activated();
-    }
-    return QWidget::event(event);
-}
-
-void frmTeachersHours::closeEvent(QCloseEvent *event)
-{
-    if (!MayCloseInputWindow(messages_, *this, hoursEditMode_)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (unloaded_)
-        return;
-    unloaded_ = true;
-    hoursEditMode_ = false;
-    ReleaseInputWindow(mdi_, kEntry, kName);
-    emit unloaded();
-}
-
-bool frmTeachersHours::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        // An open cell takes Enter itself (the grid's editor closes on it).
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == tdbgHours) {
-            StepToNextCell(*tdbgHours);
-            return true;
-        }
-        if ((key == Qt::Key_F1 || key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&
-            ssNewEdit->isVisible())
-            return true;
-        if (key == Qt::Key_Escape && !qobject_cast<QTableView *>(watched)) {
-            EscapeButton({cmdCancel, cmdReturn, cmdExit,
-                          panel_->findChild<QPushButton *>(QStringLiteral("cmdExitFilters"))});
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease && mdi_) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::AltModifier) {
-            int code = key->key();
-            shell::GlobalShortcutKeys(*mdi_, code);
-            if (code == 0)
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace payinputs

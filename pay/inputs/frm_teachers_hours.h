@@ -2,29 +2,22 @@
 
 #include "pay/engine/timetable.h"
 #include "pay/inputs/hours_day_grid.h"
+#include "pay/inputs/input_window.h"
 
 #include <QDate>
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QPushButton;
-class QTabWidget;
 class QTableView;
 
 namespace shell {
 class DateBox;
-class MessageService;
-class WorkingContext;
-class frmMdi;
-} // namespace shell
+}
 
 namespace payinputs {
-
-class EmployeeSelectionPanel;
 
 // "Ενημέρωση Ωρών": the day-by-day hours of a period of an hourly contract. The clerk lists the
 // employees, selects one, chooses a contract, the week of the timetable and the period, builds
@@ -32,39 +25,28 @@ class EmployeeSelectionPanel;
 //
 // States: filters and list (the selection panel), then the card: the period (other windows
 // disabled), then the day grid.
-class frmTeachersHours : public QWidget {
+class frmTeachersHours : public InputWindow {
     Q_OBJECT
 public:
     frmTeachersHours(shell::WorkingContext &context, shell::MessageService &messages,
                      shell::frmMdi *mdi, QWidget *parent = nullptr);
     ~frmTeachersHours() override;
 
-    EmployeeSelectionPanel &Panel() const { return *panel_; }
     HoursDayGrid &DayGrid() const { return *dayGrid_; }
-    bool HoursEditMode() const { return hoursEditMode_; }
+    bool HoursEditMode() const { return editing_; }
     bool TwoWeekHours() const { return twoWeekHours_; }
 
     // The commands, as their buttons run them.
     void cmdSelect_Click();
     void cmdReturn_Click();
-    void cmdExit_Click();
     void cmdCompute_Click();
     void cmdSave_Click();
     void cmdCancel_Click();
     void cmbMoveFromWeeksHours_Click(int index);
 
-signals:
-    void unloaded();
-
-protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void BuildCard();
     void BuildCommands();
-    void Activated();
 
     void LoadHoursRelations();
     void ContractChosen();
@@ -78,26 +60,16 @@ private:
     std::int64_t ContractId() const;
     bool MaySave() const;
 
-    shell::WorkingContext &context_;
-    shell::MessageService &messages_;
-    shell::frmMdi *mdi_;
-
     bool twoWeekHours_ = false;
     bool hasRelations_ = false;
-    bool hoursEditMode_ = false;
-    bool unloaded_ = false;
-    bool sized_ = false;
     QString rights_;
     pay::WeekTimetable week1Hours_{};
     pay::WeekTimetable week2Hours_{};
     QDate relationStart_;
     QDate relationEnd_;
 
-    EmployeeSelectionPanel *panel_ = nullptr;
     HoursDayGrid *dayGrid_ = nullptr;
 
-    QTabWidget *ssNewEdit = nullptr;
-    QLabel *lbGeneral = nullptr;
     QLabel *lbTeachersRelations = nullptr;
     QComboBox *cmbTeachersRelations = nullptr;
     QLabel *lbStartDate = nullptr;
@@ -112,7 +84,6 @@ private:
     QLabel *lbCopyFromWeeks = nullptr;
     QComboBox *cmbMoveFromWeeksHours = nullptr;
 
-    QFrame *sspCommand = nullptr;
     QPushButton *cmdExit = nullptr;
     QPushButton *cmdSelect = nullptr;
     QPushButton *cmdCompute = nullptr;

@@ -27,7 +27,7 @@ void SizeInTwips(QWidget &window, int width, int height, shell::frmMdi *mdi)
     }
 }
 
-void EscapeButton(std::initializer_list<QPushButton *> buttons)
+void EscapeButton(const std::vector<QPushButton *> &buttons)
 {
     for (QPushButton *button : buttons)
         if (button && button->isVisible() && button->isEnabled()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 class QPushButton;
 class QString;
@@ -20,7 +20,7 @@ namespace payinputs {
 void SizeInTwips(QWidget &window, int width, int height, shell::frmMdi *mdi);
 
 // Esc: clicks the first of the buttons that is shown and enabled.
-void EscapeButton(std::initializer_list<QPushButton *> buttons);
+void EscapeButton(const std::vector<QPushButton *> &buttons);
 
 // Enter on a grid without an open cell: the next shown cell of the row, or the first of the
 // next row after the last.

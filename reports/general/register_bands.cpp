@@ -25,8 +25,11 @@ public:
     QString Columns() const { return columns_.join(QLatin1Char(',')); }
     QString Values() const { return values_.join(QLatin1Char(',')); }
     // For the detail rows that the common emission completes: each item followed by ",".
-    QString OpenColumns() const { return Columns() + QLatin1Char(','); }
-    QString OpenValues() const { return Values() + QLatin1Char(','); }
+    void AppendOpen(QString &columns, QString &values) const
+    {
+        columns += Columns() + QLatin1Char(',');
+        values += Values() + QLatin1Char(',');
+    }
 
 private:
     QStringList columns_;
@@ -248,8 +251,7 @@ void cls_RptTeachersGeneral::StatementLine505()
                pick(mSumMinusIkaAmnt, t.mTerm14SumMinusIkaAmnt));
     AddPayInColumns(row, person ? t.mTerm14SumPayInAmnts : mSumPayInAmnts);
     AddPayOutColumns(row, person ? t.mTerm14SumPayOutAmnts : mSumPayOutAmnts);
-    mColumns += row.OpenColumns();
-    mValues += row.OpenValues();
+    row.AppendOpen(mColumns, mValues);
     AddStatementTotals();
     ClearLineSums();
 }
@@ -328,8 +330,7 @@ void cls_RptTeachersGeneral::InsuranceLine509()
     row.Number(QStringLiteral("PayIKADays"), mSumIkaDays);
     row.Number(QStringLiteral("PayTotalBaseAmnt"), mSumTotalBaseAmnt);
     row.Number(QStringLiteral("PayMasterIKAAmnt"), mSumIkaTotalAmnt);
-    mColumns += row.OpenColumns();
-    mValues += row.OpenValues();
+    row.AppendOpen(mColumns, mValues);
     SumInto(mTotTotalBaseAmnt, mSumTotalBaseAmnt);
     SumInto(mTotIkaDays, mSumIkaDays);
     SumInto(mTotIkaTotalAmnt, mSumIkaTotalAmnt);
@@ -368,8 +369,7 @@ void cls_RptTeachersGeneral::FundLine510()
     row.Number(QStringLiteral("PayClientPrc"), mSumClientPrc);
     row.Number(QStringLiteral("wSummaryAmnt"), mRowContribTotalAmnt);
     row.Number(QStringLiteral("PayTotalBaseAmntForIKA"), mSumTotalBaseAmntForIka);
-    mColumns += row.OpenColumns();
-    mValues += row.OpenValues();
+    row.AppendOpen(mColumns, mValues);
     SumInto(mTotTotalBaseAmnt, mSumTotalBaseAmnt);
     SumInto(mTotTotalBaseAmntForIka, mSumTotalBaseAmntForIka);
     SumInto(mTotIkaDays, mSumIkaDays);
@@ -398,8 +398,7 @@ void cls_RptTeachersGeneral::InsuranceLine512()
     row.Number(QStringLiteral("wPayMasterSupportAmnt"), mRowMasterSupportAmnt);
     row.Number(QStringLiteral("wPayIKAAmntBeforeSupport"), mRowIkaBeforeSupportAmnt);
     row.Number(QStringLiteral("SupportPrc"), mRowSupportPrc);
-    mColumns += row.OpenColumns();
-    mValues += row.OpenValues();
+    row.AppendOpen(mColumns, mValues);
     SumInto(mTotTotalBaseAmnt, mSumTotalBaseAmnt);
     SumInto(mTotIkaDays, mSumIkaDays);
     SumInto(mTotFreeAmnt, mRowFreeAmnt);

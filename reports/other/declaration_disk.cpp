@@ -143,8 +143,8 @@ void cls_RptTeachersAPDDisk::CacheNextPage()
     report::ReportEngine &engine = *mEngine;
     if (engine.StopRequested())
         return;
-    document_.mPageFull = engine.ResetPage() ? -1 : 0;
-    while (!mRst->Eof() && document_.mPageFull == 0) {
+    BeginPage();
+    while (!mRst->Eof() && !PageFull()) {
         if (Declared())
             PrintPayLines();
         else
@@ -153,7 +153,7 @@ void cls_RptTeachersAPDDisk::CacheNextPage()
     if (mRst->Eof()) {
         // The closing section stands on a page of its own.
         engine.NewPage();
-        document_.mPageFull = -1;
+        MarkPageFull();
         PrintHeaders2();
         PrintSignatures();
     }
@@ -166,7 +166,7 @@ void cls_RptTeachersAPDDisk::PrintPayLines()
         ++PageState;
     if (PageState == 1) {
         PrintFirstPage();
-        document_.mPageFull = -1;
+        MarkPageFull();
         mEngine->NewPage();
         return;
     }
@@ -187,7 +187,7 @@ void cls_RptTeachersAPDDisk::PrintLine(int line)
         PrintHeaders1();
         PrintDetails();
         ++PageState;
-        document_.mPageFull = -1;
+        MarkPageFull();
         mEngine->NewPage();
     } else {
         if (RowsOnPage == 0)
@@ -199,7 +199,7 @@ void cls_RptTeachersAPDDisk::PrintLine(int line)
     if (RowsOnPage == 2) {
         // A full page ends here, also between the lines of one pay, so that every page's text
         // names its own page.
-        document_.mPageFull = -1;
+        MarkPageFull();
         --PageState;
         RowsOnPage = 0;
         mEngine->NewPage();

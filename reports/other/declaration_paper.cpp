@@ -116,8 +116,8 @@ void cls_RptTeachersAPD::CacheNextPage()
     report::ReportEngine &engine = *mEngine;
     if (engine.StopRequested())
         return;
-    document_.mPageFull = engine.ResetPage() ? -1 : 0;
-    if (!mRst->Eof() && document_.mPageFull == 0) {
+    BeginPage();
+    if (!mRst->Eof() && !PageFull()) {
         ++PageCounter;
         if (PageCounter == 1)
             PrintHeaders1();
@@ -136,13 +136,13 @@ void cls_RptTeachersAPD::CacheNextPage()
                      QStringLiteral(" που μπορεί να έχει ο κάθε ασφαλιζόμενος για την ίδια "
                                     "μισθολογική περίοδο."),
                  DocumentCell::Kind::Text}};
-            AppendDocumentLine(document_, QStringLiteral("D10"), note);
+            Append(QStringLiteral("D10"), note);
         }
-        document_.mPageFull = -1;
+        MarkPageFull();
     }
     if (mRst->Eof()) {
         if (PageCounter == 1) {
-            document_.mPageFull = -1;
+            MarkPageFull();
             engine.NewPage();
             PrintHeaders2();
             PrintDetails();
@@ -209,8 +209,7 @@ void cls_RptTeachersAPD::PrintSignatures()
             QStringLiteral("ΠΑΥΣΗ ΑΠΑΣΧΟΛΗΣΗΣ ΠΡΟΣΩΠΙΚΟΥ (Συμπληρώνεται μόνο όταν ο τύπος δήλωσης "
                            "είναι 02:Έκτακτη)")});
     const QString statement = PauseStatementText(mFilterArray);
-    AppendDocumentLine(document_, QStringLiteral("D13"),
-                       {{QStringLiteral("wF13"), statement, DocumentCell::Kind::Text}});
+    Append(QStringLiteral("D13"), {{QStringLiteral("wF13"), statement, DocumentCell::Kind::Text}});
     Append(QStringLiteral("D0"), QStringLiteral("wF0"), {QString()});
     const QString dateTemplate = QStringLiteral("/       /         ");
     Append(QStringLiteral("D14"), QStringLiteral("wF14"),

@@ -1,19 +1,11 @@
 #include "reports/other/framed_provider.h"
 
-#include "common/app_error.h"
-#include "platform/db/error.h"
 #include "platform/report/pages.h"
 #include "platform/report/report_host.h"
 #include "reports/other/provider_frame.h"
 #include "shell/working_context.h"
 
 namespace reports {
-
-namespace {
-
-constexpr int kCommonScriptNo = 50;
-
-} // namespace
 
 FramedProvider::FramedProvider(shell::WorkingContext &context, report::ReportHost &host,
                                QString dataDir, QString prefix, int filterSlots)
@@ -46,9 +38,7 @@ RunOutcome FramedProvider::Main(int pScriptCode, const QString &pScriptTitle,
     if (testLayout_)
         mEngine->SetPageLayout(std::move(testLayout_));
     const auto fail = [&](const QString &reason) {
-        host_.Message(report::MessageKind::Error, pScriptTitle,
-                      QStringLiteral("Η εκτύπωση σταμάτησε από σφάλμα και δεν ολοκληρώθηκε.\n%1")
-                          .arg(reason));
+        host_.Message(report::MessageKind::Error, pScriptTitle, RunFailureText(reason));
         RptTerminate();
         return RunOutcome::Failed;
     };
@@ -57,57 +47,41 @@ RunOutcome FramedProvider::Main(int pScriptCode, const QString &pScriptTitle,
     QString common;
     try {
         script = report::ReportScriptText(pScriptCode, dataDir_);
-        common = report::ReportScriptText(kCommonScriptNo, dataDir_);
+        common = report::ReportScriptText(kCommonScriptCode, dataDir_);
     } catch (const report::Error &error) {
         return fail(error.text());
     }
     if (!mEngine->OpenReport(*this, pScriptTitle, script, common,
                              ProviderCacheName(prefix_, pScriptCode), context_.DbFolder,
-                             context_.CurrentUserId)) {
+                             context_.CurrentUserId, Emblem())) {
         RptTerminate();
         return RunOutcome::Failed;
     }
-    switch (pAction) {
-    case 1:
-        RptTerminate();
+    if (RunSetupAction(*mEngine, pAction)) {
+        if (pAction == 1)
+            RptTerminate();
         return RunOutcome::Done;
-    case 7:
-        mEngine->EditPrintParameters();
-        return RunOutcome::Done;
-    case 8:
-        mEngine->EditPrintDetails();
-        return RunOutcome::Done;
-    default:
-        break;
     }
 
     if (!OpenReportData(context_.AppDatabase, host_, mScriptTitle, pSql, mRst)) {
         RptTerminate();
         return RunOutcome::NoRows;
     }
-    document_ = DocumentContext();
-    document_.mRst = mRst.get();
-    document_.mFilterArray = mFilterArray;
-    document_.engine = mEngine.get();
-    document_.context = &context_;
+    document_ = RunDocument(*mRst, mFilterArray, *mEngine, context_);
     if (!mEngine->OpenCache())
         return fail(QStringLiteral("Ο προσωρινός πίνακας της εκτύπωσης δεν δημιουργήθηκε."));
-    try {
-        FillHeaders();
-        if (!BeforeOutput()) {
-            RptTerminate();
-            return RunOutcome::NoRows;
-        }
-        mEngine->SetSilentPrint(silentPrint);
-        mEngine->Output(pAction);
-    } catch (const report::Error &error) {
-        return fail(error.text());
-    } catch (const db::Error &error) {
-        return fail(error.message());
-    } catch (const AppError &error) {
-        return fail(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()));
-    }
-    return RunOutcome::Done;
+    return GuardedRun(
+        [&] {
+            FillHeaders();
+            if (!BeforeOutput()) {
+                RptTerminate();
+                return RunOutcome::NoRows;
+            }
+            mEngine->SetSilentPrint(silentPrint);
+            mEngine->Output(pAction);
+            return RunOutcome::Done;
+        },
+        fail);
 }
 
 void FramedProvider::FillHeaders()

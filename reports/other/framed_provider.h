@@ -4,6 +4,7 @@
 #include "reports/other/document_lines.h"
 #include "reports/other/payslip_provider.h"
 
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -49,12 +50,16 @@ protected:
     virtual QString PeriodText() const { return QString(); }
     // After the rows opened, before the output: false ends the run (it has told the user why).
     virtual bool BeforeOutput() { return true; }
+    // The picture of the page header's logo place; none by default.
+    virtual QImage Emblem() const { return {}; }
 
     // One line of cells; keeps the page-full answer.
     void Append(const QString &key, const std::vector<DocumentCell> &cells);
     // One line of texts into `columns`, in order.
     void AppendTexts(const QString &key, const QStringList &columns, const QStringList &texts);
     bool PageFull() const { return document_.mPageFull != 0; }
+    // The page ends here whatever room is left on it.
+    void MarkPageFull() { document_.mPageFull = -1; }
     // ResetPage: the page begins; returns its page-full answer.
     bool BeginPage();
 

@@ -1,6 +1,5 @@
 #include "reports/other/payslip_provider.h"
 
-#include "common/app_error.h"
 #include "platform/db/error.h"
 #include "platform/report/pages.h"
 #include "platform/report/report_host.h"
@@ -21,10 +20,6 @@
 namespace reports {
 
 namespace {
-
-const QString kNoRowsText =
-    QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
-constexpr int kCommonScript = 50;
 
 // The fixed documents of this folder: each report code's builder and how many documents share
 // a page (0: lines until the page is full, under the common page headers).
@@ -65,11 +60,6 @@ QString PayslipJoins()
         " INNER JOIN Companies ON Companies.Id = TeachersRelations.CompanyId"
         " LEFT JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
         "TeachersMaster.Id AND TeachersCompanies.TeachersCompaniesCompanyId = Companies.Id");
-}
-
-QString FailureText(const QString &reason)
-{
-    return QStringLiteral("Η εκτύπωση σταμάτησε από σφάλμα και δεν ολοκληρώθηκε.\n%1").arg(reason);
 }
 
 // The host of a PDF run: passes everything on, and notes errors and a stop.
@@ -225,7 +215,7 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     if (testLayout_)
         mEngine->SetPageLayout(std::move(testLayout_));
     const auto fail = [&](const QString &reason) {
-        host_.Message(report::MessageKind::Error, pScriptTitle, FailureText(reason));
+        host_.Message(report::MessageKind::Error, pScriptTitle, RunFailureText(reason));
         RptTerminate();
         return RunOutcome::Failed;
     };
@@ -239,7 +229,7 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     QString common;
     try {
         script = report::ReportScriptText(ScriptOf(document->code, pFilterArray), dataDir_);
-        common = report::ReportScriptText(kCommonScript, dataDir_);
+        common = report::ReportScriptText(kCommonScriptCode, dataDir_);
     } catch (const report::Error &error) {
         return fail(error.text());
     }
@@ -250,18 +240,8 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     if (!mEngine->OpenReport(*this, pScriptTitle, script, common, cacheName,
                              context_.DbFolder, context_.CurrentUserId))
         return RunOutcome::Failed;
-    switch (pAction) {
-    case 1:
+    if (RunSetupAction(*mEngine, pAction))
         return RunOutcome::Done;
-    case 7:
-        mEngine->EditPrintParameters();
-        return RunOutcome::Done;
-    case 8:
-        mEngine->EditPrintDetails();
-        return RunOutcome::Done;
-    default:
-        break;
-    }
 
     try {
         mRst = std::make_unique<db::Recordset>(context_.AppDatabase.Query(pSql.sql, pSql.params));
@@ -269,15 +249,11 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
         return fail(error.message());
     }
     if (mRst->Eof()) {
-        host_.Message(report::MessageKind::Information, pScriptTitle, kNoRowsText);
+        host_.Message(report::MessageKind::Information, pScriptTitle, NoRowsText());
         RptTerminate();
         return RunOutcome::NoRows;
     }
-    document_ = DocumentContext();
-    document_.mRst = mRst.get();
-    document_.mFilterArray = pFilterArray;
-    document_.engine = mEngine.get();
-    document_.context = &context_;
+    document_ = RunDocument(*mRst, pFilterArray, *mEngine, context_);
     if (!mEngine->OpenCache())
         return fail(QStringLiteral("Ο προσωρινός πίνακας της εκτύπωσης δεν δημιουργήθηκε."));
     if (perPage_ == 0)
@@ -285,16 +261,12 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
                         QString(), true, true);
     mEngine->CommitHeaderLines();
     mEngine->SetSilentPrint(silentPrint);
-    try {
-        mEngine->Output(pAction);
-    } catch (const report::Error &error) {
-        return fail(error.text());
-    } catch (const db::Error &error) {
-        return fail(error.message());
-    } catch (const AppError &error) {
-        return fail(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()));
-    }
-    return RunOutcome::Done;
+    return GuardedRun(
+        [&] {
+            mEngine->Output(pAction);
+            return RunOutcome::Done;
+        },
+        fail);
 }
 
 void PayslipProvider::CacheNextPage()

@@ -1,8 +1,10 @@
 #include "reports/other/provider_frame.h"
 
-#include "platform/db/error.h"
+#include "common/app_error.h"
 #include "common/texts.h"
+#include "platform/db/error.h"
 #include "platform/report/report_engine.h"
+#include "platform/report/report_error.h"
 #include "platform/report/report_host.h"
 #include "reports/other/document_lines.h"
 
@@ -12,6 +14,52 @@ QString NoRowsText()
 {
     return QStringLiteral(
         "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
+}
+
+QString RunFailureText(const QString &reason)
+{
+    return QStringLiteral("Η εκτύπωση σταμάτησε από σφάλμα και δεν ολοκληρώθηκε.\n%1").arg(reason);
+}
+
+RunOutcome GuardedRun(const std::function<RunOutcome()> &steps,
+                      const std::function<RunOutcome(const QString &)> &fail)
+{
+    try {
+        return steps();
+    } catch (const report::Error &error) {
+        return fail(error.text());
+    } catch (const db::Error &error) {
+        return fail(error.message());
+    } catch (const AppError &error) {
+        return fail(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()));
+    }
+}
+
+bool RunSetupAction(report::ReportEngine &engine, int action)
+{
+    switch (action) {
+    case 1:
+        return true;
+    case 7:
+        engine.EditPrintParameters();
+        return true;
+    case 8:
+        engine.EditPrintDetails();
+        return true;
+    default:
+        return false;
+    }
+}
+
+DocumentContext RunDocument(db::Recordset &rst, const ReportFilters &filters,
+                            report::ReportEngine &engine, shell::WorkingContext &context)
+{
+    DocumentContext document;
+    document.mRst = &rst;
+    document.mFilterArray = filters;
+    document.engine = &engine;
+    document.context = &context;
+    return document;
 }
 
 QString ProviderCacheName(const QString &prefix, int scriptCode)

@@ -1,22 +1,46 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "reports/other/document_lines.h"
 #include "reports/other/payslip_provider.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace report {
 class ReportEngine;
 class ReportHost;
 } // namespace report
+namespace shell {
+class WorkingContext;
+}
 
 // What the providers of the special reports and declaration forms share: the cache name, the
 // opening of the report's rows and the one message of an empty selection.
 namespace reports {
 
+// The script every report's own script is read with.
+inline constexpr int kCommonScriptCode = 50;
+
 // "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...".
 QString NoRowsText();
+
+// The message of a run that stopped on an error: the one sentence, then `reason`.
+QString RunFailureText(const QString &reason);
+
+// Runs `steps`; a report, database or program error they throw ends the run through `fail`
+// with the error's text.
+RunOutcome GuardedRun(const std::function<RunOutcome()> &steps,
+                      const std::function<RunOutcome(const QString &)> &fail);
+
+// The set-up actions, which end a run once its report is open: 1 open only, 7 the print
+// parameters, 8 the print details (their dialogs shown). False for every other action.
+bool RunSetupAction(report::ReportEngine &engine, int action);
+
+// The document state of a run whose rows are open: from its first row, nothing on the page yet.
+DocumentContext RunDocument(db::Recordset &rst, const ReportFilters &filters,
+                            report::ReportEngine &engine, shell::WorkingContext &context);
 
 // The cache name of a run: the provider's prefix and the report code ("rTAPD720").
 QString ProviderCacheName(const QString &prefix, int scriptCode);

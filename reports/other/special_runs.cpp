@@ -9,6 +9,19 @@
 
 namespace reports {
 
+namespace {
+
+// A report of one statement, run with the installation's scripts.
+template <typename Provider>
+void RunFramedReport(shell::WorkingContext &context, report::ReportHost &host,
+                     const SpecialRun &run)
+{
+    Provider provider(context, host, shell::InstallDataDir());
+    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+}
+
+} // namespace
+
 void RunAccountingEntry(shell::WorkingContext &context, report::ReportHost &host,
                         const SpecialRun &run)
 {
@@ -20,35 +33,29 @@ void RunAccountingEntry(shell::WorkingContext &context, report::ReportHost &host
 void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host,
                    const SpecialRun &run)
 {
-    cls_RptTeachersMH provider(context, host, shell::InstallDataDir());
-    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+    RunFramedReport<cls_RptTeachersMH>(context, host, run);
 }
 
 void RunSubsidyStatement(shell::WorkingContext &context, report::ReportHost &host,
                          const SpecialRun &run)
 {
-    cls_RptTeachers518 provider(context, host, shell::InstallDataDir());
-    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+    RunFramedReport<cls_RptTeachers518>(context, host, run);
 }
 
 void RunInsuranceCertificate(shell::WorkingContext &context, report::ReportHost &host,
                              const SpecialRun &run)
 {
-    cls_RptTeachers722 provider(context, host, shell::InstallDataDir());
-    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+    RunFramedReport<cls_RptTeachers722>(context, host, run);
 }
 
 void RunBankCoverLetter(shell::WorkingContext &context, report::ReportHost &host,
                         const SpecialRun &run)
 {
     if (run.code == kAlphaBankLetterCode) {
-        cls_RptTeachersBankDskA provider(context, host, shell::InstallDataDir());
-        provider.Main(run.code, run.title, {run.sql, {}}, run.action,
-                      FiltersOfVariants(run.filters));
+        RunFramedReport<cls_RptTeachersBankDskA>(context, host, run);
         return;
     }
-    cls_RptTeachersBankDisk provider(context, host, shell::InstallDataDir());
-    provider.Main(run.code, run.title, {run.sql, {}}, run.action, FiltersOfVariants(run.filters));
+    RunFramedReport<cls_RptTeachersBankDisk>(context, host, run);
 }
 
 } // namespace reports

@@ -138,7 +138,7 @@ protected:
         // The period: May 2024, monthly pays only.
         ChooseData(window, "cmbPayTermFrom", 5);
         ChooseData(window, "cmbPayTermTo", 5);
-        for (const char *year : {"mhYearFrom", "mhYearTo", "mhFMY_Year"})
+        for (const char *year : {"mhYearFrom", "mhYearTo", "mhFMY_Year", "mhYear"})
             Find<QSpinBox>(window, QString::fromLatin1(year))->setValue(2024);
         Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
         ChooseData(window, "cmbFMY_Month", 5);
@@ -168,6 +168,14 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
     const QString row = GetParam().row ? QString::fromUtf8(GetParam().row) : surname;
     EXPECT_TRUE(pages.contains(row)) << pages.toStdString();
     EXPECT_TRUE(pages.contains(QString::fromUtf8(GetParam().totals))) << pages.toStdString();
+    if (code == 712) {
+        // The certificate is a landscape page.
+        auto *preview = qobject_cast<report::frmReportPreview *>(
+            mdi->ChildWindow(QStringLiteral("frmReportPreview")));
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(preview->Pages().landscape);
+        fixtures::GrabWindow(mdi.get(), QStringLiteral("report712_window_preview"));
+    }
 }
 
 // The staff table with a salaried contract that keeps a timetable too: its month's salary beside
@@ -222,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,
                                            PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
                                            // By income category, no employee named.
                                            PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"},
-                                           PayRun{514, "Σύνολα"}, PayRun{524, "ΣΥΝΟΛΟ"}),
+                                           PayRun{514, "Σύνολα"}, PayRun{524, "ΣΥΝΟΛΟ"},
+                                           PayRun{712, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ"}),
                          [](const ::testing::TestParamInfo<PayRun> &info) {
                              return std::to_string(info.param.code);
                          });

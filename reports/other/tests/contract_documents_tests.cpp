@@ -1078,6 +1078,7 @@ TEST_F(ContractDocumentsWindowTest, PreviewScreenshot)
         const char *name;
     } cases[] = {{700, "contract_terms_700_preview"},
                  {702, "hiring_announcement_702_preview"},
+                 {703, "certificate_703_preview"},
                  {708, "dismissal_notice_708_preview"}};
     for (const auto &c : cases) {
         reports::PayslipProvider provider(context, mdi.ReportHost(),

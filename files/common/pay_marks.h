@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace filetools {
+
+// Whom a pay was sent to in a file: the insurance declaration, the tax office, the bank.
+enum class SentTo { Insurance, Tax, Bank };
+
+// Marks the pays as sent, inside the caller's transaction; throws db::Error.
+void MarkPaysSent(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds);
+
+// The same in one transaction of its own. False, with `error`, when the marking fails: then no
+// pay is marked.
+bool ProtectSentPays(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds,
+                     QString *error);
+
+} // namespace filetools

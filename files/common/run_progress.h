@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProgressDialog>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace filetools {
+
+// The progress of a run that writes a file: modal to its window, shown only when the run takes a
+// moment, stopped by "Διακοπή".
+class RunProgress {
+public:
+    // Modal to `window` and titled as it.
+    RunProgress(QWidget *window, const QString &label, const char *name);
+    // A run with no window of its own: modal to the whole program, titled `title`.
+    RunProgress(const QString &title, const QString &label, const char *name);
+
+    // Told the rows done and their number; false once the clerk has stopped the run.
+    std::function<bool(int done, int total)> Reporter();
+    void Close() { dialog_.close(); }
+    bool Stopped() const { return dialog_.wasCanceled(); }
+
+private:
+    RunProgress(QWidget *window, const QString &title, Qt::WindowModality modality,
+                const QString &label, const char *name);
+
+    QProgressDialog dialog_;
+};
+
+// The run was stopped before its file was complete.
+QString RunStoppedText();
+// The file is written but the marking of its pays failed; the reason follows.
+QString ProtectionFailedText();
+
+} // namespace filetools
