@@ -71,9 +71,9 @@ void cls_RptTeachersGeneral::DetailHours400()
 QString cls_RptTeachersGeneral::TimetableSlotText(int slot) const
 {
     const QString n = QString::number(slot);
-    const db::Value code = ctx_.database.Scalar(
-        QStringLiteral("SELECT WorkTypeCode FROM WorkTypes WHERE Id = ?"),
-        {Field(QStringLiteral("WorkingTypeId") + n)});
+    const db::Value code =
+        ctx_.database.Scalar(QStringLiteral("SELECT WorkTypeCode FROM WorkTypes WHERE Id = ?"),
+                             {Field(QStringLiteral("WorkingTypeId") + n)});
     return ValueText(code) + QStringLiteral(" / ") +
            AmountText(Field(QStringLiteral("WorkingHours") + n)) + QStringLiteral(" / ") +
            AmountText(Field(QStringLiteral("WorkingAmnt") + n)) + QStringLiteral(" / [") +

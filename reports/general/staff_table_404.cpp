@@ -50,10 +50,10 @@ const StaffTableColumn kStaffTableColumns[] = {
     {"wNotes", StaffValue::Text, "CommentsForOAED"},
 };
 
-const QString kDepartmentSums = QStringLiteral(
-    "SELECT avg(ObligationHours) AS sObligationHours, sum(RealHours) AS sRealHours, "
-    "sum(ObligationDays) AS sObligationDays, sum(RealDays) AS sRealDays "
-    "FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? AND Valid <> 0");
+const QString kDepartmentSums =
+    QStringLiteral("SELECT avg(ObligationHours) AS sObligationHours, sum(RealHours) AS sRealHours, "
+                   "sum(ObligationDays) AS sObligationDays, sum(RealDays) AS sRealDays "
+                   "FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? AND Valid <> 0");
 
 const QString kActivePayInLines = QStringLiteral(
     "SELECT DISTINCT SystemPayIn.Code, RelationsPayIn.Expired, RelationsPayIn.OrderNo, "

@@ -50,10 +50,9 @@ std::unique_ptr<ReportRunner> ReportProviders::Create(ProviderKind kind,
 
 bool ReportRunLanded(int code)
 {
-    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 400, 401, 402, 403, 404,
-                                  504, 505, 506, 507, 508, 509, 510, 512, 513, 514, 517, 524,
-                                  700, 701, 702, 703, 704, 705, 707, 708, 709, 710, 711, 712,
-                                  720};
+    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 400, 401, 402, 403, 404, 504,
+                                  505, 506, 507, 508, 509, 510, 512, 513, 514, 517, 524, 700,
+                                  701, 702, 703, 704, 705, 707, 708, 709, 710, 711, 712, 720};
     return std::find(std::begin(kLanded), std::end(kLanded), code) != std::end(kLanded);
 }
 
