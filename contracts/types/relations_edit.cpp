@@ -170,23 +170,12 @@ void frmRelations::PositionOn(std::int64_t id)
 
 void frmRelations::SetRelationEditMode(bool on)
 {
-    if (mdi_) {
-        shell::EnableOtherForms(*mdi_, kWindowName, !on);
-        mdi_->SetToolbarForForm(kWindowName, !on);
-        shell::FindUserUseAuthoritiesToolBar(*mdi_);
-    }
+    if (mdi_)
+        shell::LockForEdit(*mdi_, kWindowName, on);
     SetCommandPanelMode(on);
-    if (on) {
-        tdbg->hide();
-        ssNewEdit->show();
-        ssNewEdit->raise();
-    } else {
-        if (mdi_ && mdi_->BrowseImage() == shell::kTableViewImage) {
-            ssNewEdit->hide();
-            tdbg->show();
-        }
+    shell::ShowCardForEdit(*tdbg, *ssNewEdit, mdi_, on);
+    if (!on)
         setWindowTitle(kCaption);
-    }
     EditMode = on;
     LockRelationCard(!on);
 }

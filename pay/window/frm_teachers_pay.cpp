@@ -527,7 +527,7 @@ std::int64_t frmTeachersPay::ShownStoredPayId() const
 
 bool frmTeachersPay::Right(int letter) const
 {
-    return mRights.mid(letter, 1) != QLatin1String("f");
+    return shell::HasRight(mRights, letter);
 }
 
 // --- Frame ---------------------------------------------------------------------------------------
