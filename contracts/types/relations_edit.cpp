@@ -12,11 +12,11 @@
 #include "contracts/types/rule_checks.h"
 #include "contracts/types/tab_lines.h"
 #include "contracts/types/type_values.h"
-#include "schema/repairs/repair_reporter.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/repair_messages.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
 #include "shell/user_rights.h"
@@ -50,26 +50,6 @@ using internal::kDeleteLetter;
 using internal::kEditLetter;
 using internal::kNewLetter;
 using internal::kWindowName;
-
-// The repairs that follow a deletion speak through the window's message boxes.
-class MessageReporter : public schema::RepairReporter {
-public:
-    explicit MessageReporter(shell::MessageService &messages) : messages_(messages) {}
-    void Message(Icon icon, const QString &title, const QString &text) override
-    {
-        if (icon == Icon::Information)
-            messages_.Info(title, text);
-        else
-            messages_.Warning(title, text);
-    }
-    bool Question(const QString &title, const QString &text) override
-    {
-        return messages_.Question(title, text);
-    }
-
-private:
-    shell::MessageService &messages_;
-};
 
 double BoxValue(const shell::NumberInput *box)
 {
@@ -579,7 +559,7 @@ void frmRelations::DeleteClicked()
     {
         shell::WaitCursor wait;
         try {
-            MessageReporter reporter(messages_);
+            shell::RepairMessages reporter(messages_);
             outcome = DeleteRelation(context_.AppDatabase, id, reporter);
         } catch (const std::exception &error) {
             FailAndClose(QStringLiteral("Διαγραφή Σύμβασης"), error);
