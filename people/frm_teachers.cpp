@@ -725,10 +725,9 @@ void frmTeachers::DeleteClicked()
     if (mEditMode || !Allowed(kDeleteRight) || list_->IsEmpty())
         return;
     const QString title = windowTitle();
-    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, title,
-                        QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι μόνιμη. Είσαστε "
-                                       "σίγουροι για την διαγραφή;"),
-                        shell::Answer::No}) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(title, QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι "
+                                                        "μόνιμη. Είσαστε σίγουροι για την "
+                                                        "διαγραφή;")))
         return;
     const std::int64_t masterId = employee_->Id();
     const std::int64_t linkId = employee_->LinkId();
@@ -738,13 +737,11 @@ void frmTeachers::DeleteClicked()
             const shell::WaitCursor wait;
             pays = HasStoredPays(context_.AppDatabase, masterId);
         }
-        if (pays &&
-            messages_.Show(
-                {shell::MessageIcon::Critical, shell::MessageButtons::YesNo, title,
-                 QStringLiteral("Προσοχή! Ο εργαζόμενος που έχετε επιλέξει για διαγραφή, έχει "
-                                "Αποθηκευμένες Μισθοδοσίες.\r\nΑν τον διαγράψετε σβήνονται "
-                                "ΟΡΙΣΤΙΚΑ και αυτές.\r\n\r\nΕίστε σίγουροι για την Διαγραφή;"),
-                 shell::Answer::No}) != shell::Answer::Yes)
+        if (pays && !messages_.DangerQuestion(
+                        title, QStringLiteral("Προσοχή! Ο εργαζόμενος που έχετε επιλέξει για "
+                                              "διαγραφή, έχει Αποθηκευμένες Μισθοδοσίες.\r\nΑν "
+                                              "τον διαγράψετε σβήνονται ΟΡΙΣΤΙΚΑ και "
+                                              "αυτές.\r\n\r\nΕίστε σίγουροι για την Διαγραφή;")))
             return;
     } catch (const std::exception &error) {
         shell::ShowException(messages_, title, QStringLiteral("frmTeachers_cmdDelete_Click"),

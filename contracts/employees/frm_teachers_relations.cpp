@@ -1798,14 +1798,9 @@ void frmTeachersRelations::DeleteClicked()
 {
     if (mEditing || !MayDo(kDeleteRight) || dDs->IsEmpty())
         return;
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = windowTitle();
-    question.text = QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! \r\n\r\n"
-                                   "Είσαστε σίγουροι;");
-    question.defaultAnswer = shell::Answer::No;
-    if (messages_.Show(question) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(windowTitle(),
+                                  QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! "
+                                                 "\r\n\r\nΕίσαστε σίγουροι;")))
         return;
     const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
     try {

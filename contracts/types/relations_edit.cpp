@@ -93,13 +93,7 @@ bool frmRelations::CheckRight(int letter)
 
 bool frmRelations::AskDanger(const QString &text)
 {
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = windowTitle();
-    question.text = text;
-    question.defaultAnswer = shell::Answer::No;
-    return messages_.Show(question) == shell::Answer::Yes;
+    return messages_.DangerQuestion(windowTitle(), text);
 }
 
 bool frmRelations::AskEditChoice()

@@ -461,13 +461,7 @@ void frmRelations::SavePayInRules()
 
 bool frmRelations::ConfirmRuleDelete(const QString &title, const QString &text)
 {
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = title;
-    question.text = text;
-    question.defaultAnswer = shell::Answer::No;
-    return messages_.Show(question) == shell::Answer::Yes;
+    return messages_.DangerQuestion(title, text);
 }
 
 void frmRelations::DeletePayInRule()

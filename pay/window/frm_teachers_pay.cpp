@@ -1573,8 +1573,7 @@ void frmTeachersPay::cmdDelete_Click()
                   kCrLf + kCrLf +
                   QStringLiteral("Θέλετε να διαγραφεί η Μισθοδοσία του Εργαζομένου από την "
                                  "τρέχουσα Μισθολογική Περίοδο;");
-    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, caption_, text,
-                        shell::Answer::No}) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(caption_, text))
         return;
     mStoredPayChanged = true;
     mPayIsLive = false;
