@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
+#include "shell/repair_messages.h"
 #include "shell/twips.h"
 #include "shell/working_context.h"
 
@@ -50,26 +51,6 @@ QString InfoOf(int option)
 {
     return QString::fromUtf8(kCheckOptions[option].info);
 }
-
-// The repairs speak through the program's message boxes.
-class MessageBoxReporter : public schema::RepairReporter {
-public:
-    explicit MessageBoxReporter(shell::MessageService &messages) : messages_(messages) {}
-    void Message(Icon icon, const QString &title, const QString &text) override
-    {
-        if (icon == Icon::Information)
-            messages_.Info(title, text);
-        else
-            messages_.Warning(title, text);
-    }
-    bool Question(const QString &title, const QString &text) override
-    {
-        return messages_.Question(title, text);
-    }
-
-private:
-    shell::MessageService &messages_;
-};
 
 } // namespace
 
@@ -153,7 +134,7 @@ void frmSystemCheck::OkClicked()
 bool frmSystemCheck::RunRepair(int option)
 {
     db::Database &database = context_.AppDatabase;
-    MessageBoxReporter reporter(messages_);
+    shell::RepairMessages reporter(messages_);
     try {
         db::Transaction transaction(database);
         bool repaired = false;

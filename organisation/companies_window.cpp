@@ -1057,14 +1057,9 @@ void frmCompanies::cmdDelete_Click()
     } catch (const std::exception &error) {
         return WriteFailed(QStringLiteral("Διαγραφή Εταιρίας"), error);
     }
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = windowTitle();
-    question.text = QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι μόνιμη. Είσαστε "
-                                   "σίγουροι για την διαγραφή;");
-    question.defaultAnswer = shell::Answer::No;
-    if (messages_.Show(question) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(windowTitle(),
+                                  QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι μόνιμη. "
+                                                 "Είσαστε σίγουροι για την διαγραφή;")))
         return;
     try {
         shell::WaitCursor wait;

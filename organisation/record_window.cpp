@@ -1,5 +1,6 @@
 #include "organisation/record_window.h"
 
+#include "shell/command_button.h"
 #include "shell/main_window.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
@@ -322,7 +323,7 @@ void RecordWindow::ShowViewOfChoice()
 
 bool RecordWindow::Allowed(Letter letter) const
 {
-    return rights_.mid(letter, 1) != QLatin1String("f");
+    return shell::HasRight(rights_, letter);
 }
 
 bool RecordWindow::SaveAllowed() const
@@ -332,13 +333,7 @@ bool RecordWindow::SaveAllowed() const
 
 void RecordWindow::ApplyRightsToButtons()
 {
-    cmdNew->setEnabled(Allowed(kNewLetter));
-    cmdEdit->setEnabled(Allowed(kEditLetter));
-    cmdDelete->setEnabled(Allowed(kDeleteLetter));
-    if (list_->IsEmpty()) {
-        cmdEdit->setEnabled(false);
-        cmdDelete->setEnabled(false);
-    }
+    shell::ApplyRecordRights(rights_, list_->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
 }
 
 void RecordWindow::ShowModeButtons(bool editing)
@@ -346,14 +341,8 @@ void RecordWindow::ShowModeButtons(bool editing)
     lbRowsFrom->setVisible(!editing);
     dDsNavigator->setVisible(!editing);
     lbRows->setVisible(!editing);
-    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit}) {
-        button->setVisible(!editing);
-        button->setEnabled(!editing);
-    }
-    for (QPushButton *button : {cmdSave, cmdCancel}) {
-        button->setVisible(editing);
-        button->setEnabled(editing);
-    }
+    shell::ShowCommandButtons({cmdNew, cmdEdit, cmdDelete, cmdExit}, !editing);
+    shell::ShowCommandButtons({cmdSave, cmdCancel}, editing);
     if (!editing)
         ApplyRightsToButtons();
 }
@@ -367,18 +356,9 @@ void RecordWindow::SetEditMode(bool editing)
             shell::FindUserUseAuthoritiesToolBar(*mdi_);
     }
     ShowModeButtons(editing);
-    if (editing) {
-        tdbg->hide();
-        ssNewEdit->show();
-        ssNewEdit->raise();
-    } else {
-        if (mdi_ && mdi_->BrowseImage() == shell::kTableViewImage) {
-            ssNewEdit->hide();
-            tdbg->show();
-        }
-        if (SetsBrowseCaptionOnLeave())
-            setWindowTitle(BrowseCaption());
-    }
+    shell::ShowCardForEdit(*tdbg, *ssNewEdit, mdi_, editing);
+    if (!editing && SetsBrowseCaptionOnLeave())
+        setWindowTitle(BrowseCaption());
     editing_ = editing;
     LockCard(!editing);
 }

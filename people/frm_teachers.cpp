@@ -422,20 +422,14 @@ void frmTeachers::ListRepositioned()
 
 bool frmTeachers::Allowed(Right right) const
 {
-    return mRights.size() <= right || mRights.at(right) != QLatin1Char('f');
+    return shell::HasRight(mRights, right);
 }
 
 void frmTeachers::SetTeacherButtonsByRights()
 {
     // Taking a person over adds an employee: it needs the right to add.
-    cmdNew->setEnabled(Allowed(kNewRight));
+    shell::ApplyRecordRights(mRights, list_->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
     cmdReInsert->setEnabled(Allowed(kNewRight));
-    cmdEdit->setEnabled(Allowed(kEditRight));
-    cmdDelete->setEnabled(Allowed(kDeleteRight));
-    if (list_->IsEmpty()) {
-        cmdEdit->setEnabled(false);
-        cmdDelete->setEnabled(false);
-    }
 }
 
 void frmTeachers::EnableTeacherMenus(bool enabled)
@@ -544,33 +538,17 @@ void frmTeachers::SetTeacherCommandButtons(bool editing)
     for (QWidget *counter : {static_cast<QWidget *>(lbRowsFrom), static_cast<QWidget *>(dDs),
                              static_cast<QWidget *>(lbRows)})
         counter->setVisible(!editing);
-    for (QPushButton *button : {cmdNew, cmdReInsert, cmdEdit, cmdDelete, cmdExit}) {
-        button->setVisible(!editing);
-        button->setEnabled(!editing);
-    }
-    for (QPushButton *button : {cmdSave, cmdCancel}) {
-        button->setVisible(editing);
-        button->setEnabled(editing);
-    }
+    shell::ShowCommandButtons({cmdNew, cmdReInsert, cmdEdit, cmdDelete, cmdExit}, !editing);
+    shell::ShowCommandButtons({cmdSave, cmdCancel}, editing);
 }
 
 void frmTeachers::SetTeacherEditMode(bool editing)
 {
-    shell::EnableOtherForms(mdi_, kWindowName, !editing);
-    mdi_.SetToolbarForForm(kWindowName, !editing);
-    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    shell::LockForEdit(mdi_, kWindowName, editing);
     SetTeacherCommandButtons(editing);
-    if (editing) {
-        tdbg->hide();
-        ssNewEdit->show();
-        ssNewEdit->raise();
-    } else {
-        if (mdi_.BrowseImage() == shell::kTableViewImage) {
-            ssNewEdit->hide();
-            tdbg->show();
-        }
+    shell::ShowCardForEdit(*tdbg, *ssNewEdit, &mdi_, editing);
+    if (!editing)
         setWindowTitle(kCaption);
-    }
     mEditMode = editing;
     LockTeacherCard(!editing);
     // Leaving an edit gives the buttons back only as far as the user's rights go.
@@ -747,10 +725,9 @@ void frmTeachers::DeleteClicked()
     if (mEditMode || !Allowed(kDeleteRight) || list_->IsEmpty())
         return;
     const QString title = windowTitle();
-    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, title,
-                        QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι μόνιμη. Είσαστε "
-                                       "σίγουροι για την διαγραφή;"),
-                        shell::Answer::No}) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(title, QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι "
+                                                        "μόνιμη. Είσαστε σίγουροι για την "
+                                                        "διαγραφή;")))
         return;
     const std::int64_t masterId = employee_->Id();
     const std::int64_t linkId = employee_->LinkId();
@@ -760,13 +737,11 @@ void frmTeachers::DeleteClicked()
             const shell::WaitCursor wait;
             pays = HasStoredPays(context_.AppDatabase, masterId);
         }
-        if (pays &&
-            messages_.Show(
-                {shell::MessageIcon::Critical, shell::MessageButtons::YesNo, title,
-                 QStringLiteral("Προσοχή! Ο εργαζόμενος που έχετε επιλέξει για διαγραφή, έχει "
-                                "Αποθηκευμένες Μισθοδοσίες.\r\nΑν τον διαγράψετε σβήνονται "
-                                "ΟΡΙΣΤΙΚΑ και αυτές.\r\n\r\nΕίστε σίγουροι για την Διαγραφή;"),
-                 shell::Answer::No}) != shell::Answer::Yes)
+        if (pays && !messages_.DangerQuestion(
+                        title, QStringLiteral("Προσοχή! Ο εργαζόμενος που έχετε επιλέξει για "
+                                              "διαγραφή, έχει Αποθηκευμένες Μισθοδοσίες.\r\nΑν "
+                                              "τον διαγράψετε σβήνονται ΟΡΙΣΤΙΚΑ και "
+                                              "αυτές.\r\n\r\nΕίστε σίγουροι για την Διαγραφή;")))
             return;
     } catch (const std::exception &error) {
         shell::ShowException(messages_, title, QStringLiteral("frmTeachers_cmdDelete_Click"),
@@ -884,9 +859,7 @@ void frmTeachers::ReInsertChosen()
 
 void frmTeachers::EnterReInsertEditMode()
 {
-    shell::EnableOtherForms(mdi_, kWindowName, false);
-    mdi_.SetToolbarForForm(kWindowName, false);
-    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    shell::LockForEdit(mdi_, kWindowName, true);
     mEditMode = true;
     SetTeacherCommandButtons(true);
     sspCommand->setEnabled(true);
@@ -911,11 +884,7 @@ void frmTeachers::showEvent(QShowEvent *event)
     if (placed_)
         return;
     placed_ = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const int offset = shell::CascadeOffset(mdi_);
-        frame->resize(frame->sizeHint());
-        frame->move(offset, offset);
-    }
+    shell::PlaceCascaded(*this, mdi_);
 }
 
 void frmTeachers::closeEvent(QCloseEvent *event)

@@ -94,10 +94,7 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
     });
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
-    for (QPushButton *button : {cmdSave, cmdCancel}) {
-        button->setVisible(false);
-        button->setEnabled(false);
-    }
+    shell::ShowCommandButtons({cmdSave, cmdCancel}, false);
     LoadTeachers();
     mNoteRights = shell::GetUserRights(context_, kNotesWindowName);
     ApplyNoteEditRight();
@@ -123,11 +120,7 @@ void frmTeachersPersonalNotes::showEvent(QShowEvent *event)
     if (placed_)
         return;
     placed_ = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const int offset = shell::CascadeOffset(mdi_);
-        frame->resize(frame->sizeHint());
-        frame->move(offset, offset);
-    }
+    shell::PlaceCascaded(*this, mdi_);
 }
 
 void frmTeachersPersonalNotes::LoadTeachers()
@@ -167,22 +160,14 @@ void frmTeachersPersonalNotes::SetNoteBrowseMode(bool browse)
     editing_ = !browse;
     cmdNext->setEnabled(false);
     cmdPrevious->setEnabled(false);
-    for (QPushButton *button : {cmdEdit, cmdExit}) {
-        button->setVisible(browse);
-        button->setEnabled(browse);
-    }
-    for (QPushButton *button : {cmdSave, cmdCancel}) {
-        button->setVisible(!browse);
-        button->setEnabled(!browse);
-    }
+    shell::ShowCommandButtons({cmdEdit, cmdExit}, browse);
+    shell::ShowCommandButtons({cmdSave, cmdCancel}, !browse);
     tbPersonalNotes->setReadOnly(browse);
     QPalette palette = tbPersonalNotes->palette();
     palette.setColor(QPalette::Base, browse ? palette.color(QPalette::Button)
                                             : QApplication::palette().color(QPalette::Base));
     tbPersonalNotes->setPalette(palette);
-    shell::EnableOtherForms(mdi_, kNotesWindowName, browse);
-    mdi_.SetToolbarForForm(kNotesWindowName, browse);
-    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    shell::LockForEdit(mdi_, kNotesWindowName, !browse);
     if (browse) {
         EnableNoteMoves();
         ApplyNoteEditRight();
@@ -198,7 +183,7 @@ void frmTeachersPersonalNotes::EnableNoteMoves()
 
 void frmTeachersPersonalNotes::ApplyNoteEditRight()
 {
-    cmdEdit->setEnabled(mNoteRights.size() < 2 || mNoteRights.at(1) != QLatin1Char('f'));
+    cmdEdit->setEnabled(shell::HasRight(mNoteRights, 1));
 }
 
 void frmTeachersPersonalNotes::Activated()
@@ -232,7 +217,7 @@ void frmTeachersPersonalNotes::EmployeeMoved()
 
 void frmTeachersPersonalNotes::EditClicked()
 {
-    if (editing_ || (mNoteRights.size() >= 2 && mNoteRights.at(1) == QLatin1Char('f')) ||
+    if (editing_ || !shell::HasRight(mNoteRights, 1) ||
         !employee_ || !employee_->HasEmployee())
         return;
     SetNoteBrowseMode(false);

@@ -1008,17 +1008,14 @@ void frmMdi::DeleteTermPays()
     try {
         const QString period = TermPeriodText(context_.AppDatabase, context_.CurrentPayTermId,
                                               context_.CurrentPayTermName, context_.WorkDate);
-        const Answer answer = messages_.Show(
-            {MessageIcon::Critical, MessageButtons::YesNo, title,
-             QStringLiteral("Προσοχή η διαγραφή των στοιχείων θα είναι μόνιμη! \n\n"
-                            "Με την επιλογή αυτή θα διαγραφούν όλες οι μισθοδοσίες των "
-                            "Εργαζομένων από την τρέχουσα Μισθολογική Περίοδο\n\n"
-                            "Τρέχουσα Μισθολογική περίοδος: ") +
-                 period +
-                 QStringLiteral("Θέλετε να διαγραφούν όλες οι Μισθοδοσίες των Εργαζομένων από "
-                                "την τρέχουσα Μισθολογική Περίοδο;"),
-             Answer::No});
-        if (answer != Answer::Yes)
+        if (!messages_.DangerQuestion(
+                title, QStringLiteral("Προσοχή η διαγραφή των στοιχείων θα είναι μόνιμη! \n\n"
+                                      "Με την επιλογή αυτή θα διαγραφούν όλες οι μισθοδοσίες των "
+                                      "Εργαζομένων από την τρέχουσα Μισθολογική Περίοδο\n\n"
+                                      "Τρέχουσα Μισθολογική περίοδος: ") +
+                           period +
+                           QStringLiteral("Θέλετε να διαγραφούν όλες οι Μισθοδοσίες των "
+                                          "Εργαζομένων από την τρέχουσα Μισθολογική Περίοδο;")))
             return;
         TermPaysDeletion result;
         {

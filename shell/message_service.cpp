@@ -62,6 +62,12 @@ bool MessageService::Question(const QString &title, const QString &text, Answer 
            Answer::Yes;
 }
 
+bool MessageService::DangerQuestion(const QString &title, const QString &text)
+{
+    return Show({MessageIcon::Critical, MessageButtons::YesNo, title, text, Answer::No}) ==
+           Answer::Yes;
+}
+
 bool MessageService::Confirm(const QString &title, const QString &text)
 {
     return Show({MessageIcon::Information, MessageButtons::OkCancel, title, text, Answer::Ok}) ==

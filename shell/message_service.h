@@ -46,6 +46,8 @@ public:
     void Plain(const QString &title, const QString &text);
     // Yes/No; true for Yes. `defaultAnswer` is what Enter and Esc give.
     bool Question(const QString &title, const QString &text, Answer defaultAnswer = Answer::No);
+    // Yes/No under the critical icon, No the default: a step that cannot be undone. True for Yes.
+    bool DangerQuestion(const QString &title, const QString &text);
 
     // An information box with OK and Cancel; true for OK (also Enter), false for Cancel or Esc.
     bool Confirm(const QString &title, const QString &text);

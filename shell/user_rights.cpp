@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 namespace shell {
 
@@ -74,6 +75,19 @@ bool Contains(const char *const *begin, const char *const *end, const QString &k
 }
 
 } // namespace
+
+bool HasRight(const QString &rights, int letter)
+{
+    return letter < 0 || letter >= rights.size() || rights.at(letter) != QLatin1Char('f');
+}
+
+void ApplyRecordRights(const QString &rights, bool listEmpty, QPushButton &newButton,
+                       QPushButton &editButton, QPushButton &deleteButton)
+{
+    newButton.setEnabled(HasRight(rights, 0));
+    editButton.setEnabled(!listEmpty && HasRight(rights, 1));
+    deleteButton.setEnabled(!listEmpty && HasRight(rights, 2));
+}
 
 QString GetUserRights(WorkingContext &context, const QString &formKey)
 {

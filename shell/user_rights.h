@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class QPushButton;
+
 namespace shell {
 
 class WorkingContext;
@@ -17,6 +19,15 @@ class frmMdi;
 // The three letters New, Edit, Delete ("t" allowed, "f" not) of the current user on a window.
 // "ttt" when the user has no row with UserUse set for the key; a right without a value is "t".
 QString GetUserRights(WorkingContext &context, const QString &formKey);
+
+// True unless the rights bar the letter (0 New, 1 Edit, 2 Delete); a letter the text lacks is
+// allowed.
+bool HasRight(const QString &rights, int letter);
+
+// A record window's New, Edit and Delete as far as `rights` go; an empty list leaves nothing to
+// edit or delete.
+void ApplyRecordRights(const QString &rights, bool listEmpty, QPushButton &newButton,
+                       QPushButton &editButton, QPushButton &deleteButton);
 
 // The keys the current user is barred from (rows with UserUse not set).
 QStringList BarredKeys(db::Database &database, std::int64_t userId);

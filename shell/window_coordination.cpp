@@ -1,6 +1,7 @@
 #include "shell/window_coordination.h"
 
 #include "shell/main_window.h"
+#include "shell/user_rights.h"
 #include "shell/working_context.h"
 
 #include <QAbstractSpinBox>
@@ -124,6 +125,25 @@ void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled)
     SetMenuEnabled(mdi, QStringLiteral("mnuWindows"), enabled);
 }
 
+void LockForEdit(frmMdi &mdi, const QString &formName, bool editing)
+{
+    EnableOtherForms(mdi, formName, !editing);
+    mdi.SetToolbarForForm(formName, !editing);
+    FindUserUseAuthoritiesToolBar(mdi);
+}
+
+void ShowCardForEdit(QWidget &list, QWidget &card, const frmMdi *mdi, bool editing)
+{
+    if (editing) {
+        list.hide();
+        card.show();
+        card.raise();
+    } else if (mdi && mdi->BrowseImage() == kTableViewImage) {
+        card.hide();
+        list.show();
+    }
+}
+
 void UnloadOtherForms(frmMdi &mdi, const QString &formName)
 {
     const bool keepPayWindow = formName != QLatin1String("frmChangeCompany");
@@ -168,6 +188,15 @@ int CascadeOffset(const frmMdi &mdi)
 {
     // 325 twips per window at 15 twips a pixel.
     return std::max(0, int(mdi.ChildWindows().size()) - 1) * 22;
+}
+
+void PlaceCascaded(QWidget &window, const frmMdi &mdi)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget())) {
+        const int offset = CascadeOffset(mdi);
+        frame->resize(frame->sizeHint());
+        frame->move(offset, offset);
+    }
 }
 
 void SelectAllText(QWidget *control)

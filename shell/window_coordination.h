@@ -22,6 +22,14 @@ void GlobalShortcutKeys(frmMdi &mdi, int &keyCode);
 // "Παράθυρο" while a record window edits or a change dialog is open.
 void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled);
 
+// A window's edit: the other windows, the menus and the toolbar locked; false releases them, the
+// toolbar again as far as the user's rights go.
+void LockForEdit(frmMdi &mdi, const QString &formName, bool editing);
+
+// An edit shows the card in front of the list; back in browse the list returns when the table
+// view is the chosen one. Without a main window the card stays.
+void ShowCardForEdit(QWidget &list, QWidget &card, const frmMdi *mdi, bool editing);
+
 // Closes the child windows that a change of company, pay term or user makes stale: all but the
 // calling dialog and, unless the company changed ("frmChangeCompany"), the pay window.
 void UnloadOtherForms(frmMdi &mdi, const QString &formName);
@@ -37,6 +45,10 @@ bool IsFormOpen(const frmMdi &mdi, const QString &formName);
 // Where the next child window goes: 22 pixels further down and right per open child window
 // before it (the window calling it is counted already).
 int CascadeOffset(const frmMdi &mdi);
+
+// A child window's first showing: its frame takes the window's wanted size and the cascade's
+// next place. A window outside a frame stays as it is.
+void PlaceCascaded(QWidget &window, const frmMdi &mdi);
 
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);

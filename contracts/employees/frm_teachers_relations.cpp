@@ -8,6 +8,7 @@
 #include "people/employee_step_bar.h"
 #include "platform/locale/regional.h"
 #include "shell/array_grid.h"
+#include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/grid_column.h"
 #include "shell/locale_inputs.h"
@@ -936,11 +937,7 @@ void frmTeachersRelations::showEvent(QShowEvent *event)
     if (placed_)
         return;
     placed_ = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        const int offset = shell::CascadeOffset(mdi_);
-        frame->resize(frame->sizeHint());
-        frame->move(offset, offset);
-    }
+    shell::PlaceCascaded(*this, mdi_);
 }
 
 void frmTeachersRelations::FillContractCombos()
@@ -1281,15 +1278,12 @@ void frmTeachersRelations::ListRepositioned()
 
 bool frmTeachersRelations::MayDo(int right) const
 {
-    return mRights.size() <= right || mRights.at(right) != QLatin1Char('f');
+    return shell::HasRight(mRights, right);
 }
 
 void frmTeachersRelations::ApplyContractRights()
 {
-    const bool rows = !dDs->IsEmpty();
-    cmdNew->setEnabled(MayDo(kNewRight));
-    cmdEdit->setEnabled(rows && MayDo(kEditRight));
-    cmdDelete->setEnabled(rows && MayDo(kDeleteRight));
+    shell::ApplyRecordRights(mRights, dDs->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
 }
 
 void frmTeachersRelations::EnableRecordNavigation()
@@ -1354,22 +1348,14 @@ void frmTeachersRelations::ShowView()
 void frmTeachersRelations::ShowBrowseButtons(bool editing)
 {
     lbRows->setVisible(!editing);
-    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit}) {
-        button->setVisible(!editing);
-        button->setEnabled(!editing);
-    }
+    shell::ShowCommandButtons({cmdNew, cmdEdit, cmdDelete, cmdExit}, !editing);
     cmdReInsert->setVisible(!editing);
-    for (QPushButton *button : {cmdSave, cmdCancel}) {
-        button->setVisible(editing);
-        button->setEnabled(editing);
-    }
+    shell::ShowCommandButtons({cmdSave, cmdCancel}, editing);
 }
 
 void frmTeachersRelations::SetContractEditMode(bool editing)
 {
-    shell::EnableOtherForms(mdi_, kWindowName, !editing);
-    shell::SetToolbarForForm(mdi_, kWindowName, !editing);
-    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    shell::LockForEdit(mdi_, kWindowName, editing);
     ShowBrowseButtons(editing);
     mEditing = editing;
     if (!editing) {
@@ -1812,14 +1798,9 @@ void frmTeachersRelations::DeleteClicked()
 {
     if (mEditing || !MayDo(kDeleteRight) || dDs->IsEmpty())
         return;
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = windowTitle();
-    question.text = QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! \r\n\r\n"
-                                   "Είσαστε σίγουροι;");
-    question.defaultAnswer = shell::Answer::No;
-    if (messages_.Show(question) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(windowTitle(),
+                                  QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! "
+                                                 "\r\n\r\nΕίσαστε σίγουροι;")))
         return;
     const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
     try {
@@ -1903,9 +1884,7 @@ void frmTeachersRelations::ReInsertContract()
     mStartDateAtEdit = kNoStartDate;
     mAverageWageCopied = false;
     mContractId = 0;
-    shell::EnableOtherForms(mdi_, kWindowName, false);
-    shell::SetToolbarForForm(mdi_, kWindowName, false);
-    shell::FindUserUseAuthoritiesToolBar(mdi_);
+    shell::LockForEdit(mdi_, kWindowName, true);
     ShowBrowseButtons(true);
     mEditing = true;
     LockContractControls(false);

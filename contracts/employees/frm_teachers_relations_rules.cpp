@@ -3,6 +3,7 @@
 #include "contracts/employees/frm_teachers_relations.h"
 
 #include "common/money.h"
+#include "contracts/types/engine_context_of.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_state.h"
 #include "pay/engine/timetable.h"
@@ -39,21 +40,6 @@ const QStringList kDayPhrases = {
     QStringLiteral("το Πρόγραμμα της Τετάρτης"),  QStringLiteral("το Πρόγραμμα της Πέμπτης"),
     QStringLiteral("το Πρόγραμμα της Παρασκευής"), QStringLiteral("το Πρόγραμμα του Σάββατου"),
     QStringLiteral("το Πρόγραμμα της Κυριακής")};
-
-pay::EngineContext EngineContextOf(const shell::WorkingContext &context)
-{
-    pay::EngineContext engine;
-    engine.CurrentCompanyId = context.CurrentCompanyId;
-    engine.CurrentCompanyType = context.CurrentCompanyType;
-    engine.CurrentPayTermId = context.CurrentPayTermId;
-    engine.WorkDate = context.WorkDate;
-    engine.CurrentUserId = context.CurrentUserId;
-    engine.StationCode = context.StationCode;
-    engine.TwoWeekTimetable = context.TwoWeekTimetable;
-    engine.CurrentCompanyTaxNo = context.CurrentCompanyTaxNo;
-    engine.SysFMYIsGlobal = context.SysFMYIsGlobal;
-    return engine;
-}
 
 void SetBold(QWidget *widget, bool bold)
 {

@@ -12,11 +12,11 @@
 #include "contracts/types/rule_checks.h"
 #include "contracts/types/tab_lines.h"
 #include "contracts/types/type_values.h"
-#include "schema/repairs/repair_reporter.h"
 #include "shell/array_grid.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/repair_messages.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
 #include "shell/user_rights.h"
@@ -50,26 +50,6 @@ using internal::kDeleteLetter;
 using internal::kEditLetter;
 using internal::kNewLetter;
 using internal::kWindowName;
-
-// The repairs that follow a deletion speak through the window's message boxes.
-class MessageReporter : public schema::RepairReporter {
-public:
-    explicit MessageReporter(shell::MessageService &messages) : messages_(messages) {}
-    void Message(Icon icon, const QString &title, const QString &text) override
-    {
-        if (icon == Icon::Information)
-            messages_.Info(title, text);
-        else
-            messages_.Warning(title, text);
-    }
-    bool Question(const QString &title, const QString &text) override
-    {
-        return messages_.Question(title, text);
-    }
-
-private:
-    shell::MessageService &messages_;
-};
 
 double BoxValue(const shell::NumberInput *box)
 {
@@ -113,13 +93,7 @@ bool frmRelations::CheckRight(int letter)
 
 bool frmRelations::AskDanger(const QString &text)
 {
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = windowTitle();
-    question.text = text;
-    question.defaultAnswer = shell::Answer::No;
-    return messages_.Show(question) == shell::Answer::Yes;
+    return messages_.DangerQuestion(windowTitle(), text);
 }
 
 bool frmRelations::AskEditChoice()
@@ -170,23 +144,12 @@ void frmRelations::PositionOn(std::int64_t id)
 
 void frmRelations::SetRelationEditMode(bool on)
 {
-    if (mdi_) {
-        shell::EnableOtherForms(*mdi_, kWindowName, !on);
-        mdi_->SetToolbarForForm(kWindowName, !on);
-        shell::FindUserUseAuthoritiesToolBar(*mdi_);
-    }
+    if (mdi_)
+        shell::LockForEdit(*mdi_, kWindowName, on);
     SetCommandPanelMode(on);
-    if (on) {
-        tdbg->hide();
-        ssNewEdit->show();
-        ssNewEdit->raise();
-    } else {
-        if (mdi_ && mdi_->BrowseImage() == shell::kTableViewImage) {
-            ssNewEdit->hide();
-            tdbg->show();
-        }
+    shell::ShowCardForEdit(*tdbg, *ssNewEdit, mdi_, on);
+    if (!on)
         setWindowTitle(kCaption);
-    }
     EditMode = on;
     LockRelationCard(!on);
 }
@@ -590,7 +553,7 @@ void frmRelations::DeleteClicked()
     {
         shell::WaitCursor wait;
         try {
-            MessageReporter reporter(messages_);
+            shell::RepairMessages reporter(messages_);
             outcome = DeleteRelation(context_.AppDatabase, id, reporter);
         } catch (const std::exception &error) {
             FailAndClose(QStringLiteral("Διαγραφή Σύμβασης"), error);

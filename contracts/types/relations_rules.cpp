@@ -3,6 +3,7 @@
 
 #include "common/texts.h"
 #include "common/values.h"
+#include "contracts/types/engine_context_of.h"
 #include "contracts/types/formula_box.h"
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/relation_stores.h"
@@ -56,21 +57,6 @@ bool BlankOrZero(const shell::ArrayGridModel &array, int cell, int row)
 {
     const QString text = shell::GridCellText(array.Cell(cell, row)).trimmed();
     return text.isEmpty() || text == QLatin1String("0");
-}
-
-pay::EngineContext EngineContextOf(const shell::WorkingContext &context)
-{
-    pay::EngineContext engine;
-    engine.CurrentCompanyId = context.CurrentCompanyId;
-    engine.CurrentCompanyType = context.CurrentCompanyType;
-    engine.CurrentPayTermId = context.CurrentPayTermId;
-    engine.WorkDate = context.WorkDate;
-    engine.CurrentUserId = context.CurrentUserId;
-    engine.StationCode = context.StationCode;
-    engine.TwoWeekTimetable = context.TwoWeekTimetable;
-    engine.CurrentCompanyTaxNo = context.CurrentCompanyTaxNo;
-    engine.SysFMYIsGlobal = context.SysFMYIsGlobal;
-    return engine;
 }
 
 // A row of a rule list whose end lies before `day` shows in light red.
@@ -475,13 +461,7 @@ void frmRelations::SavePayInRules()
 
 bool frmRelations::ConfirmRuleDelete(const QString &title, const QString &text)
 {
-    shell::Message question;
-    question.icon = shell::MessageIcon::Critical;
-    question.buttons = shell::MessageButtons::YesNo;
-    question.title = title;
-    question.text = text;
-    question.defaultAnswer = shell::Answer::No;
-    return messages_.Show(question) == shell::Answer::Yes;
+    return messages_.DangerQuestion(title, text);
 }
 
 void frmRelations::DeletePayInRule()

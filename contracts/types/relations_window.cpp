@@ -8,6 +8,7 @@
 #include "contracts/types/tab_lines.h"
 #include "contracts/types/type_values.h"
 #include "shell/array_grid.h"
+#include "shell/command_button.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -955,19 +956,13 @@ void frmRelations::ClearRelationCard()
 
 bool frmRelations::Allowed(int letter) const
 {
-    return UserRights.mid(letter, 1) != QLatin1String("f");
+    return shell::HasRight(UserRights, letter);
 }
 
 void frmRelations::UpdateRecordButtons()
 {
-    cmdNew->setEnabled(Allowed(kNewLetter));
-    cmdEdit->setEnabled(Allowed(kEditLetter));
-    cmdDelete->setEnabled(Allowed(kDeleteLetter));
     const bool empty = dDsList->IsEmpty();
-    if (empty) {
-        cmdEdit->setEnabled(false);
-        cmdDelete->setEnabled(false);
-    }
+    shell::ApplyRecordRights(UserRights, empty, *cmdNew, *cmdEdit, *cmdDelete);
     // The general data are edited under the edit right, as the rules of the other tabs are.
     cmdEditIKA->setEnabled(!empty && Allowed(kEditLetter));
     cmdChangeTab[0]->setEnabled(!empty);
@@ -1022,14 +1017,8 @@ void frmRelations::SetCommandPanelMode(bool edit)
     lbRowsFrom->setVisible(!edit);
     dDsNavigator->setVisible(!edit);
     lbRows->setVisible(!edit);
-    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdExit}) {
-        button->setVisible(!edit);
-        button->setEnabled(!edit);
-    }
-    for (QPushButton *button : {cmdSave, cmdCancel}) {
-        button->setVisible(edit);
-        button->setEnabled(edit);
-    }
+    shell::ShowCommandButtons({cmdNew, cmdEdit, cmdDelete, cmdExit}, !edit);
+    shell::ShowCommandButtons({cmdSave, cmdCancel}, edit);
     // Back in browse the record buttons follow the rights again.
     if (!edit)
         UpdateRecordButtons();

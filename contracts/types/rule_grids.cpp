@@ -154,6 +154,59 @@ bool RuleGridRules::NotLaterThanToday(const QDate &date) const
     return DateKey(date) <= DateKey(host_.Today());
 }
 
+bool RuleGridRules::ClosingRowEdit(int row, int cell, int toCell)
+{
+    if (row == LastRow() - 1 && cell == toCell) {
+        host_.ShowError(QString(), false);
+        return true;
+    }
+    return Refuse(QStringLiteral("Δεν μπορείτε να τροποποιήσετε αυτή τη τιμή. Μόνο αλλαγή "
+                                 "της 'Ημ/νίας Λήξης Ισχύος' μπορείτε να κάνετε στην "
+                                 "τελευταία γραμμή."));
+}
+
+Take RuleGridRules::TakeStartInPlace(int row, QVariant &value, int toCell, int expiredCell)
+{
+    const std::optional<QDate> start = DateValue(ValueOf(value));
+    if (!start) {
+        array_.SetCell(expiredCell, row, false);
+        host_.Instruct(kEnterStart);
+        host_.ShowError(QString(), false);
+        host_.EnableSave(false);
+        return Take::Restore;
+    }
+    if (IsDate(At(toCell, row)) && DateKey(*start) >= DateKey(At(toCell, row))) {
+        Refuse(kStartNotBeforeEnd);
+        host_.EnableSave(false);
+        return Take::Restore;
+    }
+    value = *start;
+    host_.EnableSave(true);
+    return Take::Take;
+}
+
+Take RuleGridRules::TakeEndDate(int row, QVariant &value, int fromCell, int expiredCell,
+                                const QString &notAfterStart)
+{
+    const std::optional<QDate> end = DateValue(ValueOf(value));
+    if (!end) {
+        array_.SetCell(expiredCell, row, false);
+        host_.Instruct(EnterEndDateText());
+        host_.ShowError(QString(), false);
+        host_.EnableSave(false);
+        return Take::Restore;
+    }
+    if (DateKey(*end) <= DateKey(At(fromCell, row))) {
+        Refuse(notAfterStart);
+        host_.EnableSave(false);
+        return Take::Restore;
+    }
+    value = *end;
+    array_.SetCell(expiredCell, row, NotLaterThanToday(*end));
+    host_.EnableSave(true);
+    return Take::Take;
+}
+
 // --- Earnings --------------------------------------------------------------------------------
 
 bool PayInGridRules::BeforeEdit(int row, int cell)
@@ -171,15 +224,8 @@ bool PayInGridRules::BeforeEdit(int row, int cell)
         }
         return true;
     case RuleEdit::NewValidity:
-        if (row < LastRow()) {
-            if (row == LastRow() - 1 && cell == kInTo) {
-                host_.ShowError(QString(), false);
-                return true;
-            }
-            return Refuse(QStringLiteral("Δεν μπορείτε να τροποποιήσετε αυτή τη τιμή. Μόνο αλλαγή "
-                                         "της 'Ημ/νίας Λήξης Ισχύος' μπορείτε να κάνετε στην "
-                                         "τελευταία γραμμή."));
-        }
+        if (row < LastRow())
+            return ClosingRowEdit(row, cell, kInTo);
         Refuse(QStringLiteral("Δεν μπορείτε να τροποποιήσετε αυτή τη τιμή. ΚΑΜΙΑ Αλλαγή δεν "
                               "μπορείτε να κάνετε σε αυτή τη γραμμή."));
         if (IsDate(At(kInTo, row - 1))) {
@@ -224,30 +270,7 @@ Take PayInGridRules::BeforeTake(int row, int cell, QVariant &value, const QVaria
         value = QString();
         return Take::Take;
     }
-    return TakeEndDate(row, value);
-}
-
-// A typed end date of an earnings row: refused when it is no date or not after the start,
-// otherwise taken with the row's expiry mark.
-Take PayInGridRules::TakeEndDate(int row, QVariant &value)
-{
-    const std::optional<QDate> end = DateValue(ValueOf(value));
-    if (!end) {
-        array_.SetCell(kInExpired, row, false);
-        host_.Instruct(EnterEndDateText());
-        host_.ShowError(QString(), false);
-        host_.EnableSave(false);
-        return Take::Restore;
-    }
-    if (DateKey(*end) <= DateKey(At(kInFrom, row))) {
-        Refuse(kEndNotAfterStart);
-        host_.EnableSave(false);
-        return Take::Restore;
-    }
-    value = *end;
-    array_.SetCell(kInExpired, row, NotLaterThanToday(*end));
-    host_.EnableSave(true);
-    return Take::Take;
+    return TakeEndDate(row, value, kInFrom, kInExpired, kEndNotAfterStart);
 }
 
 Take PayInGridRules::InPlace(int row, int cell, QVariant &value)
@@ -280,31 +303,15 @@ Take PayInGridRules::InPlace(int row, int cell, QVariant &value)
             host_.ShowError(QString(), false);
         return Take::Take;
     }
-    case kInFrom: {
-        const std::optional<QDate> start = DateValue(ValueOf(value));
-        if (!start) {
-            array_.SetCell(kInExpired, row, false);
-            host_.Instruct(kEnterStart);
-            host_.ShowError(QString(), false);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        if (IsDate(At(kInTo, row)) && DateKey(*start) >= DateKey(At(kInTo, row))) {
-            Refuse(kStartNotBeforeEnd);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        value = *start;
-        host_.EnableSave(true);
-        return Take::Take;
-    }
+    case kInFrom:
+        return TakeStartInPlace(row, value, kInTo, kInExpired);
     case kInTo: {
         if (Blank(value)) {
             value = QString();
             host_.EnableSave(true);
             return Take::Take;
         }
-        return TakeEndDate(row, value);
+        return TakeEndDate(row, value, kInFrom, kInExpired, kEndNotAfterStart);
     }
     default:
         return Take::Take;
@@ -464,15 +471,8 @@ bool PayOutGridRules::BeforeEdit(int row, int cell)
         }
         return true;
     case RuleEdit::NewValidity: {
-        if (row < LastRow()) {
-            if (row == LastRow() - 1 && cell == kOutTo) {
-                host_.ShowError(QString(), false);
-                return true;
-            }
-            return Refuse(QStringLiteral("Δεν μπορείτε να τροποποιήσετε αυτή τη τιμή. Μόνο αλλαγή "
-                                         "της 'Ημ/νίας Λήξης Ισχύος' μπορείτε να κάνετε στην "
-                                         "τελευταία γραμμή."));
-        }
+        if (row < LastRow())
+            return ClosingRowEdit(row, cell, kOutTo);
         bool allowed = true;
         if (cell == kOutKind || cell == kOutOrder || cell == kOutFrom || cell == kOutTo ||
             cell == kOutExpired)
@@ -630,44 +630,13 @@ Take PayOutGridRules::InPlace(int row, int cell, QVariant &value)
         return Take::Refuse;
     case kOutOrder:
         return OrderNumber(value, HighestListedOrder(), true);
-    case kOutFrom: {
-        const std::optional<QDate> start = DateValue(ValueOf(value));
-        if (!start) {
-            array_.SetCell(kOutExpired, row, false);
-            host_.Instruct(kEnterStart);
-            host_.ShowError(QString(), false);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        if (IsDate(At(kOutTo, row)) && DateKey(*start) >= DateKey(At(kOutTo, row))) {
-            Refuse(kStartNotBeforeEnd);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        value = *start;
-        host_.EnableSave(true);
-        return Take::Take;
-    }
-    case kOutTo: {
-        const std::optional<QDate> end = DateValue(ValueOf(value));
-        if (!end) {
-            array_.SetCell(kOutExpired, row, false);
-            host_.Instruct(EnterEndDateText());
-            host_.ShowError(QString(), false);
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        if (DateKey(*end) <= DateKey(At(kOutFrom, row))) {
-            Refuse(QStringLiteral("Προσοχή! Η 'Ημ/νία Λήξης Ισχύος' δεν μπορεί να είναι μικρότερη "
-                                  "ή ίση από την 'Ημ/νία Έναρξης Ισχύος'. Παρακαλώ Διορθώστε."));
-            host_.EnableSave(false);
-            return Take::Restore;
-        }
-        value = *end;
-        array_.SetCell(kOutExpired, row, NotLaterThanToday(*end));
-        host_.EnableSave(true);
-        return Take::Take;
-    }
+    case kOutFrom:
+        return TakeStartInPlace(row, value, kOutTo, kOutExpired);
+    case kOutTo:
+        return TakeEndDate(row, value, kOutFrom, kOutExpired,
+                           QStringLiteral("Προσοχή! Η 'Ημ/νία Λήξης Ισχύος' δεν μπορεί να είναι "
+                                          "μικρότερη ή ίση από την 'Ημ/νία Έναρξης Ισχύος'. "
+                                          "Παρακαλώ Διορθώστε."));
     case kOutMaster:
     case kOutClient:
     case kOutAmnt:

@@ -64,6 +64,15 @@ protected:
     bool Refuse(const QString &text);
     // The date is today or before.
     bool NotLaterThanToday(const QDate &date) const;
+    // In a new validity, the rows above the new one: only the closing row's end may be typed.
+    bool ClosingRowEdit(int row, int cell, int toCell);
+    // A start date typed in place: a date before the row's end.
+    shell::ArrayGridModel::Take TakeStartInPlace(int row, QVariant &value, int toCell,
+                                                 int expiredCell);
+    // A typed end date: refused when it is no date or not after the start, otherwise taken with
+    // the row's expiry mark.
+    shell::ArrayGridModel::Take TakeEndDate(int row, QVariant &value, int fromCell,
+                                            int expiredCell, const QString &notAfterStart);
 
     shell::ArrayGridModel &array_;
     RuleTabHost &host_;
@@ -82,7 +91,6 @@ public:
 private:
     shell::ArrayGridModel::Take InPlace(int row, int cell, QVariant &value);
     shell::ArrayGridModel::Take NewItem(int row, int cell, QVariant &value);
-    shell::ArrayGridModel::Take TakeEndDate(int row, QVariant &value);
 };
 
 // The deduction history: cells id, kind, order, employer %, employee %, lump sum, from, to,

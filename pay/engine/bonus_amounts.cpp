@@ -219,17 +219,25 @@ bool PaidByDailyRate(PayEngine &engine, const QString &code, const ContractPayIn
     return code != kBaseSalary && !HasFormula(engine, row);
 }
 
+// Easter or Christmas of a daily-paid contract: the term's share of the days worked until the
+// period is full; then "S01" gets its fixed days and codes paid at the daily rate that share.
+double DailyBonusDays(PayEngine &engine, const QString &code, const ContractPayInRow &row,
+                      bool fullPeriod, double share, double baseDays)
+{
+    if (!fullPeriod)
+        return share;
+    if (code == kBaseSalary)
+        return baseDays;
+    return PaidByDailyRate(engine, code, row) ? share : engine.state.PayIkaDays;
+}
+
 double EasterDays(PayEngine &engine, const QString &code, const ContractPayInRow &row)
 {
     const PayState &state = engine.state;
     const bool fixedBase = HasFixedBase(state, code);
-    if (state.PayWayOfRelation == Daily) {
-        if (!DailyFullPeriod(state, 76, 4))
-            return OnePerEight(state);
-        if (code == kBaseSalary)
-            return 15;
-        return PaidByDailyRate(engine, code, row) ? OnePerEight(state) : state.PayIkaDays;
-    }
+    if (state.PayWayOfRelation == Daily)
+        return DailyBonusDays(engine, code, row, DailyFullPeriod(state, 76, 4), OnePerEight(state),
+                              15);
     if (state.PayWayOfRelation != Salaried && state.PayWayOfRelation != Hourly)
         return state.PayIkaDays;
     const double days = TwoPerThirteen(state);
@@ -254,13 +262,9 @@ double EasterDays(PayEngine &engine, const QString &code, const ContractPayInRow
 double ChristmasDays(PayEngine &engine, const QString &code, const ContractPayInRow &row)
 {
     const PayState &state = engine.state;
-    if (state.PayWayOfRelation == Daily) {
-        if (!DailyFullPeriod(state, 152, 8))
-            return TwoPerNineteen(state);
-        if (code == kBaseSalary)
-            return 25;
-        return PaidByDailyRate(engine, code, row) ? TwoPerNineteen(state) : state.PayIkaDays;
-    }
+    if (state.PayWayOfRelation == Daily)
+        return DailyBonusDays(engine, code, row, DailyFullPeriod(state, 152, 8),
+                              TwoPerNineteen(state), 25);
     if (state.PayWayOfRelation != Salaried && state.PayWayOfRelation != Hourly)
         return state.PayIkaDays;
     const double days = OnePerEight(state);

@@ -527,7 +527,7 @@ std::int64_t frmTeachersPay::ShownStoredPayId() const
 
 bool frmTeachersPay::Right(int letter) const
 {
-    return mRights.mid(letter, 1) != QLatin1String("f");
+    return shell::HasRight(mRights, letter);
 }
 
 // --- Frame ---------------------------------------------------------------------------------------
@@ -1573,8 +1573,7 @@ void frmTeachersPay::cmdDelete_Click()
                   kCrLf + kCrLf +
                   QStringLiteral("Θέλετε να διαγραφεί η Μισθοδοσία του Εργαζομένου από την "
                                  "τρέχουσα Μισθολογική Περίοδο;");
-    if (messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::YesNo, caption_, text,
-                        shell::Answer::No}) != shell::Answer::Yes)
+    if (!messages_.DangerQuestion(caption_, text))
         return;
     mStoredPayChanged = true;
     mPayIsLive = false;
