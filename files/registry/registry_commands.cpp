@@ -1,5 +1,6 @@
 #include "files/registry/registry_commands.h"
 
+#include "contracts/types/engine_context_of.h"
 #include "files/common/run_progress.h"
 #include "files/registry/announcements.h"
 #include "files/registry/annual_leave.h"
@@ -17,21 +18,6 @@
 namespace registry {
 
 namespace {
-
-pay::EngineContext EngineContextOf(const shell::WorkingContext &context)
-{
-    pay::EngineContext engine;
-    engine.CurrentCompanyId = context.CurrentCompanyId;
-    engine.CurrentCompanyType = context.CurrentCompanyType;
-    engine.CurrentPayTermId = context.CurrentPayTermId;
-    engine.WorkDate = context.WorkDate;
-    engine.CurrentUserId = context.CurrentUserId;
-    engine.StationCode = context.StationCode;
-    engine.TwoWeekTimetable = context.TwoWeekTimetable;
-    engine.CurrentCompanyTaxNo = context.CurrentCompanyTaxNo;
-    engine.SysFMYIsGlobal = context.SysFMYIsGlobal;
-    return engine;
-}
 
 using Run = std::function<ExportResult(const QString &folder, const RegistryProgress &)>;
 
@@ -117,7 +103,7 @@ bool RunRegistryFileExport(shell::WorkingContext &context, shell::MessageService
         return working("CreateXML_WTOHoliday", CreateXML_WTOHoliday);
     if (reportCode == 517 && reportText == QLatin1String("EA"))
         return working("CreateXML_517", CreateXML_517);
-    const pay::EngineContext engine = EngineContextOf(context);
+    const pay::EngineContext engine = contracts::EngineContextOf(context);
     if (reportCode == 404) {
         RunWithProgress(context, messages, QStringLiteral("CreateXML_E4"),
                         [&](const QString &folder, const RegistryProgress &progress) {

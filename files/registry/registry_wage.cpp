@@ -1,7 +1,7 @@
 #include "files/registry/registry_wage.h"
 
 #include "common/money.h"
-#include "pay/engine/month_hours.h"
+#include "pay/engine/contract_month_amount.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_state.h"
 #include "files/registry/registry_values.h"
@@ -32,23 +32,6 @@ pay::PayState ContractPayState(db::Database &db, std::int64_t relationId, std::i
     return state;
 }
 
-// The contract's active pay items in the order the pay computes them.
-db::Recordset ContractPayInLines(db::Database &db, std::int64_t relationId)
-{
-    return db.Query(
-        QStringLiteral("SELECT DISTINCT SystemPayIn.Code, TeachersRelationsPayIn.RelationsPayIn_ID, "
-                       "RelationsPayIn.Expired, RelationsPayIn.OrderNo "
-                       "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
-                       "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
-                       "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
-                       "WHERE TeachersRelationsPayIn.TeachersRelations_ID = ? "
-                       "AND TeachersRelationsPayIn.Inactive = 0 "
-                       "AND TeachersRelationsPayIn.Expired = 0 "
-                       "ORDER BY RelationsPayIn.Expired DESC, RelationsPayIn.OrderNo, "
-                       "TeachersRelationsPayIn.RelationsPayIn_ID"),
-        {db::Value(static_cast<long long>(relationId))});
-}
-
 } // namespace
 
 double RegistryPayInSum(db::Database &db, const pay::EngineContext &context,
@@ -56,7 +39,7 @@ double RegistryPayInSum(db::Database &db, const pay::EngineContext &context,
 {
     pay::PayState state = ContractPayState(db, relationId, masterId);
     pay::PayEngine engine(db, context, state);
-    db::Recordset lines = ContractPayInLines(db, relationId);
+    db::Recordset lines = pay::ActivePayInLines(db, relationId);
     double sum = 0;
     for (; !lines.Eof(); lines.MoveNext()) {
         const double amount = pay::ComputePayInAmount(
@@ -84,29 +67,7 @@ double RegistryStaffListWage(db::Database &db, const pay::EngineContext &context
     pay::PayState state = ContractPayState(db, relationId, masterId);
     state.PayHoursFactor = 1.0;
     state.PayDaysFactor = 1.0;
-    auto schools = db.Query(
-        QStringLiteral("SELECT avg(ObligationHours) AS sObligationHours, sum(RealHours) AS "
-                       "sRealHours, sum(ObligationDays) AS sObligationDays, sum(RealDays) AS "
-                       "sRealDays FROM TeachersRelationsSchools "
-                       "WHERE TeachersRelations_Id = ? AND Valid <> 0"),
-        {db::Value(static_cast<long long>(relationId))});
-    // A contract without valid school rows keeps whole ratios.
-    const bool hasRows =
-        !schools.Eof() && !schools.Field(QStringLiteral("sObligationHours")).isNull();
-    pay::ReadObligationHours(context, state, hasRows ? &schools : nullptr, true);
-    pay::PayEngine engine(db, context, state);
-    const auto amount = [&](const QString &code) {
-        return pay::ComputePayInAmount(engine, false, true, code, 0, relationId,
-                                       context.TwoWeekTimetable, month, year, 0, -1, 0);
-    };
-    if (!allItems)
-        return amount(QStringLiteral("S01"));
-    db::Recordset lines = ContractPayInLines(db, relationId);
-    double sum = 0;
-    for (; !lines.Eof(); lines.MoveNext())
-        sum = ComputeDouble(sum, QStringLiteral("+"),
-                            amount(lines.Field(QStringLiteral("Code")).toString()));
-    return sum;
+    return pay::SalariedMonthAmount(db, context, state, month, year, allItems);
 }
 
 double RegistryMonthlyWage(db::Database &db, const pay::EngineContext &context,

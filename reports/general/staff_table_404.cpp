@@ -1,8 +1,7 @@
 #include "common/money.h"
 #include "common/sql_literals.h"
 #include "common/values.h"
-#include "pay/engine/month_hours.h"
-#include "pay/engine/pay_in_lines.h"
+#include "pay/engine/contract_month_amount.h"
 #include "pay/engine/pay_state.h"
 #include "platform/report/report_error.h"
 #include "reports/general/rpt_teachers_general.h"
@@ -50,21 +49,6 @@ const StaffTableColumn kStaffTableColumns[] = {
     {"wNotes", StaffValue::Text, "CommentsForOAED"},
 };
 
-const QString kDepartmentSums =
-    QStringLiteral("SELECT avg(ObligationHours) AS sObligationHours, sum(RealHours) AS sRealHours, "
-                   "sum(ObligationDays) AS sObligationDays, sum(RealDays) AS sRealDays "
-                   "FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? AND Valid <> 0");
-
-const QString kActivePayInLines = QStringLiteral(
-    "SELECT DISTINCT SystemPayIn.Code, RelationsPayIn.Expired, RelationsPayIn.OrderNo, "
-    "TeachersRelationsPayIn.RelationsPayIn_ID FROM (TeachersRelationsPayIn INNER JOIN "
-    "RelationsPayIn ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) INNER JOIN "
-    "SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
-    "WHERE TeachersRelationsPayIn.TeachersRelations_ID = ? AND TeachersRelationsPayIn.Inactive = 0 "
-    "AND TeachersRelationsPayIn.Expired = 0 "
-    "ORDER BY RelationsPayIn.Expired DESC, RelationsPayIn.OrderNo, "
-    "TeachersRelationsPayIn.RelationsPayIn_ID");
-
 } // namespace
 
 const pay::EngineContext &cls_RptTeachersGeneral::EngineContextOfRun()
@@ -86,35 +70,16 @@ double cls_RptTeachersGeneral::StaffTableMonthAmount(std::int64_t relationId)
     if (payWay == 1.0 || payWay == 2.0)
         return Field(QStringLiteral("AverageAmnt")).toDouble();
 
-    const pay::EngineContext &context = EngineContextOfRun();
     pay::PayState state;
     state.ResetPayState();
     state.PayRelationId = relationId;
     state.PayHoursFactor = 1.0;
     state.PayDaysFactor = 1.0;
-    const db::Value id(static_cast<long long>(relationId));
-    const db::Recordset sums = ctx_.database.Query(kDepartmentSums, {id});
-    // Sums over no valid department come back as one row of Nulls: the same as no row.
-    const bool hasRows = !sums.Eof() && !sums.Field(QStringLiteral("sObligationHours")).isNull();
-    pay::ReadObligationHours(context, state, hasRows ? &sums : nullptr, true);
     state.PayWayOfRelation = payWay ? int(*payWay) : 0;
     state.PayMasterId = Key(QStringLiteral("TeachersMaster.ID"));
-
-    pay::PayEngine engine(ctx_.database, context, state);
-    const int month = int(Slot(0).toInt());
-    const int year = int(Slot(1).toInt());
-    const auto amount = [&](const QString &code) {
-        return pay::ComputePayInAmount(engine, false, true, code, 0, relationId,
-                                       context.TwoWeekTimetable, month, year, 0, -1, 0);
-    };
-    if (NumericValue(Slot(2)).value_or(0) == 0)
-        return amount(QStringLiteral("S01"));
-    db::Recordset lines = ctx_.database.Query(kActivePayInLines, {id});
-    double sum = 0;
-    for (; !lines.Eof(); lines.MoveNext())
-        sum = ComputeDouble(sum, QStringLiteral("+"),
-                            amount(lines.Field(QStringLiteral("Code")).toString()));
-    return sum;
+    return pay::SalariedMonthAmount(ctx_.database, EngineContextOfRun(), state,
+                                    int(Slot(0).toInt()), int(Slot(1).toInt()),
+                                    NumericValue(Slot(2)).value_or(0) != 0);
 }
 
 // The rows come one per timetable line; only the first row of a contract writes, and a contract
