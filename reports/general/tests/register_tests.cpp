@@ -1149,6 +1149,27 @@ INSTANTIATE_TEST_SUITE_P(
                    kHalfSubsidy.c_str()}),
     [](const ::testing::TestParamInfo<PeriodCase> &info) { return std::string(info.param.name); });
 
+// The insurance list prints the report period clipped to each contract's own dates, in the
+// short date form of the regional settings.
+TEST_F(RegisterTest, InsuranceListPeriodIsClippedToTheContract)
+{
+    db().ExecuteScript(QStringLiteral(
+        "UPDATE TeachersRelations SET StartDate = '2024-03-15', EndDate = '2024-09-10' "
+        "WHERE Id = 11; UPDATE TeachersRelations SET StartDate = '2020-01-01', EndDate = NULL "
+        "WHERE Id = 12;"));
+    Store(Contributions(Monthly(2024, 4, 1000), 100, 50));
+    Pay other = Contributions(Monthly(2024, 5, 800), 80, 40);
+    other.contract = 12;
+    Store(other);
+    RegisterProvider provider(Context());
+    Run(provider, 509, QString(), {1, 2024, 12, 2024}, kContractRows);
+    const QString rows = RegisterRows(log, true).join(u'\n');
+    EXPECT_TRUE(rows.contains(QStringLiteral("wPeriods='15/3/2024 - 10/9/2024'")))
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("wPeriods='1/1/2024 - 31/12/2024'")))
+        << rows.toStdString();
+}
+
 } // namespace
 
 // --- Statements and insurance lists against the golden files -----------------------------------

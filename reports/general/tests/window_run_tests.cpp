@@ -168,6 +168,8 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
     const QString row = GetParam().row ? QString::fromUtf8(GetParam().row) : surname;
     EXPECT_TRUE(pages.contains(row)) << pages.toStdString();
     EXPECT_TRUE(pages.contains(QString::fromUtf8(GetParam().totals))) << pages.toStdString();
+    if (code == 505)
+        fixtures::GrabWindow(mdi.get(), QStringLiteral("report505_window_preview"));
     if (code == 712) {
         // The certificate is a landscape page.
         auto *preview = qobject_cast<report::frmReportPreview *>(
