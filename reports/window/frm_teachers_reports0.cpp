@@ -1027,21 +1027,7 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     run->call.pdfPrinterName = mailed ? pdfPrinterName : QString();
 
     const ProviderServices services{context_, messages_, mdi_.ReportHost(), this};
-    std::unique_ptr<ReportRunner> provider = providers_.Create(run->kind, services);
-    if (!provider)
-        return;
-    // The engine is released whatever Main did.
-    struct Release {
-        ReportRunner &provider;
-        ~Release()
-        {
-            try {
-                provider.RptTerminate();
-            } catch (...) {
-            }
-        }
-    } release{*provider};
-    provider->Main(run->call);
+    providers_.Run(run->kind, services, run->call);
 }
 
 void frmTeachersReports0::Activated()

@@ -48,6 +48,26 @@ std::unique_ptr<ReportRunner> ReportProviders::Create(ProviderKind kind,
     return found->second(services);
 }
 
+bool ReportProviders::Run(ProviderKind kind, const ProviderServices &services,
+                          const ReportCall &call) const
+{
+    std::unique_ptr<ReportRunner> provider = Create(kind, services);
+    if (!provider)
+        return false;
+    struct Release {
+        ReportRunner &provider;
+        ~Release()
+        {
+            try {
+                provider.RptTerminate();
+            } catch (...) {
+            }
+        }
+    } release{*provider};
+    provider->Main(call);
+    return true;
+}
+
 bool ReportRunLanded(int code)
 {
     static const int kLanded[] = {100, 101, 102, 200, 300, 301, 400, 401, 402, 403, 404, 504,

@@ -130,6 +130,9 @@ public:
     ReportProviders &Register(ProviderKind kind, Factory factory);
     bool Has(ProviderKind kind) const;
     std::unique_ptr<ReportRunner> Create(ProviderKind kind, const ProviderServices &services) const;
+    // Runs `call` on a new provider of `kind`, whose engine is released whatever Main did.
+    // False when no provider of that kind is registered.
+    bool Run(ProviderKind kind, const ProviderServices &services, const ReportCall &call) const;
 
 private:
     std::map<ProviderKind, Factory> factories_;

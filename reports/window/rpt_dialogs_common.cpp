@@ -127,21 +127,7 @@ void PrintChoiceDialog::Press(const char *handler, int action)
         }
         const ProviderServices services{services_.context, services_.messages, services_.host,
                                         this};
-        std::unique_ptr<ReportRunner> provider = services_.providers.Create(run.kind, services);
-        if (!provider)
-            return;
-        // The engine is released whatever Main did.
-        struct Release {
-            ReportRunner &provider;
-            ~Release()
-            {
-                try {
-                    provider.RptTerminate();
-                } catch (...) {
-                }
-            }
-        } release{*provider};
-        provider->Main(run.call);
+        services_.providers.Run(run.kind, services, run.call);
     } catch (const std::exception &error) {
         shell::ShowException(services_.messages, windowTitle(),
                              objectName() + QLatin1Char('_') + QLatin1String(handler), error);

@@ -9,11 +9,11 @@
 #include "reports/general/document_period.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/pdf_text.h"
 #include "testing/window_grab.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -379,16 +379,6 @@ TEST_F(CertificateTest, TwoPeopleOnOneTaxNumberEndTheRun)
 
 // --- On the program's engine --------------------------------------------------------------------------
 
-QString CertPdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(CertificateTest, CertificateToPdfReadsInGreek)
 {
     folder.db().ExecuteScript(QString::fromUtf8(kAccountant));
@@ -419,7 +409,7 @@ TEST_F(CertificateTest, CertificateToPdfReadsInGreek)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("712.pdf"));
     ASSERT_EQ(report::WritePdf(preview->Pages(), path, 1, preview->Pages().PageCount()), QString());
-    const QString text = CertPdfText(path);
+    const QString text = fixtures::PdfLayoutText(path);
     EXPECT_TRUE(text.contains(QStringLiteral(
         "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ για ποσά που κατεβλήθησαν από 01/01/2020 έως 31/12/2020")))
         << text.toStdString();

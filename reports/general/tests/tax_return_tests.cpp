@@ -8,11 +8,11 @@
 #include "platform/report/tests/report_test_support.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/pdf_text.h"
 #include "testing/window_grab.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -1086,16 +1086,6 @@ TEST(TaxReturnLayoutTest, TheReturnsScriptHasTheSummaryBands)
 // --- The returns on the program's engine
 // ----------------------------------------------------------
 
-QString PdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class SummaryPreviewTest : public TaxReturnTest {
 protected:
     report::frmReportPreview *Preview(int code, const QVariantList &filters)
@@ -1125,7 +1115,7 @@ TEST_F(SummaryPreviewTest, ReturnToPdfReadsInGreek)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("514.pdf"));
     ASSERT_EQ(report::WritePdf(preview->Pages(), path, 1, preview->Pages().PageCount()), QString());
-    const QString text = PdfText(path);
+    const QString text = fixtures::PdfLayoutText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("ΟΡΙΣΤΙΚΗ ΔΗΛΩΣΗ"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1.234,56"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Οικονομικό Έτος: 2024"))) << text.toStdString();

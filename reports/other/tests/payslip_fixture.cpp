@@ -1,12 +1,8 @@
 #include "payslip_fixture.h"
 
-#include <QProcess>
-
 #include "platform/locale/regional.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
-
-#include <QProcess>
 
 namespace payslipstest {
 
@@ -71,16 +67,6 @@ Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &opti
     const std::vector<Page> pages = Run({payId}, reports::PayslipFilters(options));
     EXPECT_EQ(pages.size(), 1u) << host.messages.join(QLatin1Char('\n')).toStdString();
     return pages.empty() ? Page() : pages.front();
-}
-
-QString PdfLayoutText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QStringList PdfPages(const QString &path, bool simplified)

@@ -6,6 +6,7 @@
 #include "reports/other/payslip_provider.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/pdf_text.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -121,8 +122,7 @@ private:
     std::unique_ptr<db::Transaction> transaction_;
 };
 
-// The text of a PDF as pdftotext reads it with its layout kept: pages end with a form feed.
-QString PdfLayoutText(const QString &path);
+using fixtures::PdfLayoutText;
 // The pages of a PDF as pdftotext reads them (layout kept), each with its blanks and line
 // breaks made single blanks; empty when the file does not read.
 QStringList SimplifiedPdfPages(const QString &path);
