@@ -46,6 +46,11 @@ QString SqlText(const db::Value &value, bool removeNewLines)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
+QString SqlId(std::int64_t value)
+{
+    return QString::number(value);
+}
+
 QString SqlNumber(const db::Value &value)
 {
     if (value.type() == db::Value::Type::Integer)

@@ -4,6 +4,7 @@
 #include "platform/db/value.h"
 
 #include <QString>
+#include <cstdint>
 
 // Literal builders: the forms in which values are written into statements, when a statement is
 // built as text. Nothing a value holds can leave its literal. Prefer bound parameters where the
@@ -20,6 +21,8 @@ QString SqlText(const db::Value &value, bool removeNewLines = false);
 // No value, an empty text and a text that is not a number give "0"; NaN and infinities raise
 // AppError 6.
 QString SqlNumber(const db::Value &value);
+// A key or another whole number, as SqlNumber writes it.
+QString SqlId(std::int64_t value);
 
 // The digits of a typed number as typed, without sign ("12,50" gives "12.50", "-5" gives "5");
 // "0" for no value or a text that is not a number.

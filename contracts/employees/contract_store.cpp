@@ -137,7 +137,7 @@ QString ContractListSql(std::int64_t masterId, std::int64_t companyId)
                           "Relations.Relation AS wRelation FROM Relations INNER JOIN "
                           "TeachersRelations ON Relations.Id = TeachersRelations.RelationId "
                           "WHERE MasterId = %1 AND CompanyId = %2 ORDER BY StartDate DESC")
-        .arg(SqlNumber(db::Value(qlonglong(masterId))), SqlNumber(db::Value(qlonglong(companyId))));
+        .arg(SqlId(masterId), SqlId(companyId));
 }
 
 QString OneContractSql(std::int64_t id)
@@ -145,7 +145,7 @@ QString OneContractSql(std::int64_t id)
     return QStringLiteral("SELECT TeachersRelations.*, Relations.Relation AS wRelation FROM "
                           "Relations INNER JOIN TeachersRelations ON Relations.Id = "
                           "TeachersRelations.RelationId WHERE TeachersRelations.Id = %1")
-        .arg(SqlNumber(db::Value(qlonglong(id))));
+        .arg(SqlId(id));
 }
 
 std::optional<ContractRecord> ReadContract(db::Database &database, std::int64_t id)

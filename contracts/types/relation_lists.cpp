@@ -19,7 +19,7 @@ QString PayOutRuleListSql(std::int64_t relationId, bool showAll)
                           "ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
                           "WHERE RelationsPayOut.Relations_Id = %1%2 "
                           "ORDER BY RelationsPayOut.OrderNo, RelationsPayOut.ID")
-        .arg(SqlNumber(db::Value(static_cast<long long>(relationId))),
+        .arg(SqlId(relationId),
              showAll ? QString() : QStringLiteral(" AND RelationsPayOut.Expired = 0"));
 }
 
@@ -30,7 +30,7 @@ QString PayInRuleListSql(std::int64_t relationId, bool showAll)
                           "ON RelationsPayIn.SystemPayIn_Id = SystemPayIn.ID "
                           "WHERE RelationsPayIn.Relations_Id = %1%2 "
                           "ORDER BY RelationsPayIn.OrderNo, RelationsPayIn.ID")
-        .arg(SqlNumber(db::Value(static_cast<long long>(relationId))),
+        .arg(SqlId(relationId),
              showAll ? QString() : QStringLiteral(" AND RelationsPayIn.Expired = 0"));
 }
 

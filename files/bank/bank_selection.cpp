@@ -7,11 +7,6 @@ namespace bank {
 
 namespace {
 
-QString Num(std::int64_t value)
-{
-    return SqlNumber(db::Value(static_cast<long long>(value)));
-}
-
 const QString kPaysSelect = QStringLiteral(
     "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
     "TeachersRelations.RelationId, TeachersRelations.Id, TeachersRelations.MasterSupportPrc, "
@@ -35,15 +30,15 @@ const QString kContractsSelect = QStringLiteral(
 
 QString PeriodPart(const BankChoices &c)
 {
-    const QString t = Num(c.payTerm);
-    const QString y = Num(c.year);
+    const QString t = SqlId(c.payTerm);
+    const QString y = SqlId(c.year);
     if (c.viewExtraPosition != 1)
         return QStringLiteral(" PayMonth=") + t + QStringLiteral(" And ") +
                QStringLiteral("PayYear=") + y + QStringLiteral(" And ");
     if (c.payMonthPosition > 0)
         return QStringLiteral(" PayTermId=") + t + QStringLiteral(" And ") +
                QStringLiteral("PayYear=") + y + QStringLiteral(" And ") +
-               QStringLiteral("PayMonth=") + Num(c.payMonthPosition) + QStringLiteral(" And ");
+               QStringLiteral("PayMonth=") + SqlId(c.payMonthPosition) + QStringLiteral(" And ");
     return QStringLiteral(" (PayTermId=") + t + QStringLiteral(" And ") +
            QStringLiteral("PayYear=") + y + QStringLiteral(" OR ") + QStringLiteral(" PayMonth=") +
            t + QStringLiteral(" And ") + QStringLiteral("PayYear=") + y +
@@ -54,8 +49,8 @@ QString PeriodPart(const BankChoices &c)
 
 QString BankCondition(const BankChoices &c, bool paysMode)
 {
-    QString condition =
-        QStringLiteral(" Where TeachersCompaniesCompanyId=") + Num(c.companyId) + QStringLiteral(" And");
+    QString condition = QStringLiteral(" Where TeachersCompaniesCompanyId=") + SqlId(c.companyId) +
+                        QStringLiteral(" And");
     QStringList categories;
     for (const QString &category : c.categories)
         categories << SqlText(db::Value(category), true);
@@ -67,14 +62,14 @@ QString BankCondition(const BankChoices &c, bool paysMode)
         condition += PeriodPart(c);
         QStringList ids;
         for (const std::int64_t id : c.employeeIds)
-            ids << Num(id);
+            ids << SqlId(id);
         const QString joined = ids.join(QLatin1Char(','));
         if (!joined.trimmed().isEmpty())
             condition += QStringLiteral(" TeachersCompanies.TeachersCompaniesMasterId In (") +
                          joined + QStringLiteral(") And ");
     }
     if (c.bankPosition > 0)
-        condition += QStringLiteral(" BankCode=") + Num(c.bankCode) + QStringLiteral(" And ");
+        condition += QStringLiteral(" BankCode=") + SqlId(c.bankCode) + QStringLiteral(" And ");
     if (paysMode)
         condition += QStringLiteral("PaySchools_ID=0 And ");
     condition.chop(4);
@@ -103,11 +98,12 @@ std::vector<BankEmployeeItem> BankEmployeeItems(db::Database &database, const QS
     for (db::Recordset rows = database.Query(sql); !rows.Eof(); rows.MoveNext()) {
         const std::int64_t id = rows.Field(QStringLiteral("TeachersCompaniesMasterId")).toInt();
         const QString regNo = rows.Field(QStringLiteral("RegNo")).toString().trimmed();
-        const db::Value registry =
-            regNo.isEmpty() ? db::Value() : db::Value(QStringLiteral("(") + regNo + QLatin1Char(')'));
-        QString text = JoinNonEmpty(QStringLiteral(" "), {rows.Field(QStringLiteral("SurName")),
-                                                         rows.Field(QStringLiteral("Name")),
-                                                         registry});
+        const db::Value registry = regNo.isEmpty()
+                                       ? db::Value()
+                                       : db::Value(QStringLiteral("(") + regNo + QLatin1Char(')'));
+        QString text =
+            JoinNonEmpty(QStringLiteral(" "), {rows.Field(QStringLiteral("SurName")),
+                                               rows.Field(QStringLiteral("Name")), registry});
         // The contracts of one employee are consecutive: one entry for them all.
         if (!items.empty() && items.back().employeeId == id)
             continue;

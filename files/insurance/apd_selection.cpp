@@ -41,19 +41,15 @@ const QString kContractsQuery = QStringLiteral(
     "Companies.Id = TeachersRelations.CompanyId"
     " INNER JOIN Relations ON Relations.Id = TeachersRelations.RelationId");
 
-const QString kNamesOrder = QStringLiteral(
-    "TeachersMaster.SurName COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, "
-    "TeachersMaster.FathersName COLLATE GREEK");
-
-QString SqlId(std::int64_t value)
-{
-    return SqlNumber(db::Value(static_cast<long long>(value)));
-}
+const QString kNamesOrder =
+    QStringLiteral("TeachersMaster.SurName COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, "
+                   "TeachersMaster.FathersName COLLATE GREEK");
 
 QString CompanyPart(db::Database &database, std::int64_t companyId)
 {
-    db::Recordset company = database.Query(QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
-                                           {static_cast<long long>(companyId)});
+    db::Recordset company =
+        database.Query(QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
+                       {static_cast<long long>(companyId)});
     // Without the company row nothing is selected, rather than the pays of every company.
     if (company.Eof())
         return QStringLiteral(" where Companies.Id =") + SqlId(companyId) + QStringLiteral(" And");
@@ -98,7 +94,8 @@ QString MonthPart(const ApdOptions &o)
         if (!o.includeDX)
             return QStringLiteral(" ") + month + QStringLiteral(" AND (PayTermId not in(14,41))");
         break;
-    default: break;
+    default:
+        break;
     }
     return QStringLiteral(" ") + month;
 }
@@ -121,8 +118,8 @@ QString PayPeriodPart(const ApdOptions &o)
 }
 
 // The WHERE of the selection; `ceiling` adds the current-ceiling condition of the pay rows.
-QString Condition(db::Database &database, const ApdOptions &o, const ApdScope &scope,
-                  bool pScript, bool ceiling)
+QString Condition(db::Database &database, const ApdOptions &o, const ApdScope &scope, bool pScript,
+                  bool ceiling)
 {
     QString condition = CompanyPart(database, scope.companyId);
     if (pScript) {
@@ -168,8 +165,7 @@ QString FixBrowseSql(db::Database &database, const ApdOptions &options, const Ap
     return kPayRowColumns + kPayRowsFrom + kCeilingJoin + QLatin1Char(' ') + condition + order;
 }
 
-QString CeilingRowsRefusal(db::Database &database, const ApdOptions &options,
-                           const ApdScope &scope)
+QString CeilingRowsRefusal(db::Database &database, const ApdOptions &options, const ApdScope &scope)
 {
     db::Recordset types = database.Query(
         QStringLiteral("SELECT Relations.Id AS TypeId, Relations.Relation AS TypeName, "
@@ -213,8 +209,8 @@ std::vector<ApdEmployeeItem> ApdEmployeeItems(db::Database &database, const ApdS
         const QString text = JoinNonEmpty(
             QStringLiteral(" "),
             {rows.Field(QStringLiteral("SurName")), rows.Field(QStringLiteral("Name")),
-             db::Value(regNo.isEmpty() ? QString() : QStringLiteral("(") + regNo +
-                                                         QStringLiteral(")"))});
+             db::Value(regNo.isEmpty() ? QString()
+                                       : QStringLiteral("(") + regNo + QStringLiteral(")"))});
         items.push_back({text, id});
         taxNumbers.push_back(Text(rows, "TaxNo"));
         ++uses[text];
@@ -233,10 +229,10 @@ int CountApdEmployees(db::Database &database, const QString &selectionSql,
     const db::Value fund(static_cast<long long>(params[10].toInt()));
     QSet<QString> counted;
     for (; !rows.Eof(); rows.MoveNext()) {
-        const QString codes = pay::IkaContributionCodes(
-            database, int(rows.Field(QStringLiteral("PayMonth")).toInt()),
-            int(rows.Field(QStringLiteral("PayYear")).toInt()), false, onlyAuxiliary, fund, 0, 0,
-            true);
+        const QString codes =
+            pay::IkaContributionCodes(database, int(rows.Field(QStringLiteral("PayMonth")).toInt()),
+                                      int(rows.Field(QStringLiteral("PayYear")).toInt()), false,
+                                      onlyAuxiliary, fund, 0, 0, true);
         if (!pay::HasDeductionAmounts(database, rows.Field(QStringLiteral("RelationId")).toInt(),
                                       codes, rows.Field(QStringLiteral("PayId")).toInt()))
             continue;

@@ -34,7 +34,7 @@ QString IdList(const std::vector<std::int64_t> &ids)
 {
     QStringList list;
     for (const std::int64_t id : ids)
-        list << SqlNumber(db::Value(qlonglong(id)));
+        list << SqlId(id);
     return list.join(QLatin1Char(','));
 }
 

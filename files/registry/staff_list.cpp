@@ -174,7 +174,7 @@ QString StaffListSql(std::int64_t companyId)
                "LEFT JOIN TeachersWorkingHours "
                "ON TeachersWorkingHours.TeacherRelationId = TeachersRelations.Id "
                "WHERE TeachersRelations.CompanyId = ") +
-           SqlNumber(db::Value(static_cast<long long>(companyId))) +
+           SqlId(companyId) +
            QStringLiteral(" AND TeachersRelations.EnabledRelation <> 0 "
                           "ORDER BY TeachersMaster.SurName, TeachersMaster.Name, "
                           "TeachersRelations.Id, TeachersWorkingHours.WorkingWeek, "

@@ -41,16 +41,11 @@ const QString kContractsQuery = QStringLiteral(
     "Companies.Id = TeachersRelations.CompanyId"
     " INNER JOIN Relations ON Relations.Id = TeachersRelations.RelationId");
 
-const QString kNames = QStringLiteral(
-    "TeachersMaster.SurName COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, "
-    "TeachersMaster.FathersName COLLATE GREEK");
+const QString kNames =
+    QStringLiteral("TeachersMaster.SurName COLLATE GREEK, TeachersMaster.Name COLLATE GREEK, "
+                   "TeachersMaster.FathersName COLLATE GREEK");
 
 const QString kFreelancers = QStringLiteral("ΕΛΕΥΘΕΡΟΙ ΕΠΑΓΓΕΛΜΑΤΙΕΣ");
-
-QString Number(std::int64_t value)
-{
-    return SqlNumber(db::Value(static_cast<long long>(value)));
-}
 
 QString Str(const db::Recordset &row, const char *name)
 {
@@ -72,7 +67,7 @@ QString IdList(const std::vector<std::int64_t> &ids)
 {
     QStringList list;
     for (const std::int64_t id : ids)
-        list << Number(id);
+        list << SqlId(id);
     return list.join(QLatin1Char(','));
 }
 
@@ -82,21 +77,21 @@ TaxSql FixBrowseSql(db::Database &database, const TaxOptions &o, const TaxScope 
                     bool pScript, bool pDisk)
 {
     QString c;
-    db::Recordset company = database.Query(
-        QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
-        {static_cast<long long>(scope.companyId)});
+    db::Recordset company =
+        database.Query(QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
+                       {static_cast<long long>(scope.companyId)});
     // Without the company row nothing is selected, rather than the pays of every company.
     if (company.Eof())
-        c = QStringLiteral(" where Companies.Id =") + Number(scope.companyId) +
+        c = QStringLiteral(" where Companies.Id =") + SqlId(scope.companyId) +
             QStringLiteral(" And");
     else
         c = QStringLiteral(" where Companies.IKANo =") +
             SqlText(company.Field(QStringLiteral("IKANo")), true) + QStringLiteral(" And");
     if (pScript) {
-        c += QStringLiteral(" PaySchools_ID=") + Number(0) + QStringLiteral(" and  (PayYear=") +
-             Number(o.kind.year) + QStringLiteral(") And ");
+        c += QStringLiteral(" PaySchools_ID=") + SqlId(0) + QStringLiteral(" and  (PayYear=") +
+             SqlId(o.kind.year) + QStringLiteral(") And ");
         if (o.kind.period == TaxPeriod::Monthly)
-            c += QStringLiteral("PayMonth=") + Number(o.kind.month) + QStringLiteral(" And ");
+            c += QStringLiteral("PayMonth=") + SqlId(o.kind.month) + QStringLiteral(" And ");
         if (!o.includeType07)
             c += QStringLiteral("PayTermId not in (35) And ");
         if (!o.includeAnastoli)
@@ -192,8 +187,8 @@ std::vector<YearEndCase> YearEndCases(db::Database &database,
                                          {id, year})
                                   .Eof();
         if (!settled)
-            cases.push_back({Str(contracts, "SurName"), Str(contracts, "Name"),
-                             Str(contracts, "FathersName")});
+            cases.push_back(
+                {Str(contracts, "SurName"), Str(contracts, "Name"), Str(contracts, "FathersName")});
     }
     return cases;
 }
@@ -231,8 +226,8 @@ std::vector<TaxPayRow> ReadTaxPayRows(db::Database &database, const QString &sql
         p.amka = Str(r, "AMKA");
         p.children = Str(r, "Children");
         p.foreignNumber = Str(r, "ForeignNumber");
-        p.freelancer = TextConverter::UpperNoAccents(Str(r, "TaxRelationName"))
-                           .startsWith(kFreelancers);
+        p.freelancer =
+            TextConverter::UpperNoAccents(Str(r, "TaxRelationName")).startsWith(kFreelancers);
         p.payTermId = int(r.Field(QStringLiteral("PayTermId")).toInt());
         p.totalBase = StoredAmount(r, "PayTotalBaseAmnt");
         p.minusClean = StoredAmount(r, "PayMinusCleanAmnt");

@@ -67,7 +67,7 @@ QString AnnualLeaveSql(const QString &teacherIds, std::int64_t companyId, int ye
     QStringList ids;
     for (const QString &id : teacherIds.split(QLatin1Char(','), Qt::SkipEmptyParts))
         ids << SqlNumber(db::Value(id.trimmed().toLongLong()));
-    const QString company = SqlNumber(db::Value(qlonglong(companyId)));
+    const QString company = SqlId(companyId);
     QString sql = QStringLiteral(" SELECT DISTINCT TeachersCompanies.TeachersCompaniesMasterId"
                                  " ,TeachersMaster.* From TeachersMaster INNER JOIN "
                                  "TeachersCompanies ON TeachersMaster.ID = "
