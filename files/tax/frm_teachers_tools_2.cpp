@@ -452,44 +452,43 @@ void frmTeachersTools_2::FillEmployeeList()
 
 QString frmTeachersTools_2::FixBrowseSql(bool pScript)
 {
-    return Browse(pScript, false);
+    mRefused = pScript && !SelectionAccepted();
+    return mRefused ? QString() : Browse(pScript, false);
+}
+
+bool frmTeachersTools_2::SelectionAccepted()
+{
+    context_.SelectedReportYear = QString::number(Year(mPeriod));
+    if (lstTeachers->count() == 0)
+        FillEmployeeList();
+    std::vector<std::int64_t> ids = filetools::CheckedIds(*lstTeachers);
+    if (ids.empty())
+        ids = ListedIds();
+    if (ids.empty()) {
+        messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::Ok, windowTitle(),
+                        NoTaxRowsText(), shell::Answer::Ok});
+        return false;
+    }
+    if (mPeriod != 0)
+        return true;
+    std::vector<YearEndCase> cases;
+    {
+        shell::WaitCursor wait;
+        cases = YearEndCases(context_.AppDatabase, ids, Year(0));
+    }
+    if (cases.empty())
+        return true;
+    shell::frmTeachersResults results(context_, messages_, kResultsKey, this);
+    int n = 0;
+    for (const YearEndCase &entry : cases)
+        results.AddCheckResult(entry.surname, entry.name, entry.fathersName, ++n, QString());
+    messages_.Exec(results);
+    return false;
 }
 
 QString frmTeachersTools_2::Browse(bool pScript, bool pDisk)
 {
-    mRefused = false;
-    TaxScope scope{context_.CurrentCompanyId, filetools::CheckedIds(*lstTeachers)};
-    if (pScript) {
-        context_.SelectedReportYear = QString::number(Year(mPeriod));
-        if (lstTeachers->count() == 0)
-            FillEmployeeList();
-        std::vector<std::int64_t> ids = scope.employeeIds;
-        if (ids.empty())
-            ids = ListedIds();
-        if (ids.empty()) {
-            messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::Ok, windowTitle(),
-                            NoTaxRowsText(), shell::Answer::Ok});
-            mRefused = true;
-            return {};
-        }
-        if (mPeriod == 0) {
-            std::vector<YearEndCase> cases;
-            {
-                shell::WaitCursor wait;
-                cases = YearEndCases(context_.AppDatabase, ids, Year(0));
-            }
-            if (!cases.empty()) {
-                mRefused = true;
-                shell::frmTeachersResults results(context_, messages_, kResultsKey, this);
-                int n = 0;
-                for (const YearEndCase &entry : cases)
-                    results.AddCheckResult(entry.surname, entry.name, entry.fathersName, ++n,
-                                           QString());
-                messages_.Exec(results);
-                return {};
-            }
-        }
-    }
+    const TaxScope scope{context_.CurrentCompanyId, filetools::CheckedIds(*lstTeachers)};
     const TaxSql sql =
         tax::FixBrowseSql(context_.AppDatabase, Options(), scope, pScript, pDisk);
     context_.LastReportCondition = sql.condition;
@@ -569,9 +568,11 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
                         files::ExportFolderUnavailableText(), shell::Answer::Ok});
         return;
     }
-    context_.TaxToolSql = FixBrowseSql(true);
+    // The checks run once; both statements are built from the same accepted selection.
+    mRefused = !SelectionAccepted();
     if (mRefused)
         return;
+    context_.TaxToolSql = Browse(true, false);
 
     TaxRunInput input;
     input.companyId = context_.CurrentCompanyId;

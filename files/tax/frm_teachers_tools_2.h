@@ -93,6 +93,10 @@ private:
     void cmdCreateDisk_Click();
     void SetEmployeePanel(bool hide);
     void FillEmployeeList();
+    // The employee list and the year-end check of a pay selection; false, having said why,
+    // when the selection is refused.
+    bool SelectionAccepted();
+    // The statement of the choices, without checks.
     QString Browse(bool pScript, bool pDisk);
     std::vector<std::int64_t> ListedIds() const;
     void ShowTaxRun(const TaxRunResult &result, const QString &folder);
