@@ -50,16 +50,10 @@ const QString kW4 = QStringLiteral(
     "Τράπεζας.\n"
     "(ο αριθμός IBAN θα πρέπει να είναι 27ψήφιος)");
 
-// The official schemas beside the project (or beside the folder of worktrees holding it).
+// The official schema, shipped with the project.
 QString SchemaPath()
 {
-    QDir dir(QStringLiteral(RAVELT_SOURCE_DIR));
-    do {
-        const QString path = dir.filePath(QStringLiteral("../shared/formats/pain.001.001.03.xsd"));
-        if (QFileInfo::exists(path))
-            return QFileInfo(path).canonicalFilePath();
-    } while (dir.cdUp() && !dir.isRoot());
-    return QString();
+    return QStringLiteral(RAVELT_DATA_DIR "/formats/pain.001.001.03.xsd");
 }
 
 // xmllint's verdict on a file: "" when it validates, else what it said.
@@ -223,13 +217,8 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
         EXPECT_EQ(fixture.Marks(), before) << "lock off leaves the pays alone";
         EXPECT_EQ(QDir(fixture.FolderOf(c.bank)).entryList(QDir::Files), QStringList{c.fileName});
 
-        if (!schema.isEmpty()) {
-            EXPECT_EQ(SchemaErrors(schema, path), "");
-        }
+        EXPECT_EQ(SchemaErrors(schema, path), "");
     }
-    if (schema.isEmpty())
-        GTEST_SKIP() << "the official schemas (../shared/formats) are not beside the project: "
-                        "files compared, not validated";
 }
 
 TEST(SepaWriter, AcceptedVariantsKeepTheFileValid)
@@ -301,7 +290,7 @@ TEST(SepaWriter, AcceptedVariantsKeepTheFileValid)
         for (const QString &part : c.contains)
             EXPECT_TRUE(content.contains(part)) << part.toStdString();
         EXPECT_FALSE(content.contains(longSurname.left(141)));
-        if (!schema.isEmpty()) {
+        {
             EXPECT_EQ(SchemaErrors(schema, outcome.path), "");
         }
     }

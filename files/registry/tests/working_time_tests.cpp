@@ -186,13 +186,11 @@ protected:
     std::int64_t maria = 0, petros = 0, first = 0, second = 0, leavePay = 0;
 };
 
-// Validates a file against an official schema beside the project; skipped, saying why, without.
+// Validates a file against an official schema shipped with the project.
 void ExpectValid(const QString &path, const char *schema)
 {
     const QString xsd = QStringLiteral(REGISTRY_SCHEMA_DIR "/") + QLatin1String(schema);
-    if (!QFile::exists(xsd))
-        GTEST_SKIP() << "no official schema at " << xsd.toStdString()
-                     << " (the shared formats folder is not beside this checkout)";
+    ASSERT_TRUE(QFile::exists(xsd)) << "no official schema at " << xsd.toStdString();
     QProcess lint;
     lint.start(QStringLiteral("xmllint"), {"--noout", "--schema", xsd, path});
     ASSERT_TRUE(lint.waitForFinished());
