@@ -115,6 +115,17 @@ TEST_F(PayslipTest, LinesByTermEmployeeAndChoices)
          {},
          {"D0|Αναστολή Σύμβ. 2024 (Μαι)"},
          monthLines},
+        // The mailed copy states the absence period and the insured days.
+        {"SuspensionMailed",
+         0,
+         5,
+         {"UPDATE TeachersPay SET PayTermId = 38, PayAbsentStartDate = '2024-05-02', "
+          "PayAbsentEndDate = '2024-05-20' WHERE PayId = ?"},
+         {false, false, false, true, true},
+         {"D0|Αναστολή Σύμβ. 2024 (Μαι)(02/05/2024-20/05/2024)", "D7|Ασφ. Ημερομίσθια|25"},
+         {"Ώρες Διδασκαλίας", "Υποχρ. / Πραγματ. Ώρες"}},
+        {"ChristmasBonusMailed", 0, 14, {}, {false, false, false, true, true},
+         {"D0|Δώρο Χριστουγέννων 2024 (Δεκ)"}, monthLines},
         {"Severance",
          0,
          5,
