@@ -5,6 +5,7 @@
 #include "files/bank/bank_windows.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/tax_windows.h"
+#include "mail/smtp_settings.h"
 #include "maintenance/maintenance_windows.h"
 #include "maintenance/system_windows.h"
 #include "organisation/organisation_windows.h"
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
         insurance::RegisterRetroContributionsWindow,
         bank::RegisterBankWindows,
     });
+    // A mail password that an earlier version left in a file leaves the disk at once.
+    mail::MoveOldSmtpPassword();
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -45,9 +45,9 @@ bool IsHostName(const QString &host)
     return true;
 }
 
-// A password that earlier versions left in their per-user file goes to the keyring (or, with
-// none, to this session) and the file is removed.
-void MoveOldPassword()
+} // namespace
+
+void MoveOldSmtpPassword()
 {
     const QString path = OldSmtpSecretsFile();
     if (!QFile::exists(path))
@@ -58,8 +58,6 @@ void MoveOldPassword()
         SessionPassword() = old;
     QFile::remove(path);
 }
-
-} // namespace
 
 bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)
 {
@@ -119,7 +117,7 @@ QString SmtpSettingsProblem(const QString &host, const QString &from)
 
 SmtpPassword LoadSmtpPassword()
 {
-    MoveOldPassword();
+    MoveOldSmtpPassword();
     const KeyringReply reply = KeyringRead(kKeyringKey);
     SmtpPassword result;
     result.keyring = reply.result != KeyringReply::Result::NoKeyring;
@@ -131,7 +129,7 @@ SmtpPassword LoadSmtpPassword()
 
 bool StoreSmtpPassword(const QString &password, QString *problem)
 {
-    MoveOldPassword();
+    MoveOldSmtpPassword();
     const KeyringReply reply = password.isEmpty() ? KeyringDelete(kKeyringKey)
                                                   : KeyringWrite(kKeyringKey, password);
     if (reply.result == KeyringReply::Result::Done) {

@@ -59,6 +59,9 @@ QString NoKeyringText();
 
 // The per-user file where earlier versions kept the password in clear.
 QString OldSmtpSecretsFile();
+// Moves a password found in that file to the keyring (with none, to this session) and removes
+// the file.
+void MoveOldSmtpPassword();
 
 // Per-user setting: a PEM file of certificate authorities trusted besides the system's.
 inline constexpr const char *kSmtpCaFileKey = "Emails/SMTPCAFile";
