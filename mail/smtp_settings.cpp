@@ -122,16 +122,15 @@ SmtpPassword LoadSmtpPassword()
     SmtpPassword result;
     result.keyring = reply.result != KeyringReply::Result::NoKeyring;
     result.problem = reply.error;
-    result.password =
-        reply.result == KeyringReply::Result::Done ? reply.secret : SessionPassword();
+    result.password = reply.result == KeyringReply::Result::Done ? reply.secret : SessionPassword();
     return result;
 }
 
 bool StoreSmtpPassword(const QString &password, QString *problem)
 {
     MoveOldSmtpPassword();
-    const KeyringReply reply = password.isEmpty() ? KeyringDelete(kKeyringKey)
-                                                  : KeyringWrite(kKeyringKey, password);
+    const KeyringReply reply =
+        password.isEmpty() ? KeyringDelete(kKeyringKey) : KeyringWrite(kKeyringKey, password);
     if (reply.result == KeyringReply::Result::Done) {
         SessionPassword().clear();
         return true;

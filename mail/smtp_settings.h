@@ -36,9 +36,9 @@ QString SmtpSettingsProblem(const QString &host, const QString &from);
 
 // The user's mail password.
 struct SmtpPassword {
-    QString password;  // "" when none is kept
+    QString password;     // "" when none is kept
     bool keyring = false; // a keyring answered
-    QString problem;   // no keyring: what the keyring layer said
+    QString problem;      // no keyring: what the keyring layer said
 };
 
 // The password from the keyring; where no keyring answers, the one given in this session. A

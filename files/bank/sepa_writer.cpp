@@ -618,10 +618,10 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         line = kLineSave + form_.mainShift;
         QString malformed;
         if (document.hasError() || !filetools::WellFormedXml(content, &malformed))
-            throw AppError(AppError::kInvalidArgument,
-                           QStringLiteral("Το αρχείο δεν γράφτηκε: ") +
-                               (malformed.isEmpty() ? QStringLiteral("σφάλμα εγγραφής XML")
-                                                    : malformed));
+            throw AppError(
+                AppError::kInvalidArgument,
+                QStringLiteral("Το αρχείο δεν γράφτηκε: ") +
+                    (malformed.isEmpty() ? QStringLiteral("σφάλμα εγγραφής XML") : malformed));
         SaveFile(content, &outcome.path);
         outcome.kind = SepaOutcome::Kind::Written;
     } catch (const std::exception &error) {

@@ -69,8 +69,7 @@ QString CutXmlText(const QString &text, int maxChars)
     qsizetype kept = 0; // UTF-16 units up to the last boundary that fits
     int chars = 0;
     qsizetype previous = 0;
-    for (qsizetype next = graphemes.toNextBoundary(); next > 0;
-         next = graphemes.toNextBoundary()) {
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
         for (qsizetype i = previous; i < next;) {
             int units = 1;
             CodePointAt(text, i, &units);

@@ -134,7 +134,8 @@ void RegistryDocument::Element(const QString &name, const QString &text)
 
 void RegistryDocument::SetEmployee(const db::Recordset *row)
 {
-    employee_ = {NameColumn(row, QStringLiteral("surname")), NameColumn(row, QStringLiteral("Name")),
+    employee_ = {NameColumn(row, QStringLiteral("surname")),
+                 NameColumn(row, QStringLiteral("Name")),
                  NameColumn(row, QStringLiteral("FathersName")), QString()};
 }
 

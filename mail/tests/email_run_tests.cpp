@@ -3,22 +3,22 @@
 #include "platform/settings/settings.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/keyring/secret_scan.h"
 #include "testing/smtp/fake_smtp_server.h"
 #include "testing/window_grab.h"
-#include "testing/keyring/secret_scan.h"
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "mail/smtp_settings.h"
 #include "maintenance/system_store.h"
 #include "maintenance/system_window.h"
-#include "shell/list_helpers.h"
 #include "platform/settings/settings.h"
+#include "shell/list_helpers.h"
 #include "system_fixture.h"
 #include "testing/keyring/secret_scan.h"
 

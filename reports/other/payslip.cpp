@@ -323,8 +323,7 @@ void CachePayslip710(DocumentContext &doc)
     Title(doc, PayslipPeriodHeading(doc.Database(), termId, doc.Field(QStringLiteral("PayYear")),
                                     doc.Field(QStringLiteral("PayMonth")),
                                     doc.Field(QStringLiteral("PayAbsentStartDate")),
-                                    doc.Field(QStringLiteral("PayAbsentEndDate")),
-                                    doc.mailedCopy));
+                                    doc.Field(QStringLiteral("PayAbsentEndDate")), doc.mailedCopy));
     Spacer(doc, kD0);
     EmployeeBlock(doc, term);
     SalaryAnalysis(doc);

@@ -8,9 +8,9 @@
 #include <QTcpServer>
 #include <vector>
 
-// A small SMTP server for tests, on the loopback interface unless told otherwise: STARTTLS or TLS from the start with a
-// self-signed certificate for "localhost", logins, refused recipients. It runs on the test's own
-// event loop, which the client's waits keep turning.
+// A small SMTP server for tests, on the loopback interface unless told otherwise: STARTTLS or TLS
+// from the start with a self-signed certificate for "localhost", logins, refused recipients. It
+// runs on the test's own event loop, which the client's waits keep turning.
 namespace fixtures {
 
 struct FakeSmtpOptions {

@@ -11,8 +11,8 @@ namespace {
 using filetools::CutXmlText;
 using filetools::ForbiddenXmlCharAt;
 
-const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");       // U+1F600, two units
-const QString kAcuteE = QString::fromUtf8("\xCE\xB5\xCC\x81");       // ε and a combining acute
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two units
+const QString kAcuteE = QString::fromUtf8("\xCE\xB5\xCC\x81"); // ε and a combining acute
 const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAC\xF0\x9F\x87\xB7"); // GR, two pairs
 
 // xmllint's verdict on a document holding `text` in one element: "" when well-formed.
@@ -52,8 +52,8 @@ TEST(XmlText, CutsOnlyBetweenWholeCharacters)
          QStringLiteral("αβ")},
         {"the combining pair fits whole", QStringLiteral("αβ") + kAcuteE, 4,
          QStringLiteral("αβ") + kAcuteE},
-        {"emoji across the boundary is dropped whole", greek140 + kEmoji + QStringLiteral("Β"),
-         140, greek140 + kEmoji},
+        {"emoji across the boundary is dropped whole", greek140 + kEmoji + QStringLiteral("Β"), 140,
+         greek140 + kEmoji},
         {"emoji after the last place is left out", QString(140, QChar(0x0391)) + kEmoji, 140,
          QString(140, QChar(0x0391))},
         {"an emoji counts as one character", QString(5, QChar(0x0391)) + kEmoji + kEmoji, 6,

@@ -111,8 +111,7 @@ TEST(SmtpClient, ServerOffLoopbackIsUsedOnlyThroughTls)
         {"STARTTLS refused on the way, no login", true, true, false, "αρνήθηκε το STARTTLS"},
         {"STARTTLS refused on the way, login", true, true, true, "αρνήθηκε το STARTTLS"},
         // TLS is tried, and the certificate's name (localhost) must match the address.
-        {"STARTTLS with a certificate for another name", true, false, false,
-         "δεν πιστοποιήθηκε"},
+        {"STARTTLS with a certificate for another name", true, false, false, "δεν πιστοποιήθηκε"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -65,8 +65,7 @@ std::vector<Page> PayslipTest::Run(const std::vector<std::int64_t> &payIds,
 
 Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &options)
 {
-    const std::vector<Page> pages =
-        Run({payId}, reports::PayslipFilters(options), options.mailed);
+    const std::vector<Page> pages = Run({payId}, reports::PayslipFilters(options), options.mailed);
     EXPECT_EQ(pages.size(), 1u) << host.messages.join(QLatin1Char('\n')).toStdString();
     return pages.empty() ? Page() : pages.front();
 }
