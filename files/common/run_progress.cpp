@@ -24,16 +24,36 @@ RunProgress::RunProgress(QWidget *window, const QString &title, Qt::WindowModali
     dialog_.setMinimumDuration(800);
     dialog_.setAutoClose(false);
     dialog_.setAutoReset(false);
+    // The box would show itself a few seconds after it is made, whatever the run does (over a
+    // message of the run, even after it); it shows only once the rows tell it to.
+    dialog_.reset();
 }
 
 std::function<bool(int, int)> RunProgress::Reporter()
 {
     return [this](int done, int total) {
+        if (finished_)
+            return !stopped_;
+        // Every row done: the run is complete, whatever is pressed now.
+        if (total > 0 && done >= total) {
+            Close();
+            return true;
+        }
         dialog_.setMaximum(total);
         dialog_.setValue(done);
         QApplication::processEvents();
-        return !dialog_.wasCanceled();
+        if (dialog_.wasCanceled())
+            stopped_ = true;
+        return !stopped_;
     };
+}
+
+void RunProgress::Close()
+{
+    finished_ = true;
+    // Closing the box would count as "Διακοπή"; reset also ends its timer to show itself.
+    dialog_.reset();
+    dialog_.hide();
 }
 
 QString RunStoppedText()

@@ -363,6 +363,133 @@ TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
                                          "PayIsSendToBNK = -1")).toInt(), 1);
 }
 
+TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
+{
+    // A second employee under the placeholder tax number, which the first now carries too.
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET TaxNo = '011111111'"));
+    db().Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban, "
+                                "BankCode) VALUES ('Βασιλείου', 'Ελένη', '011111111', "
+                                "'GR2301402220000000022222222', 5)"));
+    const std::int64_t second = db().LastInsertId();
+    db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                "TeachersCompaniesCompanyId) VALUES (?, 1)"),
+                 {static_cast<long long>(second)});
+    db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
+                                "PayWay, StartDate) SELECT ?, 1, RelationId, 0, StartDate FROM "
+                                "TeachersRelations LIMIT 1"),
+                 {static_cast<long long>(second)});
+    db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
+                                "PayTermId, PayMonth, PayYear, PaySchools_ID, PayFinalAmnt) "
+                                "VALUES (?, ?, 3, 3, 2024, 0, 800)"),
+                 {static_cast<long long>(second), static_cast<long long>(db().LastInsertId())});
+    for (const bool program : {false, true}) {
+        SCOPED_TRACE(program ? "program writers" : "recording writers");
+        recorded.calls.clear();
+        answers.Clear();
+        Tool();
+        if (program)
+            tool->SetWriterFactory(bank::ProgramBankWriters());
+        ChooseBank(3);
+        Choose("cmbBankFileType", 2);
+        SetDate(QDate(2024, 3, 11));
+        Type("tbDiskSerial", QStringLiteral("7"));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+        Create();
+        EXPECT_TRUE(recorded.calls.empty());
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        const shell::Message &refusal = answers.messages()[0];
+        EXPECT_EQ(refusal.icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(refusal.title, QStringLiteral("Δημιουργία Αρχείου Τραπέζης"));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("Αλεξίου Νίκος")));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("Βασιλείου Ελένη")));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("(011111111)")));
+        EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                             "PayIsSendToBNK <> 0")).toInt(), 0);
+    }
+}
+
+TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
+{
+    const QString stopped = QStringLiteral("διακόπηκε");
+    const struct {
+        const char *what;
+        std::function<void(BankCreateTest &)> choose;
+        QString file; // below the export folder
+    } cases[] = {
+        {"Alpha mist",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 1);
+             t.answers.Answer(shell::Answer::Yes);
+         },
+         QStringLiteral("AlphaBank_Files/mist11032024.txt")},
+        {"Piraeus SEPA",
+         [](BankCreateTest &t) {
+             t.ChooseBank(3);
+             t.Choose("cmbBankFileType", 2);
+             t.Type("tbDiskSerial", QStringLiteral("7"));
+         },
+         QStringLiteral("PRS1234567240311007.xml")},
+        {"National", [](BankCreateTest &t) { t.ChooseBank(7); },
+         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.Clear();
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK = 0"));
+        Tool();
+        tool->SetWriterFactory(bank::ProgramBankWriters());
+        c.choose(*this);
+        SetDate(QDate(2024, 3, 11));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+        Create();
+        EXPECT_TRUE(QFile::exists(QDir(exportDir.path()).filePath(c.file)))
+            << answers.Transcript().toStdString();
+        ASSERT_FALSE(answers.messages().empty());
+        for (const shell::Message &message : answers.messages())
+            EXPECT_FALSE(message.text.contains(stopped)) << message.text.toStdString();
+        EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                             "PayIsSendToBNK = -1")).toInt(), 1);
+        // Nothing of the run is left to open afterwards.
+        for (const QWidget *progress : tool->findChildren<QWidget *>(QStringLiteral("bankProgress")))
+            EXPECT_TRUE(progress->isHidden());
+    }
+}
+
+TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+{
+    Tool();
+    tool->SetWriterFactory(bank::ProgramBankWriters());
+    tool->show();
+    ChooseBank(3);
+    Choose("cmbBankFileType", 2);
+    SetDate(QDate(2024, 3, 11));
+    Type("tbDiskSerial", QStringLiteral("7"));
+    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    // Another workstation holds the database past the busy time-out.
+    db::Database other = db::Database::Open(data.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().SetBusyTimeout(50);
+    for (const char *button : {"cmdTeachers", "cmdCreateDisk"}) {
+        SCOPED_TRACE(button);
+        answers.Clear();
+        Control<QPushButton>(button)->click();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Critical);
+        EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("σφάλμα")));
+        EXPECT_TRUE(tool->isVisible());
+        EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
+        EXPECT_EQ(Control<QLineEdit>("tbDiskSerial")->text(), QStringLiteral("7"));
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                         "PayIsSendToBNK <> 0")).toInt(), 0);
+}
+
 TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)
 {
     Tool();
