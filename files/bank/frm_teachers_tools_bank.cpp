@@ -360,16 +360,14 @@ void frmTeachersTools_Bank::Guard(const char *location, const std::function<void
 void frmTeachersTools_Bank::Wire()
 {
     for (QComboBox *combo : {cmbBankCode, cmbBankFileType, cmbPayTerm, cmbViewExtra})
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            Guard("cmbList_Click", [this, combo] { RunComboRule(combo); });
-        });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { Guard("cmbList_Click", [this, combo] { RunComboRule(combo); }); });
     connect(mhPayDate, &QLineEdit::textChanged, this, [this] { PayDateRule(); });
     connect(mhPayDate, &shell::DateBox::focusLeft, this,
             &frmTeachersTools_Bank::mhPayDate_LostFocus);
     const auto click = [this](QPushButton *button, const char *location,
                               std::function<void()> handler) {
-        connect(button, &QPushButton::clicked, this,
-                [this, location, handler] { Guard(location, handler); });
+        filetools::ConnectGuarded(*button, *this, messages_, location, std::move(handler));
     };
     click(cmdCategories, "cmdCategories_Click", [this] { cmdCategories_Click(); });
     click(cmdCloseCategories, "cmdCloseCategories_Click", [this] { cmdCloseCategories_Click(); });

@@ -185,4 +185,13 @@ void Guarded(shell::MessageService &messages, const QWidget &window, const char 
     }
 }
 
+void ConnectGuarded(QAbstractButton &button, QWidget &window, shell::MessageService &messages,
+                    const char *location, std::function<void()> handler)
+{
+    QObject::connect(&button, &QAbstractButton::clicked, &window,
+                     [&messages, &window, location, handler = std::move(handler)] {
+                         Guarded(messages, window, location, handler);
+                     });
+}
+
 } // namespace filetools

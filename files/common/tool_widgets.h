@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QColor;
 class QComboBox;
 class QGroupBox;
@@ -102,6 +103,10 @@ void FitCoveringPanel(QWidget &panel);
 // window stays open with the clerk's choices.
 void Guarded(shell::MessageService &messages, const QWidget &window, const char *location,
              const std::function<void()> &handler);
+
+// Runs `handler` through Guarded whenever `button` is clicked.
+void ConnectGuarded(QAbstractButton &button, QWidget &window, shell::MessageService &messages,
+                    const char *location, std::function<void()> handler);
 
 // Alt with a key runs the main window's shortcut; true when that took the key.
 bool TakeAltShortcut(shell::frmMdi *mainWindow, const QKeyEvent &key);

@@ -323,17 +323,14 @@ void frmTeachersTools::Wire()
 {
     for (QComboBox *combo :
          {cmbAPDType, cmbAPD_Freq, cmbAPD_Month, cmbAPD_Type, cmbAPD_Repeat_Type})
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            Guard("cmbList_Click", [this, combo] { RunComboRule(combo); });
-        });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { Guard("cmbList_Click", [this, combo] { RunComboRule(combo); }); });
     for (QCheckBox *box : {chkIncludeDX, chkIncludeDXAnastolis, chkShowOnlyAlternatives})
-        connect(box, &QCheckBox::clicked, this, [this, box] {
-            Guard("chkOption_Click", [this, box] { RunCheckRule(box); });
-        });
+        connect(box, &QCheckBox::clicked, this,
+                [this, box] { Guard("chkOption_Click", [this, box] { RunCheckRule(box); }); });
     const auto click = [this](QPushButton *button, const char *location,
                               std::function<void()> handler) {
-        connect(button, &QPushButton::clicked, this,
-                [this, location, handler] { Guard(location, handler); });
+        filetools::ConnectGuarded(*button, *this, messages_, location, std::move(handler));
     };
     click(cmdTeachers, "cmdTeachers_Click", [this] { cmdTeachers_Click(); });
     click(cmdCloseTeachers, "cmdCloseTeachers_Click", [this] { cmdCloseTeachers_Click(); });

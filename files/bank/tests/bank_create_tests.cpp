@@ -55,10 +55,21 @@ protected:
                                         "'GR1601101250000000012300695', '1234567', '0789')"),
                          {code});
         db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES ('Τύπος')"));
-        const std::int64_t relation = db().LastInsertId();
+        relation = db().LastInsertId();
+        const std::int64_t contract =
+            Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Νίκος"),
+                     QStringLiteral("111111111"), QStringLiteral("GR1601101250000000012345675"));
+        Pay(contract, 3, 3, 900);
+        Pay(contract, 14, 12, 900);
+    }
+
+    // An employee of company 1 paid through Alpha Bank; the contract.
+    std::int64_t Employee(const QString &surname, const QString &name, const QString &taxNo,
+                          const QString &iban)
+    {
         db().Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban, "
-                                    "BankCode) VALUES ('Αλεξίου', 'Νίκος', '111111111', "
-                                    "'GR1601101250000000012345675', 5)"));
+                                    "BankCode) VALUES (?, ?, ?, ?, 5)"),
+                     {surname, name, taxNo, iban});
         const std::int64_t id = db().LastInsertId();
         db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
                                     "TeachersCompaniesCompanyId) VALUES (?, 1)"),
@@ -67,14 +78,15 @@ protected:
                                     "RelationId, PayWay, StartDate) VALUES (?, 1, ?, 0, "
                                     "'2023-09-01')"),
                      {static_cast<long long>(id), static_cast<long long>(relation)});
-        const std::int64_t contract = db().LastInsertId();
-        for (const auto &[term, month] : {std::pair{3, 3}, std::pair{14, 12}})
-            db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, "
-                                        "PayTeacherRelationId, PayTermId, PayMonth, PayYear, "
-                                        "PaySchools_ID, PayFinalAmnt) VALUES (?, ?, ?, ?, 2024, "
-                                        "0, 900)"),
-                         {static_cast<long long>(id), static_cast<long long>(contract), term,
-                          month});
+        return db().LastInsertId();
+    }
+    void Pay(std::int64_t contract, int term, int month, double amount)
+    {
+        db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
+                                    "PayTermId, PayMonth, PayYear, PaySchools_ID, PayFinalAmnt) "
+                                    "SELECT MasterId, Id, ?, ?, 2024, 0, ? FROM "
+                                    "TeachersRelations WHERE Id = ?"),
+                     {term, month, amount, static_cast<long long>(contract)});
     }
 
     void TearDown() override
@@ -131,6 +143,7 @@ public:
     void Create() { Control<QPushButton>("cmdCreateDisk")->click(); }
 
     reports::ReportProviders providers;
+    std::int64_t relation = 0;
     Recorded recorded;
     QTemporaryDir exportDir;
     std::unique_ptr<bank::frmTeachersTools_Bank> tool;
@@ -367,21 +380,9 @@ TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
 {
     // A second employee under the placeholder tax number, which the first now carries too.
     db().Execute(QStringLiteral("UPDATE TeachersMaster SET TaxNo = '011111111'"));
-    db().Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban, "
-                                "BankCode) VALUES ('Βασιλείου', 'Ελένη', '011111111', "
-                                "'GR2301402220000000022222222', 5)"));
-    const std::int64_t second = db().LastInsertId();
-    db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                "TeachersCompaniesCompanyId) VALUES (?, 1)"),
-                 {static_cast<long long>(second)});
-    db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
-                                "PayWay, StartDate) SELECT ?, 1, RelationId, 0, StartDate FROM "
-                                "TeachersRelations LIMIT 1"),
-                 {static_cast<long long>(second)});
-    db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
-                                "PayTermId, PayMonth, PayYear, PaySchools_ID, PayFinalAmnt) "
-                                "VALUES (?, ?, 3, 3, 2024, 0, 800)"),
-                 {static_cast<long long>(second), static_cast<long long>(db().LastInsertId())});
+    Pay(Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Ελένη"), QStringLiteral("011111111"),
+                 QStringLiteral("GR2301402220000000022222222")),
+        3, 3, 800);
     for (const bool program : {false, true}) {
         SCOPED_TRACE(program ? "program writers" : "recording writers");
         recorded.calls.clear();
@@ -405,7 +406,9 @@ TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
         EXPECT_TRUE(refusal.text.contains(QStringLiteral("(011111111)")));
         EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
         EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                             "PayIsSendToBNK <> 0")).toInt(), 0);
+                                             "PayIsSendToBNK <> 0"))
+                      .toInt(),
+                  0);
     }
 }
 
@@ -452,9 +455,12 @@ TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
         EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
             << answers.Transcript().toStdString();
         EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                             "PayIsSendToBNK = -1")).toInt(), 1);
+                                             "PayIsSendToBNK = -1"))
+                      .toInt(),
+                  1);
         // Nothing of the run is left to open afterwards.
-        for (const QWidget *progress : tool->findChildren<QWidget *>(QStringLiteral("bankProgress")))
+        for (const QWidget *progress :
+             tool->findChildren<QWidget *>(QStringLiteral("bankProgress")))
             EXPECT_TRUE(progress->isHidden());
     }
 }
@@ -487,7 +493,9 @@ TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
     other.Execute(QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                         "PayIsSendToBNK <> 0")).toInt(), 0);
+                                         "PayIsSendToBNK <> 0"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)

@@ -339,8 +339,8 @@ TEST_F(BankToolTest, ThePrintButtonsHandTheirChoicesToTheBankDialog)
     };
     std::vector<Seen> seen;
     const auto record = [this, &seen](QDialog &dialog) {
-        seen.push_back({dialog.objectName(), context.BankPrintCoverLetter,
-                        context.BankToolBankCode, context.BankPayDate, context.BankToolSql,
+        seen.push_back({dialog.objectName(), context.BankPrintCoverLetter, context.BankToolBankCode,
+                        context.BankPayDate, context.BankToolSql,
                         dialog.parentWidget() == tool.get()});
         return int(QDialog::Rejected);
     };
@@ -424,6 +424,18 @@ TEST_F(BankToolTest, ScreenshotOfAlphaChosen)
     EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
         << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
     if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_Alpha")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_F(BankToolTest, ScreenshotOfAPayDateBeforeToday)
+{
+    Tool();
+    Choose("cmbBankCode", kAlphaPosition);
+    Choose("cmbBankFileType", 3);
+    TypeDate(QDate(2024, 3, 7));
+    EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
+        << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
+    if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_PastDate")))
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 

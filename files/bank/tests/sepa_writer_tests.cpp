@@ -186,18 +186,21 @@ QString SuccessText(const QString &path)
            path;
 }
 
+// Each writer, its file's name and the hand-written file it must equal.
+struct GoldenCase {
+    SepaBank bank;
+    QString fileName;
+    const char *golden;
+};
+const GoldenCase kGoldenCases[] = {
+    {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
+    {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
+};
+
 TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
 {
-    const struct {
-        SepaBank bank;
-        QString fileName;
-        const char *golden;
-    } cases[] = {
-        {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
-        {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
-    };
     const QString schema = SchemaPath();
-    for (const auto &c : cases) {
+    for (const GoldenCase &c : kGoldenCases) {
         SCOPED_TRACE(c.golden);
         SepaFixture fixture;
         const auto before = fixture.Marks();
@@ -223,15 +226,7 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
 
 TEST(SepaWriter, EachEmployeeIsOneTransferWhateverTaxNumberTheyShare)
 {
-    const struct {
-        SepaBank bank;
-        QString fileName;
-        const char *golden;
-    } cases[] = {
-        {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
-        {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
-    };
-    for (const auto &c : cases) {
+    for (const GoldenCase &c : kGoldenCases) {
         SCOPED_TRACE(c.golden);
         SepaFixture fixture;
         // The three employees under the placeholder the employee window suggests; Αλεξίου and

@@ -10,9 +10,9 @@
 #include "testing/window_grab.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace apdtest {
 
@@ -350,9 +350,9 @@ TEST_F(ApdFileTest, TheCheckResultsListTheCasesOfTheSelection)
     });
     Click("cmdCreateDisk");
     // Every case of an employee at once: Βασιλείου's name and missing AMKA both.
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("Αλεξίου|Άννα"),
-                                   QStringLiteral("Βασιλείου|Γιάννης2"),
-                                   QStringLiteral("Βασιλείου|Γιάννης2")}));
+    EXPECT_EQ(listed,
+              (QStringList{QStringLiteral("Αλεξίου|Άννα"), QStringLiteral("Βασιλείου|Γιάννης2"),
+                           QStringLiteral("Βασιλείου|Γιάννης2")}));
     EXPECT_FALSE(QFileInfo::exists(FilePath()));
 }
 
@@ -663,9 +663,8 @@ TEST_F(ApdLinesTest, PeriodEarningsTypeDaysAndAmountsOfOneLine)
 TEST_F(ApdLinesTest, RecordOneIsTheSumOfTheRecordsThreeWithTheShippedCodeRows)
 {
     // The shipped code rows count the reduction F19 as an ΙΚΑ deduction; A's January pay has one.
-    ASSERT_NE(db().Scalar(QStringLiteral("SELECT IKA FROM SystemPayOut WHERE Code = 'F19'"))
-                  .toInt(),
-              0);
+    ASSERT_NE(
+        db().Scalar(QStringLiteral("SELECT IKA FROM SystemPayOut WHERE Code = 'F19'")).toInt(), 0);
     F19Line(aJanuary, -10);
     Window();
     Click("cmdCreateDisk");

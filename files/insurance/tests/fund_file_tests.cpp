@@ -187,7 +187,7 @@ TEST_F(FundFileTest, InsuredDaysAreWholeAsTheDeclarationRoundsThem)
                             false))
         << answers.Transcript().toStdString();
     const QList<QByteArray> lines = FileBytes(Written(5, QStringLiteral("12345"))).split('\n');
-    ASSERT_EQ(lines.size(), 4); // two pays, the totals, the end after the last CR LF
+    ASSERT_EQ(lines.size(), 4);            // two pays, the totals, the end after the last CR LF
     EXPECT_EQ(lines[0].mid(56, 3), "022"); // 21.5 rounds half away from zero
     EXPECT_EQ(lines[1].mid(56, 3), "010");
     EXPECT_EQ(lines[2].mid(28, 6), "000032"); // the sum of the days the lines show
