@@ -24,9 +24,10 @@ RunProgress::RunProgress(QWidget *window, const QString &title, Qt::WindowModali
     dialog_.setMinimumDuration(800);
     dialog_.setAutoClose(false);
     dialog_.setAutoReset(false);
-    // The box would show itself a few seconds after it is made, whatever the run does (over a
-    // message of the run, even after it); it shows only once the rows tell it to.
+    // Left to itself the box shows a few seconds after it is made, whatever the run does: over
+    // a message of the run, even after the run. It shows only from a report of the rows.
     dialog_.reset();
+    started_.start();
 }
 
 std::function<bool(int, int)> RunProgress::Reporter()
@@ -39,8 +40,13 @@ std::function<bool(int, int)> RunProgress::Reporter()
             Close();
             return true;
         }
-        dialog_.setMaximum(total);
-        dialog_.setValue(done);
+        // A run that takes a moment shows the box; a short one never does.
+        if (dialog_.isHidden() && started_.elapsed() >= dialog_.minimumDuration())
+            dialog_.show();
+        if (!dialog_.isHidden()) {
+            dialog_.setMaximum(total);
+            dialog_.setValue(done);
+        }
         QApplication::processEvents();
         if (dialog_.wasCanceled())
             stopped_ = true;

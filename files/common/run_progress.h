@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QString>
 #include <functional>
@@ -30,6 +31,7 @@ private:
                 const QString &label, const char *name);
 
     QProgressDialog dialog_;
+    QElapsedTimer started_;
     bool stopped_ = false;
     bool finished_ = false;
 };
