@@ -268,11 +268,11 @@ bool SepaWriter::FillRow1()
             mBankStore = PadLeft(mBankStore, 5, QStringLiteral("0"));
         }
 
-        // Every chosen row counts in the total; every run of one tax number is one payment,
-        // the first row opening the first.
+        // Every chosen row counts in the total; every run of one employee's pays is one
+        // payment (two employees may share a tax number), the first row opening the first.
         line = 132 + shift;
         mMrst->MoveFirst();
-        QString lastTaxNo;
+        QString lastEmployee;
         bool first = true;
         while (!mMrst->Eof()) {
             line = 136 + shift;
@@ -280,9 +280,9 @@ bool SepaWriter::FillRow1()
             line = 138 + shift;
             mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"), amount, false);
             line = 140 + shift;
-            const QString taxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
-            if (first || taxNo != lastTaxNo) {
-                lastTaxNo = taxNo;
+            const QString employee = FieldText(*mMrst, kPayEmployeeId);
+            if (first || employee != lastEmployee) {
+                lastEmployee = employee;
                 ++mPayCount;
                 first = false;
             }
@@ -576,12 +576,12 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         InitAll();
 
         line = kLineCurrentTax + form_.mainShift;
-        QString currentTaxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
+        QString currentEmployee = FieldText(*mMrst, kPayEmployeeId);
         while (!mMrst->Eof()) {
             line = kLineRowTax + form_.mainShift;
-            const QString taxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
-            if (taxNo != currentTaxNo) {
-                currentTaxNo = taxNo;
+            const QString employee = FieldText(*mMrst, kPayEmployeeId);
+            if (employee != currentEmployee) {
+                currentEmployee = employee;
                 mMrst->MovePrevious();
                 line = kLineAddRowOnChange + form_.mainShift;
                 allAdded = AddRow(*mMrst, document);

@@ -186,18 +186,21 @@ QString SuccessText(const QString &path)
            path;
 }
 
+// Each writer, its file's name and the hand-written file it must equal.
+struct GoldenCase {
+    SepaBank bank;
+    QString fileName;
+    const char *golden;
+};
+const GoldenCase kGoldenCases[] = {
+    {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
+    {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
+};
+
 TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
 {
-    const struct {
-        SepaBank bank;
-        QString fileName;
-        const char *golden;
-    } cases[] = {
-        {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
-        {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
-    };
     const QString schema = SchemaPath();
-    for (const auto &c : cases) {
+    for (const GoldenCase &c : kGoldenCases) {
         SCOPED_TRACE(c.golden);
         SepaFixture fixture;
         const auto before = fixture.Marks();
@@ -218,6 +221,41 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
         EXPECT_EQ(QDir(fixture.FolderOf(c.bank)).entryList(QDir::Files), QStringList{c.fileName});
 
         EXPECT_EQ(SchemaErrors(schema, path), "");
+    }
+}
+
+TEST(SepaWriter, EachEmployeeIsOneTransferWhateverTaxNumberTheyShare)
+{
+    for (const GoldenCase &c : kGoldenCases) {
+        SCOPED_TRACE(c.golden);
+        SepaFixture fixture;
+        // The three employees under the placeholder the employee window suggests; Αλεξίου and
+        // Βασιλείου are next to each other in the pays.
+        fixture.db().Execute("UPDATE TeachersMaster SET TaxNo = '011111111'");
+        const SepaOutcome outcome = fixture.Run(c.bank, true);
+        ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
+        const QByteArray file = ReadAll(outcome.path);
+        EXPECT_EQ(file.toStdString(),
+                  ReadAll(QStringLiteral(BANK_GOLDEN_DIR "/") + QString::fromUtf8(c.golden))
+                      .toStdString());
+        // One transfer per employee, and the control sum is the sum of the chosen pays.
+        EXPECT_EQ(file.count("<CdtTrfTxInf>"), 3);
+        EXPECT_TRUE(file.contains("<NbOfTxs>3</NbOfTxs>"));
+        const QString sum =
+            fixture.db()
+                .Scalar("SELECT printf('%.2f', SUM(PayFinalAmnt)) FROM TeachersPay WHERE "
+                        "PayYear = 2026")
+                .toString();
+        EXPECT_EQ(sum, QStringLiteral("2234.55"));
+        EXPECT_TRUE(file.contains("<CtrlSum>2234.55</CtrlSum>"));
+        for (const char *amount : {">1234.5<", ">1000<", ">0.05<"})
+            EXPECT_TRUE(file.contains(amount)) << amount;
+        EXPECT_TRUE(outcome.marked);
+        EXPECT_EQ(fixture.db()
+                      .Scalar("SELECT COUNT(*) FROM TeachersPay WHERE PayYear = 2026 AND "
+                              "PayIsSendToBNK = -1")
+                      .toInt(),
+                  4);
     }
 }
 
