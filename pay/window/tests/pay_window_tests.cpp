@@ -132,7 +132,7 @@ TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
     for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
         EXPECT_FALSE(mdi.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled()) << menu;
     EXPECT_FALSE(otherFrame->isEnabled());
-    EXPECT_FALSE(mdi.Button(shell::kChangeCompanyButton)->isVisible());
+    EXPECT_FALSE(mdi.ButtonShown(shell::kChangeCompanyButton));
     payWindow->cmdReturn_Click();
     for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
         EXPECT_TRUE(mdi.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled()) << menu;
