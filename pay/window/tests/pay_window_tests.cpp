@@ -159,3 +159,30 @@ TEST_F(PayWindowTest, ScreenshotOfAShownPay)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PayWindowTest, RatesThatDifferFromTheCoverPackageSayNoPayWasComputedAndWhereToCorrect)
+{
+    context.SysCheckCoverPackCode = true;
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET TCoverPackCode = '101'"));
+    db().Execute(QStringLiteral("INSERT INTO Osyk_Kpk (Code, cPRC, mPRC, DateFrom) VALUES "
+                                "('101', '1', '1', '200001')"));
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_FALSE(answers.messages().empty());
+    const QString text = answers.messages().back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Τα τρέχοντα ποσοστά εισφοράς:")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Διαφέρουν από αυτά του Κωδικού Πακέτου Κάλυψης: 101")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Η μισθοδοσία ΔΕΝ υπολογίστηκε. Διορθώστε τα ποσοστά "
+                                             "στις Κρατήσεις της Σύμβασης (Αρχεία → Συμβάσεις) ή "
+                                             "τον ΚΠΚ στη σύμβαση του Εργαζομένου (Αρχεία → "
+                                             "Εργαζόμενοι → Συμβάσεις) και υπολογίστε ξανά.")))
+        << text.toStdString();
+    EXPECT_FALSE(payWindow.PayIsLive());
+    EXPECT_EQ(PayCount(), 0);
+}
+
+} // namespace
