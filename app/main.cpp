@@ -13,6 +13,7 @@
 #include "pay/inputs/hours_loans_windows.h"
 #include "pay/window/windows.h"
 #include "people/windows.h"
+#include "shell/qt_greek.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -24,6 +25,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
