@@ -57,6 +57,15 @@ inline const QString kLoansSql = QStringLiteral(
     "TeachersCompanies.TeachersCompaniesId Where TeachersCompaniesCompanyId=1 Order By "
     "SurName,Name,FathersName,LoanDate");
 
+// The pays with their contract and person, by person and contract, as the tax returns read them.
+inline const QString kTaxPaysSql = QStringLiteral(
+    "SELECT TeachersMaster.*, TeachersRelations.*, TeachersPay.* FROM TeachersPay "
+    "JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId "
+    "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
+    "ORDER BY TeachersMaster.SurName, TeachersMaster.Name, TeachersMaster.FathersName, "
+    "TeachersRelations.Id, TeachersPay.PayTermId, TeachersPay.PayAbsentStartDate, "
+    "TeachersPay.PayId");
+
 // One cache row as the provider sent it: band, columns and the values as written.
 struct SentRow {
     QString band;

@@ -248,9 +248,8 @@ protected:
     void Run(RegisterProvider &provider, int code, const QString &where,
              const QVariantList &filters = {}, const QString &sql = {}, int order = 0)
     {
-        for (const char *text :
-             {"50", "300", "401", "402", "5041", "5042", "5051", "5052", "5053", "507", "508", "509",
-              "510", "512", "514", "524"}) {
+        for (const char *text : {"50", "300", "401", "402", "5041", "5042", "5051", "5052", "5053",
+                                 "507", "508", "509", "510", "512", "514", "524"}) {
             QFile file(
                 QDir(scripts.path()).filePath(QStringLiteral("reports/%1.txt").arg(text)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -1388,16 +1387,9 @@ const char *const kLoans =
     "'Δάνειο', 500, 0), (20, '2024-02-07', 'Επιστροφή', 0, 100), (30, '2024-01-09', 'Δάνειο', "
     "100, 0), (30, '2024-02-09', 'Επιστροφή', 0, 100);";
 
-const QString kAllContracts = QString(kContractRows).replace(
-    QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 12, 13, 21, 22, 23, 31)"));
-
-const QString kTaxRows = QStringLiteral(
-    "SELECT TeachersMaster.*, TeachersRelations.*, TeachersPay.* FROM TeachersPay "
-    "JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId "
-    "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
-    "ORDER BY TeachersMaster.SurName, TeachersMaster.Name, TeachersMaster.FathersName, "
-    "TeachersRelations.Id, TeachersPay.PayTermId, TeachersPay.PayAbsentStartDate, "
-    "TeachersPay.PayId");
+const QString kAllContracts =
+    QString(kContractRows)
+        .replace(QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 12, 13, 21, 22, 23, 31)"));
 
 // Three months of pays of two employees, with their contributions and tax; five lines of the
 // first employee, so that a line per page of two or three rows ends a page with the totals.
@@ -1405,12 +1397,22 @@ std::vector<Pay> SpreadPays()
 {
     std::vector<Pay> pays;
     const auto add = [&](std::int64_t contract, int month, double base) {
-        pays.push_back({.contract = contract, .term = month, .year = 2024, .month = month,
-                        .base = base, .clean = base - 20, .final = base - 25, .days = 25,
+        pays.push_back({.contract = contract,
+                        .term = month,
+                        .year = 2024,
+                        .month = month,
+                        .base = base,
+                        .clean = base - 20,
+                        .final = base - 25,
+                        .days = 25,
                         .payIns = {{"S01", base}},
-                        .payOuts = {{"F01", base / 10, base / 20}, {"F03", 12, 6, 1},
-                                    {"F06", 0, 4}, {"F21", 0, 1}},
-                        .hours = 10, .masterIka = base / 10, .clientIka = base / 20});
+                        .payOuts = {{"F01", base / 10, base / 20},
+                                    {"F03", 12, 6, 1},
+                                    {"F06", 0, 4},
+                                    {"F21", 0, 1}},
+                        .hours = 10,
+                        .masterIka = base / 10,
+                        .clientIka = base / 20});
     };
     for (int month = 1; month <= 3; ++month)
         add(11, month, 1000 + month);
@@ -1419,16 +1421,21 @@ std::vector<Pay> SpreadPays()
     add(21, 2, 700);
     add(21, 3, 710);
     // The third employee was paid the year before only.
-    pays.push_back({.contract = 31, .term = 3, .year = 2023, .month = 3, .base = 500,
-                    .final = 500, .payIns = {{"S01", 500}}, .payOuts = {{"F06", 0, 2}}});
+    pays.push_back({.contract = 31,
+                    .term = 3,
+                    .year = 2023,
+                    .month = 3,
+                    .base = 500,
+                    .final = 500,
+                    .payIns = {{"S01", 500}},
+                    .payOuts = {{"F06", 0, 2}}});
     return pays;
 }
 
-const QStringList kHours = {
-    "11 2024-03-04 3 1/2", "11 2024-03-05 3 1/2", "11 2024-03-06 3 1/2", "11 2024-03-07 3 1/2",
-    "11 2024-03-08 3 1/2", "11 2024-03-11 3 1/2", "11 2024-03-12 3 1/1.5",
-    "11 2024-03-18 3 1/2", "12 2024-03-04 3 2/2", "12 2024-03-05 3 2/3", "21 2024-03-06 3 1/1",
-    "21 2024-03-13 3 1/1"};
+const QStringList kHours = {"11 2024-03-04 3 1/2",   "11 2024-03-05 3 1/2", "11 2024-03-06 3 1/2",
+                            "11 2024-03-07 3 1/2",   "11 2024-03-08 3 1/2", "11 2024-03-11 3 1/2",
+                            "11 2024-03-12 3 1/1.5", "11 2024-03-18 3 1/2", "12 2024-03-04 3 2/2",
+                            "12 2024-03-05 3 2/3",   "21 2024-03-06 3 1/1", "21 2024-03-13 3 1/1"};
 
 struct PageBreakCase {
     const char *name;
@@ -1479,8 +1486,11 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, PageBreakTest,
     ::testing::Values(
         PageBreakCase{"LoanTotals300", 300, generaltest::kLoansSql, {1, 9999999}, false, kLoans},
-        PageBreakCase{"HoursPerContract401", 401, generaltest::RowsSql(kHours),
-                      {QStringLiteral(" "), QStringLiteral(" ")}, false},
+        PageBreakCase{"HoursPerContract401",
+                      401,
+                      generaltest::RowsSql(kHours),
+                      {QStringLiteral(" "), QStringLiteral(" ")},
+                      false},
         PageBreakCase{"WeeksAndWeekdays402", 402, generaltest::RowsSql(kHours), {3, 2024}, false},
         PageBreakCase{"PayrollRegister504", 504, kPays, kQuarter},
         PageBreakCase{"Statement505", 505, kAllContracts, kQuarter},
@@ -1488,13 +1498,19 @@ INSTANTIATE_TEST_SUITE_P(
         PageBreakCase{"PayableList507", 507, kEmployeeRows, {3, 2024, 0}},
         PageBreakCase{"InsuranceList508", 508, kPays, kQuarter},
         PageBreakCase{"InsuranceList509", 509, kAllContracts, {1, 2024, 3, 2024}},
-        PageBreakCase{"FundListPerEmployee510", 510, kPays,
+        PageBreakCase{"FundListPerEmployee510",
+                      510,
+                      kPays,
                       {1, 2024, 0, QString(), 0, QStringLiteral("F03"), 3, 2024, 1}},
-        PageBreakCase{"FundListPerEmployer510", 510, kPays,
+        PageBreakCase{"FundListPerEmployer510",
+                      510,
+                      kPays,
                       {1, 2024, 0, QString(), 0, QStringLiteral("F03"), 3, 2024, 0}},
         PageBreakCase{"InsuranceList512", 512, kPays, kMarch},
-        PageBreakCase{"AnnualReturn514", 514, kTaxRows, {2024}},
-        PageBreakCase{"MonthlyStatement524", 524, kTaxRows,
+        PageBreakCase{"AnnualReturn514", 514, generaltest::kTaxPaysSql, {2024}},
+        PageBreakCase{"MonthlyStatement524",
+                      524,
+                      generaltest::kTaxPaysSql,
                       {2024, QString(), QString(), QString(), 0, QString(), 3}}),
     [](const ::testing::TestParamInfo<PageBreakCase> &info) {
         return std::string(info.param.name);

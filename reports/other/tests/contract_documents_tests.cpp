@@ -1011,7 +1011,8 @@ TEST_F(ContractDocumentsTest, PartTimeContractOnOnePageEachToPdfGrab)
 {
     const std::int64_t employee = Employee();
     const std::int64_t company = Company();
-    const std::int64_t hourly = Contract(employee, company, {{"PayWay", 1}, {"ExistTimeTable", -1}});
+    const std::int64_t hourly =
+        Contract(employee, company, {{"PayWay", 1}, {"ExistTimeTable", -1}});
     Timetable(hourly, {{1, 1, 4, {{"16:00", "20:00", nullptr}}},
                        {1, 3, 4, {{"16:00", "20:00", nullptr}}},
                        {1, 5, 3, {{"09:00", "10:30", nullptr}, {"17:00", "18:30", nullptr}}}});

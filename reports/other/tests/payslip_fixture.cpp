@@ -94,10 +94,13 @@ bool GrabPdfPage(const QString &path, const QString &name)
     if (folder.isEmpty())
         return false;
     QDir().mkpath(folder);
-    return QProcess::execute(QStringLiteral("pdftoppm"),
-                             {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                              QStringLiteral("-singlefile"), path,
-                              QDir(folder).filePath(name)}) == 0;
+    const QStringList arguments = {QStringLiteral("-r"),
+                                   QStringLiteral("80"),
+                                   QStringLiteral("-png"),
+                                   QStringLiteral("-singlefile"),
+                                   path,
+                                   QDir(folder).filePath(name)};
+    return QProcess::execute(QStringLiteral("pdftoppm"), arguments) == 0;
 }
 
 void SetPdfPrinter(const QString &cacheName, const QString &path)

@@ -259,8 +259,7 @@ TEST_F(ReceiptsTest, AnnualLeaveListToPdfGrab)
         PrintingToPdf(reports::PayslipProvider::CacheName(517), path, [&] {
             reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
             return provider.Main(517, QStringLiteral("Βιβλίο Αδειών"),
-                                 reports::PayslipSelectionOfPays({payId}), 0, 3, filters,
-                                 true);
+                                 reports::PayslipSelectionOfPays({payId}), 0, 3, filters, true);
         });
     EXPECT_EQ(result, reports::RunOutcome::Done) << Text(host.messages);
     const QString text = PdfPages(path, true).join(QLatin1Char(' '));
