@@ -40,6 +40,12 @@ QString GridShownText(const GridColumn &column, const QVariant &value)
                 return item.text;
         break;
     }
+    case GridColumn::Kind::Time: {
+        const QString text = GridCellText(value);
+        if (text.size() == 4)
+            return text.left(2) + QLatin1Char(':') + text.right(2);
+        break;
+    }
     case GridColumn::Kind::Text:
         break;
     }
