@@ -6,7 +6,6 @@
 #include "shell/authored_texts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QUrl>
 #include <QHeaderView>
 #include <QListWidget>
@@ -480,25 +479,14 @@ TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
     }
 }
 
-class PageRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void Open(const QUrl &url) { opened.push_back(url.toString()); }
-
-public:
-    std::vector<QString> opened;
-};
-
 TEST_F(ContractGridTest, TheTaxScalesLinkOpensItsPage)
 {
-    PageRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+    shelltest::PageRecorder recorder({QStringLiteral("https")});
     contracts::frmTeachersRelations *window = EditHourly();
     ASSERT_NE(window, nullptr);
     emit Find<QLabel>(window, QStringLiteral("lbFMYInfo"))->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(recorder.opened.size(), 1u);
     EXPECT_EQ(recorder.opened[0], shell::WebAddress(QStringLiteral("TaxScales")));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
 TEST(FieldHelpTest, TheTextsThatCarryRulesStandAsGiven)
@@ -528,4 +516,3 @@ TEST(FieldHelpTest, TheTextsThatCarryRulesStandAsGiven)
 
 } // namespace
 
-#include "contract_grid_tests.moc"
