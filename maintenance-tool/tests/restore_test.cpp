@@ -297,7 +297,8 @@ TEST_F(RestoreTest, AFolderThatIsNotThereYetIsMade)
     for (const auto &[name, bytes] : backedUp)
         EXPECT_EQ(FileBytes(QDir(request.databaseFolder).filePath(name)), bytes);
     EXPECT_EQ(fixtures::FilesIn(request.databaseFolder),
-              QStringList({QStringLiteral("RPTs.db"), QStringLiteral("TarvinoPro.db")}));
+              QStringList({shell::kFolderLockName, QStringLiteral("RPTs.db"),
+                           QStringLiteral("TarvinoPro.db")}));
 }
 
 TEST(DatedSearch, TheLatestDateInTheNameWins)

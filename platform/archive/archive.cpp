@@ -222,7 +222,8 @@ bool IsBareName(const QString &name)
     return name != QLatin1String(".");
 }
 
-QString Extract(const QString &path, const QString &name, const QString &folder)
+QString Extract(const QString &path, const QString &name, const QString &folder,
+                std::uint64_t maxBytes)
 {
     if (!IsBareName(name))
         throw Error(Error::Kind::UnsafeName, name);
@@ -234,16 +235,32 @@ QString Extract(const QString &path, const QString &name, const QString &folder)
             found = index;
     if (found < 0)
         throw Error(Error::Kind::NotFound, name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), zip_uint64_t(found), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
+        throw Error(Error::Kind::Damaged, archive.LastError() + QStringLiteral(": ") + name);
+    if (maxBytes != 0 && stat.size > maxBytes)
+        throw Error(Error::Kind::TooLarge, name);
 
     const QString target = QDir(folder).filePath(name);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
+    const QString wrongSize = QStringLiteral("size differs from the declared size: ") + name;
+    std::uint64_t written = 0;
     ReadEntry(archive.get(), zip_uint64_t(found), name, [&](const char *data, zip_int64_t size) {
+        written += std::uint64_t(size);
+        if (maxBytes != 0 && written > maxBytes)
+            throw Error(Error::Kind::TooLarge, name);
+        if (written > stat.size)
+            throw Error(Error::Kind::Damaged, wrongSize);
         if (out.write(data, size) != size)
             throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
     });
+    if (written != stat.size)
+        throw Error(Error::Kind::Damaged, wrongSize);
     if (!out.commit())
         throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
     return target;
