@@ -186,6 +186,8 @@ SwapResult Carry(const QDir &folder, Plan plan, const SwapHooks &hooks, QString 
         plan.back = true;
         if (!WritePlan(folder, plan, &reason))
             return SwapResult::Stuck;
+        if (hooks.afterStep)
+            hooks.afterStep();
     }
     if (!run.Back(&reason)) {
         if (error->isEmpty())
