@@ -114,19 +114,27 @@ void ReadEntry(zip_t *zip, zip_uint64_t index, const QString &name, Sink sink)
     if (!file)
         throw Error(Error::Kind::Damaged,
                     ErrorText(zip_get_error(zip)) + QStringLiteral(": ") + name);
+    // Closed on every way out, the sink's own throws included.
+    struct Closer {
+        zip_file_t *&file;
+        ~Closer()
+        {
+            if (file)
+                zip_fclose(file);
+        }
+    } closer{file};
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
-        if (read < 0) {
-            const QString reason = ErrorText(zip_file_get_error(file));
-            zip_fclose(file);
-            throw Error(Error::Kind::Damaged, reason + QStringLiteral(": ") + name);
-        }
+        if (read < 0)
+            throw Error(Error::Kind::Damaged,
+                        ErrorText(zip_file_get_error(file)) + QStringLiteral(": ") + name);
         if (read == 0)
             break;
         sink(buffer.constData(), read);
     }
     const int closed = zip_fclose(file);
+    file = nullptr;
     if (closed != 0)
         throw Error(Error::Kind::Damaged, ErrorText(closed) + QStringLiteral(": ") + name);
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -28,17 +29,30 @@ bool FileLock::Open()
 // descriptor of the file releases nothing.
 bool FileLock::Lock(bool alone)
 {
-    if (!Open())
-        return false;
-    struct flock request = {};
-    request.l_type = alone ? F_WRLCK : F_RDLCK;
-    request.l_whence = SEEK_SET;
-    request.l_start = 0;
-    request.l_len = 0;
-    if (::fcntl(fd_, F_OFD_SETLK, &request) != 0)
-        return false;
-    held_ = true;
-    return true;
+    // A holder that removes the lock file may do so between our opening it and locking it: the
+    // lock then holds a file nobody else finds, and the one now at the path is taken instead.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Open())
+            return false;
+        struct flock request = {};
+        request.l_type = alone ? F_WRLCK : F_RDLCK;
+        request.l_whence = SEEK_SET;
+        request.l_start = 0;
+        request.l_len = 0;
+        if (::fcntl(fd_, F_OFD_SETLK, &request) != 0)
+            return false;
+        struct stat opened = {};
+        struct stat named = {};
+        if (::fstat(fd_, &opened) == 0 &&
+            ::stat(QFile::encodeName(path_).constData(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+            held_ = true;
+            alone_ = alone;
+            return true;
+        }
+        Release();
+    }
+    return false;
 }
 
 bool FileLock::TryAlone()
@@ -57,6 +71,14 @@ void FileLock::Release()
         ::close(fd_);
     fd_ = -1;
     held_ = false;
+    alone_ = false;
+}
+
+void FileLock::ReleaseAndRemove()
+{
+    if (held_ && alone_)
+        QFile::remove(path_);
+    Release();
 }
 
 } // namespace files

@@ -6,7 +6,7 @@ namespace files {
 
 // A lock on a file shared by every copy of the program, also on other machines over a network
 // share: many may hold it shared, one alone. The system drops it when its holder ends, however
-// it ends, so a killed copy never leaves it held. The lock file itself stays in place.
+// it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder removes it.
 class FileLock {
 public:
     explicit FileLock(const QString &path);
@@ -22,6 +22,9 @@ public:
     // or made.
     bool TryShare();
     void Release();
+    // Removes the lock file when the lock is held alone (so that nothing is left behind where
+    // the lock is seldom taken), then releases it.
+    void ReleaseAndRemove();
     // Opens (or makes) the lock file without taking the lock; false when it cannot.
     bool Open();
 
@@ -34,6 +37,7 @@ private:
     QString path_;
     int fd_ = -1;
     bool held_ = false;
+    bool alone_ = false;
 };
 
 } // namespace files

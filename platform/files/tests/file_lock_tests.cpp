@@ -33,6 +33,30 @@ TEST(FileLock, AloneExcludesEveryOtherHolderSharedDoesNot)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// A lock file removed by its lone holder is made anew by the next one; a holder that opened the
+// removed file before takes the new one, so two never both hold it alone.
+TEST(FileLock, ARemovedLockFileIsMadeAnew)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral(".lock"));
+    files::FileLock first(path);
+    files::FileLock second(path);
+    files::FileLock third(path);
+    ASSERT_TRUE(first.TryAlone());
+    ASSERT_TRUE(second.Open()); // the file that is about to go
+    first.ReleaseAndRemove();
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    EXPECT_TRUE(second.TryAlone());
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(third.TryAlone());
+    EXPECT_FALSE(third.TryShare());
+
+    second.TryShare();
+    second.ReleaseAndRemove(); // shared: the file stays
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
 {
     files::FileLock lock(QStringLiteral("/nonexistent-folder/.lock"));
