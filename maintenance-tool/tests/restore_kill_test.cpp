@@ -6,6 +6,7 @@
 #include "shell/login_window.h"
 #include "shell/program.h"
 #include "shell/working_context.h"
+#include "platform/files/file_lock.h"
 
 #include <QProcess>
 
@@ -110,7 +111,7 @@ protected:
 
     // The next start of the payroll program: true when it opened the database and shows the
     // login.
-    bool StartPayroll(const QString &folder)
+    bool StartPayroll(const QString &folder, QStringList *shown = nullptr)
     {
         shelltest::SetMachineValue(QStringLiteral("DBPath"), folder);
         shell::WorkingContext context;
@@ -120,12 +121,17 @@ protected:
         options.lockFolder = locks.path();
         options.openBusyTimeoutMs = 200;
         shell::Program program(context, service, options);
-        return program.Start() && program.loginWindow() && context.AppDatabase.isOpen();
+        const bool started =
+            program.Start() && program.loginWindow() && context.AppDatabase.isOpen();
+        if (shown)
+            for (const shell::Message &message : recorded.messages())
+                *shown << message.text;
+        return started;
     }
 
     // The next start of the maintenance program, then the database opened as the payroll
     // program would: sound and at a marker the chain takes.
-    bool StartTool(const QString &folder)
+    bool StartTool(const QString &folder, QStringList *shown = nullptr)
     {
         shelltest::SetMachineValue(QStringLiteral("DBPath"), folder);
         shell::MessageService service;
@@ -133,7 +139,11 @@ protected:
         tool::ToolOptions options;
         options.lockFolder = locks.path();
         tool::Program program(service, options);
-        if (!program.Start() || !program.menu())
+        const bool started = program.Start() && program.menu();
+        if (shown)
+            for (const shell::Message &message : recorded.messages())
+                *shown << message.text;
+        if (!started)
             return false;
         db::Database database =
             db::Database::Open(QDir(folder).filePath(QStringLiteral("TarvinoPro.db")));
@@ -216,6 +226,64 @@ TEST_F(RestoreKillTest, AKilledRestoreIsFinishedOrUndoneAtTheNextStartOfEitherPr
         }
     }
     EXPECT_GE(runs, 40);
+}
+
+// While a restore puts files in place it holds the folder's lock alone: neither program starts
+// on the folder meanwhile. Running payroll programs share the lock, and let both start.
+TEST_F(RestoreKillTest, NeitherProgramStartsWhileARestoreHoldsTheFolder)
+{
+    const QString folder = data.databaseFolder();
+    const QString busy = QStringLiteral("Εκτελείται Επαναφορά Αντιγράφων Ασφαλείας στη Βάση "
+                                        "Δεδομένων. Παρακαλώ περιμένετε να ολοκληρωθεί και "
+                                        "προσπαθήστε ξανά.");
+    files::FileLock restore(shell::FolderLockPath(folder));
+    ASSERT_TRUE(restore.TryAlone());
+    for (const bool payroll : {true, false}) {
+        QStringList shown;
+        EXPECT_FALSE(payroll ? StartPayroll(folder, &shown) : StartTool(folder, &shown));
+        EXPECT_EQ(shown, QStringList{busy});
+    }
+    restore.Release();
+
+    files::FileLock otherPayroll(shell::FolderLockPath(folder));
+    ASSERT_TRUE(otherPayroll.TryShare());
+    for (const bool payroll : {true, false}) {
+        QStringList shown;
+        EXPECT_TRUE(payroll ? StartPayroll(folder, &shown) : StartTool(folder, &shown));
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_FALSE(restore.TryAlone());
+}
+
+// What a killed restore leaves is settled with a word to the user.
+TEST_F(RestoreKillTest, TheStartSaysHowAnUnfinishedRestoreWasSettled)
+{
+    QTemporaryDir dir;
+    const struct {
+        KillCase shape;
+        int killAt;
+        QString text;
+        bool restoredAfter;
+    } cases[] = {
+        {{"Plain", false, false, 0, 0}, 3,
+         QStringLiteral("Η Επαναφορά Αντιγράφων Ασφαλείας που είχε διακοπεί ολοκληρώθηκε. Η "
+                        "Βάση Δεδομένων είναι αυτή του αντιγράφου ασφαλείας."),
+         true},
+        {{"TurningBack", false, false, 4, 6}, 7,
+         QStringLiteral("Η Επαναφορά Αντιγράφων Ασφαλείας που είχε διακοπεί αναιρέθηκε. Τα "
+                        "αρχεία της Βάσης Δεδομένων είναι όπως πριν από αυτήν."),
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shape.name);
+        const QString folder = dir.filePath(QString::fromUtf8(c.shape.name));
+        const auto earlier = EarlierFolder(folder, c.shape);
+        ASSERT_EQ(Finish(*StartPeer(folder, c.killAt, c.shape.failingRename)), -1);
+        QStringList shown;
+        EXPECT_TRUE(StartPayroll(folder, &shown));
+        EXPECT_EQ(shown, QStringList{c.text});
+        EXPECT_EQ(Databases(folder), c.restoredAfter ? restored : earlier);
+    }
 }
 
 } // namespace
