@@ -336,7 +336,8 @@ TEST_F(PaySave, BatchStoresOnceAndShowsItsProgress)
     EXPECT_EQ(PayCount(), 2) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().back().text,
               QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: Μάιος / 2024, "
-                             "τελείωσε επιτυχώς!"));
+                             "τελείωσε επιτυχώς!\r\n\r\nΑποθηκεύτηκαν: 2\r\n"
+                             "Παραλείφθηκαν: 0\r\nΑπέτυχαν: 0"));
     EXPECT_EQ(Find<QProgressBar>(QStringLiteral("ProgBarBatch"))->value(), 100);
     EXPECT_EQ(BrokenPays(), 0);
 
