@@ -223,9 +223,11 @@ double RepaymentAdjustment(db::Database &database, std::int64_t contractId,
 {
     std::vector<std::int64_t> payIds;
     double otherDepartments = 0;
+    // By the contract's few pays: the month's many pays of the company are no way to them.
     for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay") +
-                 kPeriodWhere,
+             QStringLiteral("SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE "
+                            "PayTeacherRelationId = ? AND +PayTermId = ? AND +PayYear = ? AND "
+                            "+PayMonth = ?"),
              PeriodParams(contractId, period));
          !rows.Eof(); rows.MoveNext()) {
         payIds.push_back(rows.Field(0).toInt());
