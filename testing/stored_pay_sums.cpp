@@ -118,15 +118,13 @@ std::vector<QString> DepartmentTotalMismatches(db::Database &database)
     for (; !rows.Eof(); rows.MoveNext()) {
         const QString pay = QStringLiteral("PayId %1: ").arg(rows.Field(0).toInt());
         if (Cents(rows.Field(1).toDouble()) != Cents(rows.Field(3).toDouble()))
-            mismatches.push_back(pay + QStringLiteral("gross ") +
-                                 Money(Cents(rows.Field(1).toDouble())) +
-                                 QStringLiteral(", its departments ") +
-                                 Money(Cents(rows.Field(3).toDouble())));
+            mismatches.push_back(
+                pay + QStringLiteral("gross ") + Money(Cents(rows.Field(1).toDouble())) +
+                QStringLiteral(", its departments ") + Money(Cents(rows.Field(3).toDouble())));
         if (Cents(rows.Field(2).toDouble()) != Cents(rows.Field(4).toDouble()))
-            mismatches.push_back(pay + QStringLiteral("repayment ") +
-                                 Money(Cents(rows.Field(2).toDouble())) +
-                                 QStringLiteral(", its departments ") +
-                                 Money(Cents(rows.Field(4).toDouble())));
+            mismatches.push_back(
+                pay + QStringLiteral("repayment ") + Money(Cents(rows.Field(2).toDouble())) +
+                QStringLiteral(", its departments ") + Money(Cents(rows.Field(4).toDouble())));
     }
     return mismatches;
 }

@@ -132,8 +132,8 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
         OpenGroup();
         for (std::size_t row = 0; row < masterIds.size(); ++row) {
             const std::vector<ContractEntry> contracts = PeriodContracts(
-                EmployeeContracts(db_, masterIds[row], context_.CurrentCompanyId, activeOnly),
-                term, context_.WorkDate, true);
+                EmployeeContracts(db_, masterIds[row], context_.CurrentCompanyId, activeOnly), term,
+                context_.WorkDate, true);
             for (const ContractEntry &contract : contracts) {
                 if (TotalStoredInYear(db_, contract.id, term, period_.year))
                     continue;

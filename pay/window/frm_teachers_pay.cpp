@@ -38,8 +38,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTabWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -476,8 +476,9 @@ void frmTeachersPay::WireCommands()
 {
     // Every command runs through the guard: a database error shows the common error box.
     const auto command = [this](QPushButton *button, void (frmTeachersPay::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { Guarded(kUpdateLocation, [this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            Guarded(kUpdateLocation, [this, handler] { (this->*handler)(); });
+        });
     };
     command(cmdContinue, &frmTeachersPay::cmdContinue_Click);
     connect(cmdExit, &QPushButton::clicked, this,
@@ -808,19 +809,18 @@ void frmTeachersPay::RefreshGrids()
         const pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
         payInModel_->appendRow({text(line.Code, false), text(line.Description, false),
                                 money(line.Amount, false), number(line.RelationsPayInId),
-                                number(line.TeachersRelationsPayInId),
-                                text(line.Comment, false)});
+                                number(line.TeachersRelationsPayInId), text(line.Comment, false)});
     }
     payOutModel_->setRowCount(0);
     for (int row = 0; row < pay::kDeductionLines; ++row) {
         const pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
         if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
             break;
-        payOutModel_->appendRow(
-            {text(line.Description, false), money(line.EmployeeAmnt, false),
-             text(QString::number(line.ClientPRC), false), money(line.ExtraAmnt, false),
-             money(line.EmployerAmnt, false), text(QString::number(line.MasterPRC), false),
-             number(line.RelationsPayOutId)});
+        payOutModel_->appendRow({text(line.Description, false), money(line.EmployeeAmnt, false),
+                                 text(QString::number(line.ClientPRC), false),
+                                 money(line.ExtraAmnt, false), money(line.EmployerAmnt, false),
+                                 text(QString::number(line.MasterPRC), false),
+                                 number(line.RelationsPayOutId)});
     }
     tdbgPayAnalyze->resizeColumnToContents(0);
     tdbgPayAnalyze->setColumnWidth(2, 90);

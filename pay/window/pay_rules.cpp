@@ -231,7 +231,7 @@ QString OutOfRangeText(const InputRange &range)
     // Days, months and years without grouping; amounts with it.
     const auto number = [](double value) {
         return regional::FormatNumber(value, std::abs(value) < 10000 ? QStringLiteral("###0")
-                                                                      : QStringLiteral("#,###,##0"));
+                                                                     : QStringLiteral("#,###,##0"));
     };
     return QStringLiteral("Το πεδίο «") + range.caption + QStringLiteral("» δέχεται τιμές από ") +
            number(range.low) + QStringLiteral(" έως ") + number(range.high) +

@@ -218,8 +218,8 @@ OtherColumns OtherColumnPays(db::Database &database, std::int64_t contractId,
     return other;
 }
 
-double RepaymentAdjustment(db::Database &database, std::int64_t contractId,
-                           const PayPeriod &period, std::int64_t schoolId, int departmentCount)
+double RepaymentAdjustment(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                           std::int64_t schoolId, int departmentCount)
 {
     std::vector<std::int64_t> payIds;
     double otherDepartments = 0;
@@ -256,7 +256,8 @@ SentMarks StoredMarks(db::Database &database, std::int64_t contractId, const Pay
     db::Recordset rows = database.Query(
         QStringLiteral("SELECT PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK FROM TeachersPay") +
             kPeriodWhere +
-            (total ? QStringLiteral(" AND PaySchools_ID = 0") : QStringLiteral(" AND PaySchools_ID <> 0")),
+            (total ? QStringLiteral(" AND PaySchools_ID = 0")
+                   : QStringLiteral(" AND PaySchools_ID <> 0")),
         PeriodParams(contractId, period));
     for (; !rows.Eof(); rows.MoveNext()) {
         marks.apd = marks.apd || rows.Field(0).toInt() != 0;

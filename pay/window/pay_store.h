@@ -90,8 +90,8 @@ OtherColumns OtherColumnPays(db::Database &database, std::int64_t contractId,
 // column `schoolId`: their repayment rows come back (the new pay replaces them), and in a
 // department of a contract with several departments the repayments the other departments
 // already carry (their total will repay them) go.
-double RepaymentAdjustment(db::Database &database, std::int64_t contractId,
-                           const PayPeriod &period, std::int64_t schoolId, int departmentCount);
+double RepaymentAdjustment(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                           std::int64_t schoolId, int departmentCount);
 
 // The sent marks of the contract's stored total of the period, or with `total` false of its
 // stored department pays together (none without such pays).

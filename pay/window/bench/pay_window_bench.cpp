@@ -92,8 +92,7 @@ void RunMonth(benchmark::State &state, Company &company, int paysPerContract)
         options.payTermName = QStringLiteral("Ιούλιος");
         const paywindow::BatchResult result =
             paywindow::RunPayBatch(database, context, company.masters, nullptr, options);
-        if (!result.Complete() ||
-            result.stored != paysPerContract * int(company.masters.size()))
+        if (!result.Complete() || result.stored != paysPerContract * int(company.masters.size()))
             state.SkipWithError("the batch did not store every pay");
         pays += result.stored;
         state.PauseTiming();

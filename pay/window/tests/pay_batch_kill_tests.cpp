@@ -33,12 +33,12 @@ protected:
         for (int n = 1; n < kEmployees; ++n) {
             const std::int64_t master = AddEmployeeLikeTheFirst(n);
             if (n % 2 == 1)
-                db().Execute(QStringLiteral(
-                                 "DELETE FROM TeachersRelationsSchools WHERE ID = (SELECT "
-                                 "MAX(s.ID) FROM TeachersRelationsSchools s JOIN "
-                                 "TeachersRelations r ON r.Id = s.TeachersRelations_Id WHERE "
-                                 "r.MasterId = ?)"),
-                             {db::Value(static_cast<long long>(master))});
+                db().Execute(
+                    QStringLiteral("DELETE FROM TeachersRelationsSchools WHERE ID = (SELECT "
+                                   "MAX(s.ID) FROM TeachersRelationsSchools s JOIN "
+                                   "TeachersRelations r ON r.Id = s.TeachersRelations_Id WHERE "
+                                   "r.MasterId = ?)"),
+                    {db::Value(static_cast<long long>(master))});
             db().Execute(QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, "
                                         "LoanDate, LoanDescription, LoanInAmnt, LoanOutAmnt) "
                                         "SELECT TeachersCompaniesId, '2024-01-10', "
@@ -63,10 +63,10 @@ public:
         for (std::int64_t id : masters)
             ids << QString::number(id);
         const std::vector<QByteArray> arguments = {
-            QByteArray(PAY_BATCH_CHILD),
-            QByteArray::number(qlonglong(context.CurrentCompanyId)),
+            QByteArray(PAY_BATCH_CHILD), QByteArray::number(qlonglong(context.CurrentCompanyId)),
             QByteArray::number(context.CurrentPayTermId),
-            context.WorkDate.toString(Qt::ISODate).toLatin1(), ids.join(QLatin1Char(',')).toLatin1()};
+            context.WorkDate.toString(Qt::ISODate).toLatin1(),
+            ids.join(QLatin1Char(',')).toLatin1()};
         std::vector<char *> argv;
         for (const QByteArray &argument : arguments)
             argv.push_back(const_cast<char *>(argument.constData()));
@@ -81,8 +81,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, marks[1], 3);
         for (int fd : {requests[1], control[0], marks[0]})
             posix_spawn_file_actions_addclose(&actions, fd);
-        spawned_ = posix_spawn(&runner_, PAY_BATCH_CHILD, &actions, nullptr, argv.data(),
-                               environ) == 0;
+        spawned_ =
+            posix_spawn(&runner_, PAY_BATCH_CHILD, &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         for (int fd : {requests[0], control[1], marks[1]})
             close(fd);
@@ -104,8 +104,7 @@ public:
     // Runs the batch on `path` and kills it once `pays` pays are stored (or lets it end).
     bool KillAfter(const QString &path, int pays, int groupPays)
     {
-        const QByteArray request =
-            path.toLocal8Bit() + ' ' + QByteArray::number(groupPays) + '\n';
+        const QByteArray request = path.toLocal8Bit() + ' ' + QByteArray::number(groupPays) + '\n';
         std::int32_t child = 0;
         if (write(requests_, request.constData(), std::size_t(request.size())) != request.size() ||
             read(control_, &child, sizeof child) != sizeof child)

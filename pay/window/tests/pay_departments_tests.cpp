@@ -56,8 +56,9 @@ protected:
     }
     double TotalRepayment()
     {
-        return db().Scalar(QStringLiteral("SELECT PayLoanAmnt FROM TeachersPay WHERE "
-                                          "PaySchools_ID = 0"))
+        return db()
+            .Scalar(QStringLiteral("SELECT PayLoanAmnt FROM TeachersPay WHERE "
+                                   "PaySchools_ID = 0"))
             .toDouble();
     }
 };
@@ -105,13 +106,14 @@ TEST_F(PayDepartments, TheGridsFollowTheLockAndTheViewOnTheCard)
         bool earnings, deductions;
     };
     const std::vector<View> views = {
-        {"new pay: the total of two departments, monthly",
-         [&] { ShowPay(payWindow); }, 4, false, false},
+        {"new pay: the total of two departments, monthly", [&] { ShowPay(payWindow); }, 4, false,
+         false},
         {"a department column, stored at once", [&] { ChooseColumn(payWindow, 1); }, 6, false,
          false},
         {"the department under correction", [&] { payWindow.cmdEdit_Click(); }, 3, true, true},
         {"back on the stored department", [&] { payWindow.cmdCancel_Click(); }, 6, false, false},
-        {"the total stored", [&] {
+        {"the total stored",
+         [&] {
              ChooseColumn(payWindow, 0);
              payWindow.cmdCompute_Click();
              ShowPay(payWindow);
@@ -174,7 +176,8 @@ TEST_F(PayDepartments, TwoDepartmentsRepayTheLoanOnceWhateverTheWindowDoes)
     ASSERT_EQ(payWindow.Mode(), 6);
     payWindow.cmdEdit_Click();
     payWindow.cmdSave_Click();
-    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0")), 0) << answers.Transcript().toStdString();
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0")), 0)
+        << answers.Transcript().toStdString();
     EXPECT_EQ(payWindow.Mode(), 4);
     ExpectOneRepaymentOnTheTotal(0);
     payWindow.cmdCompute_Click();
@@ -327,7 +330,8 @@ TEST_F(PayDepartments, TheStoredPayCheckNamesALineLeftBehind)
     EXPECT_TRUE(StoredPayMismatches(db()).empty());
     EXPECT_TRUE(DepartmentTotalMismatches(db()).empty());
     const long long total =
-        db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay WHERE PaySchools_ID = 0")).toInt();
+        db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay WHERE PaySchools_ID = 0"))
+            .toInt();
     db().Execute(QStringLiteral("UPDATE TeachersPayOut SET ClientPayOutAmnt = ClientPayOutAmnt + "
                                 "1 WHERE RelationsPayOut_ID = ? AND TeachersPay_PayID = ?"),
                  {db::Value(static_cast<long long>(taxRule)), total});
@@ -484,10 +488,12 @@ TEST_F(PayDepartments, AFailingDepartmentLeavesNoneOfItsContractsPays)
     AddDepartments(3);
     AddEmployeeLikeTheFirst(1);
     // The second contract's total cannot be written.
-    db().Execute(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersPay WHEN "
-        "NEW.PayTeacherRelationId <> ? AND NEW.PaySchools_ID = 0 BEGIN SELECT RAISE(ABORT, "
-        "'injected'); END").replace(QStringLiteral("?"), QString::number(fixture.contract)));
+    db().Execute(
+        QStringLiteral(
+            "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersPay WHEN "
+            "NEW.PayTeacherRelationId <> ? AND NEW.PaySchools_ID = 0 BEGIN SELECT RAISE(ABORT, "
+            "'injected'); END")
+            .replace(QStringLiteral("?"), QString::number(fixture.contract)));
     const paywindow::BatchResult result = Batch();
     EXPECT_FALSE(result.Complete());
     EXPECT_EQ(result.failed, 1);

@@ -122,12 +122,12 @@ std::int64_t PayWindowTest::AddEmployeeLikeTheFirst(int n)
     data.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
                                 "TeachersCompaniesCompanyId) VALUES (?, ?)"),
                  {master, static_cast<long long>(fixture.company)});
-    data.Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
-                                "RelationId, RelationType, PayWay, StartDate, "
-                                "EnabledRelation, BasicRelation, HaveFMY, AverageAmnt) "
-                                "VALUES (?, ?, ?, 2, 0, '2020-09-01', -1, -1, -1, 12.5)"),
-                 {master, static_cast<long long>(fixture.company),
-                  static_cast<long long>(fixture.type)});
+    data.Execute(
+        QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
+                       "RelationId, RelationType, PayWay, StartDate, "
+                       "EnabledRelation, BasicRelation, HaveFMY, AverageAmnt) "
+                       "VALUES (?, ?, ?, 2, 0, '2020-09-01', -1, -1, -1, 12.5)"),
+        {master, static_cast<long long>(fixture.company), static_cast<long long>(fixture.type)});
     const long long contract = data.LastInsertId();
     const long long source = fixture.contract;
     data.Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
@@ -147,8 +147,8 @@ std::int64_t PayWindowTest::AddEmployeeLikeTheFirst(int n)
 std::vector<std::int64_t> PayWindowTest::Masters()
 {
     std::vector<std::int64_t> ids;
-    for (db::Recordset rows = db().Query(QStringLiteral(
-             "SELECT TeachersCompaniesMasterId FROM TeachersCompanies ORDER BY 1"));
+    for (db::Recordset rows = db().Query(
+             QStringLiteral("SELECT TeachersCompaniesMasterId FROM TeachersCompanies ORDER BY 1"));
          !rows.Eof(); rows.MoveNext())
         ids.push_back(rows.Field(0).toInt());
     return ids;
@@ -162,7 +162,8 @@ paywindow::BatchResult PayWindowTest::Batch(const paywindow::BatchOptions &optio
 
 double PayWindowTest::LoanBalance()
 {
-    return db().Scalar(QStringLiteral("SELECT TOTAL(LoanInAmnt - LoanOutAmnt) FROM TeachersLoans"))
+    return db()
+        .Scalar(QStringLiteral("SELECT TOTAL(LoanInAmnt - LoanOutAmnt) FROM TeachersLoans"))
         .toDouble();
 }
 
