@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -390,6 +392,27 @@ TEST_F(PayDepartments, NumberInputsHoldTheirRanges)
         EXPECT_EQ(range->high, r.high);
     }
     EXPECT_FALSE(paywindow::PayInputRange(QStringLiteral("mhFinalAmnt")));
+}
+
+TEST_F(PayDepartments, ANumberLeftOutsideItsRangeGoesBack)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_EQ(payWindow.Mode(), 4);
+    auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(days, &in);
+    days->SetValue(45);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(days, &out);
+    answers.Clear();
+    RunPosted();
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Το πεδίο «Ασφ. Ημερομίσθια» δέχεται τιμές από 0 έως 31. Παρακαλώ "
+                             "διορθώστε."));
+    EXPECT_EQ(days->Value(), 25);
+    EXPECT_EQ(payWindow.State().PayIkaDays, 25);
 }
 
 TEST_F(PayDepartments, StoredLeaveDaysShowTickedAndStayAfterOk)
