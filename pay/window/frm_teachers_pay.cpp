@@ -58,6 +58,12 @@ const QString kUpdateLocation = QStringLiteral("Ενημέρωση Μισθοδ�
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Μισθοδοσίας Εργαζομένου");
 const QString kShowLocation = QStringLiteral("Εμφάνιση Μισθοδοσίας Εργαζομένου");
 const QString kMoneyFormat = QStringLiteral("#,###,##0.00");
+// Rates in the user's number format: two decimals, more only where the rate has them.
+const QString kRateFormat = QStringLiteral("0.00##");
+const QString kZeroGrossQuestion = QStringLiteral(
+    "Προσοχή! Το Σύνολο Ακαθαρίστων Αποδοχών της μισθοδοσίας είναι 0,00.\r\n"
+    "Ελέγξτε στη σύμβαση του Εργαζομένου το Ωρομίσθιο, το Ωρολόγιο Πρόγραμμα ή τις Αμοιβές.\r\n\r\n"
+    "Θέλετε να αποθηκευθεί η μισθοδοσία;");
 // Said after the rates check refuses a pay: nothing was computed, and where to correct it.
 const QString kNoPayForCoverPackage = QStringLiteral(
     "Η μισθοδοσία ΔΕΝ υπολογίστηκε. Διορθώστε τα ποσοστά στις Κρατήσεις της Σύμβασης "
@@ -808,6 +814,12 @@ void frmTeachersPay::RefreshGrids()
         return item;
     };
     const auto number = [&](std::int64_t id) { return text(QString::number(id), false); };
+    const auto rate = [](double percent) {
+        auto *item = new QStandardItem(regional::FormatNumber(percent, kRateFormat));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setEditable(false);
+        return item;
+    };
     // Which cells take edits is decided once, by ApplyGridEdits.
     payInModel_->setRowCount(0);
     for (int row = 0; row <= state_.PayInLastRow && row < pay::kPayInGridRows; ++row) {
@@ -822,9 +834,9 @@ void frmTeachersPay::RefreshGrids()
         if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
             break;
         payOutModel_->appendRow({text(line.Description, false), money(line.EmployeeAmnt, false),
-                                 text(QString::number(line.ClientPRC), false),
+                                 rate(line.ClientPRC),
                                  money(line.ExtraAmnt, false), money(line.EmployerAmnt, false),
-                                 text(QString::number(line.MasterPRC), false),
+                                 rate(line.MasterPRC),
                                  number(line.RelationsPayOutId)});
     }
     tdbgPayAnalyze->resizeColumnToContents(0);
@@ -1448,6 +1460,11 @@ void frmTeachersPay::cmdCompute_Click()
         return;
     mSaveRequested = true;
     if (!PassSaveChecks())
+        return;
+    // A new month's pay without earnings is almost always a contract missing its rate or hours.
+    const int term = context_.CurrentPayTermId;
+    if (term >= 1 && term <= 12 && ValueOf(mhTotalBaseAmnt) == 0 &&
+        !messages_.Question(caption_, kZeroGrossQuestion, shell::Answer::No))
         return;
     if (!SavePay({}))
         return;

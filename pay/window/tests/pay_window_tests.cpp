@@ -4,6 +4,7 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/windows.h"
+#include "platform/locale/regional.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -45,6 +47,11 @@ TEST_F(PayWindowTest, ANewPayShowsWhatTheEngineComputes)
     EXPECT_FALSE(Find<QTabWidget>(QStringLiteral("ssNewEdit"))->isHidden());
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lbNewPay"))->text(), QStringLiteral("2024/Μάιος"));
     EXPECT_EQ(PayCount(), 0); // a contract without departments waits for the save command
+    // Rates in the user's number format, as the amounts beside them.
+    const QAbstractItemModel *deductions =
+        Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model();
+    EXPECT_EQ(deductions->index(0, 2).data().toString(), QStringLiteral("13,87"));
+    EXPECT_EQ(deductions->index(0, 5).data().toString(), QStringLiteral("22,29"));
 }
 
 TEST_F(PayWindowTest, AStoredPayShowsReadOnly)
@@ -183,6 +190,58 @@ TEST_F(PayWindowTest, RatesThatDifferFromTheCoverPackageSayNoPayWasComputedAndWh
         << text.toStdString();
     EXPECT_FALSE(payWindow.PayIsLive());
     EXPECT_EQ(PayCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PayWindowTest, AMonthsPayWithoutEarningsAsksBeforeItIsStored)
+{
+    db().Execute(QStringLiteral("UPDATE TeachersRelationsPayIn SET NewAmnt = 0"));
+    db().Execute(QStringLiteral("UPDATE RelationsPayIn SET ValueAmnt = 0, Parser = ' '"));
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_EQ(Shown(payWindow, "mhTotalBaseAmnt"), 0) << answers.Transcript().toStdString();
+    // A payable left by what is added after the earnings (the insured's subsidy, say).
+    Find<shell::NumberInput>(QStringLiteral("mhFinalAmnt"))->SetValue(50);
+    const QString question = QStringLiteral(
+        "Προσοχή! Το Σύνολο Ακαθαρίστων Αποδοχών της μισθοδοσίας είναι 0,00.\r\n"
+        "Ελέγξτε στη σύμβαση του Εργαζομένου το Ωρομίσθιο, το Ωρολόγιο Πρόγραμμα ή τις "
+        "Αμοιβές.\r\n\r\nΘέλετε να αποθηκευθεί η μισθοδοσία;");
+    answers.Answer(shell::Answer::No);
+    payWindow.cmdCompute_Click();
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().text, question);
+    EXPECT_EQ(PayCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The base salary of an hourly contract whose item has no rate of its own comes from the
+// contract's average hourly wage and its hours, as the contract window says it will.
+TEST_F(PayWindowTest, AnHourlyContractIsPaidByItsAverageWageScreenshot)
+{
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET PayWay = 1, AverageAmnt = 12, "
+                                "ExistTimeTable = 0 WHERE Id = ?"),
+                 {static_cast<long long>(fixture.contract)});
+    db().Execute(QStringLiteral("UPDATE TeachersRelationsPayIn SET NewAmnt = 0 WHERE "
+                                "RelationsPayIn_ID = ?"),
+                 {static_cast<long long>(s01)});
+    frmTeachersPay &payWindow = OpenWindow();
+    payWindow.resize(980, 620);
+    ShowPay(payWindow);
+    const double hours = Shown(payWindow, "mhWeeklyHours");
+    ASSERT_GT(hours, 0) << answers.Transcript().toStdString();
+    const QAbstractItemModel *earnings =
+        Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model();
+    EXPECT_EQ(earnings->index(0, 0).data().toString(), QStringLiteral("S01"));
+    EXPECT_EQ(earnings->index(0, 2).data().toString(),
+              regional::FormatNumber(12 * hours, u"#,###,##0.00"));
+    EXPECT_GT(Shown(payWindow, "mhTotalBaseAmnt"), 0);
+    fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_hourly"));
 }
 
 } // namespace
