@@ -463,7 +463,7 @@ TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
         const char *marker;
     } cases[] = {
         {"0022+", UpgradeStatus::StepFailed, "0022+"},
-        {"0034", UpgradeStatus::Current, "0036"},
+        {"0034", UpgradeStatus::Current, "0037"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stopAt);
