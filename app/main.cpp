@@ -1,8 +1,8 @@
 #include "app/report_runs.h"
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
-#include "files/insurance/frm_teachers_tools_3.h"
 #include "files/bank/bank_windows.h"
+#include "files/insurance/frm_teachers_tools_3.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/tax_windows.h"
 #include "maintenance/maintenance_windows.h"
@@ -12,6 +12,7 @@
 #include "pay/inputs/hours_loans_windows.h"
 #include "pay/window/windows.h"
 #include "people/windows.h"
+#include "platform/support/allocator.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char *argv[])
 {
+    platformsupport::KeepFreedMemory();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
