@@ -7,6 +7,7 @@
 #include "common/values.h"
 #include "pay/engine/coverage_package.h"
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/run_lookups.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/files/line_file.h"
 #include "platform/support/text_converter.h"
@@ -418,18 +419,20 @@ struct LineAmounts {
 };
 
 LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
-                           const ToolParameters &params, int extraRow, const QString &employee)
+                           const ToolParameters &params, int extraRow, const QString &employee,
+                           pay::RunLookups *lookups)
 {
     const std::int64_t payId = row.Field(QStringLiteral("PayId")).toInt();
     const int fund = params[10].toInt();
     const QString codes = pay::IkaContributionCodes(
         database, Int(row, "PayMonth"), Int(row, "PayYear"), false, OnlyAuxiliary(params),
-        db::Value(fund), extraRow, row.Field(QStringLiteral("RelationId")).toInt(), true);
+        db::Value(fund), extraRow, row.Field(QStringLiteral("RelationId")).toInt(), true, lookups);
     double employer = 0;
     double employee_ = 0;
-    pay::DeductionTotalsByCodes(database, payId, codes, employer, employee_);
-    const double exempt = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
-                                               pay::LoadPayOutsOfPay(database, payId), codes);
+    pay::DeductionTotalsByCodes(database, payId, codes, employer, employee_, lookups);
+    const double exempt =
+        pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId, lookups),
+                             pay::LoadPayOutsOfPay(database, payId, lookups), codes, lookups);
     double earnings = 0;
     if (Num(row, "PayConstAmnt") > 0)
         earnings = Num(row, "PayConstAmnt");
@@ -456,9 +459,9 @@ LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
     if (percentage > 0)
         subsidy = pay::ComputeSupportAmount(database, row, earnings, employer, employee_,
                                             percentage, fund != 0);
-    subsidy = ComputeDouble(subsidy, QStringLiteral("+"),
-                            std::fabs(pay::ContributionTotalByCodes(database, payId,
-                                                                    QStringLiteral("#F19"))));
+    subsidy = ComputeDouble(
+        subsidy, QStringLiteral("+"),
+        std::fabs(pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"), lookups)));
     double payable = total;
     if (fund == 0) {
         payable = ComputeDouble(payable, QStringLiteral("-"), subsidy);
@@ -488,26 +491,26 @@ QString ApdRowCodes(db::Database &database, const db::Recordset &row,
                                      true);
 }
 
-bool ApdPayRowRule(db::Database &database, const db::Recordset &row,
-                   const ToolParameters &params)
+bool ApdPayRowRule(db::Database &database, const db::Recordset &row, const ToolParameters &params,
+                   pay::RunLookups *lookups)
 {
     const int term = Int(row, "PayTermId");
     if (In(term, {16, 17, 20, 21, 24, 37}) || (term == 36 && Int(row, "PayYear") < 2017))
         return false;
     return pay::HasDeductionAmounts(database, row.Field(QStringLiteral("RelationId")).toInt(),
                                     ApdRowCodes(database, row, params),
-                                    row.Field(QStringLiteral("PayId")).toInt());
+                                    row.Field(QStringLiteral("PayId")).toInt(), lookups);
 }
 
-ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
-                          const ToolParameters &params)
+ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const ToolParameters &params,
+                          pay::RunLookups *lookups)
 {
     ApdTotals totals;
     const int fund = params[10].toInt();
     static const QStringList kNoDayPackages = {QStringLiteral("1720"), QStringLiteral("1110"),
                                                QStringLiteral("1111")};
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        if (!ApdPayRowRule(database, rows, params))
+        if (!ApdPayRowRule(database, rows, params, lookups))
             continue;
         const QString codes = ApdRowCodes(database, rows, params);
         const int term = Int(rows, "PayTermId");
@@ -516,8 +519,9 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode")) &&
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode2")))
             totals.days += DivideRound(rows.Field(QStringLiteral("PayIkaDays")), db::Value(1));
-        const double exempt = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
-                                                   pay::LoadPayOutsOfPay(database, payId), codes);
+        const double exempt =
+            pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId, lookups),
+                                 pay::LoadPayOutsOfPay(database, payId, lookups), codes, lookups);
         double earnings = 0;
         if (Num(rows, "PayConstAmnt") > 0)
             earnings = Num(rows, "PayConstAmnt");
@@ -529,7 +533,7 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
 
         double employer = 0;
         double employee = 0;
-        pay::DeductionTotalsByCodes(database, payId, codes, employer, employee);
+        pay::DeductionTotalsByCodes(database, payId, codes, employer, employee, lookups);
         double percentage = Num(rows, "MasterSupportPrc");
         if (percentage > 0) {
             const double base =
@@ -542,8 +546,9 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
                 employer = ComputeDouble(employer, QStringLiteral("-"), subsidy);
         }
         double &sum = totals.contributions;
-        sum = ComputeDouble(sum, QStringLiteral("+"),
-                            pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19")));
+        sum = ComputeDouble(
+            sum, QStringLiteral("+"),
+            pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"), lookups));
         sum = ComputeDouble(sum, QStringLiteral("+"),
                             ComputeDouble(employer, QStringLiteral("+"), employee));
         sum = ComputeDouble(sum, QStringLiteral("-"), Num(rows, "PayClientSupportAmnt"));
@@ -668,7 +673,8 @@ std::optional<QString> BuildRecord2(const db::Recordset &row, bool &nameCase, Ap
 }
 
 std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &row,
-                                 const ToolParameters &params, int extraRow, ApdStop &stop)
+                                 const ToolParameters &params, int extraRow, ApdStop &stop,
+                                 pay::RunLookups *lookups)
 {
     const QString employee = EmployeeOf(row);
     const QString zero = QStringLiteral("0");
@@ -751,7 +757,7 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
                                 ? Amount(employee, QStringLiteral("Ημερομίσθιο"),
                                          Num(row, "PayDayAmnt"), 10)
                                 : QString(10, QLatin1Char('0'));
-    const LineAmounts amounts = FillApdAmounts(database, row, params, extraRow, employee);
+    const LineAmounts amounts = FillApdAmounts(database, row, params, extraRow, employee, lookups);
     out.subsidy = amounts.subsidy;
     FinishEarningsType(row, out.speciality, amounts.subsidy, p);
     out.line = QStringLiteral("3") + branch + out.activity + p.fullTime + allDays + sunday +
