@@ -378,22 +378,33 @@ struct TypeCodes {
     QString cover;
 };
 
-TypeCodes ContractTypeCodes(db::Database &database, const db::Recordset &row, int extraRow)
+TypeCodes ContractTypeCodes(db::Database &database, const db::Recordset &row, int extraRow,
+                            pay::RunLookups *lookups)
 {
-    db::Recordset item = database.Query(
-        QStringLiteral("SELECT ExtraRowAPD, RKAd, RSpecialityCode, RCoverPackCode FROM "
-                       "RelationsPayOut WHERE Relations_Id = ? AND ExtraRowAPD = ? ORDER BY ID "
-                       "LIMIT 1"),
-        {row.Field(QStringLiteral("RelationId")), extraRow});
+    const std::int64_t type = row.Field(QStringLiteral("RelationId")).toInt();
+    const auto stored = pay::LookUp(
+        lookups, &pay::RunLookups::typeLineCodes, {type, extraRow},
+        [&]() -> std::optional<std::array<QString, 4>> {
+            db::Recordset item = database.Query(
+                QStringLiteral("SELECT ExtraRowAPD, RKAd, RSpecialityCode, RCoverPackCode FROM "
+                               "RelationsPayOut WHERE Relations_Id = ? AND ExtraRowAPD = ? "
+                               "ORDER BY ID LIMIT 1"),
+                {row.Field(QStringLiteral("RelationId")), extraRow});
+            if (item.Eof())
+                return std::nullopt;
+            return std::array<QString, 4>{Str(item, "ExtraRowAPD"), Str(item, "RKAd"),
+                                          Str(item, "RSpecialityCode"),
+                                          Str(item, "RCoverPackCode")};
+        });
     TypeCodes codes;
-    if (item.Eof())
+    if (!stored)
         return codes;
-    codes.activity = Str(item, "RKAd");
-    codes.speciality = Str(item, "RSpecialityCode");
-    codes.cover = Str(item, "RCoverPackCode");
+    codes.activity = (*stored)[1];
+    codes.speciality = (*stored)[2];
+    codes.cover = (*stored)[3];
     codes.complete = LeadingNumber(codes.activity) > 0 && LeadingNumber(codes.speciality) > 0 &&
                      LeadingNumber(codes.cover) > 0;
-    codes.extraLine = LeadingNumber(Str(item, "ExtraRowAPD")) > 0;
+    codes.extraLine = LeadingNumber((*stored)[0]) > 0;
     return codes;
 }
 
@@ -427,12 +438,13 @@ LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
     const QString codes = pay::IkaContributionCodes(
         database, Int(row, "PayMonth"), Int(row, "PayYear"), false, OnlyAuxiliary(params),
         db::Value(fund), extraRow, row.Field(QStringLiteral("RelationId")).toInt(), true, lookups);
+    // The pay's rows are read once for all the sums of the line.
+    const std::vector<pay::PayOutItem> payOuts = pay::LoadPayOutsOfPay(database, payId, lookups);
     double employer = 0;
     double employee_ = 0;
-    pay::DeductionTotalsByCodes(database, payId, codes, employer, employee_, lookups);
-    const double exempt =
-        pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId, lookups),
-                             pay::LoadPayOutsOfPay(database, payId, lookups), codes, lookups);
+    pay::DeductionTotalsByCodes(payOuts, codes, employer, employee_);
+    const double exempt = pay::InsurableAmount(
+        database, pay::LoadPayInsOfPay(database, payId, lookups), payOuts, codes, lookups);
     double earnings = 0;
     if (Num(row, "PayConstAmnt") > 0)
         earnings = Num(row, "PayConstAmnt");
@@ -459,9 +471,9 @@ LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
     if (percentage > 0)
         subsidy = pay::ComputeSupportAmount(database, row, earnings, employer, employee_,
                                             percentage, fund != 0);
-    subsidy = ComputeDouble(
-        subsidy, QStringLiteral("+"),
-        std::fabs(pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"), lookups)));
+    subsidy =
+        ComputeDouble(subsidy, QStringLiteral("+"),
+                      std::fabs(pay::ContributionTotalByCodes(payOuts, QStringLiteral("#F19"))));
     double payable = total;
     if (fund == 0) {
         payable = ComputeDouble(payable, QStringLiteral("-"), subsidy);
@@ -519,9 +531,10 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const Too
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode")) &&
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode2")))
             totals.days += DivideRound(rows.Field(QStringLiteral("PayIkaDays")), db::Value(1));
-        const double exempt =
-            pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId, lookups),
-                                 pay::LoadPayOutsOfPay(database, payId, lookups), codes, lookups);
+        const std::vector<pay::PayOutItem> payOuts =
+            pay::LoadPayOutsOfPay(database, payId, lookups);
+        const double exempt = pay::InsurableAmount(
+            database, pay::LoadPayInsOfPay(database, payId, lookups), payOuts, codes, lookups);
         double earnings = 0;
         if (Num(rows, "PayConstAmnt") > 0)
             earnings = Num(rows, "PayConstAmnt");
@@ -533,7 +546,7 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const Too
 
         double employer = 0;
         double employee = 0;
-        pay::DeductionTotalsByCodes(database, payId, codes, employer, employee, lookups);
+        pay::DeductionTotalsByCodes(payOuts, codes, employer, employee);
         double percentage = Num(rows, "MasterSupportPrc");
         if (percentage > 0) {
             const double base =
@@ -546,9 +559,8 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const Too
                 employer = ComputeDouble(employer, QStringLiteral("-"), subsidy);
         }
         double &sum = totals.contributions;
-        sum = ComputeDouble(
-            sum, QStringLiteral("+"),
-            pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"), lookups));
+        sum = ComputeDouble(sum, QStringLiteral("+"),
+                            pay::ContributionTotalByCodes(payOuts, QStringLiteral("#F19")));
         sum = ComputeDouble(sum, QStringLiteral("+"),
                             ComputeDouble(employer, QStringLiteral("+"), employee));
         sum = ComputeDouble(sum, QStringLiteral("-"), Num(rows, "PayClientSupportAmnt"));
@@ -680,7 +692,7 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     const QString zero = QStringLiteral("0");
     const int term = Int(row, "PayTermId");
     const bool second = SecondCodeMode(params);
-    const TypeCodes type = ContractTypeCodes(database, row, extraRow);
+    const TypeCodes type = ContractTypeCodes(database, row, extraRow, lookups);
     ApdLine3 out;
     ApdPeriod &p = out.period;
 
@@ -766,15 +778,23 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     return out;
 }
 
-std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row)
+std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row,
+                                  pay::RunLookups *lookups)
 {
-    db::Recordset numbers = database.Query(
-        QStringLiteral("SELECT DISTINCT ExtraRowAPD FROM RelationsPayOut WHERE ExtraRowAPD <> 0 "
-                       "AND Relations_Id = ? ORDER BY ExtraRowAPD"),
-        {row.Field(QStringLiteral("RelationId"))});
+    const std::int64_t type = row.Field(QStringLiteral("RelationId")).toInt();
+    const std::vector<int> numbers =
+        pay::LookUp(lookups, &pay::RunLookups::typeExtraLines, type, [&] {
+            std::vector<int> found;
+            for (db::Recordset rows = database.Query(
+                     QStringLiteral("SELECT DISTINCT ExtraRowAPD FROM RelationsPayOut WHERE "
+                                    "ExtraRowAPD <> 0 AND Relations_Id = ? ORDER BY ExtraRowAPD"),
+                     {row.Field(QStringLiteral("RelationId"))});
+                 !rows.Eof(); rows.MoveNext())
+                found.push_back(Int(rows, "ExtraRowAPD"));
+            return found;
+        });
     std::vector<int> extra;
-    for (; !numbers.Eof(); numbers.MoveNext()) {
-        const int n = Int(numbers, "ExtraRowAPD");
+    for (const int n : numbers) {
         if (n < 1 || n > 5)
             throw files::FieldRefused(
                 EmployeeOf(row), QStringLiteral("Επιπλέον Γραμμή ΑΠΔ"),

@@ -85,7 +85,8 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
 
 // The extra-line numbers of the row's contract type, ascending; a number outside 1 to 5 throws
 // files::FieldRefused.
-std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row);
+std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row,
+                                  pay::RunLookups *lookups = nullptr);
 
 // "Επώνυμο Όνομα" of the row's employee, for the messages.
 QString EmployeeOf(const db::Recordset &row);

@@ -116,7 +116,7 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
                                        own->coverChosen))
                 result.cases.push_back(CaseOf(rows, QStringLiteral("OSYK_Codes")));
             result.payIds.push_back(rows.Field(QStringLiteral("PayId")).toInt());
-            for (const int extra : ExtraLineNumbers(database, rows)) {
+            for (const int extra : ExtraLineNumbers(database, rows, &lookups)) {
                 const std::optional<ApdLine3> line =
                     FillRow3(database, rows, input.params, extra, stop, &lookups);
                 if (!line)

@@ -89,6 +89,11 @@ struct RunLookups {
     Memo<std::int64_t, std::vector<std::pair<std::int64_t, QString>>> typeDeductionCodes;
     // The insurance codes of a contract type's line (extra line number, contract type).
     Memo<std::pair<int, std::int64_t>, QString> typeInsuranceCodes;
+    // A contract type's declaration codes of a line (contract type, extra line number): the
+    // line number, activity, speciality and package as stored; none without such a rule.
+    Memo<std::pair<std::int64_t, int>, std::optional<std::array<QString, 4>>> typeLineCodes;
+    // A contract type's extra declaration line numbers, ascending.
+    Memo<std::int64_t, std::vector<int>> typeExtraLines;
 };
 
 // The value of `read`, read once per run when the engine works for a run.

@@ -25,19 +25,7 @@ bool IsLinked(db::Database &database, std::int64_t payInRuleId, std::int64_t pay
               RunLookups *lookups)
 {
     if (lookups)
-        return lookups->linkedPayIns
-            .Get(payOutRuleId,
-                 [&] {
-                     QSet<std::int64_t> ids;
-                     for (db::Recordset links = database.Query(
-                              QStringLiteral("SELECT RelationsPayIn_ID FROM RelationsPayInOut "
-                                             "WHERE RelationsPayOut_ID = ?"),
-                              {Id(payOutRuleId)});
-                          !links.Eof(); links.MoveNext())
-                         ids.insert(links.Field(0).toInt());
-                     return ids;
-                 })
-            .contains(payInRuleId);
+        return PayInsOfDeductionRule(database, payOutRuleId, lookups).contains(payInRuleId);
     return database
                .Query(QStringLiteral(
                           "SELECT 'x' FROM RelationsPayInOut WHERE RelationsPayIn_ID = ? AND "
@@ -97,6 +85,21 @@ std::vector<PayOutItem> LoadPayOutsOfPay(db::Database &database, std::int64_t Pa
         items.push_back(item);
     }
     return items;
+}
+
+QSet<std::int64_t> PayInsOfDeductionRule(db::Database &database, std::int64_t RelationsPayOutId,
+                                         RunLookups *lookups)
+{
+    return LookUp(lookups, &RunLookups::linkedPayIns, RelationsPayOutId, [&] {
+        db::Recordset links =
+            database.Query(QStringLiteral("SELECT RelationsPayIn_ID FROM RelationsPayInOut "
+                                          "WHERE RelationsPayOut_ID = ?"),
+                           {Id(RelationsPayOutId)});
+        QSet<std::int64_t> ids;
+        for (; !links.Eof(); links.MoveNext())
+            ids.insert(links.Field(0).toInt());
+        return ids;
+    });
 }
 
 QString PayInCodeText(db::Database &database, std::int64_t RelationsPayInId, RunLookups *lookups)
@@ -168,10 +171,17 @@ double InsurableAmount(db::Database &database, const std::vector<PayInItem> &Pay
 void DeductionTotalsByCodes(db::Database &database, std::int64_t PayId, const QString &Codes,
                             double &EmployerTotal, double &EmployeeTotal, RunLookups *lookups)
 {
+    DeductionTotalsByCodes(LoadPayOutsOfPay(database, PayId, lookups), Codes, EmployerTotal,
+                           EmployeeTotal);
+}
+
+void DeductionTotalsByCodes(const std::vector<PayOutItem> &PayOuts, const QString &Codes,
+                            double &EmployerTotal, double &EmployeeTotal)
+{
     EmployerTotal = 0;
     EmployeeTotal = 0;
     const QStringList codes = CodeList(Codes);
-    for (const PayOutItem &item : LoadPayOutsOfPay(database, PayId, lookups)) {
+    for (const PayOutItem &item : PayOuts) {
         const bool noAmounts = item.ClientPayOutAmnt == 0 && item.MasterPayOutAmnt == 0 &&
                                item.ClientPayOutExtraAmnt == 0;
         if (noAmounts || !codes.contains(item.Code.trimmed()))
@@ -186,9 +196,14 @@ void DeductionTotalsByCodes(db::Database &database, std::int64_t PayId, const QS
 double ContributionTotalByCodes(db::Database &database, std::int64_t PayId, const QString &Codes,
                                 RunLookups *lookups)
 {
+    return ContributionTotalByCodes(LoadPayOutsOfPay(database, PayId, lookups), Codes);
+}
+
+double ContributionTotalByCodes(const std::vector<PayOutItem> &PayOuts, const QString &Codes)
+{
     double employer = 0;
     double employee = 0;
-    DeductionTotalsByCodes(database, PayId, Codes, employer, employee, lookups);
+    DeductionTotalsByCodes(PayOuts, Codes, employer, employee);
     return ComputeDouble(employer, QStringLiteral("+"), employee);
 }
 

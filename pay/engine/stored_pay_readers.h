@@ -3,6 +3,7 @@
 #include "pay/engine/engine_context.h"
 #include "platform/db/database.h"
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,10 @@ QString DeductionDescription(db::Database &database, std::int64_t RelationsPayOu
 QString DeductionCode(db::Database &database, std::int64_t RelationsPayOutId,
                       RunLookups *lookups = nullptr);
 
+// The earnings rules (RelationsPayIn ids) a deduction rule is taken from (RelationsPayInOut).
+QSet<std::int64_t> PayInsOfDeductionRule(db::Database &database, std::int64_t RelationsPayOutId,
+                                         RunLookups *lookups = nullptr);
+
 // The part of a pay's earnings that at least one of its contributions does not take in: the sum
 // of the earnings rows that are not linked (RelationsPayInOut) to every contribution of the pay
 // whose code is in Codes ("#"-separated; empty for every contribution). Withheld tax "F06", the
@@ -67,6 +72,10 @@ void DeductionTotalsByCodes(db::Database &database, std::int64_t PayId, const QS
 // Employer plus employee total of DeductionTotalsByCodes.
 double ContributionTotalByCodes(db::Database &database, std::int64_t PayId, const QString &Codes,
                                 RunLookups *lookups = nullptr);
+// The same two of a pay's deduction rows already read.
+void DeductionTotalsByCodes(const std::vector<PayOutItem> &PayOuts, const QString &Codes,
+                            double &EmployerTotal, double &EmployeeTotal);
+double ContributionTotalByCodes(const std::vector<PayOutItem> &PayOuts, const QString &Codes);
 
 // True when the contract type has a deduction rule with one of Codes that applies to the pay:
 // at once for "F06" and "F21", otherwise when the pay stores a non-zero amount for it. False for
