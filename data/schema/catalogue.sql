@@ -881,7 +881,7 @@ CREATE INDEX ix_TeachersPay_Period ON TeachersPay (PayYear, PayMonth, PayTermId)
 CREATE INDEX ix_TeachersPay_PayMasterId ON TeachersPay (PayMasterId);
 CREATE INDEX ix_TeachersPay_NewRowForKorvane ON TeachersPay (NewRowForKorvane);
 CREATE INDEX ix_TeachersPay_Contract_Period
-    ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth, PaySchools_ID);
+    ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth);
 CREATE INDEX ix_TeachersPay_Employee_Period
     ON TeachersPay (PayMasterId, PayTermId, PayYear, PayMonth, PayAA);
 

@@ -337,9 +337,9 @@ void UpgradeStep_0036_0037(StepContext &ctx)
     // leads with the contract, the employee or the pay, whatever the size of the company and
     // the month: a contract's pays of a period, an employee's contracts with a company and pays
     // of a period, a pay's deduction line of a rule.
-    Run(ctx.db,
-        "CREATE INDEX ix_TeachersPay_Contract_Period "
-        "ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth, PaySchools_ID)");
+    // A period's pays come out in PayId order, so that no sort makes another index look better.
+    Run(ctx.db, "CREATE INDEX ix_TeachersPay_Contract_Period "
+                "ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth)");
     Run(ctx.db, "CREATE INDEX ix_TeachersPay_Employee_Period "
                 "ON TeachersPay (PayMasterId, PayTermId, PayYear, PayMonth, PayAA)");
     Run(ctx.db, "CREATE INDEX ix_TeachersRelations_Employee_Company "

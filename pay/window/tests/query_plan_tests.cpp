@@ -23,6 +23,10 @@ struct PlannedStatement {
     const char *index;
 };
 
+// A contract's pays in PayId order, where the period is not whole.
+constexpr const char *kContractPays =
+    "ix_TeachersPay_PayTeacherRelationId|ix_TeachersPay_Contract_Period";
+
 const PlannedStatement kPlanned[] = {
     // The batch's walk: an employee's contracts, the stored pays of a contract.
     {"TeachersRelations.RelationId WHERE MasterId = ? AND CompanyId = ?",
@@ -31,7 +35,7 @@ const PlannedStatement kPlanned[] = {
      "AND PaySchools_ID = 0 LIMIT 1",
      "ix_TeachersPay_Contract_Period"},
     {"WHERE PayTeacherRelationId = ? AND PaySchools_ID = 0 AND PayTermId IN (16, 33, 34)",
-     "ix_TeachersPay_Contract_Period"},
+     kContractPays},
     {"SELECT PayId FROM TeachersPay WHERE PayTeacherRelationId = ? AND PayTermId = ? AND "
      "PayYear = ? AND PayMonth = ? AND PaySchools_ID = ?",
      "ix_TeachersPay_Contract_Period"},
@@ -40,11 +44,11 @@ const PlannedStatement kPlanned[] = {
     {"FROM TeachersPay LEFT JOIN Schools ON Schools.ID = TeachersPay.PaySchools_ID WHERE "
      "PayTeacherRelationId = ?",
      "ix_TeachersPay_Contract_Period"},
-    {"PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = ?",
-     "ix_TeachersPay_Contract_Period"},
+    {"PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = ?", kContractPays},
     {"FROM TeachersRelationsSchools INNER JOIN Schools ON TeachersRelationsSchools.Schools_ID = "
      "Schools.ID WHERE TeachersRelations_ID = ?",
-     "ix_TeachersRelationsSchools_TeachersRelations_Id|ix_TeachersRelationsSchools_Contract_School"},
+     "ix_TeachersRelationsSchools_TeachersRelations_Id|ix_TeachersRelationsSchools_Contract_"
+     "School"},
     // The pay save.
     {"SELECT MAX(PayAA) FROM TeachersPay WHERE PayMasterId = ?", "ix_TeachersPay_Employee_Period"},
     // The readers of stored pays.
@@ -88,13 +92,20 @@ int Collect(unsigned, void *context, void *, void *text)
     return 0;
 }
 
-// The plan's steps, one line each ("SEARCH TeachersPay USING INDEX ...").
+// The plan's steps, one line each ("SEARCH TeachersPay USING INDEX ..."). The plan is made when
+// the statement is prepared, so its parameters stay unbound.
 QStringList Plan(db::Database &database, const QString &sql)
 {
     QStringList steps;
-    for (db::Recordset rows = database.Query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-         !rows.Eof(); rows.MoveNext())
-        steps << rows.Field(QStringLiteral("detail")).toString();
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(database.handle(), text.constData(), -1, &statement, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(database.handle());
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        steps << QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+    sqlite3_finalize(statement);
     return steps;
 }
 
@@ -138,6 +149,8 @@ protected:
         paywindow::OtherColumnPays(folder.db(), contract, period, 1);
         paywindow::StoredDepartments(folder.db(), contract, period, school.company);
         paywindow::StoredTotalPays(folder.db(), contract, period);
+        pay::PayState state;
+        paywindow::FindEarlierLeave(folder.db(), contract, {16, 2024, 6}, state);
         const std::vector<std::int64_t> pays =
             paywindow::PeriodPayIds(folder.db(), contract, period);
         EXPECT_FALSE(pays.empty());

@@ -307,7 +307,7 @@ TEST_F(UpgradeChain, DatabasesStoppedAtEarlierMarkersReachTheCurrentOne)
 
 TEST_F(UpgradeChain, UnknownMarkerRefusesTheLogin)
 {
-    for (const char *marker : {"", "al_", "0037", "b", "ΑΑ"}) {
+    for (const char *marker : {"", "al_", "0038", "b", "ΑΑ"}) {
         SCOPED_TRACE(marker);
         base_.Execute(QStringLiteral("UPDATE System SET CheckVersion = ?"), {marker});
         const QString before = AllRows(base_);
