@@ -1,8 +1,8 @@
 #include "app/report_runs.h"
 #include "contracts/employees/windows.h"
 #include "contracts/types/windows.h"
-#include "files/insurance/frm_teachers_tools_3.h"
 #include "files/bank/bank_windows.h"
+#include "files/insurance/frm_teachers_tools_3.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/tax_windows.h"
 #include "mail/smtp_settings.h"
@@ -13,6 +13,7 @@
 #include "pay/inputs/hours_loans_windows.h"
 #include "pay/window/windows.h"
 #include "people/windows.h"
+#include "platform/support/allocator.h"
 #include "shell/qt_greek.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
@@ -24,6 +25,7 @@
 
 int main(int argc, char *argv[])
 {
+    platformsupport::KeepFreedMemory();
     QApplication app(argc, argv);
     shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));

@@ -718,6 +718,7 @@ CREATE INDEX ix_TeachersRelations_MasterId ON TeachersRelations (MasterId);
 CREATE INDEX ix_TeachersRelations_CompanyId ON TeachersRelations (CompanyId);
 CREATE INDEX ix_TeachersRelations_RelationId ON TeachersRelations (RelationId);
 CREATE INDEX ix_TeachersRelations_NewRowForKorvane ON TeachersRelations (NewRowForKorvane);
+CREATE INDEX ix_TeachersRelations_Employee_Company ON TeachersRelations (MasterId, CompanyId);
 
 -- Hours and days of a contract per department (Schools_ID 0: the whole company).
 CREATE TABLE TeachersRelationsSchools (
@@ -879,6 +880,10 @@ CREATE INDEX ix_TeachersPay_PayTeacherRelationId ON TeachersPay (PayTeacherRelat
 CREATE INDEX ix_TeachersPay_Period ON TeachersPay (PayYear, PayMonth, PayTermId);
 CREATE INDEX ix_TeachersPay_PayMasterId ON TeachersPay (PayMasterId);
 CREATE INDEX ix_TeachersPay_NewRowForKorvane ON TeachersPay (NewRowForKorvane);
+CREATE INDEX ix_TeachersPay_Contract_Period
+    ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth);
+CREATE INDEX ix_TeachersPay_Employee_Period
+    ON TeachersPay (PayMasterId, PayTermId, PayYear, PayMonth, PayAA);
 
 -- Earnings lines of a pay, read in ID order.
 CREATE TABLE TeachersPayIn (
@@ -905,6 +910,7 @@ CREATE TABLE TeachersPayOut (
 );
 CREATE INDEX ix_TeachersPayOut_TeachersPay_PayID ON TeachersPayOut (TeachersPay_PayID);
 CREATE INDEX ix_TeachersPayOut_RelationsPayOut_ID ON TeachersPayOut (RelationsPayOut_ID);
+CREATE INDEX ix_TeachersPayOut_Pay_Rule ON TeachersPayOut (TeachersPay_PayID, RelationsPayOut_ID);
 
 -- Absence days of a pay; they go with the pay, by whichever path it is deleted.
 CREATE TABLE TeachersPayDates (

@@ -7,6 +7,7 @@
 #include "common/values.h"
 #include "pay/engine/coverage_package.h"
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/run_lookups.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/files/line_file.h"
 #include "platform/support/text_converter.h"
@@ -377,22 +378,33 @@ struct TypeCodes {
     QString cover;
 };
 
-TypeCodes ContractTypeCodes(db::Database &database, const db::Recordset &row, int extraRow)
+TypeCodes ContractTypeCodes(db::Database &database, const db::Recordset &row, int extraRow,
+                            pay::RunLookups *lookups)
 {
-    db::Recordset item = database.Query(
-        QStringLiteral("SELECT ExtraRowAPD, RKAd, RSpecialityCode, RCoverPackCode FROM "
-                       "RelationsPayOut WHERE Relations_Id = ? AND ExtraRowAPD = ? ORDER BY ID "
-                       "LIMIT 1"),
-        {row.Field(QStringLiteral("RelationId")), extraRow});
+    const std::int64_t type = row.Field(QStringLiteral("RelationId")).toInt();
+    const auto stored = pay::LookUp(
+        lookups, &pay::RunLookups::typeLineCodes, {type, extraRow},
+        [&]() -> std::optional<std::array<QString, 4>> {
+            db::Recordset item = database.Query(
+                QStringLiteral("SELECT ExtraRowAPD, RKAd, RSpecialityCode, RCoverPackCode FROM "
+                               "RelationsPayOut WHERE Relations_Id = ? AND ExtraRowAPD = ? "
+                               "ORDER BY ID LIMIT 1"),
+                {row.Field(QStringLiteral("RelationId")), extraRow});
+            if (item.Eof())
+                return std::nullopt;
+            return std::array<QString, 4>{Str(item, "ExtraRowAPD"), Str(item, "RKAd"),
+                                          Str(item, "RSpecialityCode"),
+                                          Str(item, "RCoverPackCode")};
+        });
     TypeCodes codes;
-    if (item.Eof())
+    if (!stored)
         return codes;
-    codes.activity = Str(item, "RKAd");
-    codes.speciality = Str(item, "RSpecialityCode");
-    codes.cover = Str(item, "RCoverPackCode");
+    codes.activity = (*stored)[1];
+    codes.speciality = (*stored)[2];
+    codes.cover = (*stored)[3];
     codes.complete = LeadingNumber(codes.activity) > 0 && LeadingNumber(codes.speciality) > 0 &&
                      LeadingNumber(codes.cover) > 0;
-    codes.extraLine = LeadingNumber(Str(item, "ExtraRowAPD")) > 0;
+    codes.extraLine = LeadingNumber((*stored)[0]) > 0;
     return codes;
 }
 
@@ -418,18 +430,21 @@ struct LineAmounts {
 };
 
 LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
-                           const ToolParameters &params, int extraRow, const QString &employee)
+                           const ToolParameters &params, int extraRow, const QString &employee,
+                           pay::RunLookups *lookups)
 {
     const std::int64_t payId = row.Field(QStringLiteral("PayId")).toInt();
     const int fund = params[10].toInt();
     const QString codes = pay::IkaContributionCodes(
         database, Int(row, "PayMonth"), Int(row, "PayYear"), false, OnlyAuxiliary(params),
-        db::Value(fund), extraRow, row.Field(QStringLiteral("RelationId")).toInt(), true);
+        db::Value(fund), extraRow, row.Field(QStringLiteral("RelationId")).toInt(), true, lookups);
+    // The pay's rows are read once for all the sums of the line.
+    const std::vector<pay::PayOutItem> payOuts = pay::LoadPayOutsOfPay(database, payId, lookups);
     double employer = 0;
     double employee_ = 0;
-    pay::DeductionTotalsByCodes(database, payId, codes, employer, employee_);
-    const double exempt = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
-                                               pay::LoadPayOutsOfPay(database, payId), codes);
+    pay::DeductionTotalsByCodes(payOuts, codes, employer, employee_);
+    const double exempt = pay::InsurableAmount(
+        database, pay::LoadPayInsOfPay(database, payId, lookups), payOuts, codes, lookups);
     double earnings = 0;
     if (Num(row, "PayConstAmnt") > 0)
         earnings = Num(row, "PayConstAmnt");
@@ -456,9 +471,9 @@ LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
     if (percentage > 0)
         subsidy = pay::ComputeSupportAmount(database, row, earnings, employer, employee_,
                                             percentage, fund != 0);
-    subsidy = ComputeDouble(subsidy, QStringLiteral("+"),
-                            std::fabs(pay::ContributionTotalByCodes(database, payId,
-                                                                    QStringLiteral("#F19"))));
+    subsidy =
+        ComputeDouble(subsidy, QStringLiteral("+"),
+                      std::fabs(pay::ContributionTotalByCodes(payOuts, QStringLiteral("#F19"))));
     double payable = total;
     if (fund == 0) {
         payable = ComputeDouble(payable, QStringLiteral("-"), subsidy);
@@ -488,26 +503,26 @@ QString ApdRowCodes(db::Database &database, const db::Recordset &row,
                                      true);
 }
 
-bool ApdPayRowRule(db::Database &database, const db::Recordset &row,
-                   const ToolParameters &params)
+bool ApdPayRowRule(db::Database &database, const db::Recordset &row, const ToolParameters &params,
+                   pay::RunLookups *lookups)
 {
     const int term = Int(row, "PayTermId");
     if (In(term, {16, 17, 20, 21, 24, 37}) || (term == 36 && Int(row, "PayYear") < 2017))
         return false;
     return pay::HasDeductionAmounts(database, row.Field(QStringLiteral("RelationId")).toInt(),
                                     ApdRowCodes(database, row, params),
-                                    row.Field(QStringLiteral("PayId")).toInt());
+                                    row.Field(QStringLiteral("PayId")).toInt(), lookups);
 }
 
-ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
-                          const ToolParameters &params)
+ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const ToolParameters &params,
+                          pay::RunLookups *lookups)
 {
     ApdTotals totals;
     const int fund = params[10].toInt();
     static const QStringList kNoDayPackages = {QStringLiteral("1720"), QStringLiteral("1110"),
                                                QStringLiteral("1111")};
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
-        if (!ApdPayRowRule(database, rows, params))
+        if (!ApdPayRowRule(database, rows, params, lookups))
             continue;
         const QString codes = ApdRowCodes(database, rows, params);
         const int term = Int(rows, "PayTermId");
@@ -516,8 +531,10 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode")) &&
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode2")))
             totals.days += DivideRound(rows.Field(QStringLiteral("PayIkaDays")), db::Value(1));
-        const double exempt = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
-                                                   pay::LoadPayOutsOfPay(database, payId), codes);
+        const std::vector<pay::PayOutItem> payOuts =
+            pay::LoadPayOutsOfPay(database, payId, lookups);
+        const double exempt = pay::InsurableAmount(
+            database, pay::LoadPayInsOfPay(database, payId, lookups), payOuts, codes, lookups);
         double earnings = 0;
         if (Num(rows, "PayConstAmnt") > 0)
             earnings = Num(rows, "PayConstAmnt");
@@ -529,7 +546,7 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
 
         double employer = 0;
         double employee = 0;
-        pay::DeductionTotalsByCodes(database, payId, codes, employer, employee);
+        pay::DeductionTotalsByCodes(payOuts, codes, employer, employee);
         double percentage = Num(rows, "MasterSupportPrc");
         if (percentage > 0) {
             const double base =
@@ -543,7 +560,7 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
         }
         double &sum = totals.contributions;
         sum = ComputeDouble(sum, QStringLiteral("+"),
-                            pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19")));
+                            pay::ContributionTotalByCodes(payOuts, QStringLiteral("#F19")));
         sum = ComputeDouble(sum, QStringLiteral("+"),
                             ComputeDouble(employer, QStringLiteral("+"), employee));
         sum = ComputeDouble(sum, QStringLiteral("-"), Num(rows, "PayClientSupportAmnt"));
@@ -675,13 +692,14 @@ std::optional<QString> BuildRecord2(const db::Recordset &row, bool &nameCase, Ap
 }
 
 std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &row,
-                                 const ToolParameters &params, int extraRow, ApdStop &stop)
+                                 const ToolParameters &params, int extraRow, ApdStop &stop,
+                                 pay::RunLookups *lookups)
 {
     const QString employee = EmployeeOf(row);
     const QString zero = QStringLiteral("0");
     const int term = Int(row, "PayTermId");
     const bool second = SecondCodeMode(params);
-    const TypeCodes type = ContractTypeCodes(database, row, extraRow);
+    const TypeCodes type = ContractTypeCodes(database, row, extraRow, lookups);
     ApdLine3 out;
     ApdPeriod &p = out.period;
 
@@ -758,7 +776,7 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
                                 ? Amount(employee, QStringLiteral("Ημερομίσθιο"),
                                          Num(row, "PayDayAmnt"), 10)
                                 : QString(10, QLatin1Char('0'));
-    const LineAmounts amounts = FillApdAmounts(database, row, params, extraRow, employee);
+    const LineAmounts amounts = FillApdAmounts(database, row, params, extraRow, employee, lookups);
     out.subsidy = amounts.subsidy;
     FinishEarningsType(row, out.speciality, amounts.subsidy, p);
     out.line = QStringLiteral("3") + branch + out.activity + p.fullTime + allDays + sunday +
@@ -767,15 +785,23 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     return out;
 }
 
-std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row)
+std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row,
+                                  pay::RunLookups *lookups)
 {
-    db::Recordset numbers = database.Query(
-        QStringLiteral("SELECT DISTINCT ExtraRowAPD FROM RelationsPayOut WHERE ExtraRowAPD <> 0 "
-                       "AND Relations_Id = ? ORDER BY ExtraRowAPD"),
-        {row.Field(QStringLiteral("RelationId"))});
+    const std::int64_t type = row.Field(QStringLiteral("RelationId")).toInt();
+    const std::vector<int> numbers =
+        pay::LookUp(lookups, &pay::RunLookups::typeExtraLines, type, [&] {
+            std::vector<int> found;
+            for (db::Recordset rows = database.Query(
+                     QStringLiteral("SELECT DISTINCT ExtraRowAPD FROM RelationsPayOut WHERE "
+                                    "ExtraRowAPD <> 0 AND Relations_Id = ? ORDER BY ExtraRowAPD"),
+                     {row.Field(QStringLiteral("RelationId"))});
+                 !rows.Eof(); rows.MoveNext())
+                found.push_back(Int(rows, "ExtraRowAPD"));
+            return found;
+        });
     std::vector<int> extra;
-    for (; !numbers.Eof(); numbers.MoveNext()) {
-        const int n = Int(numbers, "ExtraRowAPD");
+    for (const int n : numbers) {
         if (n < 1 || n > 5)
             throw files::FieldRefused(
                 EmployeeOf(row), QStringLiteral("Επιπλέον Γραμμή ΑΠΔ"),

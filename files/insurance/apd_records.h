@@ -3,6 +3,10 @@
 #include "files/insurance/apd_options.h"
 #include "platform/db/database.h"
 
+namespace pay {
+struct RunLookups;
+}
+
 #include <QDate>
 #include <optional>
 #include <vector>
@@ -14,6 +18,7 @@
 // which stored pays are declared and how a period is typed. The paper forms keep their own rules.
 // Each builder reads the current row of the declaration's selection. A field that cannot be
 // written as the format asks throws files::FieldRefused, naming the employee and the field.
+// A run gives its `lookups` to every builder, so that the codes of the rules are read once.
 namespace insurance {
 
 inline constexpr int kRecord1Length = 414;
@@ -25,8 +30,8 @@ QString ApdRowCodes(db::Database &database, const db::Recordset &row,
                     const ToolParameters &params);
 // True when the row takes part in the declaration: it carries a contribution of its codes and
 // is of a declared term (not 16, 17, 20, 21, 24, 37, nor board fees before 2017).
-bool ApdPayRowRule(db::Database &database, const db::Recordset &row,
-                   const ToolParameters &params);
+bool ApdPayRowRule(db::Database &database, const db::Recordset &row, const ToolParameters &params,
+                   pay::RunLookups *lookups = nullptr);
 
 // The totals of record 1, gathered over every declared row of the selection.
 struct ApdTotals {
@@ -34,8 +39,8 @@ struct ApdTotals {
     double earnings = 0;
     double contributions = 0;
 };
-ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows,
-                          const ToolParameters &params);
+ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const ToolParameters &params,
+                          pay::RunLookups *lookups = nullptr);
 
 // A record that cannot be built: the message the clerk gets, and whether it is a stop.
 struct ApdStop {
@@ -78,12 +83,13 @@ struct ApdLine3 {
     double subsidy = 0;
 };
 std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &row,
-                                 const ToolParameters &params, int extraRow,
-                                 ApdStop &refusal);
+                                 const ToolParameters &params, int extraRow, ApdStop &refusal,
+                                 pay::RunLookups *lookups = nullptr);
 
 // The extra-line numbers of the row's contract type, ascending; a number outside 1 to 5 throws
 // files::FieldRefused.
-std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row);
+std::vector<int> ExtraLineNumbers(db::Database &database, const db::Recordset &row,
+                                  pay::RunLookups *lookups = nullptr);
 
 // "Επώνυμο Όνομα" of the row's employee, for the messages.
 QString EmployeeOf(const db::Recordset &row);

@@ -2,6 +2,7 @@
 
 #include "common/lookups.h"
 #include "files/insurance/apd_records.h"
+#include "pay/engine/run_lookups.h"
 #include "platform/support/text_converter.h"
 
 namespace insurance {
@@ -60,8 +61,10 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
     const auto keepGoing = [&](int done) {
         return !input.progress || input.progress(done, total);
     };
+    // The rules' codes, read once for the run; the pays themselves are read row by row.
+    pay::RunLookups lookups;
     try {
-        const ApdTotals totals = GatherApdTotals(database, rows, input.params);
+        const ApdTotals totals = GatherApdTotals(database, rows, input.params, &lookups);
         if (!keepGoing(0))
             return Stopped();
         ApdStop stop;
@@ -84,7 +87,7 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
                 file.Abandon();
                 return Stopped();
             }
-            if (!ApdPayRowRule(database, rows, input.params))
+            if (!ApdPayRowRule(database, rows, input.params, &lookups))
                 continue;
             const std::int64_t master = rows.Field(QStringLiteral("PayMasterId")).toInt();
             const bool newEmployee = first || master != previousMaster;
@@ -104,7 +107,8 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
                 if (input.checkAmka && AmkaMissing(rows))
                     result.cases.push_back(CaseOf(rows, QStringLiteral("AMKA")));
             }
-            const std::optional<ApdLine3> own = FillRow3(database, rows, input.params, 0, stop);
+            const std::optional<ApdLine3> own =
+                FillRow3(database, rows, input.params, 0, stop, &lookups);
             if (!own)
                 return Refused(stop.text);
             Write(file, own->line, kRecord3Length);
@@ -113,9 +117,9 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
                                        own->coverChosen))
                 result.cases.push_back(CaseOf(rows, QStringLiteral("OSYK_Codes")));
             result.payIds.push_back(rows.Field(QStringLiteral("PayId")).toInt());
-            for (const int extra : ExtraLineNumbers(database, rows)) {
+            for (const int extra : ExtraLineNumbers(database, rows, &lookups)) {
                 const std::optional<ApdLine3> line =
-                    FillRow3(database, rows, input.params, extra, stop);
+                    FillRow3(database, rows, input.params, extra, stop, &lookups);
                 if (!line)
                     return Refused(stop.text);
                 Write(file, line->line, kRecord3Length);

@@ -87,7 +87,7 @@ bool CheckCoverPackage(PayEngine &engine, const QString &CoverPackCode, QString 
 
 QString IkaContributionCodes(db::Database &database, int CodesMonth, int CodesYear, bool QuotedList,
                              bool ReducedSet, const db::Value &RowKind, int ExtraRowAPD,
-                             std::int64_t CodesContractTypeId, bool WithF29F30)
+                             std::int64_t CodesContractTypeId, bool WithF29F30, RunLookups *lookups)
 {
     QString set;
     if (CodesYear < 2013 || (CodesYear == 2013 && CodesMonth != 12)) {
@@ -100,18 +100,21 @@ QString IkaContributionCodes(db::Database &database, int CodesMonth, int CodesYe
         else
             set = QStringLiteral("F01#F02#F03#F04#F08#F15#F17#F22#F23#F27");
     } else {
-        db::Recordset rows = database.Query(
-            // The contribution reduction F19 is declared once, as a subsidy of the line, never
-            // among the contributions it reduces.
-            QStringLiteral("SELECT SPO.Code FROM RelationsPayOut AS RPO INNER JOIN SystemPayOut "
-                           "AS SPO ON RPO.SystemPayOut_Id = SPO.ID WHERE RPO.ExtraRowAPD = ? "
-                           "AND RPO.Relations_Id = ? AND SPO.IKA <> 0 AND SPO.Code NOT IN "
-                           "('F28', 'F19') ORDER BY SPO.Code"),
-            {ExtraRowAPD, Id(CodesContractTypeId)});
-        QStringList codes;
-        for (; !rows.Eof(); rows.MoveNext())
-            codes << rows.Field(0).toString();
-        set = codes.join(QLatin1Char('#'));
+        set = LookUp(
+            lookups, &RunLookups::typeInsuranceCodes, {ExtraRowAPD, CodesContractTypeId}, [&] {
+                // The contribution reduction F19 is declared once, as a subsidy of the line,
+                // never among the contributions it reduces.
+                db::Recordset rows = database.Query(
+                    QStringLiteral("SELECT SPO.Code FROM RelationsPayOut AS RPO INNER JOIN "
+                                   "SystemPayOut AS SPO ON RPO.SystemPayOut_Id = SPO.ID WHERE "
+                                   "RPO.ExtraRowAPD = ? AND RPO.Relations_Id = ? AND SPO.IKA <> 0 "
+                                   "AND SPO.Code NOT IN ('F28', 'F19') ORDER BY SPO.Code"),
+                    {ExtraRowAPD, Id(CodesContractTypeId)});
+                QStringList codes;
+                for (; !rows.Eof(); rows.MoveNext())
+                    codes << rows.Field(0).toString();
+                return codes.join(QLatin1Char('#'));
+            });
     }
     if (NumericValue(RowKind) == 1.0)
         set = QStringLiteral("F28");

@@ -10,6 +10,8 @@
 // deduction codes that make up the main social-security contribution.
 namespace pay {
 
+struct RunLookups;
+
 // True when the pay may be computed: no package code (Message asks for one), or the employee
 // and employer percentages of the contribution rules that apply to the pay add up exactly to
 // those of the package in force in the month of the working date, or the rules have none. False,
@@ -22,9 +24,11 @@ bool CheckCoverPackage(PayEngine &engine, const QString &CoverPackCode, QString 
 // contract type's contribution rules of declaration row ExtraRowAPD (never "F28", nor the
 // reduction "F19", which the declarations count as a subsidy), or without a contract type
 // the full set (ReducedSet: the reduced set; WithF29F30: the full set and "F29", "F30").
-// RowKind 1 gives "F28" whatever the month.
+// RowKind 1 gives "F28" whatever the month. With a run's `lookups` a contract type's codes are
+// read once per run.
 QString IkaContributionCodes(db::Database &database, int CodesMonth, int CodesYear, bool QuotedList,
                              bool ReducedSet, const db::Value &RowKind, int ExtraRowAPD,
-                             std::int64_t CodesContractTypeId, bool WithF29F30);
+                             std::int64_t CodesContractTypeId, bool WithF29F30,
+                             RunLookups *lookups = nullptr);
 
 } // namespace pay

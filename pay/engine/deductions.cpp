@@ -5,6 +5,7 @@
 #include "pay/engine/contributions.h"
 #include "pay/engine/pay_totals.h"
 #include "pay/engine/run_lookups.h"
+#include "pay/engine/stored_pay_readers.h"
 
 #include <QSet>
 #include <algorithm>
@@ -43,16 +44,7 @@ bool IsContribution(const DeductionRule &rule)
 // The earnings rules (RelationsPayIn ids) from which a deduction rule is taken.
 QSet<std::int64_t> LinkedPayIns(PayEngine &engine, std::int64_t relationsPayOutId)
 {
-    return LookUp(engine.lookups, &RunLookups::linkedPayIns, relationsPayOutId, [&] {
-        db::Recordset links =
-            engine.db.Query(QStringLiteral("SELECT RelationsPayIn_ID FROM RelationsPayInOut "
-                                           "WHERE RelationsPayOut_ID = ?"),
-                            {Id(relationsPayOutId)});
-        QSet<std::int64_t> ids;
-        for (; !links.Eof(); links.MoveNext())
-            ids.insert(links.Field(0).toInt());
-        return ids;
-    });
+    return PayInsOfDeductionRule(engine.db, relationsPayOutId, engine.lookups);
 }
 
 // The sum of the earnings lines that are (or, with linked false, are not) taken by the rule.

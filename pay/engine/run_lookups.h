@@ -80,6 +80,20 @@ struct RunLookups {
     Memo<int, std::optional<std::array<db::Value, 6>>> familyAllowances;
     // Coverage packages by code and month: the employee's and employer's rates.
     Memo<std::pair<QString, QString>, std::optional<std::pair<db::Value, db::Value>>> coverPackages;
+    // The codes and names of the rules that stored lines point to, as the readers of stored
+    // pays give them (by RelationsPayIn and RelationsPayOut id).
+    Memo<std::int64_t, QString> payInCodeTexts;
+    Memo<std::int64_t, QString> deductionCodes;
+    Memo<std::int64_t, QString> deductionDescriptions;
+    // A contract type's deduction rules: RelationsPayOut id and code, in id order.
+    Memo<std::int64_t, std::vector<std::pair<std::int64_t, QString>>> typeDeductionCodes;
+    // The insurance codes of a contract type's line (extra line number, contract type).
+    Memo<std::pair<int, std::int64_t>, QString> typeInsuranceCodes;
+    // A contract type's declaration codes of a line (contract type, extra line number): the
+    // line number, activity, speciality and package as stored; none without such a rule.
+    Memo<std::pair<std::int64_t, int>, std::optional<std::array<QString, 4>>> typeLineCodes;
+    // A contract type's extra declaration line numbers, ascending.
+    Memo<std::int64_t, std::vector<int>> typeExtraLines;
 };
 
 // The value of `read`, read once per run when the engine works for a run.

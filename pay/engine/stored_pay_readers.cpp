@@ -1,5 +1,6 @@
 #include "pay/engine/stored_pay_readers.h"
 #include "pay/engine/engine_values.h"
+#include "pay/engine/run_lookups.h"
 
 #include "common/money.h"
 
@@ -20,8 +21,11 @@ QStringList CodeList(const QString &codes)
     return list;
 }
 
-bool IsLinked(db::Database &database, std::int64_t payInRuleId, std::int64_t payOutRuleId)
+bool IsLinked(db::Database &database, std::int64_t payInRuleId, std::int64_t payOutRuleId,
+              RunLookups *lookups)
 {
+    if (lookups)
+        return PayInsOfDeductionRule(database, payOutRuleId, lookups).contains(payInRuleId);
     return database
                .Query(QStringLiteral(
                           "SELECT 'x' FROM RelationsPayInOut WHERE RelationsPayIn_ID = ? AND "
@@ -39,7 +43,8 @@ bool IsTaxOrLevy(const QString &code)
 
 } // namespace
 
-std::vector<PayInItem> LoadPayInsOfPay(db::Database &database, std::int64_t PayId)
+std::vector<PayInItem> LoadPayInsOfPay(db::Database &database, std::int64_t PayId,
+                                       RunLookups *lookups)
 {
     db::Recordset rows = database.Query(
         QStringLiteral("SELECT RelationsPayIn_ID, PayIn_ID, PayInAmnt FROM TeachersPayIn "
@@ -51,13 +56,15 @@ std::vector<PayInItem> LoadPayInsOfPay(db::Database &database, std::int64_t PayI
         item.RelationsPayIn_Id = rows.Field(QStringLiteral("RelationsPayIn_ID")).toInt();
         item.PayIn_ID = rows.Field(QStringLiteral("PayIn_ID")).toInt();
         item.PayInAmnt = rows.Field(QStringLiteral("PayInAmnt")).toDouble();
-        item.Code = PayInCodeText(database, item.RelationsPayIn_Id).section(QLatin1Char('#'), 0, 0);
+        item.Code = PayInCodeText(database, item.RelationsPayIn_Id, lookups)
+                        .section(QLatin1Char('#'), 0, 0);
         items.push_back(item);
     }
     return items;
 }
 
-std::vector<PayOutItem> LoadPayOutsOfPay(db::Database &database, std::int64_t PayId)
+std::vector<PayOutItem> LoadPayOutsOfPay(db::Database &database, std::int64_t PayId,
+                                         RunLookups *lookups)
 {
     db::Recordset rows = database.Query(
         QStringLiteral(
@@ -74,49 +81,73 @@ std::vector<PayOutItem> LoadPayOutsOfPay(db::Database &database, std::int64_t Pa
         item.ClientPayOutExtraAmnt = rows.Field(QStringLiteral("ClientPayOutExtraAmnt")).toDouble();
         item.MasterPayOutPRC = rows.Field(QStringLiteral("MasterPayOutPRC")).toDouble();
         item.ClientPayOutPRC = rows.Field(QStringLiteral("ClientPayOutPRC")).toDouble();
-        item.Code = DeductionCode(database, item.RelationsPayOut_ID);
+        item.Code = DeductionCode(database, item.RelationsPayOut_ID, lookups);
         items.push_back(item);
     }
     return items;
 }
 
-QString PayInCodeText(db::Database &database, std::int64_t RelationsPayInId)
+QSet<std::int64_t> PayInsOfDeductionRule(db::Database &database, std::int64_t RelationsPayOutId,
+                                         RunLookups *lookups)
 {
-    db::Recordset row = database.Query(
-        QStringLiteral("SELECT SystemPayIn.Code, SystemPayIn.Description FROM RelationsPayIn "
-                       "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
-                       "WHERE RelationsPayIn.ID = ?"),
-        {Id(RelationsPayInId)});
-    if (row.Eof())
-        return QStringLiteral("ErrorCode#ErrorDescr");
-    return row.Field(QStringLiteral("Code")).toString() + QLatin1Char('#') +
-           row.Field(QStringLiteral("Description")).toString();
+    return LookUp(lookups, &RunLookups::linkedPayIns, RelationsPayOutId, [&] {
+        db::Recordset links =
+            database.Query(QStringLiteral("SELECT RelationsPayIn_ID FROM RelationsPayInOut "
+                                          "WHERE RelationsPayOut_ID = ?"),
+                           {Id(RelationsPayOutId)});
+        QSet<std::int64_t> ids;
+        for (; !links.Eof(); links.MoveNext())
+            ids.insert(links.Field(0).toInt());
+        return ids;
+    });
 }
 
-QString DeductionDescription(db::Database &database, std::int64_t RelationsPayOutId)
+QString PayInCodeText(db::Database &database, std::int64_t RelationsPayInId, RunLookups *lookups)
 {
-    db::Recordset row = database.Query(
-        QStringLiteral("SELECT SystemPayOut.Description FROM RelationsPayOut INNER JOIN "
-                       "SystemPayOut ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
-                       "WHERE RelationsPayOut.ID = ?"),
-        {Id(RelationsPayOutId)});
-    if (row.Eof())
-        return QStringLiteral("Λάθος Περιγραφή Κράτησης");
-    return row.Field(QStringLiteral("Description")).toString();
+    return LookUp(lookups, &RunLookups::payInCodeTexts, RelationsPayInId, [&] {
+        db::Recordset row = database.Query(
+            QStringLiteral(
+                "SELECT SystemPayIn.Code, SystemPayIn.Description FROM RelationsPayIn "
+                "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
+                "WHERE RelationsPayIn.ID = ?"),
+            {Id(RelationsPayInId)});
+        if (row.Eof())
+            return QStringLiteral("ErrorCode#ErrorDescr");
+        return row.Field(QStringLiteral("Code")).toString() + QLatin1Char('#') +
+               row.Field(QStringLiteral("Description")).toString();
+    });
 }
 
-QString DeductionCode(db::Database &database, std::int64_t RelationsPayOutId)
+QString DeductionDescription(db::Database &database, std::int64_t RelationsPayOutId,
+                             RunLookups *lookups)
 {
-    return database
-        .Scalar(QStringLiteral("SELECT SystemPayOut.Code FROM RelationsPayOut INNER JOIN "
-                               "SystemPayOut ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
-                               "WHERE RelationsPayOut.ID = ?"),
-                {Id(RelationsPayOutId)})
-        .toString();
+    return LookUp(lookups, &RunLookups::deductionDescriptions, RelationsPayOutId, [&] {
+        db::Recordset row = database.Query(
+            QStringLiteral("SELECT SystemPayOut.Description FROM RelationsPayOut INNER JOIN "
+                           "SystemPayOut ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
+                           "WHERE RelationsPayOut.ID = ?"),
+            {Id(RelationsPayOutId)});
+        if (row.Eof())
+            return QStringLiteral("Λάθος Περιγραφή Κράτησης");
+        return row.Field(QStringLiteral("Description")).toString();
+    });
+}
+
+QString DeductionCode(db::Database &database, std::int64_t RelationsPayOutId, RunLookups *lookups)
+{
+    return LookUp(lookups, &RunLookups::deductionCodes, RelationsPayOutId, [&] {
+        return database
+            .Scalar(QStringLiteral("SELECT SystemPayOut.Code FROM RelationsPayOut INNER JOIN "
+                                   "SystemPayOut ON RelationsPayOut.SystemPayOut_Id = "
+                                   "SystemPayOut.ID WHERE RelationsPayOut.ID = ?"),
+                    {Id(RelationsPayOutId)})
+            .toString();
+    });
 }
 
 double InsurableAmount(db::Database &database, const std::vector<PayInItem> &PayIns,
-                       const std::vector<PayOutItem> &PayOuts, const QString &Codes)
+                       const std::vector<PayOutItem> &PayOuts, const QString &Codes,
+                       RunLookups *lookups)
 {
     const QStringList codes = CodeList(Codes);
     double total = 0;
@@ -128,7 +159,7 @@ double InsurableAmount(db::Database &database, const std::vector<PayInItem> &Pay
                 continue;
             if (!codes.isEmpty() && !codes.contains(payOut.Code))
                 continue;
-            if (!IsLinked(database, payIn.RelationsPayIn_Id, payOut.RelationsPayOut_ID)) {
+            if (!IsLinked(database, payIn.RelationsPayIn_Id, payOut.RelationsPayOut_ID, lookups)) {
                 total = ComputeDouble(total, QStringLiteral("+"), payIn.PayInAmnt);
                 break; // each earnings row counts once
             }
@@ -138,12 +169,19 @@ double InsurableAmount(db::Database &database, const std::vector<PayInItem> &Pay
 }
 
 void DeductionTotalsByCodes(db::Database &database, std::int64_t PayId, const QString &Codes,
+                            double &EmployerTotal, double &EmployeeTotal, RunLookups *lookups)
+{
+    DeductionTotalsByCodes(LoadPayOutsOfPay(database, PayId, lookups), Codes, EmployerTotal,
+                           EmployeeTotal);
+}
+
+void DeductionTotalsByCodes(const std::vector<PayOutItem> &PayOuts, const QString &Codes,
                             double &EmployerTotal, double &EmployeeTotal)
 {
     EmployerTotal = 0;
     EmployeeTotal = 0;
     const QStringList codes = CodeList(Codes);
-    for (const PayOutItem &item : LoadPayOutsOfPay(database, PayId)) {
+    for (const PayOutItem &item : PayOuts) {
         const bool noAmounts = item.ClientPayOutAmnt == 0 && item.MasterPayOutAmnt == 0 &&
                                item.ClientPayOutExtraAmnt == 0;
         if (noAmounts || !codes.contains(item.Code.trimmed()))
@@ -155,28 +193,39 @@ void DeductionTotalsByCodes(db::Database &database, std::int64_t PayId, const QS
     }
 }
 
-double ContributionTotalByCodes(db::Database &database, std::int64_t PayId, const QString &Codes)
+double ContributionTotalByCodes(db::Database &database, std::int64_t PayId, const QString &Codes,
+                                RunLookups *lookups)
+{
+    return ContributionTotalByCodes(LoadPayOutsOfPay(database, PayId, lookups), Codes);
+}
+
+double ContributionTotalByCodes(const std::vector<PayOutItem> &PayOuts, const QString &Codes)
 {
     double employer = 0;
     double employee = 0;
-    DeductionTotalsByCodes(database, PayId, Codes, employer, employee);
+    DeductionTotalsByCodes(PayOuts, Codes, employer, employee);
     return ComputeDouble(employer, QStringLiteral("+"), employee);
 }
 
 bool HasDeductionAmounts(db::Database &database, std::int64_t RelationsId, const QString &Codes,
-                         std::int64_t PayId)
+                         std::int64_t PayId, RunLookups *lookups)
 {
     const QStringList codes = CodeList(Codes);
     if (RelationsId == 0 || codes.isEmpty() || PayId == 0)
         return false;
-    db::Recordset rules = database.Query(
-        QStringLiteral(
-            "SELECT RelationsPayOut.ID, SystemPayOut.Code FROM RelationsPayOut "
-            "INNER JOIN SystemPayOut ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
-            "WHERE RelationsPayOut.Relations_ID = ? ORDER BY RelationsPayOut.ID"),
-        {Id(RelationsId)});
-    for (; !rules.Eof(); rules.MoveNext()) {
-        const QString code = rules.Field(QStringLiteral("Code")).toString().trimmed();
+    const auto rules = LookUp(lookups, &RunLookups::typeDeductionCodes, RelationsId, [&] {
+        std::vector<std::pair<std::int64_t, QString>> found;
+        for (db::Recordset rows = database.Query(
+                 QStringLiteral("SELECT RelationsPayOut.ID, SystemPayOut.Code FROM RelationsPayOut "
+                                "INNER JOIN SystemPayOut ON RelationsPayOut.SystemPayOut_Id = "
+                                "SystemPayOut.ID WHERE RelationsPayOut.Relations_ID = ? ORDER BY "
+                                "RelationsPayOut.ID"),
+                 {Id(RelationsId)});
+             !rows.Eof(); rows.MoveNext())
+            found.emplace_back(rows.Field(0).toInt(), rows.Field(1).toString().trimmed());
+        return found;
+    });
+    for (const auto &[rule, code] : rules) {
         if (!codes.contains(code))
             continue;
         if (code == QLatin1String("F06") || code == QLatin1String("F21"))
@@ -185,7 +234,7 @@ bool HasDeductionAmounts(db::Database &database, std::int64_t RelationsId, const
             QStringLiteral("SELECT ClientPayOutAmnt, ClientPayOutExtraAmnt, MasterPayOutAmnt "
                            "FROM TeachersPayOut WHERE TeachersPay_PayID = ? AND "
                            "RelationsPayOut_ID = ? ORDER BY ID LIMIT 1"),
-            {Id(PayId), rules.Field(QStringLiteral("ID"))});
+            {Id(PayId), Id(rule)});
         if (amounts.Eof())
             continue;
         for (int i = 0; i < amounts.FieldCount(); ++i) {

@@ -79,6 +79,9 @@ QString SeveralContractsText(const QStringList &names)
 
 namespace {
 
+// A batch that stores this many pays or more brings the planner's statistics up to date.
+constexpr int kStatisticsPays = 500;
+
 // One run: the group transaction and its counts. A contract is the unit: its department pays
 // and its total are stored in one savepoint of the group, and a group commits only between two
 // contracts.
@@ -313,7 +316,11 @@ BatchResult RunPayBatch(db::Database &database, const pay::EngineContext &contex
                         const BatchOptions &options)
 {
     Run run(database, context, notices, options);
-    return run.Employees(masterIds);
+    const BatchResult result = run.Employees(masterIds);
+    // A month of many pays changes the tables' shape: the planner learns it at once.
+    if (result.stored >= kStatisticsPays)
+        database.UpdateStatistics();
+    return result;
 }
 
 } // namespace paywindow

@@ -678,6 +678,20 @@ QStringList Database::Tables(const QString &schema)
 void Database::Vacuum()
 {
     Execute(QStringLiteral("VACUUM"));
+    UpdateStatistics();
+}
+
+bool Database::UpdateStatistics()
+{
+    Scalar(QStringLiteral("PRAGMA analysis_limit = 400"));
+    bool done = true;
+    try {
+        Execute(QStringLiteral("ANALYZE main"));
+    } catch (const Error &) {
+        done = false;
+    }
+    Scalar(QStringLiteral("PRAGMA analysis_limit = 0"));
+    return done;
 }
 
 void Database::VacuumInto(const QString &targetPath)

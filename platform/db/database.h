@@ -111,6 +111,12 @@ public:
     void Vacuum();
     void VacuumInto(const QString &targetPath);
     QString IntegrityCheck();
+    // Brings the planner's statistics of the main file up to date from a sample of each index
+    // (a few hundred rows, so that it costs little whatever the file's size): plans then follow
+    // the data as it is, not as it was when the file was new. Vacuum() does it too. The
+    // statistics only guide the planner: a file that another workstation keeps locked keeps its
+    // old ones, and the result says false.
+    bool UpdateStatistics();
 
     sqlite3 *handle() const;
 

@@ -274,6 +274,13 @@ void CacheTable::Clear()
     rows_ = 0;
 }
 
+void CacheTable::Forget(std::int64_t last)
+{
+    database_.Execute(
+        QStringLiteral("DELETE FROM %1 WHERE %2 <= ?").arg(Quoted(kTable), Quoted(kSeq)),
+        {static_cast<long long>(last)});
+}
+
 std::vector<CacheRow> CacheTable::Rows(std::int64_t first, std::int64_t last)
 {
     std::vector<CacheRow> rows;

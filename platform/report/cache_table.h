@@ -54,6 +54,8 @@ public:
     // a value is no literal.
     CacheRow Append(const QString &band, const QString &columnList, const QString &valueList);
     void Clear();
+    // Drops the rows numbered up to `last`, once their page is laid out; the numbering goes on.
+    void Forget(std::int64_t last);
     std::int64_t RowCount() const { return rows_; }
 
     // The rows numbered first to last, in order.

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -33,7 +34,12 @@ struct DocumentPage {
     std::vector<std::int64_t> rows; // the cache rows the page prints, in order
 };
 
+class PageSpool;
+
 // The laid-out pages of one pass: what the preview shows and the printer and PDF receive.
+// A pass that goes straight to a file moves its pages to a spool on disk as they are made, so
+// that the memory it takes does not grow with the pages: the first pages are then in the spool,
+// the rest in `pages`.
 struct Document {
     QString title;
     QPageSize pageSize = QPageSize(QPageSize::A4);
@@ -42,8 +48,14 @@ struct Document {
     std::vector<QFont> fonts;
     QImage logo;
     std::vector<DocumentPage> pages;
+    std::shared_ptr<PageSpool> spool;
 
-    int PageCount() const { return int(pages.size()); }
+    int PageCount() const;
+    // Page `index`, from 0, wherever it is kept; valid until the next call.
+    const DocumentPage &Page(int index) const;
+    // Moves the pages held in memory to the spool, made on first use. Throws Error when the
+    // spool cannot be written.
+    void SpoolPages();
     // The index of `font`, added when it is new.
     int FontIndex(const QFont &font);
 };

@@ -44,7 +44,7 @@ const PlainGlyphs &PagePainter::Glyphs(int font)
 
 void PagePainter::Paint(int index)
 {
-    const DocumentPage &page = document_.pages.at(index);
+    const DocumentPage &page = document_.Page(index);
     QPainter &painter = painter_;
     const double sx = painter.device()->logicalDpiX() / kMmPerInch;
     const double sy = painter.device()->logicalDpiY() / kMmPerInch;

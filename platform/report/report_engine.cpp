@@ -130,8 +130,9 @@ struct ReportEngine::Impl {
     }
 
     // Produces the report once: asks the provider for pages until the end of the data and lays
-    // them out. Null when the user stopped it or the provider closed the run.
-    std::shared_ptr<Document> RunPass(const PaperSetup &paper)
+    // them out. Null when the user stopped it or the provider closed the run. The cache rows of
+    // a laid-out page are dropped, and with `toFile` the page goes to the spool.
+    std::shared_ptr<Document> RunPass(const PaperSetup &paper, bool toFile)
     {
         if (!cache)
             cache = std::make_unique<CacheTable>(script->cacheColumns);
@@ -172,15 +173,23 @@ struct ReportEngine::Impl {
             } else {
                 emptyCalls = 0;
             }
-            for (const CachePage &page : paginator->TakeClosed(false))
-                composer.Compose(page);
+            Compose(composer, paginator->TakeClosed(false), toFile);
             if (host.ProgressCancelled(document->PageCount()))
                 return nullptr;
         }
-        for (const CachePage &page : paginator->TakeClosed(true))
-            composer.Compose(page);
+        Compose(composer, paginator->TakeClosed(true), toFile);
         inPass = false;
         return std::move(document);
+    }
+
+    void Compose(Composer &composer, const std::vector<CachePage> &pages, bool toFile)
+    {
+        for (const CachePage &page : pages) {
+            composer.Compose(page);
+            cache->Forget(page.last);
+        }
+        if (toFile)
+            document->SpoolPages();
     }
 
     void EndPass()
@@ -289,9 +298,9 @@ void ReportEngine::Output(int action)
                       d->cacheName,
                       d->silent,
                       [this] { return d->Paper(); },
-                      [this](const PaperSetup &paper) {
+                      [this](const PaperSetup &paper, bool toFile) {
                           d->host.ProgressStart(d->title);
-                          return d->RunPass(paper);
+                          return d->RunPass(paper, toFile);
                       }};
         Deliver(run, action);
     } catch (...) {

@@ -23,9 +23,9 @@ namespace {
 const QString kNoPagesText = QStringLiteral("Η εκτύπωση δεν έχει σελίδες.");
 const QString kPdfPrefix = QStringLiteral("pdf:");
 
-std::shared_ptr<Document> Pages(const OutputRun &run, const PaperSetup &paper)
+std::shared_ptr<Document> Pages(const OutputRun &run, const PaperSetup &paper, bool toFile = false)
 {
-    std::shared_ptr<Document> document = run.pass(paper);
+    std::shared_ptr<Document> document = run.pass(paper, toFile);
     if (document && document->PageCount() == 0) {
         run.host.Message(MessageKind::Information, run.title, kNoPagesText);
         return nullptr;
@@ -91,7 +91,7 @@ void PrintSilently(const OutputRun &run)
             return Fail(run, QStringLiteral("Το αρχείο PDF «%1» της εκτύπωσης δεν έχει πλήρη "
                                             "διαδρομή.")
                                  .arg(path));
-        if (const std::shared_ptr<Document> document = Pages(run, run.paper()))
+        if (const std::shared_ptr<Document> document = Pages(run, run.paper(), true))
             Fail(run, WritePdf(*document, path, 1, document->PageCount()));
         return;
     }
@@ -103,7 +103,7 @@ void PrintSilently(const OutputRun &run)
         return Fail(run, QStringLiteral("Ο εκτυπωτής «%1» δεν είναι εγκατεστημένος σε αυτόν τον "
                                         "υπολογιστή. Η εκτύπωση δεν έγινε.")
                              .arg(stored));
-    const std::shared_ptr<Document> document = Pages(run, run.paper());
+    const std::shared_ptr<Document> document = Pages(run, run.paper(), true);
     if (!document)
         return;
     QPrinter printer(info, QPrinter::HighResolution);
@@ -116,7 +116,7 @@ void SaveFile(const OutputRun &run)
     const QString path = AskPdfPath(run.host, run.title);
     if (path.isEmpty())
         return;
-    if (const std::shared_ptr<Document> document = Pages(run, run.paper()))
+    if (const std::shared_ptr<Document> document = Pages(run, run.paper(), true))
         Fail(run, WritePdf(*document, path, 1, document->PageCount()));
 }
 

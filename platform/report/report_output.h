@@ -24,8 +24,9 @@ struct OutputRun {
     bool silent = false;
     // The paper the report is laid out on at first.
     std::function<PaperSetup()> paper;
-    // Produces the pages on `paper`; null when the user stopped the pass.
-    std::function<std::shared_ptr<Document>(const PaperSetup &paper)> pass;
+    // Produces the pages on `paper`; null when the user stopped the pass. `toFile`: the pages
+    // go straight to a file or printer, in order, and need not stay in memory.
+    std::function<std::shared_ptr<Document>(const PaperSetup &paper, bool toFile)> pass;
 };
 
 // Output(action): 2 preview window, 3 printer (dialog, or silent to the stored printer),

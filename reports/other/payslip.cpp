@@ -177,6 +177,15 @@ void EmployeeBlock(DocumentContext &doc, std::int64_t term)
               PlainNumber(insuredDays));
 }
 
+// The name of a pay term (none for a null term), read once per run.
+QString RunPayTermName(DocumentContext &doc, const db::Value &term)
+{
+    const std::int64_t key = term.isNull() ? -1 : term.toInt();
+    return doc.payTermNames.Get(key, [&] {
+        return PayTermName(doc.Database(), term.isNull() ? OptionalId() : OptionalId(key));
+    });
+}
+
 bool IsTaxOrLevy(const QString &description, const QString &code)
 {
     return description == kTaxText || description == kLevyText || code == QLatin1String("F06") ||
@@ -189,8 +198,10 @@ bool IsTaxOrLevy(const QString &description, const QString &code)
 void EarningsAndDeductions(DocumentContext &doc, std::int64_t payId, const db::Value &cleanAmount)
 {
     db::Database &database = doc.Database();
-    const std::vector<pay::PayInItem> earnings = pay::LoadPayInsOfPay(database, payId);
-    const std::vector<pay::PayOutItem> deductions = pay::LoadPayOutsOfPay(database, payId);
+    const std::vector<pay::PayInItem> earnings =
+        pay::LoadPayInsOfPay(database, payId, &doc.lookups);
+    const std::vector<pay::PayOutItem> deductions =
+        pay::LoadPayOutsOfPay(database, payId, &doc.lookups);
     std::size_t j = 0;
     for (std::size_t i = 1;; ++i) {
         ++j;
@@ -202,7 +213,8 @@ void EarningsAndDeductions(DocumentContext &doc, std::int64_t payId, const db::V
         QString earningAmount;
         if (earning) {
             const pay::PayInItem &item = earnings[i - 1];
-            earningText = pay::PayInCodeText(database, item.RelationsPayIn_Id).section('#', 1, 1);
+            earningText = pay::PayInCodeText(database, item.RelationsPayIn_Id, &doc.lookups)
+                              .section('#', 1, 1);
             if (item.Code == QLatin1String("S29"))
                 earningText.prepend(QStringLiteral("* "));
             earningAmount = AmountText(item.PayInAmnt);
@@ -212,7 +224,8 @@ void EarningsAndDeductions(DocumentContext &doc, std::int64_t payId, const db::V
         QString percent;
         if (deduction) {
             const pay::PayOutItem &item = deductions[j - 1];
-            deductionText = pay::DeductionDescription(database, item.RelationsPayOut_ID);
+            deductionText =
+                pay::DeductionDescription(database, item.RelationsPayOut_ID, &doc.lookups);
             const bool taxOrLevy = IsTaxOrLevy(deductionText, item.Code);
             if (taxOrLevy && i == j) {
                 deductionText = QStringLiteral("* Αμοιβές που φορολογούνται");
@@ -257,7 +270,6 @@ void SalaryAnalysis(DocumentContext &doc)
 
 void PaymentReceipt(DocumentContext &doc)
 {
-    db::Database &database = doc.Database();
     const db::Value payable = doc.Field(QStringLiteral("PayFinalAmnt"));
     const db::Value term = doc.Field(QStringLiteral("PayTermId"));
     Spacer(doc, kD5);
@@ -270,9 +282,8 @@ void PaymentReceipt(DocumentContext &doc)
     Label(doc, QStringLiteral("Ειδικότητα"),
           LabelValue(kSeparator, doc.Field(QStringLiteral("Speciality"))));
     Label(doc, QStringLiteral("Για την Μισθολογική Περίοδο"),
-          kSeparator +
-              PayTermName(database, term.isNull() ? OptionalId() : OptionalId(term.toInt())) +
-              QLatin1Char(' ') + FieldText(doc.Field(QStringLiteral("PayYear"))));
+          kSeparator + RunPayTermName(doc, term) + QLatin1Char(' ') +
+              FieldText(doc.Field(QStringLiteral("PayYear"))));
     Label(doc, QStringLiteral("Ποσό"), kSeparator + AmountText(payable));
     Label(doc, QString(), payable.isNull() ? QString() : AmountInWords(payable.toDouble(), 0));
     Spacer(doc, kD0);
@@ -286,16 +297,12 @@ void PaymentReceipt(DocumentContext &doc)
     Spacer(doc, kD5);
 }
 
-} // namespace
-
-QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
-                             const db::Value &payYear, const db::Value &payMonth,
-                             const db::Value &absentStart, const db::Value &absentEnd,
-                             bool mailedCopy)
+QString PeriodHeading(const QString &termName, const db::Value &payTermId, const db::Value &payYear,
+                      const db::Value &payMonth, const db::Value &absentStart,
+                      const db::Value &absentEnd, bool mailedCopy)
 {
     const std::int64_t term = TermOf(payTermId);
-    QString heading = PayTermName(database, payTermId.isNull() ? OptionalId() : OptionalId(term)) +
-                      QLatin1Char(' ') + FieldText(payYear);
+    QString heading = termName + QLatin1Char(' ') + FieldText(payYear);
     if (term >= 1 && term <= 12)
         return heading;
     heading += QStringLiteral(" (") + MonthAbbrev(payMonth) + QLatin1Char(')');
@@ -307,10 +314,27 @@ QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
     return heading;
 }
 
+} // namespace
+
+QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
+                             const db::Value &payYear, const db::Value &payMonth,
+                             const db::Value &absentStart, const db::Value &absentEnd,
+                             bool mailedCopy)
+{
+    return PeriodHeading(
+        PayTermName(database, payTermId.isNull() ? OptionalId() : OptionalId(TermOf(payTermId))),
+        payTermId, payYear, payMonth, absentStart, absentEnd, mailedCopy);
+}
+
 QString ReceiptText(db::Database &database)
 {
     return GetFieldValues(database, QStringLiteral("System"), QString(),
                           QStringLiteral("ReceiptText"), false, QString());
+}
+
+QString RunReceiptText(DocumentContext &document)
+{
+    return document.receiptText.Get(0, [&] { return ReceiptText(document.Database()); });
 }
 
 void CachePayslip710(DocumentContext &doc)
@@ -320,17 +344,18 @@ void CachePayslip710(DocumentContext &doc)
     EmployerBlock(doc);
     Spacer(doc, kD0);
     Title(doc, QStringLiteral("ΑΝΑΛΥΤΙΚΟ ΕΚΚΑΘΑΡΙΣΤΙΚΟ ΣΗΜΕΙΩΜΑ ΑΠΟΔΟΧΩΝ"));
-    Title(doc, PayslipPeriodHeading(doc.Database(), termId, doc.Field(QStringLiteral("PayYear")),
-                                    doc.Field(QStringLiteral("PayMonth")),
-                                    doc.Field(QStringLiteral("PayAbsentStartDate")),
-                                    doc.Field(QStringLiteral("PayAbsentEndDate")), doc.mailedCopy));
+    Title(doc,
+          PeriodHeading(RunPayTermName(doc, termId), termId, doc.Field(QStringLiteral("PayYear")),
+                        doc.Field(QStringLiteral("PayMonth")),
+                        doc.Field(QStringLiteral("PayAbsentStartDate")),
+                        doc.Field(QStringLiteral("PayAbsentEndDate")), doc.mailedCopy));
     Spacer(doc, kD0);
     EmployeeBlock(doc, term);
     SalaryAnalysis(doc);
     Spacer(doc, kD5);
     Spacer(doc, kD0);
     if (FilterIs(doc.mFilterArray, 2, 0) && FilterIs(doc.mFilterArray, 6, 0))
-        AppendDocumentLine(doc, kD2, {{QStringLiteral("wF2"), Text(ReceiptText(doc.Database()))}});
+        AppendDocumentLine(doc, kD2, {{QStringLiteral("wF2"), Text(RunReceiptText(doc))}});
     PaymentReceipt(doc);
     CachePayslipHours(doc);
 }

@@ -27,7 +27,8 @@ QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
                              const db::Value &absentStart, const db::Value &absentEnd,
                              bool mailedCopy = false);
 
-// The System row's receipt text, trimmed; "" without one.
+// The System row's receipt text, trimmed; "" without one. RunReceiptText reads it once per run.
 QString ReceiptText(db::Database &database);
+QString RunReceiptText(DocumentContext &document);
 
 } // namespace reports

@@ -210,7 +210,7 @@ void CachePayslipHours(DocumentContext &doc)
     AppendDocumentLine(doc, QStringLiteral("D0"), {{QStringLiteral("wF0"), db::Value(QString())}});
     if (FilterIs(doc.mFilterArray, 2, 0) && FilterIs(doc.mFilterArray, 6, 1))
         AppendDocumentLine(doc, QStringLiteral("D2"),
-                           {{QStringLiteral("wF2"), db::Value(ReceiptText(doc.Database()))}});
+                           {{QStringLiteral("wF2"), db::Value(RunReceiptText(doc))}});
 }
 
 } // namespace reports

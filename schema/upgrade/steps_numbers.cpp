@@ -1,4 +1,4 @@
-// Steps that lead from "bw" to "0036".
+// Steps that lead from "bw" to "0037".
 
 #include "common/money.h"
 #include "schema/upgrade/osyk_reload.h"
@@ -329,6 +329,23 @@ void UpgradeStep_0035_0036(StepContext &ctx)
     // A contract's department row is read once per pay: without it the look-up scans every row.
     Run(ctx.db, "CREATE INDEX ix_TeachersRelationsSchools_Contract_School "
                 "ON TeachersRelationsSchools (TeachersRelations_Id, Schools_ID)");
+}
+
+void UpgradeStep_0036_0037(StepContext &ctx)
+{
+    // The statements run once per pay, line or employee find their rows through an index that
+    // leads with the contract, the employee or the pay, whatever the size of the company and
+    // the month: a contract's pays of a period, an employee's contracts with a company and pays
+    // of a period, a pay's deduction line of a rule.
+    // A period's pays come out in PayId order, so that no sort makes another index look better.
+    Run(ctx.db, "CREATE INDEX ix_TeachersPay_Contract_Period "
+                "ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth)");
+    Run(ctx.db, "CREATE INDEX ix_TeachersPay_Employee_Period "
+                "ON TeachersPay (PayMasterId, PayTermId, PayYear, PayMonth, PayAA)");
+    Run(ctx.db, "CREATE INDEX ix_TeachersRelations_Employee_Company "
+                "ON TeachersRelations (MasterId, CompanyId)");
+    Run(ctx.db, "CREATE INDEX ix_TeachersPayOut_Pay_Rule "
+                "ON TeachersPayOut (TeachersPay_PayID, RelationsPayOut_ID)");
 }
 
 } // namespace schema::upgrade_detail

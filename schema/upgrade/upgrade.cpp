@@ -260,6 +260,7 @@ const std::vector<UpgradeStep> &UpgradeSteps()
         STEP("0033", "0034", UpgradeStep_0033_0034),
         STEP("0034", "0035", UpgradeStep_0034_0035),
         STEP("0035", "0036", UpgradeStep_0035_0036),
+        STEP("0036", "0037", UpgradeStep_0036_0037),
     };
 #undef STEP
     return steps;
@@ -313,8 +314,12 @@ UpgradeResult UpgradeDatabase(db::Database &database, const UpgradeOptions &opti
             return result;
         }
         result.marker = row.marker;
-        if (row.marker == kCurrentMarker)
+        if (row.marker == kCurrentMarker) {
+            // A new file, or one whose indexes just changed: the planner learns them now.
+            if (!result.stepsRun.isEmpty())
+                database.UpdateStatistics();
             return result;
+        }
         const UpgradeStep *step = FindStep(steps, row.marker);
         if (!step) {
             result.status = UpgradeStatus::UnknownMarker;

@@ -3,13 +3,15 @@
 // pays per second, the SQL statements per pay, the share of statements served by kept prepared
 // statements and the process's peak memory. Every run goes as a batch runs: the run's look-ups
 // read once, the pays in grouped transactions (committed every 500 pays or 250 ms), each pay in
-// a savepoint of its own. A second argument of 0 runs without the run's look-ups and without
-// kept statements, for comparison.
+// a savepoint of its own. The numbers of contracts are the arguments (200, 2,000 and 20,000 when
+// none is given); the second size runs also without the run's look-ups and without kept
+// statements, for comparison.
 
 #include "pay/engine/compute_pay.h"
 #include "pay/engine/load_stored_pay.h"
 #include "pay/engine/run_lookups.h"
 #include "pay/engine/tests/synthetic_company.h"
+#include "platform/support/allocator.h"
 #include "testing/data_folder_fixture.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -277,19 +280,38 @@ void BM_LoadAndRecompute(benchmark::State &state)
     LoadStoredPays(state, true);
 }
 
-// Contracts, and 1 with the caches or 0 without them.
+// The numbers of contracts of the run: the arguments, or 200, 2,000 and 20,000.
+std::vector<int> contractSizes;
+
+// Contracts, and 1 with the caches or 0 without them (the second size only).
 void Sizes(benchmark::internal::Benchmark *benchmark)
 {
-    benchmark->Args({200, 1})->Args({2000, 1})->Args({2000, 0});
+    for (const int size : contractSizes)
+        benchmark->Args({size, 1});
+    if (contractSizes.size() > 1)
+        benchmark->Args({contractSizes[1], 0});
     benchmark->ArgNames({"contracts", "cached"});
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 }
 
-BENCHMARK(BM_PrepareAndComputeMonth)->Apply(Sizes);
-BENCHMARK(BM_ComputeAndStoreMonth)->Apply(Sizes);
-BENCHMARK(BM_LoadStoredPays)->Apply(Sizes);
-BENCHMARK(BM_LoadAndRecompute)->Apply(Sizes);
-
 } // namespace
 
-BENCHMARK_MAIN();
+// The library's own flags (--benchmark_filter and so on) may come before the sizes.
+int main(int argc, char **argv)
+{
+    platformsupport::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (const int size = std::atoi(argv[i]); size > 0)
+            contractSizes.push_back(size);
+    if (contractSizes.empty())
+        contractSizes = {200, 2000, 20000};
+    benchmark::RegisterBenchmark("BM_PrepareAndComputeMonth", BM_PrepareAndComputeMonth)
+        ->Apply(Sizes);
+    benchmark::RegisterBenchmark("BM_ComputeAndStoreMonth", BM_ComputeAndStoreMonth)->Apply(Sizes);
+    benchmark::RegisterBenchmark("BM_LoadStoredPays", BM_LoadStoredPays)->Apply(Sizes);
+    benchmark::RegisterBenchmark("BM_LoadAndRecompute", BM_LoadAndRecompute)->Apply(Sizes);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

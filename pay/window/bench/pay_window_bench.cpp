@@ -1,25 +1,148 @@
 // The pay window's batch run on a synthetic private school: a month's pays of N contracts
 // computed and stored through the real loop (the contracts of each employee, the stored-pay
-// checks, the writer, grouped transactions with a savepoint per contract) on a file on disk,
-// with the pays per second and the SQL statements per pay; once with contracts without
-// departments and once with two departments each. The stored month is removed, untimed, after
-// each run.
+// checks, the writer, grouped transactions with a savepoint per contract) on a file on disk, with
+// the pays per second and the SQL statements per pay; once with contracts without departments and
+// once with two departments each. Beside it, the same rows inserted again through
+// raw prepared statements in the same groups: the floor that the batch is measured against. The
+// stored month is removed, untimed, after each run.
+//
+// The numbers of contracts are the arguments (200, 2,000 and 20,000 when none is given); the
+// library's own flags (--benchmark_filter and so on) may come before them.
 
 #include "pay/engine/tests/synthetic_company.h"
 #include "pay/window/batch_run.h"
+#include "platform/support/allocator.h"
 #include "testing/data_folder_fixture.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 constexpr int kPaidMonths = 6;
 constexpr int kMonth = kPaidMonths + 1;
+constexpr int kGroupPays = 500;
+
+// A row as read, its values kept to bind again.
+using Row = std::vector<sqlite3_value *>;
+
+// The rows of one table that belong to the month's pays, in pay order.
+struct TableRows {
+    const char *table;
+    const char *payColumn;
+    int payField = 0; // the pay column's position in the row
+    int columns = 0;
+    std::vector<Row> rows;
+};
+
+// What the batch stored for the month: the pays and the rows that hang from them.
+class StoredMonth {
+public:
+    StoredMonth() = default;
+    StoredMonth(const StoredMonth &) = delete;
+    StoredMonth &operator=(const StoredMonth &) = delete;
+    ~StoredMonth()
+    {
+        for (TableRows &table : tables_)
+            for (Row &row : table.rows)
+                for (sqlite3_value *value : row)
+                    sqlite3_value_free(value);
+    }
+
+    bool empty() const { return tables_.front().rows.empty(); }
+    std::size_t pays() const { return tables_.front().rows.size(); }
+
+    void Read(sqlite3 *db)
+    {
+        for (TableRows &table : tables_) {
+            const std::string sql =
+                std::string("SELECT * FROM ") + table.table + " WHERE " + table.payColumn +
+                " IN (SELECT PayId FROM TeachersPay WHERE PayTermId = " + std::to_string(kMonth) +
+                ") ORDER BY " + table.payColumn + ", rowid";
+            sqlite3_stmt *statement = Prepare(db, sql);
+            table.columns = sqlite3_column_count(statement);
+            for (int i = 0; i < table.columns; ++i)
+                if (sqlite3_stricmp(sqlite3_column_name(statement, i), table.payColumn) == 0)
+                    table.payField = i;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                Row row;
+                for (int i = 0; i < table.columns; ++i)
+                    row.push_back(sqlite3_value_dup(sqlite3_column_value(statement, i)));
+                table.rows.push_back(std::move(row));
+            }
+            sqlite3_finalize(statement);
+        }
+    }
+
+    // Inserts every row again, a pay and its rows at a time, committing every kGroupPays pays.
+    void Insert(sqlite3 *db) const
+    {
+        std::vector<sqlite3_stmt *> inserts;
+        for (const TableRows &table : tables_) {
+            std::string marks;
+            for (int i = 0; i < table.columns; ++i)
+                marks += i ? ",?" : "?";
+            inserts.push_back(
+                Prepare(db, std::string("INSERT INTO ") + table.table + " VALUES (" + marks + ")"));
+        }
+        std::vector<std::size_t> next(tables_.size(), 0);
+        Run(db, "BEGIN");
+        const TableRows &pays = tables_.front();
+        for (std::size_t pay = 0; pay < pays.rows.size(); ++pay) {
+            const sqlite3_int64 payId = sqlite3_value_int64(pays.rows[pay][pays.payField]);
+            for (std::size_t t = 0; t < tables_.size(); ++t) {
+                const TableRows &table = tables_[t];
+                for (; next[t] < table.rows.size() &&
+                       sqlite3_value_int64(table.rows[next[t]][table.payField]) == payId;
+                     ++next[t]) {
+                    const Row &row = table.rows[next[t]];
+                    for (int i = 0; i < table.columns; ++i)
+                        sqlite3_bind_value(inserts[t], i + 1, row[std::size_t(i)]);
+                    if (sqlite3_step(inserts[t]) != SQLITE_DONE)
+                        throw std::runtime_error(sqlite3_errmsg(db));
+                    sqlite3_reset(inserts[t]);
+                }
+            }
+            if ((pay + 1) % kGroupPays == 0) {
+                Run(db, "COMMIT");
+                Run(db, "BEGIN");
+            }
+        }
+        Run(db, "COMMIT");
+        for (sqlite3_stmt *insert : inserts)
+            sqlite3_finalize(insert);
+    }
+
+private:
+    static sqlite3_stmt *Prepare(sqlite3 *db, const std::string &sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        return statement;
+    }
+
+    static void Run(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+
+    // The pays first: their lines refer to them.
+    std::vector<TableRows> tables_ = {{"TeachersPay", "PayId"},
+                                      {"TeachersPayIn", "TeachersPay_PayID"},
+                                      {"TeachersPayOut", "TeachersPay_PayID"},
+                                      {"TeachersPayDates", "PayId"},
+                                      {"TeachersLoans", "LoanPayId"}};
+};
 
 struct Company {
     explicit Company(int contracts) : company(folder.db(), synthetic::Shape{contracts, 2024, 2024})
@@ -29,9 +152,28 @@ struct Company {
         for (const synthetic::Contract &contract : company.contracts)
             masters.push_back(contract.master);
     }
+
+    paywindow::BatchResult RunBatch()
+    {
+        paywindow::BatchOptions options;
+        options.payTermName = QStringLiteral("Ιούλιος");
+        return paywindow::RunPayBatch(folder.db(), company.MonthContext(kMonth), masters, nullptr,
+                                      options);
+    }
+
+    void RemoveMonth()
+    {
+        folder.db().Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ?"),
+                            {kMonth});
+        folder.db().Execute(
+            QStringLiteral("DELETE FROM TeachersPayHours WHERE PayMonth = ? AND PayYear = ?"),
+            {kMonth, company.shape.year});
+    }
+
     fixtures::DataFolder folder;
     synthetic::SyntheticCompany company;
     std::vector<std::int64_t> masters;
+    StoredMonth stored; // read after the first batch run
 };
 
 Company &CompanyOf(int contracts)
@@ -43,8 +185,8 @@ Company &CompanyOf(int contracts)
     return *company;
 }
 
-// The same school whose contracts each teach in two departments (the month's history was stored
-// before): a month stores two department pays and a total per contract.
+// The same school whose contracts each teach in two departments: a month stores two department
+// pays and a total per contract.
 constexpr int kDepartments = 2;
 
 Company &DepartmentsCompanyOf(int contracts)
@@ -74,33 +216,41 @@ Company &DepartmentsCompanyOf(int contracts)
     return *company;
 }
 
+// Pays per second of each run, by number of contracts, for the comparison at the end.
+std::map<int, double> batchRates;
+std::map<int, double> rawRates;
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 int CountStatement(unsigned, void *context, void *, void *)
 {
     ++*static_cast<std::int64_t *>(context);
     return 0;
 }
 
-void RunMonth(benchmark::State &state, Company &company, int paysPerContract)
+void RunMonth(benchmark::State &state, Company &company, int paysPerContract, bool keepRows)
 {
+    const int contracts = int(state.range(0));
     db::Database &database = company.folder.db();
-    const pay::EngineContext context = company.company.MonthContext(kMonth);
     std::int64_t statements = 0;
     sqlite3_trace_v2(database.handle(), SQLITE_TRACE_STMT, &CountStatement, &statements);
     std::int64_t pays = 0;
+    double seconds = 0;
     for (auto _ : state) {
-        paywindow::BatchOptions options;
-        options.payTermName = QStringLiteral("Ιούλιος");
-        const paywindow::BatchResult result =
-            paywindow::RunPayBatch(database, context, company.masters, nullptr, options);
+        const auto start = std::chrono::steady_clock::now();
+        const paywindow::BatchResult result = company.RunBatch();
+        seconds += Seconds(start);
         if (!result.Complete() || result.stored != paysPerContract * int(company.masters.size()))
             state.SkipWithError("the batch did not store every pay");
         pays += result.stored;
         state.PauseTiming();
         sqlite3_trace_v2(database.handle(), 0, nullptr, nullptr);
-        database.Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ?"), {kMonth});
-        database.Execute(
-            QStringLiteral("DELETE FROM TeachersPayHours WHERE PayMonth = ? AND PayYear = ?"),
-            {kMonth, company.company.shape.year});
+        if (keepRows && company.stored.empty())
+            company.stored.Read(database.handle());
+        company.RemoveMonth();
         sqlite3_trace_v2(database.handle(), SQLITE_TRACE_STMT, &CountStatement, &statements);
         state.ResumeTiming();
     }
@@ -108,25 +258,86 @@ void RunMonth(benchmark::State &state, Company &company, int paysPerContract)
     state.SetItemsProcessed(pays);
     state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
     state.counters["sql_per_pay"] = pays ? double(statements) / double(pays) : 0;
+    if (keepRows)
+        batchRates[contracts] = seconds > 0 ? double(pays) / seconds : 0;
 }
 
 void BM_BatchRunMonth(benchmark::State &state)
 {
-    RunMonth(state, CompanyOf(int(state.range(0))), 1);
+    RunMonth(state, CompanyOf(int(state.range(0))), 1, true);
 }
 
 void BM_BatchRunMonthDepartments(benchmark::State &state)
 {
-    RunMonth(state, DepartmentsCompanyOf(int(state.range(0))), kDepartments + 1);
+    RunMonth(state, DepartmentsCompanyOf(int(state.range(0))), kDepartments + 1, false);
 }
 
-BENCHMARK(BM_BatchRunMonth)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BatchRunMonthDepartments)
-    ->Arg(200)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// The same rows as the batch stores, inserted through raw prepared statements.
+void BM_RawInsertsMonth(benchmark::State &state)
+{
+    const int contracts = int(state.range(0));
+    Company &company = CompanyOf(contracts);
+    db::Database &database = company.folder.db();
+    if (company.stored.empty()) {
+        company.RunBatch();
+        company.stored.Read(database.handle());
+        company.RemoveMonth();
+    }
+    std::int64_t pays = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        company.stored.Insert(database.handle());
+        seconds += Seconds(start);
+        pays += std::int64_t(company.stored.pays());
+        state.PauseTiming();
+        company.RemoveMonth();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(pays);
+    state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
+    rawRates[contracts] = seconds > 0 ? double(pays) / seconds : 0;
+}
+
+std::vector<int> Sizes(int argc, char **argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (const int size = std::atoi(argv[i]); size > 0)
+            sizes.push_back(size);
+    if (sizes.empty())
+        sizes = {200, 2000, 20000};
+    return sizes;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    platformsupport::KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    const std::vector<int> sizes = Sizes(argc, argv);
+    // Each size's batch and its raw inserts run one after the other, so that both see the same
+    // load of the machine.
+    for (const int size : sizes) {
+        benchmark::RegisterBenchmark("BM_BatchRunMonth", BM_BatchRunMonth)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_RawInsertsMonth", BM_RawInsertsMonth)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    for (const int size : sizes)
+        if (batchRates[size] > 0 && rawRates[size] > 0)
+            std::printf("%d contracts: batch %.0f pays/s, raw inserts %.0f pays/s, ratio %.2f\n",
+                        size, batchRates[size], rawRates[size], rawRates[size] / batchRates[size]);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,12 @@
 // Prints 2,000 one-page payslip-like documents of about 50 rows each to one PDF, through the
 // whole engine (cache rows, pages, layout, PDF), and reports pages, seconds and peak memory.
 
-#include "platform/report/bench/bench_measures.h"
 #include "platform/locale/regional.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_host.h"
 #include "platform/settings/settings.h"
+#include "platform/support/allocator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -112,6 +114,7 @@ using benchmeasures::PeakMemoryKb;
 
 int main(int argc, char **argv)
 {
+    platformsupport::KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir folder;
@@ -129,6 +132,7 @@ int main(int argc, char **argv)
         provider.documents = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     QElapsedTimer clock;
     clock.start();
+    const std::clock_t cpuStart = std::clock();
     if (!engine.OpenReport(provider, QStringLiteral("Μισθοδοσία Ιανουαρίου 2025"), kScript,
                            report::ReportScriptText(50, QStringLiteral(RAVELT_DATA_DIR)),
                            QStringLiteral("rTRC710"), QString(), 1))
@@ -144,11 +148,13 @@ int main(int argc, char **argv)
     engine.SetSilentPrint(true);
     engine.Output(report::kPrinter);
     const double seconds = clock.elapsed() / 1000.0;
+    // On a busy machine the wall time says little: the processor time is printed beside it.
+    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
     const int pages = PdfPages(pdf);
-    std::printf("report_engine_bench: %d documents, %d pages, %.2f s, peak memory %.1f MB, "
-                "PDF %.1f MB\n",
-                provider.documents, pages, seconds, PeakMemoryKb() / 1024.0,
+    std::printf("report_engine_bench: %d documents, %d pages, %.2f s (processor %.2f s), peak "
+                "memory %.1f MB, PDF %.1f MB\n",
+                provider.documents, pages, seconds, cpuSeconds, PeakMemoryKb() / 1024.0,
                 QFile(pdf).size() / (1024.0 * 1024.0));
     return pages == provider.documents ? 0 : 1;
 }

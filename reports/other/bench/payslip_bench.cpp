@@ -2,11 +2,12 @@
 // otherwise), stored by the payroll engine, printed through the payslip provider into one PDF:
 // prints the pages, the seconds of the printing and the process's peak memory.
 
-#include "platform/report/bench/bench_measures.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/locale/regional.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/report/report_host.h"
 #include "platform/settings/settings.h"
+#include "platform/support/allocator.h"
 #include "reports/other/payslip_provider.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
@@ -53,6 +54,7 @@ using benchmeasures::PeakMemoryKb;
 
 int main(int argc, char **argv)
 {
+    platformsupport::KeepFreedMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir settingsFolder;

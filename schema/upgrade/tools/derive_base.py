@@ -21,7 +21,9 @@ STEP_TABLES = {
 }
 
 # Indexes that steps create on tables and columns of the base.
-STEP_INDEXES = {'ix_TeachersRelationsSchools_Contract_School'}
+STEP_INDEXES = {'ix_TeachersRelationsSchools_Contract_School', 'ix_TeachersPay_Contract_Period',
+                'ix_TeachersPay_Employee_Period', 'ix_TeachersRelations_Employee_Company',
+                'ix_TeachersPayOut_Pay_Rule'}
 
 # Columns that steps add, by table (names without regard to case).
 STEP_COLUMNS = {
