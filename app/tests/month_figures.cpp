@@ -86,7 +86,8 @@ std::vector<Figure> AllFigures()
     return {Figure::Gross,   Figure::InsuredDays, Figure::ContributionBase,
             Figure::EmployeeContributions, Figure::EmployerContributions,
             Figure::Tax,     Figure::Levy,        Figure::Net,
-            Figure::Payable, Figure::LoanRepayment};
+            Figure::Payable, Figure::LoanRepayment, Figure::Taxable,
+            Figure::AllDeductions, Figure::AllContributions};
 }
 
 } // namespace
@@ -104,6 +105,9 @@ QString FigureName(Figure figure)
     case Figure::Net: return QStringLiteral("καθαρές");
     case Figure::Payable: return QStringLiteral("πληρωτέο");
     case Figure::LoanRepayment: return QStringLiteral("επιστροφή δανείου");
+    case Figure::Taxable: return QStringLiteral("φορολογητέο");
+    case Figure::AllDeductions: return QStringLiteral("σύνολο κρατήσεων εργαζομένου");
+    case Figure::AllContributions: return QStringLiteral("εισφορές εργαζομένου και εργοδότη");
     }
     return {};
 }
@@ -127,6 +131,11 @@ Table StoredPays(db::Database &database)
         row[Figure::Net] = ToDouble(pays.Field(QStringLiteral("PayTotalAmnt")));
         row[Figure::Payable] = ToDouble(pays.Field(QStringLiteral("PayFinalAmnt")));
         row[Figure::LoanRepayment] = ToDouble(pays.Field(QStringLiteral("PayLoanAmnt")));
+        row[Figure::Taxable] = ToDouble(pays.Field(QStringLiteral("PayCleanAmnt")));
+        double all = ComputeDouble(row[Figure::EmployeeContributions], kPlus, row[Figure::Tax]);
+        row[Figure::AllDeductions] = ComputeDouble(all, kPlus, row[Figure::Levy]);
+        row[Figure::AllContributions] = ComputeDouble(row[Figure::EmployeeContributions], kPlus,
+                                                      row[Figure::EmployerContributions]);
     }
     return table;
 }

@@ -24,6 +24,12 @@ enum class Figure {
     Net,
     Payable,
     LoanRepayment,
+    // Figures some outputs print of their own: the taxable amount (gross less the employee's
+    // contributions), every deduction of the employee (contributions, tax and levy) in one sum,
+    // and the employee's and employer's contributions in one sum.
+    Taxable,
+    AllDeductions,
+    AllContributions,
 };
 QString FigureName(Figure figure);
 

@@ -242,6 +242,90 @@ void LeaveOut(QWidget *tool, const std::vector<std::int64_t> &skip)
     Find<QAbstractButton>(tool, QStringLiteral("cmdCloseTeachers"))->click();
 }
 
+// The numbers of a printed line in order: amounts "1.234,56" and whole numbers.
+std::vector<double> NumbersOf(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("(?<![\\w.,])-?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,[0-9]+)?(?![\\w.,])"));
+    std::vector<double> numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers.push_back(monthfigures::ParseAmount(it.next().captured()));
+    return numbers;
+}
+
+// The employee a document names by "surname name" (apostrophes aside: the name itself is
+// checked apart).
+std::int64_t MasterByName(db::Database &database, const QString &surname, const QString &name)
+{
+    return database
+        .Scalar(QStringLiteral("SELECT MIN(Id) FROM TeachersMaster WHERE replace(SurName, "
+                               "'''', '') = replace(?, '''', '') AND Name = ?"),
+                {surname, name})
+        .toInt();
+}
+
+// The columns of a printed line that carry figures, in order; none for a column of no figure.
+using Columns = std::vector<std::optional<Figure>>;
+
+monthfigures::Figures RowOf(const QString &line, const Columns &columns)
+{
+    monthfigures::Figures row;
+    const std::vector<double> numbers = NumbersOf(line);
+    EXPECT_GE(numbers.size(), columns.size()) << line.toStdString();
+    for (std::size_t n = 0; n < columns.size() && n < numbers.size(); ++n)
+        if (columns[n])
+            row[*columns[n]] = numbers[n];
+    return row;
+}
+
+// A register of a page an employee: the employee's line under the "Α/Α" heading, then the line
+// of May 2024 with the figures of `columns`.
+Table RegisterPages(db::Database &database, const QString &pdf, const Columns &columns)
+{
+    Table table;
+    const QString month = QStringLiteral("Μάιος 2024");
+    for (const QString &page : fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts)) {
+        const QStringList lines = page.split(u'\n');
+        std::int64_t master = 0;
+        for (int n = 0; n < lines.size(); ++n) {
+            const QString line = lines[n].simplified();
+            if (line.startsWith(QStringLiteral("Α/Α")) && n + 1 < lines.size()) {
+                const QStringList words = lines[n + 1].simplified().split(u' ');
+                if (words.size() > 2)
+                    master = MasterByName(database, words[1], words[2]);
+                EXPECT_NE(master, 0) << lines[n + 1].toStdString();
+            }
+            if (line.startsWith(month)) {
+                EXPECT_NE(master, 0) << page.toStdString();
+                table[{master, monthschool::kMonth}] = RowOf(line.mid(month.size()), columns);
+            }
+        }
+    }
+    return table;
+}
+
+// A statement of a line an employee: "Α/Α surname name Μάιος 2024 figures"; the closing
+// "Σύνολα" line's figures go under employee 0.
+Table StatementLines(db::Database &database, const QString &pdf, const Columns &columns,
+                     monthfigures::Figures &totals)
+{
+    Table table;
+    const QString month = QStringLiteral("Μάιος 2024");
+    for (const QString &raw : fixtures::PdfLayoutText(pdf).split(u'\n')) {
+        const QString line = raw.simplified();
+        const int at = line.indexOf(month);
+        if (line.startsWith(QStringLiteral("Σύνολα")))
+            totals = RowOf(line.mid(QStringLiteral("Σύνολα").size()), columns);
+        if (at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
+            continue;
+        const QStringList words = line.left(at).split(u' ', Qt::SkipEmptyParts);
+        const std::int64_t master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
+        EXPECT_NE(master, 0) << line.toStdString();
+        table[{master, monthschool::kMonth}] = RowOf(line.mid(at + month.size()), columns);
+    }
+    return table;
+}
+
 // The stored pays of the employees of `column` = `value`.
 Table Only(db::Database &database, const Table &table, const QString &where)
 {
@@ -556,6 +640,55 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const QString text = fixtures::PdfLayoutText(pdf);
         const QString apostrophe = Name(db, month.Master(month.school.apostrophe));
         EXPECT_EQ(text.count(apostrophe), 2) << "the payslip names " << apostrophe.toStdString();
+    }
+
+    // The payroll register, the pay statement and the insurance register, from the report
+    // window to PDFs.
+    {
+        QTemporaryDir folder;
+        using F = Figure;
+        compare({QStringLiteral("μισθολογική κατάσταση 504 (PDF)"),
+                 {F::Gross, F::InsuredDays, F::EmployeeContributions, F::Tax, F::Levy,
+                  F::Taxable, F::LoanRepayment, F::Payable},
+                 QStringLiteral("«Καθαρές»: μικτές μείον εισφορές εργαζομένου")},
+                stored,
+                RegisterPages(db, month.ReportPdf(504, folder.path()),
+                              {F::Gross, F::InsuredDays, std::nullopt, F::EmployeeContributions,
+                               F::Tax, F::Levy, F::Taxable, F::LoanRepayment, F::Payable}));
+        monthfigures::Figures totals;
+        const Columns statement = {F::Gross,       F::InsuredDays, std::nullopt,
+                                   F::AllDeductions, F::EmployerContributions,
+                                   F::EmployeeContributions, F::Taxable, F::LoanRepayment,
+                                   F::Payable};
+        const std::vector<Figure> statementFigures = {
+            F::Gross, F::InsuredDays, F::AllDeductions, F::EmployerContributions,
+            F::EmployeeContributions, F::Taxable, F::LoanRepayment, F::Payable};
+        const QString definition =
+            QStringLiteral("«Εισφ. Εργα»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
+        compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
+                stored,
+                StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
+        // Its own closing line against the stored pays' totals.
+        Table sums;
+        for (const auto &[key, row] : stored)
+            for (Figure figure : statementFigures)
+                sums[{0, 0}][figure] += row.at(figure);
+        compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"),
+                 statementFigures, definition, false},
+                sums, Table{{{0, 0}, totals}});
+        // Its contributions are net of the employer's subsidy, which the declaration file
+        // reconciles; here the employees without one.
+        const QString unsubsidised = QStringLiteral(
+            "Id NOT IN (SELECT MasterId FROM TeachersRelations WHERE MasterSupportPrc > 0)");
+        compare({QStringLiteral("κατάσταση ασφάλισης 508 (PDF)"),
+                 {F::InsuredDays, F::Gross, F::AllContributions},
+                 QStringLiteral("«Αποδοχές»: μικτές, και πάνω από το πλαφόν· εισφορές χωρίς "
+                                "επιδοτούμενους")},
+                Only(db, stored, unsubsidised),
+                Only(db,
+                     RegisterPages(db, month.ReportPdf(508, folder.path()),
+                                   {F::InsuredDays, F::Gross, F::AllContributions}),
+                     unsubsidised));
     }
 
     EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
