@@ -8,6 +8,7 @@
 #include "files/bank/bank_create.h"
 #include "files/bank/bank_windows.h"
 #include "files/bank/frm_teachers_tools_bank.h"
+#include "files/insurance/frm_teachers_tools.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/frm_teachers_tools_2.h"
 #include "files/tax/tax_windows.h"
@@ -41,6 +42,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QSpinBox>
+#include <QTreeWidget>
+#include <QDialog>
 #include <QAction>
 #include <QListWidget>
 #include <QProcess>
@@ -322,6 +325,43 @@ Table StatementLines(db::Database &database, const QString &pdf, const Columns &
         const std::int64_t master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
         EXPECT_NE(master, 0) << line.toStdString();
         table[{master, monthschool::kMonth}] = RowOf(line.mid(at + month.size()), columns);
+    }
+    return table;
+}
+
+// The declaration file CSL01: each line 3 after the line 2 of its employee (found by the
+// insurance number it carries), its amounts read from the end of the line: days, day wage,
+// earnings, the employee's, the employer's and all contributions, the employee's subsidy, the
+// employer's subsidy percentage and amount, and the contributions payable, in cents.
+Table DeclarationLines(db::Database &database, const QString &path, Table &subsidies)
+{
+    std::map<QString, std::int64_t> byAmka;
+    for (db::Recordset rows = database.Query(QStringLiteral("SELECT Id, AMKA FROM TeachersMaster"));
+         !rows.Eof(); rows.MoveNext())
+        byAmka[rows.Field(1).toString()] = rows.Field(0).toInt();
+    Table table;
+    std::int64_t master = 0;
+    for (QByteArray line : Bytes(path).split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('2')) {
+            master = 0;
+            for (const auto &[amka, id] : byAmka)
+                if (line.contains(amka.toLatin1()))
+                    master = id;
+            EXPECT_NE(master, 0) << line.toStdString();
+        }
+        if (!line.startsWith('3') || line.size() < 90)
+            continue;
+        const auto cents = [&](int fromEnd, int width) {
+            return line.mid(line.size() - fromEnd, width).toLongLong() / 100.0;
+        };
+        monthfigures::Figures &row = table[{master, monthschool::kMonth}];
+        row[Figure::InsuredDays] += line.mid(line.size() - 90, 3).toInt();
+        row[Figure::ContributionBase] += cents(77, 10);
+        row[Figure::EmployeeContributions] += cents(67, 10);
+        row[Figure::EmployerContributions] += cents(57, 10);
+        row[Figure::AllContributions] += cents(47, 11);
+        subsidies[{master, monthschool::kMonth}][Figure::EmployerContributions] += cents(21, 10);
     }
     return table;
 }
@@ -689,6 +729,60 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                      RegisterPages(db, month.ReportPdf(508, folder.path()),
                                    {F::InsuredDays, F::Gross, F::AllContributions}),
                      unsubsidised));
+    }
+
+    // The declaration file CSL01 from the declaration tool: its check lists the name with an
+    // apostrophe, which the insurer's file does not take; without that employee it writes.
+    const auto declaration = [&](const std::vector<std::int64_t> &skip, const QString &folder,
+                                 QString &cases) {
+        files::SetExportFolder(folder);
+        insurance::frmTeachersTools tool(month.context, month.messages, &month.Main());
+        tool.SetClock([] { return QDateTime(QDate(2024, 6, 10), QTime(9, 0)); });
+        LeaveOut(&tool, skip);
+        month.answers.Clear();
+        month.answers.Drive([&cases](QDialog &dialog) {
+            for (QTreeWidget *tree : dialog.findChildren<QTreeWidget *>())
+                for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                    cases += (*it)->text(0) + u' ' + (*it)->text(1) + u'\n';
+            return int(QDialog::Rejected);
+        });
+        Find<QAbstractButton>(&tool, QStringLiteral("cmdCreateDisk"))->click();
+        return QDir(folder).filePath(QStringLiteral("CSL01"));
+    };
+    {
+        QTemporaryDir refused;
+        QString cases;
+        EXPECT_FALSE(QFile::exists(declaration({}, refused.path(), cases)));
+        EXPECT_TRUE(cases.contains(QStringLiteral("Ντ'Αμπρόζιο-Ρήγα"))) << cases.toStdString();
+        QTemporaryDir folder;
+        const std::int64_t apostrophe = month.Master(month.school.apostrophe);
+        cases.clear();
+        const QString path = declaration({apostrophe}, folder.path(), cases);
+        EXPECT_TRUE(cases.isEmpty()) << cases.toStdString();
+        EXPECT_TRUE(QFile::exists(path)) << month.answers.Transcript().toStdString();
+        const QString others = QStringLiteral("Id <> %1").arg(apostrophe);
+        Table subsidies;
+        const Table declared = DeclarationLines(db, path, subsidies);
+        using F = Figure;
+        compare({QStringLiteral("ΑΠΔ CSL01"),
+                 {F::InsuredDays, F::EmployeeContributions, F::EmployerContributions,
+                  F::AllContributions},
+                 QStringLiteral("ημέρες ακέραιες")},
+                Only(db, stored, others), declared);
+        // The base it declares: the pay's fixed insured amount where it has one (the imputed
+        // wage of a short month), else the gross, above the ceiling too.
+        Table bases;
+        for (db::Recordset rows = db.Query(QStringLiteral(
+                 "SELECT PayMasterId, CASE WHEN PayConstAmnt > 0 THEN PayConstAmnt ELSE "
+                 "PayTotalBaseAmnt END FROM TeachersPay WHERE PaySchools_ID = 0 AND "
+                 "PayMasterId <> ?"),
+                 {static_cast<long long>(apostrophe)});
+             !rows.Eof(); rows.MoveNext())
+            bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] =
+                rows.Field(1).toDouble();
+        compare({QStringLiteral("ΑΠΔ CSL01"), {F::ContributionBase},
+                 QStringLiteral("«Αποδοχές»: το σταθερό ασφαλιστέο ποσό ή οι μικτές, χωρίς πλαφόν")},
+                bases, declared);
     }
 
     EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);

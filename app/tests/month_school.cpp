@@ -95,6 +95,21 @@ int BankOfIban(int bankCode)
     return bankCode == kPiraeus ? 17 : bankCode == kAlpha ? 14 : 11;
 }
 
+// A social-security number of the first of January 1980 with a valid check digit (Luhn).
+QString Amka(int serial)
+{
+    const QString digits =
+        QStringLiteral("010180") + QStringLiteral("%1").arg(serial, 4, 10, QLatin1Char('0'));
+    int sum = 0;
+    for (int n = 0; n < digits.size(); ++n) {
+        int digit = digits.at(digits.size() - 1 - n).digitValue();
+        if (n % 2 == 0)
+            digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
+        sum += digit;
+    }
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
 } // namespace
 
 QString TaxNumber(int eightDigits)
@@ -128,7 +143,8 @@ School Build(db::Database &database)
                                     "TaxNo = '094014201', IKANo = '0123456', Job = 'Ιδιωτικό "
                                     "Σχολείο', CompanyIKAArea = 'Αθήνα', CompanyIKAAddress = "
                                     "'Πανεπιστημίου', CompanyIKAAddrNumber = '10', "
-                                    "CompanyIKAZipCode = '10671' WHERE Id = ?"),
+                                    "CompanyIKAZipCode = '10671', CompanyIKACode = '125', "
+                                    "CompanyIKADescription = 'Αθηνών' WHERE Id = ?"),
                      {Key(school.company)});
     database.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
                                     "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT "
@@ -155,12 +171,19 @@ School Build(db::Database &database)
         const synthetic::Contract &contract = school.contracts[n];
         const int bank = banks[n % 3];
         SetEmployee(database, contract, "TaxNo", TaxNumber(10000000 + int(n) * 7919));
-        SetEmployee(database, contract, "AMKA",
-                    QStringLiteral("%1").arg(1018000000LL + n * 101, 11, 10, QLatin1Char('0')));
+        SetEmployee(database, contract, "AMKA", Amka(int(n)));
         SetEmployee(database, contract, "RegNo", QString::number(4000000 + n));
         SetEmployee(database, contract, "BankCode", bank);
         SetEmployee(database, contract, "iban", Iban(BankOfIban(bank), 1000 + int(n)));
         SetContract(database, contract, "HaveFMY", db::kYes);
+        SetEmployee(database, contract, "IKANumber", QString::number(123400000 + n));
+        SetEmployee(database, contract, "FathersName", QStringLiteral("Γεώργιος"));
+        SetEmployee(database, contract, "MothersName", QStringLiteral("Μαρία"));
+        database.Execute(QStringLiteral("UPDATE TeachersRelations SET TKAD = '8520', "
+                                        "TSpecialityCode = '232010', TCoverPackCode = '101', "
+                                        "TFullTime = -1, TAllWorkDays = -1, RelationStatus = 0 "
+                                        "WHERE Id = ?"),
+                         {Key(contract.id)});
     }
 
     SetDepartments(database, school, school.twoDepartmentsWithLoan, 2);
