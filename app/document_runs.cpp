@@ -155,6 +155,7 @@ public:
         options.receiptTextAtEnd = reports::FilterIs(filters, 6, 1);
         // The mailed payslip always states the salary grades.
         options.allSalaryGrades = true;
+        options.mailed = true;
         report::ReportHost &host = services_.host;
         const QString dataDir = shell::InstallDataDir();
         panel->RunEmail(

@@ -5,6 +5,7 @@
 #include "files/bank/bank_windows.h"
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/tax_windows.h"
+#include "mail/smtp_settings.h"
 #include "maintenance/maintenance_windows.h"
 #include "maintenance/system_windows.h"
 #include "organisation/organisation_windows.h"
@@ -12,6 +13,7 @@
 #include "pay/inputs/hours_loans_windows.h"
 #include "pay/window/windows.h"
 #include "people/windows.h"
+#include "shell/qt_greek.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
@@ -23,6 +25,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
@@ -50,6 +53,8 @@ int main(int argc, char *argv[])
         insurance::RegisterRetroContributionsWindow,
         bank::RegisterBankWindows,
     });
+    // A mail password that an earlier version left in a file leaves the disk at once.
+    mail::MoveOldSmtpPassword();
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

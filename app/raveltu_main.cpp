@@ -1,4 +1,5 @@
 #include "maintenance-tool/tool_program.h"
+#include "shell/qt_greek.h"
 #include "shell/message_service.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));

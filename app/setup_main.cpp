@@ -4,6 +4,7 @@
 // caller records it with "--record <folder> [<station code>]" under an account that can.
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
+#include "shell/qt_greek.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));

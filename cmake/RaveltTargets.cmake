@@ -6,14 +6,16 @@ function(ravelt_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# ravelt_test(name SOURCES ... LINKS ... [SHARDS n]): one GoogleTest executable per folder, run
-# offscreen. CTest runs it as n processes (default 2), each taking every n-th test, so that a
-# large suite spreads over the machine's cores instead of running alone at the end.
+# ravelt_test(name SOURCES ... LINKS ... [SHARDS n] [WRAPPER script]): one GoogleTest executable
+# per folder, run offscreen. CTest runs it as n processes (default 2), each taking every n-th
+# test, so that a large suite spreads over the machine's cores instead of running alone at the
+# end. A WRAPPER script runs the executable inside what it sets up (its first argument). Tests
+# never reach the desktop's session bus, and so never its keyring; only a wrapper gives one.
 function(ravelt_test name)
     if(NOT RAVELT_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS;WRAPPER" "SOURCES;LINKS" ${ARGN})
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 2)
     endif()
@@ -25,6 +27,7 @@ function(ravelt_test name)
         "ASAN_OPTIONS=detect_leaks=1"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/ravelt-tests-have-no-session-bus"
         "GTEST_TOTAL_SHARDS=${ARG_SHARDS}")
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
@@ -32,7 +35,11 @@ function(ravelt_test name)
         if(ARG_SHARDS GREATER 1)
             set(test_name ${name}_${shard})
         endif()
-        add_test(NAME ${test_name} COMMAND ${name})
+        if(ARG_WRAPPER)
+            add_test(NAME ${test_name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+        else()
+            add_test(NAME ${test_name} COMMAND ${name})
+        endif()
         set_tests_properties(${test_name} PROPERTIES
             ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}")
     endforeach()

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -224,6 +226,49 @@ void sspOtherFiltersEmail::InitEmailParameters()
     state_.client = std::make_unique<SmtpClient>(state_.settings.server);
 }
 
+bool sspOtherFiltersEmail::GivePassword()
+{
+    const SmtpPassword stored = LoadSmtpPassword();
+    if (!stored.password.isEmpty()) {
+        state_.client = std::make_unique<SmtpClient>(WithPassword(stored.password));
+        return true;
+    }
+    // No keyring, or none holding a password: asked for now and kept for this session only.
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("dlgSmtpPassword"));
+    dialog.setWindowTitle(Caption());
+    auto *text = new QLabel(&dialog);
+    text->setWordWrap(true);
+    text->setText((stored.keyring ? QString() : NoKeyringText() + QStringLiteral("\n\n")) +
+                  QStringLiteral("Δώστε τον κωδικό του SMTP Server %1 για τον χρήστη %2:")
+                      .arg(state_.settings.server.host, state_.settings.server.userName));
+    auto *box = new QLineEdit(&dialog);
+    box->setObjectName(QStringLiteral("txtSmtpPassword"));
+    box->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    if (messages_.Exec(dialog) != QDialog::Accepted || box->text().isEmpty()) {
+        SetStatus(Status() + QStringLiteral("\nΔεν δόθηκε κωδικός του SMTP Server: δεν στάλθηκε "
+                                            "κανένα email."));
+        return false;
+    }
+    KeepSessionSmtpPassword(box->text());
+    state_.client = std::make_unique<SmtpClient>(WithPassword(box->text()));
+    return true;
+}
+
+SmtpServer sspOtherFiltersEmail::WithPassword(const QString &password) const
+{
+    SmtpServer server = state_.settings.server;
+    server.password = password;
+    return server;
+}
+
 void sspOtherFiltersEmail::cmdContinueOtherFiltersEmail_Click()
 {
     if (running_ || !pdfFolder_)
@@ -231,6 +276,14 @@ void sspOtherFiltersEmail::cmdContinueOtherFiltersEmail_Click()
     if (tbMsgSubject->toPlainText().trimmed().isEmpty()) {
         messages_.Error(Caption(), QStringLiteral("Λανθασμένο Θέμα email! Παρακαλώ διορθώστε..."));
         tbMsgSubject->setFocus();
+        return;
+    }
+    // A server or a sender that cannot be used would fail every mail after its PDF: told now.
+    SmtpSettings settings;
+    SmtpSettings::Load(database_, settings);
+    const QString problem = SmtpSettingsProblem(settings.server.host, settings.from);
+    if (!problem.isEmpty()) {
+        messages_.Error(Caption(), problem);
         return;
     }
     if (!messages_.Question(Caption(),
@@ -242,6 +295,8 @@ void sspOtherFiltersEmail::cmdContinueOtherFiltersEmail_Click()
     state_.emptyAddresses = {};
     state_.runComplete = false;
     InitEmailParameters();
+    if (state_.settings.server.authenticate && !GivePassword())
+        return;
     SetStatus(Status() + QStringLiteral("\nΣυνδεση με SMTP Server ") + state_.client->Host());
     state_.MailReady = state_.client->Connect();
     if (!state_.MailReady) {

@@ -78,6 +78,10 @@ protected:
 
 private:
     void InitEmailParameters();
+    // The password of a server that asks for a login, from the keyring or asked for; false when
+    // none was given.
+    bool GivePassword();
+    SmtpServer WithPassword(const QString &password) const;
     void ClosePanel();
     QString Caption() const;
 

@@ -1,36 +1,62 @@
 #include "mail/smtp_settings.h"
 
 #include "platform/db/database.h"
+#include "platform/mail/keyring.h"
+#include "platform/mail/mail_message.h"
 #include "platform/settings/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
 #include <QSettings>
-#include <stdexcept>
+#include <QUrl>
 
 namespace mail {
 namespace {
 
-const QString kPasswordKey = QStringLiteral("SMTP/Password");
+const QString kKeyringKey = QStringLiteral("SMTPServerPassword");
 
 QString SettingText(const db::Value &value)
 {
     return value.isNull() ? QString() : value.toString();
 }
 
-bool OwnerOnly(const QString &path)
+// The password given in this session where no keyring keeps it.
+QString &SessionPassword()
 {
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    static QString password;
+    return password;
+}
+
+bool IsHostName(const QString &host)
+{
+    if (!QHostAddress(host).isNull())
+        return true;
+    const QByteArray ace = QUrl::toAce(host);
+    if (ace.isEmpty() || ace.size() > 253)
+        return false;
+    static const QRegularExpression label(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    for (const QByteArray &part : ace.split('.'))
+        if (!label.match(QString::fromLatin1(part)).hasMatch())
+            return false;
+    return true;
 }
 
 } // namespace
 
-QString SmtpSecretsFile()
+void MoveOldSmtpPassword()
 {
-    return QFileInfo(settings::FilePath(settings::Scope::User))
-        .dir()
-        .filePath(QStringLiteral("smtp-login.ini"));
+    const QString path = OldSmtpSecretsFile();
+    if (!QFile::exists(path))
+        return;
+    const QString old =
+        QSettings(path, QSettings::IniFormat).value(QStringLiteral("SMTP/Password")).toString();
+    if (!old.isEmpty() && KeyringWrite(kKeyringKey, old).result != KeyringReply::Result::Done)
+        SessionPassword() = old;
+    QFile::remove(path);
 }
 
 bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)
@@ -54,10 +80,7 @@ bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)
     server.authenticate =
         !row["SMTPServerAuthenticate"].isNull() && row["SMTPServerAuthenticate"].toInt() != 0;
     server.userName = server.authenticate ? SettingText(row["SMTPServerUsername"]) : QString();
-    server.password =
-        server.authenticate
-            ? QSettings(SmtpSecretsFile(), QSettings::IniFormat).value(kPasswordKey).toString()
-            : QString();
+    server.password.clear();
     server.caFile = settings::Text(settings::Scope::User, QString::fromLatin1(kSmtpCaFileKey));
     return true;
 }
@@ -71,23 +94,76 @@ void SmtpSettings::Save(db::Database &database) const
                        "emailFromDisplayName = ?, emailBcc = ?, emailSendCopies = ?"),
         {server.host, server.port, server.timeoutSeconds, db::YesNo(server.authenticate),
          server.userName, from, fromDisplayName, bcc, db::YesNo(sendCopies)});
-    const QString path = SmtpSecretsFile();
-    QDir().mkpath(QFileInfo(path).path());
-    if (!QFile::exists(path)) {
-        QFile create(path);
-        if (!create.open(QIODevice::WriteOnly))
-            throw std::runtime_error("Δεν αποθηκεύεται ο κωδικός του SMTP Server");
+}
+
+QString SmtpSettingsProblem(const QString &host, const QString &from)
+{
+    const QString server = host.trimmed();
+    if (server.isEmpty())
+        return QStringLiteral("Δεν έχει οριστεί SMTP Server. Συμπληρώστε τον στις Παραμέτρους "
+                              "Συστήματος (Ρυθμίσεις Διακομιστή email).");
+    if (!IsHostName(server))
+        return QStringLiteral("Ο SMTP Server «%1» δεν είναι έγκυρο όνομα ή διεύθυνση διακομιστή "
+                              "(π.χ. smtp.example.gr). Διορθώστε τον στις Παραμέτρους "
+                              "Συστήματος.")
+            .arg(server);
+    if (!IsPlainAddress(from.trimmed()))
+        return QStringLiteral("Το email Αποστολέα «%1» δεν είναι έγκυρη διεύθυνση email "
+                              "(π.χ. misthodosia@example.gr). Διορθώστε το στις Παραμέτρους "
+                              "Συστήματος.")
+            .arg(from.trimmed());
+    return {};
+}
+
+SmtpPassword LoadSmtpPassword()
+{
+    MoveOldSmtpPassword();
+    const KeyringReply reply = KeyringRead(kKeyringKey);
+    SmtpPassword result;
+    result.keyring = reply.result != KeyringReply::Result::NoKeyring;
+    result.problem = reply.error;
+    result.password = reply.result == KeyringReply::Result::Done ? reply.secret : SessionPassword();
+    return result;
+}
+
+bool StoreSmtpPassword(const QString &password, QString *problem)
+{
+    MoveOldSmtpPassword();
+    const KeyringReply reply =
+        password.isEmpty() ? KeyringDelete(kKeyringKey) : KeyringWrite(kKeyringKey, password);
+    if (reply.result == KeyringReply::Result::Done) {
+        SessionPassword().clear();
+        return true;
     }
-    if (!OwnerOnly(path))
-        throw std::runtime_error("Δεν προστατεύεται το αρχείο του κωδικού του SMTP Server");
-    QSettings secrets(path, QSettings::IniFormat);
-    if (server.password.isEmpty())
-        secrets.remove(kPasswordKey);
-    else
-        secrets.setValue(kPasswordKey, server.password);
-    secrets.sync();
-    if (secrets.status() != QSettings::NoError || !OwnerOnly(path))
-        throw std::runtime_error("Δεν αποθηκεύεται ο κωδικός του SMTP Server");
+    SessionPassword() = password;
+    if (problem)
+        *problem = reply.error;
+    return false;
+}
+
+void KeepSessionSmtpPassword(const QString &password)
+{
+    SessionPassword() = password;
+}
+
+void ForgetSessionSmtpPassword()
+{
+    SessionPassword().clear();
+}
+
+QString NoKeyringText()
+{
+    return QStringLiteral("Δεν βρέθηκε κλειδοθήκη της επιφάνειας εργασίας (Secret Service) για "
+                          "τη φύλαξη του κωδικού του SMTP Server. Ο κωδικός κρατείται μόνο στη "
+                          "μνήμη για αυτή τη συνεδρία και θα ζητηθεί ξανά στην επόμενη "
+                          "εκκίνηση του προγράμματος.");
+}
+
+QString OldSmtpSecretsFile()
+{
+    return QFileInfo(settings::FilePath(settings::Scope::User))
+        .dir()
+        .filePath(QStringLiteral("smtp-login.ini"));
 }
 
 } // namespace mail

@@ -94,9 +94,8 @@ SystemValues LoadSystemValues(db::Database &database)
     values.from = PlainText(row["emailFrom"]);
     values.sendCopies = Ticked(row["emailSendCopies"]);
     values.bcc = PlainText(row["emailBcc"]);
-    mail::SmtpSettings mailSettings;
-    if (mail::SmtpSettings::Load(database, mailSettings))
-        values.password = mailSettings.server.password;
+    // Shown (masked) whether or not authentication is ticked, so that a save keeps it.
+    values.password = mail::LoadSmtpPassword().password;
     return values;
 }
 
@@ -114,7 +113,6 @@ void SaveSystemValues(db::Database &database, const SystemValues &values)
     mailSettings.server.timeoutSeconds = values.connectTimeout.trimmed().toInt();
     mailSettings.server.authenticate = values.authenticate;
     mailSettings.server.userName = values.userName.trimmed();
-    mailSettings.server.password = values.password.trimmed();
     mailSettings.fromDisplayName = values.fromDisplayName.trimmed();
     mailSettings.from = values.from.trimmed();
     mailSettings.sendCopies = values.sendCopies;
@@ -153,6 +151,12 @@ QString RefusalOf(const SystemValues &values)
         return QStringLiteral("Τα Στοιχεία Λογιστή μαζί ξεπερνούν τους %1 χαρακτήρες. "
                               "Παρακαλώ συντομεύστε τα.")
             .arg(kAccountantTextLength - kAccountantFields);
+    // A server given must be one, with a sender address the mails can carry.
+    if (!values.smtpServer.trimmed().isEmpty()) {
+        const QString problem = mail::SmtpSettingsProblem(values.smtpServer, values.from);
+        if (!problem.isEmpty())
+            return problem;
+    }
     if (values.userName.trimmed().size() > kSmtpUserNameLength)
         return QStringLiteral("Το Όνομα Χρήστη του SMTP Server δεν μπορεί να ξεπερνά τους %1 "
                               "χαρακτήρες.")

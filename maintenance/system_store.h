@@ -53,10 +53,11 @@ std::vector<ParameterRow> LoadParameterRows(db::Database &database);
 // the rows get new ids in order.
 void SaveParameterRows(db::Database &database, const std::vector<ParameterRow> &rows);
 
-// The System row (an empty set when there is none); the mail password from the user's keeping.
+// The System row (an empty set when there is none); the mail password from the user's keyring.
 SystemValues LoadSystemValues(db::Database &database);
-// Writes the window's columns of the System row; the mail password goes to the user's keeping,
-// never into the row. An empty port or time-out is stored as no value. Throws on failure.
+// Writes the window's columns of the System row inside the caller's transaction; the mail
+// password is not written here (see mail::StoreSmtpPassword, after the commit), and never into
+// the row. An empty port or time-out is stored as no value. Throws on failure.
 void SaveSystemValues(db::Database &database, const SystemValues &values);
 
 // The seven accountant texts as stored: each followed by "#".

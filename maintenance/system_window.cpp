@@ -1,5 +1,6 @@
 #include "maintenance/system_window.h"
 
+#include "mail/smtp_settings.h"
 #include "people/frm_teachers.h"
 #include "platform/db/database.h"
 #include "shell/array_grid.h"
@@ -340,6 +341,7 @@ void frmSystem::Load()
     freeFieldRows_->Refresh();
     ShowValues(values);
     savedSnapshot_ = SettingsSnapshot();
+    savedPassword_ = values.password.trimmed();
 }
 
 void frmSystem::ShowValues(const SystemValues &values)
@@ -478,6 +480,10 @@ void frmSystem::SaveClicked()
             return;
         }
     }
+    // The password is kept only once the settings it belongs to are stored.
+    const QString password = values.password.trimmed();
+    if (password != savedPassword_ && !mail::StoreSmtpPassword(password) && !password.isEmpty())
+        messages_.Warning(windowTitle(), mail::NoKeyringText());
     // The program works with the flags that are stored, never with unsaved ones.
     context_.SysCheckCoverPackCode = values.checkCoverPackCode;
     context_.SysFMYIsGlobal = values.fmyIsGlobal;

@@ -73,6 +73,7 @@ private:
     shell::frmMdi &mdi_;
     QString rights_;
     QString savedSnapshot_;
+    QString savedPassword_; // as loaded: kept again only when changed
     bool busy_ = false;
     bool activated_ = false;
     bool closingByCode_ = false;

@@ -75,6 +75,19 @@ std::optional<CompanyBankRow> ReadCompanyBank(db::Database &database, std::int64
                           Text(row.Field(QStringLiteral("BankStore")))};
 }
 
+std::vector<int> StoredBankCodes(db::Database &database, std::int64_t companyId)
+{
+    std::vector<int> codes;
+    if (companyId == 0)
+        return codes;
+    db::Recordset rows = database.Query(
+        QStringLiteral("SELECT BankCode FROM CompanyBank WHERE CompanyId = ? ORDER BY BankCode"),
+        {IdValue(companyId)});
+    for (; !rows.Eof(); rows.MoveNext())
+        codes.push_back(int(rows.Field(0).toInt()));
+    return codes;
+}
+
 bool CompanyHasEmployees(db::Database &database, std::int64_t id)
 {
     return !database

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace organisation {
 
@@ -41,6 +42,9 @@ std::optional<std::int64_t> SaveCompany(db::Database &database, const CompanySav
 // The stored bank row of a company, if any.
 std::optional<CompanyBankRow> ReadCompanyBank(db::Database &database, std::int64_t companyId,
                                               int bankCode);
+
+// The bank codes for which the company has stored bank data, in code order.
+std::vector<int> StoredBankCodes(db::Database &database, std::int64_t companyId);
 
 // True while people are linked to the company or contracts name it: such a company is kept.
 bool CompanyHasEmployees(db::Database &database, std::int64_t id);

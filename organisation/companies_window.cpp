@@ -580,6 +580,11 @@ void frmCompanies::BuildBankTab()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(note);
     layout->addLayout(bankRow);
+    lbStoredBanks = new QLabel(page);
+    lbStoredBanks->setObjectName(QStringLiteral("lbStoredBanks"));
+    lbStoredBanks->setWordWrap(true);
+    lbStoredBanks->hide();
+    layout->addWidget(lbStoredBanks);
     layout->addWidget(fcBank);
     layout->addWidget(fcOtherInfo);
     layout->addStretch(1);
@@ -714,6 +719,7 @@ bool frmCompanies::LoadCardFromRow()
     Line(Indexed("tbTecProtocol", 2))->setText(protocol[0]);
     mhTecProtocolDate[2]->SetDate(DetailDate(protocol[1]).value_or(QDate()));
     cmbBankCode->setCurrentIndex(0);
+    ShowStoredBanks(ListId());
     return true;
 }
 
@@ -751,6 +757,25 @@ QString frmCompanies::CardSnapshot() const
 }
 
 // --- Bank tab ------------------------------------------------------------------------------
+
+// The list rests on its prompt entry whenever a company is shown; this line says which banks
+// already hold data of the company and how to reach them.
+void frmCompanies::ShowStoredBanks(std::int64_t company)
+{
+    QStringList names;
+    for (const int code : StoredBankCodes(context_.AppDatabase, company)) {
+        const int entry = cmbBankCode->findData(QVariant::fromValue<qlonglong>(code));
+        if (entry > 0)
+            names << cmbBankCode->itemText(entry);
+    }
+    lbStoredBanks->setVisible(!names.isEmpty());
+    lbStoredBanks->setText(names.isEmpty()
+                               ? QString()
+                               : QStringLiteral("Υπάρχουν αποθηκευμένα στοιχεία για: ") +
+                                     names.join(QStringLiteral(", ")) +
+                                     QStringLiteral(". Για να τα δείτε ή να τα αλλάξετε πατήστε "
+                                                    "«Διόρθωση» και επιλέξτε την Τράπεζα."));
+}
 
 int frmCompanies::ChosenBank() const
 {
@@ -810,6 +835,8 @@ bool frmCompanies::eventFilter(QObject *watched, QEvent *event)
             Kad1Left();
     } else if (field && event->type() == QEvent::FocusOut && Editing()) {
         FieldLeft(field);
+    } else if (field && event->type() == QEvent::FocusIn) {
+        mTextOnFocus = field->text();
     }
     if (field && event->type() == QEvent::FocusIn && !field->isReadOnly())
         QTimer::singleShot(0, field, [field] { field->selectAll(); });
@@ -823,10 +850,11 @@ void frmCompanies::FieldLeft(QLineEdit *field)
     const auto set = [this](const char *control, const QString &value) {
         Line(QLatin1String(control))->setText(value);
     };
+    const QString before = mTextOnFocus;
     if (name == QLatin1String("tbTaxNo")) {
         set("tbTaxNo", ZeroPadDigits(text("tbTaxNo"), 9));
         set("tbResponsibleTaxNo",
-            CopiedWhenBlank(text("tbResponsibleTaxNo"), text("tbTaxNo"), true));
+            CopiedWhenBlank(text("tbResponsibleTaxNo"), text("tbTaxNo"), true, before));
     } else if (name == QLatin1String("tbResponsibleTaxNo")) {
         set("tbResponsibleTaxNo", ZeroPadDigits(text("tbResponsibleTaxNo"), 9));
     } else if (name == QLatin1String("tbIKANo")) {
@@ -835,12 +863,13 @@ void frmCompanies::FieldLeft(QLineEdit *field)
         set("tbCompanyBranch", ZeroPadDigits(text("tbCompanyBranch"), 2));
     } else if (name == QLatin1String("tbAddress")) {
         set("tbResponsibleAddress",
-            CopiedWhenBlank(text("tbResponsibleAddress"), text("tbAddress")));
+            CopiedWhenBlank(text("tbResponsibleAddress"), text("tbAddress"), false, before));
     } else if (name == QLatin1String("tbPhone0")) {
-        set("tbResponsiblePhone0", CopiedWhenBlank(text("tbResponsiblePhone0"), text("tbPhone0")));
+        set("tbResponsiblePhone0",
+            CopiedWhenBlank(text("tbResponsiblePhone0"), text("tbPhone0"), false, before));
     } else if (name == QLatin1String("tbTaxOffice")) {
         set("tbResponsibleTaxOffice",
-            CopiedWhenBlank(text("tbResponsibleTaxOffice"), text("tbTaxOffice")));
+            CopiedWhenBlank(text("tbResponsibleTaxOffice"), text("tbTaxOffice"), false, before));
     } else if ((name == QLatin1String("tbCompanyIKAName") ||
                 name == QLatin1String("tbCompanyIKAFathersName")) &&
                !IsCapitalLettersOnly(field->text())) {

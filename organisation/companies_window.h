@@ -79,11 +79,15 @@ private:
     void ShowTransferNote();
     void TabChanged(int tab);
     void FieldLeft(QLineEdit *field);
+    void ShowStoredBanks(std::int64_t company);
     void Kad1Focused();
     void Kad1Left();
 
     // Window state of the company card.
     QString mOldKAD1;
+    // The text a field held when it took the focus: a responsible-person value equal to it was
+    // copied from the company and follows the company's correction.
+    QString mTextOnFocus;
     bool mKAD1FirstFocus = true;
     bool mOldPayTermsWithDays = false;
     bool mBankRowExists = false;
@@ -115,6 +119,7 @@ private:
     QLabel *lbCRDBCodeInfo = nullptr;
     QLabel *lbBankStore = nullptr;
     QLabel *lbBankStoreInfo = nullptr;
+    QLabel *lbStoredBanks = nullptr;
 };
 
 } // namespace organisation

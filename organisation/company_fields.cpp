@@ -111,10 +111,14 @@ bool DebitAccountAccepts(QChar character, int bankCode)
     return character <= QLatin1Char('9') || bankCode == 3 || bankCode == 5;
 }
 
-QString CopiedWhenBlank(const QString &responsible, const QString &company, bool zerosCountAsBlank)
+QString CopiedWhenBlank(const QString &responsible, const QString &company, bool zerosCountAsBlank,
+                        const QString &copiedBefore)
 {
     const QString trimmed = TrimBlanks(responsible);
     if (trimmed.isEmpty() || (zerosCountAsBlank && trimmed == QStringLiteral("000000000")))
+        return company;
+    // Still the company's own earlier value: a correction of the company follows it.
+    if (!TrimBlanks(copiedBefore).isEmpty() && responsible == copiedBefore)
         return company;
     return responsible;
 }

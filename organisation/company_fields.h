@@ -50,6 +50,6 @@ bool DebitAccountAccepts(QChar character, int bankCode);
 // What the responsible person's field becomes when the company's field is left: the company's
 // text when the responsible one is blank (or, for the tax number, all zeros), else unchanged.
 QString CopiedWhenBlank(const QString &responsible, const QString &company,
-                        bool zerosCountAsBlank = false);
+                        bool zerosCountAsBlank = false, const QString &copiedBefore = QString());
 
 } // namespace organisation

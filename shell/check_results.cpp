@@ -1,6 +1,7 @@
 #include "shell/check_results.h"
 
 #include "common/app_error.h"
+#include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
@@ -8,6 +9,7 @@
 #include "shell/working_context.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -110,7 +112,9 @@ frmTeachersResults::frmTeachersResults(const WorkingContext &context, MessageSer
     setObjectName(QStringLiteral("frmTeachersResults"));
     setWindowTitle(QStringLiteral("Αποτελέσματα Ελέγχου"));
     chooser_ = [](QWidget *parent, const QString &proposed) {
-        return QFileDialog::getSaveFileName(parent, QString(), proposed, QStringLiteral("*.txt"));
+        return QFileDialog::getSaveFileName(parent, QString(),
+                                            QDir(files::ExportFolder()).filePath(proposed),
+                                            QStringLiteral("*.txt"));
     };
 
     Label1 = NewLabel(QStringLiteral("Label1"), this, QRect(10, 8, kWidth - 20, 44));

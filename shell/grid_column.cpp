@@ -40,6 +40,13 @@ QString GridShownText(const GridColumn &column, const QVariant &value)
                 return item.text;
         break;
     }
+    case GridColumn::Kind::DatedDay: {
+        // "dd/mm/yyyy" run together with the weekday name in the cell; a blank between them.
+        const QString text = GridCellText(value);
+        if (text.size() > 10 && text.at(10) != QLatin1Char(' '))
+            return text.left(10) + QLatin1Char(' ') + text.mid(10);
+        return text;
+    }
     case GridColumn::Kind::Text:
         break;
     }

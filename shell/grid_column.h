@@ -21,6 +21,7 @@ struct GridColumn {
         Date,      // the regional short date when the value is a date, else its text
         Check,     // a check box, ticked when the cell's text is "-1" (true or -1)
         ValueList, // the text of the `items` entry whose value equals the cell's
+        DatedDay,  // a day's date and weekday name kept run together, shown with a blank between
     };
 
     QString caption{};

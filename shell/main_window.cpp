@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -526,6 +527,33 @@ void frmMdi::BuildToolbar()
     }
 }
 
+bool frmMdi::ButtonShown(int number) const
+{
+    const QAction *button = Button(number);
+    return button && button->property("shown").toBool();
+}
+
+// A hidden button keeps its place on the toolbar, empty and deaf to the mouse, so that the
+// buttons after it never move under the pointer.
+void frmMdi::ShowButtonWidget(int number, bool shown)
+{
+    QAction *button = Button(number);
+    if (!button)
+        return;
+    button->setProperty("shown", shown);
+    QWidget *widget = mnuToolbar->widgetForAction(button);
+    if (!widget)
+        return;
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (shown) {
+        widget->setGraphicsEffect(nullptr);
+    } else if (!widget->graphicsEffect()) {
+        auto *empty = new QGraphicsOpacityEffect(widget);
+        empty->setOpacity(0);
+        widget->setGraphicsEffect(empty);
+    }
+}
+
 QAction *frmMdi::Button(int number) const
 {
     return number >= 1 && number <= buttons_.size() ? buttons_[number - 1] : nullptr;
@@ -535,7 +563,7 @@ void frmMdi::HideButton(int number)
 {
     if (QAction *button = Button(number)) {
         button->setEnabled(false);
-        button->setVisible(false);
+        ShowButtonWidget(number, false);
     }
 }
 
@@ -549,7 +577,7 @@ void frmMdi::SetButtonShown(int number, bool shown)
         HideButton(number);
         return;
     }
-    button->setVisible(true);
+    ShowButtonWidget(number, true);
     button->setEnabled(window.isEmpty() || windows_.Contains(window));
 }
 
@@ -565,7 +593,7 @@ void frmMdi::SetBrowseImage(int image)
 void frmMdi::ToolbarClicked(int number)
 {
     const QAction *button = Button(number);
-    if (!button || !button->isEnabled() || !mnuToolbar->isEnabled())
+    if (!button || !button->isEnabled() || !ButtonShown(number) || !mnuToolbar->isEnabled())
         return;
     int keyCode = 0;
     try {
@@ -834,6 +862,10 @@ QMdiSubWindow *frmMdi::AddChildWindow(QWidget *window)
 {
     QMdiSubWindow *sub = mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that chose its own size keeps it, not the size of whatever panel it shows
+    // first, within the area.
+    if (window->testAttribute(Qt::WA_Resized))
+        PlaceInArea(*sub, window->size().grownBy(sub->contentsMargins()));
     window->installEventFilter(this);
     if (!windowIcon().isNull())
         sub->setWindowIcon(windowIcon());

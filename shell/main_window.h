@@ -140,6 +140,8 @@ public:
 
     QToolBar *Toolbar() const { return mnuToolbar; }
     QAction *Button(int number) const;
+    // True while the button shows; a hidden one keeps its place on the toolbar, empty.
+    bool ButtonShown(int number) const;
     // Shows (enabled and visible) or hides a toolbar button. A change-dialog button the user is
     // barred from stays hidden; a button whose window is not registered shows disabled.
     void SetButtonShown(int number, bool shown);
@@ -185,6 +187,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ShowButtonWidget(int number, bool shown);
     using EntryOptions = MenuEntryOptions;
 
     void BuildMenus();

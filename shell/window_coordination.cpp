@@ -8,11 +8,14 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -194,9 +197,28 @@ void PlaceCascaded(QWidget &window, const frmMdi &mdi)
 {
     if (auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget())) {
         const int offset = CascadeOffset(mdi);
-        frame->resize(frame->sizeHint());
-        frame->move(offset, offset);
+        PlaceInArea(*frame, frame->sizeHint(), QPoint(offset, offset));
     }
+}
+
+void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place)
+{
+    // A frame the area shows maximised or minimised keeps the area's own geometry: resizing it
+    // in that state would leave it without a title bar and past the area's edges.
+    if (frame.isMaximized() || frame.isMinimized())
+        return;
+    QMdiArea *area = frame.mdiArea();
+    const QSize room = area ? area->viewport()->size() : QSize();
+    QSize size = wanted;
+    if (room.isValid() && !room.isEmpty())
+        size = size.boundedTo(room);
+    frame.resize(size);
+    QPoint at = place.value_or(frame.pos());
+    if (room.isValid() && !room.isEmpty()) {
+        at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - frame.width())));
+        at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - frame.height())));
+    }
+    frame.move(at);
 }
 
 void SelectAllText(QWidget *control)

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
+#include <optional>
+
+class QMdiSubWindow;
 class QTabWidget;
 class QWidget;
 
@@ -49,6 +54,11 @@ int CascadeOffset(const frmMdi &mdi);
 // A child window's first showing: its frame takes the window's wanted size and the cascade's
 // next place. A window outside a frame stays as it is.
 void PlaceCascaded(QWidget &window, const frmMdi &mdi);
+
+// Gives a child window's frame the wanted size, at most the MDI area's, and puts it at `place`
+// (else where it stands) so that it lies wholly inside the area. A maximised or minimised frame
+// is left as the area shows it.
+void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place = std::nullopt);
 
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev
           libgtest-dev libgmock-dev libbenchmark-dev libcurl4-openssl-dev libssl-dev libzip-dev
           fonts-dejavu-core libxml2-utils python3-aiosmtpd ccache unzip
-          poppler-utils)
+          poppler-utils qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -263,9 +263,9 @@ TEST_F(DocumentRunsTest, PayslipsMailedFromTheReportWindow)
     smtp.server.timeoutSeconds = 10;
     smtp.server.authenticate = true;
     smtp.server.userName = QStringLiteral("payroll");
-    smtp.server.password = QStringLiteral("s3cret");
     smtp.from = QStringLiteral("office@school.gr");
     smtp.Save(db());
+    mail::StoreSmtpPassword(QStringLiteral("s3cret"));
     db().Execute(QStringLiteral("UPDATE TeachersMaster SET Email = 'staff' || Id || '@school.gr'"));
 
     QWidget *window = OpenReport(710);

@@ -3,6 +3,8 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 
+#include <QHash>
+
 namespace bank {
 
 namespace {
@@ -116,6 +118,39 @@ std::vector<BankEmployeeItem> BankEmployeeItems(db::Database &database, const QS
         items.push_back({id, text});
     }
     return items;
+}
+
+std::optional<QString> SharedTaxNumberText(db::Recordset &pays)
+{
+    struct Holder {
+        std::int64_t employeeId = 0;
+        QString name;
+    };
+    QHash<QString, Holder> holders;
+    std::optional<QString> text;
+    for (pays.MoveFirst(); !pays.Eof() && !text; pays.MoveNext()) {
+        const QString taxNo = pays.Field(QStringLiteral("TaxNo")).toString().trimmed();
+        if (taxNo.isEmpty())
+            continue;
+        const std::int64_t id = pays.Field(QStringLiteral("PayMasterId")).toInt();
+        const QString name = (pays.Field(QStringLiteral("SurName")).toString().trimmed() +
+                              QLatin1Char(' ') + pays.Field(QStringLiteral("Name")).toString())
+                                 .trimmed();
+        const auto known = holders.constFind(taxNo);
+        if (known == holders.constEnd()) {
+            holders.insert(taxNo, {id, name});
+            continue;
+        }
+        if (known->employeeId == id)
+            continue;
+        text = QStringLiteral("Προσοχή!\r\n\r\nΟι Εργαζόμενοι %1 και %2 έχουν τον Ίδιο Αριθμό "
+                              "Φορολογικού Μητρώου (%3).\r\n\r\nΤο αρχείο δεν δημιουργήθηκε. "
+                              "Διορθώστε τον Αριθμό Φορολογικού Μητρώου στην καρτέλα του "
+                              "Εργαζομένου και ξαναδοκιμάστε.")
+                   .arg(known->name, name, taxNo);
+    }
+    pays.MoveFirst();
+    return text;
 }
 
 } // namespace bank

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The pays of one bank file and the employees that may be chosen for it, as the bank tool's
@@ -41,5 +42,10 @@ struct BankEmployeeItem {
 // One entry per employee of the contracts `sql` selects (BuildBankSql without pays): surname,
 // name and registry number; namesakes are told apart by their tax number.
 std::vector<BankEmployeeItem> BankEmployeeItems(db::Database &database, const QString &sql);
+
+// A bank file pays each employee by the employee, yet the bank knows them by tax number too: a
+// tax number that two employees of the pays share is refused. The message names both; none
+// when every tax number belongs to one employee. The pays are left on their first row.
+std::optional<QString> SharedTaxNumberText(db::Recordset &pays);
 
 } // namespace bank

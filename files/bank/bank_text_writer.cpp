@@ -159,10 +159,10 @@ void BankTextWriter::CountTotals()
     mTotalAmnt = 0;
     QString current;
     for (mMrst->MoveFirst(); !mMrst->Eof(); mMrst->MoveNext()) {
-        const QString taxNo = PaysText(QStringLiteral("TaxNo"));
-        if (mEmployeeCount == 0 || taxNo != current)
+        const QString employee = PaysText(kPayEmployeeId);
+        if (mEmployeeCount == 0 || employee != current)
             ++mEmployeeCount;
-        current = taxNo;
+        current = employee;
         mTotalAmnt = ComputeDouble(db::Value(mTotalAmnt), QStringLiteral("+"),
                                    mMrst->Field(QStringLiteral("PayFinalAmnt")));
     }
@@ -176,18 +176,19 @@ bool BankTextWriter::Groups(bool &stopped)
     mMrst->MoveFirst();
     if (mMrst->Eof())
         return true;
-    QString current = PaysText(QStringLiteral("TaxNo"));
+    QString current = PaysText(kPayEmployeeId);
     while (!mMrst->Eof()) {
         if (inputs_.progress && !inputs_.progress(done, total)) {
             stopped = true;
             return false;
         }
-        const QString taxNo = PaysText(QStringLiteral("TaxNo"));
-        // A pay without a tax number would be paid into its neighbour's account.
-        if (taxNo.trimmed().isEmpty())
+        // Every employee of a bank file carries a tax number.
+        if (PaysText(QStringLiteral("TaxNo")).trimmed().isEmpty())
             return Refuse(kNoTaxNo);
-        if (taxNo != current) {
-            current = taxNo;
+        // One line per employee: two employees may share a tax number, never an account.
+        const QString employee = PaysText(kPayEmployeeId);
+        if (employee != current) {
+            current = employee;
             mMrst->MovePrevious();
             if (!WriteEmployee())
                 return false;

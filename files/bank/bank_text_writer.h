@@ -17,9 +17,13 @@ namespace shell {
 class MessageService;
 }
 
-// The payroll text files of the banks: one line per employee (the pays of one tax number summed),
+// The payroll text files of the banks: one line per employee (the pays of one employee summed),
 // with the header and trailer lines each bank asks for, written whole or not at all.
 namespace bank {
+
+// The field of a pay row that names its employee: every writer pays each employee apart (one
+// line, one transfer), even when two employees share a tax number.
+inline const QString kPayEmployeeId = QStringLiteral("PayMasterId");
 
 // What the bank tool hands a writer besides the two recordsets.
 struct BankWriterInputs {
@@ -63,7 +67,7 @@ QString CopyToDiskQuestion();
 QString CompletionText(const QString &folder, const QString &fileName);
 
 // The way every bank text writer works: the header lines, then one line per run of pays of one
-// tax number with their sum, then the trailer lines; the file appears only whole. A builder
+// employee with their sum, then the trailer lines; the file appears only whole. A builder
 // that fails shows its message and the run leaves no file and marks nothing.
 class BankTextWriter {
 public:
@@ -88,7 +92,7 @@ protected:
     // After the file is in place: the lock, the counters, the messages. False: undone.
     virtual bool Complete(BankWriteOutcome &outcome) = 0;
 
-    // The employee count (runs of equal tax numbers) and the total of all pays, the pays'
+    // The employee count (runs of one employee's pays) and the total of all pays, the pays'
     // row back on the first.
     void CountTotals();
 

@@ -73,7 +73,7 @@ frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
     BuildControls();
     shell::SetLocaleFormats(*this, context_);
     Wire();
-    Load();
+    Guard("Form_Load", [this] { Load(); });
 }
 
 void frmTeachersTools_Bank::SetClock(files::Clock clock)
@@ -255,6 +255,11 @@ QWidget *frmTeachersTools_Bank::BuildDateRow()
                                               "της σημερινής)"),
                                true),
                     1, 0, 1, 2);
+    // Why the file cannot be made yet, while the date keeps its buttons grey.
+    lbPayDateNote = PlainLabel("lbPayDateNote", QString(), true);
+    SetTextColour(lbPayDateNote, Qt::red);
+    lbPayDateNote->hide();
+    date->addWidget(lbPayDateNote, 2, 0, 1, 2);
     layout->addWidget(fcPayDate, 1);
 
     fcDiskSerial = BoldFrame("fcDiskSerial", QStringLiteral("Α/Α Αρχείου"));
@@ -347,24 +352,30 @@ void frmTeachersTools_Bank::BuildPanels()
     sspCategories->setEnabled(false);
 }
 
+void frmTeachersTools_Bank::Guard(const char *location, const std::function<void()> &handler)
+{
+    filetools::Guarded(messages_, *this, location, handler);
+}
+
 void frmTeachersTools_Bank::Wire()
 {
     for (QComboBox *combo : {cmbBankCode, cmbBankFileType, cmbPayTerm, cmbViewExtra})
-        connect(combo, &QComboBox::activated, this, [this, combo] { RunComboRule(combo); });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { Guard("cmbList_Click", [this, combo] { RunComboRule(combo); }); });
     connect(mhPayDate, &QLineEdit::textChanged, this, [this] { PayDateRule(); });
     connect(mhPayDate, &shell::DateBox::focusLeft, this,
             &frmTeachersTools_Bank::mhPayDate_LostFocus);
-    connect(cmdCategories, &QPushButton::clicked, this,
-            &frmTeachersTools_Bank::cmdCategories_Click);
-    connect(cmdCloseCategories, &QPushButton::clicked, this,
-            &frmTeachersTools_Bank::cmdCloseCategories_Click);
-    connect(cmdTeachers, &QPushButton::clicked, this, &frmTeachersTools_Bank::cmdTeachers_Click);
-    connect(cmdCloseTeachers, &QPushButton::clicked, this,
-            &frmTeachersTools_Bank::cmdCloseTeachers_Click);
-    connect(cmdShow_0, &QPushButton::clicked, this, [this] { cmdShow_Click(0); });
-    connect(cmdShow_1, &QPushButton::clicked, this, [this] { cmdShow_Click(1); });
-    connect(cmdCreateDisk, &QPushButton::clicked, this,
-            &frmTeachersTools_Bank::cmdCreateDisk_Click);
+    const auto click = [this](QPushButton *button, const char *location,
+                              std::function<void()> handler) {
+        filetools::ConnectGuarded(*button, *this, messages_, location, std::move(handler));
+    };
+    click(cmdCategories, "cmdCategories_Click", [this] { cmdCategories_Click(); });
+    click(cmdCloseCategories, "cmdCloseCategories_Click", [this] { cmdCloseCategories_Click(); });
+    click(cmdTeachers, "cmdTeachers_Click", [this] { cmdTeachers_Click(); });
+    click(cmdCloseTeachers, "cmdCloseTeachers_Click", [this] { cmdCloseTeachers_Click(); });
+    click(cmdShow_0, "cmdShow_Click", [this] { cmdShow_Click(0); });
+    click(cmdShow_1, "cmdShow_Click", [this] { cmdShow_Click(1); });
+    click(cmdCreateDisk, "cmdCreateDisk_Click", [this] { cmdCreateDisk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     mhYear->installEventFilter(this);
     installEventFilter(this);
@@ -466,6 +477,7 @@ void frmTeachersTools_Bank::cmbBankCode_Click()
         fcPayDate->hide();
         cmdShow_0->setEnabled(false);
         cmdCreateDisk->setEnabled(false);
+        ExplainDisabled(QStringLiteral("Επιλέξτε πρώτα την Τράπεζα Μισθοδοσίας."));
         break;
     case kGeniki:
         fcFileName->show();
@@ -494,6 +506,7 @@ void frmTeachersTools_Bank::cmbBankCode_Click()
         fcPayDate->hide();
         cmdShow_0->setEnabled(true);
         cmdCreateDisk->setEnabled(true);
+        ExplainDisabled(QString());
         break;
     default: break;
     }
@@ -571,12 +584,39 @@ void frmTeachersTools_Bank::cmbViewExtra_Click()
 
 void frmTeachersTools_Bank::PayDateRule()
 {
-    if (!mhPayDate || !cmdShow_0)
+    if (!mhPayDate || !cmdShow_0 || !lbPayDateNote)
         return;
     const std::optional<QDate> date = mhPayDate->Date();
-    const bool valid = date && date->isValid() && *date >= clock_().date();
+    const QDate today = clock_().date();
+    const bool valid = date && date->isValid() && *date >= today;
     cmdShow_0->setEnabled(valid);
     cmdCreateDisk->setEnabled(valid);
+    QString note;
+    if (!date || !date->isValid())
+        note = QStringLiteral("Η \"Δημιουργία Αρχείου\" και η \"Εκτύπωση Διαβιβαστικού\" "
+                              "ενεργοποιούνται μόλις συμπληρώσετε την Ημ/νία Πληρωμής.");
+    else if (!valid)
+        note = QStringLiteral("Η Ημ/νία Πληρωμής %1 είναι προγενέστερη της σημερινής (%2). "
+                              "Συμπληρώστε τη σημερινή ή μεταγενέστερη ημερομηνία για να "
+                              "ενεργοποιηθεί η \"Δημιουργία Αρχείου\".")
+                   .arg(mhPayDate->text(), DateAsTheBoxShowsIt(today));
+    ExplainDisabled(note);
+}
+
+QString frmTeachersTools_Bank::DateAsTheBoxShowsIt(const QDate &date) const
+{
+    const QString symbol =
+        context_.DateSymbol.isEmpty() ? QStringLiteral("/") : context_.DateSymbol;
+    return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol));
+}
+
+void frmTeachersTools_Bank::ExplainDisabled(const QString &note)
+{
+    lbPayDateNote->setText(note);
+    lbPayDateNote->setVisible(!note.isEmpty());
+    // A grey button tells why when the pointer rests on it.
+    cmdShow_0->setToolTip(note);
+    cmdCreateDisk->setToolTip(note);
 }
 
 void frmTeachersTools_Bank::mhPayDate_LostFocus()
@@ -714,7 +754,7 @@ void frmTeachersTools_Bank::cmdShow_Click(int index)
         context_.BankPrintCoverLetter = false;
     }
     if (mainWindow_)
-        reports::ShowRptBank(*mainWindow_, this);
+        reports::ShowRptBank(*mainWindow_, this, this);
 }
 
 // --- The file ---------------------------------------------------------------------------------
@@ -784,6 +824,11 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
     if (bankRow.Eof()) {
         CreateInformation(QStringLiteral("Δεν υπάρχουν καταχωρημένα τα στοιχεία της Τράπεζας "
                                          "στην Εταιρία. Παρακαλώ διορθώστε"));
+        return;
+    }
+    // Each employee is paid apart; a tax number of two employees stops the run before a file.
+    if (const std::optional<QString> shared = SharedTaxNumberText(pays)) {
+        messages_.Warning(kCreateTitle, *shared);
         return;
     }
     const std::optional<QDate> payDate = mhPayDate->Date();

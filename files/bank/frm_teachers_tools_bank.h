@@ -6,6 +6,7 @@
 #include "reports/window/rpt_dialog_bank.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -72,6 +73,8 @@ private:
     void BuildPanels();
     void Wire();
     void Load();
+    // Runs a handler; an error ends in the common error box and the window stays as it was.
+    void Guard(const char *location, const std::function<void()> &handler);
 
     void cmbBankCode_Click();
     void cmbBankFileType_Click();
@@ -79,6 +82,9 @@ private:
     void cmbViewExtra_Click();
     void FillBankFileTypes();
     void PayDateRule();
+    // Says in the pay-date frame (and on the grey buttons) what enables them; "" hides it.
+    void ExplainDisabled(const QString &note);
+    QString DateAsTheBoxShowsIt(const QDate &date) const;
     void mhPayDate_LostFocus();
     void OpenLink(const QString &key);
     void ShowLinks(bool show);
@@ -126,6 +132,7 @@ private:
     QPushButton *cmdShow_1 = nullptr;
     QGroupBox *fcPayDate = nullptr;
     shell::DateBox *mhPayDate = nullptr;
+    QLabel *lbPayDateNote = nullptr;
     QGroupBox *fcDiskSerial = nullptr;
     QLineEdit *tbDiskSerial = nullptr;
     QGroupBox *fcFileName = nullptr;

@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "files/bank/bank_text_writer.h"
 #include "files/common/pay_marks.h"
+#include "files/common/xml_text.h"
 #include "platform/files/files.h"
 #include "platform/support/text_converter.h"
 
@@ -80,15 +81,15 @@ const SepaForm kPiraeus{
     208,
 };
 
-// A stored text as an element's text: control characters, which XML cannot carry, become
-// blanks; names are cut to what the schema allows.
+// A stored text as an element's text: tabs and line breaks become blanks; names are cut to what
+// the schema allows, between whole characters. Characters XML cannot hold are refused before.
 QString ElementText(const QString &text, int maxLength = -1)
 {
     QString result = text;
     for (QChar &c : result)
-        if (c.unicode() < 0x20)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
             c = QLatin1Char(' ');
-    return maxLength < 0 ? result : result.left(maxLength);
+    return maxLength < 0 ? result : filetools::CutXmlText(result, maxLength);
 }
 
 bool LettersAndDigits(const QString &text)
@@ -267,11 +268,11 @@ bool SepaWriter::FillRow1()
             mBankStore = PadLeft(mBankStore, 5, QStringLiteral("0"));
         }
 
-        // Every chosen row counts in the total; every run of one tax number is one payment,
-        // the first row opening the first.
+        // Every chosen row counts in the total; every run of one employee's pays is one
+        // payment (two employees may share a tax number), the first row opening the first.
         line = 132 + shift;
         mMrst->MoveFirst();
-        QString lastTaxNo;
+        QString lastEmployee;
         bool first = true;
         while (!mMrst->Eof()) {
             line = 136 + shift;
@@ -279,9 +280,9 @@ bool SepaWriter::FillRow1()
             line = 138 + shift;
             mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"), amount, false);
             line = 140 + shift;
-            const QString taxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
-            if (first || taxNo != lastTaxNo) {
-                lastTaxNo = taxNo;
+            const QString employee = FieldText(*mMrst, kPayEmployeeId);
+            if (first || employee != lastEmployee) {
+                lastEmployee = employee;
                 ++mPayCount;
                 first = false;
             }
@@ -312,6 +313,14 @@ bool SepaWriter::FillRow1()
         if (mPayText.isEmpty()) {
             Warn({MissingDataTitle(false),
                   QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
+            return false;
+        }
+        const QString badCompany = filetools::ForbiddenXmlCharMessage(
+            mCompanyName, QStringLiteral("Επωνυμία"), mCompanyName);
+        const QString badText = filetools::ForbiddenXmlCharMessage(
+            QStringLiteral("Η περιγραφή της πληρωμής"), QStringLiteral("Περιγραφή"), mPayText);
+        if (!badCompany.isEmpty() || !badText.isEmpty()) {
+            Warn({MissingDataTitle(false), badCompany.isEmpty() ? badText : badCompany});
             return false;
         }
         line = 160 + shift;
@@ -366,8 +375,19 @@ bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
             return false;
         }
         line = 166;
-        const QString name = FieldText(pays, QStringLiteral("SurName")) + QLatin1Char(' ') +
-                             FieldText(pays, QStringLiteral("Name"));
+        const QString surname = FieldText(pays, QStringLiteral("SurName"));
+        const QString firstName = FieldText(pays, QStringLiteral("Name"));
+        const QString name = surname + QLatin1Char(' ') + firstName;
+        // A character XML cannot hold would spoil the whole file: the clerk mends the employee.
+        for (const auto &[field, text] : {std::pair{QStringLiteral("Επώνυμο"), surname},
+                                          std::pair{QStringLiteral("Όνομα"), firstName}}) {
+            const QString bad = filetools::ForbiddenXmlCharMessage(name, field, text);
+            if (!bad.isEmpty()) {
+                Warn({MissingDataTitle(), bad});
+                InitAll();
+                return false;
+            }
+        }
 
         SepaXml xml(document);
         xml.Open(QStringLiteral("CdtTrfTxInf"));
@@ -477,7 +497,7 @@ void SepaWriter::WriteHeader(QXmlStreamWriter &document)
     xml.Open(QStringLiteral("OrgId"));
     xml.Open(QStringLiteral("Othr"));
     xml.Leaf(QStringLiteral("Id"), mSpecialCode);
-    xml.Leaf(QStringLiteral("Issr"), ElementText(mPayText.left(20)));
+    xml.Leaf(QStringLiteral("Issr"), ElementText(mPayText, 20));
     xml.Close();
     xml.Close();
     xml.Close();
@@ -556,12 +576,12 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         InitAll();
 
         line = kLineCurrentTax + form_.mainShift;
-        QString currentTaxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
+        QString currentEmployee = FieldText(*mMrst, kPayEmployeeId);
         while (!mMrst->Eof()) {
             line = kLineRowTax + form_.mainShift;
-            const QString taxNo = FieldText(*mMrst, QStringLiteral("TaxNo"));
-            if (taxNo != currentTaxNo) {
-                currentTaxNo = taxNo;
+            const QString employee = FieldText(*mMrst, kPayEmployeeId);
+            if (employee != currentEmployee) {
+                currentEmployee = employee;
                 mMrst->MovePrevious();
                 line = kLineAddRowOnChange + form_.mainShift;
                 allAdded = AddRow(*mMrst, document);
@@ -596,6 +616,12 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         document.writeEndElement(); // Document
         content.append("\r\n");     // the writer would end the file with a bare LF
         line = kLineSave + form_.mainShift;
+        QString malformed;
+        if (document.hasError() || !filetools::WellFormedXml(content, &malformed))
+            throw AppError(
+                AppError::kInvalidArgument,
+                QStringLiteral("Το αρχείο δεν γράφτηκε: ") +
+                    (malformed.isEmpty() ? QStringLiteral("σφάλμα εγγραφής XML") : malformed));
         SaveFile(content, &outcome.path);
         outcome.kind = SepaOutcome::Kind::Written;
     } catch (const std::exception &error) {

@@ -74,7 +74,7 @@ struct SepaOutcome {
 };
 
 // One run of one bank's file. `pays`: the chosen pay rows, one employee's rows consecutive, with
-// TaxNo, PayId, PayFinalAmnt, iban, SurName and Name; `companyBank`: the company's row of
+// PayMasterId, PayId, PayFinalAmnt, iban, SurName and Name; `companyBank`: the company's row of
 // CompanyBank for the bank with Companies.Company. A writer serves one call of Main.
 //
 // The file appears under its final name only whole; a run that any check or error stops writes

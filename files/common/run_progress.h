@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QString>
 #include <functional>
@@ -17,16 +18,22 @@ public:
     // A run with no window of its own: modal to the whole program, titled `title`.
     RunProgress(const QString &title, const QString &label, const char *name);
 
-    // Told the rows done and their number; false once the clerk has stopped the run.
+    // Told the rows done and their number; false once the clerk has stopped the run. Told that
+    // all rows are done, the box goes for good: what the run shows next stays in front.
     std::function<bool(int done, int total)> Reporter();
-    void Close() { dialog_.close(); }
-    bool Stopped() const { return dialog_.wasCanceled(); }
+    // Ends the box; whether the run was stopped stays as the run left it.
+    void Close();
+    // True only when "Διακοπή" stopped the run, before its last row.
+    bool Stopped() const { return stopped_; }
 
 private:
     RunProgress(QWidget *window, const QString &title, Qt::WindowModality modality,
                 const QString &label, const char *name);
 
     QProgressDialog dialog_;
+    QElapsedTimer started_;
+    bool stopped_ = false;
+    bool finished_ = false;
 };
 
 // The run was stopped before its file was complete.

@@ -1,7 +1,10 @@
 #include "files/common/tool_widgets.h"
 
+#include "platform/db/error.h"
 #include "shell/command_button.h"
+#include "shell/error_box.h"
 #include "shell/list_helpers.h"
+#include "shell/main_window.h"
 #include "shell/named_widget.h"
 #include "shell/window_coordination.h"
 
@@ -165,6 +168,30 @@ bool TakeAltShortcut(shell::frmMdi *mainWindow, const QKeyEvent &key)
     int code = key.key();
     shell::GlobalShortcutKeys(*mainWindow, code);
     return code == 0;
+}
+
+void Guarded(shell::MessageService &messages, const QWidget &window, const char *location,
+             const std::function<void()> &handler)
+{
+    const QString where = window.objectName() + QLatin1Char('_') + QLatin1String(location);
+    try {
+        handler();
+    } catch (const db::Error &error) {
+        // A failure without a number of its own still shows its box.
+        shell::ShowError(messages, window.windowTitle(), where,
+                         error.code() == 0 ? 1 : error.code(), error.message());
+    } catch (const std::exception &error) {
+        shell::ShowException(messages, window.windowTitle(), where, error);
+    }
+}
+
+void ConnectGuarded(QAbstractButton &button, QWidget &window, shell::MessageService &messages,
+                    const char *location, std::function<void()> handler)
+{
+    QObject::connect(&button, &QAbstractButton::clicked, &window,
+                     [&messages, &window, location, handler = std::move(handler)] {
+                         Guarded(messages, window, location, handler);
+                     });
 }
 
 } // namespace filetools

@@ -5,8 +5,10 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QColor;
 class QComboBox;
 class QGroupBox;
@@ -17,6 +19,7 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace shell {
+class MessageService;
 class frmMdi;
 } // namespace shell
 
@@ -94,6 +97,16 @@ ListPanel MakeListPanel(QWidget *window, const ListPanelNames &names, const QStr
 void SetCoveringPanel(QWidget &panel, QPushButton &close, bool hide, QWidget *focus = nullptr);
 // Fits a covering panel to its window again after a resize.
 void FitCoveringPanel(QWidget &panel);
+
+// Runs a handler of a tool window: a failure of the database (or any other error) ends in the
+// common error box titled with the window's caption and located at "<window>_<location>"; the
+// window stays open with the clerk's choices.
+void Guarded(shell::MessageService &messages, const QWidget &window, const char *location,
+             const std::function<void()> &handler);
+
+// Runs `handler` through Guarded whenever `button` is clicked.
+void ConnectGuarded(QAbstractButton &button, QWidget &window, shell::MessageService &messages,
+                    const char *location, std::function<void()> handler);
 
 // Alt with a key runs the main window's shortcut; true when that took the key.
 bool TakeAltShortcut(shell::frmMdi *mainWindow, const QKeyEvent &key);

@@ -621,6 +621,13 @@ std::optional<QString> BuildRecord1(db::Database &database, std::int64_t company
     return line;
 }
 
+bool AmkaMissing(const db::Recordset &row)
+{
+    const QString amka = Str(row, "AMKA");
+    return PadLeft(amka.isEmpty() ? QStringLiteral("0") : amka, 11, QStringLiteral("0")) ==
+           QString(11, QLatin1Char('0'));
+}
+
 std::optional<QString> BuildRecord2(const db::Recordset &row, bool &nameCase, ApdStop &stop)
 {
     nameCase = false;

@@ -53,6 +53,9 @@ std::optional<QString> BuildRecord1(db::Database &database, std::int64_t company
 std::optional<QString> BuildRecord2(const db::Recordset &row, bool &nameCase,
                                     ApdStop &refusal);
 
+// True when the row's employee has no AMKA (none, or zeros only), as record 2 would write it.
+bool AmkaMissing(const db::Recordset &row);
+
 // One insurance period, as the rules leave it (for tests of the rules and for record 3).
 struct ApdPeriod {
     QString month;   // 2 digits

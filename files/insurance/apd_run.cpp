@@ -98,10 +98,11 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
                 } else {
                     if (!record2)
                         return Refused(stop.text);
-                    if (input.checkAmka && record2->mid(10, 11) == QString(11, QLatin1Char('0')))
-                        result.cases.push_back(CaseOf(rows, QStringLiteral("AMKA")));
                     Write(file, *record2, kRecord2Length);
                 }
+                // Every case of the employee is listed at once, the AMKA beside the names.
+                if (input.checkAmka && AmkaMissing(rows))
+                    result.cases.push_back(CaseOf(rows, QStringLiteral("AMKA")));
             }
             const std::optional<ApdLine3> own = FillRow3(database, rows, input.params, 0, stop);
             if (!own)

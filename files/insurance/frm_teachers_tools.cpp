@@ -104,7 +104,7 @@ frmTeachersTools::frmTeachersTools(shell::WorkingContext &context, shell::Messag
     BuildControls();
     shell::SetLocaleFormats(*this, context_);
     Wire();
-    Load();
+    Guard("Form_Load", [this] { Load(); });
 }
 
 // --- Controls -----------------------------------------------------------------------------
@@ -314,20 +314,29 @@ QWidget *frmTeachersTools::BuildEmployeePanel()
     return sspTeachers;
 }
 
+void frmTeachersTools::Guard(const char *location, const std::function<void()> &handler)
+{
+    filetools::Guarded(messages_, *this, location, handler);
+}
+
 void frmTeachersTools::Wire()
 {
     for (QComboBox *combo :
          {cmbAPDType, cmbAPD_Freq, cmbAPD_Month, cmbAPD_Type, cmbAPD_Repeat_Type})
-        connect(combo, &QComboBox::activated, this, [this, combo] { RunComboRule(combo); });
+        connect(combo, &QComboBox::activated, this,
+                [this, combo] { Guard("cmbList_Click", [this, combo] { RunComboRule(combo); }); });
     for (QCheckBox *box : {chkIncludeDX, chkIncludeDXAnastolis, chkShowOnlyAlternatives})
-        connect(box, &QCheckBox::clicked, this, [this, box] { RunCheckRule(box); });
-    connect(cmdTeachers, &QPushButton::clicked, this, &frmTeachersTools::cmdTeachers_Click);
-    connect(cmdCloseTeachers, &QPushButton::clicked, this,
-            &frmTeachersTools::cmdCloseTeachers_Click);
-    connect(cmdTeachersCount, &QPushButton::clicked, this,
-            &frmTeachersTools::cmdTeachersCount_Click);
-    connect(cmdShow, &QPushButton::clicked, this, &frmTeachersTools::cmdShow_Click);
-    connect(cmdCreateDisk, &QPushButton::clicked, this, &frmTeachersTools::cmdCreateDisk_Click);
+        connect(box, &QCheckBox::clicked, this,
+                [this, box] { Guard("chkOption_Click", [this, box] { RunCheckRule(box); }); });
+    const auto click = [this](QPushButton *button, const char *location,
+                              std::function<void()> handler) {
+        filetools::ConnectGuarded(*button, *this, messages_, location, std::move(handler));
+    };
+    click(cmdTeachers, "cmdTeachers_Click", [this] { cmdTeachers_Click(); });
+    click(cmdCloseTeachers, "cmdCloseTeachers_Click", [this] { cmdCloseTeachers_Click(); });
+    click(cmdTeachersCount, "cmdTeachersCount_Click", [this] { cmdTeachersCount_Click(); });
+    click(cmdShow, "cmdShow_Click", [this] { cmdShow_Click(); });
+    click(cmdCreateDisk, "cmdCreateDisk_Click", [this] { cmdCreateDisk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *box : {static_cast<QWidget *>(mhAPD_Year), static_cast<QWidget *>(mhPauseDate)})
         box->installEventFilter(this);

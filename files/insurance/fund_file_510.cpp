@@ -41,10 +41,16 @@ QString BlankFilled(const QString &text, int width)
     return PadRight(text, width, QStringLiteral(" "));
 }
 
-// Whole days as whole digits, a part of a day with its decimals.
+// The insured days of a line are whole, rounded as the declaration rounds them (half away from
+// zero): the fields hold digits only.
+double WholeDays(double days)
+{
+    return DivideRound(db::Value(days), db::Value(1));
+}
+
 QString DaysText(double days)
 {
-    return QString::number(days, 'g', 15);
+    return QString::number(static_cast<long long>(WholeDays(days)));
 }
 
 // Amount fields refuse negative or over-long amounts, naming the employee and the field.
@@ -192,6 +198,8 @@ bool cls_FileExport510::FillRowType1(bool pCopyAmnts)
             pCopyAmnts && amounts.employer == 0 ? amounts.employee : amounts.employer;
         row1_[16] = FundAmount(employee, QStringLiteral("Εισφορά εργοδότη"), pendingEmployer_, 8);
         pending_ = amounts;
+        // The month's total is the sum of the days the lines show.
+        pending_.days = WholeDays(amounts.days);
     } else {
         row1_[14] = QStringLiteral("0");
     }

@@ -167,13 +167,14 @@ RetroRunResult RunRetroContributions(db::Database &database, const RetroRunInput
         result.kind = RetroRunResult::Kind::NoCompanies;
         return result;
     }
-    // The delete of the earlier rows, the new rows and the mark stand or fall together.
+    // The delete of the earlier rows, the new rows and the mark stand or fall together. A run
+    // replaces the rows of the year it writes in, so a second run never doubles them.
     db::Transaction transaction(database);
     database.Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ? AND PayYear = "
-                                    "2003 AND PayTeacherRelationId IN (SELECT Id FROM "
+                                    "? AND PayTeacherRelationId IN (SELECT Id FROM "
                                     "TeachersRelations WHERE CompanyId IN (") +
                          IdList(companies) + QStringLiteral("))"),
-                     {kRetroPayTerm});
+                     {kRetroPayTerm, input.workDate.year()});
     db::Recordset rows = database.Query(RetroRowsSql(companies));
     const int total = rows.RecordCount();
     const auto stopped = [&](int done) { return input.progress && !input.progress(done, total); };

@@ -1,5 +1,6 @@
 #include "files/registry/announcements.h"
 
+#include "files/common/xml_text.h"
 #include "files/registry/registry_timetable.h"
 #include "files/registry/registry_values.h"
 #include "files/registry/registry_wage.h"
@@ -32,6 +33,7 @@ public:
             else
                 CheckXMLValue(value, checks_, &row_, label);
         }
+        document_.SetEmployee(&row_);
         document_.Element(QLatin1String(name), text);
         document_.Indent(2);
     }
@@ -248,7 +250,7 @@ void Departure(RecordWriter &w, db::Database &db, const pay::EngineContext &cont
     w.Put("f_proslipsidate", DateOrElse(r("StartDateForOAED"), r("StartDate")));
     w.Put("f_lixisymbashdate", DateOrElse(r("RealEndDate"), r("EndDate")));
     w.Put("f_apolysisdate", RegistryDateText(r("EndDate")), "[ΣΥΜΒΑΣΗ] - ΗΜ/ΝΙΑ ΛΗΞΗΣ ΣΥΜΒΑΣΗΣ");
-    w.Put("f_comments", Text(r("CommentsForOAED")).left(100).trimmed());
+    w.Put("f_comments", filetools::CutXmlText(Text(r("CommentsForOAED")), 100).trimmed());
     w.Put("f_logosperatosis", RegistryText(r("RelationEndReason")), "[ΣΥΜΒΑΣΗ] - ΛΟΓΟΣ ΠΕΡΑΤΩΣΗΣ");
     w.Empty("f_logosperatosiscomments");
 }

@@ -134,6 +134,7 @@ void EmployeeElements(RegistryDocument &document, BuilderChecks &checks, db::Dat
                       std::int64_t companyId, const LeaveFilters &f, const db::Recordset &row,
                       int number)
 {
+    document.SetEmployee(&row);
     const auto r = [&row](const char *column) { return row.Field(QLatin1String(column)); };
     const auto put = [&](const char *name, const QString &text, const QString &label = {}) {
         if (!label.isEmpty())

@@ -1,6 +1,7 @@
 #include "files/registry/registry_timetable.h"
 
 #include "common/texts.h"
+#include "files/common/xml_text.h"
 #include "files/registry/registry_values.h"
 
 namespace registry {
@@ -65,7 +66,7 @@ QString RegistryTimetableText(db::Database &db, std::int64_t relationId,
         text = weeks[0] + u' ' + weeks[1];
     else
         text = weeks[0];
-    return text.left(200).trimmed();
+    return filetools::CutXmlText(text, 200).trimmed();
 }
 
 } // namespace registry

@@ -1,5 +1,6 @@
 #include "files/registry/registry_values.h"
 
+#include "files/common/xml_text.h"
 #include "platform/locale/regional.h"
 
 #include <QDate>
@@ -121,7 +122,7 @@ QString RegistryIdTypeCode(const db::Value &idCardType)
 
 QString RegistryChildBookText(const db::Value &value)
 {
-    return value.isNull() ? QString() : value.toString().left(20).trimmed();
+    return value.isNull() ? QString() : filetools::CutXmlText(value.toString(), 20).trimmed();
 }
 
 QString RegistryChildrenText(const db::Value &value)

@@ -1,5 +1,6 @@
 #include "files/registry/registry_xml.h"
 
+#include "files/common/xml_text.h"
 #include "platform/files/files.h"
 
 #include <QDir>
@@ -118,14 +119,31 @@ void RegistryDocument::EndRecord()
 
 void RegistryDocument::Element(const QString &name, const QString &text)
 {
-    writer_.writeTextElement(name, text);
+    const qsizetype bad = filetools::ForbiddenXmlCharAt(text);
+    if (bad < 0) {
+        writer_.writeTextElement(name, text);
+        return;
+    }
+    CheckLine line = employee_;
+    line.fieldText = QStringLiteral("Χαρακτήρας (%1) που δεν επιτρέπεται σε αρχείο XML στο "
+                                    "πεδίο %2")
+                         .arg(filetools::CharacterCode(text, bad), name);
+    refused_.push_back(std::move(line));
+    writer_.writeTextElement(name, QString());
+}
+
+void RegistryDocument::SetEmployee(const db::Recordset *row)
+{
+    employee_ = {NameColumn(row, QStringLiteral("surname")),
+                 NameColumn(row, QStringLiteral("Name")),
+                 NameColumn(row, QStringLiteral("FathersName")), QString()};
 }
 
 QByteArray RegistryDocument::Finish()
 {
     writer_.writeEndElement();
     writer_.writeEndDocument();
-    return bytes_;
+    return writer_.hasError() ? QByteArray() : bytes_;
 }
 
 QString RegistryFileName(const QString &taxNumber, const QString &ending)
@@ -150,6 +168,14 @@ bool WriteRegistryFile(const QString &folder, const QString &fileName, const QBy
                        QString *path, QString *error)
 {
     const QString finalPath = QDir(folder).filePath(fileName);
+    QString malformed;
+    if (content.isEmpty() || !filetools::WellFormedXml(content, &malformed)) {
+        if (error)
+            *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2")
+                         .arg(finalPath, malformed.isEmpty() ? QStringLiteral("σφάλμα εγγραφής XML")
+                                                             : malformed);
+        return false;
+    }
     QTemporaryFile temporary(QDir(folder).filePath(fileName + QStringLiteral(".XXXXXX")));
     temporary.setAutoRemove(true);
     if (!temporary.open() || temporary.write(content) != content.size() || !temporary.flush()) {
@@ -231,6 +257,8 @@ ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const Q
     case BuildOutcome::Built:
         break;
     }
+    for (const CheckLine &line : document.RefusedTexts())
+        result.checks.lines.push_back(line);
     if (!result.checks.empty()) {
         result.outcome = ExportOutcome::Failures;
         return result;

@@ -75,15 +75,23 @@ public:
     // A container element: in no namespace, unlike the root.
     void StartRecord(const QString &name);
     void EndRecord();
+    // An element with its text. A text holding a character that XML cannot carry is not
+    // written: it is listed against the current employee instead, and the run writes no file.
     void Element(const QString &name, const QString &text);
+    // The employee whose elements follow (columns SurName, Name, FathersName; no row: none).
+    void SetEmployee(const db::Recordset *row);
+    // The texts refused by Element, one line each.
+    const std::vector<CheckLine> &RefusedTexts() const { return refused_; }
 
-    // The whole document, the root closed.
+    // The whole document, the root closed; empty when the writer failed.
     QByteArray Finish();
 
 private:
     QByteArray bytes_;
     QXmlStreamWriter writer_;
     QString unit_;
+    CheckLine employee_;
+    std::vector<CheckLine> refused_;
 };
 
 // How a run ended. Written: `path` holds the file.

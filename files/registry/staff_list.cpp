@@ -2,6 +2,7 @@
 
 #include "common/sql_literals.h"
 #include "common/texts.h"
+#include "files/common/xml_text.h"
 #include "files/registry/registry_values.h"
 #include "files/registry/registry_wage.h"
 #include "platform/locale/regional.h"
@@ -81,6 +82,7 @@ public:
     {
         if (label != nullptr)
             CheckXMLValueOAED(checked ? *checked : text, checks_, row_, QString::fromUtf8(label));
+        document_.SetEmployee(&row_);
         document_.Element(QLatin1String(name), text);
         document_.Break(0, 4);
     }
@@ -127,10 +129,11 @@ void Record(RecordWriter &w, const db::Recordset &row, const Weeks &weeks, doubl
     else
         w.Put("f_date_anaggelias", announcedDate,
               announcedDate.isEmpty() ? "ΗΜΕΡΟΜΗΝΙΑ ΑΝΑΓΓΕΛΙΑΣ ΠΡΟΣΛΗΨΗΣ" : nullptr);
-    w.Put("f_arithmos_vivliou_anilikou", Text(r("IKAChildNumber")).left(20));
-    w.Put("f_arithmos_adeias_ergasias", Text(r("ForeignNumber")).left(20));
+    w.Put("f_arithmos_vivliou_anilikou", filetools::CutXmlText(Text(r("IKAChildNumber")), 20));
+    w.Put("f_arithmos_adeias_ergasias", filetools::CutXmlText(Text(r("ForeignNumber")), 20));
     const bool file = RegistryTrue(r("HasTimetableFileForOAED"));
-    w.Put("f_wres_ergasias", file ? QString() : (weeks.first + u' ' + weeks.second).left(200));
+    w.Put("f_wres_ergasias",
+          file ? QString() : filetools::CutXmlText(weeks.first + u' ' + weeks.second, 200));
     w.Put("f_wres_external", file && !RegistryTrue(r("working_time_digital_organization"))
                                  ? QStringLiteral("1")
                                  : QStringLiteral("0"));

@@ -1,6 +1,7 @@
 #include "files/registry/staff_table.h"
 
 #include "common/texts.h"
+#include "files/common/xml_text.h"
 #include "files/registry/registry_values.h"
 #include "files/registry/registry_wage.h"
 #include "organisation/company_fields.h"
@@ -53,6 +54,7 @@ private:
     {
         if (label != nullptr)
             checks_.Check(text, row_, QString::fromUtf8(label));
+        document_.SetEmployee(row_);
         document_.Element(QLatin1String(name), text);
         document_.Break(tabs);
     }
@@ -215,8 +217,8 @@ void EmployeeElements(LevelWriter &w, db::Database &db, const pay::EngineContext
     w.Put("f_proipiresia", RegistryPrevServiceText(r("PrevService")), "[ΣΥΜΒΑΣΗ] - ΠΡΟΥΠΗΡΕΣΙΑ");
     w.Put("f_date_anaggelias", RegistryDateText(r("EmploymentDate")),
           "[ΣΥΜΒΑΣΗ] - ΗΜΕΡΟΜΗΝΙΑ ΑΝΑΓΓΕΛΙΑΣ ΠΡΟΣΛΗΨΗΣ");
-    w.Put("f_arithmos_vivliou_anilikou", Text(r("IKAChildNumber")).left(20));
-    w.Put("f_arithmos_adeias_ergasias", Text(r("ForeignNumber")).left(20));
+    w.Put("f_arithmos_vivliou_anilikou", filetools::CutXmlText(Text(r("IKAChildNumber")), 20));
+    w.Put("f_arithmos_adeias_ergasias", filetools::CutXmlText(Text(r("ForeignNumber")), 20));
     w.Put("f_wres_ergasias", StaffTableHoursText(db, relationId, row));
     const bool file = RegistryTrue(r("HasTimetableFileForOAED"));
     const bool digital = RegistryTrue(r("working_time_digital_organization"));
@@ -224,7 +226,7 @@ void EmployeeElements(LevelWriter &w, db::Database &db, const pay::EngineContext
     w.Put("f_wres_dialeimatos", file || digital ? QString() : RegistryFieldText(r("RestHours")));
     // The items as they stand, whatever the way of pay.
     w.Put("f_apodoxes", RegistryNumber2(RegistryPayInSum(db, context, relationId, masterId)));
-    w.Put("f_parathrhseis", Text(r("CommentsForOAED")).left(500));
+    w.Put("f_parathrhseis", filetools::CutXmlText(Text(r("CommentsForOAED")), 500));
     const QString special = RegistryText(r("SpecialCaseForOAED"));
     w.Put("f_special_case", special == QLatin1String("0") ? QString() : special);
     w.Put("f_responsible_position", QString());
@@ -281,7 +283,7 @@ QString StaffTableHoursText(db::Database &db, std::int64_t relationId, const db:
         text = fallback;
     else if (weeks[0] != weeks[1])
         text = weeks[0] + u' ' + weeks[1];
-    return text.left(200);
+    return filetools::CutXmlText(text, 200);
 }
 
 BuildOutcome BuildXML_E4Employees(db::Database &db, const pay::EngineContext &context,

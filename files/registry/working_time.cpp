@@ -86,6 +86,7 @@ void Put(RegistryDocument &document, const char *name, const QString &text, int 
 // Tax number, surname and name of the row's employee, each checked.
 void Names(RegistryDocument &document, BuilderChecks &checks, const db::Recordset &row, int tabs)
 {
+    document.SetEmployee(&row);
     const QString taxNo = RegistryText(row.Field(QStringLiteral("TaxNo")));
     checks.Check(taxNo, &row, QStringLiteral("(Α.Φ.Μ.)"));
     Put(document, "f_afm", taxNo, tabs);

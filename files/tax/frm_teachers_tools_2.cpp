@@ -186,7 +186,12 @@ frmTeachersTools_2::frmTeachersTools_2(shell::WorkingContext &context,
         setWindowIcon(mainWindow_->windowIcon());
     BuildControls();
     shell::SetLocaleFormats(*this, context_);
-    Load();
+    Guard("Form_Load", [this] { Load(); });
+}
+
+void frmTeachersTools_2::Guard(const char *location, const std::function<void()> &handler)
+{
+    filetools::Guarded(messages_, *this, location, handler);
 }
 
 void frmTeachersTools_2::BuildControls()
@@ -222,7 +227,8 @@ QWidget *frmTeachersTools_2::BuildTypeFrame()
         obPeriod[i] = Plain(new QRadioButton(captions[i]));
         obPeriod[i]->setObjectName(IndexedName("obPeriod", i));
         layout->addWidget(obPeriod[i]);
-        connect(obPeriod[i], &QRadioButton::clicked, this, [this, i] { obPeriod_Click(i); });
+        connect(obPeriod[i], &QRadioButton::clicked, this,
+                [this, i] { Guard("obPeriod_Click", [this, i] { obPeriod_Click(i); }); });
     }
     chkIncludeType07 = RedBox(
         "chkIncludeType07",
@@ -295,7 +301,8 @@ QWidget *frmTeachersTools_2::BuildEmployeesFrame()
                    1);
     cmdTeachers = Plain(shell::Named(new QPushButton(QStringLiteral("Εργαζόμενοι")), "cmdTeachers"));
     row->addWidget(cmdTeachers);
-    connect(cmdTeachers, &QPushButton::clicked, this, [this] { cmdTeachers_Click(); });
+    connect(cmdTeachers, &QPushButton::clicked, this,
+            [this] { Guard("cmdTeachers_Click", [this] { cmdTeachers_Click(); }); });
     return frame;
 }
 
@@ -314,8 +321,10 @@ QWidget *frmTeachersTools_2::BuildPrintFrame()
     row->addWidget(cmdOtherFilters);
     row->addStretch();
     layout->addLayout(row);
-    connect(cmdShow, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
-    connect(cmdOtherFilters, &QPushButton::clicked, this, [this] { cmdOtherFilters_Click(); });
+    connect(cmdShow, &QPushButton::clicked, this,
+            [this] { Guard("cmdShow_Click", [this] { cmdShow_Click(); }); });
+    connect(cmdOtherFilters, &QPushButton::clicked, this,
+            [this] { Guard("cmdOtherFilters_Click", [this] { cmdOtherFilters_Click(); }); });
     return frame;
 }
 
@@ -336,7 +345,8 @@ QWidget *frmTeachersTools_2::BuildBottomRow()
     row->addStretch();
     row->addWidget(cmdCreateDisk);
     row->addWidget(cmdExit);
-    connect(cmdCreateDisk, &QPushButton::clicked, this, [this] { cmdCreateDisk_Click(); });
+    connect(cmdCreateDisk, &QPushButton::clicked, this,
+            [this] { Guard("cmdCreateDisk_Click", [this] { cmdCreateDisk_Click(); }); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     return holder;
 }

@@ -5,6 +5,7 @@
 #include "reports/window/rpt_dialog_fmy.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -84,6 +85,8 @@ private:
     QWidget *BuildBottomRow();
     void BuildEmployeePanel();
     void Load();
+    // Runs a handler; an error ends in the common error box and the window stays as it was.
+    void Guard(const char *location, const std::function<void()> &handler);
 
     void obPeriod_Click(int index);
     void cmdTeachers_Click();

@@ -3,18 +3,22 @@
 #include "platform/settings/settings.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/keyring/secret_scan.h"
 #include "testing/smtp/fake_smtp_server.h"
 #include "testing/window_grab.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -87,6 +91,8 @@ protected:
         s.sendCopies = copies;
         s.bcc = QStringLiteral("copies@school.gr");
         s.Save(db());
+        // No keyring in these tests: the password is kept for this session.
+        EXPECT_FALSE(mail::StoreSmtpPassword(password));
     }
 
     // The panel as the report window hosts it; `failAt` makes the producer fail on that row.
@@ -540,6 +546,136 @@ TEST_F(EmailRun, ScreenshotOfThePanel)
     Send(*panel, QStringLiteral("Εκκαθαριστικό σημείωμα αποδοχών Μαΐου 2026"));
     if (!fixtures::GrabWindow(panel.get(), QStringLiteral("sspOtherFiltersEmail")))
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EmailRun, SenderAndServerAreCheckedBeforeAnyPdf)
+{
+    const struct {
+        const char *what;
+        const char *set;
+        const char *message;
+    } cases[] = {
+        {"the default sender", "emailFrom = 'email'",
+         "Το email Αποστολέα «email» δεν είναι έγκυρη διεύθυνση email"},
+        {"no sender", "emailFrom = NULL", "Το email Αποστολέα «» δεν είναι έγκυρη"},
+        {"two senders", "emailFrom = 'a@school.gr;b@school.gr'", "δεν είναι έγκυρη διεύθυνση"},
+        {"no server", "SMTPServer = '  '", "Δεν έχει οριστεί SMTP Server"},
+        {"a server with a blank", "SMTPServer = 'smtp school.gr'",
+         "Ο SMTP Server «smtp school.gr» δεν είναι έγκυρο όνομα"},
+        {"a web address", "SMTPServer = 'https://smtp.school.gr'", "δεν είναι έγκυρο όνομα"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer server;
+        UseServer(server);
+        db().Execute(QStringLiteral("UPDATE System SET ") + QString::fromUtf8(c.set));
+        auto panel = Panel();
+        panel->cmdEmail_Click();
+        answerer->Clear();
+        Send(*panel, QStringLiteral("Θέμα"));
+
+        ASSERT_EQ(answerer->messages().size(), 1u) << answerer->Transcript().toStdString();
+        const shell::Message &box = answerer->messages()[0];
+        EXPECT_EQ(box.icon, shell::MessageIcon::Critical);
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.message))) << box.text.toStdString();
+        EXPECT_EQ(produced, 0);
+        EXPECT_TRUE(printers.isEmpty());
+        EXPECT_EQ(server.sessions, 0);
+        EXPECT_TRUE(panel->findChild<QPushButton *>(QStringLiteral("cmdContinueOtherFiltersEmail"))
+                        ->isEnabled());
+    }
+}
+
+// Without a keyring the password is asked for when a run starts and kept for the session; no
+// file the program writes holds it.
+TEST_F(EmailRun, WithoutAKeyringThePasswordIsAskedForOncePerSession)
+{
+    const QString secret = QStringLiteral("Συνεδρία-only-9");
+    FakeSmtpOptions options;
+    options.password = secret;
+    FakeSmtpServer server(options);
+    UseServer(server, false, secret);
+    mail::ForgetSessionSmtpPassword();
+    ASSERT_FALSE(mail::LoadSmtpPassword().keyring);
+    QString asked;
+    const auto give = [&](const QString &password) {
+        return [&asked, password](QDialog &dialog) {
+            asked = dialog.findChild<QLabel *>()->text();
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtSmtpPassword"))->setText(password);
+            return password.isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        };
+    };
+
+    // Cancelled: nothing printed, nothing sent.
+    auto panel = Panel();
+    panel->cmdEmail_Click();
+    answerer->Answer(shell::Answer::Yes);
+    answerer->Drive(give(QString()));
+    Send(*panel, QStringLiteral("Θέμα"));
+    EXPECT_EQ(answerer->dialogs(), std::vector<QString>{QStringLiteral("dlgSmtpPassword")});
+    EXPECT_TRUE(asked.startsWith(mail::NoKeyringText())) << asked.toStdString();
+    EXPECT_EQ(produced, 0);
+    EXPECT_EQ(server.sessions, 0);
+    EXPECT_TRUE(Status(*panel).contains(QStringLiteral("Δεν δόθηκε κωδικός")));
+
+    // Given: the run goes out, and the next run of the session does not ask again.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        answerer->Clear();
+        panel = Panel();
+        panel->cmdEmail_Click();
+        answerer->Answer(shell::Answer::Yes);
+        if (run == 0)
+            answerer->Drive(give(secret));
+        Send(*panel, QStringLiteral("Θέμα"));
+        EXPECT_EQ(answerer->dialogs().size(), run == 0 ? 1u : 0u);
+        EXPECT_EQ(Status(*panel),
+                  QStringLiteral("H Αποστολή των emails ολοκληρώθηκε επιτυχώς (3 αποστολές)"))
+            << answerer->Transcript().toStdString();
+        produced = 0;
+    }
+    EXPECT_EQ(server.mails.size(), 6u);
+    EXPECT_EQ(mail::LoadSmtpPassword().password, secret);
+    const QStringList written = fixtures::FilesHolding(
+        {folder.databaseFolder(), folder.programFolder(), logDir.path(),
+         QFileInfo(settings::FilePath(settings::Scope::User)).absolutePath(),
+         QFileInfo(settings::FilePath(settings::Scope::Machine)).absolutePath(),
+         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)},
+        secret);
+    EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
+    EXPECT_FALSE(answerer->Transcript().contains(secret));
+    EXPECT_FALSE(LogText().contains(secret));
+}
+
+// A server elsewhere that offers no TLS gets no mail, and the clerk is told why before any PDF.
+TEST_F(EmailRun, PlainServerOffLoopbackIsRefused)
+{
+    FakeSmtpOptions options;
+    options.address = fixtures::NonLoopbackAddress();
+    ASSERT_FALSE(options.address.isNull()) << "the machine has no address besides loopback";
+    options.offerStartTls = false;
+    options.requireLogin = false;
+    FakeSmtpServer server(options);
+    UseServer(server);
+    db().Execute(QStringLiteral("UPDATE System SET SMTPServer = ?, SMTPServerAuthenticate = 0"),
+                 {options.address.toString()});
+    auto panel = Panel();
+    panel->cmdEmail_Click();
+    answerer->Answer(shell::Answer::Yes);
+    Send(*panel, QStringLiteral("Θέμα"));
+
+    EXPECT_EQ(server.sessions, 1);
+    EXPECT_TRUE(server.mails.empty());
+    EXPECT_EQ(produced, 0);
+    ASSERT_EQ(answerer->messages().size(), 2u);
+    EXPECT_TRUE(answerer->messages()[1].text.contains(
+        QStringLiteral("δεν προσφέρει ασφαλή σύνδεση (STARTTLS): τα μηνύματα δεν στέλνονται "
+                       "χωρίς κρυπτογράφηση")))
+        << answerer->messages()[1].text.toStdString();
 }
 
 } // namespace

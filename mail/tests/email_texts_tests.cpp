@@ -122,7 +122,6 @@ TEST(SmtpSettings, NullsGiveTheDefaultsAndThePasswordStaysOutOfTheDatabase)
     saved.server.timeoutSeconds = 30;
     saved.server.authenticate = true;
     saved.server.userName = QStringLiteral("payroll");
-    saved.server.password = QStringLiteral("Μυστικό-42");
     saved.from = QStringLiteral("office@school.gr");
     saved.fromDisplayName = QStringLiteral("Λογιστήριο");
     saved.sendCopies = true;
@@ -131,10 +130,6 @@ TEST(SmtpSettings, NullsGiveTheDefaultsAndThePasswordStaysOutOfTheDatabase)
 
     db::Recordset row = db.Query(QStringLiteral("SELECT SMTPServerPassword FROM System"));
     EXPECT_TRUE(row["SMTPServerPassword"].isNull());
-    QFile secrets(mail::SmtpSecretsFile());
-    EXPECT_EQ(secrets.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ReadUser | QFileDevice::WriteUser),
-              0);
     mail::SmtpSettings again;
     ASSERT_TRUE(mail::SmtpSettings::Load(db, again));
     EXPECT_EQ(again.server.host, saved.server.host);
@@ -142,10 +137,67 @@ TEST(SmtpSettings, NullsGiveTheDefaultsAndThePasswordStaysOutOfTheDatabase)
     EXPECT_TRUE(again.server.implicitTls);
     EXPECT_EQ(again.server.timeoutSeconds, 30);
     EXPECT_EQ(again.server.userName, saved.server.userName);
-    EXPECT_EQ(again.server.password, saved.server.password);
+    EXPECT_TRUE(again.server.password.isEmpty());
     EXPECT_EQ(again.from, saved.from);
     EXPECT_EQ(again.fromDisplayName, saved.fromDisplayName);
     EXPECT_EQ(again.bcc, saved.bcc);
+}
+
+// These tests reach no keyring: the password is kept in memory for the session, and the
+// password an earlier version left in its per-user file is taken from it and the file removed.
+TEST(SmtpPassword, WithoutAKeyringOnlyTheSessionKeepsIt)
+{
+    mail::ForgetSessionSmtpPassword();
+    const QString old = QStringLiteral("Παλιός-κωδικός-3");
+    const QString path = mail::OldSmtpSecretsFile();
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("SMTP/Password"), old);
+    }
+    ASSERT_TRUE(QFile::exists(path));
+    const mail::SmtpPassword loaded = mail::LoadSmtpPassword();
+    EXPECT_FALSE(loaded.keyring);
+    EXPECT_FALSE(loaded.problem.isEmpty());
+    EXPECT_EQ(loaded.password, old);
+    EXPECT_FALSE(QFile::exists(path));
+
+    QString problem;
+    EXPECT_FALSE(mail::StoreSmtpPassword(QStringLiteral("Νέος-4"), &problem));
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_EQ(mail::LoadSmtpPassword().password, QStringLiteral("Νέος-4"));
+    EXPECT_FALSE(QFile::exists(path));
+    mail::ForgetSessionSmtpPassword();
+    EXPECT_TRUE(mail::LoadSmtpPassword().password.isEmpty());
+}
+
+TEST(SmtpSettings, ServerAndSenderMustBeUsable)
+{
+    const struct {
+        const char *host;
+        const char *from;
+        const char *problem; // "" when usable
+    } cases[] = {
+        {"smtp.school.gr", "office@school.gr", ""},
+        {"127.0.0.1", "office@school.gr", ""},
+        {"localhost", "a.b+c@school.gr", ""},
+        {"mail.σχολείο.gr", "office@school.gr", ""},
+        {"", "office@school.gr", "Δεν έχει οριστεί SMTP Server"},
+        {"smtp school.gr", "office@school.gr", "δεν είναι έγκυρο όνομα"},
+        {"-smtp.school.gr", "office@school.gr", "δεν είναι έγκυρο όνομα"},
+        {"smtp..school.gr", "office@school.gr", "δεν είναι έγκυρο όνομα"},
+        {"smtp.school.gr", "email", "Το email Αποστολέα «email» δεν είναι έγκυρη"},
+        {"smtp.school.gr", "", "Το email Αποστολέα «» δεν είναι έγκυρη"},
+        {"smtp.school.gr", "a@school.gr\r\nBcc: x@y.gr", "δεν είναι έγκυρη"},
+    };
+    for (const auto &c : cases) {
+        const QString problem =
+            mail::SmtpSettingsProblem(QString::fromUtf8(c.host), QString::fromUtf8(c.from));
+        if (*c.problem == '\0')
+            EXPECT_TRUE(problem.isEmpty()) << c.host << " " << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problem)))
+                << c.host << " " << problem.toStdString();
+    }
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "mail/smtp_settings.h"
 #include "maintenance/system_store.h"
 #include "maintenance/system_window.h"
+#include "platform/settings/settings.h"
 #include "shell/list_helpers.h"
 #include "system_fixture.h"
+#include "testing/keyring/secret_scan.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -22,6 +25,9 @@ const QString kCaption = QStringLiteral("Παράμετροι Συστήματο
 
 class SystemWindowTest : public systemtest::SystemWindowsTest {
 protected:
+    // No keyring answers these tests: each starts with no password kept for the session.
+    SystemWindowTest() { mail::ForgetSessionSmtpPassword(); }
+
     maintenance::frmSystem *OpenSystem()
     {
         if (!mdi)
@@ -187,6 +193,15 @@ TEST_F(SystemWindowTest, BadInputIsRefusedAndNothingWritten)
          QStringLiteral("Ο χαρακτήρας # δεν επιτρέπεται στα Στοιχεία Λογιστή.")},
         {"port out of range", "mhSMTPServerPort", QStringLiteral("70000"),
          QStringLiteral("Το πεδίο «Θύρα» δέχεται ακέραιο αριθμό από 0 έως 65535.")},
+        {"a server with a blank", "tbSMTPServer", QStringLiteral("smtp school.gr"),
+         QStringLiteral("Ο SMTP Server «smtp school.gr» δεν είναι έγκυρο όνομα ή διεύθυνση "
+                        "διακομιστή (π.χ. smtp.example.gr). Διορθώστε τον στις Παραμέτρους "
+                        "Συστήματος.")},
+        // The new database's sender, "email", is no address to send from.
+        {"a server with the default sender", "tbSMTPServer", QStringLiteral("smtp.school.gr"),
+         QStringLiteral("Το email Αποστολέα «email» δεν είναι έγκυρη διεύθυνση email "
+                        "(π.χ. misthodosia@example.gr). Διορθώστε το στις Παραμέτρους "
+                        "Συστήματος.")},
     };
     const QByteArray before = Checksum();
     maintenance::frmSystem *window = OpenSystem();
@@ -234,6 +249,8 @@ TEST_F(SystemWindowTest, AFailedSystemUpdateLeavesEverythingAsItWas)
     auto *grid = Find<QTableView>(window, QStringLiteral("tdbg1"));
     grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("Μαθηματικός"));
     Find<QCheckBox>(window, QStringLiteral("chkFMYIsGlobal"))->setChecked(!flag);
+    const QString password = QStringLiteral("Νέο-μυστικό-5");
+    Box(window, QStringLiteral("tbSMTPServerPassword"))->setText(password);
 
     Click(window, QStringLiteral("cmdSave"));
 
@@ -245,6 +262,8 @@ TEST_F(SystemWindowTest, AFailedSystemUpdateLeavesEverythingAsItWas)
         << box.text.toStdString();
     EXPECT_EQ(Stored(), stored);
     EXPECT_EQ(context.SysFMYIsGlobal, flag);
+    // The password is kept only after the settings' commit.
+    EXPECT_TRUE(mail::LoadSmtpPassword().password.isEmpty());
     EXPECT_FALSE(window->pgfrmSystemIsBusyNow());
     // What was typed is still there to save again.
     EXPECT_TRUE(SystemOpen());
@@ -253,6 +272,7 @@ TEST_F(SystemWindowTest, AFailedSystemUpdateLeavesEverythingAsItWas)
     Click(window, QStringLiteral("cmdSave"));
     EXPECT_FALSE(SystemOpen());
     EXPECT_EQ(context.SysFMYIsGlobal, !flag);
+    EXPECT_EQ(mail::LoadSmtpPassword().password, password);
 }
 
 TEST_F(SystemWindowTest, SavingNeedsTheAddAndTheEditRight)
@@ -288,6 +308,9 @@ TEST_F(SystemWindowTest, TheMailPasswordStaysOutOfTheDatabase)
 
     Click(window, QStringLiteral("cmdSave"));
     ASSERT_FALSE(SystemOpen()) << Texts().toStdString();
+    // No keyring here: the clerk is told that the password is kept for this session only.
+    ASSERT_EQ(answers.messages().size(), 1u) << Texts().toStdString();
+    EXPECT_EQ(answers.messages()[0].text, mail::NoKeyringText());
 
     EXPECT_EQ(SystemText(QStringLiteral("SMTPServerPassword")), QStringLiteral("<null>"));
     EXPECT_EQ(SystemText(QStringLiteral("SMTPServer")), QStringLiteral("smtp.example.gr"));
@@ -295,7 +318,8 @@ TEST_F(SystemWindowTest, TheMailPasswordStaysOutOfTheDatabase)
     EXPECT_FALSE(shelltest::FileBytes(data.databasePath()).contains(secret.toUtf8()));
     mail::SmtpSettings settings;
     ASSERT_TRUE(mail::SmtpSettings::Load(db(), settings));
-    EXPECT_EQ(settings.server.password, secret);
+    EXPECT_TRUE(settings.server.password.isEmpty());
+    EXPECT_EQ(mail::LoadSmtpPassword().password, secret);
     EXPECT_EQ(settings.server.userName, QStringLiteral("payroll"));
     EXPECT_EQ(settings.server.port, 25);
 
@@ -307,6 +331,22 @@ TEST_F(SystemWindowTest, TheMailPasswordStaysOutOfTheDatabase)
     Find<QCheckBox>(window, QStringLiteral("cbSMTPServerAuthenticate"))->click();
     EXPECT_FALSE(password->isEnabled());
     EXPECT_FALSE(Find<QWidget>(window, QStringLiteral("lbSMTPServerUsername"))->isEnabled());
+
+    // Saved with authentication unticked, the disabled box keeps the password.
+    answers.Clear();
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(SystemOpen()) << Texts().toStdString();
+    EXPECT_TRUE(answers.messages().empty()) << Texts().toStdString();
+    EXPECT_EQ(SystemText(QStringLiteral("SMTPServerAuthenticate")), QStringLiteral("0"));
+    EXPECT_EQ(mail::LoadSmtpPassword().password, secret);
+    window = OpenSystem();
+    EXPECT_EQ(Box(window, QStringLiteral("tbSMTPServerPassword"))->text(), secret);
+    const QStringList written = fixtures::FilesHolding(
+        {data.databaseFolder(), data.programFolder(),
+         QFileInfo(settings::FilePath(settings::Scope::User)).absolutePath(),
+         QFileInfo(settings::FilePath(settings::Scope::Machine)).absolutePath()},
+        secret);
+    EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
 }
 
 TEST_F(SystemWindowTest, ScreenshotOfEveryTab)

@@ -133,8 +133,8 @@ protected:
     }
     frmCompanies *OpenCompanies()
     {
-        companies =
-            qobject_cast<frmCompanies *>(OpenFromMenu(kCompaniesEntry, QStringLiteral("frmCompanies")));
+        companies = qobject_cast<frmCompanies *>(
+            OpenFromMenu(kCompaniesEntry, QStringLiteral("frmCompanies")));
         return companies;
     }
     void EditCompany(std::int64_t id)
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"tbTaxNo", "12-34", "tbTaxNo", "", "000012034", ""},
         LeaveCase{"tbTaxNo", "", "tbResponsibleTaxNo", " ", "000000000", ""},
         LeaveCase{"tbTaxNo", "94014201", "tbResponsibleTaxNo", "000000000", "094014201", ""},
-        LeaveCase{"tbTaxNo", "94014201", "tbResponsibleTaxNo", "099999999", "099999999", ""},
+        LeaveCase{"tbTaxNo", "94014201", "tbResponsibleTaxNo", "011111111", "011111111", ""},
         LeaveCase{"tbResponsibleTaxNo", "77", "tbResponsibleTaxNo", "", "000000077", ""},
         LeaveCase{"tbAddress", "Οδός 1", "tbResponsibleAddress", "  ", "Οδός 1", ""},
         LeaveCase{"tbAddress", "Οδός 1", "tbResponsibleAddress", "Άλλη", "Άλλη", ""},
@@ -273,6 +273,50 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"tbCompanyIKAName", "Α.Β", "", "", "", kLettersOnly},
         LeaveCase{"tbCompanyIKAFathersName", "Γιώργος 2", "", "", "", kLettersOnly},
         LeaveCase{"tbCompanyIKAName", "άλφα Βήτα", "", "", "", ""}));
+
+TEST_F(CompaniesTest, ACorrectedCompanyValueReachesTheResponsiblePersonsCopyOfIt)
+{
+    ASSERT_NE(OpenCompanies(), nullptr);
+    EditCompany(2);
+    const struct {
+        const char *field, *responsible, *first, *corrected, *copied;
+    } cases[] = {
+        {"tbAddress", "tbResponsibleAddress", "Οδός 1", "Οδός 12", "Οδός 12"},
+        {"tbPhone0", "tbResponsiblePhone0", "2101234567", "2107654321", "2107654321"},
+        {"tbTaxOffice", "tbResponsibleTaxOffice", "Α' Αθηνών", "Β' Αθηνών", "Β' Αθηνών"},
+        {"tbTaxNo", "tbResponsibleTaxNo", "94014201", "99999999", "099999999"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        Line(QLatin1String(c.field))->clear();
+        Line(QLatin1String(c.responsible))->clear();
+        Type(companies, QLatin1String(c.field), QString::fromUtf8(c.first));
+        Type(companies, QLatin1String(c.field), QString::fromUtf8(c.corrected));
+        EXPECT_EQ(Line(QLatin1String(c.responsible))->text(), QString::fromUtf8(c.copied));
+        // The person's own value, typed over the copy, is never overwritten.
+        Line(QLatin1String(c.responsible))->setText(QStringLiteral("Δική του"));
+        Type(companies, QLatin1String(c.field), QString::fromUtf8(c.first));
+        EXPECT_EQ(Line(QLatin1String(c.responsible))->text(), QStringLiteral("Δική του"));
+    }
+    EXPECT_EQ(MessageTexts(), QStringList());
+}
+
+TEST_F(CompaniesTest, TheBankTabNamesTheBanksThatHoldStoredData)
+{
+    ASSERT_NE(OpenCompanies(), nullptr);
+    auto *stored = Get<QLabel>(companies, QStringLiteral("lbStoredBanks"));
+    ASSERT_TRUE(companies->dDs().FindByKey(QStringLiteral("Id"), 2));
+    QApplication::processEvents();
+    // The list rests on its prompt entry, as the card always shows it in browse mode.
+    EXPECT_EQ(Combo(QStringLiteral("cmbBankCode"))->currentIndex(), 0);
+    EXPECT_FALSE(stored->isHidden());
+    EXPECT_TRUE(stored->text().contains(QStringLiteral("Alpha Bank, Εθνική Τράπεζα της Ελλάδος")))
+        << stored->text().toStdString();
+    EXPECT_TRUE(stored->text().contains(QStringLiteral("«Διόρθωση»")));
+    ASSERT_TRUE(companies->dDs().FindByKey(QStringLiteral("Id"), 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(stored->isHidden());
+}
 
 TEST_F(CompaniesTest, TheDebitAccountFollowsTheChosenBank)
 {
@@ -330,7 +374,8 @@ struct CompanySaveCase {
     const char *focus;
 };
 
-class CompanySaveTest : public CompaniesTest, public ::testing::WithParamInterface<CompanySaveCase> {};
+class CompanySaveTest : public CompaniesTest,
+                        public ::testing::WithParamInterface<CompanySaveCase> {};
 
 TEST_P(CompanySaveTest, RefusesTheCodeBeforeTheNameAndAnotherCompanysCode)
 {
@@ -360,16 +405,15 @@ TEST_P(CompanySaveTest, RefusesTheCodeBeforeTheNameAndAnotherCompanysCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompanySaveTest,
-    ::testing::Values(CompanySaveCase{"CodeZeroBeforeTheName", 0, "0", "  ",
-                               "Λανθασμένος Κωδικός Εταιρίας! Παρακαλώ διορθώστε ...",
-                               "mhCompanyCode"},
-                      CompanySaveCase{"EmptyName", 0, "9", " ",
-                               "Λανθασμένο Όνομα Εταιρίας! Παρακαλώ διορθώστε ...", "tbCompany"},
-                      CompanySaveCase{"AnotherCompanysCode", 0, "2", "Γάμμα",
-                               "Ο Κωδικός Εταιρίας υπάρχει! Παρακαλώ διορθώστε ...",
-                               "mhCompanyCode"},
-                      CompanySaveCase{"OwnCode", 2, nullptr, "Βήτα Γλώσσες ΑΕ", "", ""},
-                      CompanySaveCase{"NewCompany", 0, "9", "Γάμμα", "", ""}),
+    ::testing::Values(
+        CompanySaveCase{"CodeZeroBeforeTheName", 0, "0", "  ",
+                        "Λανθασμένος Κωδικός Εταιρίας! Παρακαλώ διορθώστε ...", "mhCompanyCode"},
+        CompanySaveCase{"EmptyName", 0, "9", " ",
+                        "Λανθασμένο Όνομα Εταιρίας! Παρακαλώ διορθώστε ...", "tbCompany"},
+        CompanySaveCase{"AnotherCompanysCode", 0, "2", "Γάμμα",
+                        "Ο Κωδικός Εταιρίας υπάρχει! Παρακαλώ διορθώστε ...", "mhCompanyCode"},
+        CompanySaveCase{"OwnCode", 2, nullptr, "Βήτα Γλώσσες ΑΕ", "", ""},
+        CompanySaveCase{"NewCompany", 0, "9", "Γάμμα", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CompaniesTest, AChangedGiftsOptionReachesEveryContractButTheFreelanceOnes)

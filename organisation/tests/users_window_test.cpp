@@ -351,7 +351,7 @@ TEST_F(UsersTest, AChangeToAUserBarredFromTheUsersWindowsTakesItsEntryAndTheChan
     ASSERT_EQ(context.CurrentUserId, 2);
 
     EXPECT_FALSE(mdi->MenuEntry(kUsersEntry)->isEnabled());
-    EXPECT_FALSE(mdi->Button(shell::kChangeUserButton)->isVisible());
+    EXPECT_FALSE(mdi->ButtonShown(shell::kChangeUserButton));
     // A record window, once active, hides every change button of such a user.
     mdi->MenuEntry(QStringLiteral("mnuFile_8"))->trigger();
     QApplication::processEvents();
@@ -359,10 +359,10 @@ TEST_F(UsersTest, AChangeToAUserBarredFromTheUsersWindowsTakesItsEntryAndTheChan
     EXPECT_FALSE(mdi->MenuEntry(kUsersEntry)->isVisible());
     for (const int button : {shell::kChangePayTermButton, shell::kChangeCompanyButton,
                              shell::kChangeUserButton, shell::kChangeStationButton}) {
-        EXPECT_FALSE(mdi->Button(button)->isVisible()) << button;
+        EXPECT_FALSE(mdi->ButtonShown(button)) << button;
         EXPECT_FALSE(mdi->Button(button)->isEnabled()) << button;
     }
-    EXPECT_TRUE(mdi->Button(shell::kChangeDateButton)->isVisible());
+    EXPECT_TRUE(mdi->ButtonShown(shell::kChangeDateButton));
 }
 
 TEST_F(UsersTest, ScreenshotOfTheCardWithTheRights)

@@ -101,10 +101,12 @@ QString IkaContributionCodes(db::Database &database, int CodesMonth, int CodesYe
             set = QStringLiteral("F01#F02#F03#F04#F08#F15#F17#F22#F23#F27");
     } else {
         db::Recordset rows = database.Query(
+            // The contribution reduction F19 is declared once, as a subsidy of the line, never
+            // among the contributions it reduces.
             QStringLiteral("SELECT SPO.Code FROM RelationsPayOut AS RPO INNER JOIN SystemPayOut "
                            "AS SPO ON RPO.SystemPayOut_Id = SPO.ID WHERE RPO.ExtraRowAPD = ? "
-                           "AND RPO.Relations_Id = ? AND SPO.IKA <> 0 AND SPO.Code <> 'F28' "
-                           "ORDER BY SPO.Code"),
+                           "AND RPO.Relations_Id = ? AND SPO.IKA <> 0 AND SPO.Code NOT IN "
+                           "('F28', 'F19') ORDER BY SPO.Code"),
             {ExtraRowAPD, Id(CodesContractTypeId)});
         QStringList codes;
         for (; !rows.Eof(); rows.MoveNext())

@@ -19,7 +19,8 @@ bool CheckCoverPackage(PayEngine &engine, const QString &CoverPackCode, QString 
 
 // The deduction codes of the main contribution for a month, "#"-separated (QuotedList: each code
 // quoted for an SQL list, "'F01','F02'"). Before December 2013 the old set; later the codes of the
-// contract type's contribution rules of declaration row ExtraRowAPD, or without a contract type
+// contract type's contribution rules of declaration row ExtraRowAPD (never "F28", nor the
+// reduction "F19", which the declarations count as a subsidy), or without a contract type
 // the full set (ReducedSet: the reduced set; WithF29F30: the full set and "F29", "F30").
 // RowKind 1 gives "F28" whatever the month.
 QString IkaContributionCodes(db::Database &database, int CodesMonth, int CodesYear, bool QuotedList,

@@ -281,7 +281,12 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
     if (!active)
         return 0;
 
-    if (ownAmount != 0) {
+    const bool hourlyFromContract =
+        isBaseSalary && ownAmount == 0 && contractCounts && HourlyRateFromContract(state);
+    if (hourlyFromContract)
+        ownAmount = ownAmountAsStored = state.PayAverageAmnt;
+
+    if (ownAmount != 0 || hourlyFromContract) {
         // The contract's own amount wins over the rule.
         if (!isBaseSalary) {
             fixedPart = ownAmount;
@@ -330,6 +335,11 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
     return total();
 }
 
+bool HourlyRateFromContract(const PayState &state)
+{
+    return state.PayWayOfRelation == 1 && (state.PayExistTimetable || state.PayAverageAmnt != 0);
+}
+
 void ComputePayInLine(PayEngine &engine, bool PayRun, const ContractPayInRow &Rst,
                       std::int64_t RelationId, bool TwoWeeks, int PayMonth, int PayYear,
                       int PayTermId, int LineIndex)
@@ -342,7 +352,9 @@ void ComputePayInLine(PayEngine &engine, bool PayRun, const ContractPayInRow &Rs
 
     const bool isWhole = Rst.isWholeAmnt;
     double amount = 0;
-    if (Rst.HasNewAmnt && Rst.NewAmnt != 0) {
+    const bool ownAmount = Rst.HasNewAmnt && Rst.NewAmnt != 0;
+    if (ownAmount ||
+        (Rst.Code == kBaseSalaryCode && !Rst.Inactive && HourlyRateFromContract(state))) {
         if (Rst.Code != kBaseSalaryCode) {
             amount = ApplyBonusFraction(state, Rst.NewAmnt, isWhole);
         } else {

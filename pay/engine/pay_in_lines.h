@@ -48,6 +48,10 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
                           std::int64_t RuleId, std::int64_t RelationId, bool TwoWeeks, int PayMonth,
                           int PayYear, int PayTermId, int RowIndex, int FormulaLines);
 
+// True when "S01" of an hourly contract without an hourly rate of its own is paid from the
+// contract itself: its timetable's priced hours, else its average hourly wage × the hours.
+bool HourlyRateFromContract(const PayState &state);
+
 // Computes the line of one contract row and writes it with SetPayInLine at LineIndex (0 appends,
 // 1 rewrites line 1, -1 rewrites the lines of the row's code); nothing when the rule does not
 // apply to the pay term at the working date. The row becomes PayState::PayInRuleRow.

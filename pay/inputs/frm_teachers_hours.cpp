@@ -108,7 +108,7 @@ void frmTeachersHours::BuildCard()
         2 * tdbgHours->horizontalHeader()->fontMetrics().height() + 8);
     tdbgHours->setColumnWidth(
         pay::line::Date,
-        tdbgHours->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000Παρασκευή")) + 12);
+        tdbgHours->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 Παρασκευή")) + 12);
     for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
         tdbgHours->setColumnWidth(pay::line::TypeOf(slot), 110);
         tdbgHours->setColumnWidth(pay::line::HoursOf(slot), 60);

@@ -173,7 +173,7 @@ HoursDayGrid::HoursDayGrid(db::Database &database, QObject *parent)
     using Kind = shell::GridColumn::Kind;
     const QString amountFormat = QStringLiteral("#,###,##0.00");
     std::vector<shell::GridColumn> columns;
-    columns.push_back({QStringLiteral("Ημέρες")});
+    columns.push_back({QStringLiteral("Ημέρες"), {}, Kind::DatedDay});
     columns.push_back({QStringLiteral("Σύνολο Ωρών"), {}, Kind::Number, amountFormat, false, 6});
     for (int slot = 0; slot < kWeekSlots; ++slot) {
         columns.push_back({QStringLiteral("Απασχόληση"), {}, Kind::ValueList});

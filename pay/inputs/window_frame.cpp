@@ -20,10 +20,12 @@ void SizeInTwips(QWidget &window, int width, int height, shell::frmMdi *mdi)
         window.resize(wanted);
         return;
     }
-    frame->resize(frame->size() - window.size() + wanted);
+    const QSize frameSize = frame->size() - window.size() + wanted;
     if (mdi) {
         const int offset = shell::CascadeOffset(*mdi);
-        frame->move(offset, offset);
+        shell::PlaceInArea(*frame, frameSize, QPoint(offset, offset));
+    } else {
+        shell::PlaceInArea(*frame, frameSize);
     }
 }
 

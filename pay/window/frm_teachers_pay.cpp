@@ -57,6 +57,11 @@ const QString kUpdateLocation = QStringLiteral("Ενημέρωση Μισθοδ�
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Μισθοδοσίας Εργαζομένου");
 const QString kShowLocation = QStringLiteral("Εμφάνιση Μισθοδοσίας Εργαζομένου");
 const QString kMoneyFormat = QStringLiteral("#,###,##0.00");
+// Said after the rates check refuses a pay: nothing was computed, and where to correct it.
+const QString kNoPayForCoverPackage = QStringLiteral(
+    "Η μισθοδοσία ΔΕΝ υπολογίστηκε. Διορθώστε τα ποσοστά στις Κρατήσεις της Σύμβασης "
+    "(Αρχεία → Συμβάσεις) ή τον ΚΠΚ στη σύμβαση του Εργαζομένου (Αρχεία → Εργαζόμενοι → "
+    "Συμβάσεις) και υπολογίστε ξανά.");
 const QColor kLocked(0xE0, 0xE0, 0xE0);
 
 QString ClosingWarning()
@@ -1087,7 +1092,7 @@ void frmTeachersPay::ShowComputedColumn()
         const pay::ComputePayResult result =
             ComputeColumnPay(engine, contract, column, context_.SysCheckCoverPackCode);
         if (result.status == pay::ComputePayResult::Status::CoverPackageRefused) {
-            ReturnToList(result.message);
+            ReturnToList(result.message + kCrLf + kCrLf + kNoPayForCoverPackage);
             return;
         }
         if (!result.ok()) {

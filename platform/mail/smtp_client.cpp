@@ -257,11 +257,18 @@ bool SmtpClient::Connect()
                          .arg(greeting.text));
     ok = ok && d->Hello();
     if (ok && !implicitTls) {
+        // Without STARTTLS in the reply (never offered, or removed on the way) only a server on
+        // this machine is spoken to in clear, and never with a login.
         if (d->HasExtension(QStringLiteral("STARTTLS")))
             ok = d->StartTls();
         else if (d->server.authenticate)
             ok = d->Fail(QStringLiteral("Ο SMTP Server δεν προσφέρει ασφαλή σύνδεση (STARTTLS): "
                                         "τα στοιχεία εισόδου δεν στέλνονται χωρίς κρυπτογράφηση"));
+        else if (!d->socket.peerAddress().isLoopback())
+            ok = d->Fail(QStringLiteral("Ο SMTP Server %1 δεν προσφέρει ασφαλή σύνδεση (STARTTLS): "
+                                        "τα μηνύματα δεν στέλνονται χωρίς κρυπτογράφηση. "
+                                        "Ορίστε διακομιστή με STARTTLS ή τη θύρα 465 (TLS).")
+                             .arg(host));
     }
     ok = ok && (!d->server.authenticate || d->Login());
     if (!ok) {

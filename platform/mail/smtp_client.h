@@ -7,9 +7,10 @@
 #include <memory>
 
 // A small SMTP client over TLS: TLS from the first byte (port 465), or a plain start that switches
-// with STARTTLS whenever the server offers it. The server's certificate and name are always
-// checked, against the system's authorities and those of an optional CA file. A login never travels
-// in clear: without STARTTLS from the server a session with a login is refused.
+// with STARTTLS. The server's certificate and name are always checked, against the system's
+// authorities and those of an optional CA file. Without STARTTLS from the server a session is
+// refused, unless the server is on this machine's loopback address and no login is asked; a
+// login never travels in clear.
 //
 // The calls wait for the server with the caller's event loop running, so a window stays
 // responsive; each wait ends after the time-out.

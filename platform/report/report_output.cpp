@@ -1,5 +1,6 @@
 #include "platform/report/report_output.h"
 
+#include "platform/files/files.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_host.h"
@@ -178,7 +179,8 @@ QString AskPdfPath(ReportHost &host, const QString &title)
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("-"));
     if (name.isEmpty())
         name = QStringLiteral("Εκτύπωση");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The export folder, where the clerk finds every file the program makes.
+    const QString folder = files::ExportFolder();
     QFileDialog dialog(nullptr, QStringLiteral("Αποθήκευση ως PDF"),
                        QDir(folder).filePath(name + QStringLiteral(".pdf")),
                        QStringLiteral("Αρχεία PDF (*.pdf)"));

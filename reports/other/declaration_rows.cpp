@@ -607,8 +607,9 @@ void AddPayToMonthTotals(db::Database &database, const db::Recordset &pay, int s
             employer = ComputeDouble(employer, QStringLiteral("-"), sums.RowSubsidy);
     }
     // The fund's own subsidy lines add as they are.
-    sums.contributions[s] +=
-        pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19"));
+    sums.contributions[s] =
+        ComputeDouble(sums.contributions[s], QStringLiteral("+"),
+                      pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19")));
     sums.contributions[s] = ComputeDouble(sums.contributions[s], QStringLiteral("+"),
                                           ComputeDouble(employee, QStringLiteral("+"), employer));
     sums.contributions[s] = ComputeDouble(db::Value(sums.contributions[s]), QStringLiteral("-"),

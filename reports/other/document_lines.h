@@ -41,6 +41,8 @@ struct DocumentContext {
     int mSerialNo = 0;
     report::ReportEngine *engine = nullptr;
     shell::WorkingContext *context = nullptr;
+    // The payslip mailed to the employee, whose lines differ a little from the printed one.
+    bool mailedCopy = false;
 
     db::Database &Database() const;
     // A field of the current row, by name without regard to case; a missing field throws.

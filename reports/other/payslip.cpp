@@ -74,8 +74,10 @@ bool IsMonth(std::int64_t term)
     return term <= 12;
 }
 
-bool ShowsInsuredDays(std::int64_t term)
+bool ShowsInsuredDays(std::int64_t term, bool mailedCopy)
 {
+    if (mailedCopy && term == 38)
+        return true;
     static const std::int64_t kWithout[] = {13, 14, 15, 18, 19, 20, 32, 38, 40, 41};
     return std::find(std::begin(kWithout), std::end(kWithout), term) == std::end(kWithout);
 }
@@ -148,7 +150,7 @@ void EmployeeBlock(DocumentContext &doc, std::int64_t term)
 
     const double insuredDays =
         AmountForPayTerm(term, doc.Field(QStringLiteral("PayIkaDays")).toDouble());
-    if (ShowsInsuredDays(term))
+    if (ShowsInsuredDays(term, doc.mailedCopy))
         Boxed(doc, QStringLiteral("Ασφ. Ημερομίσθια"), PlainNumber(insuredDays));
     const db::Value hours = doc.Field(QStringLiteral("PayHours"));
     if (IsMonth(term))
@@ -288,7 +290,8 @@ void PaymentReceipt(DocumentContext &doc)
 
 QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
                              const db::Value &payYear, const db::Value &payMonth,
-                             const db::Value &absentStart, const db::Value &absentEnd)
+                             const db::Value &absentStart, const db::Value &absentEnd,
+                             bool mailedCopy)
 {
     const std::int64_t term = TermOf(payTermId);
     QString heading = PayTermName(database, payTermId.isNull() ? OptionalId() : OptionalId(term)) +
@@ -297,7 +300,8 @@ QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
         return heading;
     heading += QStringLiteral(" (") + MonthAbbrev(payMonth) + QLatin1Char(')');
     static const std::int64_t kWithDates[] = {19, 20, 22, 23, 24, 32};
-    if (std::find(std::begin(kWithDates), std::end(kWithDates), term) != std::end(kWithDates))
+    if (std::find(std::begin(kWithDates), std::end(kWithDates), term) != std::end(kWithDates) ||
+        (mailedCopy && term == 38))
         heading += QLatin1Char('(') + DateText(absentStart) + QLatin1Char('-') +
                    DateText(absentEnd) + QLatin1Char(')');
     return heading;
@@ -319,7 +323,7 @@ void CachePayslip710(DocumentContext &doc)
     Title(doc, PayslipPeriodHeading(doc.Database(), termId, doc.Field(QStringLiteral("PayYear")),
                                     doc.Field(QStringLiteral("PayMonth")),
                                     doc.Field(QStringLiteral("PayAbsentStartDate")),
-                                    doc.Field(QStringLiteral("PayAbsentEndDate"))));
+                                    doc.Field(QStringLiteral("PayAbsentEndDate")), doc.mailedCopy));
     Spacer(doc, kD0);
     EmployeeBlock(doc, term);
     SalaryAnalysis(doc);

@@ -254,6 +254,7 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
         return RunOutcome::NoRows;
     }
     document_ = RunDocument(*mRst, pFilterArray, *mEngine, context_);
+    document_.mailedCopy = mailedCopy_;
     if (!mEngine->OpenCache())
         return fail(QStringLiteral("Ο προσωρινός πίνακας της εκτύπωσης δεν δημιουργήθηκε."));
     if (perPage_ == 0)
@@ -329,6 +330,7 @@ RunOutcome PrintPayslipsToPdf(shell::WorkingContext &context, report::ReportHost
     PrinterForRun printer(report::PrinterNameKey(PayslipProvider::CacheName()),
                           QStringLiteral("pdf:") + QFileInfo(path).absoluteFilePath());
     PayslipProvider provider(context, watching, dataDir);
+    provider.SetMailedCopy(options.mailed);
     const RunOutcome outcome =
         provider.Main(kPayslipCode, QStringLiteral("Ανάλυση Μισθοδοσίας"),
                       PayslipSelectionOfPays(payIds), 0, 3, PayslipFilters(options), true);

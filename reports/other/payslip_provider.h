@@ -69,6 +69,9 @@ public:
     // The engine's cache name of a report: its print set-ups and printer are stored under it.
     static QString CacheName(int code = kPayslipCode);
 
+    // The payslips are the copies mailed to the employees.
+    void SetMailedCopy(bool mailed) { mailedCopy_ = mailed; }
+
     // For tests: lay pages out with `layout` instead of the real page layout.
     void SetPageLayout(std::unique_ptr<report::PageLayout> layout);
 
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<report::PageLayout> testLayout_;
     DocumentContext document_;
     void (*build_)(DocumentContext &) = nullptr;
+    bool mailedCopy_ = false;
     int perPage_ = 1;
 };
 
@@ -92,6 +96,7 @@ struct PayslipOptions {
     bool hoursAnalysis = false;    // slot 4: the month's hours
     bool receiptTextAtEnd = false; // slot 6: the receipt text closes the document
     bool allSalaryGrades = false;  // slot 7: all three salary grades
+    bool mailed = false;           // the copy mailed to the employee
 };
 
 // The report filters of the options: every other slot an empty text.

@@ -62,12 +62,15 @@ PrintChoiceRun frmRptBank::RunChoice(int action)
     return run;
 }
 
-void ShowRptBank(shell::frmMdi &mdi, const BankToolChoices *tool)
+void ShowRptBank(shell::frmMdi &mdi, const BankToolChoices *tool, QWidget *owner)
 {
-    ShowPrintChoice(mdi, QStringLiteral("frmRptBank"), [tool](PrintChoiceDialog &dialog) {
-        if (auto *bank = qobject_cast<frmRptBank *>(&dialog))
-            bank->SetTool(tool);
-    });
+    ShowPrintChoice(
+        mdi, QStringLiteral("frmRptBank"),
+        [tool](PrintChoiceDialog &dialog) {
+            if (auto *bank = qobject_cast<frmRptBank *>(&dialog))
+                bank->SetTool(tool);
+        },
+        owner);
 }
 
 } // namespace reports

@@ -36,7 +36,8 @@ private:
     const BankToolChoices *tool_ = nullptr;
 };
 
-// Shows the bank dialog for `tool` through the main window's registry.
-void ShowRptBank(shell::frmMdi &mdi, const BankToolChoices *tool);
+// Shows the bank dialog for `tool` through the main window's registry, in front of `owner`
+// (the bank window) when given.
+void ShowRptBank(shell::frmMdi &mdi, const BankToolChoices *tool, QWidget *owner = nullptr);
 
 } // namespace reports

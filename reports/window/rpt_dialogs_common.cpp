@@ -135,7 +135,7 @@ void PrintChoiceDialog::Press(const char *handler, int action)
 }
 
 void ShowPrintChoice(shell::frmMdi &mdi, const QString &name,
-                     const std::function<void(PrintChoiceDialog &)> &prepare)
+                     const std::function<void(PrintChoiceDialog &)> &prepare, QWidget *owner)
 {
     std::unique_ptr<QWidget> window(mdi.Windows().Create(
         name, {mdi.Context(), mdi.Messages(), mdi, mdi.ActiveChild(), 0}));
@@ -144,7 +144,7 @@ void ShowPrintChoice(shell::frmMdi &mdi, const QString &name,
         return;
     if (prepare)
         prepare(*dialog);
-    dialog->setParent(&mdi, dialog->windowFlags());
+    dialog->setParent(owner ? owner : static_cast<QWidget *>(&mdi), dialog->windowFlags());
     mdi.Messages().Exec(*dialog);
 }
 

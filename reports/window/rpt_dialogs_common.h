@@ -85,8 +85,10 @@ private:
 
 // Shows the print-choice dialog registered as `name` the way its tool does: made by the main
 // window's registry (with the program's providers), handed the tool's choices by `prepare`, then
-// modal through MessageService::Exec.
+// modal through MessageService::Exec. With an `owner` (the tool's own modal window) the dialog
+// belongs to it and opens in front of it.
 void ShowPrintChoice(shell::frmMdi &mdi, const QString &name,
-                     const std::function<void(PrintChoiceDialog &)> &prepare);
+                     const std::function<void(PrintChoiceDialog &)> &prepare,
+                     QWidget *owner = nullptr);
 
 } // namespace reports

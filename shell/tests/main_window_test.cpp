@@ -196,7 +196,7 @@ TEST_F(MdiTest, ToolbarHasTheTenButtonsAndTheStatusBarTheContext)
         EXPECT_EQ(actions[i]->text(), QString::fromUtf8(expected[i].caption));
         EXPECT_EQ(actions[i]->toolTip(), QString::fromUtf8(expected[i].toolTip));
         // The record windows' buttons wait for a record window.
-        EXPECT_EQ(actions[i]->isVisible(), i >= 3);
+        EXPECT_EQ(window.ButtonShown(i + 1), i >= 3);
     }
     const QStringList panels = {QStringLiteral("2025/Ιανουάριος"),
                                 QStringLiteral("Άλφα Φροντιστήριο"), QStringLiteral("Σταθμός:1"),
@@ -251,7 +251,7 @@ protected:
         QList<int> hidden;
         for (int button = shell::kChangePayTermButton; button <= shell::kChangeStationButton;
              ++button)
-            if (!mdi->Button(button)->isVisible())
+            if (!mdi->ButtonShown(button))
                 hidden << button;
         return hidden;
     }
@@ -355,7 +355,7 @@ TEST_F(MdiTest, ABarredChangeDialogHidesAllChangeButtonsButTheDateWhenAWindowAsk
     window.Activate();
     shell::FindUserUseAuthoritiesToolBar(window);
     for (int button = shell::kChangePayTermButton; button <= shell::kChangeStationButton; ++button)
-        EXPECT_EQ(window.Button(button)->isVisible(), button == shell::kChangeDateButton) << button;
+        EXPECT_EQ(window.ButtonShown(button), button == shell::kChangeDateButton) << button;
     EXPECT_FALSE(window.MenuEntry(QStringLiteral("mnuUsers_0"))->isVisible());
 }
 
@@ -678,5 +678,121 @@ INSTANTIATE_TEST_SUITE_P(Cases, PayTermPanelTest,
                                            PanelCase{25, false}, PanelCase{32, true},
                                            PanelCase{38, true}, PanelCase{39, false}),
                          [](const auto &info) { return std::to_string(info.param.payTerm); });
+
+} // namespace
+
+namespace {
+
+// A window that wants more room than the area has and places itself when first shown, as the
+// record windows do.
+class LargeRecordWindow : public QWidget {
+public:
+    explicit LargeRecordWindow(const shell::frmMdi &mdi) : mdi_(mdi) {}
+    QSize sizeHint() const override { return {1400, 1000}; }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        shell::PlaceCascaded(*this, mdi_);
+    }
+
+private:
+    const shell::frmMdi &mdi_;
+};
+
+bool InsideArea(const QMdiSubWindow &frame)
+{
+    return frame.mdiArea()->viewport()->rect().contains(frame.geometry());
+}
+
+QMdiSubWindow *FrameOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
+TEST_F(MdiTest, ToolbarButtonsKeepTheirPlacesWhenOthersAppear)
+{
+    shell::frmMdi &window = Open();
+    window.Activate();
+    window.show();
+    QApplication::processEvents();
+    QToolBar *toolbar = window.Toolbar();
+    const auto places = [&] {
+        QList<int> xs;
+        for (QAction *action : toolbar->actions())
+            xs << toolbar->widgetForAction(action)->x();
+        return xs;
+    };
+    ASSERT_FALSE(window.ButtonShown(shell::kFindButton));
+    const QList<int> before = places();
+    // A record window brings find, sort and browse; the buttons after them stay where they were.
+    for (int button = 1; button <= 3; ++button)
+        window.SetButtonShown(button, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.ButtonShown(shell::kFindButton));
+    EXPECT_EQ(places(), before);
+}
+
+TEST_F(MdiTest, ChildWindowsOpenInsideTheAreaAlsoAfterAMaximise)
+{
+    shell::WindowRegistry registry;
+    shell::frmMdi *main = nullptr;
+    // The pay window's size is its own; it first shows only a small filter panel.
+    registry.Register(QStringLiteral("frmTeachersPay"), shell::WindowMode::Child,
+                      [](const shell::WindowRequest &) {
+                          auto *window = new QWidget;
+                          window->setObjectName(QStringLiteral("frmTeachersPay"));
+                          auto *filter = new QLabel(QStringLiteral("Φίλτρα"), window);
+                          filter->setGeometry(0, 0, 120, 30);
+                          window->resize(860, 560);
+                          return window;
+                      });
+    for (const char *name : {"frmTeachers", "frmTeachersRelations"})
+        registry.Register(QString::fromLatin1(name), shell::WindowMode::Child,
+                          [&main, name](const shell::WindowRequest &) {
+                              auto *window = new LargeRecordWindow(*main);
+                              window->setObjectName(QString::fromLatin1(name));
+                              return window;
+                          });
+    shell::frmMdi &window = Open(std::move(registry));
+    main = &window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1024, 700);
+    window.show();
+    QApplication::processEvents();
+
+    QWidget *pay = window.OpenWindow(QStringLiteral("frmTeachersPay"));
+    QApplication::processEvents();
+    QMdiSubWindow *payFrame = FrameOf(pay);
+    ASSERT_NE(payFrame, nullptr);
+    EXPECT_EQ(pay->size(), QSize(860, 560)) << "not the filter panel's size";
+    EXPECT_TRUE(InsideArea(*payFrame));
+
+    // The clerk maximises the pay list, then opens the employee and contract windows.
+    payFrame->showMaximized();
+    QApplication::processEvents();
+    for (const char *name : {"frmTeachers", "frmTeachersRelations"}) {
+        SCOPED_TRACE(name);
+        QMdiSubWindow *frame = FrameOf(window.OpenWindow(QString::fromLatin1(name)));
+        QApplication::processEvents();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_TRUE(InsideArea(*frame))
+            << frame->geometry().width() << "x" << frame->geometry().height();
+    }
+
+    // Restored, every frame stays inside the area with its title bar.
+    for (QMdiSubWindow *frame : window.findChild<QMdiArea *>()->subWindowList())
+        frame->showNormal();
+    QApplication::processEvents();
+    window.CloseAll();
+    QApplication::processEvents();
+    QMdiSubWindow *frame = FrameOf(window.OpenWindow(QStringLiteral("frmTeachers")));
+    QApplication::processEvents();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_TRUE(InsideArea(*frame));
+}
 
 } // namespace

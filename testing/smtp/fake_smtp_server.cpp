@@ -1,6 +1,7 @@
 #include "testing/smtp/fake_smtp_server.h"
 
 #include <QFile>
+#include <QNetworkInterface>
 #include <QSslKey>
 #include <QSslSocket>
 #include <memory>
@@ -43,7 +44,15 @@ QString FakeSmtpCertificate()
 
 FakeSmtpServer::FakeSmtpServer(FakeSmtpOptions options) : options_(std::move(options))
 {
-    listen(QHostAddress::LocalHost, 0);
+    listen(options_.address, 0);
+}
+
+QHostAddress NonLoopbackAddress()
+{
+    for (const QHostAddress &address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            return address;
+    return {};
 }
 
 void FakeSmtpServer::incomingConnection(qintptr descriptor)
@@ -101,6 +110,8 @@ void FakeSmtpServer::incomingConnection(qintptr descriptor)
                     reply("250-STARTTLS");
                 reply("250-AUTH PLAIN LOGIN");
                 reply("250 8BITMIME");
+            } else if (verb == "STARTTLS" && options_.refuseStartTls) {
+                reply("454 TLS not available");
             } else if (verb == "STARTTLS" && options_.offerStartTls && !s->isEncrypted()) {
                 reply("220 ready");
                 session->buffer.clear();

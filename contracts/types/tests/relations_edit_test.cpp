@@ -71,7 +71,7 @@ protected:
         for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
             EXPECT_EQ(mdi->Menu(QLatin1String(menu))->menuAction()->isEnabled(), !out) << menu;
         for (int button = shell::kBrowseButton; buttons && button <= shell::kCalcButton; ++button)
-            EXPECT_EQ(mdi->Button(button)->isVisible() && mdi->Button(button)->isEnabled(), !out)
+            EXPECT_EQ(mdi->ButtonShown(button) && mdi->Button(button)->isEnabled(), !out)
                 << button;
     }
 

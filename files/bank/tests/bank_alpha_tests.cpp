@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,35 @@ public:
         return db().Scalar("SELECT COUNT(*) FROM TeachersPay WHERE PayIsSendToBNK = -1").toInt();
     }
     std::int64_t Pays() { return db().Scalar("SELECT COUNT(*) FROM TeachersPay").toInt(); }
+    // The rows of the earlier banks (4 and 6), and the identities their files carry.
+    void AddEarlierBanks()
+    {
+        db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, SpecialCode) VALUES (?, 4, "
+                     "'4455')",
+                     {companyId});
+        db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, SpecialCode, BankStore) "
+                     "VALUES (?, 6, '12', '303')",
+                     {companyId});
+        db().Execute("UPDATE TeachersMaster SET IdCardNo = 'αβ123456' WHERE TaxNo = '111111111'");
+        db().Execute("UPDATE TeachersMaster SET IdCardNo = ' ', Passport = 'P998877' WHERE TaxNo "
+                     "= '222222222'");
+        inputs.toolParams[1] = QDate(2016, 1, 26);
+    }
+    // The employees' accounts, in the order of their surnames.
+    void Accounts(const std::array<const char *, 3> &accounts)
+    {
+        const char *surnames[] = {"Αλεξίου", "Βασιλείου", "Γεωργίου"};
+        for (int i = 0; i < 3; ++i)
+            db().Execute("UPDATE TeachersMaster SET BankAccount = ? WHERE SurName = ?",
+                         {accounts[i], surnames[i]});
+    }
+    // Αλεξίου and Βασιλείου, next to each other in the pays, under the placeholder the employee
+    // window suggests for an unknown tax number.
+    void ShareTaxNumber()
+    {
+        db().Execute("UPDATE TeachersMaster SET TaxNo = '011111111' WHERE TaxNo IN ('111111111', "
+                     "'222222222')");
+    }
 
     fixtures::DataFolder folder;
     QTemporaryDir exportDir;
@@ -455,27 +485,11 @@ class EarlierBankFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, SpecialCode) "
-                             "VALUES (?, 4, '4455')",
-                             {fixture.companyId});
-        fixture.db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, SpecialCode, "
-                             "BankStore) VALUES (?, 6, '12', '303')",
-                             {fixture.companyId});
-        fixture.db().Execute("UPDATE TeachersMaster SET IdCardNo = 'αβ123456' WHERE TaxNo = "
-                             "'111111111'");
-        fixture.db().Execute("UPDATE TeachersMaster SET IdCardNo = ' ', Passport = 'P998877' "
-                             "WHERE TaxNo = '222222222'");
-        fixture.inputs.toolParams[1] = QDate(2016, 1, 26);
+        fixture.AddEarlierBanks();
         fixture.inputs.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)); };
         fixture.answers.Answer(shell::Answer::No); // no copy
     }
-    void Accounts(const std::array<const char *, 3> &accounts)
-    {
-        const char *taxNos[] = {"111111111", "222222222", "333333333"};
-        for (int i = 0; i < 3; ++i)
-            fixture.db().Execute("UPDATE TeachersMaster SET BankAccount = ? WHERE TaxNo = ?",
-                                 {accounts[i], taxNos[i]});
-    }
+    void Accounts(const std::array<const char *, 3> &accounts) { fixture.Accounts(accounts); }
     BankWriteOutcome Geniki()
     {
         return fixture.RunBank(4, [this](db::Recordset &pays, db::Recordset &) {
@@ -553,6 +567,88 @@ TEST_F(OtherBankFiles, AMissingValueLeavesNoFile)
     EXPECT_EQ(National().kind, WriteKind::Refused);
     EXPECT_EQ(fixture.Marked(), 0);
     EXPECT_EQ(QDir(fixture.exportDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Every text writer over the pays of two employees who share a tax number: each is paid apart,
+// so every file is the one written for distinct tax numbers.
+class SharedTaxNumber : public OtherBankFiles {
+protected:
+    void SetUp() override
+    {
+        OtherBankFiles::SetUp();
+        fixture.AddEarlierBanks();
+        fixture.ShareTaxNumber();
+    }
+    void Accounts(const std::array<const char *, 3> &accounts) { fixture.Accounts(accounts); }
+    template <typename Main> BankWriteOutcome Run(int code, Main main)
+    {
+        return fixture.RunBank(code, main);
+    }
+};
+
+TEST_F(SharedTaxNumber, EveryTextWriterPaysEachEmployeeApart)
+{
+    using Pays = db::Recordset;
+    const std::array<const char *, 3> eurobank = {"00261111111111111111", "00262222222222222222",
+                                                  "00263333333333333333"};
+    const struct {
+        const char *golden;
+        QString file; // below the export folder
+        std::array<const char *, 3> accounts;
+        std::function<BankWriteOutcome()> run;
+    } cases[] = {
+        {"mist25012016.txt", "AlphaBank_Files/mist25012016.txt", eurobank,
+         [this] { return fixture.Run(1); }},
+        {"mistWEB25012016.txt", "AlphaBank_Files/mistWEB25012016.txt", eurobank,
+         [this] { return fixture.Run(2); }},
+        {"F0000042", "F0000042", eurobank, [this] { return Eurobank(); }},
+        {"BANK.TXT", "BANK.TXT", eurobank, [this] { return Piraeus(); }},
+        {"national.csv", "094014201_ΜΙΣΘΟΔΟΣΙΑ_Ιανουάριος_2016.csv", eurobank,
+         [this] {
+             fixture.inputs.toolParams[2] = QStringLiteral("Ιανουάριος_2016");
+             const BankWriteOutcome outcome = National();
+             fixture.inputs.toolParams[2] = QStringLiteral("Μισθοδοσία Ιαν 2016");
+             return outcome;
+         }},
+        {"GENIKI",
+         "GENIKI",
+         {"001111111111", "002222222222", "003333333333"},
+         [this] {
+             return Run(4, [this](Pays &pays, Pays &) {
+                 return bank::cls_BankGeniki(fixture.inputs).Main(QStringLiteral("GENIKI"), pays);
+             });
+         }},
+        {"PAYROLL.TXT",
+         "PAYROLL.TXT",
+         {"0011-2233-4455", "0022 3344 5566", "003344556677"},
+         [this] {
+             return Run(4, [this](Pays &pays, Pays &row) {
+                 return bank::cls_BankKiprou(fixture.inputs)
+                     .Main(QStringLiteral("PAYROLL.TXT"), pays, row);
+             });
+         }},
+        {"12303241.txt",
+         "Emporiki_Files/12303241.txt",
+         {"1111-1111", "22222222", "3333 3333"},
+         [this] {
+             return Run(6, [this](Pays &pays, Pays &row) {
+                 return bank::cls_BankEmporiki(fixture.inputs)
+                     .Main(QStringLiteral("12303241.txt"), pays, row);
+             });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        fixture.db().Execute("UPDATE Companies SET UniqueNum = 41");
+        fixture.answers.Clear();
+        Accounts(c.accounts);
+        const BankWriteOutcome outcome = c.run();
+        ASSERT_EQ(outcome.kind, WriteKind::Written) << fixture.answers.Transcript().toStdString();
+        EXPECT_EQ(Bytes(Path(c.file)).toHex().toStdString(),
+                  Bytes(QStringLiteral(BANK_GOLDEN_DIR "/") + QString::fromLatin1(c.golden))
+                      .toHex()
+                      .toStdString());
+    }
 }
 
 } // namespace

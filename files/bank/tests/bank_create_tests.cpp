@@ -55,10 +55,21 @@ protected:
                                         "'GR1601101250000000012300695', '1234567', '0789')"),
                          {code});
         db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES ('Τύπος')"));
-        const std::int64_t relation = db().LastInsertId();
+        relation = db().LastInsertId();
+        const std::int64_t contract =
+            Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Νίκος"),
+                     QStringLiteral("111111111"), QStringLiteral("GR1601101250000000012345675"));
+        Pay(contract, 3, 3, 900);
+        Pay(contract, 14, 12, 900);
+    }
+
+    // An employee of company 1 paid through Alpha Bank; the contract.
+    std::int64_t Employee(const QString &surname, const QString &name, const QString &taxNo,
+                          const QString &iban)
+    {
         db().Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban, "
-                                    "BankCode) VALUES ('Αλεξίου', 'Νίκος', '111111111', "
-                                    "'GR1601101250000000012345675', 5)"));
+                                    "BankCode) VALUES (?, ?, ?, ?, 5)"),
+                     {surname, name, taxNo, iban});
         const std::int64_t id = db().LastInsertId();
         db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
                                     "TeachersCompaniesCompanyId) VALUES (?, 1)"),
@@ -67,14 +78,15 @@ protected:
                                     "RelationId, PayWay, StartDate) VALUES (?, 1, ?, 0, "
                                     "'2023-09-01')"),
                      {static_cast<long long>(id), static_cast<long long>(relation)});
-        const std::int64_t contract = db().LastInsertId();
-        for (const auto &[term, month] : {std::pair{3, 3}, std::pair{14, 12}})
-            db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, "
-                                        "PayTeacherRelationId, PayTermId, PayMonth, PayYear, "
-                                        "PaySchools_ID, PayFinalAmnt) VALUES (?, ?, ?, ?, 2024, "
-                                        "0, 900)"),
-                         {static_cast<long long>(id), static_cast<long long>(contract), term,
-                          month});
+        return db().LastInsertId();
+    }
+    void Pay(std::int64_t contract, int term, int month, double amount)
+    {
+        db().Execute(QStringLiteral("INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, "
+                                    "PayTermId, PayMonth, PayYear, PaySchools_ID, PayFinalAmnt) "
+                                    "SELECT MasterId, Id, ?, ?, 2024, 0, ? FROM "
+                                    "TeachersRelations WHERE Id = ?"),
+                     {term, month, amount, static_cast<long long>(contract)});
     }
 
     void TearDown() override
@@ -131,6 +143,7 @@ public:
     void Create() { Control<QPushButton>("cmdCreateDisk")->click(); }
 
     reports::ReportProviders providers;
+    std::int64_t relation = 0;
     Recorded recorded;
     QTemporaryDir exportDir;
     std::unique_ptr<bank::frmTeachersTools_Bank> tool;
@@ -361,6 +374,128 @@ TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
               18);
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
                                          "PayIsSendToBNK = -1")).toInt(), 1);
+}
+
+TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
+{
+    // A second employee under the placeholder tax number, which the first now carries too.
+    db().Execute(QStringLiteral("UPDATE TeachersMaster SET TaxNo = '011111111'"));
+    Pay(Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Ελένη"), QStringLiteral("011111111"),
+                 QStringLiteral("GR2301402220000000022222222")),
+        3, 3, 800);
+    for (const bool program : {false, true}) {
+        SCOPED_TRACE(program ? "program writers" : "recording writers");
+        recorded.calls.clear();
+        answers.Clear();
+        Tool();
+        if (program)
+            tool->SetWriterFactory(bank::ProgramBankWriters());
+        ChooseBank(3);
+        Choose("cmbBankFileType", 2);
+        SetDate(QDate(2024, 3, 11));
+        Type("tbDiskSerial", QStringLiteral("7"));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+        Create();
+        EXPECT_TRUE(recorded.calls.empty());
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        const shell::Message &refusal = answers.messages()[0];
+        EXPECT_EQ(refusal.icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(refusal.title, QStringLiteral("Δημιουργία Αρχείου Τραπέζης"));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("Αλεξίου Νίκος")));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("Βασιλείου Ελένη")));
+        EXPECT_TRUE(refusal.text.contains(QStringLiteral("(011111111)")));
+        EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                             "PayIsSendToBNK <> 0"))
+                      .toInt(),
+                  0);
+    }
+}
+
+TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
+{
+    const QString stopped = QStringLiteral("διακόπηκε");
+    const struct {
+        const char *what;
+        std::function<void(BankCreateTest &)> choose;
+        QString file; // below the export folder
+    } cases[] = {
+        {"Alpha mist",
+         [](BankCreateTest &t) {
+             t.ChooseBank(5);
+             t.Choose("cmbBankFileType", 1);
+             t.answers.Answer(shell::Answer::Yes);
+         },
+         QStringLiteral("AlphaBank_Files/mist11032024.txt")},
+        {"Piraeus SEPA",
+         [](BankCreateTest &t) {
+             t.ChooseBank(3);
+             t.Choose("cmbBankFileType", 2);
+             t.Type("tbDiskSerial", QStringLiteral("7"));
+         },
+         QStringLiteral("PRS1234567240311007.xml")},
+        {"National", [](BankCreateTest &t) { t.ChooseBank(7); },
+         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        answers.Clear();
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK = 0"));
+        Tool();
+        tool->SetWriterFactory(bank::ProgramBankWriters());
+        c.choose(*this);
+        SetDate(QDate(2024, 3, 11));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+        Create();
+        EXPECT_TRUE(QFile::exists(QDir(exportDir.path()).filePath(c.file)))
+            << answers.Transcript().toStdString();
+        ASSERT_FALSE(answers.messages().empty());
+        for (const shell::Message &message : answers.messages())
+            EXPECT_FALSE(message.text.contains(stopped)) << message.text.toStdString();
+        EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                             "PayIsSendToBNK = -1"))
+                      .toInt(),
+                  1);
+        // Nothing of the run is left to open afterwards.
+        for (const QWidget *progress :
+             tool->findChildren<QWidget *>(QStringLiteral("bankProgress")))
+            EXPECT_TRUE(progress->isHidden());
+    }
+}
+
+TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+{
+    Tool();
+    tool->SetWriterFactory(bank::ProgramBankWriters());
+    tool->show();
+    ChooseBank(3);
+    Choose("cmbBankFileType", 2);
+    SetDate(QDate(2024, 3, 11));
+    Type("tbDiskSerial", QStringLiteral("7"));
+    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    // Another workstation holds the database past the busy time-out.
+    db::Database other = db::Database::Open(data.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().SetBusyTimeout(50);
+    for (const char *button : {"cmdTeachers", "cmdCreateDisk"}) {
+        SCOPED_TRACE(button);
+        answers.Clear();
+        Control<QPushButton>(button)->click();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Critical);
+        EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("σφάλμα")));
+        EXPECT_TRUE(tool->isVisible());
+        EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
+        EXPECT_EQ(Control<QLineEdit>("tbDiskSerial")->text(), QStringLiteral("7"));
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                         "PayIsSendToBNK <> 0"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)

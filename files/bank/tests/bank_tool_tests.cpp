@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 namespace banktest {
 
@@ -334,11 +335,13 @@ TEST_F(BankToolTest, ThePrintButtonsHandTheirChoicesToTheBankDialog)
         std::int32_t bank = 0;
         QDate date;
         QString sql;
+        bool inFront = false; // the dialog belongs to the bank window, not behind it
     };
     std::vector<Seen> seen;
     const auto record = [this, &seen](QDialog &dialog) {
-        seen.push_back({dialog.objectName(), context.BankPrintCoverLetter,
-                        context.BankToolBankCode, context.BankPayDate, context.BankToolSql});
+        seen.push_back({dialog.objectName(), context.BankPrintCoverLetter, context.BankToolBankCode,
+                        context.BankPayDate, context.BankToolSql,
+                        dialog.parentWidget() == tool.get()});
         return int(QDialog::Rejected);
     };
     answers.Drive(record);
@@ -353,11 +356,47 @@ TEST_F(BankToolTest, ThePrintButtonsHandTheirChoicesToTheBankDialog)
     EXPECT_TRUE(seen[0].sql.contains(QStringLiteral("BankCode=5")));
     EXPECT_EQ(seen[1].dialog, QStringLiteral("frmRptBank"));
     EXPECT_FALSE(seen[1].letter);
+    EXPECT_TRUE(seen[0].inFront);
+    EXPECT_TRUE(seen[1].inFront);
     EXPECT_EQ(context.ToolParams[0].toLongLong(), 3);
     EXPECT_EQ(context.ToolParams[1].toLongLong(), 2024);
     EXPECT_EQ(context.ToolParams[2].toInt(), -1);
     EXPECT_EQ(context.ToolParams[3].toLongLong(), 0);
     EXPECT_EQ(context.ToolParams[4].toLongLong(), 5);
+}
+
+TEST_F(BankToolTest, AGreyCreateButtonSaysWhatTheDateNeeds)
+{
+    Tool();
+    Choose("cmbBankCode", kAlphaPosition);
+    const struct {
+        const char *what;
+        std::optional<QDate> date;
+        bool enabled;
+        QString note; // "" : no note
+    } cases[] = {
+        {"no date", std::nullopt, false,
+         QStringLiteral("ενεργοποιούνται μόλις συμπληρώσετε την Ημ/νία Πληρωμής")},
+        {"yesterday", QDate(2024, 3, 7), false,
+         QStringLiteral("Η Ημ/νία Πληρωμής 07/03/2024 είναι προγενέστερη της σημερινής "
+                        "(08/03/2024). Συμπληρώστε τη σημερινή ή μεταγενέστερη ημερομηνία")},
+        {"today", QDate(2024, 3, 8), true, {}},
+        {"next week", QDate(2024, 3, 15), true, {}},
+    };
+    auto *note = Control<QLabel>("lbPayDateNote");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.date)
+            TypeDate(*c.date);
+        else
+            Control<shell::DateBox>("mhPayDate")->clear();
+        EXPECT_EQ(Enabled("cmdCreateDisk"), c.enabled);
+        EXPECT_EQ(Enabled("cmdShow_0"), c.enabled);
+        EXPECT_EQ(note->isHidden(), c.note.isEmpty());
+        EXPECT_TRUE(note->text().contains(c.note)) << note->text().toStdString();
+        // The grey button says the same where the pointer rests.
+        EXPECT_EQ(Control<QWidget>("cmdCreateDisk")->toolTip(), note->text());
+    }
 }
 
 TEST_F(BankToolTest, TheMainWindowOpensTheTool)
@@ -385,6 +424,18 @@ TEST_F(BankToolTest, ScreenshotOfAlphaChosen)
     EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
         << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
     if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_Alpha")))
+        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_F(BankToolTest, ScreenshotOfAPayDateBeforeToday)
+{
+    Tool();
+    Choose("cmbBankCode", kAlphaPosition);
+    Choose("cmbBankFileType", 3);
+    TypeDate(QDate(2024, 3, 7));
+    EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
+        << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
+    if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_PastDate")))
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
 }
 

@@ -186,18 +186,21 @@ QString SuccessText(const QString &path)
            path;
 }
 
+// Each writer, its file's name and the hand-written file it must equal.
+struct GoldenCase {
+    SepaBank bank;
+    QString fileName;
+    const char *golden;
+};
+const GoldenCase kGoldenCases[] = {
+    {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
+    {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
+};
+
 TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
 {
-    const struct {
-        SepaBank bank;
-        QString fileName;
-        const char *golden;
-    } cases[] = {
-        {SepaBank::Alpha, kAlphaFile, "alpha.xml"},
-        {SepaBank::Piraeus, kPiraeusFile, "piraeus.xml"},
-    };
     const QString schema = SchemaPath();
-    for (const auto &c : cases) {
+    for (const GoldenCase &c : kGoldenCases) {
         SCOPED_TRACE(c.golden);
         SepaFixture fixture;
         const auto before = fixture.Marks();
@@ -221,8 +224,45 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
     }
 }
 
+TEST(SepaWriter, EachEmployeeIsOneTransferWhateverTaxNumberTheyShare)
+{
+    for (const GoldenCase &c : kGoldenCases) {
+        SCOPED_TRACE(c.golden);
+        SepaFixture fixture;
+        // The three employees under the placeholder the employee window suggests; Αλεξίου and
+        // Βασιλείου are next to each other in the pays.
+        fixture.db().Execute("UPDATE TeachersMaster SET TaxNo = '011111111'");
+        const SepaOutcome outcome = fixture.Run(c.bank, true);
+        ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
+        const QByteArray file = ReadAll(outcome.path);
+        EXPECT_EQ(file.toStdString(),
+                  ReadAll(QStringLiteral(BANK_GOLDEN_DIR "/") + QString::fromUtf8(c.golden))
+                      .toStdString());
+        // One transfer per employee, and the control sum is the sum of the chosen pays.
+        EXPECT_EQ(file.count("<CdtTrfTxInf>"), 3);
+        EXPECT_TRUE(file.contains("<NbOfTxs>3</NbOfTxs>"));
+        const QString sum =
+            fixture.db()
+                .Scalar("SELECT printf('%.2f', SUM(PayFinalAmnt)) FROM TeachersPay WHERE "
+                        "PayYear = 2026")
+                .toString();
+        EXPECT_EQ(sum, QStringLiteral("2234.55"));
+        EXPECT_TRUE(file.contains("<CtrlSum>2234.55</CtrlSum>"));
+        for (const char *amount : {">1234.5<", ">1000<", ">0.05<"})
+            EXPECT_TRUE(file.contains(amount)) << amount;
+        EXPECT_TRUE(outcome.marked);
+        EXPECT_EQ(fixture.db()
+                      .Scalar("SELECT COUNT(*) FROM TeachersPay WHERE PayYear = 2026 AND "
+                              "PayIsSendToBNK = -1")
+                      .toInt(),
+                  4);
+    }
+}
+
 TEST(SepaWriter, AcceptedVariantsKeepTheFileValid)
 {
+    const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString kCombined = QString::fromUtf8("\xCE\xB5\xCC\x81λένη"); // ε, acute, λένη
     const QString longSurname(150, QChar(0x0391));
     const struct {
         const char *what;
@@ -277,6 +317,31 @@ TEST(SepaWriter, AcceptedVariantsKeepTheFileValid)
          kPiraeusFile,
          {QStringLiteral("<Cdtr><Nm>Γεωργίου Νί κος</Nm>"),
           QStringLiteral("<Nm>%1</Nm>").arg(longSurname.left(140))}},
+        {"an emoji on the 140th place stays whole",
+         SepaBank::Alpha,
+         [&](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersMaster SET SurName = ?, Name = ? "
+                            "WHERE SurName = 'Βασιλείου'",
+                            {QString(138, QChar(0x0391)), kEmoji + QStringLiteral("Β")});
+         },
+         kAlphaFile,
+         {QStringLiteral("<Nm>%1 %2</Nm>").arg(QString(138, QChar(0x0391)), kEmoji)}},
+        {"a letter with a combining accent across the limit is left out whole",
+         SepaBank::Piraeus,
+         [&](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersMaster SET SurName = ?, Name = ? "
+                            "WHERE SurName = 'Βασιλείου'",
+                            {QString(138, QChar(0x0391)), kCombined});
+         },
+         kPiraeusFile,
+         {QStringLiteral("<Nm>%1 </Nm>").arg(QString(138, QChar(0x0391)))}},
+        {"Greek accents and an emoji in the description",
+         SepaBank::Piraeus,
+         [&](SepaFixture &f) {
+             f.toolParams()[2] = QStringLiteral("Μισθοδοσία Νοεμβρίο") + kEmoji + kEmoji;
+         },
+         kPiraeusFile,
+         {QStringLiteral("<Issr>ΜΙΣΘΟΔΟΣΙΑ ΝΟΕΜΒΡΙΟ%1</Issr>").arg(kEmoji)}},
     };
     const QString schema = SchemaPath();
     for (const auto &c : cases) {
@@ -353,6 +418,20 @@ TEST(SepaWriter, RefusalsWriteNothingAndMarkNothing)
          QStringLiteral("Δεν δόθηκε ημερομηνία πληρωμής\n"
                         "Θέση: TarvinoPro.cls_BankAlphaSEPA.FillRow1 Γραμμή: 104"),
          Kind::ApplicationError},
+        {"a control character in a name", SepaBank::Alpha,
+         employee("Name = 'Ελ' || char(7) || 'ένη'", "Βασιλείου"),
+         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
+                        "Αρχείου\nΒασιλείου Ελ?ένη: το πεδίο «Όνομα» έχει χαρακτήρα (U+0007) που "
+                        "δεν επιτρέπεται σε αρχείο XML. Διορθώστε το πεδίο και δημιουργήστε ξανά "
+                        "το αρχείο.")},
+        {"an escape in the company's name", SepaBank::Piraeus,
+         [](SepaFixture &f) {
+             f.db().Execute("UPDATE Companies SET Company = 'Άλφα' || char(27) || ' Ο.Ε.'");
+         },
+         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
+                        "αρχείου\nΆλφα? Ο.Ε.: το πεδίο «Επωνυμία» έχει χαρακτήρα (U+001B) που "
+                        "δεν επιτρέπεται σε αρχείο XML. Διορθώστε το πεδίο και δημιουργήστε ξανά "
+                        "το αρχείο.")},
         {"total of 0.00", SepaBank::Piraeus,
          [](SepaFixture &f) {
              f.db().Execute("UPDATE TeachersPay SET PayFinalAmnt = 0 WHERE PayId = ?", {f.payB()});

@@ -3,6 +3,7 @@
 #include "files/insurance/apd_records.h"
 #include "files/insurance/apd_run.h"
 #include "platform/files/files.h"
+#include "reports/other/declaration_rows.h"
 #include "shell/check_results.h"
 #include "testing/files_fixture.h"
 #include "testing/shell/shell_test_support.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace apdtest {
 
@@ -41,10 +43,6 @@ protected:
             "UPDATE Companies SET CompanyIKACode = '125', CompanyIKADescription = 'Αθηνών', "
             "CompanyIKAAddress = 'Πανεπιστημίου', CompanyIKAAddrNumber = '10', "
             "CompanyIKAZipCode = '10671', CompanyIKAArea = 'Αθήνα' WHERE Id = 1"));
-        db().Execute(QStringLiteral("UPDATE SystemPayOut SET IKA = -1 WHERE Code IN ('F01', "
-                                    "'F03', 'F04')"));
-        // The reduction of the contributions is declared apart from them.
-        db().Execute(QStringLiteral("UPDATE SystemPayOut SET IKA = 0 WHERE Code = 'F19'"));
         a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
         db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '123456789', AMKA = "
                                     "'01018012345', FathersName = 'Γεώργιος', MothersName = "
@@ -265,6 +263,37 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
     }
 }
 
+TEST_F(ApdFileTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+{
+    insurance::frmTeachersTools &window = Window();
+    window.show();
+    Tick("chkLockRecords", true);
+    // Another workstation holds the database past the busy time-out.
+    db::Database other = db::Database::Open(data.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().SetBusyTimeout(50);
+    for (const char *button : {"cmdTeachers", "cmdTeachersCount", "cmdShow", "cmdCreateDisk"}) {
+        SCOPED_TRACE(button);
+        answers.Clear();
+        Click(button);
+        // The print first asks about the Christmas bonus of the options; then the error box.
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("σφάλμα")))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(std::count_if(answers.messages().begin(), answers.messages().end(),
+                                [](const shell::Message &m) {
+                                    return m.text.contains(QStringLiteral("σφάλμα"));
+                                }),
+                  1)
+            << answers.Transcript().toStdString();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
+    EXPECT_TRUE(Marked().empty());
+}
+
 TEST_F(ApdFileTest, AnEmployeeWithoutARegistrationNumberYetPasses)
 {
     db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '000000000' WHERE Id = ?"),
@@ -320,8 +349,10 @@ TEST_F(ApdFileTest, TheCheckResultsListTheCasesOfTheSelection)
         return int(QDialog::Accepted);
     });
     Click("cmdCreateDisk");
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("Αλεξίου|Άννα"),
-                                   QStringLiteral("Βασιλείου|Γιάννης2")}));
+    // Every case of an employee at once: Βασιλείου's name and missing AMKA both.
+    EXPECT_EQ(listed,
+              (QStringList{QStringLiteral("Αλεξίου|Άννα"), QStringLiteral("Βασιλείου|Γιάννης2"),
+                           QStringLiteral("Βασιλείου|Γιάννης2")}));
     EXPECT_FALSE(QFileInfo::exists(FilePath()));
 }
 
@@ -627,6 +658,62 @@ TEST_F(ApdLinesTest, PeriodEarningsTypeDaysAndAmountsOfOneLine)
         for (const auto &[number, text] : c.fields)
             EXPECT_EQ(Field(line, number), QString::fromUtf8(text)) << "field " << number;
     }
+}
+
+TEST_F(ApdLinesTest, RecordOneIsTheSumOfTheRecordsThreeWithTheShippedCodeRows)
+{
+    // The shipped code rows count the reduction F19 as an ΙΚΑ deduction; A's January pay has one.
+    ASSERT_NE(
+        db().Scalar(QStringLiteral("SELECT IKA FROM SystemPayOut WHERE Code = 'F19'")).toInt(), 0);
+    F19Line(aJanuary, -10);
+    Window();
+    Click("cmdCreateDisk");
+    QFile file(FilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << answers.Transcript().toStdString();
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    long long payable = 0;
+    int records3 = 0;
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1Char('3'))) {
+            payable += Field(line, 24).toLongLong();
+            ++records3;
+        }
+    EXPECT_EQ(records3, 5); // A: January and Christmas; B: its own line and two extra lines
+    // Record 1's contributions (positions 357-368), in cents.
+    EXPECT_EQ(lines[0].mid(356, 12).toLongLong(), payable) << lines[0].toStdString();
+
+    // A's January line: contributions 150.00, the reduction once, as the subsidy: 140.00 payable.
+    QString message;
+    const QString line = Line(aJanuary, Params(1, 2023), 0, message);
+    EXPECT_EQ(Field(line, 19), QStringLiteral("0000010000"));
+    EXPECT_EQ(Field(line, 20), QStringLiteral("00000015000"));
+    EXPECT_EQ(Field(line, 23), QStringLiteral("0000001000"));
+    EXPECT_EQ(Field(line, 24), QStringLiteral("00000014000"));
+
+    // The paper declaration and the covering form say the same of that pay and of its month.
+    db::Recordset pay = db().Query(reports::DeclarationSelectFrom() +
+                                       QStringLiteral(" WHERE TeachersPay.PayId = ?"),
+                                   {static_cast<long long>(aJanuary)});
+    ASSERT_FALSE(pay.Eof());
+    reports::CoveringOptions covering;
+    covering.declaredMonth = 1;
+    covering.declaredYear = 2023;
+    covering.declarationType = 1;
+    reports::DeclarationTotals totals;
+    const reports::DeclarationRow paper = reports::BuildApdRows(db(), pay, totals);
+    const reports::DeclarationRow form = reports::BuildCoveringRow(db(), pay, covering, 0, totals);
+    for (const reports::DeclarationRow *row : {&paper, &form}) {
+        EXPECT_DOUBLE_EQ((*row)[24].toDouble(), 150.0);
+        EXPECT_DOUBLE_EQ((*row)[27].toDouble(), 10.0);
+        EXPECT_DOUBLE_EQ((*row)[28].toDouble(), 140.0);
+    }
+    reports::DeclarationMonthSums paperMonth;
+    reports::DeclarationMonthSums formMonth;
+    reports::AddPayToMonthTotals(db(), pay, 0, nullptr, paperMonth);
+    reports::AddPayToMonthTotals(db(), pay, 0, &covering, formMonth);
+    EXPECT_DOUBLE_EQ(paperMonth.contributions[0], 140.0);
+    EXPECT_DOUBLE_EQ(formMonth.contributions[0], 140.0);
 }
 
 } // namespace apdtest

@@ -174,6 +174,25 @@ TEST_F(FundFileTest, TheSecondMonthTotalsItsOwnRowsOnly)
     EXPECT_EQ(totals.mid(55, 10), "0000000200");       // employer
 }
 
+TEST_F(FundFileTest, InsuredDaysAreWholeAsTheDeclarationRoundsThem)
+{
+    // May: A with 21.5 insured days, B with 10.49; digits only in the day fields.
+    Pay(Contract(a, -1, 0), 5, 5, {100, 21.5, 2, 1});
+    Pay(Contract(b, 0, -1), 5, 5, {100, 10.49, 2, 1});
+    db::Recordset rows = Month(5);
+    db::Recordset company = Company();
+    insurance::cls_FileExport510 writer(messages, context.AppTitle, Finder(), Clock());
+    ASSERT_TRUE(writer.Main(rows, company, folder, Name(5, QStringLiteral("12345")),
+                            QStringLiteral("F03"), QStringLiteral("2015"), QStringLiteral("5"),
+                            false))
+        << answers.Transcript().toStdString();
+    const QList<QByteArray> lines = FileBytes(Written(5, QStringLiteral("12345"))).split('\n');
+    ASSERT_EQ(lines.size(), 4);            // two pays, the totals, the end after the last CR LF
+    EXPECT_EQ(lines[0].mid(56, 3), "022"); // 21.5 rounds half away from zero
+    EXPECT_EQ(lines[1].mid(56, 3), "010");
+    EXPECT_EQ(lines[2].mid(28, 6), "000032"); // the sum of the days the lines show
+}
+
 TEST_F(FundFileTest, TheReportWindowsWriterWritesTheCallsFile)
 {
     db::Recordset rows = Month(3);

@@ -180,6 +180,26 @@ TEST_F(RetroTest, ARerunReplacesTheRows)
     EXPECT_EQ(Marks(), QStringLiteral("aa-"));
 }
 
+TEST_F(RetroTest, ARerunInAnotherYearReplacesTheRowsOfThatYear)
+{
+    // A term-32 row of another year that the run does not write stays.
+    Pay(b1, 5, 2004, 0, 0, 32);
+    const int other = db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                                 "PayTermId = 32 AND PayYear = 2004"))
+                          .toInt();
+    context.WorkDate = QDate(2025, 3, 31);
+    Run();
+    Run();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE PayTermId = 32 "
+                                         "AND PayYear = 2025"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE PayTermId = 32 "
+                                         "AND PayYear = 2004"))
+                  .toInt(),
+              other);
+}
+
 TEST_F(RetroTest, AStopLeavesTheEarlierRows)
 {
     Run();

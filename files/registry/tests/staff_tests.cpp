@@ -555,3 +555,75 @@ TEST_F(Staff, AStoppedRunWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+class StaffTexts : public Staff {};
+
+TEST_F(StaffTexts, CharactersXmlCannotHoldNameTheEmployeeAndFieldAndNothingIsWritten)
+{
+    for (const Form form : {Form::EA, Form::SK, Form::E4}) {
+        const registry::ExportResult result = Scenario(
+            [this] {
+                Run("UPDATE TeachersMaster SET Name = 'Μα' || char(7) || 'ρία' "
+                    "WHERE SurName = 'Αλεξίου'");
+                Set("TeachersRelations", daily, "Working_time_digital_organization = -1");
+            },
+            form, form == Form::SK ? WageFilters() : Filters({{5, 1}, {6, 1}, {7, 1}}));
+        SCOPED_TRACE(int(form));
+        EXPECT_EQ(result.outcome, registry::ExportOutcome::Failures);
+        ASSERT_EQ(result.checks.lines.size(), 1u) << Lines(result).join(u'\n').toStdString();
+        const registry::CheckLine &line = result.checks.lines[0];
+        EXPECT_EQ(line.surname, QStringLiteral("Αλεξίου"));
+        EXPECT_TRUE(line.fieldText.startsWith(QStringLiteral("Χαρακτήρας (U+0007) που δεν "
+                                                             "επιτρέπεται σε αρχείο XML στο "
+                                                             "πεδίο f_")))
+            << line.fieldText.toStdString();
+        EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(StaffTexts, LongTextsAreCutBetweenWholeCharacters)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString acute = QString::fromUtf8("\xCC\x81");
+    const struct {
+        const char *what;
+        QString comments;
+        QString foreign;
+        QString expectedComments;
+        QString expectedForeign;
+    } cases[] = {
+        {"emoji on the last place stays whole", QString(499, QChar(0x0391)) + emoji + emoji,
+         QStringLiteral("Α-") + QString(17, u'1') + emoji + QStringLiteral("Β"),
+         QString(499, QChar(0x0391)) + emoji, QStringLiteral("Α-") + QString(17, u'1') + emoji},
+        {"a letter and its accent across the limit go together",
+         QString(499, QChar(0x0391)) + QStringLiteral("ε") + acute,
+         QString(19, QChar(0x03A9)) + QStringLiteral("ε") + acute, QString(499, QChar(0x0391)),
+         QString(19, QChar(0x03A9))},
+        {"Greek with accents up to the limit", QString(600, QChar(0x0386)),
+         QStringLiteral("Άέήίόύώ"), QString(500, QChar(0x0386)), QStringLiteral("Άέήίόύώ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const registry::ExportResult result = Scenario(
+            [&] {
+                Set("TeachersRelations", daily, "Working_time_digital_organization = -1");
+                db().Execute(QStringLiteral("UPDATE TeachersRelations SET CommentsForOAED = ?"),
+                             {c.comments});
+                db().Execute(QStringLiteral("UPDATE TeachersMaster SET ForeignNumber = ?"),
+                             {c.foreign});
+            },
+            Form::E4);
+        ASSERT_EQ(result.outcome, registry::ExportOutcome::Written)
+            << result.message.toStdString() << Lines(result).join(u'\n').toStdString();
+        for (const QString &text : Elements(result, "f_parathrhseis"))
+            EXPECT_EQ(text, c.expectedComments);
+        for (const QString &text : Elements(result, "f_arithmos_adeias_ergasias"))
+            EXPECT_EQ(text, c.expectedForeign);
+        EXPECT_FALSE(Elements(result, "f_parathrhseis").isEmpty());
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {"--noout", result.path}), 0);
+    }
+}
+
+} // namespace

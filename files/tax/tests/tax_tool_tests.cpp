@@ -234,6 +234,35 @@ TEST_F(TaxToolTest, TheCreateButtonWritesTheArchiveAndProtects)
         << answers.Transcript().toStdString();
 }
 
+TEST_F(TaxToolTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+{
+    context.WorkDate = QDate(2024, 3, 15);
+    Pay(Contract(Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
+                          QStringLiteral("111111111")),
+                 1),
+        3, 3, 2024, 1000, {100});
+    Tool();
+    tool->show();
+    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    // Another workstation holds the database past the busy time-out.
+    db::Database other = db::Database::Open(data.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().SetBusyTimeout(50);
+    for (const char *button : {"cmdTeachers", "cmdShow", "cmdCreateDisk"}) {
+        SCOPED_TRACE(button);
+        answers.Clear();
+        Click(button);
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("σφάλμα")))
+            << answers.Transcript().toStdString();
+        EXPECT_TRUE(tool->isVisible());
+        EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
+    EXPECT_TRUE(Marked().empty());
+}
+
 TEST_F(TaxToolTest, TheMainWindowOpensTheToolFromItsEntry)
 {
     shell::WindowRegistry windows = shell::ProgramWindows({tax::RegisterTaxWindows});

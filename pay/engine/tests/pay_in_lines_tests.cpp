@@ -114,6 +114,15 @@ TEST(PayInLines, LineOfAContractRow)
     auto baseSalaryLine = [](PayFixture &, pay::PayState &state) {
         pay::SetPayInLine(state, QStringLiteral("S01"), 1000, 0, 0, QString(), 0);
     };
+    // An hourly contract whose base salary item has no rate of its own: the average hourly wage
+    // and the timetable's priced hours carry it.
+    auto averageWage = [](PayFixture &, pay::PayState &state) { state.PayAverageAmnt = 12; };
+    auto timetableHours = [](PayFixture &f, pay::PayState &state) {
+        state.PayExistTimetable = true;
+        state.PayAverageAmnt = 9;
+        enginetest::AddDayHours(f.db(), f.contract, QDate(2024, 3, 4), {3, 12}, 3, true);
+        enginetest::AddDayHours(f.db(), f.contract, QDate(2024, 3, 5), {2, 12}, 3, true);
+    };
     auto dayHours = [](PayFixture &f, pay::PayState &state) {
         state.PayExistTimetable = true;
         enginetest::AddDayHours(f.db(), f.contract, QDate(2024, 3, 4), {3, 10}, 3, true);
@@ -135,6 +144,10 @@ TEST(PayInLines, LineOfAContractRow)
         // Changed: the hourly amount was scaled twice (the rate, then the amount).
         {"base salary by the hour, part time", code("S01"), {12.5}, 1, 0.5, 1, 80, 0, {}, true, 500},
         {"base salary by the hour from the month's day hours", code("S01"), {12.5}, 1, 1, 1, 80, 0, dayHours, true, 50},
+        {"base salary by the hour, the average wage as the rate", code("S01"), {0}, 1, 1, 1, 45, 0, averageWage, true, 540},
+        {"base salary by the hour, no rate at all", code("S01"), {0}, 1, 1, 1, 45, 0, {}, true, 0},
+        {"base salary by the hour, the timetable's priced hours", code("S01"), {0}, 1, 1, 1, 45, 0, timetableHours, true, 60},
+        {"base salary by the month keeps the rule without an own amount", code("S01", 900), {0}, 0, 1, 1, 45, 0, averageWage, true, 900},
         {"base salary by the day", code("S01"), {40}, 2, 0.5, 0.5, 0, 25, {}, true, 1000},
         {"base salary by the day without days", code("S01"), {40}, 2, 1, 1, 0, 0, {}, true, 40},
         {"rule not linked to the term", otherTerm, {}, 0, 1, 1, 0, 0, {}, false, 0},

@@ -114,7 +114,7 @@ TEST_F(HoursWindowTest, AMonthIsBuiltFromTheTimetableSavedAndSavedAgain)
     Compute(QDate(2025, 4, 1), QDate(2025, 4, 30));
 
     ASSERT_EQ(Grid().RowCount(), 30);
-    EXPECT_EQ(Grid().index(0, line::Date).data().toString(), QStringLiteral("01/04/2025Τρίτη"));
+    EXPECT_EQ(Grid().index(0, line::Date).data().toString(), QStringLiteral("01/04/2025 Τρίτη"));
     EXPECT_EQ(Grid().index(0, line::HoursOf(0)).data().toString(), QStringLiteral("2,00"));
     EXPECT_EQ(Grid().index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 255));
     EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),

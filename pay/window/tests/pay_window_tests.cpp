@@ -132,7 +132,7 @@ TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
     for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
         EXPECT_FALSE(mdi.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled()) << menu;
     EXPECT_FALSE(otherFrame->isEnabled());
-    EXPECT_FALSE(mdi.Button(shell::kChangeCompanyButton)->isVisible());
+    EXPECT_FALSE(mdi.ButtonShown(shell::kChangeCompanyButton));
     payWindow->cmdReturn_Click();
     for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
         EXPECT_TRUE(mdi.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled()) << menu;
@@ -156,6 +156,33 @@ TEST_F(PayWindowTest, ScreenshotOfAShownPay)
     EXPECT_EQ(shelltest::ClippedTexts(payWindow), QStringList());
     if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_pay")))
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PayWindowTest, RatesThatDifferFromTheCoverPackageSayNoPayWasComputedAndWhereToCorrect)
+{
+    context.SysCheckCoverPackCode = true;
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET TCoverPackCode = '101'"));
+    db().Execute(QStringLiteral("INSERT INTO Osyk_Kpk (Code, cPRC, mPRC, DateFrom) VALUES "
+                                "('101', '1', '1', '200001')"));
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_FALSE(answers.messages().empty());
+    const QString text = answers.messages().back().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Τα τρέχοντα ποσοστά εισφοράς:")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Διαφέρουν από αυτά του Κωδικού Πακέτου Κάλυψης: 101")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Η μισθοδοσία ΔΕΝ υπολογίστηκε. Διορθώστε τα ποσοστά "
+                                             "στις Κρατήσεις της Σύμβασης (Αρχεία → Συμβάσεις) ή "
+                                             "τον ΚΠΚ στη σύμβαση του Εργαζομένου (Αρχεία → "
+                                             "Εργαζόμενοι → Συμβάσεις) και υπολογίστε ξανά.")))
+        << text.toStdString();
+    EXPECT_FALSE(payWindow.PayIsLive());
+    EXPECT_EQ(PayCount(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/mail/smtp_client.h"
 #include "testing/smtp/fake_smtp_server.h"
 
+#include <QHostAddress>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -87,6 +88,70 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectCase{"PlainWithoutLogin", Options(false, false, false), true, false,
                                   QString(), false, true, "", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A server on another address of this machine is, for the client, a server elsewhere: it is
+// spoken to only through TLS, and a refused or missing STARTTLS ends the session before any
+// mail or login.
+TEST(SmtpClient, ServerOffLoopbackIsUsedOnlyThroughTls)
+{
+    const QHostAddress elsewhere = fixtures::NonLoopbackAddress();
+    ASSERT_FALSE(elsewhere.isNull()) << "the machine has no address besides loopback";
+    const struct {
+        const char *what;
+        bool offerStartTls;
+        bool refuseStartTls;
+        bool login;
+        const char *errorPart;
+    } cases[] = {
+        {"plain server, no login", false, false, false,
+         "δεν προσφέρει ασφαλή σύνδεση (STARTTLS): τα μηνύματα δεν στέλνονται χωρίς "
+         "κρυπτογράφηση"},
+        {"plain server, login", false, false, true, "τα στοιχεία εισόδου δεν στέλνονται"},
+        {"STARTTLS stripped from the reply", false, false, false, "δεν προσφέρει ασφαλή"},
+        {"STARTTLS refused on the way, no login", true, true, false, "αρνήθηκε το STARTTLS"},
+        {"STARTTLS refused on the way, login", true, true, true, "αρνήθηκε το STARTTLS"},
+        // TLS is tried, and the certificate's name (localhost) must match the address.
+        {"STARTTLS with a certificate for another name", true, false, false, "δεν πιστοποιήθηκε"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpOptions options;
+        options.address = elsewhere;
+        options.offerStartTls = c.offerStartTls;
+        options.refuseStartTls = c.refuseStartTls;
+        options.requireLogin = false;
+        FakeSmtpServer fake(options);
+        ASSERT_TRUE(fake.isListening());
+        mail::SmtpServer server = ServerOf(fake, true, c.login);
+        server.host = elsewhere.toString();
+        mail::SmtpClient client(server);
+
+        EXPECT_FALSE(client.Connect());
+        EXPECT_TRUE(client.LastError().contains(QString::fromUtf8(c.errorPart)))
+            << client.LastError().toStdString();
+        EXPECT_FALSE(client.IsConnected());
+        EXPECT_FALSE(fake.anyLogin);
+        EXPECT_TRUE(fake.mails.empty());
+        mail::MailMessage message;
+        message.from = {QStringLiteral("office@school.gr"), QString()};
+        message.to = {{QStringLiteral("a@school.gr"), QString()}};
+        EXPECT_FALSE(client.Send(message));
+        EXPECT_TRUE(fake.mails.empty());
+    }
+}
+
+// On loopback a refused STARTTLS is no leave to go on in clear either.
+TEST(SmtpClient, RefusedStartTlsOnLoopbackEndsTheSession)
+{
+    FakeSmtpOptions options;
+    options.refuseStartTls = true;
+    options.requireLogin = false;
+    FakeSmtpServer fake(options);
+    mail::SmtpClient client(ServerOf(fake, true, false));
+    EXPECT_FALSE(client.Connect());
+    EXPECT_TRUE(client.LastError().contains(QStringLiteral("αρνήθηκε το STARTTLS")))
+        << client.LastError().toStdString();
+}
 
 TEST(SmtpClient, UnreachableServerGivesTheReason)
 {

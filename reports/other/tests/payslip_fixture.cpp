@@ -52,10 +52,11 @@ std::int64_t PayslipTest::PayOf(int n, int term)
 }
 
 std::vector<Page> PayslipTest::Run(const std::vector<std::int64_t> &payIds,
-                                   const reports::ReportFilters &filters)
+                                   const reports::ReportFilters &filters, bool mailed)
 {
     std::vector<Page> pages;
     reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
+    provider.SetMailedCopy(mailed);
     provider.SetPageLayout(std::make_unique<RecordingLayout>(pages));
     outcome = provider.Main(reports::kPayslipCode, QStringLiteral("Ανάλυση Μισθοδοσίας"),
                             reports::PayslipSelectionOfPays(payIds), 0, 2, filters);
@@ -64,7 +65,7 @@ std::vector<Page> PayslipTest::Run(const std::vector<std::int64_t> &payIds,
 
 Page PayslipTest::RunOne(std::int64_t payId, const reports::PayslipOptions &options)
 {
-    const std::vector<Page> pages = Run({payId}, reports::PayslipFilters(options));
+    const std::vector<Page> pages = Run({payId}, reports::PayslipFilters(options), options.mailed);
     EXPECT_EQ(pages.size(), 1u) << host.messages.join(QLatin1Char('\n')).toStdString();
     return pages.empty() ? Page() : pages.front();
 }

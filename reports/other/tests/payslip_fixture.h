@@ -106,9 +106,9 @@ protected:
     // The stored pay of contract `n` (0 to 4) in term 5 (May) or 14 (Christmas bonus).
     static std::int64_t PayOf(int n, int term);
 
-    // The pages of the payslips of `payIds` run with `filters`.
+    // The pages of the payslips of `payIds` run with `filters` (`mailed`: the mailed copies).
     std::vector<Page> Run(const std::vector<std::int64_t> &payIds,
-                          const reports::ReportFilters &filters);
+                          const reports::ReportFilters &filters, bool mailed = false);
     // The one page of one pay's payslip.
     Page RunOne(std::int64_t payId, const reports::PayslipOptions &options = {});
 

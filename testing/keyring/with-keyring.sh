@@ -1,0 +1,35 @@
+#!/bin/sh
+# Runs a test program ($1 and its arguments) against a real Secret Service: a D-Bus session of its
+# own with gnome-keyring's secrets component, its login keyring unlocked, in a throwaway home.
+# Nothing of the desktop's own session or keyring is touched.
+set -eu
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+    XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
+exec dbus-run-session -- sh -c '
+    # The daemon answers on the bus once it has unlocked (and so created) the login keyring.
+    printf "ravelt-test-keyring" | gnome-keyring-daemon --foreground --unlock \
+        --components=secrets >"$XDG_RUNTIME_DIR/keyring.log" 2>&1 &
+    daemon=$!
+    tries=0
+    until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+            grep -q "boolean true"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ] || ! kill -0 "$daemon" 2>/dev/null; then
+            echo "gnome-keyring-daemon did not start:" >&2
+            cat "$XDG_RUNTIME_DIR/keyring.log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    status=0
+    "$@" || status=$?
+    kill "$daemon" 2>/dev/null || true
+    wait "$daemon" 2>/dev/null || true
+    exit "$status"
+' with-keyring "$@"
