@@ -1,6 +1,7 @@
 #include "month_figures.h"
 
 #include "common/money.h"
+#include "testing/stored_pay_sums.h"
 
 #include <QStringList>
 #include <cmath>
@@ -87,7 +88,7 @@ std::vector<Figure> AllFigures()
             Figure::EmployeeContributions, Figure::EmployerContributions,
             Figure::Tax,     Figure::Levy,        Figure::Net,
             Figure::Payable, Figure::LoanRepayment, Figure::Taxable,
-            Figure::AllDeductions, Figure::AllContributions};
+            Figure::AllDeductions, Figure::AllContributions, Figure::Reduction};
 }
 
 } // namespace
@@ -108,6 +109,7 @@ QString FigureName(Figure figure)
     case Figure::Taxable: return QStringLiteral("φορολογητέο");
     case Figure::AllDeductions: return QStringLiteral("σύνολο κρατήσεων εργαζομένου");
     case Figure::AllContributions: return QStringLiteral("εισφορές εργαζομένου και εργοδότη");
+    case Figure::Reduction: return QStringLiteral("μείωση εισφορών");
     }
     return {};
 }
@@ -132,6 +134,13 @@ Table StoredPays(db::Database &database)
         row[Figure::Payable] = ToDouble(pays.Field(QStringLiteral("PayFinalAmnt")));
         row[Figure::LoanRepayment] = ToDouble(pays.Field(QStringLiteral("PayLoanAmnt")));
         row[Figure::Taxable] = ToDouble(pays.Field(QStringLiteral("PayCleanAmnt")));
+        row[Figure::Reduction] =
+            Sum(database,
+                QStringLiteral("SELECT o.MasterPayOutAmnt FROM TeachersPayOut o JOIN "
+                               "RelationsPayOut r ON r.ID = o.RelationsPayOut_ID JOIN "
+                               "SystemPayOut s ON s.ID = r.SystemPayOut_ID WHERE "
+                               "o.TeachersPay_PayID = ? AND s.Code = 'F19'"),
+                payId);
         double all = ComputeDouble(row[Figure::EmployeeContributions], kPlus, row[Figure::Tax]);
         row[Figure::AllDeductions] = ComputeDouble(all, kPlus, row[Figure::Levy]);
         row[Figure::AllContributions] = ComputeDouble(row[Figure::EmployeeContributions], kPlus,
@@ -140,49 +149,13 @@ Table StoredPays(db::Database &database)
     return table;
 }
 
-Disagreements LinesAgainstTotals(db::Database &database)
+Disagreements StoredSums(db::Database &database)
 {
     Disagreements found;
-    for (db::Recordset pays = database.Query(QStringLiteral("SELECT * FROM TeachersPay ORDER BY PayId"));
-         !pays.Eof(); pays.MoveNext()) {
-        const std::int64_t payId = pays.Field(QStringLiteral("PayId")).toInt();
-        const QString who = EmployeeName(database, pays.Field(QStringLiteral("PayMasterId")).toInt()) +
-                            QStringLiteral(" (pay %1, department %2)")
-                                .arg(payId)
-                                .arg(pays.Field(QStringLiteral("PaySchools_ID")).toInt());
-        const double gross = ToDouble(pays.Field(QStringLiteral("PayTotalBaseAmnt")));
-        const double employee = Contributions(database, payId, false);
-        double net = ComputeDouble(gross, kMinus, employee);
-        net = ComputeDouble(net, kMinus, LineAmount(database, payId, "F06"));
-        net = ComputeDouble(net, kMinus, LineAmount(database, payId, "F21"));
-        const struct {
-            const char *figure;
-            const char *definition;
-            double lines;
-            const char *column;
-        } checks[] = {
-            {"μικτές αποδοχές", "άθροισμα γραμμών αποδοχών",
-             Sum(database,
-                 QStringLiteral("SELECT PayInAmnt FROM TeachersPayIn WHERE TeachersPay_PayID = ?"),
-                 payId),
-             "PayTotalBaseAmnt"},
-            {"εισφορές εργαζομένου", "άθροισμα γραμμών εισφορών", employee, "PayOutAmnt"},
-            {"καθαρές", "μικτές - εισφορές - φόρος - εισφορά αλληλεγγύης",
-             std::max(0.0, net), "PayTotalAmnt"},
-            {"επιστροφή δανείου", "γραμμές επιστροφής του δανείου",
-             Sum(database,
-                 QStringLiteral("SELECT LoanOutAmnt FROM TeachersLoans WHERE LoanPayId = ?"),
-                 payId),
-             "PayLoanAmnt"},
-        };
-        for (const auto &check : checks) {
-            const double stored = ToDouble(pays.Field(QString::fromLatin1(check.column)));
-            if (!SameToTheCent(stored, check.lines))
-                found.push_back({QStringLiteral("γραμμές της αποθηκευμένης μισθοδοσίας"),
-                                 QString::fromUtf8(check.figure),
-                                 QString::fromUtf8(check.definition), who, stored, check.lines});
-        }
-    }
+    for (const QString &text : StoredPayMismatches(database))
+        found.push_back({QStringLiteral("γραμμές της αποθηκευμένης μισθοδοσίας"), text, {}, {}, 0, 0});
+    for (const QString &text : DepartmentTotalMismatches(database))
+        found.push_back({QStringLiteral("σύνολο σύμβασης και τμήματα"), text, {}, {}, 0, 0});
     return found;
 }
 

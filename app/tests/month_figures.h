@@ -30,6 +30,8 @@ enum class Figure {
     Taxable,
     AllDeductions,
     AllContributions,
+    // The contribution reduction the employer's contributions include (negative).
+    Reduction,
 };
 QString FigureName(Figure figure);
 
@@ -58,9 +60,8 @@ using Disagreements = std::vector<Disagreement>;
 // levy read from their lines.
 Table StoredPays(db::Database &database);
 
-// Every stored pay against its own lines: gross against the earnings lines, the employee's
-// contributions, net and repayment against the deduction and loan rows.
-Disagreements LinesAgainstTotals(db::Database &database);
+// Every stored pay against its own lines, and each contract's total against its departments.
+Disagreements StoredSums(db::Database &database);
 
 // The figures `figures` of each pay in `actual` (and of the pays missing from it) against
 // `expected`; with a definition where the source defines them its own way.

@@ -588,7 +588,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
     month.RunBatchFromTheWindow();
     const monthfigures::Table stored = monthfigures::StoredPays(month.db());
     EXPECT_EQ(stored.size(), month.school.contracts.size());
-    monthfigures::Disagreements found = monthfigures::LinesAgainstTotals(month.db());
+    monthfigures::Disagreements found = monthfigures::StoredSums(month.db());
     const auto compare = [&](const monthfigures::Comparison &comparison, const Table &expected,
                              const Table &actual) {
         const monthfigures::Disagreements more =
@@ -628,8 +628,9 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const MonthCopy::BankRun run =
             month.RunBankTool(bankFile.bank, bankFile.fileType, folder.path(), placeholders);
         EXPECT_FALSE(run.path.isEmpty()) << run.messages.join(u'\n').toStdString();
-        if (bankFile.sepa && !run.path.isEmpty())
+        if (bankFile.sepa && !run.path.isEmpty()) {
             EXPECT_EQ(SchemaErrors(run.path, "pain.001.001.03.xsd"), std::string());
+        }
         const Table paid = run.path.isEmpty() ? Table()
                            : bankFile.sepa    ? SepaTransfers(db, run.path)
                                               : TextTransfers(db, run.path);
@@ -666,7 +667,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
             records = TaxRecords(db, archive::Extract(zips.front(), entries.front().name, folder.path()));
         }
         compare({QStringLiteral("αρχείο ΦΜΥ"),
-                 {Figure::Gross, Figure::EmployeeContributions, Figure::Tax, Figure::Levy}},
+                 {Figure::Gross, Figure::EmployeeContributions, Figure::Tax, Figure::Levy},
+                 QStringLiteral("φόρος μετά την έκπτωση")},
                 Only(db, stored, QStringLiteral("TaxNo <> '011111111'")), records);
     }
 
@@ -675,7 +677,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         QTemporaryDir folder;
         const QString pdf = month.ReportPdf(710, folder.path());
         compare({QStringLiteral("εκκαθαριστικά 710 (PDF)"),
-                 {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable}},
+                 {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
+                 {}},
                 stored, PayslipPages(db, pdf));
         const QString text = fixtures::PdfLayoutText(pdf);
         const QString apostrophe = Name(db, month.Master(month.school.apostrophe));
@@ -764,11 +767,17 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         Table subsidies;
         const Table declared = DeclarationLines(db, path, subsidies);
         using F = Figure;
+        // The reduction is declared apart from the contributions, with the subsidy.
+        Table contributions = Only(db, stored, others);
+        for (auto &[key, row] : contributions) {
+            row[F::EmployerContributions] -= row[F::Reduction];
+            row[F::AllContributions] -= row[F::Reduction];
+        }
         compare({QStringLiteral("ΑΠΔ CSL01"),
                  {F::InsuredDays, F::EmployeeContributions, F::EmployerContributions,
                   F::AllContributions},
-                 QStringLiteral("ημέρες ακέραιες")},
-                Only(db, stored, others), declared);
+                 QStringLiteral("ημέρες ακέραιες· εισφορές εργοδότη χωρίς τη μείωση F19")},
+                contributions, declared);
         // The base it declares: the pay's fixed insured amount where it has one (the imputed
         // wage of a short month), else the gross, above the ceiling too.
         Table bases;
@@ -793,7 +802,7 @@ TEST_F(MonthReconcile, AKilledBatchAndARerunGiveTheSameTable)
     MonthCopy killed;
     killed.KillBatchAfter(23);
     EXPECT_GT(killed.PayCount(), 0);
-    const monthfigures::Disagreements broken = monthfigures::LinesAgainstTotals(killed.db());
+    const monthfigures::Disagreements broken = monthfigures::StoredSums(killed.db());
     EXPECT_TRUE(broken.empty()) << monthfigures::Describe(broken);
     killed.RunBatchFromTheWindow();
 
