@@ -680,9 +680,6 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                  {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
                  {}},
                 stored, PayslipPages(db, pdf));
-        const QString text = fixtures::PdfLayoutText(pdf);
-        const QString apostrophe = Name(db, month.Master(month.school.apostrophe));
-        EXPECT_EQ(text.count(apostrophe), 2) << "the payslip names " << apostrophe.toStdString();
     }
 
     // The payroll register, the pay statement and the insurance register, from the report
@@ -795,6 +792,17 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
     }
 
     EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
+}
+
+// The payslip and its receipt name the employee as stored, apostrophe included.
+TEST_F(MonthReconcile, APayslipNamesTheEmployeeAsStored)
+{
+    MonthCopy month;
+    month.RunBatchFromTheWindow();
+    QTemporaryDir folder;
+    const QString text = fixtures::PdfLayoutText(month.ReportPdf(710, folder.path()));
+    const QString name = Name(month.db(), month.Master(month.school.apostrophe));
+    EXPECT_EQ(text.count(name), 2) << name.toStdString();
 }
 
 TEST_F(MonthReconcile, AKilledBatchAndARerunGiveTheSameTable)
