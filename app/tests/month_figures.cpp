@@ -195,32 +195,11 @@ Disagreements Compare(db::Database &database, const Comparison &comparison,
     return found;
 }
 
-Disagreements Compare(const QString &expectedName, const Table &expected,
-                      const QString &actualName, const Table &actual)
+Disagreements Compare(db::Database &database, const QString &expectedName,
+                      const Table &expected, const QString &actualName, const Table &actual)
 {
-    Disagreements found;
-    std::set<PayKey> keys;
-    for (const auto &[key, row] : expected)
-        keys.insert(key);
-    for (const auto &[key, row] : actual)
-        keys.insert(key);
-    for (const PayKey &key : keys) {
-        const auto want = expected.find(key);
-        const auto got = actual.find(key);
-        for (Figure figure : AllFigures()) {
-            const double a = want == expected.end() || !want->second.count(figure)
-                                 ? 0
-                                 : want->second.at(figure);
-            const double b =
-                got == actual.end() || !got->second.count(figure) ? 0 : got->second.at(figure);
-            if (!SameToTheCent(a, b))
-                found.push_back({actualName + QStringLiteral(" / ") + expectedName,
-                                 FigureName(figure), {},
-                                 QStringLiteral("employee %1, term %2").arg(key.master).arg(key.term),
-                                 a, b});
-        }
-    }
-    return found;
+    return Compare(database, {actualName + QStringLiteral(" / ") + expectedName, AllFigures(), {}},
+                   expected, actual);
 }
 
 std::string Describe(const Disagreements &found)

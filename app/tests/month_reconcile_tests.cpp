@@ -817,10 +817,11 @@ TEST_F(MonthReconcile, AKilledBatchAndARerunGiveTheSameTable)
     MonthCopy straight;
     straight.RunBatchFromTheWindow();
     const monthfigures::Disagreements found = monthfigures::Compare(
-        QStringLiteral("run without a break"), monthfigures::StoredPays(straight.db()),
+        straight.db(), QStringLiteral("run without a break"), monthfigures::StoredPays(straight.db()),
         QStringLiteral("killed run and rerun"), monthfigures::StoredPays(killed.db()));
     EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
     EXPECT_EQ(killed.PayCount(), straight.PayCount());
 }
 
 } // namespace
+
