@@ -5,11 +5,14 @@
 #include "maintenance/backup.h"
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
+#include "schema/tables/files.h"
+#include "schema/upgrade/upgrade.h"
 #include "shell/startup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -18,8 +21,6 @@ namespace tool {
 namespace {
 
 using Status = RestoreOutcome::Status;
-
-const QString kJournal = QStringLiteral("-journal");
 
 RestoreOutcome Outcome(Status status, const QString &detail = {})
 {
@@ -41,85 +42,123 @@ QString RefusedEntry(const std::vector<archive::Entry> &entries, const QString &
     return names.contains(databaseName) ? QString() : databaseName;
 }
 
-// A database that opens and passes the integrity check; else what is wrong with it.
-QString Unsound(const QString &path)
+struct Verdict {
+    Status status = Status::Done;
+    QString detail;
+};
+
+Verdict Judged(Status status, const QString &name, const QString &reason)
 {
+    return {status, name + QStringLiteral(": ") + reason};
+}
+
+bool HasTable(db::Database &database, const QString &table)
+{
+    return database
+               .Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                      "AND name = ? COLLATE NOCASE"),
+                       {table})
+               .toInt() > 0;
+}
+
+// A marker the upgrade chain starts from, or the current one.
+bool MarkerTaken(const QString &marker)
+{
+    if (marker == schema::kCurrentMarker)
+        return true;
+    for (const schema::UpgradeStep &step : schema::UpgradeSteps())
+        if (step.fromMarker == marker || (!step.legacyFrom.isEmpty() && step.legacyFrom == marker))
+            return true;
+    return false;
+}
+
+// What makes the main database this program's: the settings row at the layout version the
+// start-up requires, with a marker the upgrade chain takes.
+QString NotOurMainDatabase(db::Database &database)
+{
+    if (!HasTable(database, QStringLiteral("System")))
+        return QStringLiteral("δεν έχει τον πίνακα ρυθμίσεων της εφαρμογής");
+    db::Recordset rs = database.Query(
+        QStringLiteral("SELECT UpdateVersion, CheckVersion FROM System ORDER BY Id LIMIT 1"));
+    if (rs.Eof())
+        return QStringLiteral("δεν έχει τη γραμμή ρυθμίσεων της εφαρμογής");
+    const db::Value version = rs.Field(0);
+    if (version.isNull() || version.toDouble() != shell::kRequiredUpdateVersion)
+        return QStringLiteral("έκδοση Βάσης Δεδομένων ") + version.toString() +
+               QStringLiteral(" αντί για ") + QString::number(shell::kRequiredUpdateVersion);
+    const QString marker = rs.Field(1).toString();
+    if (!MarkerTaken(marker))
+        return QStringLiteral("σήμανση έκδοσης «") + marker +
+               QStringLiteral("» που δεν αναγνωρίζεται από την εφαρμογή");
+    return {};
+}
+
+// A restored file: a database that opens, passes the integrity check and, for the program's own
+// files, carries their layout.
+Verdict CheckRestored(const QString &path, const QString &name, const QString &databaseName)
+{
+    if (QFileInfo(path).size() == 0)
+        return Judged(Status::Foreign, name, QStringLiteral("κενό αρχείο"));
     db::Database::OpenOptions readOnly;
     readOnly.readOnly = true;
     try {
         db::Database database = db::Database::Open(path, readOnly);
         const QString verdict = database.IntegrityCheck();
-        return verdict == QLatin1String("ok") ? QString() : verdict.section(u'\n', 0, 4);
+        if (verdict != QLatin1String("ok"))
+            return Judged(Status::Damaged, name, verdict.section(u'\n', 0, 4));
+        QString foreign;
+        if (name.compare(databaseName, Qt::CaseInsensitive) == 0)
+            foreign = NotOurMainDatabase(database);
+        else if (name.compare(schema::files::kReportDefinitions, Qt::CaseInsensitive) == 0 &&
+                 !HasTable(database, QStringLiteral("RS")))
+            foreign = QStringLiteral("δεν έχει τον πίνακα των εκτυπώσεων");
+        if (!foreign.isEmpty())
+            return Judged(Status::Foreign, name, foreign);
     } catch (const db::Error &error) {
-        return error.message();
+        return Judged(Status::Damaged, name, error.message());
     }
+    return {};
 }
 
-// The swap of the extracted files into the database folder, with the earlier files kept aside
-// until every file is in place.
-class Swap {
-public:
-    Swap(const QString &folder, const QString &incoming, const QString &aside,
-         const Renamer &rename)
-        : folder_(folder), incoming_(incoming), aside_(aside), rename_(rename)
-    {
+// The declared sizes against the cap and the free space of the database volume.
+RestoreOutcome CheckSizes(const std::vector<archive::Entry> &entries, const QStringList &names,
+                          const RestoreRequest &request)
+{
+    std::uint64_t total = 0;
+    for (const archive::Entry &entry : entries) {
+        if (!names.contains(entry.name))
+            continue;
+        total += entry.size;
+        if (entry.size > request.maxBytes || total > request.maxBytes)
+            return Outcome(Status::TooLarge, entry.name);
     }
+    QString existing = request.databaseFolder;
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).absolutePath() != existing)
+        existing = QFileInfo(existing).absolutePath();
+    const std::int64_t free = request.freeBytes ? request.freeBytes(existing) : -1;
+    if (free >= 0 && total + kRestoreSpareBytes > std::uint64_t(free))
+        return Outcome(Status::NoSpace,
+                       QStringLiteral("%1 MB / %2 MB")
+                           .arg((total + kRestoreSpareBytes + (1 << 20) - 1) >> 20)
+                           .arg(std::uint64_t(free) >> 20));
+    return Outcome(Status::Done);
+}
 
-    // False with the reason when a file could not be put in place; the earlier files are then
-    // back where they were (`restored` false when even that failed).
-    bool Run(const QStringList &names, QString *error, bool *restored)
-    {
-        for (const QString &name : names) {
-            Moved moved;
-            moved.name = name;
-            const QString target = folder_.filePath(name);
-            for (const QString &suffix : {QString(), kJournal}) {
-                if (!QFileInfo::exists(target + suffix))
-                    continue;
-                if (!rename_(target + suffix, aside_.filePath(name + suffix), error)) {
-                    done_.push_back(moved);
-                    *restored = Undo();
-                    return false;
-                }
-                moved.aside << suffix;
-            }
-            done_.push_back(moved);
-            if (!rename_(incoming_.filePath(name), target, error)) {
-                *restored = Undo();
-                return false;
-            }
-            done_.back().placed = true;
-        }
-        return true;
+// The workstation rows of the current main database marked in use. A database that cannot be
+// read names none: restoring it may be the very cure.
+std::vector<shell::StationInUse> StationsMarked(const QString &mainDatabase)
+{
+    if (!QFileInfo(mainDatabase).isFile())
+        return {};
+    db::Database::OpenOptions readOnly;
+    readOnly.readOnly = true;
+    try {
+        db::Database database = db::Database::Open(mainDatabase, readOnly);
+        return shell::StationsInUse(database);
+    } catch (const db::Error &) {
+        return {};
     }
-
-private:
-    struct Moved {
-        QString name;
-        QStringList aside; // suffixes of the earlier files moved aside
-        bool placed = false;
-    };
-
-    bool Undo()
-    {
-        bool restored = true;
-        QString ignored;
-        for (auto it = done_.rbegin(); it != done_.rend(); ++it) {
-            const QString target = folder_.filePath(it->name);
-            if (it->placed)
-                restored &= rename_(target, incoming_.filePath(it->name), &ignored);
-            for (const QString &suffix : it->aside)
-                restored &= rename_(aside_.filePath(it->name + suffix), target + suffix, &ignored);
-        }
-        return restored;
-    }
-
-    QDir folder_;
-    QDir incoming_;
-    QDir aside_;
-    const Renamer &rename_;
-    std::vector<Moved> done_;
-};
+}
 
 } // namespace
 
@@ -153,9 +192,10 @@ QString FindArchive(const files::Volume &volume, const RestoreJob &job)
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-bool RenameFile(const QString &from, const QString &to, QString *error)
+std::int64_t FreeBytes(const QString &folder)
 {
-    return files::CommitFile(from, to, error);
+    const QStorageInfo info(folder);
+    return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
 }
 
 RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgress &progress)
@@ -172,56 +212,93 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
     const QString refused = RefusedEntry(entries, request.databaseName, names);
     if (!refused.isEmpty())
         return Outcome(Status::Refused, refused);
+    if (RestoreOutcome sizes = CheckSizes(entries, names, request); sizes.status != Status::Done)
+        return sizes;
 
     // The payroll program of this user cannot start while the files are swapped.
     shell::SingleCopyLock payroll(request.payrollLockFolder);
     if (!payroll.Acquire())
         return Outcome(Status::InUse);
     const QDir folder(request.databaseFolder);
+    RestoreOutcome marked = Outcome(Status::StationsInUse);
+    marked.stations = StationsMarked(folder.filePath(request.databaseName));
+    if (!marked.stations.empty()) {
+        marked.detail = shell::StationsInUseText(marked.stations);
+        return marked;
+    }
+    // A new installation may not have its database folder yet.
+    QDir().mkpath(folder.path());
+    // Every running payroll program shares the folder's lock: it must be free to have alone.
+    files::FileLock folderLock(shell::FolderLockPath(folder.path()));
+    if (!folderLock.TryAlone())
+        return Outcome(Status::InUse);
     for (const QString &name : names)
         if (QFileInfo(folder.filePath(name)).isFile() &&
             DatabaseInUse(folder.filePath(name), request.busyTimeoutMs))
             return Outcome(Status::InUse);
+    const shell::SwapRecovery earlier = shell::FinishUnfinishedSwap(folder.path());
+    if (earlier.result == shell::SwapRecovery::Result::Stuck)
+        return Outcome(Status::Failed, earlier.detail);
 
-    // A new installation may not have its database folder yet.
-    QDir().mkpath(folder.path());
-    QTemporaryDir work(folder.filePath(QStringLiteral(".restore-XXXXXX")));
-    if (!work.isValid() || !QDir(work.path()).mkpath(QStringLiteral("new")) ||
-        !QDir(work.path()).mkpath(QStringLiteral("old")))
+    QTemporaryDir work(folder.filePath(shell::kRestoreWorkPrefix + QStringLiteral("XXXXXX")));
+    if (!work.isValid() || !QDir(work.path()).mkpath(QStringLiteral("new")))
         return Outcome(Status::Failed, work.errorString());
     const QDir incoming(work.filePath(QStringLiteral("new")));
 
     const int count = int(names.size());
+    std::uint64_t budget = request.maxBytes;
     for (int i = 0; i < count; ++i) {
         if (progress && !progress({i, count, names[i]}))
             return Outcome(Status::Stopped);
         try {
-            archive::Extract(request.archivePath, names[i], incoming.path());
+            archive::Extract(request.archivePath, names[i], incoming.path(),
+                             std::max<std::uint64_t>(budget, 1));
         } catch (const archive::Error &error) {
+            if (error.kind() == archive::Error::Kind::TooLarge)
+                return Outcome(Status::TooLarge, names[i]);
             const bool written = error.kind() == archive::Error::Kind::Write;
             return Outcome(written ? Status::Failed : Status::Damaged, error.detail());
         }
-        const QString unsound = Unsound(incoming.filePath(names[i]));
-        if (!unsound.isEmpty())
-            return Outcome(Status::Damaged, names[i] + QStringLiteral(": ") + unsound);
-        const QFileInfo earlier(folder.filePath(names[i]));
-        if (earlier.isFile())
-            QFile::setPermissions(incoming.filePath(names[i]), earlier.permissions());
+        const QString path = incoming.filePath(names[i]);
+        budget -= std::min<std::uint64_t>(budget, std::uint64_t(QFileInfo(path).size()));
+        const Verdict verdict = CheckRestored(path, names[i], request.databaseName);
+        if (verdict.status != Status::Done)
+            return Outcome(verdict.status, verdict.detail);
+        const QFileInfo earlierFile(folder.filePath(names[i]));
+        if (earlierFile.isFile())
+            QFile::setPermissions(path, earlierFile.permissions());
     }
     if (progress && !progress({count, count, QString()}))
         return Outcome(Status::Stopped);
+    if (request.afterStep)
+        request.afterStep();
 
-    Swap swap(folder.path(), incoming.path(), work.filePath(QStringLiteral("old")), request.rename);
+    // From here the recorded plan, not this object, decides what becomes of the folder.
+    work.setAutoRemove(false);
+    shell::SwapHooks hooks;
+    hooks.rename = request.rename;
+    hooks.afterStep = request.afterStep;
     QString error;
-    bool restored = true;
-    if (swap.Run(names, &error, &restored))
+    switch (shell::SwapFiles(folder.path(), work.path(), names, hooks, &error)) {
+    case shell::SwapResult::Done:
         return Outcome(Status::Done);
-    if (!restored) {
-        // The earlier files are still in the private folder: it must not go.
-        work.setAutoRemove(false);
-        error += QStringLiteral(" (") + work.path() + QLatin1Char(')');
+    case shell::SwapResult::Undone:
+        QDir(work.path()).removeRecursively();
+        return Outcome(Status::Failed, error);
+    case shell::SwapResult::Stuck:
+        break;
     }
-    return Outcome(Status::Failed, error);
+    return Outcome(Status::Failed, error + QStringLiteral(" (") + work.path() + QLatin1Char(')'));
+}
+
+bool ClearStations(const QString &databaseFolder, const QString &databaseName,
+                   const std::vector<shell::StationInUse> &stations, const QString &code)
+{
+    db::Database database = db::Database::Open(QDir(databaseFolder).filePath(databaseName));
+    for (const shell::StationInUse &station : stations)
+        if (!shell::ClearStationInUse(database, station.id, code))
+            return false;
+    return true;
 }
 
 } // namespace tool

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/files/files.h"
+#include "shell/restore_swap.h"
+#include "shell/stations_in_use.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tool {
 
@@ -39,9 +43,16 @@ struct RestoreStep {
 // Told of each step before the files are swapped; returns false to stop (nothing changes).
 using RestoreProgress = std::function<bool(const RestoreStep &)>;
 
-// Renames a file over another, as one step; false with the reason when it cannot.
-using Renamer = std::function<bool(const QString &from, const QString &to, QString *error)>;
-bool RenameFile(const QString &from, const QString &to, QString *error);
+using shell::Renamer;
+using shell::RenameFile;
+
+// The most a restore writes: far above any database of the program, far below a full disk.
+inline constexpr std::uint64_t kMaxRestoreBytes = std::uint64_t(4) << 30;
+// Room left over on the database volume beyond the restored files, for their journals.
+inline constexpr std::uint64_t kRestoreSpareBytes = std::uint64_t(64) << 20;
+
+// The free bytes of the volume that holds `folder` (-1 when unknown).
+std::int64_t FreeBytes(const QString &folder);
 
 struct RestoreRequest {
     QString archivePath;
@@ -51,28 +62,46 @@ struct RestoreRequest {
     QString payrollLockFolder;
     int busyTimeoutMs = 5000;
     Renamer rename = RenameFile;
+    // The most the archive's files may take together, as declared and as extracted.
+    std::uint64_t maxBytes = kMaxRestoreBytes;
+    std::function<std::int64_t(const QString &folder)> freeBytes = FreeBytes;
+    // Called once the files are extracted and checked, then after each step of the swap.
+    std::function<void()> afterStep;
 };
 
 struct RestoreOutcome {
     enum class Status {
         Done,
-        NoArchive, // no file at the archive path
-        InUse,     // a copy of the payroll program holds the database
-        Refused,   // an entry that is not a bare ".db" name, or no main database: detail
-        Damaged,   // the archive or a file in it does not read back whole and sound: detail
-        Failed,    // a file could not be written or put in place: detail
-        Stopped,   // the user stopped before the swap
+        NoArchive,     // no file at the archive path
+        InUse,         // a copy of the payroll program holds the database
+        StationsInUse, // workstation rows are marked in use: `stations`, named in detail
+        Refused,       // an entry that is not a bare ".db" name, or no main database: detail
+        Foreign,       // a database of the archive is not one of this program: detail
+        TooLarge,      // the archive's files are larger than a restore takes: detail
+        NoSpace,       // the database volume has not the room for them: detail
+        Damaged,       // the archive or a file in it does not read back whole and sound: detail
+        Failed,        // a file could not be written or put in place: detail
+        Stopped,       // the user stopped before the swap
     };
     Status status = Status::Done;
     QString detail;
+    std::vector<shell::StationInUse> stations;
 };
 
 // Puts the database files of an archive back into the database folder. Only bare ".db" names
-// are taken. The files are extracted into a private folder inside the database folder, each must
-// open and pass the integrity check, and only then are all swapped in together: the earlier
-// files are kept aside until every rename has succeeded and put back on any failure. Nothing is
-// swapped while a copy of the payroll program holds the database, and the payroll program of
-// this user cannot start while the files are swapped.
+// are taken, within the sizes the archive declares, a cap and the free space. The files are
+// extracted into a private folder inside the database folder; each must open, pass the
+// integrity check and be a database of this program (the main database with its settings row
+// at a version the upgrade chain takes). Only then are all swapped in together, under the
+// folder's lock and a recorded plan: the earlier files are kept aside until every rename has
+// succeeded and put back on any failure, and a run killed halfway is finished at the next start
+// of either program. Nothing is swapped while a copy of the payroll program holds the database
+// or a workstation row is marked in use.
 RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgress &progress = {});
+
+// Clears the in-use marks of `stations` in the main database of `databaseFolder` under the
+// supervisor's code; false, with nothing changed, for a wrong code. Throws db::Error.
+bool ClearStations(const QString &databaseFolder, const QString &databaseName,
+                   const std::vector<shell::StationInUse> &stations, const QString &code);
 
 } // namespace tool

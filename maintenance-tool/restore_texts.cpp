@@ -98,6 +98,36 @@ QString ProgramOpenText(const QString &databaseName, const QString &application,
                                    "try again."));
 }
 
+QString StationsInUseQuestion(const QString &stations, const QString &application, bool english)
+{
+    return CannotRestore(english) +
+           Pick(english,
+                QStringLiteral("Η εφαρμογή ") + application +
+                    QStringLiteral(" είναι ανοιχτή στους σταθμούς εργασίας:\n") + stations +
+                    QStringLiteral("\n\nΚλείστε την εφαρμογή σε αυτούς και προσπαθήστε ξανά.\n\n"
+                                   "Αν κάποιος από αυτούς τερματίστηκε χωρίς να κλείσει την "
+                                   "εφαρμογή (π.χ. διακοπή ρεύματος), μπορείτε να τον "
+                                   "αποδεσμεύσετε με τον Κωδικό Ασφαλείας του Supervisor. "
+                                   "Αποδέσμευση των σταθμών;"),
+                QStringLiteral("The application ") + application +
+                    QStringLiteral(" is open on the workstations:\n") + stations +
+                    QStringLiteral("\n\nClose the application there and try again.\n\n"
+                                   "If one of them stopped without closing the application "
+                                   "(a power cut, say), you may release it with the "
+                                   "supervisor's security code. Release the workstations?"));
+}
+
+QString SupervisorCodePrompt(bool english)
+{
+    return Pick(english, QStringLiteral("Κωδικός Ασφαλείας του Supervisor:"),
+                QStringLiteral("Supervisor's security code:"));
+}
+
+QString WrongCodeText(bool english)
+{
+    return Pick(english, QStringLiteral("Λανθασμένος κωδικός"), QStringLiteral("Wrong code"));
+}
+
 QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
 {
     using Status = RestoreOutcome::Status;
@@ -105,12 +135,33 @@ QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
     case Status::Done:
     case Status::NoArchive:
     case Status::InUse:
+    case Status::StationsInUse:
         return {};
     case Status::Refused:
         return Pick(english,
                     QStringLiteral("Το αρχείο αντιγράφων δεν είναι αντίγραφο της Βάσης "
                                    "Δεδομένων (αρχείο: "),
                     QStringLiteral("The backup file is not a backup of the database (file: ")) +
+               outcome.detail + QLatin1Char(')');
+    case Status::Foreign:
+        return Pick(english,
+                    QStringLiteral("Το αρχείο αντιγράφων δεν περιέχει Βάση Δεδομένων της "
+                                   "εφαρμογής: "),
+                    QStringLiteral("The backup file holds no database of the application: ")) +
+               outcome.detail;
+    case Status::TooLarge:
+        return Pick(english,
+                    QStringLiteral("Το αρχείο αντιγράφων περιέχει αρχεία μεγαλύτερα από όσα "
+                                   "δέχεται η επαναφορά (αρχείο: "),
+                    QStringLiteral("The backup file holds files larger than a restore takes "
+                                   "(file: ")) +
+               outcome.detail + QLatin1Char(')');
+    case Status::NoSpace:
+        return Pick(english,
+                    QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον δίσκο της Βάσης "
+                                   "Δεδομένων (απαιτούνται / διαθέσιμα: "),
+                    QStringLiteral("There is not enough free space on the database's disk "
+                                   "(needed / free: ")) +
                outcome.detail + QLatin1Char(')');
     case Status::Damaged:
         return Pick(english, QStringLiteral("Το αρχείο αντιγράφων είναι κατεστραμμένο: "),

@@ -23,6 +23,11 @@ QString RestoreDoneText(bool english);
 QString ArchiveMissingText(const QString &archivePath, bool english);
 QString ProgramOpenText(const QString &databaseName, const QString &application, bool english);
 
+// Workstations marked in use: names them and offers to clear them under the supervisor's code.
+QString StationsInUseQuestion(const QString &stations, const QString &application, bool english);
+QString SupervisorCodePrompt(bool english);
+QString WrongCodeText(bool english);
+
 // The reason under R5 for a failed run ("" where the run's own message said it).
 QString RestoreFailureReason(const RestoreOutcome &outcome, bool english);
 

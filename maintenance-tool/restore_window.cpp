@@ -1,14 +1,18 @@
 #include "maintenance-tool/restore_window.h"
 
+#include "maintenance-tool/error_boxes.h"
 #include "maintenance-tool/restore_texts.h"
 #include "maintenance/backup_texts.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tool {
 
@@ -73,6 +77,15 @@ void frmRestore::StartClicked()
         return;
     }
 
+    RestoreOutcome outcome = Run(archivePath);
+    if (outcome.status == RestoreOutcome::Status::StationsInUse && ClearStationsInUse(outcome))
+        outcome = Run(archivePath);
+    Report(outcome, archivePath);
+    SetRunning(false);
+}
+
+RestoreOutcome frmRestore::Run(const QString &archivePath)
+{
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     RestoreRequest request;
     request.archivePath = archivePath;
@@ -85,8 +98,39 @@ void frmRestore::StartClicked()
                             RestoreProgressText(step, job_.english));
     });
     QGuiApplication::restoreOverrideCursor();
-    Report(outcome, archivePath);
-    SetRunning(false);
+    return outcome;
+}
+
+bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
+{
+    const QString title = windowTitle();
+    if (!messages_.DangerQuestion(title, StationsInUseQuestion(outcome.detail, job_.application,
+                                                                job_.english)))
+        return false;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmSupervisorCode"));
+    dialog.setWindowTitle(title);
+    auto *code = new QLineEdit(&dialog);
+    code->setObjectName(QStringLiteral("txtCode"));
+    code->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(SupervisorCodePrompt(job_.english), &dialog));
+    layout->addWidget(code);
+    layout->addWidget(buttons);
+    if (messages_.Exec(dialog) != QDialog::Accepted || code->text().trimmed().isEmpty())
+        return false;
+    try {
+        if (ClearStations(job_.databaseFolder, job_.databaseName, outcome.stations, code->text()))
+            return true;
+        messages_.Error(title, WrongCodeText(job_.english));
+    } catch (const db::Error &error) {
+        ShowSystemError(messages_, title, QStringLiteral("Αποδέσμευση Σταθμών Εργασίας"),
+                        error.code(), error.message());
+    }
+    return false;
 }
 
 void frmRestore::Report(const RestoreOutcome &outcome, const QString &archivePath)

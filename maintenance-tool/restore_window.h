@@ -33,6 +33,9 @@ private:
     void Load();
     void RefreshUserPath() override;
     void StartClicked() override;
+    RestoreOutcome Run(const QString &archivePath);
+    // Asks to clear workstation rows left marked; true when they were cleared.
+    bool ClearStationsInUse(const RestoreOutcome &outcome);
     void Report(const RestoreOutcome &outcome, const QString &archivePath);
 
     shell::MessageService &messages_;

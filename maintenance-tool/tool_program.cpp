@@ -4,6 +4,7 @@
 #include "maintenance-tool/locate.h"
 #include "platform/settings/settings.h"
 #include "shell/message_service.h"
+#include "shell/restore_swap.h"
 
 namespace tool {
 
@@ -49,6 +50,12 @@ bool Program::Start()
         return false;
     }
     dbFolder_ = DatabaseFolderFromSetting(value);
+    // A restore that a crash or a kill left halfway is settled before anything else.
+    files::FileLock folderLock(shell::FolderLockPath(dbFolder_));
+    if (!shell::SettleDatabaseFolder(dbFolder_, folderLock, messages_, StartTitle(), false)) {
+        End(1);
+        return false;
+    }
     try {
         menu_ = new frmInitial(messages_, dbFolder_, options_.environment);
         connect(menu_, &QDialog::finished, this, [this] { End(0); });

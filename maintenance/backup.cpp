@@ -2,6 +2,7 @@
 
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
+#include "platform/files/file_lock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,58 @@ QString MissingFromArchive(const QString &archivePath, const QStringList &files)
     return {};
 }
 
+// The lock of the runs that write one archive. Each run holds it shared while its temporary files
+// exist; a run that finds it free removes what killed runs left, and the last run removes the
+// lock file, so a medium keeps nothing but its archive.
+class ArchiveRunLock {
+public:
+    explicit ArchiveRunLock(const QFileInfo &archive)
+        : folder_(archive.absoluteDir()), prefix_(QLatin1Char('.') + archive.fileName() +
+                                                  QLatin1Char('.')),
+          lock_(folder_.filePath(prefix_ + QStringLiteral("lock")))
+    {
+        if (lock_.TryAlone())
+            RemoveLeftovers();
+        lock_.TryShare();
+    }
+    ~ArchiveRunLock()
+    {
+        if (lock_.TryAlone())
+            lock_.ReleaseAndRemove();
+    }
+    ArchiveRunLock(const ArchiveRunLock &) = delete;
+    ArchiveRunLock &operator=(const ArchiveRunLock &) = delete;
+
+    // The pattern of this run's temporary file.
+    QString ScratchPattern() const { return folder_.filePath(prefix_ + QStringLiteral("XXXXXX")); }
+
+    // The files beside `scratch` that the zip library writes on its way to it.
+    void RemoveTrail(const QString &scratch) const
+    {
+        if (!QFileInfo(scratch).fileName().startsWith(prefix_))
+            return;
+        const QString name = QFileInfo(scratch).fileName() + QLatin1Char('.');
+        for (const QString &file : folder_.entryList({name + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(folder_.filePath(file));
+    }
+
+private:
+    // Nobody else writes this archive now: every temporary file of it is a killed run's.
+    void RemoveLeftovers() const
+    {
+        const QString lockName = prefix_ + QStringLiteral("lock");
+        for (const QString &file : folder_.entryList({prefix_ + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Hidden | QDir::System))
+            if (file != lockName)
+                QFile::remove(folder_.filePath(file));
+    }
+
+    QDir folder_;
+    QString prefix_;
+    files::FileLock lock_;
+};
+
 } // namespace
 
 QStringList BackupContent(const QString &application, const QString &databaseFolder,
@@ -103,8 +156,14 @@ BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
                           const BackupProgress &progress)
 {
     const QFileInfo target(archivePath);
-    QTemporaryFile scratch(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
-                                                         QStringLiteral(".XXXXXX")));
+    const ArchiveRunLock runs(target);
+    QTemporaryFile scratch(runs.ScratchPattern());
+    // Whatever ends the run, the zip library's own temporary files go with the scratch file.
+    const struct Trail {
+        const ArchiveRunLock &runs;
+        const QTemporaryFile &scratch;
+        ~Trail() { runs.RemoveTrail(scratch.fileName()); }
+    } trail{runs, scratch};
     if (!scratch.open())
         return Failure(Status::WriteFailed,
                        scratch.errorString() + QStringLiteral(": ") + target.absolutePath(),

@@ -93,10 +93,16 @@ void frmSystemReports::ShowButtons(bool shown)
     cmdExit->setVisible(shown);
 }
 
+QString RecreationQuestionText()
+{
+    // The report definitions hold every user's saved print set-ups too: the run replaces them all.
+    return QStringLiteral("Έναρξη Εργασίας! Είσαστε σίγουροι;\n\nΠροσοχή: θα χαθούν οι "
+                          "αποθηκευμένες ρυθμίσεις εκτύπωσης όλων των χρηστών.");
+}
+
 void frmSystemReports::StartClicked()
 {
-    if (running_ ||
-        !messages_.Question(windowTitle(), QStringLiteral("Έναρξη Εργασίας! Είσαστε σίγουροι;")))
+    if (running_ || !messages_.Question(windowTitle(), RecreationQuestionText()))
         return;
     running_ = true;
     ShowButtons(false);

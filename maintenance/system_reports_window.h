@@ -15,6 +15,9 @@ class frmMdi;
 
 namespace maintenance {
 
+// The run's question, which says what the run costs: every user's saved print set-ups.
+QString RecreationQuestionText();
+
 // Re-creates the system reports from the masters of the program folder: the system rows of
 // the report catalogue and every report definition, together or not at all. Every run, done or
 // failed, ends by closing the window.

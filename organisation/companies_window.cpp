@@ -11,6 +11,7 @@
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/record_list.h"
+#include "shell/stations_in_use.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
@@ -18,6 +19,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1065,6 +1068,50 @@ void frmCompanies::cmdSave_Click()
     }
 }
 
+bool frmCompanies::CompanyFreeOfStations(std::int64_t id)
+{
+    // Another running copy works on the company: its workstation row names it as its company.
+    std::vector<shell::StationInUse> stations;
+    for (const shell::StationInUse &station :
+         shell::StationsInUse(context_.AppDatabase, context_.StationCode))
+        if (station.companyId == id)
+            stations.push_back(station);
+    if (stations.empty())
+        return true;
+    const QString company = dDs().Field(QStringLiteral("Company")).toString().trimmed();
+    if (!messages_.DangerQuestion(
+            windowTitle(),
+            QStringLiteral("Δεν μπορείτε να διαγράψετε την Εταιρία \"") + company +
+                QStringLiteral("\"! Χρησιμοποιείται στους σταθμούς εργασίας:\n") +
+                shell::StationsInUseText(stations) +
+                QStringLiteral("\n\nΑν κάποιος από αυτούς τερματίστηκε χωρίς να κλείσει την "
+                               "εφαρμογή (π.χ. διακοπή ρεύματος), μπορείτε να τον αποδεσμεύσετε "
+                               "με τον Κωδικό Ασφαλείας του Supervisor.\n\nΘέλετε να "
+                               "αποδεσμεύσετε τους σταθμούς εργασίας;")))
+        return false;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmSupervisorCode"));
+    dialog.setWindowTitle(windowTitle());
+    auto *code = new QLineEdit(&dialog);
+    code->setObjectName(QStringLiteral("txtCode"));
+    code->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Κωδικός Ασφαλείας του Supervisor:"), &dialog));
+    layout->addWidget(code);
+    layout->addWidget(buttons);
+    if (messages_.Exec(dialog) != QDialog::Accepted || code->text().trimmed().isEmpty())
+        return false;
+    for (const shell::StationInUse &station : stations)
+        if (!shell::ClearStationInUse(context_.AppDatabase, station.id, code->text())) {
+            messages_.Error(windowTitle(), QStringLiteral("Λανθασμένος κωδικός"));
+            return false;
+        }
+    return true;
+}
+
 void frmCompanies::cmdDelete_Click()
 {
     if (Editing() || !Allowed(kDeleteLetter) || dDs().IsEmpty())
@@ -1079,6 +1126,8 @@ void frmCompanies::cmdDelete_Click()
         QStringLiteral("Δεν μπορείτε να διαγράψετε την Εταιρία γιατί έχει καταχωρημένους "
                        "Εργαζόμενους ή Συμβάσεις Εργαζομένων.");
     try {
+        if (!CompanyFreeOfStations(id))
+            return;
         if (CompanyHasEmployees(context_.AppDatabase, id)) {
             messages_.Warning(windowTitle(), hasEmployees);
             return;

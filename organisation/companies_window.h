@@ -60,6 +60,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // True when no other running workstation works on company `id`, or the supervisor has
+    // released the ones left marked by a crashed copy; otherwise says which hold it.
+    bool CompanyFreeOfStations(std::int64_t id);
     QLineEdit *Text(QWidget *parent, const QString &name, int maxLength);
     QLineEdit *Line(const QString &name) const { return texts_.value(name); }
     shell::NumberInput *Number(QWidget *parent, const QString &name, int digits);

@@ -176,8 +176,15 @@ void RecordWindow::FinishLoad()
     ShowModeButtons(false);
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
+    // Rights that cannot be read allow nothing.
+    rights_ = QStringLiteral("fff");
     try {
         rights_ = shell::GetUserRights(context_, names_.window);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), names_.window + QStringLiteral("_Form_Load"),
+                             error);
+    }
+    try {
         if (mdi_ && !names_.menuEntry.isEmpty())
             mdi_->SetEntryEnabled(names_.menuEntry, false);
         ApplyRightsToButtons();
@@ -392,7 +399,7 @@ void RecordWindow::cmdNew_Click()
 
 void RecordWindow::cmdEdit_Click()
 {
-    if (editing_ || !Allowed(kEditLetter) || list_->IsEmpty())
+    if (editing_ || !Allowed(kEditLetter) || list_->IsEmpty() || !MayEditRow(ListId()))
         return;
     try {
         if (!LoadCardFromRow())

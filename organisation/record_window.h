@@ -113,6 +113,12 @@ protected:
     virtual QWidget *FirstInput() const = 0;
     // Run after New or Edit has entered edit mode.
     virtual void EditEntered(bool isNew) { (void)isNew; }
+    // Whether the row may be edited at all, beyond the window's edit right; a refusal says why.
+    virtual bool MayEditRow(std::int64_t id)
+    {
+        (void)id;
+        return true;
+    }
     // Leaving edit mode sets the browse caption; a window that sets its own returns false.
     virtual bool SetsBrowseCaptionOnLeave() const { return true; }
     // The toolbar follows the user's barred keys again on activation and mode changes.
@@ -212,7 +218,7 @@ private:
     QSize twips_;
     bool sized_ = false;
     shell::RecordList *list_ = nullptr;
-    QString rights_ = QStringLiteral("ttt");
+    QString rights_ = QStringLiteral("fff");
     QString snapshot_;
     bool editing_ = false;
     bool loaded_ = false;

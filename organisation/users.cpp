@@ -56,6 +56,19 @@ std::vector<KeyRights> ReadUserRights(db::Database &database, std::int64_t userI
     return rights;
 }
 
+std::optional<GivenRight> RightNotHeld(const std::vector<KeyRights> &wanted,
+                                       const std::vector<KeyRights> &held,
+                                       const std::vector<KeyRights> *before)
+{
+    const QString yes = QStringLiteral("-1");
+    for (int row = 0; row < int(wanted.size()) && row < int(held.size()); ++row)
+        for (int right = 0; right < 4; ++right)
+            if (wanted[row].rights[right] == yes && held[row].rights[right] != yes &&
+                !(before && row < int(before->size()) && (*before)[row].rights[right] == yes))
+                return GivenRight{row, right};
+    return std::nullopt;
+}
+
 bool SecurityCodeTaken(db::Database &database, const QString &code, std::int64_t exceptId)
 {
     bool taken = false;

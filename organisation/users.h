@@ -35,6 +35,19 @@ std::vector<KeyRights> ReadUserRights(db::Database &database, std::int64_t userI
 // hashes, so every one is checked; the time taken does not tell which matched.
 bool SecurityCodeTaken(db::Database &database, const QString &code, std::int64_t exceptId);
 
+// A right that one user would give another: the row of the rights table and the right (0 use,
+// 1 new, 2 edit, 3 delete).
+struct GivenRight {
+    int row = 0;
+    int right = 0;
+};
+
+// The first right that `wanted` gives and the one who gives it does not hold (`held`, his own
+// rights), unless the user had it already (`before`, his stored rights; null for a new user).
+std::optional<GivenRight> RightNotHeld(const std::vector<KeyRights> &wanted,
+                                       const std::vector<KeyRights> &held,
+                                       const std::vector<KeyRights> *before);
+
 struct UserSave {
     std::int64_t id = 0; // 0: a new user
     QString name;

@@ -4,7 +4,9 @@
 #include "organisation/row_writer.h"
 #include "organisation/users.h"
 #include "shell/array_grid.h"
+#include "shell/busy.h"
 #include "shell/list_helpers.h"
+#include "shell/login_data.h"
 #include "shell/record_list.h"
 #include "shell/wait_cursor.h"
 #include "shell/working_context.h"
@@ -178,10 +180,44 @@ void frmUsers::ClearCard()
     tbPassword->clear();
     tbPasswordConfirm->clear();
     tbDescription->clear();
+    // A new user starts with what the one adding him may give.
+    ShowRights(RightsHeld());
+}
+
+bool frmUsers::Supervisor() const
+{
+    return context_.CurrentUserId == 1;
+}
+
+std::vector<KeyRights> frmUsers::RightsHeld() const
+{
+    if (!Supervisor())
+        return ReadUserRights(context_.AppDatabase, context_.CurrentUserId);
     std::vector<KeyRights> everything;
     for (const ProtectedKey &key : ProtectedKeys())
         everything.push_back(KeyRights{key.key});
-    ShowRights(everything);
+    return everything;
+}
+
+bool frmUsers::MayEditRow(std::int64_t id)
+{
+    if (id != 1 || Supervisor())
+        return true;
+    messages_.Error(windowTitle(),
+                    QStringLiteral("Μόνο ο Supervisor Χρήστης μπορεί να τροποποιήσει τα στοιχεία "
+                                   "του Supervisor Χρήστη!"));
+    return false;
+}
+
+bool frmUsers::CodeTaken(const QString &code)
+{
+    // Each check tells whether a code is someone's, so each one, found or not, waits as a
+    // wrong login code does.
+    if (const int delay = shell::LoginDelayMs(codeChecks_); delay > 0)
+        (codeCheckWait_ ? codeCheckWait_ : shell::WaitUnderWaitCursor)(delay);
+    ++codeChecks_;
+    shell::WaitCursor wait;
+    return SecurityCodeTaken(context_.AppDatabase, code, CurrentId());
 }
 
 bool frmUsers::LoadCardFromRow()
@@ -219,14 +255,15 @@ void frmUsers::ApplyRightsEditable()
 
 bool frmUsers::CodeIsLocked() const
 {
-    return CurrentId() == 1 && context_.CurrentUserId != 1;
+    return CurrentId() != 0 && !Supervisor() && CurrentId() != context_.CurrentUserId;
 }
 
 void frmUsers::EditEntered(bool isNew)
 {
     everEdited_ = true;
-    rightsEditable_ = isNew || CurrentId() != 1;
-    // Another user may rename the supervisor, no more; the colour stays that of editing.
+    // Nobody changes the supervisor's rights here, nor his own.
+    rightsEditable_ = isNew || (CurrentId() != 1 && CurrentId() != context_.CurrentUserId);
+    // The colour of a locked code stays that of editing.
     tbPassword->setReadOnly(CodeIsLocked());
     tbPasswordConfirm->setReadOnly(CodeIsLocked());
     ApplyRightsEditable();
@@ -271,26 +308,39 @@ void frmUsers::cmdSave_Click()
     const QString location = QStringLiteral("Αποθήκευση Χρήστη Συστήματος");
     db::Database &database = context_.AppDatabase;
     try {
-        bool taken = false;
-        if (changesCode) {
-            shell::WaitCursor wait;
-            taken = SecurityCodeTaken(database, code, CurrentId());
-        }
-        if (taken)
-            return Refuse(tbPassword, QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."),
-                          shell::MessageIcon::Critical);
-        shell::WaitCursor wait;
         UserSave save;
         save.id = CurrentId();
         save.name = tbDescription->text();
+        if (rightsEditable_) {
+            save.rights = RightsShown();
+            // Nobody gives a right he does not hold himself.
+            std::vector<KeyRights> before;
+            if (save.id != 0)
+                before = ReadUserRights(database, save.id);
+            if (const auto given = RightNotHeld(*save.rights, RightsHeld(),
+                                                save.id != 0 ? &before : nullptr)) {
+                const QString names[] = {QStringLiteral("Χρήση"), QStringLiteral("Νέα"),
+                                         QStringLiteral("Διόρθωση"), QStringLiteral("Διαγραφή")};
+                return Refuse(tdbgUsers,
+                              QStringLiteral("Δεν μπορείτε να δώσετε δικαίωμα που δεν έχετε: '") +
+                                  ProtectedKeys()[given->row].caption + QStringLiteral("' - '") +
+                                  names[given->right] +
+                                  QStringLiteral("'. Παρακαλώ διορθώστε ..."),
+                              shell::MessageIcon::Critical);
+            }
+        }
+        if (changesCode && CodeTaken(code))
+            return Refuse(tbPassword, QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."),
+                          shell::MessageIcon::Critical);
+        shell::WaitCursor wait;
         if (changesCode)
             save.code = code;
-        // Nobody changes the supervisor's rights here.
-        if (save.id != 1)
-            save.rights = RightsShown();
         const auto id = SaveUser(database, save);
         if (!id)
             return SaveFoundRowGone(kUserGone);
+        // A code free and stored ends the waiting, as a login that succeeds does.
+        if (save.code)
+            codeChecks_ = 0;
         ShowSaved(*id);
     } catch (const std::exception &error) {
         WriteFailed(location, error);

@@ -3,6 +3,7 @@
 #include "organisation/record_window.h"
 #include "organisation/users.h"
 
+#include <functional>
 #include <vector>
 
 class QGroupBox;
@@ -35,6 +36,9 @@ public:
     // Stores a cell of a shown row; false outside them.
     bool StoreRightsCell(const QVariant &bookmark, int column, const QVariant &value);
     shell::ArrayGridModel &mRights() const { return *rights_; }
+    // How the check of a typed code against the others waits, as the login does after its
+    // attempts; by default under the wait cursor.
+    void SetCodeCheckWait(std::function<void(int ms)> wait) { codeCheckWait_ = std::move(wait); }
 
 protected:
     QString BrowseCaption() const override;
@@ -45,20 +49,28 @@ protected:
     void LockCard(bool locked) override;
     QWidget *FirstInput() const override;
     void EditEntered(bool isNew) override;
+    bool MayEditRow(std::int64_t id) override;
     bool DiscardsPagingKeysAlways() const override { return true; }
 
 private:
     void BuildCard();
     void ShowRights(const std::vector<KeyRights> &rights);
     std::vector<KeyRights> RightsShown() const;
-    // The supervisor's code is his own; nobody's rights but the supervisor's are fixed.
+    bool Supervisor() const;
+    // Only the supervisor changes other users' codes; a new user gets the code typed.
     bool CodeIsLocked() const;
+    // What the user logged in may give: every right for the supervisor, else his own.
+    std::vector<KeyRights> RightsHeld() const;
+    bool CodeTaken(const QString &code);
     void ApplyRightsEditable();
 
     shell::ArrayGridModel *rights_ = nullptr;
     bool everEdited_ = false;
     bool rightsEditable_ = true;
     bool cardLocked_ = true;
+    // Checks of a code against the others so far: each one, found or not, makes the next wait.
+    int codeChecks_ = 0;
+    std::function<void(int ms)> codeCheckWait_;
 
     QGroupBox *fcSecurity = nullptr;
     QLineEdit *tbPassword = nullptr;

@@ -242,6 +242,8 @@ QVariant ArrayGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return GridShownText(column, value);
     case Qt::EditRole:
+        if (column.kind == GridColumn::Kind::Time)
+            return GridShownText(column, value);
         return column.kind == GridColumn::Kind::ValueList ? value : GridCellText(value);
     case Qt::CheckStateRole:
         if (column.kind != GridColumn::Kind::Check)

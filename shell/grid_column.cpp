@@ -47,6 +47,12 @@ QString GridShownText(const GridColumn &column, const QVariant &value)
             return text.left(10) + QLatin1Char(' ') + text.mid(10);
         return text;
     }
+    case GridColumn::Kind::Time: {
+        const QString text = GridCellText(value);
+        if (text.size() == 4)
+            return text.left(2) + QLatin1Char(':') + text.right(2);
+        break;
+    }
     case GridColumn::Kind::Text:
         break;
     }

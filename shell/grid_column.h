@@ -22,6 +22,7 @@ struct GridColumn {
         Check,     // a check box, ticked when the cell's text is "-1" (true or -1)
         ValueList, // the text of the `items` entry whose value equals the cell's
         DatedDay,  // a day's date and weekday name kept run together, shown with a blank between
+        Time,      // a time kept as four digits HHMM, shown and edited as "HH:MM"
     };
 
     QString caption{};

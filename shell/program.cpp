@@ -5,6 +5,7 @@
 #include "shell/message_service.h"
 #include "shell/program_files.h"
 #include "shell/regional_window.h"
+#include "shell/restore_swap.h"
 #include "shell/working_context.h"
 
 namespace shell {
@@ -79,6 +80,13 @@ bool Program::OpenDatabaseAndLogin()
         return false;
     }
     SetDatabaseFolder(context_, folder);
+    // Held shared for the whole run: no restore swaps the files under this copy.
+    folderLock_ = std::make_unique<files::FileLock>(FolderLockPath(context_.DbFolder));
+    if (!SettleDatabaseFolder(context_.DbFolder, *folderLock_, messages_,
+                              LoginTitle(context_.AppTitle), true)) {
+        End(1);
+        return false;
+    }
     if (!OpenMainDatabase(context_, messages_, options_.openBusyTimeoutMs) ||
         !CheckUpdateVersion(context_, messages_, kRequiredUpdateVersion)) {
         End(1);
@@ -129,6 +137,8 @@ void Program::End(int exitCode)
     messages_.SetParentWindow(nullptr);
     if (context_.AppDatabase.isOpen())
         context_.AppDatabase.Close();
+    if (folderLock_)
+        folderLock_->Release();
     emit finished(exitCode);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "shell/login_data.h"
 #include "shell/startup.h"
 #include "shell/upgrade_runner.h"
@@ -68,6 +69,7 @@ private:
     MessageService &messages_;
     ProgramOptions options_;
     SingleCopyLock lock_;
+    std::unique_ptr<files::FileLock> folderLock_; // the database folder's, shared
     QPointer<frmWrongRegionalSettings> regional_;
     QPointer<frmInitial> login_;
     QPointer<frmMdi> main_;

@@ -9,6 +9,7 @@
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/report/report_preview.h"
 #include "platform/settings/settings.h"
+#include "reports/window/frm_teachers_reports0.h"
 #include "reports/window/tests/report_choice.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
@@ -23,7 +24,10 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -136,8 +140,7 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowScreenshot)
         {701, nullptr, 5, {}, nullptr},
         {702, nullptr, 5, {}, "report_window_702_hiring"},
         {703, nullptr, 5, {}, "report_window_703_certificate"},
-        // The terms of a part-time contract take two pages each.
-        {705, nullptr, 10, {}, nullptr},
+        {705, nullptr, 5, {}, nullptr},
         {707, nullptr, 5, {}, nullptr},
         {708, nullptr, 5, {}, "report_window_708_dismissal"},
         {720,
@@ -295,6 +298,52 @@ TEST_F(DocumentRunsTest, PayslipsMailedFromTheReportWindow)
                     .endsWith(QStringLiteral("H Αποστολή των emails ολοκληρώθηκε επιτυχώς (5 "
                                              "αποστολές)")))
         << Find<QLabel>(panel, QStringLiteral("lbAbortPrinting"))->text().toStdString();
+}
+
+// Every report of the window's catalogue, shown with "Οθόνη" over May 2024, reaches the provider
+// that serves it: a preview or the provider's own message, never "not yet available".
+TEST_F(DocumentRunsTest, EveryCatalogueCodeReachesItsProvider)
+{
+    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
+    mdi->MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
+    auto *window = qobject_cast<reports::frmTeachersReports0 *>(
+        mdi->ChildWindow(QStringLiteral("frmTeachersReports0")));
+    ASSERT_TRUE(window);
+    auto *tree = Find<QTreeWidget>(window, QStringLiteral("TreeView1"));
+    std::vector<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::NoChildren); *it; ++it)
+        nodes.push_back(*it);
+    ASSERT_FALSE(nodes.empty());
+    std::set<int> codes;
+    for (QTreeWidgetItem *node : nodes) {
+        emit tree->itemClicked(node, 0);
+        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+        reportwintest::Click(window, QStringLiteral("cmdContinue"));
+        const int code = window->ReportCode();
+        SCOPED_TRACE(code);
+        codes.insert(code);
+        ChooseMay(window);
+        Choose(window, "cmbPayTermTo", 5);
+        for (const char *year : {"mhYearTo", "mhFMY_Year", "mhYear", "mhAPD_Year"})
+            SetNumber(window, year, 2024);
+        Choose(window, "cmbFMY_Month", 5);
+        Choose(window, "cmbAPD_Month", 5);
+        if (code == 510) {
+            reportwintest::Click(window, QStringLiteral("cmdSelectSystemPayOut"));
+            reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
+        }
+        answers.Clear();
+        reportwintest::Click(window, QStringLiteral("cmdShow"));
+        const QString transcript = answers.Transcript();
+        EXPECT_FALSE(transcript.contains(notYet)) << transcript.toStdString();
+        report::frmReportPreview *preview = Preview();
+        EXPECT_TRUE(preview || !answers.messages().empty());
+        if (preview)
+            delete preview->parentWidget();
+        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+    }
+    for (const int code : {406, 518, 520, 722})
+        EXPECT_TRUE(codes.count(code)) << code;
 }
 
 } // namespace

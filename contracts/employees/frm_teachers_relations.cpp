@@ -15,12 +15,15 @@
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/record_list.h"
+#include "shell/record_navigator.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,7 +42,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <QKeyEvent>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -244,11 +246,21 @@ std::vector<shell::GridColumn> WeekColumns()
                            .format = QStringLiteral("#,###,##0.00"), .maxLength = 5});
         columns.push_back({.caption = QStringLiteral("Ωρομίσθιο") + suffix, .kind = Kind::Number,
                            .format = QStringLiteral("#,###,##0.00"), .maxLength = 7});
-        columns.push_back({.caption = QStringLiteral("Ώρα από (ΩΩ:λλ)") + suffix, .maxLength = 4});
-        columns.push_back({.caption = QStringLiteral("'Ωρα έως (ΩΩ:λλ)") + suffix, .maxLength = 4});
+        columns.push_back({.caption = QStringLiteral("Ώρα από (ΩΩ:λλ)") + suffix,
+                           .kind = Kind::Time, .maxLength = 5});
+        columns.push_back({.caption = QStringLiteral("'Ωρα έως (ΩΩ:λλ)") + suffix,
+                           .kind = Kind::Time, .maxLength = 5});
         columns.push_back({.caption = QStringLiteral("Ωράριο (κείμενο)") + suffix, .maxLength = 15});
     }
     return columns;
+}
+
+// A focus leaving a field for another field of the window; not for the field's own drop-down
+// list, nor for another window (a message box, another program).
+bool LeavesTheWindowsField(const QEvent &event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent &>(event).reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -329,10 +341,15 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     BuildReInsertPanel();
     BuildCodeList();
     WireRules();
-    views_ = new QStackedWidget;
-    views_->addWidget(tdbg);
-    views_->addWidget(ssNewEdit);
-    views_->addWidget(sspReInsert);
+    // The list, the card and the re-insert panel take one place, one shown at a time; the main
+    // window's view keys show and hide the list and the card themselves.
+    views_ = new QWidget;
+    auto *pages = new QVBoxLayout(views_);
+    pages->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *page : {static_cast<QWidget *>(tdbg), static_cast<QWidget *>(ssNewEdit),
+                          sspReInsert})
+        pages->addWidget(page);
+    SetPage(tdbg);
 
     for (int i = 0; i < 2; ++i) {
         lbInfo[i] = new QLabel;
@@ -349,8 +366,16 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     heading.setBold(true);
     lbInfo[0]->setFont(heading);
 
+    // The record counter: "Εγγραφή:", the position with the arrows that step through the
+    // list, and "Από:" with the count.
+    lbRowsFrom = new QLabel(QStringLiteral("Εγγραφή:"));
+    lbRowsFrom->setObjectName(QStringLiteral("lbRowsFrom"));
+    dDsNavigator = new shell::RecordNavigator(*dDs);
+    dDsNavigator->setObjectName(QStringLiteral("dDs"));
+    dDsNavigator->setFixedWidth(150);
     lbRows = new QLabel;
     lbRows->setObjectName(QStringLiteral("lbRows"));
+    lbRows->setMinimumWidth(60);
     cmdNew = Button(QStringLiteral("cmdNew"), QStringLiteral("Νέα Εγγραφή"));
     cmdEdit = Button(QStringLiteral("cmdEdit"), QStringLiteral("Διόρθωση"));
     cmdDelete = Button(QStringLiteral("cmdDelete"), QStringLiteral("Διαγραφή"));
@@ -364,6 +389,8 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     heading2->addWidget(lbGeneral, 1);
     heading2->addWidget(cmdNext);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lbRowsFrom);
+    buttons->addWidget(dDsNavigator);
     buttons->addWidget(lbRows);
     buttons->addStretch(1);
     for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdReInsert, cmdSave, cmdCancel,
@@ -655,6 +682,8 @@ void frmTeachersRelations::BuildGrids()
         model.SetColumns(WeekColumns());
         model.SetBeforeEdit([](int, int cell) { return cell > pay::week::SumHours; });
         tdbgWeek[week - 1] = grid(week == 1 ? "tdbg1stWeek" : "tdbg2ndWeek", &model);
+        // A mouse moving over the week explains it, button pressed or not.
+        tdbgWeek[week - 1]->viewport()->setMouseTracking(true);
     }
 }
 
@@ -664,8 +693,8 @@ QWidget *frmTeachersRelations::BuildGeneralTab()
     auto *grid = new QGridLayout(tab);
     lbApodoxes = new QLabel(QStringLiteral("-> [Αποδοχές]"));
     lbApodoxes->setObjectName(QStringLiteral("lbApodoxes"));
-    auto *fmyInfo = new QLabel(QStringLiteral("<a href=\"#\">Κλίμακες ΦΜΥ</a>"));
-    fmyInfo->setObjectName(QStringLiteral("lbFMYInfo"));
+    lbFMYInfo = new QLabel(QStringLiteral("<a href=\"#\">Κλίμακες ΦΜΥ</a>"));
+    lbFMYInfo->setObjectName(QStringLiteral("lbFMYInfo"));
     auto *top = Group(QString(), {QStringLiteral("cmbRelationType"),
                                   QStringLiteral("cmbEnabledRelation"),
                                   QStringLiteral("cmbHaveFMY"),
@@ -688,7 +717,7 @@ QWidget *frmTeachersRelations::BuildGeneralTab()
                              {QStringLiteral("cmbIKABaseOnDay"), QStringLiteral("cmbFMYBaseOnPrc"),
                               QStringLiteral("cmbComputeOtherPayTermsWithDays"),
                               QStringLiteral("chkBonusBasedOnCalendarDays")});
-    static_cast<QFormLayout *>(deductions->layout())->addRow(fmyInfo);
+    static_cast<QFormLayout *>(deductions->layout())->addRow(lbFMYInfo);
     auto *hours = Group(QStringLiteral("Στοιχεία Ωρών / Ημερών "),
                         {QStringLiteral("mhAverageAmnt")});
     static_cast<QFormLayout *>(hours->layout())->addRow(tdbgSchools);
@@ -1284,6 +1313,8 @@ bool frmTeachersRelations::MayDo(int right) const
 void frmTeachersRelations::ApplyContractRights()
 {
     shell::ApplyRecordRights(mRights, dDs->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
+    // A re-insert makes a new contract: the right to add governs it.
+    cmdReInsert->setEnabled(MayDo(kNewRight));
 }
 
 void frmTeachersRelations::EnableRecordNavigation()
@@ -1339,15 +1370,26 @@ void frmTeachersRelations::LockContractControls(bool locked)
 
 void frmTeachersRelations::ShowView()
 {
-    if (views_->currentWidget() == sspReInsert)
+    if (!sspReInsert->isHidden())
         return;
     const bool card = mEditing || mdi_.BrowseImage() == shell::kCardViewImage;
-    views_->setCurrentWidget(card ? static_cast<QWidget *>(ssNewEdit) : tdbg);
+    SetPage(card ? static_cast<QWidget *>(ssNewEdit) : tdbg);
+}
+
+void frmTeachersRelations::SetPage(QWidget *page)
+{
+    for (QWidget *each : {static_cast<QWidget *>(tdbg), static_cast<QWidget *>(ssNewEdit),
+                          sspReInsert})
+        if (each != page)
+            each->hide();
+    page->show();
 }
 
 void frmTeachersRelations::ShowBrowseButtons(bool editing)
 {
-    lbRows->setVisible(!editing);
+    for (QWidget *counter : {static_cast<QWidget *>(lbRowsFrom),
+                             static_cast<QWidget *>(dDsNavigator), static_cast<QWidget *>(lbRows)})
+        counter->setVisible(!editing);
     shell::ShowCommandButtons({cmdNew, cmdEdit, cmdDelete, cmdExit}, !editing);
     cmdReInsert->setVisible(!editing);
     shell::ShowCommandButtons({cmdSave, cmdCancel}, editing);
@@ -1398,17 +1440,27 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
-         type != QEvent::MouseButtonPress && type != QEvent::Enter) ||
+         type != QEvent::MouseButtonPress && type != QEvent::Enter &&
+         type != QEvent::MouseMove) ||
         !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
     if (widget != this && !isAncestorOf(widget))
         return QWidget::eventFilter(watched, event);
     const QString name = widget->objectName();
+    if (type == QEvent::MouseMove) {
+        // Moving over a week's timetable explains it, as its focus does.
+        for (int week = 0; week < 2; ++week)
+            if (widget == tdbgWeek[week]->viewport())
+                FieldEntered(tdbgWeek[week]);
+        return QWidget::eventFilter(watched, event);
+    }
     if (type == QEvent::MouseButtonPress) {
         // A click on a field's label explains the field; the focus stays where it is.
         if (auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
             ShowFieldHelp(label->text(), FieldHelp(label->buddy()->objectName()));
+        else if (name == QLatin1String("frPayWays"))
+            ShowFieldHelp(static_cast<QGroupBox *>(widget)->title(), FieldHelp(name));
         return QWidget::eventFilter(watched, event);
     }
     if (type == QEvent::Enter) {
@@ -1431,9 +1483,11 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
         else if (name == QLatin1String("tbPrevService"))
             PrevServiceLeft();
         else if (widget == cmbRelationType && mEditing && cmbRelationType->currentIndex() < 0 &&
-                 cmbRelationType->isEnabled())
+                 cmbRelationType->isEnabled() && LeavesTheWindowsField(*event))
             QTimer::singleShot(0, this, [this] {
-                if (!mEditing || cmbRelationType->currentIndex() >= 0)
+                // Its own list opening, or the focus come back, is no leaving.
+                if (!mEditing || cmbRelationType->currentIndex() >= 0 ||
+                    cmbRelationType->view()->isVisible() || cmbRelationType->hasFocus())
                     return;
                 messages_.Warning(windowTitle(), QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend);
                 ssNewEdit->setCurrentIndex(kGeneralTab);
@@ -1442,7 +1496,10 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
         else if (widget == lstOsyk) {
             mOsykShowAll = false;
             fraOsyk->hide();
-        }
+        } else if (widget == tdbgTeachersRelationsPayIn &&
+                   ssNewEdit->currentIndex() == kPayTab)
+            // Leaving the pay items keeps their help on the line, under no heading.
+            ShowFieldHelp(QString(), GridHelp(widget->objectName()));
         return QWidget::eventFilter(watched, event);
     }
     const int key = static_cast<QKeyEvent *>(event)->key();
@@ -1450,7 +1507,7 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
         PressCancelKey();
         return true;
     }
-    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && views_->currentWidget() == ssNewEdit) {
+    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && !ssNewEdit->isHidden()) {
         int code = key;
         shell::TabKeyPaging(code, static_cast<QKeyEvent *>(event)->modifiers(), *ssNewEdit);
         return true;
@@ -1512,7 +1569,7 @@ void frmTeachersRelations::ShowFieldHelp(const QString &heading, const QString &
 
 void frmTeachersRelations::PressCancelKey()
 {
-    if (views_->currentWidget() == sspReInsert)
+    if (!sspReInsert->isHidden())
         cmdExitReInsert->click();
     else if (mEditing)
         cmdCancel->click();
@@ -1573,6 +1630,7 @@ void frmTeachersRelations::CancelClicked()
         return;
     SetContractEditMode(false);
     tdbg->setEnabled(true);
+    dDsNavigator->setEnabled(true);
     ListRepositioned();
 }
 
@@ -1788,6 +1846,7 @@ void frmTeachersRelations::SaveContract()
     mEditing = false;
     dDs->Refresh();
     tdbg->setEnabled(true);
+    dDsNavigator->setEnabled(true);
     SetContractEditMode(false);
     dDs->FindByKey(QStringLiteral("Id"), saved);
     mRecordCount = dDs->RecordCount();
@@ -1833,9 +1892,10 @@ void frmTeachersRelations::ShowReInsertPanel(bool show)
     shell::EnableOtherForms(mdi_, kWindowName, !show);
     shell::SetToolbarForForm(mdi_, kWindowName, !show);
     tdbg->setEnabled(!show);
+    dDsNavigator->setEnabled(!show);
     sspReInsert->setEnabled(show);
     if (show) {
-        views_->setCurrentWidget(sspReInsert);
+        SetPage(sspReInsert);
         // No other employee while the panel is up.
         cmdNext->setEnabled(false);
         cmdPrevious->setEnabled(false);
@@ -1843,10 +1903,9 @@ void frmTeachersRelations::ShowReInsertPanel(bool show)
             button->setEnabled(false);
         return;
     }
-    views_->setCurrentWidget(tdbg);
+    SetPage(tdbg);
     setWindowTitle(QStringLiteral("Σύμβαση Εργαζομένου"));
     ShowView();
-    cmdReInsert->setEnabled(true);
     cmdExit->setEnabled(true);
     ApplyContractRights();
     EnableRecordNavigation();
@@ -1886,11 +1945,12 @@ void frmTeachersRelations::ReInsertContract()
     mContractId = 0;
     shell::LockForEdit(mdi_, kWindowName, true);
     ShowBrowseButtons(true);
+    sspReInsert->setEnabled(false);
     mEditing = true;
     LockContractControls(false);
     cmdNext->setEnabled(false);
     cmdPrevious->setEnabled(false);
-    views_->setCurrentWidget(ssNewEdit);
+    SetPage(ssNewEdit);
     setWindowTitle(QStringLiteral("Επανεγγραφή Σύμβασης Εργαζομένου"));
     ssNewEdit->setCurrentIndex(kGeneralTab);
     for (const CardField &field : CardFieldTable())

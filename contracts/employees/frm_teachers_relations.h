@@ -16,7 +16,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -27,6 +26,7 @@ class DateBox;
 class MessageService;
 class NumberInput;
 class RecordList;
+class RecordNavigator;
 class WorkingContext;
 class frmMdi;
 } // namespace shell
@@ -160,6 +160,8 @@ private:
     void ShowBrowseButtons(bool editing);
     void LockContractControls(bool locked);
     void ShowView();
+    // Shows one of the list, the card and the re-insert panel in their common place.
+    void SetPage(QWidget *page);
     void EnableRecordNavigation();
     void Activated();
     void EmployeeMoved();
@@ -209,7 +211,7 @@ private:
     QLabel *lbGeneral = nullptr;
     QToolButton *cmdPrevious = nullptr;
     QToolButton *cmdNext = nullptr;
-    QStackedWidget *views_ = nullptr;
+    QWidget *views_ = nullptr;
     QTableView *tdbg = nullptr;
     QTabWidget *ssNewEdit = nullptr;
     QTableView *tdbgSchools = nullptr;
@@ -222,10 +224,13 @@ private:
     QComboBox *cmbMoveFrom1stWeekHours = nullptr;
     QLabel *lbCopyFrom2nd = nullptr;
     QLabel *lbApodoxes = nullptr;
+    QLabel *lbFMYInfo = nullptr;
     std::array<QLabel *, 2> lbInfo{};
     QComboBox *cmbRelationType = nullptr;
     std::array<QRadioButton *, 3> obPayWay{};
     std::array<QRadioButton *, 3> obRelationType{};
+    QLabel *lbRowsFrom = nullptr;
+    shell::RecordNavigator *dDsNavigator = nullptr;
     QLabel *lbRows = nullptr;
     QPushButton *cmdNew = nullptr;
     QPushButton *cmdEdit = nullptr;

@@ -200,8 +200,7 @@ void frmTeachersRelations::WireRules()
     for (const char *digits : {"tbPrevService", "tbSpecialityCodeOAED"})
         Control<QLineEdit>(digits)->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    connect(findChild<QLabel *>(QStringLiteral("lbFMYInfo")), &QLabel::linkActivated, this,
-            &frmTeachersRelations::OpenTaxScales);
+    connect(lbFMYInfo, &QLabel::linkActivated, this, &frmTeachersRelations::OpenTaxScales);
 
     for (int i = 0; i < 2; ++i) {
         connect(cmdClearTimetable[i], &QPushButton::clicked, this, [this, i] { ClearWeekClicked(i); });

@@ -87,7 +87,7 @@ std::int64_t InsertRelation(db::Database &database, const QString &typed,
     return relationId;
 }
 
-void UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
+bool UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
                            std::int64_t ceilingsRowId, const QString &typed,
                            const CeilingValues &ceilings)
 {
@@ -101,7 +101,10 @@ void UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
                                     "MaxDailyAmntIKANew = ?, ConstIKA = ?, ConstIKAAmnt = ? "
                                     "WHERE Id = ?"),
                      params);
+    if (database.Changes() == 0)
+        return false; // no open row: nothing is written, the name included
     transaction.Commit();
+    return true;
 }
 
 void AddCeilingsValidity(db::Database &database, std::int64_t relationId, std::int64_t closingRowId,

@@ -48,7 +48,8 @@ std::int64_t InsertRelation(db::Database &database, const QString &typed,
                             const CeilingValues &ceilings, const QDate &today);
 
 // The name and the open ceilings row (`ceilingsRowId`) rewritten in place; dates and expiry stay.
-void UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
+// False, with nothing written, when that row is not there.
+bool UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
                            std::int64_t ceilingsRowId, const QString &typed,
                            const CeilingValues &ceilings);
 

@@ -578,10 +578,26 @@ void frmRelations::DeleteClicked()
 
 // --- The general tab: name and ceilings ------------------------------------------------------
 
+namespace {
+
+QString AllCeilingsExpiredText()
+{
+    return QStringLiteral("Προσοχή! Τα Ανώτατα Όρια Κρατήσεων της Σύμβασης έχουν λήξει και δεν "
+                          "υπάρχουν τρέχοντα όρια για Καθολική Τροποποίηση.\n\nΕπιλέξτε "
+                          "'Τροποποίηση Στοιχείου με Νέα Ισχύ' για να εισάγετε τα νέα όρια.");
+}
+
+} // namespace
+
 void frmRelations::EditIKAClicked()
 {
     if (!CheckRight(kEditLetter) || !AskEditChoice())
         return;
+    if (plOption && CurrentCeilingsRowId == 0) {
+        // Every ceilings row has ended: there is none to change in place.
+        messages_.Warning(windowTitle(), AllCeilingsExpiredText());
+        return;
+    }
     try {
         SetRelationFormMode(false, ssNewEdit->currentIndex());
         if (plOption) {
@@ -621,8 +637,12 @@ void frmRelations::SaveCeilings()
         shell::WaitCursor wait;
         try {
             if (plOption) {
-                UpdateRelationInPlace(database, relationId, CurrentCeilingsRowId, name,
-                                      CardCeilings());
+                if (!UpdateRelationInPlace(database, relationId, CurrentCeilingsRowId, name,
+                                           CardCeilings())) {
+                    messages_.Warning(windowTitle(), AllCeilingsExpiredText());
+                    CancelIKAClicked();
+                    return;
+                }
             } else {
                 const int newest = ceilings->RowCount() - 2;
                 const int added = newest + 1;

@@ -205,7 +205,8 @@ void frmRelations::EndRuleEdit(int tab)
 
 void frmRelations::NewPayOutClicked()
 {
-    if (!CheckRight(kNewLetter))
+    // A rule belongs to a contract type: none is listed, none is added.
+    if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
         return;
     payOutRows->SetRowCount(1);
     ClearRelationCard();
@@ -330,7 +331,8 @@ void frmRelations::SavePayOutRules()
 
 void frmRelations::NewPayInClicked()
 {
-    if (!CheckRight(kNewLetter))
+    // A rule belongs to a contract type: none is listed, none is added.
+    if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
         return;
     payInRows->SetRowCount(1);
     ClearRelationCard();

@@ -864,8 +864,12 @@ void frmRelations::ListRepositioned()
         if (dDsList->IsEmpty()) {
             cmdDelete->setEnabled(false);
             cmdEdit->setEnabled(false);
-            if (ReloadOnReposition)
+            if (ReloadOnReposition) {
                 ClearRelationCard();
+                // No type is left: its rule tabs list nothing.
+                LoadPayOutRuleList();
+                LoadPayInRuleList();
+            }
         } else if (ReloadOnReposition) {
             LoadRelation();
         }
@@ -972,12 +976,13 @@ void frmRelations::UpdateRecordButtons()
 // The buttons inside the tabs follow the rights as the record buttons do.
 void frmRelations::SetRuleButtons()
 {
-    cmdNewPayOut->setEnabled(Allowed(kNewLetter));
-    cmdNewPayIn->setEnabled(Allowed(kNewLetter));
-    const bool payOuts = !payOutList->IsEmpty();
+    const bool type = !dDsList->IsEmpty();
+    cmdNewPayOut->setEnabled(type && Allowed(kNewLetter));
+    cmdNewPayIn->setEnabled(type && Allowed(kNewLetter));
+    const bool payOuts = type && !payOutList->IsEmpty();
     cmdEditPayOut->setEnabled(payOuts && Allowed(kEditLetter));
     cmdDeletePayOut->setEnabled(payOuts && Allowed(kDeleteLetter));
-    const bool payIns = !payInList->IsEmpty();
+    const bool payIns = type && !payInList->IsEmpty();
     cmdEditPayIn->setEnabled(payIns && Allowed(kEditLetter));
     cmdDeletePayIn->setEnabled(payIns && Allowed(kDeleteLetter));
 }
@@ -1066,7 +1071,11 @@ void frmRelations::PayOutListRepositioned()
     if (RuleEditInProgress)
         return;
     try {
-        if (payOutList->IsEmpty()) {
+        if (payOutList->IsEmpty() && dDsList->IsEmpty()) {
+            ClearPayOutTerms();
+            for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
+                label->clear();
+        } else if (payOutList->IsEmpty()) {
             ClearPayOutTerms();
             lbInfoGeneral->setText(
                 QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "

@@ -1,24 +1,29 @@
 #include "tool_fixture.h"
 
 #include "maintenance-tool/restore.h"
+#include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/restore_window.h"
 #include "maintenance/backup.h"
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
 #include "shell/startup.h"
+#include "shell/stations_in_use.h"
+#include "testing/archive_fixture.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
-#include <zip.h>
 
 namespace {
 
 using shell::Answer;
 using shell::MessageIcon;
 using tooltest::FileBytes;
+using fixtures::WriteRawArchive;
 using tooltest::Find;
 
 const QString kStart = QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;");
@@ -35,18 +40,6 @@ QString Prompt(const QString &archivePath)
 {
     return QStringLiteral("Όνομα αρχείου: ") + archivePath +
            QStringLiteral("\n\nΈναρξη διαδικασίας Επαναφοράς Αντιγράφων Ασφαλείας");
-}
-
-void WriteRawArchive(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
-{
-    int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto &[name, content] : entries) {
-        zip_source_t *source = zip_source_buffer(zip, content.constData(), content.size(), 0);
-        ASSERT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_RAW), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
 }
 
 class RestoreTest : public tooltest::ToolTest {
@@ -181,6 +174,160 @@ TEST_F(RestoreTest, AnArchiveWithADamagedDatabaseChangesNothing)
     EXPECT_EQ(FolderBytes(), before);
 }
 
+// A copy of the fixture's main database changed by `sql`, as bytes.
+QByteArray ChangedDatabase(const QString &path, const QString &sql)
+{
+    QTemporaryDir dir;
+    const QString copy = QDir(dir.path()).filePath(QStringLiteral("copy.db"));
+    EXPECT_TRUE(QFile::copy(path, copy));
+    {
+        db::Database database = db::Database::Open(copy);
+        database.ExecuteScript(sql);
+    }
+    return FileBytes(copy);
+}
+
+QByteArray ForeignDatabase()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("foreign.db"));
+    db::Database::OpenOptions create;
+    create.create = true;
+    {
+        db::Database database = db::Database::Open(path, create);
+        database.ExecuteScript(QStringLiteral("CREATE TABLE Notes (Id INTEGER, Text TEXT);"
+                                              "INSERT INTO Notes VALUES (1, 'shopping');"));
+    }
+    return FileBytes(path);
+}
+
+// Archives that are not a backup of this program's databases, or would not fit: each refused
+// before anything is swapped, with the reason in the message, the current files unchanged.
+TEST_F(RestoreTest, CraftedArchivesAreRefusedAndChangeNothing)
+{
+    using Status = tool::RestoreOutcome::Status;
+    const QByteArray database = FileBytes(data.databasePath());
+    const QByteArray reports =
+        FileBytes(QDir(data.databaseFolder()).filePath(QStringLiteral("RPTs.db")));
+    const struct {
+        const char *name;
+        QList<QPair<QByteArray, QByteArray>> entries;
+        std::function<void(tool::RestoreRequest &)> shape;
+        Status status;
+        QString reason; // a piece of the message under R5
+    } cases[] = {
+        {"EmptyFile", {{"TarvinoPro.db", QByteArray()}}, {}, Status::Foreign,
+         QStringLiteral("δεν περιέχει Βάση Δεδομένων της εφαρμογής: TarvinoPro.db: κενό αρχείο")},
+        {"ForeignSqliteFile", {{"TarvinoPro.db", ForeignDatabase()}}, {}, Status::Foreign,
+         QStringLiteral("TarvinoPro.db: δεν έχει τον πίνακα ρυθμίσεων της εφαρμογής")},
+        {"ForeignReports", {{"TarvinoPro.db", database}, {"RPTs.db", ForeignDatabase()}}, {},
+         Status::Foreign, QStringLiteral("RPTs.db: δεν έχει τον πίνακα των εκτυπώσεων")},
+        {"UnknownMarker",
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(),
+                           QStringLiteral("UPDATE System SET CheckVersion = '9Z99'"))}},
+         {}, Status::Foreign,
+         QStringLiteral("TarvinoPro.db: σήμανση έκδοσης «9Z99» που δεν αναγνωρίζεται")},
+        {"WrongLayoutVersion",
+         {{"TarvinoPro.db", ChangedDatabase(data.databasePath(),
+                                            QStringLiteral("UPDATE System SET UpdateVersion = 3"))}},
+         {}, Status::Foreign,
+         QStringLiteral("TarvinoPro.db: έκδοση Βάσης Δεδομένων 3 αντί για 4")},
+        {"NoSettingsRow",
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(), QStringLiteral("DELETE FROM System"))}},
+         {}, Status::Foreign,
+         QStringLiteral("TarvinoPro.db: δεν έχει τη γραμμή ρυθμίσεων της εφαρμογής")},
+        {"OversizeEntry", {{"TarvinoPro.db", database}, {"RPTs.db", reports}},
+         [&](tool::RestoreRequest &r) { r.maxBytes = std::uint64_t(database.size()) - 1; },
+         Status::TooLarge, QStringLiteral("μεγαλύτερα από όσα δέχεται η επαναφορά (αρχείο: "
+                                          "TarvinoPro.db)")},
+        {"OversizeTogether", {{"TarvinoPro.db", database}, {"RPTs.db", reports}},
+         [&](tool::RestoreRequest &r) { r.maxBytes = std::uint64_t(database.size()) + 1; },
+         Status::TooLarge, QStringLiteral("(αρχείο: RPTs.db)")},
+        {"NoRoomOnTheDisk", {{"TarvinoPro.db", database}},
+         [](tool::RestoreRequest &r) { r.freeBytes = [](const QString &) { return 1 << 20; }; },
+         Status::NoSpace, QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος")},
+        {"DeclaredSizeLies", {{"TarvinoPro.db", database}},
+         [&](tool::RestoreRequest &r) { fixtures::DeclareSize(r.archivePath, 4096); },
+         Status::Damaged, QStringLiteral("κατεστραμμένο")},
+    };
+    ChangeARow();
+    const auto before = FolderBytes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRawArchive(archivePath, c.entries);
+        tool::RestoreRequest request = Request();
+        if (c.shape)
+            c.shape(request);
+
+        const tool::RestoreOutcome outcome = tool::RestoreArchive(request);
+
+        EXPECT_EQ(outcome.status, c.status) << outcome.detail.toStdString();
+        const QString reason = tool::RestoreFailureReason(outcome, false);
+        EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+        EXPECT_EQ(FolderBytes(), before);
+    }
+}
+
+// A workstation row marked in use refuses the restore, naming it; the supervisor's code clears
+// a row that a crashed copy left, and the restore then goes on.
+TEST_F(RestoreTest, WorkstationsMarkedInUseRefuseTheRestoreUntilCleared)
+{
+    const auto backedUp = Backup();
+    {
+        db::Database database = db::Database::Open(data.databasePath());
+        database.Execute(QStringLiteral("UPDATE Companies SET Company = 'Βήτα' WHERE Id = 1"));
+        database.Execute(QStringLiteral(
+            "INSERT INTO Stations (Id, Code, Description, Used, PreviousUser) VALUES "
+            "(2, 2, 'Λογιστήριο', -1, 1)"));
+    }
+    const auto marked = FolderBytes();
+
+    const tool::RestoreOutcome refused = tool::RestoreArchive(Request());
+    EXPECT_EQ(refused.status, tool::RestoreOutcome::Status::StationsInUse);
+    EXPECT_EQ(refused.detail, QStringLiteral("2 - Λογιστήριο (Supervisor)"));
+    EXPECT_EQ(FolderBytes(), marked);
+
+    const QString question =
+        tool::StationsInUseQuestion(refused.detail, QStringLiteral("TarvinoPro"), false);
+    EXPECT_TRUE(question.contains(QStringLiteral("σταθμούς εργασίας:\n2 - Λογιστήριο")));
+    auto window = Window();
+    const auto typeCode = [](const QString &code) {
+        return [code](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtCode"))->setText(code);
+            return int(QDialog::Accepted);
+        };
+    };
+    // Declined, then a wrong code: nothing changes.
+    answers.Answer(Answer::Yes);
+    answers.Answer(Answer::Ok);
+    answers.Answer(Answer::No);
+    Start(window.get());
+    EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath), question, kFailed}));
+    EXPECT_EQ(answers.messages()[2].icon, MessageIcon::Critical);
+    answers.Clear();
+    answers.Answer(Answer::Yes);
+    answers.Answer(Answer::Ok);
+    answers.Answer(Answer::Yes);
+    answers.Drive(typeCode(QStringLiteral("4712")));
+    Start(window.get());
+    EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath), question,
+                                             QStringLiteral("Λανθασμένος κωδικός"), kFailed}));
+    EXPECT_EQ(FolderBytes(), marked);
+
+    // The supervisor's code clears the row and the restore is done.
+    answers.Clear();
+    answers.Answer(Answer::Yes);
+    answers.Answer(Answer::Ok);
+    answers.Answer(Answer::Yes);
+    answers.Drive(typeCode(fixtures::kSupervisorCode));
+    Start(window.get());
+    EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath), question, kDone}));
+    EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmSupervisorCode")});
+    EXPECT_EQ(FolderBytes(), backedUp);
+}
+
 TEST_F(RestoreTest, NothingIsSwappedWhileTheProgramHoldsTheDatabase)
 {
     Backup();
@@ -190,8 +337,15 @@ TEST_F(RestoreTest, NothingIsSwappedWhileTheProgramHoldsTheDatabase)
         const char *name;
         bool readerHolds;
         bool payrollRunsHere;
-    } cases[] = {{"AnotherConnectionReads", true, false}, {"PayrollProgramRunsHere", false, true}};
+        bool payrollRunsElsewhere; // idle, holding nothing but the folder's lock
+    } cases[] = {{"AnotherConnectionReads", true, false, false},
+                 {"PayrollProgramRunsHere", false, true, false},
+                 {"PayrollProgramRunsElsewhere", false, false, true}};
     for (const auto &c : cases) {
+        files::FileLock elsewhere(shell::FolderLockPath(data.databaseFolder()));
+        if (c.payrollRunsElsewhere) {
+            ASSERT_TRUE(elsewhere.TryShare());
+        }
         db::Database other = db::Database::Open(data.databasePath());
         std::optional<db::ReadTransaction> holding;
         if (c.readerHolds)
@@ -297,7 +451,8 @@ TEST_F(RestoreTest, AFolderThatIsNotThereYetIsMade)
     for (const auto &[name, bytes] : backedUp)
         EXPECT_EQ(FileBytes(QDir(request.databaseFolder).filePath(name)), bytes);
     EXPECT_EQ(fixtures::FilesIn(request.databaseFolder),
-              QStringList({QStringLiteral("RPTs.db"), QStringLiteral("TarvinoPro.db")}));
+              QStringList({shell::kFolderLockName, QStringLiteral("RPTs.db"),
+                           QStringLiteral("TarvinoPro.db")}));
 }
 
 TEST(DatedSearch, TheLatestDateInTheNameWins)

@@ -2,6 +2,7 @@
 
 #include "maintenance-tool/menu_window.h"
 #include "shell/message_service.h"
+#include "shell/restore_swap.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/files_fixture.h"
 #include "testing/shell/shell_test_support.h"
@@ -54,12 +55,14 @@ protected:
         return texts;
     }
 
-    // Every file of the database folder with its content.
+    // Every file of the database folder with its content, but the folder's lock file, which
+    // the first program or restore to lock the folder leaves there.
     std::map<QString, QByteArray> FolderBytes() const
     {
         std::map<QString, QByteArray> bytes;
         for (const QString &name : fixtures::FilesIn(data.databaseFolder()))
-            bytes[name] = FileBytes(QDir(data.databaseFolder()).filePath(name));
+            if (name != shell::kFolderLockName)
+                bytes[name] = FileBytes(QDir(data.databaseFolder()).filePath(name));
         return bytes;
     }
 

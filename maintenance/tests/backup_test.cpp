@@ -2,6 +2,7 @@
 #include "testing/shell/shell_test_support.h"
 
 #include "maintenance/backup.h"
+#include "platform/files/file_lock.h"
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
 #include "testing/data_folder_fixture.h"
@@ -153,6 +154,48 @@ TEST(Backup, AFileThatIsNoDatabaseEndsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(outcome.status, BackupOutcome::Status::DatabaseUnreadable);
     EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("notes.db: ")));
     EXPECT_TRUE(FilesIn(disk.path).isEmpty());
+}
+
+// A killed run leaves its temporary file and the zip library's beside it on the medium: the
+// next backup to that medium removes them, but not those of a run that is still writing, nor
+// anything else.
+TEST(Backup, TheNextBackupRemovesWhatKilledRunsLeftOnTheMedium)
+{
+    fixtures::DataFolder data;
+    fixtures::Volumes volumes;
+    const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
+    const QDir medium(stick.path);
+    const auto write = [&medium](const QString &name) {
+        QFile file(medium.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    };
+    for (const char *name : {".TarvinoPro.tpf.Ab12Cd", ".TarvinoPro.tpf.Ab12Cd.Xy34Zw",
+                             ".TarvinoPro.tpf.Qq99Rr", "notes.txt", ".hidden", "TarvinoPro.tpf"})
+        write(QString::fromUtf8(name));
+
+    ASSERT_EQ(maintenance::RunBackup(JobFor(data.databaseFolder()), stick).status,
+              BackupOutcome::Status::Done);
+    EXPECT_EQ(FilesIn(stick.path), (QStringList{QStringLiteral(".hidden"),
+                                                QStringLiteral("TarvinoPro.tpf"),
+                                                QStringLiteral("notes.txt")}));
+
+    // Another run writes the archive now: it holds the runs' lock, its file stays.
+    files::FileLock running(medium.filePath(QStringLiteral(".TarvinoPro.tpf.lock")));
+    ASSERT_TRUE(running.TryShare());
+    write(QStringLiteral(".TarvinoPro.tpf.Live01"));
+    ASSERT_EQ(maintenance::RunBackup(JobFor(data.databaseFolder()), stick).status,
+              BackupOutcome::Status::Done);
+    EXPECT_TRUE(medium.exists(QStringLiteral(".TarvinoPro.tpf.Live01")));
+    running.Release();
+
+    // A run that stops leaves nothing of its own.
+    const BackupOutcome stopped = maintenance::RunBackup(
+        JobFor(data.databaseFolder()), stick, [](const auto &) { return false; });
+    EXPECT_EQ(stopped.status, BackupOutcome::Status::Stopped);
+    EXPECT_EQ(FilesIn(stick.path), (QStringList{QStringLiteral(".hidden"),
+                                                QStringLiteral("TarvinoPro.tpf"),
+                                                QStringLiteral("notes.txt")}));
 }
 
 } // namespace

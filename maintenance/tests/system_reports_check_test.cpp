@@ -88,7 +88,9 @@ TEST_F(SystemReportsWindowTest, NoAtTheQuestionChangesNothing)
     Click(window, QStringLiteral("cmdStart"));
 
     ASSERT_EQ(answers.messages().size(), 1u);
-    EXPECT_EQ(answers.messages()[0].text, QStringLiteral("Έναρξη Εργασίας! Είσαστε σίγουροι;"));
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Έναρξη Εργασίας! Είσαστε σίγουροι;\n\nΠροσοχή: θα χαθούν οι "
+                             "αποθηκευμένες ρυθμίσεις εκτύπωσης όλων των χρηστών."));
     EXPECT_EQ(answers.messages()[0].title, kReportsCaption);
     EXPECT_TRUE(ReportsOpen());
     EXPECT_EQ(Catalogue(), catalogue);

@@ -1,6 +1,7 @@
 #include "organisation/companies_window.h"
 #include "organisation/company_fields.h"
 #include "organisation_fixture.h"
+#include "schema/tables/security_code.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/record_list.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -637,6 +639,65 @@ TEST_F(CompaniesTest, DeleteRefusesTheCurrentCompanyAndOneWithContracts)
         0);
     EXPECT_EQ(BankRows(),
               QStringLiteral("2/5/GR16011012500000000123/Παπάς Γ 2/7/12345678/Παπάς Γ"));
+}
+
+TEST_F(CompaniesTest, ACompanyAnotherWorkstationWorksOnIsDeletedOnlyOnceReleased)
+{
+    db().Execute(QStringLiteral("INSERT INTO Companies (Id, CompanyCode, Company) "
+                                "VALUES (3, 3, 'Γάμμα')"));
+    db().Execute(QStringLiteral("UPDATE Users SET Code = ? WHERE Id = 1"),
+                 {schema::HashSecurityCode(QStringLiteral("1234"))});
+    db().Execute(QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (7, '', ?)"),
+                 {QStringLiteral("Μαρία")});
+    db().Execute(QStringLiteral(
+        "INSERT INTO Stations (Id, Code, Description, Used, PreviousCompanyId, PreviousUser) "
+        "VALUES (12, 12, 'Λογιστήριο', -1, 3, 7), (13, 13, 'Γραμματεία', -1, 2, 7), "
+        "(14, 14, 'Αποθήκη', 0, 3, 7)"));
+    ASSERT_NE(OpenCompanies(), nullptr);
+    const auto typeCode = [this](const char *code) {
+        answers.Drive([code](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtCode"))
+                ->setText(QString::fromUtf8(code));
+            return int(QDialog::Accepted);
+        });
+    };
+    const QString inUse = QStringLiteral(
+        "Δεν μπορείτε να διαγράψετε την Εταιρία \"Γάμμα\"! Χρησιμοποιείται στους σταθμούς "
+        "εργασίας:\n12 - Λογιστήριο (Μαρία)\n\n");
+    const struct {
+        const char *name;
+        std::vector<shell::Answer> answers;
+        const char *code; // null: no code asked
+        int messages;
+        bool released, deleted;
+    } cases[] = {
+        {"not released", {shell::Answer::No}, nullptr, 1, false, false},
+        {"a wrong code", {shell::Answer::Yes}, "9999", 2, false, false},
+        {"the supervisor's code", {shell::Answer::Yes, shell::Answer::Yes}, "1234", 2, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.Clear();
+        ASSERT_TRUE(companies->dDs().FindByKey(QStringLiteral("Id"), 3));
+        for (const shell::Answer answer : c.answers)
+            answers.Answer(answer);
+        if (c.code)
+            typeCode(c.code);
+        Click(companies, QStringLiteral("cmdDelete"));
+        const QStringList texts = MessageTexts();
+        ASSERT_EQ(texts.size(), c.messages) << answers.Transcript().toStdString();
+        EXPECT_TRUE(texts[0].startsWith(inUse)) << texts[0].toStdString();
+        if (c.code && !c.released) {
+            EXPECT_EQ(texts[1], QStringLiteral("Λανθασμένος κωδικός"));
+        }
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Used FROM Stations WHERE Id = 12")).toInt(),
+                  c.released ? 0 : -1);
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Companies WHERE Id = 3"))
+                      .toInt(),
+                  c.deleted ? 0 : 1);
+    }
+    // Another company's workstation is left alone.
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Used FROM Stations WHERE Id = 13")).toInt(), -1);
 }
 
 TEST_F(CompaniesTest, ScreenshotOfTheCard)

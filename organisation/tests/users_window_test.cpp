@@ -39,6 +39,9 @@ protected:
     frmUsers *OpenUsers()
     {
         users = qobject_cast<frmUsers *>(OpenFromMenu(kUsersEntry, QStringLiteral("frmUsers")));
+        // The checks of typed codes wait as the login does; no test waits.
+        if (users)
+            users->SetCodeCheckWait([](int) {});
         return users;
     }
     void Choose(std::int64_t id) { ASSERT_TRUE(users->dDs().FindByKey(QStringLiteral("Id"), id)); }
@@ -263,23 +266,146 @@ TEST_F(UsersTest, ASaveOfAUserDeletedMeanwhileWritesNothing)
 
 // --- The supervisor ------------------------------------------------------------------------
 
-TEST_F(UsersTest, AnotherUserChangesOnlyTheSupervisorsName)
+TEST_F(UsersTest, OnlyTheSupervisorChangesTheSupervisor)
 {
     context.CurrentUserId = 2;
     const QString code = StoredCode(1);
     ASSERT_NE(OpenUsers(), nullptr);
-    Edit(1);
-    EXPECT_TRUE(Line("tbPassword")->isReadOnly());
-    EXPECT_TRUE(Line("tbPasswordConfirm")->isReadOnly());
-    EXPECT_TRUE(Line("tbDescription")->hasFocus());
-    EXPECT_FALSE(SetRight(0, 2, "0"));
-    Type(users, QStringLiteral("tbDescription"), QStringLiteral("Διαχειριστής"));
-    Click(users, QStringLiteral("cmdSave"));
-    ASSERT_FALSE(users->Editing()) << answers.Transcript().toStdString();
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Description FROM Users WHERE Id = 1")).toString(),
-              QStringLiteral("Διαχειριστής"));
+    Choose(1);
+    Click(users, QStringLiteral("cmdEdit"));
+    EXPECT_FALSE(users->Editing());
+    EXPECT_EQ(MessageTexts(),
+              QStringList{QStringLiteral("Μόνο ο Supervisor Χρήστης μπορεί να τροποποιήσει τα "
+                                         "στοιχεία του Supervisor Χρήστη!")});
     EXPECT_EQ(StoredCode(1), code);
     EXPECT_EQ(RightsRows(1), 0);
+}
+
+// --- Rights given by a user other than the supervisor --------------------------------------
+
+// User 2 holds, under frmTypes, use and edit but not new and delete; every right elsewhere.
+// User 3 holds new under frmTypes already.
+TEST_F(UsersTest, NobodyGivesARightHeDoesNotHoldNorChangesHisOwnOrAnothersCode)
+{
+    db().Execute(QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (3, ?, 'Αποθήκη')"),
+                 {schema::HashSecurityCode(QStringLiteral("3333"))});
+    db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
+                                "UserNew, UserEdit, UserDelete) VALUES "
+                                "(3, 'frmTypes', -1, -1, 0, 0)"));
+    context.CurrentUserId = 2;
+    ASSERT_NE(OpenUsers(), nullptr);
+    const QString refused = QStringLiteral(
+        "Δεν μπορείτε να δώσετε δικαίωμα που δεν έχετε: 'Απασχολήσεις' - '%1'. Παρακαλώ "
+        "διορθώστε ...");
+    constexpr int kTypes = 17;
+    const struct {
+        const char *name;
+        std::int64_t user; // 0: a new one
+        int cell;          // of the frmTypes row; 0: none changed
+        const char *value;
+        const char *message; // right refused, "" for none
+        const char *stored;  // frmTypes of the user afterwards
+    } cases[] = {
+        {"a new user starts with the giver's rights", 0, 0, "", "", "-1 0 -1 0"},
+        {"a new user given new", 0, 3, "-1", "Νέα", "none"},
+        {"a right the user had stays", 3, 4, "-1", "", "-1 -1 -1 0"},
+        {"a right the user lacked", 3, 5, "-1", "Διαγραφή", "-1 -1 -1 0"},
+        {"a right taken away", 3, 3, "0", "", "-1 0 -1 0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.Clear();
+        std::int64_t id = c.user;
+        if (id) {
+            Edit(id);
+        } else {
+            Click(users, QStringLiteral("cmdNew"));
+            EXPECT_EQ(users->GetUserUsers(shell::MakeBookmark(kTypes), 3).toString(),
+                      QStringLiteral("0"));
+            Type(users, QStringLiteral("tbPassword"), QStringLiteral("n%1").arg(c.cell));
+            Type(users, QStringLiteral("tbPasswordConfirm"), QStringLiteral("n%1").arg(c.cell));
+            Type(users, QStringLiteral("tbDescription"), QStringLiteral("Νέος %1").arg(c.cell));
+        }
+        if (c.cell) {
+            ASSERT_TRUE(SetRight(kTypes, c.cell, c.value));
+        }
+        Click(users, QStringLiteral("cmdSave"));
+        const QString message = QString::fromUtf8(c.message);
+        EXPECT_EQ(MessageTexts(),
+                  message.isEmpty() ? QStringList() : QStringList{refused.arg(message)});
+        if (!message.isEmpty()) {
+            EXPECT_TRUE(users->Editing());
+            answers.Answer(shell::Answer::Yes);
+            Click(users, QStringLiteral("cmdCancel"));
+            answers.Clear();
+            if (!id)
+                id = db().Scalar(QStringLiteral("SELECT Id FROM Users WHERE Description = ?"),
+                                 {QStringLiteral("Νέος %1").arg(c.cell)})
+                         .toInt();
+        } else {
+            ASSERT_FALSE(users->Editing()) << answers.Transcript().toStdString();
+            id = users->CurrentId();
+        }
+        EXPECT_EQ(Rights(id, "frmTypes"), QString::fromUtf8(c.stored));
+    }
+
+    // His own rights are out of his reach; his own code is not.
+    Edit(2);
+    EXPECT_FALSE(SetRight(0, 2, "0"));
+    EXPECT_FALSE(Line("tbPassword")->isReadOnly());
+    Type(users, QStringLiteral("tbPassword"), QStringLiteral("2b"));
+    Type(users, QStringLiteral("tbPasswordConfirm"), QStringLiteral("2b"));
+    Click(users, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(users->Editing()) << answers.Transcript().toStdString();
+    EXPECT_TRUE(schema::VerifySecurityCode(QStringLiteral("2b"), StoredCode(2)));
+    EXPECT_EQ(RightsRows(2), 2);
+    // Another user's code is the supervisor's to change.
+    Edit(3);
+    EXPECT_TRUE(Line("tbPassword")->isReadOnly());
+    EXPECT_TRUE(Line("tbPasswordConfirm")->isReadOnly());
+    Click(users, QStringLiteral("cmdCancel"));
+}
+
+TEST_F(UsersTest, EachCheckOfATypedCodeWaitsLongerFoundOrNot)
+{
+    ASSERT_NE(OpenUsers(), nullptr);
+    std::vector<int> waits;
+    users->SetCodeCheckWait([&waits](int ms) { waits.push_back(ms); });
+    Click(users, QStringLiteral("cmdNew"));
+    Type(users, QStringLiteral("tbDescription"), QStringLiteral("Νίκος"));
+    for (const char *code : {"2222", "5555", "2222"}) {
+        Type(users, QStringLiteral("tbPassword"), QString::fromLatin1(code));
+        Type(users, QStringLiteral("tbPasswordConfirm"), QString::fromLatin1(code));
+        if (QString::fromLatin1(code) == QStringLiteral("5555"))
+            Type(users, QStringLiteral("tbPasswordConfirm"), QStringLiteral("5556"));
+        Click(users, QStringLiteral("cmdSave"));
+    }
+    // The two found codes were checked, and the unconfirmed one was not: the second check
+    // waited one second.
+    EXPECT_EQ(waits, std::vector<int>{1000});
+    Type(users, QStringLiteral("tbPassword"), QStringLiteral("6666"));
+    Type(users, QStringLiteral("tbPasswordConfirm"), QStringLiteral("6666"));
+    Click(users, QStringLiteral("cmdSave"));
+    EXPECT_EQ(waits, (std::vector<int>{1000, 2000}));
+    EXPECT_FALSE(users->Editing()) << answers.Transcript().toStdString();
+}
+
+TEST_F(UsersTest, RightsThatCannotBeReadAllowNothing)
+{
+    OpenMain();
+    db().Execute(QStringLiteral("ALTER TABLE UsersAuthorities RENAME TO UsersAuthoritiesGone"));
+    // The menu refuses the window; opened all the same, it allows nothing.
+    mdi->MenuEntry(kUsersEntry)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmUsers")), nullptr);
+    answers.Clear();
+    frmUsers window(context, messages, *mdi);
+    EXPECT_FALSE(MessageTexts().isEmpty());
+    for (const char *button : {"cmdNew", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(Enabled(&window, QLatin1String(button))) << button;
+    window.cmdNew_Click();
+    EXPECT_FALSE(window.Editing());
+    db().Execute(QStringLiteral("ALTER TABLE UsersAuthoritiesGone RENAME TO UsersAuthorities"));
 }
 
 TEST_F(UsersTest, TheSupervisorChangesHisCodeButNotHisRights)

@@ -45,13 +45,9 @@ int MeaningfulLength(const QString &formula)
     return length;
 }
 
-// A run of digits and commas as a number with a decimal comma; more than one comma makes it no
-// number, worth 0.
+// A run of digits with at most one comma as a number with a decimal comma.
 double NumberRunValue(const QString &run)
 {
-    const int comma = run.indexOf(QLatin1Char(','));
-    if (comma >= 0 && run.indexOf(QLatin1Char(','), comma + 1) >= 0)
-        return 0;
     QString plain = run;
     plain.replace(QLatin1Char(','), QLatin1Char('.'));
     if (plain.endsWith(QLatin1Char('.')))
@@ -103,41 +99,198 @@ int Precedence(QChar sign)
     return (sign == u'+' || sign == u'-') ? 1 : 2;
 }
 
-struct FormulaStacks {
-    std::vector<QChar> operators;
-    std::vector<double> values;
-};
-
-// The reduction step: applies the pending operators from the top of the stack down to the
-// nearest "(" while they bind at least as tightly as `precedence`, so that equal signs apply
-// left to right.
-void EvaluateFormulaTokens(FormulaStacks &stacks, int precedence)
-{
-    while (!stacks.operators.empty()) {
-        const QChar top = stacks.operators.back();
-        if (top == kOpen || top == kNegate || Precedence(top) < precedence)
-            return;
-        stacks.operators.pop_back();
-        if (stacks.values.size() < 2)
-            throw FormulaError(MalformedText());
-        const double right = stacks.values.back();
-        stacks.values.pop_back();
-        stacks.values.back() = Apply(top, stacks.values.back(), right);
-    }
-}
-
-// A leading "-" negates the operand (or bracket) it stands before.
-void ApplyNegations(FormulaStacks &stacks)
-{
-    while (!stacks.operators.empty() && stacks.operators.back() == kNegate) {
-        stacks.operators.pop_back();
-        stacks.values.back() = -stacks.values.back();
-    }
-}
-
 bool IsSign(QChar c)
 {
     return c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'.' || c == u'~';
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+QString MissingSignText()
+{
+    return QStringLiteral("(Ανάμεσα σε δύο όρους πρέπει να υπάρχει Σύμβολο '+ - * /' )");
+}
+
+QString MissingOperandText()
+{
+    return QStringLiteral("(Μετά από Σύμβολο ή άνοιγμα παρένθεσης πρέπει να ακολουθεί αριθμός, "
+                          "Κωδικός Αμοιβής ή #C)");
+}
+
+QString BadNumberText(const QString &run)
+{
+    return QStringLiteral("(Ο αριθμός '%1' δεν είναι αποδεκτός: έχει πάνω από ένα κόμμα)").arg(run);
+}
+
+// One step of a parsed formula, in the order of evaluation (postfix).
+struct FormulaStep {
+    enum class Kind { Code, Number, Children, Negate, Operator };
+    Kind kind;
+    QChar sign;    // Operator
+    QString code;  // Code
+    double number; // Number
+};
+
+// A formula read once, for the check and for the evaluation alike: either its steps or the
+// first fault with its 1-based position.
+struct ParsedFormula {
+    std::vector<FormulaStep> steps;
+    QString errorText;
+    int errorPosition = 0;
+    bool ok() const { return errorText.isEmpty(); }
+};
+
+class FormulaParser {
+public:
+    explicit FormulaParser(const QString &upperText) : text_(upperText) {}
+
+    // Reads the formula left to right; "*" and "/" bind before "+" and "-", equal signs apply
+    // left to right, a leading "-" negates the operand (or bracket) after it, a "(" left open
+    // closes at the end and a ")" with no "(" closes what stands before it.
+    ParsedFormula Parse()
+    {
+        const int length = MeaningfulLength(text_);
+        if (length > kFormulaMaxLength)
+            return Fail(FormulaTooLongText(), kFormulaMaxLength + 1);
+        int position = 0;
+        while (position < length && parsed_.ok()) {
+            const QChar c = text_.at(position);
+            const int at = position + 1;
+            if (c == u'S') {
+                Operand({FormulaStep::Kind::Code, {}, text_.mid(position, 3), 0}, at);
+                position += 3;
+            } else if (IsDigit(c)) {
+                int end = position;
+                while (end < length && (IsDigit(text_.at(end)) || text_.at(end) == u','))
+                    ++end;
+                const QString run = text_.mid(position, end - position);
+                if (run.count(QLatin1Char(',')) > 1)
+                    return Fail(BadNumberText(run), at);
+                Operand({FormulaStep::Kind::Number, {}, {}, NumberRunValue(run)}, at);
+                position = end;
+            } else if (c == u'#') {
+                const bool isChildren = position + 1 < length && text_.at(position + 1) == u'C';
+                if (isChildren)
+                    Operand({FormulaStep::Kind::Children, {}, {}, 0}, at);
+                else
+                    Operand({FormulaStep::Kind::Number, {}, {}, 0}, at);
+                position += isChildren ? 2 : 1;
+            } else if (c == kOpen) {
+                if (!expectOperand_)
+                    return Fail(MissingSignText(), at);
+                Push(kOpen, at);
+                ++position;
+            } else if (c == u')') {
+                if (expectOperand_)
+                    return Fail(MissingOperandText(), at);
+                Reduce(0);
+                if (!operators_.empty() && operators_.back().sign == kOpen) {
+                    operators_.pop_back();
+                    EmitNegations();
+                }
+                ++position;
+            } else if (IsSign(c)) {
+                if (expectOperand_) {
+                    // Only a sign can stand before an operand: "-" negates it, "+" leaves it.
+                    if (c == u'-')
+                        Push(kNegate, at);
+                    else if (c != u'+')
+                        return Fail(MissingOperandText(), at);
+                } else {
+                    Reduce(Precedence(c));
+                    Push(c, at);
+                    expectOperand_ = true;
+                }
+                ++position;
+            } else {
+                ++position; // outside the language: skipped
+            }
+        }
+        if (!parsed_.ok())
+            return parsed_;
+        if (parsed_.steps.empty() && operators_.empty())
+            return parsed_; // nothing but skipped characters: worth 0
+        if (expectOperand_)
+            return Fail(MissingOperandText(), operators_.empty() ? length : operators_.back().at);
+        Reduce(0);
+        while (!operators_.empty() && parsed_.ok()) {
+            operators_.pop_back();
+            EmitNegations();
+            Reduce(0);
+        }
+        if (parsed_.ok() && depth_ != 1)
+            return Fail(MalformedText(), length);
+        return parsed_;
+    }
+
+private:
+    struct Pending {
+        QChar sign;
+        int at;
+    };
+
+    ParsedFormula Fail(const QString &text, int position)
+    {
+        if (parsed_.ok()) {
+            parsed_.errorText = text;
+            parsed_.errorPosition = position;
+        }
+        return parsed_;
+    }
+
+    void Push(QChar sign, int at) { operators_.push_back({sign, at}); }
+
+    void Operand(FormulaStep step, int at)
+    {
+        if (!expectOperand_) {
+            Fail(MissingSignText(), at);
+            return;
+        }
+        parsed_.steps.push_back(std::move(step));
+        ++depth_;
+        EmitNegations();
+        expectOperand_ = false;
+    }
+
+    // Applies the pending operators from the top of the stack down to the nearest "(" while
+    // they bind at least as tightly as `precedence`.
+    void Reduce(int precedence)
+    {
+        while (!operators_.empty() && parsed_.ok()) {
+            const Pending top = operators_.back();
+            if (top.sign == kOpen || top.sign == kNegate || Precedence(top.sign) < precedence)
+                return;
+            operators_.pop_back();
+            if (depth_ < 2) {
+                Fail(MalformedText(), top.at);
+                return;
+            }
+            --depth_;
+            parsed_.steps.push_back({FormulaStep::Kind::Operator, top.sign, {}, 0});
+        }
+    }
+
+    void EmitNegations()
+    {
+        while (!operators_.empty() && operators_.back().sign == kNegate) {
+            operators_.pop_back();
+            parsed_.steps.push_back({FormulaStep::Kind::Negate, {}, {}, 0});
+        }
+    }
+
+    const QString &text_;
+    ParsedFormula parsed_;
+    std::vector<Pending> operators_;
+    int depth_ = 0;
+    bool expectOperand_ = true;
+};
+
+ParsedFormula ParseFormula(const QString &upperText)
+{
+    return FormulaParser(upperText).Parse();
 }
 
 } // namespace
@@ -145,88 +298,34 @@ bool IsSign(QChar c)
 double EvaluateFormulaText(const QString &formula, const FormulaCodeValue &codeValue,
                            double children)
 {
-    QString text = formula.toUpper();
-    text.truncate(MeaningfulLength(text));
-    const int length = int(text.size());
-    if (length > kFormulaMaxLength)
-        throw FormulaError(FormulaTooLongText());
-
-    FormulaStacks stacks;
-    bool expectOperand = true;
-    auto pushOperand = [&](double value) {
-        if (!expectOperand)
-            throw FormulaError(MalformedText());
-        stacks.values.push_back(value);
-        ApplyNegations(stacks);
-        expectOperand = false;
-    };
-
-    int position = 0;
-    while (position < length) {
-        const QChar c = text.at(position);
-        if (c == u'S') {
-            const QString code = text.mid(position, 3);
-            position += 3;
-            if (!expectOperand)
-                throw FormulaError(MalformedText());
-            pushOperand(codeValue(code));
-        } else if (c.isDigit() && c.unicode() < 128) {
-            int end = position;
-            while (end < length && ((text.at(end).isDigit() && text.at(end).unicode() < 128) ||
-                                    text.at(end) == u','))
-                ++end;
-            pushOperand(NumberRunValue(text.mid(position, end - position)));
-            position = end;
-        } else if (c == u'#') {
-            const bool isChildren = position + 1 < length && text.at(position + 1) == u'C';
-            pushOperand(isChildren ? children : 0);
-            position += isChildren ? 2 : 1;
-        } else if (c == kOpen) {
-            if (!expectOperand)
-                throw FormulaError(MalformedText());
-            stacks.operators.push_back(kOpen);
-            ++position;
-        } else if (c == u')') {
-            if (expectOperand)
-                throw FormulaError(MalformedText());
-            EvaluateFormulaTokens(stacks, 0);
-            if (!stacks.operators.empty() && stacks.operators.back() == kOpen) {
-                stacks.operators.pop_back();
-                ApplyNegations(stacks);
-            }
-            ++position;
-        } else if (IsSign(c)) {
-            if (expectOperand) {
-                // Only a sign can stand before an operand: "-" negates it, "+" leaves it.
-                if (c == u'-')
-                    stacks.operators.push_back(kNegate);
-                else if (c != u'+')
-                    throw FormulaError(MalformedText());
-            } else {
-                EvaluateFormulaTokens(stacks, Precedence(c));
-                stacks.operators.push_back(c);
-                expectOperand = true;
-            }
-            ++position;
-        } else {
-            ++position; // outside the language: skipped
+    const QString text = formula.toUpper();
+    const ParsedFormula parsed = ParseFormula(text);
+    if (!parsed.ok())
+        throw FormulaError(parsed.errorText);
+    std::vector<double> values;
+    for (const FormulaStep &step : parsed.steps) {
+        switch (step.kind) {
+        case FormulaStep::Kind::Code:
+            values.push_back(codeValue(step.code));
+            break;
+        case FormulaStep::Kind::Number:
+            values.push_back(step.number);
+            break;
+        case FormulaStep::Kind::Children:
+            values.push_back(children);
+            break;
+        case FormulaStep::Kind::Negate:
+            values.back() = -values.back();
+            break;
+        case FormulaStep::Kind::Operator: {
+            const double right = values.back();
+            values.pop_back();
+            values.back() = Apply(step.sign, values.back(), right);
+            break;
+        }
         }
     }
-
-    if (stacks.values.empty() && stacks.operators.empty())
-        return 0; // nothing but skipped characters
-    if (expectOperand)
-        throw FormulaError(MalformedText());
-    EvaluateFormulaTokens(stacks, 0);
-    // A "(" left open closes at the end of the formula.
-    while (!stacks.operators.empty()) {
-        stacks.operators.pop_back();
-        ApplyNegations(stacks);
-        EvaluateFormulaTokens(stacks, 0);
-    }
-    if (stacks.values.size() != 1)
-        throw FormulaError(MalformedText());
-    return stacks.values.back();
+    return values.empty() ? 0 : values.back();
 }
 
 double EvaluatePayFormula(PayEngine &engine, QString &Formula, bool TestMode, bool PayRun,
@@ -343,15 +442,14 @@ bool ValidatePayFormula(QString &Formula, QString &ErrorText, int &ErrorPosition
             return fail(QStringLiteral("(Μετά από Κωδικό Αμοιβής πρέπει να ακολουθεί Σύμβολο)"), p);
     }
 
-    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     for (int p = 2; p <= last; ++p) {
-        if (at(p) == u'S' && (isDigit(at(p - 1)) || at(p - 1) == u')'))
+        if (at(p) == u'S' && (IsDigit(at(p - 1)) || at(p - 1) == u')'))
             return fail(QStringLiteral("(Πριν από τον Κωδικό Αμοιβής πρέπει να υπάρχει Σύμβολο)"),
                         p);
     }
     for (int p = 2; p <= last; ++p) {
-        if (isDigit(at(p)) && In(at(p - 1), u"+-*/") && isDigit(at(p + 1)) && isDigit(at(p + 2)) &&
-            isDigit(at(p + 3)))
+        if (IsDigit(at(p)) && In(at(p - 1), u"+-*/") && IsDigit(at(p + 1)) && IsDigit(at(p + 2)) &&
+            IsDigit(at(p + 3)))
             return fail(QStringLiteral("(Δεν επιτρέπεται να εισάγετε 4ψηφιο αριθμό)"), p);
     }
 
@@ -376,6 +474,10 @@ bool ValidatePayFormula(QString &Formula, QString &ErrorText, int &ErrorPosition
                             p);
         }
     }
+    // The evaluator reads the formula with the same parser: what it cannot evaluate is refused.
+    const ParsedFormula parsed = ParseFormula(text);
+    if (!parsed.ok())
+        return fail(parsed.errorText, parsed.errorPosition);
     return true;
 }
 

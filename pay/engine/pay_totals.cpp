@@ -106,10 +106,13 @@ double NetAmount(const PayEngine &engine)
     return net;
 }
 
-double LoanBalance(PayEngine &engine)
+double LoanBalance(PayEngine &engine, double adjustment)
 {
     const int term = Term(engine);
-    const double balance = RepaysNoLoan(term) ? 0 : std::max(0.0, OutstandingLoans(engine));
+    const double balance =
+        RepaysNoLoan(term)
+            ? 0
+            : std::max(0.0, ComputeDouble(OutstandingLoans(engine), kPlus, adjustment));
     // A proposal never exceeds the net and never adds to the loans.
     return std::max(0.0, std::min(balance, engine.state.PayTotalAmnt));
 }

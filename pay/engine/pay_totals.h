@@ -26,8 +26,10 @@ double ComputeSolidarityLevy(PayEngine &engine);
 double NetAmount(const PayEngine &engine);
 
 // The repayment to propose: the outstanding balance of the employee's loans and advances at the
-// current company, at most the net, never below 0; 0 for terms 17 to 21, 23 and 24.
-double LoanBalance(PayEngine &engine);
+// current company, at most the net, never below 0; 0 for terms 17 to 21, 23 and 24. The balance
+// is first moved by `adjustment` (repayments of pays about to be replaced come back, what other
+// columns of the same pay already repay goes).
+double LoanBalance(PayEngine &engine, double adjustment = 0);
 
 // The net less the loan repayment and the amount collected from the insurer, not below 0
 // except for term 32, plus the employee's subsidy.

@@ -1,5 +1,6 @@
 #include "pay/window/batch_run.h"
 
+#include "pay/engine/load_stored_pay.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/run_lookups.h"
 #include "pay/window/pay_flow.h"
@@ -43,17 +44,26 @@ QString BatchDoneText(const QString &payTermName, int year)
            QStringLiteral(" / ") + QString::number(year) + QStringLiteral(", τελείωσε επιτυχώς!");
 }
 
-QString BatchStoppedText(const QString &payTermName, int year, const BatchResult &result)
+QString BatchResultText(const QString &payTermName, int year, const BatchResult &result)
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") +
-                   payTermName + QStringLiteral(" / ") + QString::number(year) +
-                   (result.failed > 0 ? QStringLiteral(" σταμάτησε λόγω λάθους.")
-                                      : QStringLiteral(" διακόπηκε.")) +
-                   crlf + crlf + QStringLiteral("Αποθηκεύτηκαν: ") +
-                   QString::number(result.stored) + crlf + QStringLiteral("Παραλείφθηκαν: ") +
-                   QString::number(result.skipped) + crlf + QStringLiteral("Απέτυχαν: ") +
-                   QString::number(result.failed);
+    QString text;
+    if (result.failed > 0 || result.failure)
+        text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
+               QStringLiteral(" / ") + QString::number(year) +
+               QStringLiteral(" σταμάτησε λόγω λάθους.");
+    else if (result.stopped)
+        text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
+               QStringLiteral(" / ") + QString::number(year) + QStringLiteral(" διακόπηκε.");
+    else if (result.skipped > 0)
+        text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
+               QStringLiteral(" / ") + QString::number(year) +
+               QStringLiteral(" τελείωσε, χωρίς μισθοδοσία για κάποιες συμβάσεις.");
+    else
+        text = BatchDoneText(payTermName, year);
+    text += crlf + crlf + QStringLiteral("Αποθηκεύτηκαν: ") + QString::number(result.stored) +
+            crlf + QStringLiteral("Παραλείφθηκαν: ") + QString::number(result.skipped) + crlf +
+            QStringLiteral("Απέτυχαν: ") + QString::number(result.failed);
     if (!result.error.isEmpty())
         text += crlf + crlf + result.error;
     return text;
@@ -69,7 +79,9 @@ QString SeveralContractsText(const QStringList &names)
 
 namespace {
 
-// One run: the group transaction and its counts.
+// One run: the group transaction and its counts. A contract is the unit: its department pays
+// and its total are stored in one savepoint of the group, and a group commits only between two
+// contracts.
 class Run {
 public:
     Run(db::Database &database, const pay::EngineContext &context, pay::PayNotices *notices,
@@ -86,10 +98,19 @@ private:
     struct Stop {};
 
     void Contract(std::int64_t contractId);
+    // The contract's pays of the period, stored as they are computed; false when the contract
+    // gets none (no department counts, no earnings, a total that is not stored).
+    bool ContractPays(std::int64_t contractId, int &stored);
     // A new pay of one column; false when the engine gave none.
     bool Compute(pay::PayState &state, std::int64_t contractId, const Column &column);
-    void Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds);
-    void EndGroup(bool reopen);
+    // A department pay stored before this run, loaded into its column for the total.
+    bool LoadColumn(pay::PayState &state, std::int64_t contractId, const Column &column,
+                    std::int64_t payId);
+    void Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds, int &stored,
+               std::vector<std::int64_t> replaces = {});
+    void OpenGroup();
+    void CommitGroup();
+    void Failed();
 
     db::Database &db_;
     pay::EngineContext context_;
@@ -99,7 +120,7 @@ private:
     pay::RunLookups lookups_;
     std::optional<db::Transaction> group_;
     QElapsedTimer groupTime_;
-    int groupPays_ = 0;
+    int groupPays_ = 0; // pays of the open group, stored for good when it commits
     BatchResult result_;
 };
 
@@ -107,9 +128,8 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
 {
     const int term = period_.payTermId;
     const bool activeOnly = !BatchTakesInactiveContracts(term);
-    group_.emplace(db_);
-    groupTime_.start();
     try {
+        OpenGroup();
         for (std::size_t row = 0; row < masterIds.size(); ++row) {
             const std::vector<ContractEntry> contracts = PeriodContracts(
                 EmployeeContracts(db_, masterIds[row], context_.CurrentCompanyId, activeOnly), term,
@@ -127,12 +147,48 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
             }
         }
     } catch (const Stop &) {
+    } catch (const std::exception &) {
+        // A read between two contracts, or the group's own begin or commit.
+        Failed();
     }
-    EndGroup(false);
+    // What the group holds is whole contracts.
+    try {
+        CommitGroup();
+    } catch (const std::exception &) {
+        Failed();
+        group_.reset();
+    }
     return result_;
 }
 
 void Run::Contract(std::int64_t contractId)
+{
+    int stored = 0;
+    db::Transaction contract(db_);
+    try {
+        if (ContractPays(contractId, stored)) {
+            contract.Commit();
+        } else {
+            stored = 0;
+            contract.Rollback();
+            ++result_.skipped;
+            // Department pays stored before without their total go with it.
+            DropUnsavedDepartmentPays(db_, contractId, period_);
+        }
+    } catch (const std::exception &) {
+        contract.Rollback();
+        ++result_.failed;
+        Failed();
+        throw Stop{};
+    }
+    groupPays_ += stored;
+    if (groupPays_ >= options_.groupPays || groupTime_.elapsed() >= options_.groupMilliseconds) {
+        CommitGroup();
+        OpenGroup();
+    }
+}
+
+bool Run::ContractPays(std::int64_t contractId, int &stored)
 {
     // The walk has found no total of the term in the year, so none of the period either.
     pay::PayState state;
@@ -141,66 +197,70 @@ void Run::Contract(std::int64_t contractId)
     const DepartmentList list =
         ContractDepartments(db_, contractId, context_.CurrentCompanyId, period_.payTermId);
     const int count = int(list.departments.size());
-    if (list.shown && count == 0) {
-        ++result_.skipped;
-        return;
-    }
+    if (list.shown && count == 0)
+        return false;
     const int term = period_.payTermId;
     if (count == 0) {
-        if (!Compute(state, contractId, {0, 0, 0}))
-            return;
-        if (SaveAtOnce({term, 0, 0, true, ShownPayable(state, term)}))
-            Store(state, {0});
-        else
-            ++result_.skipped;
-        return;
+        if (!Compute(state, contractId, {0, 0, 0}) ||
+            !SaveAtOnce({term, 0, 0, true, ShownPayable(state, term)}))
+            return false;
+        Store(state, {0}, stored);
+        return true;
     }
+    std::vector<std::int64_t> replaces;
     for (int index = 1; index <= count; ++index) {
         const Department &department = list.departments[std::size_t(index - 1)];
-        if (StoredColumnPay(db_, contractId, period_, department.id))
+        const Column column{index, department.id, count};
+        const std::optional<std::int64_t> before =
+            StoredColumnPay(db_, contractId, period_, department.id);
+        if (before && count > 1) {
+            if (!LoadColumn(state, contractId, column, *before))
+                return false;
             continue;
-        if (!Compute(state, contractId, {index, department.id, count}))
-            return;
+        }
+        if (before)
+            replaces.push_back(*before);
+        if (!Compute(state, contractId, column))
+            return false;
         if (count > 1)
-            Store(state, {department.id});
+            Store(state, {department.id}, stored);
     }
-    const double payable = count == 1 ? ShownPayable(state, term) : 0;
     if (count == 1) {
-        if (SaveAtOnce({term, 1, 1, true, payable}))
-            Store(state, {0, list.departments[0].id});
-        else
-            ++result_.skipped;
-        return;
+        if (!SaveAtOnce({term, 1, 1, true, ShownPayable(state, term)}))
+            return false;
+        Store(state, {0, list.departments[0].id}, stored, replaces);
+        return true;
     }
     pay::PayEngine engine(db_, context_, state, notices_);
     engine.lookups = &lookups_;
     BuildTotalColumn(engine, contractId, period_);
-    if (SaveAtOnce({term, 0, count, true, ShownPayable(state, term)})) {
-        Store(state, {0});
-    } else {
-        // A total that is not stored takes its department pays with it.
-        ++result_.skipped;
-        DropUnsavedDepartmentPays(db_, contractId, period_);
-    }
+    if (!SaveAtOnce({term, 0, count, true, ShownPayable(state, term)}))
+        return false;
+    Store(state, {0}, stored);
+    return true;
 }
 
 bool Run::Compute(pay::PayState &state, std::int64_t contractId, const Column &column)
 {
     pay::PayEngine engine(db_, context_, state, notices_);
     engine.lookups = &lookups_;
-    try {
-        if (ComputeColumnPay(engine, contractId, column, false).ok())
-            return true;
-    } catch (const std::exception &error) {
-        ++result_.failed;
-        result_.error = QString::fromUtf8(error.what());
-        throw Stop{};
-    }
-    ++result_.skipped;
-    return false;
+    return ComputeColumnPay(engine, contractId, column, false).ok();
 }
 
-void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds)
+bool Run::LoadColumn(pay::PayState &state, std::int64_t contractId, const Column &column,
+                     std::int64_t payId)
+{
+    pay::PayEngine engine(db_, context_, state, notices_);
+    engine.lookups = &lookups_;
+    ChooseColumn(state, column);
+    const bool loaded = pay::LoadStoredPay(engine, contractId, payId).ok();
+    state.PayBatchMode = true;
+    ChooseColumn(state, column);
+    return loaded;
+}
+
+void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds, int &stored,
+                std::vector<std::int64_t> replaces)
 {
     SaveRequest request;
     request.record = RecordFromState(state, period_.payTermId, context_.WorkDate);
@@ -210,32 +270,39 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds)
     request.companyId = context_.CurrentCompanyId;
     request.fmyIsGlobal = options_.fmyIsGlobal;
     request.schoolIds = std::move(schoolIds);
-    try {
-        // Each pay in its own savepoint inside the group: a failure takes back that pay alone.
-        const std::vector<std::int64_t> ids = SaveTeachersPay(db_, request);
-        ++result_.stored;
-        ++groupPays_;
-        if (options_.stored)
-            options_.stored(ids.back());
-    } catch (const std::exception &error) {
-        ++result_.failed;
-        result_.error = QString::fromUtf8(error.what());
-        throw Stop{};
-    }
-    if (groupPays_ >= options_.groupPays || groupTime_.elapsed() >= options_.groupMilliseconds)
-        EndGroup(true);
+    request.replaces = std::move(replaces);
+    const std::vector<std::int64_t> ids = SaveTeachersPay(db_, request);
+    stored += int(ids.size());
+    if (options_.stored)
+        options_.stored(ids.back());
 }
 
-void Run::EndGroup(bool reopen)
+void Run::OpenGroup()
 {
-    if (group_) {
-        group_->Commit();
-        group_.reset();
-    }
+    group_.emplace(db_);
+    groupTime_.start();
     groupPays_ = 0;
-    if (reopen) {
-        group_.emplace(db_);
-        groupTime_.restart();
+}
+
+void Run::CommitGroup()
+{
+    if (!group_)
+        return;
+    group_->Commit();
+    group_.reset();
+    result_.stored += groupPays_;
+    groupPays_ = 0;
+}
+
+void Run::Failed()
+{
+    if (!result_.failure)
+        result_.failure = std::current_exception();
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception &error) {
+        if (result_.error.isEmpty())
+            result_.error = QString::fromUtf8(error.what());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -31,14 +32,18 @@ struct BatchOptions {
 };
 
 struct BatchResult {
-    int stored = 0;  // pays stored
-    int skipped = 0; // contracts left without a new pay
-    int failed = 0;  // pays that could not be stored (the run stopped at the first)
+    int stored = 0;  // pays stored for good (their group committed)
+    int skipped = 0; // contracts left without a pay of the period
+    int failed = 0;  // contracts whose pays could not be stored (the run stopped at the first)
     bool stopped = false;
-    QString error; // what the failure said
-    bool Complete() const { return !stopped && failed == 0; }
+    QString error;              // what the failure said
+    std::exception_ptr failure; // the first error of the run, for the common error box
+    bool Complete() const { return !stopped && failed == 0 && !failure; }
 };
 
+// Runs the batch: each contract of the period without a stored total gets its department pays
+// and its total in one savepoint of a group, or none of them; a failure stops the run and keeps
+// the contracts before it. Errors are told in the result, never thrown.
 BatchResult RunPayBatch(db::Database &database, const pay::EngineContext &context,
                         const std::vector<std::int64_t> &masterIds, pay::PayNotices *notices,
                         const BatchOptions &options);
@@ -46,7 +51,8 @@ BatchResult RunPayBatch(db::Database &database, const pay::EngineContext &contex
 // The texts of the batch command.
 QString BatchQuestionText(const QString &payTermName, int year);
 QString BatchDoneText(const QString &payTermName, int year);
-QString BatchStoppedText(const QString &payTermName, int year, const BatchResult &result);
+// The closing text of a run: how it ended, then the pays stored, the contracts skipped and failed.
+QString BatchResultText(const QString &payTermName, int year, const BatchResult &result);
 QString SeveralContractsText(const QStringList &names);
 inline const QString kSeveralContractsTitle =
     QStringLiteral("Βρέθηκαν Εργαζόμενοι με πάνω απο μία Ενεργές Συμβάσεις");

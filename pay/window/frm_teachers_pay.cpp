@@ -32,13 +32,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTabWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -478,26 +479,42 @@ QWidget *frmTeachersPay::BuildCommandBar()
 
 void frmTeachersPay::WireCommands()
 {
-    connect(cmdContinue, &QPushButton::clicked, this, &frmTeachersPay::cmdContinue_Click);
-    connect(cmdExit, &QPushButton::clicked, this, [this] { panel_->ShowFilterPanel(true); });
-    connect(cmdReturn, &QPushButton::clicked, this, &frmTeachersPay::cmdReturn_Click);
-    connect(cmdCompute, &QPushButton::clicked, this, &frmTeachersPay::cmdCompute_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmTeachersPay::cmdSave_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &frmTeachersPay::cmdEdit_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersPay::cmdCancel_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmTeachersPay::cmdDelete_Click);
-    connect(cmdBatchCompute, &QPushButton::clicked, this, &frmTeachersPay::cmdBatchCompute_Click);
+    // Every command runs through the guard: a database error shows the common error box.
+    const auto command = [this](QPushButton *button, void (frmTeachersPay::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            Guarded(kUpdateLocation, [this, handler] { (this->*handler)(); });
+        });
+    };
+    command(cmdContinue, &frmTeachersPay::cmdContinue_Click);
+    connect(cmdExit, &QPushButton::clicked, this,
+            [this] { Guarded(kShowLocation, [this] { panel_->ShowFilterPanel(true); }); });
+    command(cmdReturn, &frmTeachersPay::cmdReturn_Click);
+    command(cmdCompute, &frmTeachersPay::cmdCompute_Click);
+    command(cmdSave, &frmTeachersPay::cmdSave_Click);
+    command(cmdEdit, &frmTeachersPay::cmdEdit_Click);
+    command(cmdCancel, &frmTeachersPay::cmdCancel_Click);
+    command(cmdDelete, &frmTeachersPay::cmdDelete_Click);
+    command(cmdBatchCompute, &frmTeachersPay::cmdBatchCompute_Click);
     connect(cmdStopBatch, &QPushButton::clicked, this, &frmTeachersPay::StopBatch);
-    connect(cmdComputeSalary, &QPushButton::clicked, this, &frmTeachersPay::cmdComputeSalary_Click);
+    command(cmdComputeSalary, &frmTeachersPay::cmdComputeSalary_Click);
     // The clerk's choices; code sets the lists with their signals blocked and calls the
     // handlers itself.
     connect(cmbTeachersRelations, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { ContractSelected(); });
+            [this](int) { Guarded(kShowLocation, [this] { ContractSelected(); }); });
     connect(cmbSchools, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { SchoolSelected(); });
+            [this](int) { Guarded(kShowLocation, [this] { SchoolSelected(); }); });
     connect(cmbComputedPay, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { ComputedPaySelected(); });
+            [this](int) { Guarded(kShowLocation, [this] { ComputedPaySelected(); }); });
     WireCorrections();
+}
+
+void frmTeachersPay::Guarded(const QString &location, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, caption_, location, error);
+    }
 }
 
 // --- Working context ----------------------------------------------------------------------------
@@ -622,8 +639,36 @@ void frmTeachersPay::LockPayInputs(bool locked)
         w->setEnabled(!locked);
     cmbWTOType->setEnabled(!locked);
     SetBack(cmbWTOType, locked);
-    SetBack(tdbgPayAnalyze, locked);
-    SetBack(tdbgPayOutAnalyze, locked && !mPayIsLive);
+    for (QWidget *w : std::initializer_list<QWidget *>{lstHolidays, chkSelStatus}) {
+        w->setEnabled(!locked);
+        SetBack(w, locked);
+    }
+    inputsLocked_ = locked;
+    ApplyGridEdits();
+}
+
+GridEdits frmTeachersPay::CurrentGridEdits() const
+{
+    return GridEditsFor(inputsLocked_, mPayIsLive, DepartmentTotalShown());
+}
+
+void frmTeachersPay::ApplyGridEdits()
+{
+    const GridEdits edits = CurrentGridEdits();
+    // Changing an item's flags reports the item changed; that is no edit of the clerk's.
+    const bool filling = fillingGrids_;
+    fillingGrids_ = true;
+    for (int row = 0; row < payInModel_->rowCount(); ++row)
+        for (int column : {2, 5})
+            payInModel_->item(row, column)->setEditable(edits.earnings);
+    for (int row = 0; row < payOutModel_->rowCount(); ++row) {
+        const bool editable = DeductionRowEditable(edits, payOutModel_->item(row, 0)->text());
+        for (int column : {1, 3, 4})
+            payOutModel_->item(row, column)->setEditable(editable);
+    }
+    fillingGrids_ = filling;
+    SetBack(tdbgPayAnalyze, !edits.earnings);
+    SetBack(tdbgPayOutAnalyze, !edits.deductions);
 }
 
 void frmTeachersPay::SetPayCommands(int mode)
@@ -763,37 +808,31 @@ void frmTeachersPay::RefreshGrids()
         return item;
     };
     const auto number = [&](std::int64_t id) { return text(QString::number(id), false); };
-    // Edits follow the card's lock; in the total of a contract with departments the earnings
-    // take none and the deductions only the strike line.
-    const bool unlocked = !mhIKADays->isReadOnly();
-    const bool total = DepartmentTotalShown();
+    // Which cells take edits is decided once, by ApplyGridEdits.
     payInModel_->setRowCount(0);
     for (int row = 0; row <= state_.PayInLastRow && row < pay::kPayInGridRows; ++row) {
         const pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
-        const bool editable = unlocked && !total;
         payInModel_->appendRow({text(line.Code, false), text(line.Description, false),
-                                money(line.Amount, editable), number(line.RelationsPayInId),
-                                number(line.TeachersRelationsPayInId),
-                                text(line.Comment, editable)});
+                                money(line.Amount, false), number(line.RelationsPayInId),
+                                number(line.TeachersRelationsPayInId), text(line.Comment, false)});
     }
     payOutModel_->setRowCount(0);
     for (int row = 0; row < pay::kDeductionLines; ++row) {
         const pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
         if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
             break;
-        const bool editable = (unlocked || (mPayIsLive && total)) &&
-                              DeductionEditAllowed(total, line.Description);
-        payOutModel_->appendRow(
-            {text(line.Description, false), money(line.EmployeeAmnt, editable),
-             text(QString::number(line.ClientPRC), false), money(line.ExtraAmnt, editable),
-             money(line.EmployerAmnt, editable), text(QString::number(line.MasterPRC), false),
-             number(line.RelationsPayOutId)});
+        payOutModel_->appendRow({text(line.Description, false), money(line.EmployeeAmnt, false),
+                                 text(QString::number(line.ClientPRC), false),
+                                 money(line.ExtraAmnt, false), money(line.EmployerAmnt, false),
+                                 text(QString::number(line.MasterPRC), false),
+                                 number(line.RelationsPayOutId)});
     }
     tdbgPayAnalyze->resizeColumnToContents(0);
     tdbgPayAnalyze->setColumnWidth(2, 90);
     for (int column = 1; column <= 5; ++column)
         tdbgPayOutAnalyze->setColumnWidth(column, column == 2 || column == 5 ? 52 : 70);
     fillingGrids_ = false;
+    ApplyGridEdits();
 }
 
 void frmTeachersPay::ShowTaxPercent()
@@ -889,6 +928,7 @@ void frmTeachersPay::cmdContinue_Click()
         return;
     if (cmbComputedPay->isHidden())
         mPayIsLive = true;
+    ApplyGridEdits();
     cmbTeachersRelations->setFocus();
 }
 
@@ -1117,6 +1157,12 @@ void frmTeachersPay::ShowComputedColumn()
             messages_.Info(caption_, result.message);
     } else {
         BuildTotalColumn(engine, contract, Period());
+        // A total built again after a sent one was replaced keeps the marks its departments
+        // carry.
+        const SentMarks marks = StoredMarks(context_.AppDatabase, contract, Period(), false);
+        state_.PaySentToAPD = marks.apd;
+        state_.PaySentToFMY = marks.fmy;
+        state_.PaySentToBNK = marks.bank;
         SetPayCommands(4);
     }
     ShowTaxPercent();
@@ -1157,6 +1203,7 @@ void frmTeachersPay::ShowStoredPay(std::int64_t payId)
         ReturnToList(QString());
         return;
     }
+    MergeTotalMarks();
     ShowTaxPercent();
     RefreshGrids();
     ShowPayOnForm();
@@ -1185,12 +1232,24 @@ void frmTeachersPay::ComputedPaySelected()
     try {
         pay::PayEngine engine = Engine();
         pay::LoadStoredPay(engine, ContractId(), payId);
+        MergeTotalMarks();
         ShowTaxPercent();
         RefreshGrids();
         ShowPayOnForm();
-    } catch (const AppError &error) {
-        shell::ShowError(messages_, caption_, kShowLocation, error);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, caption_, kShowLocation, error);
     }
+}
+
+void frmTeachersPay::MergeTotalMarks()
+{
+    // The file tools mark the total; its departments are what was sent with it.
+    if (state_.PayDepartmentCount < 1 || state_.PayColumn < 1)
+        return;
+    const SentMarks marks = StoredMarks(context_.AppDatabase, ContractId(), Period(), true);
+    state_.PaySentToAPD = state_.PaySentToAPD || marks.apd;
+    state_.PaySentToFMY = state_.PaySentToFMY || marks.fmy;
+    state_.PaySentToBNK = state_.PaySentToBNK || marks.bank;
 }
 
 void frmTeachersPay::cmdReturn_Click()
@@ -1208,11 +1267,11 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
         return true;
     if (relationId <= 0)
         relationId = ContractId();
-    if (StoredColumnPay(context_.AppDatabase, relationId, Period(), 0))
-        return true;
-    if (!prompt.isEmpty() && !messages_.Question(caption_, prompt, shell::Answer::Yes))
-        return false;
     try {
+        if (StoredColumnPay(context_.AppDatabase, relationId, Period(), 0))
+            return true;
+        if (!prompt.isEmpty() && !messages_.Question(caption_, prompt, shell::Answer::Yes))
+            return false;
         DropUnsavedDepartmentPays(context_.AppDatabase, relationId, Period());
     } catch (const std::exception &error) {
         Fail(kUpdateLocation, error);
@@ -1233,6 +1292,11 @@ bool frmTeachersPay::event(QEvent *event)
 
 void frmTeachersPay::closeEvent(QCloseEvent *event)
 {
+    // A running batch ends by "Διακοπή" first.
+    if (batchRunning_ && !closingByProgram_) {
+        event->ignore();
+        return;
+    }
     if (closingByProgram_ || ssNewEdit->isHidden()) {
         event->accept();
         return;
@@ -1343,6 +1407,8 @@ bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
 
 bool frmTeachersPay::PassSaveChecks()
 {
+    if (!InputsInRange())
+        return false;
     const int term = context_.CurrentPayTermId;
     if (term >= 1 && term <= 12 && term != context_.WorkDate.month()) {
         messages_.Warning(caption_,
@@ -1441,12 +1507,15 @@ void frmTeachersPay::cmdSave_Click()
         combo->setEnabled(true);
     const bool department = state_.PayDepartmentCount >= 1 && state_.PayColumn >= 1;
     std::vector<std::int64_t> replaces;
+    bool sentTotal = false;
     try {
         // The shown pay only: another stored pay of the period stays.
         replaces.push_back(ShownStoredPayId());
         if (department)
             if (const auto total = StoredColumnPay(context_.AppDatabase, ContractId(), Period(), 0))
                 replaces.push_back(*total);
+        sentTotal = department && state_.PayDepartmentCount > 1 &&
+                    StoredMarks(context_.AppDatabase, ContractId(), Period(), true).Any();
     } catch (const std::exception &error) {
         Fail(kUpdateLocation, error);
         return;
@@ -1454,11 +1523,17 @@ void frmTeachersPay::cmdSave_Click()
     if (!SavePay(replaces))
         return;
     mPayIsLive = false;
-    if (department) {
-        for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_; --index)
-            SelectSchool(index);
-    } else {
+    if (!department) {
         SetPayCommands(1);
+        return;
+    }
+    for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_; --index)
+        SelectSchool(index);
+    // A sent total is never left out: it is stored again at once, with its marks.
+    if (sentTotal && !closingByProgram_ && DepartmentTotalShown()) {
+        mSaveRequested = true;
+        if (SavePay({}))
+            SelectSchool(0);
     }
 }
 
@@ -1625,12 +1700,6 @@ void frmTeachersPay::cmdBatchCompute_Click()
     shell::RecordList &list = panel_->List();
     for (int row = 0; row < list.RecordCount(); ++row)
         masters.push_back(list.Value(row, QStringLiteral("ID")).toInt());
-    batchRunning_ = true;
-    stopRequested_ = false;
-    ProgBarBatch->setValue(0);
-    sspProgress->setVisible(true);
-    cmdBatchCompute->setEnabled(false);
-    QApplication::processEvents();
     BatchOptions options;
     options.payTermName = context_.CurrentPayTermName;
     options.fmyIsGlobal = context_.SysFMYIsGlobal;
@@ -1642,19 +1711,49 @@ void frmTeachersPay::cmdBatchCompute_Click()
         return !stopRequested_;
     };
     BatchResult result;
-    {
+    SetBatchRunning(true);
+    try {
         shell::WaitCursor wait;
         result = RunPayBatch(context_.AppDatabase, pay::WorkingEngineContext(context_), masters,
                              &notices_, options);
+    } catch (...) {
+        result.failure = std::current_exception();
+    }
+    SetBatchRunning(false);
+    if (result.failure) {
+        try {
+            std::rethrow_exception(result.failure);
+        } catch (const std::exception &error) {
+            shell::ShowException(messages_, caption_, kUpdateLocation, error);
+        } catch (...) {
+        }
+    }
+    const QString text = BatchResultText(context_.CurrentPayTermName, year, result);
+    if (result.Complete() && result.skipped == 0)
+        messages_.Info(caption_, text);
+    else
+        messages_.Warning(caption_, text);
+}
+
+void frmTeachersPay::SetBatchRunning(bool running)
+{
+    batchRunning_ = running;
+    if (running) {
+        stopRequested_ = false;
+        ProgBarBatch->setValue(0);
+        sspProgress->setVisible(true);
+        // Only "Διακοπή" answers while the run holds the database.
+        for (QWidget *w : std::initializer_list<QWidget *>{cmdContinue, cmdExit, cmdBatchCompute,
+                                                           panel_, panel_->Navigator()})
+            w->setEnabled(false);
+        QApplication::processEvents();
+        return;
     }
     sspProgress->setVisible(false);
-    batchRunning_ = false;
+    panel_->setEnabled(true);
+    panel_->Navigator()->setEnabled(true);
     SetPayCommands(1);
     ApplyPayRights();
-    if (result.Complete())
-        messages_.Info(caption_, BatchDoneText(context_.CurrentPayTermName, year));
-    else
-        messages_.Warning(caption_, BatchStoppedText(context_.CurrentPayTermName, year, result));
 }
 
 } // namespace paywindow

@@ -3,6 +3,7 @@
 #include "pay/engine/pay_state.h"
 #include "pay/window/pay_corrections.h"
 #include "pay/window/pay_flow.h"
+#include "pay/window/pay_rules.h"
 #include "pay/window/pay_store.h"
 
 #include <QPointer>
@@ -159,6 +160,19 @@ private:
     void ShowComputedColumn();
     void ReturnToList(const QString &message);
     void RefreshGrids();
+    // The grids' cells take edits by the card's lock, a live pay and the shown column.
+    GridEdits CurrentGridEdits() const;
+    void ApplyGridEdits();
+    // Runs a handler of the clerk's; a failure shows the common error box.
+    void Guarded(const QString &location, const std::function<void()> &handler);
+    // A number input outside its range is refused with a message and gets back `previous`.
+    bool InputInRange(shell::NumberInput *input);
+    bool InputsInRange();
+    // What leaving a number input of the card does.
+    void InputLeft(shell::NumberInput *input);
+    // The list commands and the window's close are off while a batch runs.
+    void SetBatchRunning(bool running);
+    void MergeTotalMarks();
     bool DropUnsaved(const QString &prompt, std::int64_t relationId);
     bool SavePay(const std::vector<std::int64_t> &replaces);
     PayRecord RecordFromInputs() const;
@@ -208,6 +222,8 @@ private:
     double mOldFmyAmnt = 0;
     double mOldEeaAmnt = 0;
     bool fillingGrids_ = false;
+    bool inputsLocked_ = true;
+    double rangeSnapshot_ = 0; // the value of the range-checked input that has the focus
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

@@ -30,6 +30,7 @@ namespace paywindow {
 namespace {
 
 const QString kMoney = QStringLiteral("#,###,##0.00");
+const QString kCorrectionLocation = QStringLiteral("Διόρθωση Μισθοδοσίας Εργαζομένου");
 const QString kCrLf = QStringLiteral("\r\n");
 
 double ValueOf(const shell::NumberInput *input)
@@ -53,20 +54,26 @@ void frmTeachersPay::WireCorrections()
 {
     for (QWidget *input : std::initializer_list<QWidget *>{
              mhIKADays, mhRemovedIkaDays, mhWeeklyHours, mhFMYAmnt, mhEEAAmnt, mhLoanAmnt,
-             mhMinusIKA, mhClientSupportAmnt, mhPayMonth})
+             mhMinusIKA, mhClientSupportAmnt, mhPayMonth, mhDailyAmnt, mhBaseAmnt0, mhForYear})
         input->installEventFilter(this);
-    connect(mhFMYAmnt, &QLineEdit::textEdited, this,
-            [this] { TypedDeductionChanged(TypedDeduction::Tax); });
-    connect(mhEEAAmnt, &QLineEdit::textEdited, this,
-            [this] { TypedDeductionChanged(TypedDeduction::Levy); });
-    connect(chkRemoveIKADays, &QCheckBox::clicked, this, [this] { chkRemoveIKADays_Click(); });
-    connect(chkIsPregnancy, &QCheckBox::clicked, this, [this] { chkIsPregnancy_Click(); });
+    connect(mhFMYAmnt, &QLineEdit::textEdited, this, [this] {
+        Guarded(kCorrectionLocation, [this] { TypedDeductionChanged(TypedDeduction::Tax); });
+    });
+    connect(mhEEAAmnt, &QLineEdit::textEdited, this, [this] {
+        Guarded(kCorrectionLocation, [this] { TypedDeductionChanged(TypedDeduction::Levy); });
+    });
+    connect(chkRemoveIKADays, &QCheckBox::clicked, this,
+            [this] { Guarded(kCorrectionLocation, [this] { chkRemoveIKADays_Click(); }); });
+    connect(chkIsPregnancy, &QCheckBox::clicked, this,
+            [this] { Guarded(kCorrectionLocation, [this] { chkIsPregnancy_Click(); }); });
     connect(chkIsNotPayed, &QCheckBox::toggled, this, [this] { chkIsNotPayed_Click(); });
     connect(chkShowComments, &QCheckBox::toggled, this, [this] { chkShowComments_Click(); });
-    connect(payInModel_, &QStandardItemModel::itemChanged, this,
-            &frmTeachersPay::PayInCellChanged);
-    connect(payOutModel_, &QStandardItemModel::itemChanged, this,
-            &frmTeachersPay::PayOutCellChanged);
+    connect(payInModel_, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        Guarded(kCorrectionLocation, [this, item] { PayInCellChanged(item); });
+    });
+    connect(payOutModel_, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        Guarded(kCorrectionLocation, [this, item] { PayOutCellChanged(item); });
+    });
     for (QWidget *label : std::initializer_list<QWidget *>{lbFMYAmnt, lbEEAAmnt})
         label->installEventFilter(this);
     tdbgPayOutAnalyze->installEventFilter(this);
@@ -75,7 +82,9 @@ void frmTeachersPay::WireCorrections()
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
                     QMetaObject::invokeMethod(
-                        this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+                        this,
+                        [this] { Guarded(kCorrectionLocation, [this] { PayOutRecompute(); }); },
+                        Qt::QueuedConnection);
             });
 }
 
@@ -96,7 +105,8 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeductionGridEditable()) {
             QMetaObject::invokeMethod(
-                this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+                this, [this] { Guarded(kCorrectionLocation, [this] { PayOutRecompute(); }); },
+                Qt::QueuedConnection);
             return true;
         }
     }
@@ -112,6 +122,8 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::FocusIn) {
+        if (const auto *input = qobject_cast<shell::NumberInput *>(watched))
+            rangeSnapshot_ = ValueOf(input);
         if (watched == mhIKADays)
             mhIKADays_GotFocus();
         else if (watched == mhRemovedIkaDays)
@@ -125,40 +137,72 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         // The input shows its value formatted first; the handler reads it afterwards.
         const bool handled = QWidget::eventFilter(watched, event);
-        auto *input = static_cast<shell::NumberInput *>(watched);
+        auto *input = qobject_cast<shell::NumberInput *>(watched);
+        if (!input)
+            return handled;
+        const double snapshot = rangeSnapshot_;
         QMetaObject::invokeMethod(
             this,
-            [this, input] {
-                if (input == mhIKADays)
-                    mhIKADays_LostFocus();
-                else if (input == mhRemovedIkaDays)
-                    mhRemovedIkaDays_LostFocus();
-                else if (input == mhWeeklyHours)
-                    mhWeeklyHours_LostFocus();
-                else if (input == mhFMYAmnt)
-                    TypedDeductionLeft(TypedDeduction::Tax);
-                else if (input == mhEEAAmnt)
-                    TypedDeductionLeft(TypedDeduction::Levy);
-                else if (input == mhPayMonth)
-                    state_.PayCalcMonth = int(ValueOf(mhPayMonth));
-                else if (mPayIsLive && input == mhLoanAmnt) {
-                    state_.PayLoanAmnt = ValueOf(mhLoanAmnt);
-                    ShowPayOnForm();
-                } else if (mPayIsLive && input == mhMinusIKA) {
-                    state_.PayMinusIKA = ValueOf(mhMinusIKA);
-                    pay::PayEngine engine = Engine();
-                    pay::ComputeDeductions(engine);
-                    RefreshGrids();
-                    ShowPayOnForm();
-                } else if (mPayIsLive && input == mhClientSupportAmnt) {
-                    state_.PayClientSupportAmnt = ValueOf(mhClientSupportAmnt);
-                    ShowPayOnForm();
+            [this, input, snapshot] {
+                // A value outside the input's range goes back to what it held.
+                if (!input->isReadOnly() && !InputInRange(input)) {
+                    input->SetValue(snapshot);
+                    return;
                 }
+                Guarded(kCorrectionLocation, [this, input] { InputLeft(input); });
             },
             Qt::QueuedConnection);
         return handled;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmTeachersPay::InputLeft(shell::NumberInput *input)
+{
+    if (input == mhIKADays) {
+        mhIKADays_LostFocus();
+    } else if (input == mhRemovedIkaDays) {
+        mhRemovedIkaDays_LostFocus();
+    } else if (input == mhWeeklyHours) {
+        mhWeeklyHours_LostFocus();
+    } else if (input == mhFMYAmnt) {
+        TypedDeductionLeft(TypedDeduction::Tax);
+    } else if (input == mhEEAAmnt) {
+        TypedDeductionLeft(TypedDeduction::Levy);
+    } else if (input == mhPayMonth) {
+        state_.PayCalcMonth = int(ValueOf(mhPayMonth));
+    } else if (mPayIsLive && input == mhLoanAmnt) {
+        state_.PayLoanAmnt = ValueOf(mhLoanAmnt);
+        ShowPayOnForm();
+    } else if (mPayIsLive && input == mhMinusIKA) {
+        state_.PayMinusIKA = ValueOf(mhMinusIKA);
+        pay::PayEngine engine = Engine();
+        pay::ComputeDeductions(engine);
+        RefreshGrids();
+        ShowPayOnForm();
+    } else if (mPayIsLive && input == mhClientSupportAmnt) {
+        state_.PayClientSupportAmnt = ValueOf(mhClientSupportAmnt);
+        ShowPayOnForm();
+    }
+}
+
+bool frmTeachersPay::InputInRange(shell::NumberInput *input)
+{
+    const std::optional<InputRange> range = PayInputRange(input->objectName());
+    const std::optional<double> value = input->Value();
+    if (!range || !value || (*value >= range->low && *value <= range->high))
+        return true;
+    messages_.Warning(caption_, OutOfRangeText(*range));
+    input->setFocus();
+    return false;
+}
+
+bool frmTeachersPay::InputsInRange()
+{
+    for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
+        if (!input->isReadOnly() && input->isVisibleTo(this) && !InputInRange(input))
+            return false;
+    return true;
 }
 
 LineInputs frmTeachersPay::Lines() const
@@ -180,7 +224,7 @@ bool frmTeachersPay::DepartmentTotalShown() const
 
 bool frmTeachersPay::DeductionGridEditable() const
 {
-    return !mhIKADays->isReadOnly() || (mPayIsLive && DepartmentTotalShown());
+    return CurrentGridEdits().deductions;
 }
 
 void frmTeachersPay::ComputeDeductionsAndShow()
@@ -495,6 +539,11 @@ void frmTeachersPay::PayInCellChanged(QStandardItem *item)
     if (fillingGrids_ || row > state_.PayInLastRow)
         return;
     pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
+    if (!CurrentGridEdits().earnings) {
+        RestoreCell(item, item->column() == 5 ? line.Comment
+                                              : regional::FormatNumber(line.Amount, kMoney));
+        return;
+    }
     if (item->column() == 5) {
         line.Comment = item->text().left(100);
         return;

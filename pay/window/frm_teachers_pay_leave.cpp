@@ -114,9 +114,9 @@ void frmTeachersPay::FillLeaveDayList(const QDate &start, const QDate &end)
             break;
         auto *entry = new QListWidgetItem(LeaveDayEntry(date), lstHolidays);
         entry->setData(Qt::UserRole, day);
-        const QString text = date.toString(QStringLiteral("dd/MM/yyyy"));
+        // Chosen days come as list text, stored ones as ISO dates: compared as dates.
         for (std::size_t n = 1; n < state_.PayLeaveDates.size(); ++n)
-            if (state_.PayLeaveDates[n].left(10) == text)
+            if (LeaveDayDate(state_.PayLeaveDates[n]) == date)
                 entry->setSelected(true);
     }
     if (lstHolidays->count() > 0)

@@ -1,6 +1,7 @@
 #include "pay/window/leave_days.h"
 
 #include "common/texts.h"
+#include "platform/locale/regional.h"
 
 namespace paywindow {
 
@@ -58,6 +59,17 @@ QString LeaveDayEntry(const QDate &day)
 {
     return day.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('\t') + QLatin1Char('[') +
            DayNames().at(day.dayOfWeek() - 1).left(2) + QLatin1Char(']');
+}
+
+std::optional<QDate> LeaveDayDate(const QString &text)
+{
+    const QString head = text.left(10);
+    if (const std::optional<QDate> date = regional::ParseDate(head))
+        return date;
+    const QDate iso = QDate::fromString(head, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    return std::nullopt;
 }
 
 } // namespace paywindow

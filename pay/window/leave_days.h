@@ -23,4 +23,8 @@ LeaveCheck CheckLeavePeriod(int payTermId, const std::optional<QDate> &start,
 // A day of the leave list: "dd/MM/yyyy", a tab and the first two letters of its weekday.
 QString LeaveDayEntry(const QDate &day);
 
+// The date of a chosen leave day as the pay state holds it: a list entry's first ten characters
+// in the short date form, or a stored day in ISO form.
+std::optional<QDate> LeaveDayDate(const QString &text);
+
 } // namespace paywindow

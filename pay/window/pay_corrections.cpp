@@ -269,11 +269,17 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     const int term = engine.context.CurrentPayTermId;
     pay::SumEmployeeDeductions(engine);
     if (term != 32) {
+        // The rows take the recomputed amounts too, so that the stored pay's lines add up.
         state.PayFMYAmnt = pay::ComputeWithheldTax(engine);
+        WriteTypedRows(state, TypedDeduction::Tax, state.PayFMYAmnt,
+                       TypedRuleIds(engine.db, TypedDeduction::Tax));
         // Any pay id: the levy rule of the contract type answers at once.
         if (levyShown && pay::HasDeductionAmounts(engine.db, state.PayContractTypeId,
-                                                  QStringLiteral("F21"), 1))
+                                                  QStringLiteral("F21"), 1)) {
             state.PayEEAAmnt = pay::ComputeSolidarityLevy(engine);
+            WriteTypedRows(state, TypedDeduction::Levy, state.PayEEAAmnt,
+                           TypedRuleIds(engine.db, TypedDeduction::Levy));
+        }
     }
     state.PayTotalAmnt = pay::NetAmount(engine);
     state.PayFinalAmnt = pay::PayableAmount(engine);

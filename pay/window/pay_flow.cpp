@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "pay/engine/deductions.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_totals.h"
 #include "shell/message_service.h"
 
 namespace paywindow {
@@ -19,7 +20,19 @@ pay::ComputePayResult ComputeColumnPay(pay::PayEngine &engine, std::int64_t cont
                                        const Column &column, bool checkCoverPackage)
 {
     ChooseColumn(engine.state, column);
-    return pay::ComputePay(engine, contractId, checkCoverPackage);
+    pay::ComputePayResult result = pay::ComputePay(engine, contractId, checkCoverPackage);
+    if (!result.ok())
+        return result;
+    const pay::EngineContext &context = engine.context;
+    const double adjustment = RepaymentAdjustment(
+        engine.db, contractId,
+        {context.CurrentPayTermId, context.WorkDate.year(), context.WorkDate.month()},
+        column.schoolId, column.departmentCount);
+    if (adjustment != 0) {
+        engine.state.PayLoanAmnt = pay::LoanBalance(engine, adjustment);
+        engine.state.PayFinalAmnt = pay::PayableAmount(engine);
+    }
+    return result;
 }
 
 void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const PayPeriod &period)

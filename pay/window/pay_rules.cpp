@@ -1,5 +1,8 @@
 #include "pay/window/pay_rules.h"
 
+#include "platform/locale/regional.h"
+
+#include <cmath>
 #include <initializer_list>
 
 namespace paywindow {
@@ -179,6 +182,60 @@ QDate RestartDate(int priorYear, int priorMonth)
 bool ZeroPayableAllowed(int payTermId)
 {
     return OneOf(payTermId, {17, 22, 32, 34, 42});
+}
+
+GridEdits GridEditsFor(bool locked, bool live, bool departmentTotal)
+{
+    GridEdits edits;
+    edits.earnings = !locked && !departmentTotal;
+    edits.deductions = !locked || live;
+    edits.strikeOnly = departmentTotal;
+    return edits;
+}
+
+bool DeductionRowEditable(const GridEdits &edits, const QString &description)
+{
+    return edits.deductions && (!edits.strikeOnly || description == QStringLiteral("ΑΠΕΡΓΙΑ"));
+}
+
+std::optional<InputRange> PayInputRange(const QString &objectName)
+{
+    struct Entry {
+        const char *name;
+        const char *caption;
+        double low;
+        double high;
+    };
+    static const Entry entries[] = {
+        {"mhIKADays", "Ασφ. Ημερομίσθια", 0, 31},
+        {"mhRemovedIkaDays", "Πραγματικά Ημερομίσθια Ασθενείας", 0, 31},
+        {"mhWeeklyHours", "Ωρες Απασχόλησης", 0, 300},
+        {"mhDailyAmnt", "Μέσο Ημερομίσθιο", 0, 9999999},
+        {"mhBaseAmnt0", "Μέσο Ωρομίσθιο", 0, 9999999},
+        {"mhPayMonth", "Μήνας Ενημέρωσης", 1, 12},
+        {"mhForYear", "Έτος που αφορά", 0, 2050},
+        {"mhFMYAmnt", "Φόρος", -9999999, 9999999},
+        {"mhEEAAmnt", "Ειδική Εισφορά Αλληλεγγύης", -9999999, 9999999},
+        {"mhLoanAmnt", "(-) Δάνεια/Προκαταβολές", -999999, 9999999},
+        {"mhMinusIKA", "(-) Είσπραξη από ΙΚΑ", -999999, 9999999},
+        {"mhClientSupportAmnt", "(+) Ποσό Επιδότ. Ασφαλισμένου", -999999, 9999999},
+    };
+    for (const Entry &entry : entries)
+        if (objectName == QLatin1String(entry.name))
+            return InputRange{QString::fromUtf8(entry.caption), entry.low, entry.high};
+    return std::nullopt;
+}
+
+QString OutOfRangeText(const InputRange &range)
+{
+    // Days, months and years without grouping; amounts with it.
+    const auto number = [](double value) {
+        return regional::FormatNumber(value, std::abs(value) < 10000 ? QStringLiteral("###0")
+                                                                     : QStringLiteral("#,###,##0"));
+    };
+    return QStringLiteral("Το πεδίο «") + range.caption + QStringLiteral("» δέχεται τιμές από ") +
+           number(range.low) + QStringLiteral(" έως ") + number(range.high) +
+           QStringLiteral(". Παρακαλώ διορθώστε.");
 }
 
 } // namespace paywindow

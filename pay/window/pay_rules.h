@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The pay window's rules that need no database and no widget: which contracts apply to a period,
 // the texts built from the period, when a computed pay is stored at once, which commands a
@@ -90,5 +91,26 @@ bool ZeroPayableAllowed(int payTermId);
 
 // The terms whose pay concerns a period (for term 35 a year) that the save checks.
 bool IsPeriodTerm(int payTermId);
+
+// Which cells of the line grids take edits, one decision for every view: the card's lock, a
+// live pay and whether the total of a contract with departments is shown.
+struct GridEdits {
+    bool earnings = false;   // the earnings amounts and comments
+    bool deductions = false; // the deduction amounts
+    bool strikeOnly = false; // of the deductions, the strike line "ΑΠΕΡΓΙΑ" alone
+};
+GridEdits GridEditsFor(bool locked, bool live, bool departmentTotal);
+// Whether the deduction row `description` takes an edit under `edits`.
+bool DeductionRowEditable(const GridEdits &edits, const QString &description);
+
+// The range a number input of the pay card holds; none for an input without one.
+struct InputRange {
+    QString caption; // the input's label
+    double low = 0;
+    double high = 0;
+};
+std::optional<InputRange> PayInputRange(const QString &objectName);
+// "Το πεδίο «caption» δέχεται τιμές από low έως high. Παρακαλώ διορθώστε."
+QString OutOfRangeText(const InputRange &range);
 
 } // namespace paywindow

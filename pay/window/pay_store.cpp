@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/money.h"
+#include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
 #include "platform/locale/regional.h"
 
@@ -217,6 +218,55 @@ OtherColumns OtherColumnPays(db::Database &database, std::int64_t contractId,
     return other;
 }
 
+double RepaymentAdjustment(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                           std::int64_t schoolId, int departmentCount)
+{
+    std::vector<std::int64_t> payIds;
+    double otherDepartments = 0;
+    // By the contract's few pays: the month's many pays of the company are no way to them.
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE "
+                            "PayTeacherRelationId = ? AND +PayTermId = ? AND +PayYear = ? AND "
+                            "+PayMonth = ?"),
+             PeriodParams(contractId, period));
+         !rows.Eof(); rows.MoveNext()) {
+        payIds.push_back(rows.Field(0).toInt());
+        const std::int64_t school = rows.Field(1).toInt();
+        if (departmentCount > 1 && schoolId != 0 && school != 0 && school != schoolId)
+            otherDepartments =
+                ComputeDouble(otherDepartments, QStringLiteral("+"), rows.Field(2).toDouble());
+    }
+    if (payIds.empty())
+        return 0;
+    const double repaid =
+        database
+            .Scalar(QStringLiteral("SELECT TOTAL(IFNULL(LoanOutAmnt, 0) - IFNULL(LoanInAmnt, 0)) "
+                                   "FROM TeachersLoans WHERE LoanPayId IN (") +
+                        Placeholders(payIds.size()) + QLatin1Char(')'),
+                    IdParams(payIds))
+            .toDouble();
+    return ComputeDouble(ComputeDouble(repaid, QStringLiteral("+"), 0), QStringLiteral("-"),
+                         otherDepartments);
+}
+
+SentMarks StoredMarks(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                      bool total)
+{
+    SentMarks marks;
+    db::Recordset rows = database.Query(
+        QStringLiteral("SELECT PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK FROM TeachersPay") +
+            kPeriodWhere +
+            (total ? QStringLiteral(" AND PaySchools_ID = 0")
+                   : QStringLiteral(" AND PaySchools_ID <> 0")),
+        PeriodParams(contractId, period));
+    for (; !rows.Eof(); rows.MoveNext()) {
+        marks.apd = marks.apd || rows.Field(0).toInt() != 0;
+        marks.fmy = marks.fmy || rows.Field(1).toInt() != 0;
+        marks.bank = marks.bank || rows.Field(2).toInt() != 0;
+    }
+    return marks;
+}
+
 void FindEarlierLeave(db::Database &database, std::int64_t contractId, const PayPeriod &period,
                       pay::PayState &state)
 {
@@ -319,7 +369,7 @@ PayRecord RecordFromState(const pay::PayState &state, int payTermId, const QDate
     for (int row = 0; row <= last; ++row)
         record.payOuts.push_back(state.DeductionLineTable[std::size_t(row)]);
     for (std::size_t n = 1; n < state.PayLeaveDates.size(); ++n)
-        if (const auto date = regional::ParseDate(state.PayLeaveDates[n].left(10)))
+        if (const auto date = LeaveDayDate(state.PayLeaveDates[n]))
             record.absentDates.push_back(*date);
     return record;
 }
@@ -453,7 +503,8 @@ std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequ
         const std::int64_t payId = InsertPayRow(
             database, request, schoolId, NextPayAA(database, request.record, request.period));
         InsertLines(database, payId, request.record);
-        if (row == 0 && request.period.payTermId != 17 && request.record.loanAmnt != 0)
+        // The repayment goes with the pay that carries it: the total, never a department.
+        if (schoolId == 0 && request.period.payTermId != 17 && request.record.loanAmnt != 0)
             InsertRepayment(database, payId, request);
         payIds.push_back(payId);
     }

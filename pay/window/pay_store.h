@@ -86,6 +86,24 @@ struct OtherColumns {
 OtherColumns OtherColumnPays(db::Database &database, std::int64_t contractId,
                              const PayPeriod &period, std::int64_t schoolId);
 
+// What the contract's pays of the period move the employee's loan balance by for a new pay of
+// column `schoolId`: their repayment rows come back (the new pay replaces them), and in a
+// department of a contract with several departments the repayments the other departments
+// already carry (their total will repay them) go.
+double RepaymentAdjustment(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                           std::int64_t schoolId, int departmentCount);
+
+// The sent marks of the contract's stored total of the period, or with `total` false of its
+// stored department pays together (none without such pays).
+struct SentMarks {
+    bool apd = false;
+    bool fmy = false;
+    bool bank = false;
+    bool Any() const { return apd || fmy || bank; }
+};
+SentMarks StoredMarks(db::Database &database, std::int64_t contractId, const PayPeriod &period,
+                      bool total);
+
 // The earlier pay of the same leave kind in the eleven months before the pay month, into the
 // state's earlier-pay members (term 15: the newest allowance; 16, 33, 34: all leave pays).
 void FindEarlierLeave(db::Database &database, std::int64_t contractId, const PayPeriod &period,

@@ -114,19 +114,27 @@ void ReadEntry(zip_t *zip, zip_uint64_t index, const QString &name, Sink sink)
     if (!file)
         throw Error(Error::Kind::Damaged,
                     ErrorText(zip_get_error(zip)) + QStringLiteral(": ") + name);
+    // Closed on every way out, the sink's own throws included.
+    struct Closer {
+        zip_file_t *&file;
+        ~Closer()
+        {
+            if (file)
+                zip_fclose(file);
+        }
+    } closer{file};
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
-        if (read < 0) {
-            const QString reason = ErrorText(zip_file_get_error(file));
-            zip_fclose(file);
-            throw Error(Error::Kind::Damaged, reason + QStringLiteral(": ") + name);
-        }
+        if (read < 0)
+            throw Error(Error::Kind::Damaged,
+                        ErrorText(zip_file_get_error(file)) + QStringLiteral(": ") + name);
         if (read == 0)
             break;
         sink(buffer.constData(), read);
     }
     const int closed = zip_fclose(file);
+    file = nullptr;
     if (closed != 0)
         throw Error(Error::Kind::Damaged, ErrorText(closed) + QStringLiteral(": ") + name);
 }
@@ -222,7 +230,8 @@ bool IsBareName(const QString &name)
     return name != QLatin1String(".");
 }
 
-QString Extract(const QString &path, const QString &name, const QString &folder)
+QString Extract(const QString &path, const QString &name, const QString &folder,
+                std::uint64_t maxBytes)
 {
     if (!IsBareName(name))
         throw Error(Error::Kind::UnsafeName, name);
@@ -234,16 +243,32 @@ QString Extract(const QString &path, const QString &name, const QString &folder)
             found = index;
     if (found < 0)
         throw Error(Error::Kind::NotFound, name);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), zip_uint64_t(found), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
+        throw Error(Error::Kind::Damaged, archive.LastError() + QStringLiteral(": ") + name);
+    if (maxBytes != 0 && stat.size > maxBytes)
+        throw Error(Error::Kind::TooLarge, name);
 
     const QString target = QDir(folder).filePath(name);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
+    const QString wrongSize = QStringLiteral("size differs from the declared size: ") + name;
+    std::uint64_t written = 0;
     ReadEntry(archive.get(), zip_uint64_t(found), name, [&](const char *data, zip_int64_t size) {
+        written += std::uint64_t(size);
+        if (maxBytes != 0 && written > maxBytes)
+            throw Error(Error::Kind::TooLarge, name);
+        if (written > stat.size)
+            throw Error(Error::Kind::Damaged, wrongSize);
         if (out.write(data, size) != size)
             throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
     });
+    if (written != stat.size)
+        throw Error(Error::Kind::Damaged, wrongSize);
     if (!out.commit())
         throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
     return target;

@@ -23,6 +23,7 @@ public:
         Damaged,    // an entry does not read back whole or its checksum differs
         UnsafeName, // an entry name that is not a bare file name
         NotFound,   // no entry of that name
+        TooLarge,   // an entry larger than the caller allows
     };
 
     Error(Kind kind, const QString &detail);
@@ -64,8 +65,11 @@ bool IsBareName(const QString &name);
 
 // Extracts the entry `name` of the archive into `folder`, under that name, and returns the path
 // written. A name that is not bare is refused before anything is read. The file appears only
-// once its content has read back with the right checksum; an earlier file of that name is then
-// replaced. Throws Error.
-QString Extract(const QString &path, const QString &name, const QString &folder);
+// once its content has read back with the right checksum and the size the archive declares for
+// it; an earlier file of that name is then replaced. Reading stops as soon as the content runs
+// past the declared size (Damaged) or past `maxBytes` when it is not 0 (TooLarge), so an entry
+// that lies about its size never fills the disk. Throws Error.
+QString Extract(const QString &path, const QString &name, const QString &folder,
+                std::uint64_t maxBytes = 0);
 
 } // namespace archive

@@ -81,7 +81,6 @@ void cls_RptTeachersGeneral::FillNextPage()
     mSameGroup = false;
     if (mRptCode != 401)
         mRepeatMaster = true;
-    mPageHasRows = false;
     while (!mRst->Eof() && !mPageFull) {
         // Every code keeps the contract type of the row it read, so that the order by
         // contract type breaks the page only where the type changes.
@@ -89,16 +88,18 @@ void cls_RptTeachersGeneral::FillNextPage()
         ControlBreak();
         if (mRst->HasField(kRelationId))
             mRelationId = rowRelation;
-        if (!mPageFull) {
-            const bool included = IncludeRowAndFindAmnts();
-            if (included && SameTaxNoAbort)
-                return;
-            if (included) {
-                mPageHasRows = true;
-                RunDetail();
-                if (EmitsRows(mRptCode))
-                    EmitRow();
-            }
+        // A group band that ended the page never costs the row that caused it: the row is read
+        // again and opens the next page.
+        if (mPageFull)
+            break;
+        const bool included = IncludeRowAndFindAmnts();
+        if (included && SameTaxNoAbort)
+            return;
+        if (included) {
+            mRunHasRows = true;
+            RunDetail();
+            if (EmitsRows(mRptCode))
+                EmitRow();
         }
         mRst->MoveNext();
         if (!mRst->Eof() && mOrder == 2 && mRst->HasField(kRelationId) &&
@@ -153,11 +154,14 @@ void cls_RptTeachersGeneral::TakeStartKey()
         if (newRun(mPrevTeacherRelationId))
             mPrevTeacherRelationId = Key(QStringLiteral("TeacherRelationId"));
         break;
+    // A page that ends with a group's last row leaves the next group to its control break,
+    // which closes the last one; only a new run takes its keys here.
     case 402:
     case 403:
-        newRun(mPrevCompaniesMasterId);
-        mPrevCompaniesMasterId = Key(QStringLiteral("TeachersCompaniesMasterId"));
-        mPrevTeacherRelationId = Key(QStringLiteral("TeacherRelationId"));
+        if (newRun(mPrevCompaniesMasterId)) {
+            mPrevCompaniesMasterId = Key(QStringLiteral("TeachersCompaniesMasterId"));
+            mPrevTeacherRelationId = Key(QStringLiteral("TeacherRelationId"));
+        }
         break;
     case 404:
     case 405:
@@ -169,8 +173,8 @@ void cls_RptTeachersGeneral::TakeStartKey()
     case 510:
     case 512:
     case 517:
-        newRun(mPrevTeacherRelationId);
-        mPrevTeacherRelationId = Key(QStringLiteral("payteacherrelationid"));
+        if (newRun(mPrevTeacherRelationId))
+            mPrevTeacherRelationId = Key(QStringLiteral("payteacherrelationid"));
         break;
     case 505:
     case 509:
@@ -273,7 +277,7 @@ void cls_RptTeachersGeneral::BreakRuleA(std::int64_t key, std::int64_t &previous
 }
 
 // A new company link first closes the last one with its loan total, when the new link is
-// listed. A total that fills the page leaves the row to open the next page.
+// listed.
 void cls_RptTeachersGeneral::Break300()
 {
     const std::int64_t key = Key(QStringLiteral("TeachersCompaniesId"));
@@ -284,7 +288,6 @@ void cls_RptTeachersGeneral::Break300()
         if (mPageFull) {
             mPrevCompaniesId = key;
             mSameGroup = false;
-            mRst->MovePrevious();
             return;
         }
     }
@@ -292,7 +295,7 @@ void cls_RptTeachersGeneral::Break300()
 }
 
 // A new contract closes the last one's hours with a total line. Each contract starts its own
-// group number; a total that fills the page leaves the row to open the next page.
+// group number.
 void cls_RptTeachersGeneral::BreakRuleB()
 {
     const std::int64_t key = Key(QStringLiteral("TeacherRelationId"));
@@ -304,10 +307,8 @@ void cls_RptTeachersGeneral::BreakRuleB()
         AppendBand(QStringLiteral("T1"), QStringLiteral("wDayDeal,wDayAccomp"),
                    SqlNumber(mSumHoursDeal) + QLatin1Char(',') + SqlNumber(mSumHoursAccomp));
         mSumHoursDeal = mSumHoursAccomp = mSumHoursDiff = 0;
-        if (mPageFull) {
-            mRst->MovePrevious();
+        if (mPageFull)
             return;
-        }
     }
     mRepeatMaster = true;
     mPrevTeacherRelationId = key;
@@ -319,7 +320,6 @@ void cls_RptTeachersGeneral::EndGroupPage()
     AppendBand(QStringLiteral("LT"));
     Engine().NewPage();
     mPageFull = true;
-    mRst->MovePrevious();
     mGroupPageBreak = true;
     mSameGroup = false;
 }
@@ -373,56 +373,42 @@ void cls_RptTeachersGeneral::BreakRuleD()
 void cls_RptTeachersGeneral::Break402()
 {
     mGroupPageBreak = false;
-    const auto closeContract = [this] {
+    // Every employee and every contract closes the last contract and starts a page, and a new
+    // week block.
+    const auto endContractPage = [this] {
         Rpt402_T1Print();
         Rpt402_T2Print();
-    };
-    const auto dayKey = [this] { return DateKey(Field(QStringLiteral("PayDate"))).toLongLong(); };
-    const std::int64_t person = Key(QStringLiteral("TeachersCompaniesMasterId"));
-    if (person == mPrevCompaniesMasterId) {
-        if (mRepeatMaster) {
-            mWeekStartKey = dayKey();
-            mSameGroup = false;
-            mRepeatMaster = false;
-            mGroupPageBreak = true;
-            ++mSerialNo;
-        } else {
-            mSameGroup = true;
-        }
-    } else {
-        closeContract();
-        mPrevCompaniesMasterId = person;
-        Rpt402_T3Print();
-        ClearWeekdayHours();
+        mPrevCompaniesMasterId = Key(QStringLiteral("TeachersCompaniesMasterId"));
         mPrevTeacherRelationId = Key(QStringLiteral("TeacherRelationId"));
-        Engine().NewPage();
-        mPageFull = true;
-        mRst->MovePrevious();
-        mGroupPageBreak = true;
-        mSameGroup = false;
-        return;
-    }
-    if (mGroupPageBreak)
-        return;
-    const std::int64_t contract = Key(QStringLiteral("TeacherRelationId"));
-    if (contract == mPrevTeacherRelationId) {
-        mSameGroup = true;
-    } else {
-        closeContract();
-        mPrevTeacherRelationId = contract;
         Rpt402_T3Print();
         ClearWeekdayHours();
+        mWeekStartKey = 0;
         Engine().NewPage();
         mPageFull = true;
-        mRst->MovePrevious();
         mGroupPageBreak = true;
         mSameGroup = false;
+    };
+    const std::int64_t day = DateKey(Field(QStringLiteral("PayDate"))).toLongLong();
+    const bool person = Key(QStringLiteral("TeachersCompaniesMasterId")) == mPrevCompaniesMasterId;
+    const bool contract = Key(QStringLiteral("TeacherRelationId")) == mPrevTeacherRelationId;
+    if (!person || !contract) {
+        endContractPage();
         return;
     }
-    if (dayKey() - mWeekStartKey > 6 && !mRepeatMaster) {
-        Rpt402_T1Print();
+    if (mRepeatMaster) {
+        mSameGroup = false;
+        mRepeatMaster = false;
+        mGroupPageBreak = true;
+        ++mSerialNo;
+    } else {
         mSameGroup = true;
-        mWeekStartKey = dayKey();
+    }
+    // A page break inside a contract keeps its week block: the weeks add up as on one page.
+    if (mWeekStartKey == 0) {
+        mWeekStartKey = day;
+    } else if (day - mWeekStartKey > 6) {
+        Rpt402_T1Print();
+        mWeekStartKey = day;
     }
 }
 
@@ -531,7 +517,7 @@ bool cls_RptTeachersGeneral::WriteClosingBands()
             Rpt401_T1Print();
         break;
     case 402:
-        if (mPageHasRows) {
+        if (mRunHasRows) {
             Rpt402_T1Print();
             Rpt402_T2Print();
             Rpt402_T3Print();
@@ -548,44 +534,44 @@ bool cls_RptTeachersGeneral::WriteClosingBands()
         Rpt404_D5Print();
         break;
     case 504:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt504_S1Print();
         break;
     case 505:
     case 506:
-        if (mPageHasRows) {
+        if (mRunHasRows) {
             Rpt505_T1Print();
             if (NumericValue(Slot(5)) == 0.0)
                 WriteDepositBlock();
         }
         break;
     case 507:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt507_T1Print();
         break;
     case 508:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt508_S1Print();
         break;
     case 509:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt509_T1Print();
         break;
     case 510:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt510_T1Print();
         break;
     case 512:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt512_T1Print();
         break;
     case 513:
-        if (mPageHasRows)
+        if (mRunHasRows)
             Rpt513_T1Print();
         break;
     case 514:
     case 524:
-        if (mPageHasRows) {
+        if (mRunHasRows) {
             mPrcDiscount = WithheldTaxPercent(Slot(0).toInt());
             if (mRptCode == 514) {
                 Rpt514_T1Print();

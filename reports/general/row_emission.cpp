@@ -186,7 +186,9 @@ void cls_RptTeachersGeneral::EmitRow()
         mColumns = WithoutLastComma(mColumns);
         mValues = WithoutLastComma(mValues);
     }
-    if (!register504 && !mPageFull) {
+    // A band of this row that filled the page does not cost the row its line: it opens the
+    // next page.
+    if (!register504) {
         if (mRptCode != 506 || Slot(0).toInt() != 14)
             AppendBand(QStringLiteral("D1"), mColumns, mValues);
         else

@@ -129,7 +129,8 @@ struct GeneralRunState : TaxYearState, RegisterAmounts {
     bool mSameGroup = false;
     bool mRepeatMaster = false;
     bool mGroupPageBreak = false;
-    bool mPageHasRows = false;
+    // A row of the whole run passed the include test: the closing bands are due.
+    bool mRunHasRows = false;
     std::int64_t mSerialNo = 0;
     std::int64_t mRelationId = 0;
     std::int64_t mPrevMasterId = 0;

@@ -5,6 +5,7 @@
 #include "platform/report/report_host.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
+#include "reports/general/page_headers.h"
 #include "reports/other/contract_documents.h"
 #include "reports/other/provider_frame.h"
 #include "reports/other/payslip.h"
@@ -257,9 +258,13 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     document_.mailedCopy = mailedCopy_;
     if (!mEngine->OpenCache())
         return fail(QStringLiteral("Ο προσωρινός πίνακας της εκτύπωσης δεν δημιουργήθηκε."));
-    if (perPage_ == 0)
+    if (perPage_ == 0) {
+        // The list's period line, as the registers word it.
+        const QString period =
+            FilterLineTexts(context_.AppDatabase, pScriptCode, pFilterArray).first;
         FillPageHeaders(*mEngine, context_.AppDatabase, context_.CurrentCompanyId, pScriptTitle,
-                        QString(), true, true);
+                        period, true, true);
+    }
     mEngine->CommitHeaderLines();
     mEngine->SetSilentPrint(silentPrint);
     return GuardedRun(

@@ -77,16 +77,8 @@ void frmTeachersReports0::ExportStaffTable()
                         windowTitle(), text, shell::Answer::No}) != shell::Answer::Yes)
         return;
 
-    // The staff table reads the contracts of the contract listing.
-    QString sql;
-    {
-        struct BackTo404 {
-            int &code;
-            ~BackTo404() { code = 404; }
-        } back{wRptCode};
-        wRptCode = 200;
-        sql = FixBrowseSql(true);
-    }
+    // The staff table reads the contracts of the contract listing, filtered by its own panels.
+    const QString sql = FixBrowseSql(true, 200);
     if (sql.trimmed().isEmpty())
         return;
     FileExportCall call{404, QString(), sql, {}};

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace reports {
 
@@ -773,6 +775,24 @@ bool Bold(const QWidget *button)
     return button->font().bold();
 }
 
+// Whether the panels of report `code` offer the date box `name`: shared boxes keep what the last
+// report left in them.
+bool OffersDateBox(int code, const QString &name)
+{
+    static const std::map<QString, std::vector<int>> kOwners = {
+        {QStringLiteral("mhDateFrom"), {400, 401}},
+        {QStringLiteral("mhDateTo"), {400, 401}},
+        {QStringLiteral("mhStartDateFrom"), {200}},
+        {QStringLiteral("mhStartDateTo"), {200}},
+        {QStringLiteral("mhExpireDateFrom"), {200, 704, 709}},
+        {QStringLiteral("mhExpireDateTo"), {200, 704, 709}},
+        {QStringLiteral("mhPauseDate"), {720}},
+    };
+    const auto owners = kOwners.find(name);
+    return owners != kOwners.end() &&
+           std::find(owners->second.begin(), owners->second.end(), code) != owners->second.end();
+}
+
 } // namespace
 
 FilterSnapshot frmTeachersReports0::ReadFilters() const
@@ -784,7 +804,7 @@ FilterSnapshot frmTeachersReports0::ReadFilters() const
     f.branchIndex = cmbBranch->currentIndex();
     f.branchText = cmbBranch->currentText();
     f.viewExtraFirst = f_.cmbViewExtra->currentIndex() == 0;
-    f.xmlOption = CheckedIndex(obXML, 5);
+    f.xmlOption = wRptCode == 200 ? CheckedIndex(obXML, 5) : -1;
     f.reportTypeIndex = cmbReportType->currentIndex();
     f.payMonthsCount = f_.cmbPayMonths->count();
     f.relations = Ticked(*f_.lstRelations, Bold(cmdRelations));
@@ -812,7 +832,8 @@ FilterSnapshot frmTeachersReports0::ReadFilters() const
     for (const shell::DateBox *box :
          {f_.mhDateFrom, f_.mhDateTo, f_.mhStartDateFrom, f_.mhStartDateTo, f_.mhExpireDateFrom,
           f_.mhExpireDateTo, f_.mhPauseDate})
-        if (const std::optional<QDate> date = box->Date())
+        if (const std::optional<QDate> date = box->Date();
+            date && OffersDateBox(wRptCode, box->objectName()))
             f.values.insert(box->objectName(), *date);
     for (const QCheckBox *box :
          {f_.chkExtraIKADays, f_.chkVirtualFMY, f_.chkPerTeacher, f_.chkAccountant,
@@ -880,13 +901,16 @@ bool frmTeachersReports0::SettlementChecked(const SelectionScope &scope)
     return false;
 }
 
-QString frmTeachersReports0::FixBrowseSql(bool pScript)
+QString frmTeachersReports0::FixBrowseSql(bool pScript, int statementCode)
 {
     const SelectionScope scope{context_.CurrentCompanyId, context_.TwoWeekTimetable};
     if (pScript && (wRptCode == 514 || wRptCode == 712) && !SettlementChecked(scope))
         return QString();
+    FilterSnapshot filters = ReadFilters();
+    if (statementCode != 0)
+        filters.code = statementCode;
     const ReportSelection selection =
-        BuildReportSelection(context_.AppDatabase, scope, ReadFilters(), pScript);
+        BuildReportSelection(context_.AppDatabase, scope, filters, pScript);
     if (!selection.refusal.isEmpty()) {
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, windowTitle(),
                         selection.refusal});

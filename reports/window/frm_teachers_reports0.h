@@ -54,8 +54,9 @@ public:
     void RefreshSetupTitles();
     QString ReportTitleWithSetup() const;
     // The statement of the opened report (true) or of its employee list (false); empty when it
-    // cannot be built, the clerk told why.
-    QString FixBrowseSql(bool pScript);
+    // cannot be built, the clerk told why. `statementCode`: another report's statement, built
+    // from the opened report's panels.
+    QString FixBrowseSql(bool pScript, int statementCode = 0);
     // Runs the opened report: 2 screen, 3 printer, 6 file, 7 print parameters, 8 print details.
     void RunReport(int action, const QString &pdfPrinterName, const QString &reportText);
     // The filter slots the file command hands to a labour-registry export.
@@ -66,7 +67,8 @@ public:
     void SetClock(std::function<QDate()> today) { today_ = std::move(today); }
     // Shows (false) or closes (true) one of the four list panels over the filter panel.
     void ToggleListPanel(QGroupBox *which, bool hide);
-    // The filters as the controls hold them now.
+    // The filters as the controls of the opened report's panels hold them now; what another
+    // report left in a shared control it does not offer is not read.
     FilterSnapshot ReadFilters() const;
 
     std::int64_t wScriptId = 0;
@@ -90,6 +92,8 @@ private:
     void XmlOptionChosen();
     void ApdFreqChosen();
     void ApdTypeChosen();
+    // The declaration type's own controls as its current choices ask.
+    void ShowApdTypeControls();
     void ApdRepeatTypeChosen();
     void CloseOtherFilters(int panel);
     void BuildPayPanel();

@@ -479,6 +479,9 @@ void frmTeachersReports0::SetOtherFiltersOfCode(bool hide)
             focus = f_.cmbReport;
         }
     } else if (code == 720) {
+        // 518 hides the declaration type on the panel both share.
+        SetShown({child("Label5"), f_.cmbAPD_Type}, true);
+        ShowApdTypeControls();
         focus = f_.cmbAPD_Freq;
     } else if (code == 518) {
         if (!hide)
@@ -559,19 +562,23 @@ void frmTeachersReports0::ApdFreqChosen()
 
 void frmTeachersReports0::ApdTypeChosen()
 {
+    if (f_.cmbAPD_Type->currentData().toInt() == 3)
+        f_.cmbAPD_Repeat_Type->setCurrentIndex(0);
+    ShowApdTypeControls();
+}
+
+void frmTeachersReports0::ShowApdTypeControls()
+{
     QGroupBox *panel = otherPanels_[k720];
     const auto child = [panel](const char *name) {
         return panel->findChild<QWidget *>(QString::fromLatin1(name));
     };
     const int type = f_.cmbAPD_Type->currentData().toInt();
-    const std::initializer_list<QWidget *> pause = {child("lbPauseDate"),
-                                                    child("lbPauseDescription"), f_.mhPauseDate};
-    const std::initializer_list<QWidget *> repeat = {
-        child("lbAPD_Repeat_Type"), f_.cmbAPD_Repeat_Type, child("lbRepeatDescription")};
-    SetShown(pause, type == 2);
-    SetShown(repeat, type == 3);
-    if (type == 3)
-        f_.cmbAPD_Repeat_Type->setCurrentIndex(0);
+    const bool repeatPaused = f_.cmbAPD_Repeat_Type->currentData().toInt() == 2;
+    SetShown({child("lbAPD_Repeat_Type"), f_.cmbAPD_Repeat_Type, child("lbRepeatDescription")},
+             type == 3);
+    SetShown({child("lbPauseDate"), child("lbPauseDescription"), f_.mhPauseDate},
+             type == 2 || (type == 3 && repeatPaused));
 }
 
 void frmTeachersReports0::ApdRepeatTypeChosen()

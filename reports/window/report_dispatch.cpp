@@ -68,14 +68,6 @@ bool ReportProviders::Run(ProviderKind kind, const ProviderServices &services,
     return true;
 }
 
-bool ReportRunLanded(int code)
-{
-    static const int kLanded[] = {100, 101, 102, 200, 300, 301, 400, 401, 402, 403, 404, 504,
-                                  505, 506, 507, 508, 509, 510, 512, 513, 514, 517, 524, 700,
-                                  701, 702, 703, 704, 705, 707, 708, 709, 710, 711, 712, 720};
-    return std::find(std::begin(kLanded), std::end(kLanded), code) != std::end(kLanded);
-}
-
 namespace {
 
 // How a filter slot takes its value from the controls.
@@ -316,6 +308,15 @@ const std::vector<Row> &Rows()
     return rows;
 }
 
+const Row *RowOf(int code)
+{
+    const auto &rows = Rows();
+    const auto row = std::find_if(rows.begin(), rows.end(), [code](const Row &r) {
+        return std::find(r.codes.begin(), r.codes.end(), code) != r.codes.end();
+    });
+    return row == rows.end() ? nullptr : &*row;
+}
+
 // A value of the controls; the empty text when nothing is chosen.
 QVariant Chosen(const FilterSnapshot &f, const QString &name)
 {
@@ -381,14 +382,16 @@ void ApplyDeclarationType(const FilterSnapshot &f, std::array<QVariant, 11> &fil
 
 } // namespace
 
+bool ReportRunLanded(int code)
+{
+    return RowOf(code) != nullptr;
+}
+
 std::optional<PlannedRun> PlanReportCall(int code, const FilterSnapshot &filters,
                                          const ReportSelection &selection, const QString &fundCodes)
 {
-    const auto &rows = Rows();
-    const auto row = std::find_if(rows.begin(), rows.end(), [code](const Row &r) {
-        return std::find(r.codes.begin(), r.codes.end(), code) != r.codes.end();
-    });
-    if (row == rows.end())
+    const Row *row = RowOf(code);
+    if (!row)
         return std::nullopt;
     PlannedRun run;
     run.kind = row->kind;

@@ -141,7 +141,7 @@ private:
     EmailHost emailHost_;
 };
 
-// The codes whose run has landed; every other code is not offered yet.
+// The codes that a provider serves; every other code is not offered.
 bool ReportRunLanded(int code);
 
 // The provider call of a report: its provider, definition, script, title and filter slots.

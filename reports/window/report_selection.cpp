@@ -273,6 +273,19 @@ Statement ListStatement(int code)
     return {kSelect2, kJoin2, blank, QString()};
 }
 
+// An active contract of the row's employee: the statement's own contract when it reads one,
+// else one of the employee's contracts with the company.
+QString ActiveContractCondition(const Statement &statement)
+{
+    if (statement.join.contains(QStringLiteral("TeachersRelations")))
+        return QStringLiteral("EnabledRelation<>0 And ");
+    return QStringLiteral(
+        "EXISTS (SELECT 1 FROM TeachersRelations WHERE TeachersRelations.MasterId = "
+        "TeachersCompanies.TeachersCompaniesMasterId AND TeachersRelations.CompanyId = "
+        "TeachersCompanies.TeachersCompaniesCompanyId AND TeachersRelations.EnabledRelation<>0) "
+        "And ");
+}
+
 // Codes that read the pay rows of one or more departments.
 bool ByDepartment(int code)
 {
@@ -366,12 +379,13 @@ ReportSelection BuildReportSelection(db::Database &db, const SelectionScope &sco
         condition += ListConditions(f.code);
     }
 
+    const Statement statement = reportBuild ? ReportStatement(f.code) : ListStatement(f.code);
     if (f.pauseIndex == 0) {
         condition += QStringLiteral("(TeachersCompanies.TeachersCompaniesPaused <> 0) And ");
     } else if (f.pauseIndex == 1) {
         condition += QStringLiteral("(TeachersCompanies.TeachersCompaniesPaused = 0) and ");
         if (!In(f.code, {100, 101, 102, 300, 301, 400, 401, 402, 406}))
-            condition += QStringLiteral("EnabledRelation<>0 And ");
+            condition += ActiveContractCondition(statement);
     }
     if (f.branchIndex > 0)
         condition += QStringLiteral("(TBranch = ") + SqlText(db::Value(f.branchText), true) +
@@ -388,7 +402,6 @@ ReportSelection BuildReportSelection(db::Database &db, const SelectionScope &sco
 
     if (reportBuild && BuildPayStatement(f, condition, result.sqlOrder, result))
         return result;
-    const Statement statement = reportBuild ? ReportStatement(f.code) : ListStatement(f.code);
     result.sql = statement.select + statement.join + statement.separator + condition +
                  result.sqlOrder + statement.tail;
     return result;

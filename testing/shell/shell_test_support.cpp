@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -14,6 +15,23 @@
 #include <gtest/gtest.h>
 
 namespace shelltest {
+
+PageRecorder::PageRecorder(QStringList schemes) : schemes_(std::move(schemes))
+{
+    for (const QString &scheme : schemes_)
+        QDesktopServices::setUrlHandler(scheme, this, "Open");
+}
+
+PageRecorder::~PageRecorder()
+{
+    for (const QString &scheme : schemes_)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void PageRecorder::Open(const QUrl &url)
+{
+    opened.push_back(url.toString());
+}
 
 void UseGreekRegionalSettings()
 {

@@ -2,12 +2,33 @@
 
 #include "platform/db/database.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <vector>
 
 class QWidget;
 
 namespace shelltest {
+
+// Takes the pages the program asks the desktop to open, for the schemes given, while it lives.
+class PageRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit PageRecorder(QStringList schemes);
+    ~PageRecorder() override;
+    PageRecorder(const PageRecorder &) = delete;
+    PageRecorder &operator=(const PageRecorder &) = delete;
+
+    std::vector<QString> opened;
+
+public slots:
+    void Open(const QUrl &url);
+
+private:
+    QStringList schemes_;
+};
 
 // The per-user regional settings that the program requires, or none (the system locale, which
 // the test program sets to English).

@@ -388,6 +388,23 @@ TEST_F(ContractWindowTest, AReInsertKeepsTheContractButItsDates)
     EXPECT_EQ(Count(QStringLiteral("TeachersRelations"),
                     QStringLiteral("Id = ? AND StartDate = '2023-09-01'"), {qlonglong(old)}),
               1);
+
+    // A second re-insert, left by "Ακύρωση", and the command is there again after it.
+    ASSERT_TRUE(Find<QWidget>(window, QStringLiteral("cmdReInsert"))->isEnabled());
+    Click(window, QStringLiteral("cmdReInsert"));
+    ASSERT_TRUE(Find<QWidget>(window, QStringLiteral("sspReInsert"))->isVisible());
+    Click(window, QStringLiteral("cmdNewReInsert"));
+    ASSERT_TRUE(window->EditMode());
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_TRUE(window->ListGrid()->isEnabled());
+    EXPECT_TRUE(Find<QWidget>(window, QStringLiteral("cmdReInsert"))->isEnabled());
+    Click(window, QStringLiteral("cmdReInsert"));
+    EXPECT_TRUE(Find<QWidget>(window, QStringLiteral("sspReInsert"))->isVisible());
+    Click(window, QStringLiteral("cmdExitReInsert"));
+    EXPECT_TRUE(Find<QWidget>(window, QStringLiteral("cmdReInsert"))->isEnabled());
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 2);
 }
 
 TEST_F(ContractWindowTest, AReInsertNeedsTheRightToAdd)
@@ -397,6 +414,7 @@ TEST_F(ContractWindowTest, AReInsertNeedsTheRightToAdd)
     Rights(QStringLiteral("ftt"));
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Find<QWidget>(window, QStringLiteral("cmdReInsert"))->isEnabled());
     window->ReInsertClicked();
     EXPECT_FALSE(Find<QWidget>(window, QStringLiteral("sspReInsert"))->isVisible());
     window->ReInsertContract();

@@ -3,7 +3,10 @@
 #include "contracts/employees/contract_rules.h"
 #include "contracts/employees/tests/contract_fixture.h"
 #include "shell/array_grid.h"
+#include "shell/authored_texts.h"
 
+#include <QApplication>
+#include <QUrl>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
@@ -65,6 +68,11 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
         {"start past 23 hours", {priced, 4.0, 9.5, e, e}, kFrom, "2530", {priced, 4.0, 9.5, e, e}, true},
         {"start past 59 minutes", {priced, 4.0, 9.5, e, e}, kFrom, "0960", {priced, 4.0, 9.5, e, e}, true},
         {"one digit", {priced, 4.0, 9.5, e, e}, kFrom, "9", {priced, 4.0, 9.5, "0909", e}, false},
+        {"with a colon", {priced, 4.0, 9.5, e, e}, kFrom, "09:30", {priced, 4.0, 9.5, "0930", e}, false},
+        {"one-digit hour", {priced, 4.0, 9.5, "0800", e}, kTo, "9:30",
+         {priced, 4.0, 9.5, "0800", "0930"}, false},
+        {"four digits", {priced, 4.0, 9.5, e, e}, kFrom, "0930", {priced, 4.0, 9.5, "0930", e}, false},
+        {"three minute digits", {priced, 4.0, 9.5, e, e}, kFrom, "1:234", {priced, 4.0, 9.5, e, e}, true},
         {"end before start", {priced, 4.0, 9.5, "0900", e}, kTo, "0800",
          {priced, 4.0, 9.5, "0900", e}, true},
         {"end at start", {priced, 4.0, 9.5, "0900", e}, kTo, "0900",
@@ -97,6 +105,32 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
         // The day's total follows its hours.
         EXPECT_EQ(week.Cell(1, 0).toDouble(), c.after[1].toDouble());
     }
+
+    // Typed into the grid's own editor, a time with its colon is kept whole and shown "09:30".
+    auto *grid = Find<QTableView>(window, QStringLiteral("tdbg1stWeek"));
+    Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentWidget(grid->parentWidget());
+    for (int i = 0; i < 5; ++i)
+        week.SetCell(kType + i, 1, QVariantList{priced, 4.0, 9.5, e, e}[i]);
+    const struct {
+        int cell;
+        const char *typed;
+    } typedTimes[] = {{kFrom, "9:30"}, {kTo, "12:45"}};
+    for (const auto &t : typedTimes) {
+        const QModelIndex at = grid->model()->index(1, t.cell);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(t.typed));
+        EXPECT_EQ(editor->text(), QString::fromUtf8(t.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(week.Cell(kFrom, 1).toString(), QStringLiteral("0930"));
+    EXPECT_EQ(week.Cell(kTo, 1).toString(), QStringLiteral("1245"));
+    EXPECT_EQ(grid->model()->index(1, kFrom).data().toString(), QStringLiteral("09:30"));
+    EXPECT_EQ(grid->model()->index(1, kTo).data().toString(), QStringLiteral("12:45"));
 }
 
 TEST_F(ContractGridTest, TheWeekTotalAndTheTimetableTools)
@@ -413,6 +447,46 @@ TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
     EXPECT_TRUE(Shown(window, QStringLiteral("lbInfo1"))
                     .startsWith(QStringLiteral("Κάνοντας κλικ σε αυτή την Τιμή μπορείτε να "
                                                "χαρακτηρήσετε μία Αμοιβή [Ενεργή ή Όχι].")));
+
+    // A click on the pay ways' frame explains the choice.
+    QTest::mouseClick(Find<QWidget>(window, QStringLiteral("frPayWays")), Qt::LeftButton,
+                      Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0,lbInfo1")),
+              QStringLiteral("Επιλογή Είδους Σύμβασης,") +
+                  contracts::FieldHelp(QStringLiteral("frPayWays")));
+    // The pay items keep their help on the line when they lose the focus on their tab.
+    auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
+    tabs->setCurrentIndex(1);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Find<QWidget>(window, QStringLiteral("tdbgTeachersRelationsPayIn")),
+                            &out);
+    EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0,lbInfo1")),
+              QStringLiteral(",") + contracts::GridHelp(QStringLiteral("tdbgTeachersRelationsPayIn")));
+    // A mouse moving over a week explains the week.
+    const std::pair<const char *, const char *> weeks[] = {
+        {"tdbg1stWeek", "Ωρολόγιο Πρόγραμμα"},
+        {"tdbg2ndWeek", "Ωρολόγιο Πρόγραμμα 2ης Εβδομάδος"}};
+    for (const auto &[grid, heading] : weeks) {
+        Find<QLabel>(window, QStringLiteral("lbInfo0"))->clear();
+        QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Find<QTableView>(window, QString::fromUtf8(grid))->viewport(),
+                                &move);
+        EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0,lbInfo1")),
+                  QString::fromUtf8(heading) + QLatin1Char(',') +
+                      contracts::GridHelp(QString::fromUtf8(grid)))
+            << grid;
+    }
+}
+
+TEST_F(ContractGridTest, TheTaxScalesLinkOpensItsPage)
+{
+    shelltest::PageRecorder recorder({QStringLiteral("https")});
+    contracts::frmTeachersRelations *window = EditHourly();
+    ASSERT_NE(window, nullptr);
+    emit Find<QLabel>(window, QStringLiteral("lbFMYInfo"))->linkActivated(QStringLiteral("#"));
+    ASSERT_EQ(recorder.opened.size(), 1u);
+    EXPECT_EQ(recorder.opened[0], shell::WebAddress(QStringLiteral("TaxScales")));
 }
 
 TEST(FieldHelpTest, TheTextsThatCarryRulesStandAsGiven)
@@ -441,3 +515,4 @@ TEST(FieldHelpTest, TheTextsThatCarryRulesStandAsGiven)
 }
 
 } // namespace
+

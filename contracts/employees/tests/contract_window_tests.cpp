@@ -2,9 +2,17 @@
 #include "contracts/employees/windows.h"
 #include "contracts/employees/tests/contract_fixture.h"
 #include "people/windows.h"
+#include "shell/window_coordination.h"
 #include "testing/window_grab.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,6 +285,116 @@ TEST_F(ContractWindowTest, TheCompanysTimetableWeeksAreSetAtLoad)
     }
 }
 
+TEST_F(ContractWindowTest, TheViewKeysShowTheWindowsOwnViewAndTheArrowsStepThroughTheList)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
+    const std::int64_t newest = Savable(person, type);
+    const std::int64_t middle = Savable(person, type, 1);
+    const std::int64_t oldest = Savable(person, type, 2);
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = CASE Id WHEN ? THEN "
+                                "'2023-09-01' WHEN ? THEN '2022-09-01' ELSE StartDate END"),
+                 {qlonglong(middle), qlonglong(oldest)});
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    auto *list = window->ListGrid();
+    auto *card = Find<QWidget>(window, QStringLiteral("ssNewEdit"));
+    const auto press = [this](int key) {
+        shell::GlobalShortcutKeys(*mdi, key);
+        QCoreApplication::processEvents();
+    };
+    press(80); // the list
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(card->isVisible());
+    press(79); // the card, in the list's place and size
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(card->geometry(), card->parentWidget()->rect());
+
+    // The record counter and its arrows step through the employee's contracts.
+    EXPECT_EQ(Shown(window, QStringLiteral("lbRowsFrom,lbRows")),
+              QStringLiteral("Εγγραφή:,Από:3"));
+    auto *arrows = Find<QWidget>(window, QStringLiteral("dDs"));
+    auto *position = Find<QLabel>(arrows, QStringLiteral("lbPosition"));
+    const struct {
+        const char *arrow;
+        std::int64_t contract;
+        const char *position;
+    } steps[] = {{"cmdNext", middle, "2"},    {"cmdLast", oldest, "3"},
+                 {"cmdNext", oldest, "3"},    {"cmdPrevious", middle, "2"},
+                 {"cmdFirst", newest, "1"}};
+    for (const auto &step : steps) {
+        Click(arrows, QString::fromUtf8(step.arrow));
+        EXPECT_EQ(window->ContractId(), step.contract) << step.arrow;
+        EXPECT_EQ(position->text(), QString::fromUtf8(step.position)) << step.arrow;
+    }
+    Click(arrows, QStringLiteral("cmdLast"));
+    EXPECT_EQ(Shown(window, QStringLiteral("obPayWay2")), QStringLiteral("1"));
+    EXPECT_EQ(Find<QComboBox>(window, QStringLiteral("cmbRelationType"))->currentText(),
+              QStringLiteral("Καθηγητές"));
+    fixtures::GrabWindow(window, QStringLiteral("contracts_card_view_arrows"));
+    // While editing the counter is out of reach; back in browse mode it is there again.
+    Click(window, QStringLiteral("cmdEdit"));
+    EXPECT_FALSE(arrows->isVisible());
+    Click(window, QStringLiteral("cmdCancel"));
+    EXPECT_TRUE(arrows->isVisible());
+    EXPECT_TRUE(card->isVisible());
+    press(80);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST_F(ContractWindowTest, TheContractTypeListOpensWithTheMouse)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    Type(QStringLiteral("Διοικητικοί"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdNew"));
+    ASSERT_TRUE(window->EditMode());
+    auto *types = Find<QComboBox>(window, QStringLiteral("cmbRelationType"));
+    types->setCurrentIndex(-1);
+    mdi->activateWindow();
+    QApplication::setActiveWindow(mdi.get());
+    types->setFocus(Qt::MouseFocusReason);
+    answers.Clear();
+    QTest::mouseClick(types, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(types->view()->isVisible()) << answers.Transcript().toStdString();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    if (fixtures::GrabsWanted()) {
+        // The open list is a window of its own: drawn over the contract window where it stands.
+        QPixmap shot = window->grab();
+        QWidget *popup = types->view()->window();
+        QPainter painter(&shot);
+        painter.drawPixmap(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        painter.end();
+        shot.save(QDir(qEnvironmentVariable("RAVELT_SCREENSHOT_DIR"))
+                      .filePath(QStringLiteral("contracts_type_list_open.png")));
+    }
+    // An entry chosen from the open list is on the card.
+    QAbstractItemView *list = types->view();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(types->view()->isVisible());
+    EXPECT_EQ(types->currentIndex(), 1);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    // Alt+Down opens it as well.
+    types->setCurrentIndex(-1);
+    types->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(types, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(types->view()->isVisible());
+    types->hidePopup();
+    // Leaving it empty for another field is still refused.
+    Find<QWidget>(window, QStringLiteral("mhStartDate"))->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Λανθασμένη Σύμβαση!")))
+        << answers.Transcript().toStdString();
+}
+
 TEST_F(ContractWindowTest, CardScreenshot)
 {
     AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
@@ -291,6 +409,8 @@ TEST_F(ContractWindowTest, CardScreenshot)
     Fill(window, 0, QStringLiteral("01/09/2024"));
     TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 2, qlonglong(work));
     TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 3, QStringLiteral("4"));
+    TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 5, QStringLiteral("9:30"));
+    TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 6, QStringLiteral("13:30"));
     auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
     for (int tab = 0; tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);

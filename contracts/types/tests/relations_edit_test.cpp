@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -206,6 +207,77 @@ TEST_F(RelationsEditTest, CeilingsChangedInPlaceKeepTheirDates)
     EXPECT_TRUE(Line("tbRelation")->isReadOnly());
     EXPECT_FALSE(Get<QWidget>(QStringLiteral("sspCommand"))->isHidden());
     ExpectOutOfReach(false);
+}
+
+TEST_F(RelationsEditTest, AllCeilingsExpiredAreChangedOnlyWithANewValidity)
+{
+    db().Execute(QStringLiteral("UPDATE RelationsPayIKAAmnts SET ValidTo = '2025-06-30', "
+                                "Expired = -1 WHERE Relations_ID = 1 AND ValidTo IS NULL"));
+    ASSERT_NE(OpenRelations({QStringLiteral("frmTeachersRelations")}), nullptr);
+    ASSERT_EQ(relations->CurrentCeilingsRow(), 0);
+    answers.Clear();
+    const auto rows = [this] {
+        return db().Scalar(QStringLiteral("SELECT group_concat(MaxAmntIKA || ValidFrom || "
+                                          "ifnull(ValidTo, '') || Expired, ';') FROM "
+                                          "RelationsPayIKAAmnts")).toString();
+    };
+    const QString stored = rows();
+    // In place: refused with its reason; nothing is unlocked, nothing written.
+    EditGeneral(true);
+    EXPECT_TRUE(answers.Transcript().contains(QStringLiteral(
+        "Καθολική Τροποποίηση.\n\nΕπιλέξτε 'Τροποποίηση Στοιχείου με Νέα Ισχύ'")))
+        << answers.Transcript().toStdString();
+    EXPECT_FALSE(relations->IsEditMode());
+    EXPECT_TRUE(Box("mhMaxAmntIKA")->isReadOnly());
+    EXPECT_TRUE(Line("tbRelation")->isReadOnly());
+    EXPECT_EQ(rows(), stored);
+    // With a new validity the edit begins.
+    Choose(false);
+    Click("cmdEditIKA");
+    EXPECT_TRUE(relations->IsEditMode());
+    EXPECT_TRUE(relations->mUserRelationsPayIKAAmnts().AllowUpdate());
+    Click("cmdCancelIKA");
+
+    // The open row gone between the start of a change in place and its save: nothing is
+    // written and the change ends with the reason.
+    db().Execute(QStringLiteral("UPDATE RelationsPayIKAAmnts SET ValidTo = NULL, Expired = 0 "
+                                "WHERE Relations_ID = 1 AND ValidTo = '2025-06-30'"));
+    relations->dDs().MoveTo(1);
+    relations->dDs().MoveTo(0);
+    ASSERT_NE(relations->CurrentCeilingsRow(), 0);
+    answers.Clear();
+    EditGeneral(true);
+    ASSERT_TRUE(relations->IsEditMode());
+    const std::int64_t open = relations->CurrentCeilingsRow();
+    db().Execute(QStringLiteral("DELETE FROM RelationsPayIKAAmnts WHERE id = %1").arg(open));
+    Line("tbRelation")->setText(QStringLiteral("Α Μετονομασία"));
+    Click("cmdSaveIKA");
+    EXPECT_TRUE(answers.Transcript().contains(QStringLiteral("Καθολική Τροποποίηση.")))
+        << answers.Transcript().toStdString();
+    EXPECT_FALSE(relations->IsEditMode());
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Relation = "
+                                   "'Α Μετονομασία'")),
+              0);
+}
+
+TEST_F(RelationsEditTest, TheLastTypeDeletedLeavesTheRuleTabsEmptyAndTheirButtonsOff)
+{
+    db().Execute(QStringLiteral("DELETE FROM Relations WHERE Id <> 1"));
+    ASSERT_NE(OpenRelations(), nullptr);
+    ASSERT_GT(relations->dDs_RelationsPayIn().RecordCount(), 0);
+    ASSERT_GT(relations->dDs_RelationsPayOut().RecordCount(), 0);
+    // Deleted while the earnings tab is shown.
+    Get<QTabWidget>(QStringLiteral("ssNewEdit"))->setCurrentIndex(2);
+    answers.Answer(shell::Answer::Yes);
+    Click("cmdDelete");
+    QApplication::processEvents();
+    ASSERT_TRUE(relations->dDs().IsEmpty()) << answers.Transcript().toStdString();
+    EXPECT_TRUE(relations->dDs_RelationsPayIn().IsEmpty());
+    EXPECT_TRUE(relations->dDs_RelationsPayOut().IsEmpty());
+    for (const char *name : {"cmdNewPayOut", "cmdEditPayOut", "cmdDeletePayOut", "cmdNewPayIn",
+                             "cmdEditPayIn", "cmdDeletePayIn"})
+        EXPECT_FALSE(Get<QPushButton>(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_FALSE(relations->IsEditMode());
 }
 
 TEST_F(RelationsEditTest, CeilingsWithANewValidityCloseTheNewestRow)

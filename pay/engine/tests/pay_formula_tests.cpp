@@ -49,7 +49,6 @@ TEST(PayFormula, EvaluatesAsOrdinaryArithmeticInCents)
         {"S01.2", 0, 2469.12}, // "." multiplies exactly
         {"#C*20", 2, 40},
         {"S01*#X", 0, 0},        // "#X" is the operand 0 and "X" is skipped
-        {"1,2,3+S02", 0, 100},   // not a number: 0
         {"S99*2", 0, 0},         // no such item
         {"s01 * 2", 0, 2469.12}, // lower case and blanks
         {"", 0, 0},
@@ -82,6 +81,8 @@ TEST(PayFormula, RefusesWhatHasNoValue)
         {QStringLiteral("2 3"), false},
         {QStringLiteral("#C#C"), false},
         {QStringLiteral("S01*()"), false},
+        // Changed: a run with two commas counted 0; it is no number and is refused.
+        {QStringLiteral("1,2,3+S02"), false},
     };
     for (const Case &c : cases) {
         try {
@@ -163,6 +164,65 @@ TEST(PayFormula, ValidatorReportsTheFirstFault)
     EXPECT_FALSE(pay::ValidatePayFormula(blank, text, position, codes));
     EXPECT_EQ(text, QStringLiteral("unchanged"));
     EXPECT_EQ(position, -1);
+}
+
+// The check and the evaluator read a formula with one parser: what the check accepts always
+// evaluates, and what the evaluator cannot read the check refuses at the fault.
+TEST(PayFormula, TheCheckAndTheEvaluatorShareOneParser)
+{
+    const pay::FormulaCodeList codes = {{QStringLiteral(""), 0},
+                                        {QStringLiteral("S01   (Βασικός Μισθός)"), 11},
+                                        {QStringLiteral("S02   (Υπερωρίες)"), 12},
+                                        {QStringLiteral("S03   (Επίδομα)"), 13}};
+    const QString missingSign =
+        QStringLiteral("(Ανάμεσα σε δύο όρους πρέπει να υπάρχει Σύμβολο '+ - * /' )");
+    const QString missingOperand = QStringLiteral(
+        "(Μετά από Σύμβολο ή άνοιγμα παρένθεσης πρέπει να ακολουθεί αριθμός, Κωδικός Αμοιβής ή #C)");
+    struct Case {
+        const char *formula;
+        double value;        // when accepted
+        QString message;     // empty: accepted
+        int position;
+    };
+    const Case cases[] = {
+        {"S01*2+S02", 2569.12, {}, 0},
+        {"(S01*10)/100", 123.46, {}, 0},
+        {"S01-S02-S03", 1124.56, {}, 0},
+        {"S01*0,125", 154.32, {}, 0},
+        {"1,5+S02", 101.5, {}, 0},
+        {"#C*20", 0, {}, 0},
+        {"S01", 1234.56, {}, 0},
+        {"2 * S02", 200, {}, 0},
+        {"S01)+(S02", 1334.56, {}, 0}, // a stray ")" closes what stands before it
+        {"1 2", 0, missingSign, 3},
+        {"#C#C", 0, missingSign, 3},
+        {"(S01-C)/2", 0, missingOperand, 7},
+        {"S01+C", 0, missingOperand, 4},
+        {"1,5,5", 0,
+         QStringLiteral("(Ο αριθμός '1,5,5' δεν είναι αποδεκτός: έχει πάνω από ένα κόμμα)"), 1},
+        {"S01*#C 3", 0, missingSign, 8},
+    };
+    for (const Case &c : cases) {
+        const QString formula = QString::fromUtf8(c.formula);
+        QString checked = formula;
+        QString text;
+        int position = 0;
+        const bool accepted = pay::ValidatePayFormula(checked, text, position, codes);
+        EXPECT_EQ(accepted, c.message.isEmpty()) << c.formula << ": " << qPrintable(text);
+        if (accepted) {
+            EXPECT_DOUBLE_EQ(pay::EvaluateFormulaText(formula, CodeValue, 0), c.value)
+                << c.formula;
+            continue;
+        }
+        EXPECT_EQ(text, c.message) << c.formula;
+        EXPECT_EQ(position, c.position) << c.formula;
+        try {
+            pay::EvaluateFormulaText(formula, CodeValue, 0);
+            ADD_FAILURE() << c.formula << " gave a value";
+        } catch (const pay::FormulaError &error) {
+            EXPECT_EQ(error.text(), c.message) << c.formula;
+        }
+    }
 }
 
 // --- Formulas over a contract ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/settings/settings.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QCoreApplication>
@@ -368,20 +369,10 @@ TEST_F(SickAssistant, ATimetableContractIsPaidFromItsTimetableKeepingTheStoredHo
 
 // --- Tax-law labels --------------------------------------------------------------------------
 
-class PageRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void Open(const QUrl &url) { opened.push_back(url.toString()); }
-
-public:
-    std::vector<QString> opened;
-};
-
 TEST_F(PayWindowTest, TheTaxLawLabelsOpenOnlyAWebPageOfTheSetting)
 {
-    PageRecorder recorder;
-    for (const char *scheme : {"http", "https", "file"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
+    shelltest::PageRecorder recorder(
+        {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file")});
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     const struct {
@@ -415,10 +406,7 @@ TEST_F(PayWindowTest, TheTaxLawLabelsOpenOnlyAWebPageOfTheSetting)
         }
     }
     settings::Remove(settings::Scope::Machine, QStringLiteral("TaxCircular"));
-    for (const char *scheme : {"http", "https", "file"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 } // namespace
 
-#include "pay_assistants_tests.moc"

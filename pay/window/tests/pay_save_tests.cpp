@@ -24,64 +24,9 @@ namespace {
 
 using paywindow::frmTeachersPay;
 
-shell::MessageService::DialogDriver TypeCode(const QString &code)
-{
-    return [code](QDialog &dialog) {
-        dialog.findChild<QLineEdit *>(QStringLiteral("txtCode"))->setText(code);
-        return int(QDialog::Accepted);
-    };
-}
-
 class PaySave : public PayWindowTest {
 protected:
     double Column(const QString &sql) { return db().Scalar(sql).toDouble(); }
-    // Another employee of the company with a copy of the fixture's contract and its items.
-    std::int64_t AddEmployeeLikeTheFirst(int n)
-    {
-        db::Database &data = fixture.db();
-        data.Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, RegNo, TaxNo, "
-                                    "DateOfBirth) VALUES (?, 'Νίκος', ?, '123456789', "
-                                    "'1980-01-01')"),
-                     {QStringLiteral("Υπάλληλος %1").arg(n), QString::number(100 + n)});
-        const long long master = data.LastInsertId();
-        data.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                    "TeachersCompaniesCompanyId) VALUES (?, ?)"),
-                     {master, static_cast<long long>(fixture.company)});
-        data.Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
-                                    "RelationId, RelationType, PayWay, StartDate, "
-                                    "EnabledRelation, BasicRelation, HaveFMY, AverageAmnt) "
-                                    "VALUES (?, ?, ?, 2, 0, '2020-09-01', -1, -1, -1, 12.5)"),
-                     {master, static_cast<long long>(fixture.company),
-                      static_cast<long long>(fixture.type)});
-        const long long contract = data.LastInsertId();
-        const long long source = fixture.contract;
-        data.Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
-                                    "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt) SELECT ?, "
-                                    "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt FROM "
-                                    "TeachersRelationsPayIn WHERE TeachersRelations_ID = ?"),
-                     {contract, source});
-        data.Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
-                                    "Schools_ID, ObligationHours, RealHours, ObligationDays, "
-                                    "RealDays, Valid) SELECT ?, Schools_ID, ObligationHours, "
-                                    "RealHours, ObligationDays, RealDays, Valid FROM "
-                                    "TeachersRelationsSchools WHERE TeachersRelations_Id = ?"),
-                     {contract, source});
-        return master;
-    }
-    std::vector<std::int64_t> Masters()
-    {
-        std::vector<std::int64_t> ids;
-        for (db::Recordset rows = db().Query(QStringLiteral(
-                 "SELECT TeachersCompaniesMasterId FROM TeachersCompanies ORDER BY 1"));
-             !rows.Eof(); rows.MoveNext())
-            ids.push_back(rows.Field(0).toInt());
-        return ids;
-    }
-    paywindow::BatchResult Batch(const paywindow::BatchOptions &options = {})
-    {
-        return paywindow::RunPayBatch(db(), pay::WorkingEngineContext(context), Masters(), nullptr,
-                                      options);
-    }
     // Pays whose earnings rows do not add up to their gross.
     int BrokenPays()
     {
@@ -336,7 +281,8 @@ TEST_F(PaySave, BatchStoresOnceAndShowsItsProgress)
     EXPECT_EQ(PayCount(), 2) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().back().text,
               QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: Μάιος / 2024, "
-                             "τελείωσε επιτυχώς!"));
+                             "τελείωσε επιτυχώς!\r\n\r\nΑποθηκεύτηκαν: 2\r\n"
+                             "Παραλείφθηκαν: 0\r\nΑπέτυχαν: 0"));
     EXPECT_EQ(Find<QProgressBar>(QStringLiteral("ProgBarBatch"))->value(), 100);
     EXPECT_EQ(BrokenPays(), 0);
 

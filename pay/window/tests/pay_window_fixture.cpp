@@ -1,9 +1,14 @@
 #include "pay_window_fixture.h"
 
 #include "pay/inputs/employee_panel.h"
+#include "pay/inputs/engine_context_fill.h"
 #include "platform/locale/regional.h"
 #include "testing/shell/shell_test_support.h"
+#include "testing/stored_pay_sums.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 using deductiontest::AddDeductionRule;
@@ -86,4 +91,92 @@ int PayWindowTest::PayCount(const QString &where)
 {
     return int(
         db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE ") + where).toInt());
+}
+
+void PayWindowTest::TearDown()
+{
+    if (!db().isOpen())
+        return;
+    // Rows a test wrote by hand (no earnings rows) are no stored pays of the window's.
+    QStringList handMade;
+    for (db::Recordset rows = db().Query(QStringLiteral(
+             "SELECT PayId FROM TeachersPay p WHERE NOT EXISTS (SELECT 1 FROM TeachersPayIn i "
+             "WHERE i.TeachersPay_PayID = p.PayId)"));
+         !rows.Eof(); rows.MoveNext())
+        handMade << QStringLiteral("PayId %1:").arg(rows.Field(0).toInt());
+    for (const QString &mismatch : StoredPayMismatches(db()))
+        if (!handMade.contains(mismatch.section(QLatin1Char(' '), 0, 1)))
+            ADD_FAILURE() << mismatch.toStdString();
+    for (const QString &mismatch : DepartmentTotalMismatches(db()))
+        ADD_FAILURE() << mismatch.toStdString();
+}
+
+std::int64_t PayWindowTest::AddEmployeeLikeTheFirst(int n)
+{
+    db::Database &data = fixture.db();
+    data.Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, RegNo, TaxNo, "
+                                "DateOfBirth) VALUES (?, 'Νίκος', ?, '123456789', "
+                                "'1980-01-01')"),
+                 {QStringLiteral("Υπάλληλος %1").arg(n), QString::number(100 + n)});
+    const long long master = data.LastInsertId();
+    data.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                "TeachersCompaniesCompanyId) VALUES (?, ?)"),
+                 {master, static_cast<long long>(fixture.company)});
+    data.Execute(
+        QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
+                       "RelationId, RelationType, PayWay, StartDate, "
+                       "EnabledRelation, BasicRelation, HaveFMY, AverageAmnt) "
+                       "VALUES (?, ?, ?, 2, 0, '2020-09-01', -1, -1, -1, 12.5)"),
+        {master, static_cast<long long>(fixture.company), static_cast<long long>(fixture.type)});
+    const long long contract = data.LastInsertId();
+    const long long source = fixture.contract;
+    data.Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
+                                "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt) SELECT ?, "
+                                "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt FROM "
+                                "TeachersRelationsPayIn WHERE TeachersRelations_ID = ?"),
+                 {contract, source});
+    data.Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
+                                "Schools_ID, ObligationHours, RealHours, ObligationDays, "
+                                "RealDays, Valid) SELECT ?, Schools_ID, ObligationHours, "
+                                "RealHours, ObligationDays, RealDays, Valid FROM "
+                                "TeachersRelationsSchools WHERE TeachersRelations_Id = ?"),
+                 {contract, source});
+    return master;
+}
+
+std::vector<std::int64_t> PayWindowTest::Masters()
+{
+    std::vector<std::int64_t> ids;
+    for (db::Recordset rows = db().Query(
+             QStringLiteral("SELECT TeachersCompaniesMasterId FROM TeachersCompanies ORDER BY 1"));
+         !rows.Eof(); rows.MoveNext())
+        ids.push_back(rows.Field(0).toInt());
+    return ids;
+}
+
+paywindow::BatchResult PayWindowTest::Batch(const paywindow::BatchOptions &options)
+{
+    return paywindow::RunPayBatch(db(), pay::WorkingEngineContext(context), Masters(), nullptr,
+                                  options);
+}
+
+double PayWindowTest::LoanBalance()
+{
+    return db()
+        .Scalar(QStringLiteral("SELECT TOTAL(LoanInAmnt - LoanOutAmnt) FROM TeachersLoans"))
+        .toDouble();
+}
+
+void PayWindowTest::RunPosted()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+shell::MessageService::DialogDriver TypeCode(const QString &code)
+{
+    return [code](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtCode"))->setText(code);
+        return int(QDialog::Accepted);
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deduction_fixture.h"
+#include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
@@ -9,12 +10,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Answers the supervisor's code box with `code`.
+shell::MessageService::DialogDriver TypeCode(const QString &code);
+
 // The engine's monthly fixture (a salaried contract of 1.500,00 with a 10% allowance,
 // contributions, levy and tax, and an advance of 300,00 to repay) seen from the pay window: the
 // working context of company, May 2024, user 1 at station 1.
 class PayWindowTest : public ::testing::Test {
 protected:
     PayWindowTest();
+    // Every stored pay a test leaves adds up to its lines, whatever path stored it.
+    void TearDown() override;
 
     db::Database &db() { return context.AppDatabase; }
     // The window over the context, opened on its list.
@@ -25,6 +31,17 @@ protected:
     // Departments of the company; the contract takes the first `count`.
     std::vector<std::int64_t> AddDepartments(int count);
     int PayCount(const QString &where = QStringLiteral("1 = 1"));
+    // Another employee of the company with a copy of the fixture's contract, its items and its
+    // departments.
+    std::int64_t AddEmployeeLikeTheFirst(int n);
+    // The employees of the company, by id.
+    std::vector<std::int64_t> Masters();
+    // The batch run over every employee of the company.
+    paywindow::BatchResult Batch(const paywindow::BatchOptions &options = {});
+    // What the employees still owe on their loans and advances.
+    double LoanBalance();
+    // Runs what the window left queued (the deferred recomputations of the grids).
+    static void RunPosted();
     template <typename T> T *Find(const QString &name)
     {
         T *child = window ? window->findChild<T *>(name) : nullptr;

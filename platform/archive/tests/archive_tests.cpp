@@ -1,12 +1,14 @@
 #include "platform/archive/archive.h"
+#include "testing/archive_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 namespace {
+
+using fixtures::WriteRawArchive;
 
 QByteArray Bytes(const QString &path)
 {
@@ -28,20 +30,6 @@ QByteArray Sample(int lines, char seed)
     for (int i = 0; i < lines; ++i)
         bytes += QByteArray("line ") + QByteArray::number(i * 7 % 13) + ' ' + seed + '\n';
     return bytes;
-}
-
-// An archive with entries of any name, as a foreign or crafted file would have them.
-void WriteRawArchive(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries)
-{
-    int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto &[name, content] : entries) {
-        zip_source_t *source = zip_source_buffer(zip, content.constData(), content.size(), 0);
-        ASSERT_NE(source, nullptr);
-        ASSERT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_RAW), 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
 }
 
 QStringList FilesBelow(const QString &folder)
@@ -196,6 +184,45 @@ TEST_F(ArchiveTest, ADamagedEntryIsFoundAndNotExtracted)
     EXPECT_THROW(archive::Extract(path, QStringLiteral("TarvinoPro.db"), Path("out")),
                  archive::Error);
     EXPECT_TRUE(FilesBelow(Path(QStringLiteral("out"))).isEmpty());
+}
+
+// An entry is read no further than its declared size, nor than the caller's cap: a lying or
+// oversize entry is refused without filling the disk, and nothing appears.
+TEST_F(ArchiveTest, AnEntryIsReadNoFurtherThanItsDeclaredSizeOrTheCap)
+{
+    const QByteArray zeros(256 * 1024, '\0');
+    const struct {
+        const char *name;
+        std::uint32_t declared; // 0: as written
+        std::uint64_t cap;
+        archive::Error::Kind kind;
+    } cases[] = {
+        {"DeclaredSmaller", 1000, 0, archive::Error::Kind::Damaged},
+        {"DeclaredLarger", 300 * 1024, 0, archive::Error::Kind::Damaged},
+        {"OverTheCap", 0, 100 * 1024, archive::Error::Kind::TooLarge},
+        {"LyingUnderTheCap", 1000, 100 * 1024, archive::Error::Kind::Damaged},
+    };
+    QDir(dir.path()).mkpath(QStringLiteral("out"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(QStringLiteral("crafted.tpf"));
+        WriteRawArchive(path, {{"TarvinoPro.db", zeros}});
+        if (c.declared != 0)
+            fixtures::DeclareSize(path, c.declared);
+        try {
+            archive::Extract(path, QStringLiteral("TarvinoPro.db"), Path("out"), c.cap);
+            ADD_FAILURE() << "extracted";
+        } catch (const archive::Error &error) {
+            EXPECT_EQ(error.kind(), c.kind) << error.detail().toStdString();
+        }
+        EXPECT_TRUE(FilesBelow(Path(QStringLiteral("out"))).isEmpty());
+    }
+    // The same entry, whole and under the cap, comes out.
+    const QString path = Path(QStringLiteral("crafted.tpf"));
+    WriteRawArchive(path, {{"TarvinoPro.db", zeros}});
+    EXPECT_EQ(Bytes(archive::Extract(path, QStringLiteral("TarvinoPro.db"), Path("out"),
+                                     zeros.size())),
+              zeros);
 }
 
 TEST_F(ArchiveTest, AFileThatIsNoArchiveIsRefused)

@@ -118,14 +118,6 @@ struct CertPay {
     const char *columns = ""; // "Column = value, ..." of TeachersPay
 };
 
-const QString kCertPaysSql = QStringLiteral(
-    "SELECT TeachersMaster.*, TeachersRelations.*, TeachersPay.* FROM TeachersPay "
-    "JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId "
-    "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
-    "ORDER BY TeachersMaster.SurName, TeachersMaster.Name, TeachersMaster.FathersName, "
-    "TeachersRelations.Id, TeachersPay.PayTermId, TeachersPay.PayAbsentStartDate, "
-    "TeachersPay.PayId");
-
 class CertificateTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -197,7 +189,7 @@ protected:
             file.write("' stand-in\n");
         }
         reports::cls_RptTeachersGeneral provider(Context());
-        provider.Main(712, QStringLiteral("Βεβαίωση Αποδοχών"), kCertPaysSql, 0, 2, 712,
+        provider.Main(712, QStringLiteral("Βεβαίωση Αποδοχών"), generaltest::kTaxPaysSql, 0, 2, 712,
                       QStringLiteral("TeachersSalary.rpt"), filters);
         QStringList lines;
         std::size_t row = 0;
@@ -356,7 +348,7 @@ TEST_F(CertificateTest, NoCompanyRowPrintsNothing)
     reports::cls_RptTeachersGeneral provider(context);
     QString error;
     try {
-        provider.Main(712, QStringLiteral("Βεβαίωση Αποδοχών"), kCertPaysSql, 0, 2, 712,
+        provider.Main(712, QStringLiteral("Βεβαίωση Αποδοχών"), generaltest::kTaxPaysSql, 0, 2, 712,
                       QStringLiteral("TeachersSalary.rpt"), {2020, 0, QString(), 0});
     } catch (const report::Error &e) {
         error = e.text();
@@ -392,7 +384,7 @@ TEST_F(CertificateTest, CertificateToPdfReadsInGreek)
     context.makeEngine = [&host] { return reports::MakeProviderEngine(host); };
     context.dataDir = fixtures::DataDir();
     reports::cls_RptTeachersGeneral provider(context);
-    provider.Main(712, QStringLiteral("Βεβαίωση Αποδοχών"), kCertPaysSql, 0, 2, 712,
+    provider.Main(712, QStringLiteral("Βεβαίωση Αποδοχών"), generaltest::kTaxPaysSql, 0, 2, 712,
                   QStringLiteral("TeachersSalary.rpt"), {2020, 1, QString(), 1});
     provider.RptTerminate();
     EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();

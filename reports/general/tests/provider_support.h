@@ -11,6 +11,61 @@
 
 namespace generaltest {
 
+// Day, pay and contract rows: "contract date term agreed/done" per row, in this order, with
+// the person, the company link and the contract's fields.
+inline QString RowsSql(const QStringList &rows)
+{
+    QStringList values;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList parts = rows[i].split(QLatin1Char(' '));
+        const QStringList hours = parts.value(3, QStringLiteral("1/1")).split(QLatin1Char('/'));
+        values << QStringLiteral("(%1, %2, '%3', %4, %5, %6)")
+                      .arg(i)
+                      .arg(parts[0])
+                      .arg(parts.value(1, QStringLiteral("2024-03-04")))
+                      .arg(parts.value(2, QStringLiteral("3")))
+                      .arg(hours.value(0), hours.value(1));
+    }
+    return QStringLiteral(
+               "WITH r(n, ContractRef, PayDate, PayTermId, Deal, Done) AS (VALUES %1) "
+               "SELECT TeachersMaster.*, TeachersRelations.*, TeachersCompanies.*, r.PayDate, "
+               "r.PayTermId, r.ContractRef AS TeacherRelationId, r.ContractRef AS "
+               "payteacherrelationid, 2024 AS payYear, 3 AS payMonth, 0 AS PaySchools_ID, "
+               "NULL AS PayAbsentStartDate, NULL AS PayAbsentEndDate, "
+               "(CAST(strftime('%w', r.PayDate) AS INTEGER) + 6) % 7 + 1 AS PayOrderNo, "
+               "r.Deal AS payWorkingHours0, 0 AS payWorkingHours1, 0 AS payWorkingHours2, "
+               "0 AS payWorkingHours3, 0 AS payWorkingHours4, r.Done AS PayHours0, r.Done * 0.5 AS "
+               "PayHours1, "
+               "0 AS PayHours2, 0 AS PayHours3, NULL AS PayHours4, r.Done * 12.5 AS PayAmnt0, "
+               "r.Done * 6.25 AS PayAmnt1, 0 AS PayAmnt2, 0 AS PayAmnt3, NULL AS PayAmnt4, "
+               "r.Deal * 100 AS PayFinalAmnt, -1 AS PayId, NULL AS PayTotalBaseAmnt, "
+               "NULL AS payIkaDays, NULL AS PayHours, NULL AS PayOutAmnt, NULL AS PayCleanAmnt, "
+               "NULL AS PayLoanAmnt, NULL AS PayDayAmnt, NULL AS PayClientSupportAmnt, "
+               "NULL AS PayObligationHours, NULL AS PayObligationIKADays, NULL AS PayMinusIKA, "
+               "TeachersRelations.MasterId AS PayMasterId FROM r "
+               "JOIN TeachersRelations ON TeachersRelations.Id = r.ContractRef "
+               "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
+               "JOIN TeachersCompanies ON TeachersCompanies.TeachersCompaniesMasterId = "
+               "TeachersMaster.Id ORDER BY r.n")
+        .arg(values.join(QLatin1Char(',')));
+}
+
+inline const QString kLoansSql = QStringLiteral(
+    "SELECT TeachersCompanies.*, TeachersMaster.*, TeachersLoans.* FROM TeachersLoans INNER JOIN "
+    "(TeachersCompanies INNER JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId "
+    "= TeachersMaster.ID) ON TeachersLoans.LoanTeachersCompaniesId = "
+    "TeachersCompanies.TeachersCompaniesId Where TeachersCompaniesCompanyId=1 Order By "
+    "SurName,Name,FathersName,LoanDate");
+
+// The pays with their contract and person, by person and contract, as the tax returns read them.
+inline const QString kTaxPaysSql = QStringLiteral(
+    "SELECT TeachersMaster.*, TeachersRelations.*, TeachersPay.* FROM TeachersPay "
+    "JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId "
+    "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
+    "ORDER BY TeachersMaster.SurName, TeachersMaster.Name, TeachersMaster.FathersName, "
+    "TeachersRelations.Id, TeachersPay.PayTermId, TeachersPay.PayAbsentStartDate, "
+    "TeachersPay.PayId");
+
 // One cache row as the provider sent it: band, columns and the values as written.
 struct SentRow {
     QString band;

@@ -92,6 +92,16 @@ struct Pay {
 QString RegisterDefinitionOf(int code)
 {
     switch (code) {
+    case 300:
+        return QStringLiteral("TeachersLoansA.rpt");
+    case 401:
+        return QStringLiteral("TeachersHoursA.rpt");
+    case 402:
+        return QStringLiteral("TeachersHoursM.rpt");
+    case 514:
+        return QStringLiteral("TeachersFMYA.rpt");
+    case 524:
+        return QStringLiteral("TeachersFMYM.rpt");
     case 504:
         return QStringLiteral("TeachersPayA.rpt");
     case 507:
@@ -238,8 +248,8 @@ protected:
     void Run(RegisterProvider &provider, int code, const QString &where,
              const QVariantList &filters = {}, const QString &sql = {}, int order = 0)
     {
-        for (const char *text :
-             {"50", "5041", "5042", "5051", "5052", "5053", "507", "508", "509", "510", "512"}) {
+        for (const char *text : {"50", "300", "401", "402", "5041", "5042", "5051", "5052", "5053",
+                                 "507", "508", "509", "510", "512", "514", "524"}) {
             QFile file(
                 QDir(scripts.path()).filePath(QStringLiteral("reports/%1.txt").arg(text)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -1333,5 +1343,177 @@ TEST_F(ListPreviewTest, SubsidisedInsuranceListScreenshot)
     if (!fixtures::GrabWindow(preview, QStringLiteral("insurance512_preview")))
         GTEST_SKIP();
 }
+
+} // namespace
+
+// --- Page breaks -------------------------------------------------------------------------------
+
+namespace {
+
+// What a report prints, page breaks aside: its lines with their own columns and values, without
+// the employee columns (repeated at the top of every page), the serial numbers and the headings.
+QStringList PrintedLines(const RecordingEngine::Log &log)
+{
+    static const QStringList employee = RecordingEngine::EmployeeColumns();
+    QStringList lines;
+    for (const SentRow &sent : log.rows) {
+        if (sent.band.startsWith(QLatin1String("PH")) || sent.band == QLatin1String("LB") ||
+            sent.band == QLatin1String("LT"))
+            continue;
+        QStringList cells;
+        for (int i = 0; i < sent.columns.size(); ++i)
+            if (!employee.contains(sent.columns[i], Qt::CaseInsensitive))
+                cells << sent.columns[i] + QLatin1Char('=') + sent.values[i];
+        if (!cells.isEmpty() || sent.band != QLatin1String("D1"))
+            lines << sent.band + QLatin1Char(' ') + cells.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+// A third employee, with a contract, no loans or hours, and a pay of the year before only: the
+// last row of the selections below, left out of the reports of this year.
+const char *const kThirdEmployee =
+    "INSERT INTO TeachersMaster (Id, SurName, Name, TaxNo) VALUES (3, 'Γεωργίου', 'Γιώργος', "
+    "'333333333');"
+    "INSERT INTO TeachersCompanies (TeachersCompaniesId, TeachersCompaniesMasterId, "
+    "TeachersCompaniesCompanyId) VALUES (30, 3, 1);"
+    "INSERT INTO TeachersRelations (Id, MasterId, CompanyId, RelationId, PayWay, AverageAmnt, "
+    "StartDate) VALUES (31, 3, 1, 1, 0, 0, '2023-09-01');";
+
+const char *const kLoans =
+    "INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanDate, LoanDescription, LoanInAmnt, "
+    "LoanOutAmnt) VALUES (10, '2024-01-05', 'Προκαταβολή', 300, 0.1), (10, '2024-02-05', "
+    "'Επιστροφή', 0, 99.95), (10, '2024-03-05', 'Επιστροφή', 0, 50), (20, '2024-01-07', "
+    "'Δάνειο', 500, 0), (20, '2024-02-07', 'Επιστροφή', 0, 100), (30, '2024-01-09', 'Δάνειο', "
+    "100, 0), (30, '2024-02-09', 'Επιστροφή', 0, 100);";
+
+const QString kAllContracts =
+    QString(kContractRows)
+        .replace(QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 12, 13, 21, 22, 23, 31)"));
+
+// Three months of pays of two employees, with their contributions and tax; five lines of the
+// first employee, so that a line per page of two or three rows ends a page with the totals.
+std::vector<Pay> SpreadPays()
+{
+    std::vector<Pay> pays;
+    const auto add = [&](std::int64_t contract, int month, double base) {
+        pays.push_back({.contract = contract,
+                        .term = month,
+                        .year = 2024,
+                        .month = month,
+                        .base = base,
+                        .clean = base - 20,
+                        .final = base - 25,
+                        .days = 25,
+                        .payIns = {{"S01", base}},
+                        .payOuts = {{"F01", base / 10, base / 20},
+                                    {"F03", 12, 6, 1},
+                                    {"F06", 0, 4},
+                                    {"F21", 0, 1}},
+                        .hours = 10,
+                        .masterIka = base / 10,
+                        .clientIka = base / 20});
+    };
+    for (int month = 1; month <= 3; ++month)
+        add(11, month, 1000 + month);
+    add(12, 2, 390);
+    add(12, 3, 400);
+    add(21, 2, 700);
+    add(21, 3, 710);
+    // The third employee was paid the year before only.
+    pays.push_back({.contract = 31,
+                    .term = 3,
+                    .year = 2023,
+                    .month = 3,
+                    .base = 500,
+                    .final = 500,
+                    .payIns = {{"S01", 500}},
+                    .payOuts = {{"F06", 0, 2}}});
+    return pays;
+}
+
+const QStringList kHours = {"11 2024-03-04 3 1/2",   "11 2024-03-05 3 1/2", "11 2024-03-06 3 1/2",
+                            "11 2024-03-07 3 1/2",   "11 2024-03-08 3 1/2", "11 2024-03-11 3 1/2",
+                            "11 2024-03-12 3 1/1.5", "11 2024-03-18 3 1/2", "12 2024-03-04 3 2/2",
+                            "12 2024-03-05 3 2/3",   "21 2024-03-06 3 1/1", "21 2024-03-13 3 1/1"};
+
+struct PageBreakCase {
+    const char *name;
+    int code;
+    QString sql;
+    QVariantList filters;
+    bool pays = true;
+    const char *setup = "";
+};
+
+class PageBreakTest : public RegisterTest, public ::testing::WithParamInterface<PageBreakCase> {
+protected:
+    QStringList Printed(int rowsPerPage)
+    {
+        const PageBreakCase &c = GetParam();
+        log = {};
+        pageRows = rowsPerPage;
+        RegisterProvider provider(Context());
+        Run(provider, c.code, QString(), c.filters, c.sql);
+        return PrintedLines(log);
+    }
+};
+
+// The same run on a page of two or three rows prints the lines and totals of a large page.
+TEST_P(PageBreakTest, TinyPagesPrintWhatALargePagePrints)
+{
+    const PageBreakCase &c = GetParam();
+    db().ExecuteScript(QString::fromUtf8(kThirdEmployee));
+    if (*c.setup)
+        db().ExecuteScript(QString::fromUtf8(c.setup));
+    if (c.pays)
+        for (const Pay &pay : SpreadPays())
+            Store(pay);
+    const QStringList large = Printed(1000);
+    ASSERT_FALSE(large.isEmpty()) << answers.Transcript().toStdString();
+    for (const int rows : {2, 3}) {
+        SCOPED_TRACE(rows);
+        EXPECT_EQ(Printed(rows).join(u'\n').toStdString(), large.join(u'\n').toStdString())
+            << answers.Transcript().toStdString();
+    }
+}
+
+const QString kPays = kPaysSql.arg(QStringLiteral("PaySchools_ID = 0"));
+const QVariantList kQuarter = {1, 2024, 3, 2024, 0, 0};
+const QVariantList kMarch = {3, 2024, 0, QString(), 0, QString()};
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, PageBreakTest,
+    ::testing::Values(
+        PageBreakCase{"LoanTotals300", 300, generaltest::kLoansSql, {1, 9999999}, false, kLoans},
+        PageBreakCase{"HoursPerContract401",
+                      401,
+                      generaltest::RowsSql(kHours),
+                      {QStringLiteral(" "), QStringLiteral(" ")},
+                      false},
+        PageBreakCase{"WeeksAndWeekdays402", 402, generaltest::RowsSql(kHours), {3, 2024}, false},
+        PageBreakCase{"PayrollRegister504", 504, kPays, kQuarter},
+        PageBreakCase{"Statement505", 505, kAllContracts, kQuarter},
+        PageBreakCase{"StatementLines506", 506, kPays, kMarch},
+        PageBreakCase{"PayableList507", 507, kEmployeeRows, {3, 2024, 0}},
+        PageBreakCase{"InsuranceList508", 508, kPays, kQuarter},
+        PageBreakCase{"InsuranceList509", 509, kAllContracts, {1, 2024, 3, 2024}},
+        PageBreakCase{"FundListPerEmployee510",
+                      510,
+                      kPays,
+                      {1, 2024, 0, QString(), 0, QStringLiteral("F03"), 3, 2024, 1}},
+        PageBreakCase{"FundListPerEmployer510",
+                      510,
+                      kPays,
+                      {1, 2024, 0, QString(), 0, QStringLiteral("F03"), 3, 2024, 0}},
+        PageBreakCase{"InsuranceList512", 512, kPays, kMarch},
+        PageBreakCase{"AnnualReturn514", 514, generaltest::kTaxPaysSql, {2024}},
+        PageBreakCase{"MonthlyStatement524",
+                      524,
+                      generaltest::kTaxPaysSql,
+                      {2024, QString(), QString(), QString(), 0, QString(), 3}}),
+    [](const ::testing::TestParamInfo<PageBreakCase> &info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

@@ -35,13 +35,7 @@ struct StoredPay {
     double earlierTax = -1;   // a first F06 row before the one that counts
 };
 
-const QString kTaxPaysSql = QStringLiteral(
-    "SELECT TeachersMaster.*, TeachersRelations.*, TeachersPay.* FROM TeachersPay "
-    "JOIN TeachersRelations ON TeachersRelations.Id = TeachersPay.PayTeacherRelationId "
-    "JOIN TeachersMaster ON TeachersMaster.Id = TeachersRelations.MasterId "
-    "ORDER BY TeachersMaster.SurName, TeachersMaster.Name, TeachersMaster.FathersName, "
-    "TeachersRelations.Id, TeachersPay.PayTermId, TeachersPay.PayAbsentStartDate, "
-    "TeachersPay.PayId");
+using generaltest::kTaxPaysSql;
 
 QString ReturnDefinition(int code)
 {

@@ -1005,6 +1005,42 @@ TEST_F(ContractDocumentsTest, EachContractOnItsOwnPages)
     }
 }
 
+// The terms of a part-time or a fixed-term contract print on one page per contract, with the
+// signatures at its foot; a picture of the first when RAVELT_SCREENSHOT_DIR is set.
+TEST_F(ContractDocumentsTest, PartTimeContractOnOnePageEachToPdfGrab)
+{
+    const std::int64_t employee = Employee();
+    const std::int64_t company = Company();
+    const std::int64_t hourly =
+        Contract(employee, company, {{"PayWay", 1}, {"ExistTimeTable", -1}});
+    Timetable(hourly, {{1, 1, 4, {{"16:00", "20:00", nullptr}}},
+                       {1, 3, 4, {{"16:00", "20:00", nullptr}}},
+                       {1, 5, 3, {{"09:00", "10:30", nullptr}, {"17:00", "18:30", nullptr}}}});
+    const std::vector<std::int64_t> contracts = {Contract(employee, company), hourly};
+    for (const int variant : {1, 2}) {
+        SCOPED_TRACE(variant);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("terms.pdf"));
+        reports::ReportFilters filters = reports::EmptyFilters();
+        filters[0] = db::Value(variant);
+        const reports::RunOutcome result =
+            PrintingToPdf(reports::PayslipProvider::CacheName(705), path, [&] {
+                reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
+                return provider.Main(705, QStringLiteral("Όροι σύμβασης"),
+                                     reports::ContractSelectionOfRelations(contracts), 0, 3,
+                                     filters, true);
+            });
+        ASSERT_EQ(result, reports::RunOutcome::Done) << Text(host.messages);
+        GrabPdfPage(path, QStringLiteral("part_time_contract_705_%1").arg(variant));
+        const QStringList pages = PdfPages(path, true);
+        ASSERT_EQ(pages.size(), 2) << Text(pages);
+        for (const QString &page : pages) {
+            EXPECT_TRUE(page.contains(QStringLiteral("ΑΠΟ ΤΟΝ ΕΡΓΟΔΟΤΗ"))) << page.toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("ΣΦΡΑΓΙΔΑ - ΥΠΟΓΡΑΦΗ"))) << page.toStdString();
+        }
+    }
+}
+
 TEST_F(ContractDocumentsTest, AnnouncementsIntoOnePdf)
 {
     QTemporaryDir folder;

@@ -1,5 +1,8 @@
 #include "payslip_fixture.h"
 
+#include <QDir>
+#include <QProcess>
+
 #include "platform/locale/regional.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
@@ -84,6 +87,21 @@ QStringList PdfPages(const QString &path, bool simplified)
 QStringList SimplifiedPdfPages(const QString &path)
 {
     return PdfPages(path, true);
+}
+
+bool GrabPdfPage(const QString &path, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return false;
+    QDir().mkpath(folder);
+    const QStringList arguments = {QStringLiteral("-r"),
+                                   QStringLiteral("80"),
+                                   QStringLiteral("-png"),
+                                   QStringLiteral("-singlefile"),
+                                   path,
+                                   QDir(folder).filePath(name)};
+    return QProcess::execute(QStringLiteral("pdftoppm"), arguments) == 0;
 }
 
 void SetPdfPrinter(const QString &cacheName, const QString &path)

@@ -129,6 +129,10 @@ QStringList SimplifiedPdfPages(const QString &path);
 // The pages of a PDF as pdftotext lays them out; with `simplified` as SimplifiedPdfPages.
 QStringList PdfPages(const QString &path, bool simplified = false);
 
+// The first page of the PDF `path` as the picture `name`.png in RAVELT_SCREENSHOT_DIR; false
+// when the folder is not set.
+bool GrabPdfPage(const QString &path, const QString &name);
+
 // Runs `run` with the report `cacheName` printing silently to the PDF `path`.
 template <typename Run>
 auto PrintingToPdf(const QString &cacheName, const QString &path, Run run);

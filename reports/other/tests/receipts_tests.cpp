@@ -234,26 +234,42 @@ TEST_F(ReceiptsTest, AnnualLeaveList)
 
 namespace payslipstest {
 
-// The leave list printed silently to PDF carries its headings and Greek amounts.
-TEST_F(ReceiptsTest, AnnualLeaveListToPdf)
+// The leave list printed silently to PDF carries its period line, its headings, whole tax
+// numbers and periods, and Greek amounts; a picture of it when RAVELT_SCREENSHOT_DIR is set.
+TEST_F(ReceiptsTest, AnnualLeaveListToPdfGrab)
 {
     const std::int64_t payId = PayOf(0, 5);
     SetPay(payId, QStringLiteral("PayTermId = 34, PayMonth = 8, PayYear = 2023, "
                                  "PayTotalBaseAmnt = 1234.5, PayIkaDays = 3"));
+    const QString taxNo = db().Scalar(QStringLiteral("SELECT TaxNo FROM TeachersMaster WHERE "
+                                                     "Id = (SELECT PayMasterId FROM TeachersPay "
+                                                     "WHERE PayId = ?)"),
+                                      {static_cast<long long>(payId)})
+                              .toString();
+    ASSERT_EQ(taxNo.size(), 9);
+    reports::ReportFilters filters = reports::EmptyFilters();
+    filters[0] = db::Value(8);
+    filters[1] = db::Value(2023);
+    filters[2] = db::Value(9);
+    filters[3] = db::Value(2023);
+    filters[4] = db::Value(0);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("book.pdf"));
     const reports::RunOutcome result =
         PrintingToPdf(reports::PayslipProvider::CacheName(517), path, [&] {
             reports::PayslipProvider provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
             return provider.Main(517, QStringLiteral("Βιβλίο Αδειών"),
-                                 reports::PayslipSelectionOfPays({payId}), 0, 3,
-                                 reports::EmptyFilters(), true);
+                                 reports::PayslipSelectionOfPays({payId}), 0, 3, filters, true);
         });
     EXPECT_EQ(result, reports::RunOutcome::Done) << Text(host.messages);
     const QString text = PdfPages(path, true).join(QLatin1Char(' '));
-    for (const QString &expected : {QStringLiteral("Ημέρες"), QStringLiteral("Αναλυτικά"),
-                                    QStringLiteral("Χορηγούμ."), QStringLiteral("1.234,50")})
+    for (const QString &expected :
+         {QStringLiteral("Περίοδος Απο: Αύγουστος 2023 Έως Σεπτέμβριος 2023 - χωρίς εμφάνιση των "
+                         "Έξτρα αμοιβών"),
+          QStringLiteral("Ημέρες"), QStringLiteral("Αναλυτικά"), QStringLiteral("Χορηγούμ."),
+          QStringLiteral("1.234,50"), taxNo, QStringLiteral("Ληφθείσα"), QStringLiteral("(Αυγ)")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    GrabPdfPage(path, QStringLiteral("leave_book_517"));
 }
 
 } // namespace payslipstest

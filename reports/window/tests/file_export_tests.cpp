@@ -4,6 +4,7 @@
 #include "reports/window/report_dispatch.h"
 #include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
+#include "shell/date_box.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -219,6 +221,39 @@ TEST_F(FileExportTest, StaffTableQuotesTheFirstDeclarationAndReadsTheContracts)
     EXPECT_EQ(window->ReportCode(), 404);
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(answers.messages()[0].buttons, shell::MessageButtons::Ok);
+}
+
+// The staff table reads the contracts of its own panels, whatever report was opened before it
+// and whatever that report left in the panels they share.
+TEST_F(FileExportTest, StaffTableReadsTheSameContractsWhateverWasOpenedBefore)
+{
+    const auto exported = [this](int before) {
+        if (before != 0) {
+            reports::frmTeachersReports0 *window = OpenCode(before);
+            // A contract start that no contract has, typed into the listing's panel.
+            if (before == 200)
+                Find<shell::DateBox>(window, QStringLiteral("mhStartDateFrom"))
+                    ->SetDate(QDate(2030, 1, 1));
+            reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+        }
+        reports::frmTeachersReports0 *window = OpenCode(404);
+        exports.clear();
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        reportwintest::Click(window, QStringLiteral("cmdFile"));
+        QStringList contracts;
+        if (exports.size() != 1)
+            return QStringList{answers.Transcript()};
+        for (db::Recordset rs = db().Query(exports[0].sql); !rs.Eof(); rs.MoveNext())
+            contracts << rs.Field(QStringLiteral("TeachersRelations.Id")).toString();
+        return contracts;
+    };
+    const QStringList alone = exported(0);
+    ASSERT_EQ(alone, QStringList{QStringLiteral("1")});
+    for (const int before : {704, 709, 200, 401, 720}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(exported(before), alone);
+    }
 }
 
 TEST_F(FileExportTest, AnnualLeaveBuildsItsOwnStatement)

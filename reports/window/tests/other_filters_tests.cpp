@@ -204,8 +204,10 @@ TEST_F(OtherFiltersTest, PeriodsOfTheDeclarations)
     Click(window, QStringLiteral("cmdCloseOtherFilters720"));
     Click(window, QStringLiteral("cmdCloseMainFilters"));
 
-    // 720 by the month of the working date.
+    // 720 by the month of the working date, its declaration type shown again after 518.
     window = OpenPanel(720);
+    EXPECT_TRUE(Shown(window, QStringLiteral("cmbAPD_Type")));
+    EXPECT_TRUE(Shown(window, QStringLiteral("Label5")));
     auto *frequency = Find<QComboBox>(window, QStringLiteral("cmbAPD_Freq"));
     frequency->setCurrentIndex(1);
     frequency->setCurrentIndex(0);

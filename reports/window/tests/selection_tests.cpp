@@ -275,4 +275,43 @@ TEST_F(SelectionTest, MissingCompanyIsRefused)
     }
 }
 
+// "Εργαζομένων με ενεργή σύμβαση" over statements that read the contract and statements that
+// read only the employee: each runs, and lists only employees with an active contract.
+TEST_F(SelectionTest, ActiveContractsWithOrWithoutTheContractTable)
+{
+    db().Execute(QStringLiteral(
+        "INSERT INTO TeachersMaster (Id, RegNo, SurName, Name) VALUES (4, '4', 'Δημητρίου', "
+        "'Δήμητρα')"));
+    db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                "TeachersCompaniesCompanyId, TeachersCompaniesPaused) VALUES "
+                                "(4, 5, 0)"));
+    db().Execute(QStringLiteral(
+        "INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, PayWay, StartDate, "
+        "EnabledRelation) VALUES (4, 5, 3, 1, '2020-09-01', 0)"));
+    const struct {
+        const char *name;
+        int code;
+        bool report;
+    } cases[] = {{"notice 707", 707, true},
+                 {"employee list of 707", 707, false},
+                 {"employee list of 517", 517, false},
+                 {"contract listing 200", 200, true},
+                 {"employee list of 720", 720, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterSnapshot f;
+        f.code = c.code;
+        f.pauseIndex = 1;
+        const reports::ReportSelection s =
+            reports::BuildReportSelection(db(), {5, false}, f, c.report);
+        ASSERT_FALSE(s.sql.isEmpty());
+        QStringList names;
+        for (db::Recordset rs = db().Query(s.sql); !rs.Eof(); rs.MoveNext())
+            names << rs.Field(QStringLiteral("SurName")).toString();
+        names.removeDuplicates();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Αλεξίου"), QStringLiteral("Βασιλείου")}))
+            << s.sql.toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,84 @@
+#include "platform/files/file_lock.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+FileLock::FileLock(const QString &path) : path_(path) {}
+
+FileLock::~FileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool FileLock::Open()
+{
+    if (fd_ >= 0)
+        return true;
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+// Open-file-description locks: they belong to this object's descriptor, not to the process, so
+// two objects of one process exclude each other as two processes do, and closing some other
+// descriptor of the file releases nothing.
+bool FileLock::Lock(bool alone)
+{
+    // A holder that removes the lock file may do so between our opening it and locking it: the
+    // lock then holds a file nobody else finds, and the one now at the path is taken instead.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!Open())
+            return false;
+        struct flock request = {};
+        request.l_type = alone ? F_WRLCK : F_RDLCK;
+        request.l_whence = SEEK_SET;
+        request.l_start = 0;
+        request.l_len = 0;
+        if (::fcntl(fd_, F_OFD_SETLK, &request) != 0)
+            return false;
+        struct stat opened = {};
+        struct stat named = {};
+        if (::fstat(fd_, &opened) == 0 &&
+            ::stat(QFile::encodeName(path_).constData(), &named) == 0 &&
+            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+            held_ = true;
+            alone_ = alone;
+            return true;
+        }
+        Release();
+    }
+    return false;
+}
+
+bool FileLock::TryAlone()
+{
+    return Lock(true);
+}
+
+bool FileLock::TryShare()
+{
+    return Lock(false);
+}
+
+void FileLock::Release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    held_ = false;
+    alone_ = false;
+}
+
+void FileLock::ReleaseAndRemove()
+{
+    if (held_ && alone_)
+        QFile::remove(path_);
+    Release();
+}
+
+} // namespace files

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace files {
+
+// A lock on a file shared by every copy of the program, also on other machines over a network
+// share: many may hold it shared, one alone. The system drops it when its holder ends, however
+// it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder removes it.
+class FileLock {
+public:
+    explicit FileLock(const QString &path);
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Takes the lock alone (or turns a shared hold into it) without waiting; false when another
+    // holder has it, or when the lock file cannot be opened or made.
+    bool TryAlone();
+    // Takes the lock shared (or turns a lone hold into a shared one, with no gap in between)
+    // without waiting; false when another holds it alone, or when the lock file cannot be opened
+    // or made.
+    bool TryShare();
+    void Release();
+    // Removes the lock file when the lock is held alone (so that nothing is left behind where
+    // the lock is seldom taken), then releases it.
+    void ReleaseAndRemove();
+    // Opens (or makes) the lock file without taking the lock; false when it cannot.
+    bool Open();
+
+    bool held() const { return held_; }
+    QString path() const { return path_; }
+
+private:
+    bool Lock(bool alone);
+
+    QString path_;
+    int fd_ = -1;
+    bool held_ = false;
+    bool alone_ = false;
+};
+
+} // namespace files

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace shell {
+
+// A workstation row marked in use: a running copy of the program holds it, or a copy that ended
+// without releasing it (a crash, a killed process) left the mark behind.
+struct StationInUse {
+    std::int64_t id = 0;
+    std::int16_t code = 0;
+    QString description;                   // the row's own name, trimmed
+    QString userName;                      // the user who took it, empty when unknown
+    std::optional<std::int64_t> companyId; // the company it works on, when it names one
+};
+
+// The rows marked in use, by code, leaving out `ownCode` (this program's own workstation).
+std::vector<StationInUse> StationsInUse(db::Database &database,
+                                        std::optional<std::int16_t> ownCode = std::nullopt);
+
+// One line per workstation: its code, name and user, as a message lists them.
+QString StationsInUseText(const std::vector<StationInUse> &stations);
+
+// Clears the in-use mark of row `stationId` left by a copy that crashed, when `supervisorCode` is
+// the supervisor's security code. False, with nothing changed, for any other code.
+bool ClearStationInUse(db::Database &database, std::int64_t stationId,
+                       const QString &supervisorCode);
+
+} // namespace shell
