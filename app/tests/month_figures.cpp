@@ -43,18 +43,20 @@ double Sum(db::Database &database, const QString &sql, std::int64_t payId)
 
 double LineAmount(db::Database &database, std::int64_t payId, const char *code)
 {
-    return Sum(database,
-               QStringLiteral("SELECT o.ClientPayOutAmnt FROM TeachersPayOut o JOIN RelationsPayOut "
-                              "r ON r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = "
-                              "r.SystemPayOut_ID WHERE o.TeachersPay_PayID = ? AND s.Code = '%1'")
-                   .arg(QString::fromLatin1(code)),
-               payId);
+    return Sum(
+        database,
+        QStringLiteral("SELECT o.ClientPayOutAmnt FROM TeachersPayOut o JOIN RelationsPayOut "
+                       "r ON r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = "
+                       "r.SystemPayOut_ID WHERE o.TeachersPay_PayID = ? AND s.Code = '%1'")
+            .arg(QString::fromLatin1(code)),
+        payId);
 }
 
 double Contributions(db::Database &database, std::int64_t payId, bool employer)
 {
-    const QString amounts = employer ? QStringLiteral("o.MasterPayOutAmnt")
-                                     : QStringLiteral("o.ClientPayOutAmnt, o.ClientPayOutExtraAmnt");
+    const QString amounts = employer
+                                ? QStringLiteral("o.MasterPayOutAmnt")
+                                : QStringLiteral("o.ClientPayOutAmnt, o.ClientPayOutExtraAmnt");
     double total = 0;
     for (db::Recordset rows = database.Query(
              QStringLiteral("SELECT %1 FROM TeachersPayOut o JOIN RelationsPayOut r ON r.ID = "
@@ -84,11 +86,20 @@ Figures Totals(const Table &table, const std::vector<Figure> &figures)
 
 std::vector<Figure> AllFigures()
 {
-    return {Figure::Gross,   Figure::InsuredDays, Figure::ContributionBase,
-            Figure::EmployeeContributions, Figure::EmployerContributions,
-            Figure::Tax,     Figure::Levy,        Figure::Net,
-            Figure::Payable, Figure::LoanRepayment, Figure::Taxable,
-            Figure::AllDeductions, Figure::AllContributions, Figure::Reduction};
+    return {Figure::Gross,
+            Figure::InsuredDays,
+            Figure::ContributionBase,
+            Figure::EmployeeContributions,
+            Figure::EmployerContributions,
+            Figure::Tax,
+            Figure::Levy,
+            Figure::Net,
+            Figure::Payable,
+            Figure::LoanRepayment,
+            Figure::Taxable,
+            Figure::AllDeductions,
+            Figure::AllContributions,
+            Figure::Reduction};
 }
 
 } // namespace
@@ -96,20 +107,34 @@ std::vector<Figure> AllFigures()
 QString FigureName(Figure figure)
 {
     switch (figure) {
-    case Figure::Gross: return QStringLiteral("μικτές αποδοχές");
-    case Figure::InsuredDays: return QStringLiteral("ημέρες ασφάλισης");
-    case Figure::ContributionBase: return QStringLiteral("βάση εισφορών");
-    case Figure::EmployeeContributions: return QStringLiteral("εισφορές εργαζομένου");
-    case Figure::EmployerContributions: return QStringLiteral("εισφορές εργοδότη");
-    case Figure::Tax: return QStringLiteral("φόρος");
-    case Figure::Levy: return QStringLiteral("εισφορά αλληλεγγύης");
-    case Figure::Net: return QStringLiteral("καθαρές");
-    case Figure::Payable: return QStringLiteral("πληρωτέο");
-    case Figure::LoanRepayment: return QStringLiteral("επιστροφή δανείου");
-    case Figure::Taxable: return QStringLiteral("φορολογητέο");
-    case Figure::AllDeductions: return QStringLiteral("σύνολο κρατήσεων εργαζομένου");
-    case Figure::AllContributions: return QStringLiteral("εισφορές εργαζομένου και εργοδότη");
-    case Figure::Reduction: return QStringLiteral("μείωση εισφορών");
+    case Figure::Gross:
+        return QStringLiteral("μικτές αποδοχές");
+    case Figure::InsuredDays:
+        return QStringLiteral("ημέρες ασφάλισης");
+    case Figure::ContributionBase:
+        return QStringLiteral("βάση εισφορών");
+    case Figure::EmployeeContributions:
+        return QStringLiteral("εισφορές εργαζομένου");
+    case Figure::EmployerContributions:
+        return QStringLiteral("εισφορές εργοδότη");
+    case Figure::Tax:
+        return QStringLiteral("φόρος");
+    case Figure::Levy:
+        return QStringLiteral("εισφορά αλληλεγγύης");
+    case Figure::Net:
+        return QStringLiteral("καθαρές");
+    case Figure::Payable:
+        return QStringLiteral("πληρωτέο");
+    case Figure::LoanRepayment:
+        return QStringLiteral("επιστροφή δανείου");
+    case Figure::Taxable:
+        return QStringLiteral("φορολογητέο");
+    case Figure::AllDeductions:
+        return QStringLiteral("σύνολο κρατήσεων εργαζομένου");
+    case Figure::AllContributions:
+        return QStringLiteral("εισφορές εργαζομένου και εργοδότη");
+    case Figure::Reduction:
+        return QStringLiteral("μείωση εισφορών");
     }
     return {};
 }
@@ -117,9 +142,9 @@ QString FigureName(Figure figure)
 Table StoredPays(db::Database &database)
 {
     Table table;
-    for (db::Recordset pays = database.Query(QStringLiteral(
-             "SELECT * FROM TeachersPay WHERE PayYear = 2024 AND PayMonth = 5 AND "
-             "PaySchools_ID = 0 ORDER BY PayId"));
+    for (db::Recordset pays = database.Query(
+             QStringLiteral("SELECT * FROM TeachersPay WHERE PayYear = 2024 AND PayMonth = 5 AND "
+                            "PaySchools_ID = 0 ORDER BY PayId"));
          !pays.Eof(); pays.MoveNext()) {
         const std::int64_t payId = pays.Field(QStringLiteral("PayId")).toInt();
         Figures &row = table[{pays.Field(QStringLiteral("PayMasterId")).toInt(),
@@ -153,14 +178,15 @@ Disagreements StoredSums(db::Database &database)
 {
     Disagreements found;
     for (const QString &text : StoredPayMismatches(database))
-        found.push_back({QStringLiteral("γραμμές της αποθηκευμένης μισθοδοσίας"), text, {}, {}, 0, 0});
+        found.push_back(
+            {QStringLiteral("γραμμές της αποθηκευμένης μισθοδοσίας"), text, {}, {}, 0, 0});
     for (const QString &text : DepartmentTotalMismatches(database))
         found.push_back({QStringLiteral("σύνολο σύμβασης και τμήματα"), text, {}, {}, 0, 0});
     return found;
 }
 
-Disagreements Compare(db::Database &database, const Comparison &comparison,
-                      const Table &expected, const Table &actual)
+Disagreements Compare(db::Database &database, const Comparison &comparison, const Table &expected,
+                      const Table &actual)
 {
     Disagreements found;
     const auto add = [&](std::int64_t master, Figure figure, double want, double got) {
@@ -177,12 +203,12 @@ Disagreements Compare(db::Database &database, const Comparison &comparison,
         const auto want = expected.find(key);
         const auto got = actual.find(key);
         for (Figure figure : comparison.figures) {
-            const double a = want == expected.end() ? 0 : want->second.count(figure)
-                                                              ? want->second.at(figure)
-                                                              : 0;
-            const double b = got == actual.end() ? 0 : got->second.count(figure)
-                                                           ? got->second.at(figure)
-                                                           : 0;
+            const double a = want == expected.end()       ? 0
+                             : want->second.count(figure) ? want->second.at(figure)
+                                                          : 0;
+            const double b = got == actual.end()         ? 0
+                             : got->second.count(figure) ? got->second.at(figure)
+                                                         : 0;
             add(key.master, figure, a, b);
         }
     }
@@ -195,8 +221,8 @@ Disagreements Compare(db::Database &database, const Comparison &comparison,
     return found;
 }
 
-Disagreements Compare(db::Database &database, const QString &expectedName,
-                      const Table &expected, const QString &actualName, const Table &actual)
+Disagreements Compare(db::Database &database, const QString &expectedName, const Table &expected,
+                      const QString &actualName, const Table &actual)
 {
     return Compare(database, {actualName + QStringLiteral(" / ") + expectedName, AllFigures(), {}},
                    expected, actual);
@@ -208,7 +234,8 @@ std::string Describe(const Disagreements &found)
     for (const Disagreement &d : found)
         lines << QStringLiteral("%1 | %2%3 | %4 | expected %5 | found %6")
                      .arg(d.source, d.figure,
-                          d.definition.isEmpty() ? QString() : QStringLiteral(" (") + d.definition + u')',
+                          d.definition.isEmpty() ? QString()
+                                                 : QStringLiteral(" (") + d.definition + u')',
                           d.employee)
                      .arg(d.expected, 0, 'f', 2)
                      .arg(d.actual, 0, 'f', 2);

@@ -71,11 +71,11 @@ struct Comparison {
     QString definition;
     bool totals = true; // the column totals too
 };
-Disagreements Compare(db::Database &database, const Comparison &comparison,
-                      const Table &expected, const Table &actual);
+Disagreements Compare(db::Database &database, const Comparison &comparison, const Table &expected,
+                      const Table &actual);
 // Every figure of two tables of the same kind.
-Disagreements Compare(db::Database &database, const QString &expectedName,
-                      const Table &expected, const QString &actualName, const Table &actual);
+Disagreements Compare(db::Database &database, const QString &expectedName, const Table &expected,
+                      const QString &actualName, const Table &actual);
 
 // The disagreements as a table to read, one line each.
 std::string Describe(const Disagreements &found);

@@ -1,5 +1,8 @@
-// One month of a school paid by the batch of the pay window, then every document and file of the
-// month made from its window; a table reconciles each figure of each employee across them.
+// One month of a school paid by the batch of the pay window, then its documents and files made
+// from their windows: the transfer files of each bank, the tax-office file, the payslips, the
+// payroll register, the pay statement, the insurance register and the insurance declaration. A
+// table reconciles each figure of each employee, and the totals, with the stored pays; where an
+// output defines a figure its own way, the comparison names that definition.
 
 #include "month_figures.h"
 #include "month_school.h"
@@ -12,48 +15,48 @@
 #include "files/insurance/insurance_windows.h"
 #include "files/tax/frm_teachers_tools_2.h"
 #include "files/tax/tax_windows.h"
-#include "platform/archive/archive.h"
-#include "platform/report/page_painter.h"
-#include "platform/report/report_preview.h"
-#include "reports/window/tests/report_choice.h"
-#include "testing/pdf_text.h"
-#include "platform/files/files.h"
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
 #include "pay/window/windows.h"
+#include "platform/archive/archive.h"
+#include "platform/files/files.h"
 #include "platform/locale/regional.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_preview.h"
+#include "reports/window/tests/report_choice.h"
 #include "schema/creation/data_folder.h"
 #include "shell/date_box.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 #include "shell/window_registry.h"
+#include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/pdf_text.h"
 #include "testing/shell/shell_test_support.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QFile>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QSpinBox>
-#include <QTreeWidget>
-#include <QDialog>
-#include <QAction>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QFile>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,15 +117,18 @@ Table SepaTransfers(db::Database &database, const QString &path)
                                   .firstChildElement(QStringLiteral("InstdAmt"))
                                   .text()
                                   .toDouble();
-        const std::int64_t master = monthfigures::MasterByColumn(database, QStringLiteral("iban"), iban);
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("iban"), iban);
         EXPECT_NE(master, 0) << iban.toStdString();
         table[{master, monthschool::kMonth}][Figure::Payable] += amount;
         sum += amount;
     }
-    const QDomElement header = document.elementsByTagName(QStringLiteral("GrpHdr")).at(0).toElement();
+    const QDomElement header =
+        document.elementsByTagName(QStringLiteral("GrpHdr")).at(0).toElement();
     EXPECT_EQ(header.firstChildElement(QStringLiteral("NbOfTxs")).text().toInt(), transfers.size());
-    EXPECT_EQ(std::llround(header.firstChildElement(QStringLiteral("CtrlSum")).text().toDouble() * 100),
-              std::llround(sum * 100));
+    EXPECT_EQ(
+        std::llround(header.firstChildElement(QStringLiteral("CtrlSum")).text().toDouble() * 100),
+        std::llround(sum * 100));
     return table;
 }
 
@@ -130,14 +136,18 @@ Table SepaTransfers(db::Database &database, const QString &path)
 Table TextTransfers(db::Database &database, const QString &path)
 {
     Table table;
-    for (const QString &line : QString::fromUtf8(Bytes(path)).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         QString::fromUtf8(Bytes(path))
+             .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u';');
         EXPECT_EQ(fields.size(), 4) << line.toStdString();
         if (fields.size() < 2)
             continue;
-        const std::int64_t master = monthfigures::MasterByColumn(database, QStringLiteral("iban"), fields[0]);
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("iban"), fields[0]);
         EXPECT_NE(master, 0) << line.toStdString();
-        table[{master, monthschool::kMonth}][Figure::Payable] += monthfigures::ParseAmount(fields[1]);
+        table[{master, monthschool::kMonth}][Figure::Payable] +=
+            monthfigures::ParseAmount(fields[1]);
     }
     return table;
 }
@@ -156,7 +166,8 @@ Table TaxRecords(db::Database &database, const QString &path)
             continue;
         EXPECT_EQ(line.trimmed().size() <= 148, true);
         const QString taxNo = QString::fromLatin1(line.mid(1, 9));
-        const std::int64_t master = monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), taxNo);
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), taxNo);
         EXPECT_NE(master, 0) << taxNo.toStdString();
         monthfigures::Figures &row = table[{master, monthschool::kMonth}];
         row[Figure::Gross] += cents(line, 56, 11);
@@ -248,8 +259,8 @@ void LeaveOut(QWidget *tool, const std::vector<std::int64_t> &skip)
 // The numbers of a printed line in order: amounts "1.234,56" and whole numbers.
 std::vector<double> NumbersOf(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("(?<![\\w.,])-?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,[0-9]+)?(?![\\w.,])"));
+    static const QRegularExpression number(QStringLiteral(
+        "(?<![\\w.,])-?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,[0-9]+)?(?![\\w.,])"));
     std::vector<double> numbers;
     for (auto it = number.globalMatch(text); it.hasNext();)
         numbers.push_back(monthfigures::ParseAmount(it.next().captured()));
@@ -287,7 +298,8 @@ Table RegisterPages(db::Database &database, const QString &pdf, const Columns &c
 {
     Table table;
     const QString month = QStringLiteral("Μάιος 2024");
-    for (const QString &page : fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts)) {
+    for (const QString &page :
+         fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts)) {
         const QStringList lines = page.split(u'\n');
         std::int64_t master = 0;
         for (int n = 0; n < lines.size(); ++n) {
@@ -322,7 +334,8 @@ Table StatementLines(db::Database &database, const QString &pdf, const Columns &
         if (at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
             continue;
         const QStringList words = line.left(at).split(u' ', Qt::SkipEmptyParts);
-        const std::int64_t master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
+        const std::int64_t master =
+            words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
         EXPECT_NE(master, 0) << line.toStdString();
         table[{master, monthschool::kMonth}] = RowOf(line.mid(at + month.size()), columns);
     }
@@ -371,8 +384,11 @@ Table Only(db::Database &database, const Table &table, const QString &where)
 {
     Table kept;
     for (const auto &[key, row] : table)
-        if (database.Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersMaster WHERE Id = ? AND ") + where,
-                            {static_cast<long long>(key.master)}).toInt() > 0)
+        if (database
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersMaster WHERE Id = ? AND ") +
+                            where,
+                        {static_cast<long long>(key.master)})
+                .toInt() > 0)
             kept[key] = row;
     return kept;
 }
@@ -430,7 +446,10 @@ public:
     {
         return QDir(QDir(root.path()).filePath("data")).filePath(schema::files::kMainDatabase);
     }
-    int PayCount() { return db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")).toInt(); }
+    int PayCount()
+    {
+        return db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")).toInt();
+    }
 
     // "Αυτόματη Ενημέρωση Μισθοδοσίας" of the pay window over the whole list, answered Yes.
     void RunBatchFromTheWindow()
@@ -450,8 +469,8 @@ public:
     void KillBatchAfter(int pays)
     {
         std::vector<std::int64_t> masters;
-        for (db::Recordset rows = db().Query(QStringLiteral(
-                 "SELECT DISTINCT MasterId FROM TeachersRelations ORDER BY 1"));
+        for (db::Recordset rows = db().Query(
+                 QStringLiteral("SELECT DISTINCT MasterId FROM TeachersRelations ORDER BY 1"));
              !rows.Eof(); rows.MoveNext())
             masters.push_back(rows.Field(0).toInt());
         const pay::EngineContext engineContext = pay::WorkingEngineContext(context);
@@ -483,8 +502,8 @@ public:
             mdi = std::make_unique<shell::frmMdi>(
                 context, messages,
                 shell::ProgramWindows({paywindow::RegisterPayWindows, app::RegisterReportRuns,
-                                       insurance::RegisterInsuranceWindows,
-                                       tax::RegisterTaxWindows, bank::RegisterBankWindows}));
+                                       insurance::RegisterInsuranceWindows, tax::RegisterTaxWindows,
+                                       bank::RegisterBankWindows}));
         return *mdi;
     }
 
@@ -617,8 +636,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
             !Only(db, stored, where + QStringLiteral(" AND TaxNo = '011111111'")).empty();
         if (hasPlaceholder) {
             QTemporaryDir refused;
-            const MonthCopy::BankRun run = month.RunBankTool(bankFile.bank, bankFile.fileType,
-                                                             refused.path());
+            const MonthCopy::BankRun run =
+                month.RunBankTool(bankFile.bank, bankFile.fileType, refused.path());
             EXPECT_TRUE(run.path.isEmpty()) << run.path.toStdString();
             const QString said = run.messages.join(u'\n');
             for (int position : month.school.placeholder)
@@ -664,7 +683,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         if (zips.size() == 1) {
             const std::vector<archive::Entry> entries = archive::Entries(zips.front());
             EXPECT_EQ(entries.size(), 1u);
-            records = TaxRecords(db, archive::Extract(zips.front(), entries.front().name, folder.path()));
+            records =
+                TaxRecords(db, archive::Extract(zips.front(), entries.front().name, folder.path()));
         }
         compare({QStringLiteral("αρχείο ΦΜΥ"),
                  {Figure::Gross, Figure::EmployeeContributions, Figure::Tax, Figure::Levy},
@@ -688,33 +708,37 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         QTemporaryDir folder;
         using F = Figure;
         compare({QStringLiteral("μισθολογική κατάσταση 504 (PDF)"),
-                 {F::Gross, F::InsuredDays, F::EmployeeContributions, F::Tax, F::Levy,
-                  F::Taxable, F::LoanRepayment, F::Payable},
+                 {F::Gross, F::InsuredDays, F::EmployeeContributions, F::Tax, F::Levy, F::Taxable,
+                  F::LoanRepayment, F::Payable},
                  QStringLiteral("«Καθαρές»: μικτές μείον εισφορές εργαζομένου")},
                 stored,
                 RegisterPages(db, month.ReportPdf(504, folder.path()),
                               {F::Gross, F::InsuredDays, std::nullopt, F::EmployeeContributions,
                                F::Tax, F::Levy, F::Taxable, F::LoanRepayment, F::Payable}));
         monthfigures::Figures totals;
-        const Columns statement = {F::Gross,       F::InsuredDays, std::nullopt,
-                                   F::AllDeductions, F::EmployerContributions,
-                                   F::EmployeeContributions, F::Taxable, F::LoanRepayment,
-                                   F::Payable};
-        const std::vector<Figure> statementFigures = {
-            F::Gross, F::InsuredDays, F::AllDeductions, F::EmployerContributions,
-            F::EmployeeContributions, F::Taxable, F::LoanRepayment, F::Payable};
+        const Columns statement = {
+            F::Gross,         F::InsuredDays,           std::nullopt,
+            F::AllDeductions, F::EmployerContributions, F::EmployeeContributions,
+            F::Taxable,       F::LoanRepayment,         F::Payable};
+        const std::vector<Figure> statementFigures = {F::Gross,
+                                                      F::InsuredDays,
+                                                      F::AllDeductions,
+                                                      F::EmployerContributions,
+                                                      F::EmployeeContributions,
+                                                      F::Taxable,
+                                                      F::LoanRepayment,
+                                                      F::Payable};
         const QString definition =
             QStringLiteral("«Εισφ. Εργα»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
         compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
-                stored,
-                StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
+                stored, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
         // Its own closing line against the stored pays' totals.
         Table sums;
         for (const auto &[key, row] : stored)
             for (Figure figure : statementFigures)
                 sums[{0, 0}][figure] += row.at(figure);
-        compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"),
-                 statementFigures, definition, false},
+        compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"), statementFigures,
+                 definition, false},
                 sums, Table{{{0, 0}, totals}});
         // Its contributions are net of the employer's subsidy, which the declaration file
         // reconciles; here the employees without one.
@@ -778,17 +802,20 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         // The base it declares: the pay's fixed insured amount where it has one (the imputed
         // wage of a short month), else the gross, above the ceiling too.
         Table bases;
-        for (db::Recordset rows = db.Query(QStringLiteral(
-                 "SELECT PayMasterId, CASE WHEN PayConstAmnt > 0 THEN PayConstAmnt ELSE "
-                 "PayTotalBaseAmnt END FROM TeachersPay WHERE PaySchools_ID = 0 AND "
-                 "PayMasterId <> ?"),
+        for (db::Recordset rows = db.Query(
+                 QStringLiteral(
+                     "SELECT PayMasterId, CASE WHEN PayConstAmnt > 0 THEN PayConstAmnt ELSE "
+                     "PayTotalBaseAmnt END FROM TeachersPay WHERE PaySchools_ID = 0 AND "
+                     "PayMasterId <> ?"),
                  {static_cast<long long>(apostrophe)});
              !rows.Eof(); rows.MoveNext())
             bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] =
                 rows.Field(1).toDouble();
-        compare({QStringLiteral("ΑΠΔ CSL01"), {F::ContributionBase},
-                 QStringLiteral("«Αποδοχές»: το σταθερό ασφαλιστέο ποσό ή οι μικτές, χωρίς πλαφόν")},
-                bases, declared);
+        compare(
+            {QStringLiteral("ΑΠΔ CSL01"),
+             {F::ContributionBase},
+             QStringLiteral("«Αποδοχές»: το σταθερό ασφαλιστέο ποσό ή οι μικτές, χωρίς πλαφόν")},
+            bases, declared);
     }
 
     EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
@@ -806,11 +833,11 @@ TEST_F(MonthReconcile, AKilledBatchAndARerunGiveTheSameTable)
     MonthCopy straight;
     straight.RunBatchFromTheWindow();
     const monthfigures::Disagreements found = monthfigures::Compare(
-        straight.db(), QStringLiteral("run without a break"), monthfigures::StoredPays(straight.db()),
-        QStringLiteral("killed run and rerun"), monthfigures::StoredPays(killed.db()));
+        straight.db(), QStringLiteral("run without a break"),
+        monthfigures::StoredPays(straight.db()), QStringLiteral("killed run and rerun"),
+        monthfigures::StoredPays(killed.db()));
     EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
     EXPECT_EQ(killed.PayCount(), straight.PayCount());
 }
 
 } // namespace
-

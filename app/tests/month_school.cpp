@@ -44,14 +44,14 @@ void SetEmployee(db::Database &database, const synthetic::Contract &contract, co
 
 void AddLoan(db::Database &database, const School &school, int position, double amount)
 {
-    database.Execute(QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, "
-                                    "LoanDate, LoanDescription, LoanInAmnt, LoanOutAmnt) VALUES "
-                                    "((SELECT TeachersCompaniesId FROM TeachersCompanies WHERE "
-                                    "TeachersCompaniesMasterId = ? AND "
-                                    "TeachersCompaniesCompanyId = ?), '2024-02-12', "
-                                    "'Προκαταβολή', ?, 0)"),
-                     {Key(school.contracts[std::size_t(position)].master), Key(school.company),
-                      amount});
+    database.Execute(
+        QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, "
+                       "LoanDate, LoanDescription, LoanInAmnt, LoanOutAmnt) VALUES "
+                       "((SELECT TeachersCompaniesId FROM TeachersCompanies WHERE "
+                       "TeachersCompaniesMasterId = ? AND "
+                       "TeachersCompaniesCompanyId = ?), '2024-02-12', "
+                       "'Προκαταβολή', ?, 0)"),
+        {Key(school.contracts[std::size_t(position)].master), Key(school.company), amount});
 }
 
 // The contract works in the first `count` departments, the first with its own hours.
@@ -202,8 +202,7 @@ School Build(db::Database &database)
     SetContract(database, school.contracts[std::size_t(school.hired)], "StartDate",
                 db::Value(QDate(kYear, kMonth, 13)));
     for (int position : school.placeholder)
-        SetEmployee(database, school.contracts[std::size_t(position)], "TaxNo",
-                    kPlaceholderTaxNo);
+        SetEmployee(database, school.contracts[std::size_t(position)], "TaxNo", kPlaceholderTaxNo);
     const synthetic::Contract &apostrophe = school.contracts[std::size_t(school.apostrophe)];
     SetEmployee(database, apostrophe, "SurName", QStringLiteral("Ντ'Αμπρόζιο-Ρήγα"));
     SetEmployee(database, apostrophe, "Name", QStringLiteral("Ζωή-Ευτυχία"));
