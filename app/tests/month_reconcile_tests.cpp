@@ -1,0 +1,843 @@
+// One month of a school paid by the batch of the pay window, then its documents and files made
+// from their windows: the transfer files of each bank, the tax-office file, the payslips, the
+// payroll register, the pay statement, the insurance register and the insurance declaration. A
+// table reconciles each figure of each employee, and the totals, with the stored pays; where an
+// output defines a figure its own way, the comparison names that definition.
+
+#include "month_figures.h"
+#include "month_school.h"
+
+#include "app/report_runs.h"
+#include "files/bank/bank_create.h"
+#include "files/bank/bank_windows.h"
+#include "files/bank/frm_teachers_tools_bank.h"
+#include "files/insurance/frm_teachers_tools.h"
+#include "files/insurance/insurance_windows.h"
+#include "files/tax/frm_teachers_tools_2.h"
+#include "files/tax/tax_windows.h"
+#include "pay/inputs/employee_panel.h"
+#include "pay/inputs/engine_context_fill.h"
+#include "pay/window/batch_run.h"
+#include "pay/window/frm_teachers_pay.h"
+#include "pay/window/windows.h"
+#include "platform/archive/archive.h"
+#include "platform/files/files.h"
+#include "platform/locale/regional.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_preview.h"
+#include "reports/window/tests/report_choice.h"
+#include "schema/creation/data_folder.h"
+#include "shell/date_box.h"
+#include "shell/main_window.h"
+#include "shell/message_service.h"
+#include "shell/window_registry.h"
+#include "shell/working_context.h"
+#include "testing/data_folder_fixture.h"
+#include "testing/pdf_text.h"
+#include "testing/shell/shell_test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using monthfigures::Figure;
+using monthfigures::Table;
+using monthschool::School;
+using shelltest::Find;
+
+// The files below a folder whose names end with `suffix`.
+QStringList FilesBelow(const QString &folder, const QString &suffix)
+{
+    QStringList found;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (path.endsWith(suffix))
+            found << path;
+    }
+    found.sort();
+    return found;
+}
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// xmllint's verdict on a file against an official schema: "" when it validates.
+std::string SchemaErrors(const QString &path, const char *schema)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                QStringLiteral(RAVELT_DATA_DIR "/formats/") + QString::fromLatin1(schema), path});
+    if (!lint.waitForFinished(60000))
+        return "xmllint did not run";
+    return lint.exitCode() == 0 ? std::string() : lint.readAllStandardError().toStdString();
+}
+
+// The payable of each transfer of a SEPA file, by the employee of its IBAN; the file's own
+// control sum and count must match its transfers.
+Table SepaTransfers(db::Database &database, const QString &path)
+{
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(Bytes(path))) << path.toStdString();
+    Table table;
+    const QDomNodeList transfers = document.elementsByTagName(QStringLiteral("CdtTrfTxInf"));
+    double sum = 0;
+    for (int n = 0; n < transfers.size(); ++n) {
+        const QDomElement transfer = transfers.at(n).toElement();
+        const QString iban = transfer.firstChildElement(QStringLiteral("CdtrAcct"))
+                                 .firstChildElement(QStringLiteral("Id"))
+                                 .firstChildElement(QStringLiteral("IBAN"))
+                                 .text();
+        const double amount = transfer.firstChildElement(QStringLiteral("Amt"))
+                                  .firstChildElement(QStringLiteral("InstdAmt"))
+                                  .text()
+                                  .toDouble();
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("iban"), iban);
+        EXPECT_NE(master, 0) << iban.toStdString();
+        table[{master, monthschool::kMonth}][Figure::Payable] += amount;
+        sum += amount;
+    }
+    const QDomElement header =
+        document.elementsByTagName(QStringLiteral("GrpHdr")).at(0).toElement();
+    EXPECT_EQ(header.firstChildElement(QStringLiteral("NbOfTxs")).text().toInt(), transfers.size());
+    EXPECT_EQ(
+        std::llround(header.firstChildElement(QStringLiteral("CtrlSum")).text().toDouble() * 100),
+        std::llround(sum * 100));
+    return table;
+}
+
+// The text file of the national bank: "IBAN;amount;EUR;remark" a line.
+Table TextTransfers(db::Database &database, const QString &path)
+{
+    Table table;
+    for (const QString &line :
+         QString::fromUtf8(Bytes(path))
+             .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u';');
+        EXPECT_EQ(fields.size(), 4) << line.toStdString();
+        if (fields.size() < 2)
+            continue;
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("iban"), fields[0]);
+        EXPECT_NE(master, 0) << line.toStdString();
+        table[{master, monthschool::kMonth}][Figure::Payable] +=
+            monthfigures::ParseAmount(fields[1]);
+    }
+    return table;
+}
+
+// The records 3 of the monthly tax file (Windows-1253, a byte a character): gross, the
+// employee's contributions, taxable, withheld tax and levy in cents at their places, by the
+// employee of the tax number.
+Table TaxRecords(db::Database &database, const QString &path)
+{
+    Table table;
+    const auto cents = [](const QByteArray &line, int from, int width) {
+        return line.mid(from, width).toLongLong() / 100.0;
+    };
+    for (const QByteArray &line : Bytes(path).split('\n')) {
+        if (!line.startsWith('3'))
+            continue;
+        EXPECT_EQ(line.trimmed().size() <= 148, true);
+        const QString taxNo = QString::fromLatin1(line.mid(1, 9));
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), taxNo);
+        EXPECT_NE(master, 0) << taxNo.toStdString();
+        monthfigures::Figures &row = table[{master, monthschool::kMonth}];
+        row[Figure::Gross] += cents(line, 56, 11);
+        row[Figure::EmployeeContributions] += cents(line, 67, 10);
+        row[Figure::Tax] += cents(line, 98, 10);
+        row[Figure::Levy] += cents(line, 108, 10);
+    }
+    return table;
+}
+
+// An amount as the documents print it ("1.234,56") after `label` on a line.
+std::optional<double> AmountAfter(const QString &line, const QString &label)
+{
+    const int at = line.indexOf(label);
+    if (at < 0)
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("-?[0-9.]*[0-9],[0-9]{2}|-?[0-9]+"));
+    const QRegularExpressionMatch match = number.match(line, at + label.size());
+    if (!match.hasMatch())
+        return std::nullopt;
+    return monthfigures::ParseAmount(match.captured());
+}
+
+// The payslips of a PDF, a page each: the employee by the name after "Ονοματεπώνυμο", the
+// figures after their labels.
+Table PayslipPages(db::Database &database, const QString &pdf)
+{
+    Table table;
+    const QStringList pages = fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts);
+    EXPECT_FALSE(pages.isEmpty()) << pdf.toStdString();
+    for (const QString &page : pages) {
+        std::int64_t master = 0;
+        monthfigures::Figures row;
+        for (const QString &raw : page.split(u'\n')) {
+            const QString line = raw.simplified();
+            if (line.startsWith(QStringLiteral("Ονοματεπώνυμο")))
+                // Matched without apostrophes: documents drop them, as their text literals do.
+                master = database
+                             .Scalar(QStringLiteral("SELECT MIN(Id) FROM TeachersMaster WHERE "
+                                                    "replace(SurName || ' ' || Name, '''', '') "
+                                                    "= replace(?, '''', '')"),
+                                     {line.mid(QStringLiteral("Ονοματεπώνυμο").size()).trimmed()})
+                             .toInt();
+            const struct {
+                const char *label;
+                Figure figure;
+            } labels[] = {{"Ασφ. Ημερομίσθια", Figure::InsuredDays},
+                          {"Πληρωτέο Ποσό", Figure::Payable},
+                          {"Φόρος Μισθωτών Υπηρεσιών", Figure::Tax},
+                          {"Ειδική Εισφορά Αλληλεγγύης", Figure::Levy},
+                          {"ΙΚΑ+ΕΤΕΑΕΠ", Figure::EmployeeContributions}};
+            for (const auto &label : labels)
+                if (const auto amount = AmountAfter(line, QString::fromUtf8(label.label)))
+                    row[label.figure] = *amount;
+            if (line.startsWith(QStringLiteral("Μικτές Αποδοχές")))
+                if (const auto amount = AmountAfter(line, QStringLiteral("Μικτές Αποδοχές")))
+                    row[Figure::Gross] = *amount;
+        }
+        EXPECT_NE(master, 0) << page.toStdString();
+        table[{master, monthschool::kMonth}] = row;
+    }
+    return table;
+}
+
+// "surname name" of an employee.
+QString Name(db::Database &database, std::int64_t master)
+{
+    return database
+        .Scalar(QStringLiteral("SELECT SurName || ' ' || Name FROM TeachersMaster WHERE Id = ?"),
+                {static_cast<long long>(master)})
+        .toString();
+}
+
+// Every employee of a file tool's list ticked but those of `skip`.
+void LeaveOut(QWidget *tool, const std::vector<std::int64_t> &skip)
+{
+    if (skip.empty())
+        return;
+    Find<QAbstractButton>(tool, QStringLiteral("cmdTeachers"))->click();
+    auto *list = Find<QListWidget>(tool, QStringLiteral("lstTeachers"));
+    for (int n = 0; n < list->count(); ++n) {
+        const bool left = std::find(skip.begin(), skip.end(),
+                                    list->item(n)->data(Qt::UserRole).toLongLong()) != skip.end();
+        list->item(n)->setCheckState(left ? Qt::Unchecked : Qt::Checked);
+    }
+    Find<QAbstractButton>(tool, QStringLiteral("cmdCloseTeachers"))->click();
+}
+
+// The numbers of a printed line in order: amounts "1.234,56" and whole numbers.
+std::vector<double> NumbersOf(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "(?<![\\w.,])-?(?:[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]+)(?:,[0-9]+)?(?![\\w.,])"));
+    std::vector<double> numbers;
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers.push_back(monthfigures::ParseAmount(it.next().captured()));
+    return numbers;
+}
+
+// The employee a document names by "surname name" (apostrophes aside: documents drop them, as
+// their text literals do).
+std::int64_t MasterByName(db::Database &database, const QString &surname, const QString &name)
+{
+    return database
+        .Scalar(QStringLiteral("SELECT MIN(Id) FROM TeachersMaster WHERE replace(SurName, "
+                               "'''', '') = replace(?, '''', '') AND Name = ?"),
+                {surname, name})
+        .toInt();
+}
+
+// The columns of a printed line that carry figures, in order; none for a column of no figure.
+using Columns = std::vector<std::optional<Figure>>;
+
+monthfigures::Figures RowOf(const QString &line, const Columns &columns)
+{
+    monthfigures::Figures row;
+    const std::vector<double> numbers = NumbersOf(line);
+    EXPECT_GE(numbers.size(), columns.size()) << line.toStdString();
+    for (std::size_t n = 0; n < columns.size() && n < numbers.size(); ++n)
+        if (columns[n])
+            row[*columns[n]] = numbers[n];
+    return row;
+}
+
+// A register of a page an employee: the employee's line under the "Α/Α" heading, then the line
+// of May 2024 with the figures of `columns`.
+Table RegisterPages(db::Database &database, const QString &pdf, const Columns &columns)
+{
+    Table table;
+    const QString month = QStringLiteral("Μάιος 2024");
+    for (const QString &page :
+         fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts)) {
+        const QStringList lines = page.split(u'\n');
+        std::int64_t master = 0;
+        for (int n = 0; n < lines.size(); ++n) {
+            const QString line = lines[n].simplified();
+            if (line.startsWith(QStringLiteral("Α/Α")) && n + 1 < lines.size()) {
+                const QStringList words = lines[n + 1].simplified().split(u' ');
+                if (words.size() > 2)
+                    master = MasterByName(database, words[1], words[2]);
+                EXPECT_NE(master, 0) << lines[n + 1].toStdString();
+            }
+            if (line.startsWith(month)) {
+                EXPECT_NE(master, 0) << page.toStdString();
+                table[{master, monthschool::kMonth}] = RowOf(line.mid(month.size()), columns);
+            }
+        }
+    }
+    return table;
+}
+
+// A statement of a line an employee: "Α/Α surname name Μάιος 2024 figures"; the closing
+// "Σύνολα" line's figures go under employee 0.
+Table StatementLines(db::Database &database, const QString &pdf, const Columns &columns,
+                     monthfigures::Figures &totals)
+{
+    Table table;
+    const QString month = QStringLiteral("Μάιος 2024");
+    for (const QString &raw : fixtures::PdfLayoutText(pdf).split(u'\n')) {
+        const QString line = raw.simplified();
+        const int at = line.indexOf(month);
+        if (line.startsWith(QStringLiteral("Σύνολα")))
+            totals = RowOf(line.mid(QStringLiteral("Σύνολα").size()), columns);
+        if (at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
+            continue;
+        const QStringList words = line.left(at).split(u' ', Qt::SkipEmptyParts);
+        const std::int64_t master =
+            words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
+        EXPECT_NE(master, 0) << line.toStdString();
+        table[{master, monthschool::kMonth}] = RowOf(line.mid(at + month.size()), columns);
+    }
+    return table;
+}
+
+// The declaration file CSL01: each line 3 after the line 2 of its employee (found by the
+// insurance number it carries), its amounts read from the end of the line: days, day wage,
+// earnings, the employee's, the employer's and all contributions, the employee's subsidy, the
+// employer's subsidy percentage and amount, and the contributions payable, in cents.
+Table DeclarationLines(db::Database &database, const QString &path, Table &subsidies)
+{
+    std::map<QString, std::int64_t> byAmka;
+    for (db::Recordset rows = database.Query(QStringLiteral("SELECT Id, AMKA FROM TeachersMaster"));
+         !rows.Eof(); rows.MoveNext())
+        byAmka[rows.Field(1).toString()] = rows.Field(0).toInt();
+    Table table;
+    std::int64_t master = 0;
+    for (QByteArray line : Bytes(path).split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('2')) {
+            master = 0;
+            for (const auto &[amka, id] : byAmka)
+                if (line.contains(amka.toLatin1()))
+                    master = id;
+            EXPECT_NE(master, 0) << line.toStdString();
+        }
+        if (!line.startsWith('3') || line.size() < 90)
+            continue;
+        const auto cents = [&](int fromEnd, int width) {
+            return line.mid(line.size() - fromEnd, width).toLongLong() / 100.0;
+        };
+        monthfigures::Figures &row = table[{master, monthschool::kMonth}];
+        row[Figure::InsuredDays] += line.mid(line.size() - 90, 3).toInt();
+        row[Figure::ContributionBase] += cents(77, 10);
+        row[Figure::EmployeeContributions] += cents(67, 10);
+        row[Figure::EmployerContributions] += cents(57, 10);
+        row[Figure::AllContributions] += cents(47, 11);
+        subsidies[{master, monthschool::kMonth}][Figure::EmployerContributions] += cents(21, 10);
+    }
+    return table;
+}
+
+// The stored pays of the employees of `column` = `value`.
+Table Only(db::Database &database, const Table &table, const QString &where)
+{
+    Table kept;
+    for (const auto &[key, row] : table)
+        if (database
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersMaster WHERE Id = ? AND ") +
+                            where,
+                        {static_cast<long long>(key.master)})
+                .toInt() > 0)
+            kept[key] = row;
+    return kept;
+}
+
+void CopyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            throw std::runtime_error("cannot copy the school");
+}
+
+// The school written once per test program; each test works on its own copy.
+struct SchoolTemplate {
+    fixtures::DataFolder folder;
+    School school;
+    SchoolTemplate() : school(monthschool::Build(folder.db())) {}
+};
+
+const SchoolTemplate &Template()
+{
+    static const auto *made = new SchoolTemplate;
+    return *made;
+}
+
+// A copy of the school in a folder of its own, with the working context of May 2024 at the
+// company.
+class MonthCopy {
+public:
+    MonthCopy()
+    {
+        const SchoolTemplate &source = Template();
+        school = source.school;
+        CopyFolder(source.folder.databaseFolder(), QDir(root.path()).filePath("data"));
+        CopyFolder(source.folder.programFolder(), QDir(root.path()).filePath("program"));
+        shell::ReadLocaleSettings(context);
+        context.AppTitle = QStringLiteral("TarvinoPro");
+        shell::SetDatabaseFolder(context, QDir(root.path()).filePath("data"));
+        context.AppDatabase = db::Database::Open(DatabasePath());
+        context.CurrentCompanyId = std::int32_t(school.company);
+        context.CurrentCompanyName = QStringLiteral("Εκπαιδευτήρια «Ο Ήλιος»");
+        context.CurrentCompanyTaxNo = QStringLiteral("094014201");
+        context.CurrentCompanyType = 2;
+        context.CurrentUserId = 1;
+        context.StationCode = 1;
+        context.StationId = 1;
+        context.CurrentPayTermId = monthschool::kMonth;
+        context.CurrentPayTermName = QStringLiteral("Μάιος");
+        context.WorkDate = QDate(monthschool::kYear, monthschool::kMonth, 31);
+        db().Execute(QStringLiteral("UPDATE Stations SET Used = -1 WHERE Code = 1"));
+    }
+
+    db::Database &db() { return context.AppDatabase; }
+    QString DatabasePath() const
+    {
+        return QDir(QDir(root.path()).filePath("data")).filePath(schema::files::kMainDatabase);
+    }
+    int PayCount()
+    {
+        return db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")).toInt();
+    }
+
+    // "Αυτόματη Ενημέρωση Μισθοδοσίας" of the pay window over the whole list, answered Yes.
+    void RunBatchFromTheWindow()
+    {
+        paywindow::frmTeachersPay window(context, messages, nullptr);
+        window.Activate();
+        ASSERT_TRUE(window.Panel().ContinueSelect()) << answers.Transcript().toStdString();
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        window.cmdBatchCompute_Click();
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
+            << answers.Transcript().toStdString();
+    }
+
+    // The batch in a process of its own, killed inside a group after `pays` stored pays.
+    void KillBatchAfter(int pays)
+    {
+        std::vector<std::int64_t> masters;
+        for (db::Recordset rows = db().Query(
+                 QStringLiteral("SELECT DISTINCT MasterId FROM TeachersRelations ORDER BY 1"));
+             !rows.Eof(); rows.MoveNext())
+            masters.push_back(rows.Field(0).toInt());
+        const pay::EngineContext engineContext = pay::WorkingEngineContext(context);
+        const QString path = DatabasePath();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            db::Database own = db::Database::Open(path);
+            paywindow::BatchOptions options;
+            options.groupPays = 7;
+            options.groupMilliseconds = 1 << 30; // groups by count alone here
+            int stored = 0;
+            options.stored = [&stored, pays](std::int64_t) {
+                if (++stored == pays)
+                    raise(SIGKILL);
+            };
+            paywindow::RunPayBatch(own, engineContext, masters, nullptr, options);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    // The main window over the program's windows.
+    shell::frmMdi &Main()
+    {
+        if (!mdi)
+            mdi = std::make_unique<shell::frmMdi>(
+                context, messages,
+                shell::ProgramWindows({paywindow::RegisterPayWindows, app::RegisterReportRuns,
+                                       insurance::RegisterInsuranceWindows, tax::RegisterTaxWindows,
+                                       bank::RegisterBankWindows}));
+        return *mdi;
+    }
+
+    // The bank tool on a bank and file type, paying on 31/5/2024, the employees of `skip` left
+    // out of its list; the messages it gave, and the file it wrote in `folder` ("" if none).
+    struct BankRun {
+        QStringList messages;
+        QString path;
+    };
+    BankRun RunBankTool(int bankCode, int fileType, const QString &folder,
+                        const std::vector<std::int64_t> &skip = {})
+    {
+        bank::frmTeachersTools_Bank tool(context, messages, &Main());
+        tool.SetClock([] { return QDateTime(QDate(2024, 5, 30), QTime(10, 0)); });
+        tool.SetWriterFactory(bank::ProgramBankWriters());
+        tool.SetExportFolder(folder);
+        const auto choose = [&](const char *name, int position) {
+            auto *box = Find<QComboBox>(&tool, QString::fromLatin1(name));
+            box->setCurrentIndex(position);
+            emit box->activated(position);
+        };
+        auto *banks = Find<QComboBox>(&tool, QStringLiteral("cmbBankCode"));
+        choose("cmbBankCode", banks->findData(QVariant::fromValue<qlonglong>(bankCode)));
+        if (fileType > 0)
+            choose("cmbBankFileType", fileType);
+        Find<QLineEdit>(&tool, QStringLiteral("tbDiskSerial"))->setText(QStringLiteral("1"));
+        Find<shell::DateBox>(&tool, QStringLiteral("mhPayDate"))->SetDate(QDate(2024, 5, 31));
+        LeaveOut(&tool, skip);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        Find<QAbstractButton>(&tool, QStringLiteral("cmdCreateDisk"))->click();
+        BankRun run;
+        for (const shell::Message &message : answers.messages())
+            run.messages << message.text;
+        const QStringList written = FilesBelow(folder, QString());
+        EXPECT_LE(written.size(), 1) << written.join(u' ').toStdString();
+        if (!written.isEmpty())
+            run.path = written.front();
+        return run;
+    }
+
+    // Report `code` of the report window for May 2024 previewed ("Οθόνη") and written to a PDF.
+    QString ReportPdf(int code, const QString &folder)
+    {
+        shell::frmMdi &main = Main();
+        main.MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
+        QWidget *window = main.ChildWindow(QStringLiteral("frmTeachersReports0"));
+        EXPECT_TRUE(window);
+        if (!window)
+            return {};
+        reportwintest::PickReport(db(), window, code);
+        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+        reportwintest::Click(window, QStringLiteral("cmdContinue"));
+        for (const char *year : {"mhYearFrom", "mhYearTo"})
+            if (auto *box = window->findChild<QSpinBox *>(QString::fromLatin1(year)))
+                box->setValue(monthschool::kYear);
+        for (const char *term : {"cmbPayTermFrom", "cmbPayTermTo"})
+            if (auto *box = window->findChild<QComboBox *>(QString::fromLatin1(term)))
+                box->setCurrentIndex(box->findData(monthschool::kMonth));
+        answers.Clear();
+        reportwintest::Click(window, QStringLiteral("cmdShow"));
+        auto *preview = qobject_cast<report::frmReportPreview *>(
+            main.ChildWindow(QStringLiteral("frmReportPreview")));
+        EXPECT_TRUE(preview) << answers.Transcript().toStdString();
+        if (!preview)
+            return {};
+        const QString path = QDir(folder).filePath(QStringLiteral("%1.pdf").arg(code));
+        EXPECT_EQ(report::WritePdf(preview->Pages(), path, 1, preview->Pages().PageCount()),
+                  QString());
+        preview->parentWidget()->close();
+        delete preview->parentWidget();
+        window->parentWidget()->close();
+        return path;
+    }
+
+    std::int64_t Master(int position) const
+    {
+        return school.contracts[std::size_t(position)].master;
+    }
+
+    QTemporaryDir root;
+    School school;
+    shell::WorkingContext context;
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers{messages};
+    std::unique_ptr<shell::frmMdi> mdi;
+};
+
+class MonthReconcile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shelltest::UseGreekRegionalSettings();
+        regional::SetCurrent(regional::Greek());
+    }
+};
+
+TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
+{
+    MonthCopy month;
+    month.RunBatchFromTheWindow();
+    const monthfigures::Table stored = monthfigures::StoredPays(month.db());
+    EXPECT_EQ(stored.size(), month.school.contracts.size());
+    monthfigures::Disagreements found = monthfigures::StoredSums(month.db());
+    const auto compare = [&](const monthfigures::Comparison &comparison, const Table &expected,
+                             const Table &actual) {
+        const monthfigures::Disagreements more =
+            monthfigures::Compare(month.db(), comparison, expected, actual);
+        found.insert(found.end(), more.begin(), more.end());
+    };
+    db::Database &db = month.db();
+
+    // The transfer files refuse the two employees of one placeholder tax number by name and
+    // write nothing; without them each bank's file pays each of its employees the payable.
+    std::vector<std::int64_t> placeholders;
+    for (int position : month.school.placeholder)
+        placeholders.push_back(month.Master(position));
+    const struct {
+        const char *name;
+        int bank;
+        int fileType;
+        bool sepa;
+    } banks[] = {{"SEPA Alpha", monthschool::kAlpha, 3, true},
+                 {"SEPA Πειραιώς", monthschool::kPiraeus, 2, true},
+                 {"αρχείο Εθνικής", monthschool::kNational, 0, false}};
+    for (const auto &bankFile : banks) {
+        SCOPED_TRACE(bankFile.name);
+        const QString where = QStringLiteral("BankCode = %1").arg(bankFile.bank);
+        const bool hasPlaceholder =
+            !Only(db, stored, where + QStringLiteral(" AND TaxNo = '011111111'")).empty();
+        if (hasPlaceholder) {
+            QTemporaryDir refused;
+            const MonthCopy::BankRun run =
+                month.RunBankTool(bankFile.bank, bankFile.fileType, refused.path());
+            EXPECT_TRUE(run.path.isEmpty()) << run.path.toStdString();
+            const QString said = run.messages.join(u'\n');
+            for (int position : month.school.placeholder)
+                EXPECT_TRUE(said.contains(Name(db, month.Master(position)))) << said.toStdString();
+        }
+        QTemporaryDir folder;
+        const MonthCopy::BankRun run =
+            month.RunBankTool(bankFile.bank, bankFile.fileType, folder.path(), placeholders);
+        EXPECT_FALSE(run.path.isEmpty()) << run.messages.join(u'\n').toStdString();
+        if (bankFile.sepa && !run.path.isEmpty()) {
+            EXPECT_EQ(SchemaErrors(run.path, "pain.001.001.03.xsd"), std::string());
+        }
+        const Table paid = run.path.isEmpty() ? Table()
+                           : bankFile.sepa    ? SepaTransfers(db, run.path)
+                                              : TextTransfers(db, run.path);
+        compare({QString::fromUtf8(bankFile.name), {Figure::Payable}, {}},
+                Only(db, stored, where + QStringLiteral(" AND TaxNo <> '011111111'")), paid);
+    }
+
+    // The tax-office file of the month, from its window: it refuses two names of one tax
+    // number, naming them; without them, one employee a tax number.
+    const auto taxFile = [&](const std::vector<std::int64_t> &skip, const QString &folder) {
+        files::SetExportFolder(folder);
+        tax::frmTeachersTools_2 tool(month.context, month.messages, &month.Main(), 1);
+        tool.SetClock([] { return QDateTime(QDate(2024, 6, 10), QTime(9, 0)); });
+        LeaveOut(&tool, skip);
+        month.answers.Clear();
+        Find<QAbstractButton>(&tool, QStringLiteral("cmdCreateDisk"))->click();
+        return FilesBelow(folder, QStringLiteral(".zip"));
+    };
+    {
+        QTemporaryDir folder;
+        EXPECT_TRUE(taxFile({}, folder.path()).isEmpty());
+        const QString said = month.answers.Transcript();
+        for (int position : month.school.placeholder)
+            EXPECT_TRUE(said.contains(Name(db, month.Master(position)))) << said.toStdString();
+    }
+    {
+        QTemporaryDir folder;
+        const QStringList zips = taxFile(placeholders, folder.path());
+        EXPECT_EQ(zips.size(), 1) << month.answers.Transcript().toStdString();
+        Table records;
+        if (zips.size() == 1) {
+            const std::vector<archive::Entry> entries = archive::Entries(zips.front());
+            EXPECT_EQ(entries.size(), 1u);
+            records =
+                TaxRecords(db, archive::Extract(zips.front(), entries.front().name, folder.path()));
+        }
+        compare({QStringLiteral("αρχείο ΦΜΥ"),
+                 {Figure::Gross, Figure::EmployeeContributions, Figure::Tax, Figure::Levy},
+                 QStringLiteral("φόρος μετά την έκπτωση")},
+                Only(db, stored, QStringLiteral("TaxNo <> '011111111'")), records);
+    }
+
+    // The payslips, from the report window to a PDF.
+    {
+        QTemporaryDir folder;
+        const QString pdf = month.ReportPdf(710, folder.path());
+        compare({QStringLiteral("εκκαθαριστικά 710 (PDF)"),
+                 {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
+                 {}},
+                stored, PayslipPages(db, pdf));
+    }
+
+    // The payroll register, the pay statement and the insurance register, from the report
+    // window to PDFs.
+    {
+        QTemporaryDir folder;
+        using F = Figure;
+        compare({QStringLiteral("μισθολογική κατάσταση 504 (PDF)"),
+                 {F::Gross, F::InsuredDays, F::EmployeeContributions, F::Tax, F::Levy, F::Taxable,
+                  F::LoanRepayment, F::Payable},
+                 QStringLiteral("«Καθαρές»: μικτές μείον εισφορές εργαζομένου")},
+                stored,
+                RegisterPages(db, month.ReportPdf(504, folder.path()),
+                              {F::Gross, F::InsuredDays, std::nullopt, F::EmployeeContributions,
+                               F::Tax, F::Levy, F::Taxable, F::LoanRepayment, F::Payable}));
+        monthfigures::Figures totals;
+        const Columns statement = {
+            F::Gross,         F::InsuredDays,           std::nullopt,
+            F::AllDeductions, F::EmployerContributions, F::EmployeeContributions,
+            F::Taxable,       F::LoanRepayment,         F::Payable};
+        const std::vector<Figure> statementFigures = {F::Gross,
+                                                      F::InsuredDays,
+                                                      F::AllDeductions,
+                                                      F::EmployerContributions,
+                                                      F::EmployeeContributions,
+                                                      F::Taxable,
+                                                      F::LoanRepayment,
+                                                      F::Payable};
+        const QString definition =
+            QStringLiteral("«Εισφ. Εργα»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
+        compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
+                stored, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
+        // Its own closing line against the stored pays' totals.
+        Table sums;
+        for (const auto &[key, row] : stored)
+            for (Figure figure : statementFigures)
+                sums[{0, 0}][figure] += row.at(figure);
+        compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"), statementFigures,
+                 definition, false},
+                sums, Table{{{0, 0}, totals}});
+        // Its contributions are net of the employer's subsidy, which the declaration file
+        // reconciles; here the employees without one.
+        const QString unsubsidised = QStringLiteral(
+            "Id NOT IN (SELECT MasterId FROM TeachersRelations WHERE MasterSupportPrc > 0)");
+        compare({QStringLiteral("κατάσταση ασφάλισης 508 (PDF)"),
+                 {F::InsuredDays, F::Gross, F::AllContributions},
+                 QStringLiteral("«Αποδοχές»: μικτές, και πάνω από το πλαφόν· εισφορές χωρίς "
+                                "επιδοτούμενους")},
+                Only(db, stored, unsubsidised),
+                Only(db,
+                     RegisterPages(db, month.ReportPdf(508, folder.path()),
+                                   {F::InsuredDays, F::Gross, F::AllContributions}),
+                     unsubsidised));
+    }
+
+    // The declaration file CSL01 from the declaration tool: its check lists the name with an
+    // apostrophe, which the insurer's file does not take; without that employee it writes.
+    const auto declaration = [&](const std::vector<std::int64_t> &skip, const QString &folder,
+                                 QString &cases) {
+        files::SetExportFolder(folder);
+        insurance::frmTeachersTools tool(month.context, month.messages, &month.Main());
+        tool.SetClock([] { return QDateTime(QDate(2024, 6, 10), QTime(9, 0)); });
+        LeaveOut(&tool, skip);
+        month.answers.Clear();
+        month.answers.Drive([&cases](QDialog &dialog) {
+            for (QTreeWidget *tree : dialog.findChildren<QTreeWidget *>())
+                for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                    cases += (*it)->text(0) + u' ' + (*it)->text(1) + u'\n';
+            return int(QDialog::Rejected);
+        });
+        Find<QAbstractButton>(&tool, QStringLiteral("cmdCreateDisk"))->click();
+        return QDir(folder).filePath(QStringLiteral("CSL01"));
+    };
+    {
+        QTemporaryDir refused;
+        QString cases;
+        EXPECT_FALSE(QFile::exists(declaration({}, refused.path(), cases)));
+        EXPECT_TRUE(cases.contains(QStringLiteral("Ντ'Αμπρόζιο-Ρήγα"))) << cases.toStdString();
+        QTemporaryDir folder;
+        const std::int64_t apostrophe = month.Master(month.school.apostrophe);
+        cases.clear();
+        const QString path = declaration({apostrophe}, folder.path(), cases);
+        EXPECT_TRUE(cases.isEmpty()) << cases.toStdString();
+        EXPECT_TRUE(QFile::exists(path)) << month.answers.Transcript().toStdString();
+        const QString others = QStringLiteral("Id <> %1").arg(apostrophe);
+        Table subsidies;
+        const Table declared = DeclarationLines(db, path, subsidies);
+        using F = Figure;
+        // The reduction is declared apart from the contributions, with the subsidy.
+        Table contributions = Only(db, stored, others);
+        for (auto &[key, row] : contributions) {
+            row[F::EmployerContributions] -= row[F::Reduction];
+            row[F::AllContributions] -= row[F::Reduction];
+        }
+        compare({QStringLiteral("ΑΠΔ CSL01"),
+                 {F::InsuredDays, F::EmployeeContributions, F::EmployerContributions,
+                  F::AllContributions},
+                 QStringLiteral("ημέρες ακέραιες· εισφορές εργοδότη χωρίς τη μείωση F19")},
+                contributions, declared);
+        // The base it declares: the pay's fixed insured amount where it has one (the imputed
+        // wage of a short month), else the gross, above the ceiling too.
+        Table bases;
+        for (db::Recordset rows = db.Query(
+                 QStringLiteral(
+                     "SELECT PayMasterId, CASE WHEN PayConstAmnt > 0 THEN PayConstAmnt ELSE "
+                     "PayTotalBaseAmnt END FROM TeachersPay WHERE PaySchools_ID = 0 AND "
+                     "PayMasterId <> ?"),
+                 {static_cast<long long>(apostrophe)});
+             !rows.Eof(); rows.MoveNext())
+            bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] =
+                rows.Field(1).toDouble();
+        compare(
+            {QStringLiteral("ΑΠΔ CSL01"),
+             {F::ContributionBase},
+             QStringLiteral("«Αποδοχές»: το σταθερό ασφαλιστέο ποσό ή οι μικτές, χωρίς πλαφόν")},
+            bases, declared);
+    }
+
+    EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
+}
+
+TEST_F(MonthReconcile, AKilledBatchAndARerunGiveTheSameTable)
+{
+    MonthCopy killed;
+    killed.KillBatchAfter(23);
+    EXPECT_GT(killed.PayCount(), 0);
+    const monthfigures::Disagreements broken = monthfigures::StoredSums(killed.db());
+    EXPECT_TRUE(broken.empty()) << monthfigures::Describe(broken);
+    killed.RunBatchFromTheWindow();
+
+    MonthCopy straight;
+    straight.RunBatchFromTheWindow();
+    const monthfigures::Disagreements found = monthfigures::Compare(
+        straight.db(), QStringLiteral("run without a break"),
+        monthfigures::StoredPays(straight.db()), QStringLiteral("killed run and rerun"),
+        monthfigures::StoredPays(killed.db()));
+    EXPECT_TRUE(found.empty()) << monthfigures::Describe(found);
+    EXPECT_EQ(killed.PayCount(), straight.PayCount());
+}
+
+} // namespace
