@@ -234,31 +234,19 @@ bool sspOtherFiltersEmail::GivePassword()
         return true;
     }
     // No keyring, or none holding a password: asked for now and kept for this session only.
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("dlgSmtpPassword"));
-    dialog.setWindowTitle(Caption());
-    auto *text = new QLabel(&dialog);
-    text->setWordWrap(true);
-    text->setText((stored.keyring ? QString() : NoKeyringText() + QStringLiteral("\n\n")) +
-                  QStringLiteral("Δώστε τον κωδικό του SMTP Server %1 για τον χρήστη %2:")
-                      .arg(state_.settings.server.host, state_.settings.server.userName));
-    auto *box = new QLineEdit(&dialog);
-    box->setObjectName(QStringLiteral("txtSmtpPassword"));
-    box->setEchoMode(QLineEdit::Password);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(text);
-    layout->addWidget(box);
-    layout->addWidget(buttons);
-    if (messages_.Exec(dialog) != QDialog::Accepted || box->text().isEmpty()) {
+    const std::optional<QString> password = shell::AskSecret(
+        messages_, this,
+        {QStringLiteral("dlgSmtpPassword"), QStringLiteral("txtSmtpPassword"), Caption(),
+         (stored.keyring ? QString() : NoKeyringText() + QStringLiteral("\n\n")) +
+             QStringLiteral("Δώστε τον κωδικό του SMTP Server %1 για τον χρήστη %2:")
+                 .arg(state_.settings.server.host, state_.settings.server.userName)});
+    if (!password) {
         SetStatus(Status() + QStringLiteral("\nΔεν δόθηκε κωδικός του SMTP Server: δεν στάλθηκε "
                                             "κανένα email."));
         return false;
     }
-    KeepSessionSmtpPassword(box->text());
-    state_.client = std::make_unique<SmtpClient>(WithPassword(box->text()));
+    KeepSessionSmtpPassword(*password);
+    state_.client = std::make_unique<SmtpClient>(WithPassword(*password));
     return true;
 }
 

@@ -107,23 +107,14 @@ bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
     if (!messages_.DangerQuestion(title, StationsInUseQuestion(outcome.detail, job_.application,
                                                                 job_.english)))
         return false;
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmSupervisorCode"));
-    dialog.setWindowTitle(title);
-    auto *code = new QLineEdit(&dialog);
-    code->setObjectName(QStringLiteral("txtCode"));
-    code->setEchoMode(QLineEdit::Password);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(SupervisorCodePrompt(job_.english), &dialog));
-    layout->addWidget(code);
-    layout->addWidget(buttons);
-    if (messages_.Exec(dialog) != QDialog::Accepted || code->text().trimmed().isEmpty())
+    const std::optional<QString> code = shell::AskSecret(
+        messages_, this,
+        {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title,
+         SupervisorCodePrompt(job_.english)});
+    if (!code)
         return false;
     try {
-        if (ClearStations(job_.databaseFolder, job_.databaseName, outcome.stations, code->text()))
+        if (ClearStations(job_.databaseFolder, job_.databaseName, outcome.stations, *code))
             return true;
         messages_.Error(title, WrongCodeText(job_.english));
     } catch (const db::Error &error) {

@@ -1089,23 +1089,14 @@ bool frmCompanies::CompanyFreeOfStations(std::int64_t id)
                                "με τον Κωδικό Ασφαλείας του Supervisor.\n\nΘέλετε να "
                                "αποδεσμεύσετε τους σταθμούς εργασίας;")))
         return false;
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("frmSupervisorCode"));
-    dialog.setWindowTitle(windowTitle());
-    auto *code = new QLineEdit(&dialog);
-    code->setObjectName(QStringLiteral("txtCode"));
-    code->setEchoMode(QLineEdit::Password);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Κωδικός Ασφαλείας του Supervisor:"), &dialog));
-    layout->addWidget(code);
-    layout->addWidget(buttons);
-    if (messages_.Exec(dialog) != QDialog::Accepted || code->text().trimmed().isEmpty())
+    const std::optional<QString> code = shell::AskSecret(
+        messages_, this,
+        {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), windowTitle(),
+         QStringLiteral("Κωδικός Ασφαλείας του Supervisor:")});
+    if (!code)
         return false;
     for (const shell::StationInUse &station : stations)
-        if (!shell::ClearStationInUse(context_.AppDatabase, station.id, code->text())) {
+        if (!shell::ClearStationInUse(context_.AppDatabase, station.id, *code)) {
             messages_.Error(windowTitle(), QStringLiteral("Λανθασμένος κωδικός"));
             return false;
         }

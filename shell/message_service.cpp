@@ -1,9 +1,13 @@
 #include "shell/message_service.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace shell {
 
@@ -169,6 +173,29 @@ void RecordingAnswerer::Clear()
 {
     messages_.clear();
     dialogs_.clear();
+}
+
+std::optional<QString> AskSecret(MessageService &messages, QWidget *parent,
+                                 const SecretPrompt &prompt)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(prompt.dialogName);
+    dialog.setWindowTitle(prompt.title);
+    auto *text = new QLabel(prompt.prompt, &dialog);
+    text->setWordWrap(true);
+    auto *box = new QLineEdit(&dialog);
+    box->setObjectName(prompt.boxName);
+    box->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    if (messages.Exec(dialog) != QDialog::Accepted || box->text().trimmed().isEmpty())
+        return std::nullopt;
+    return box->text();
 }
 
 } // namespace shell

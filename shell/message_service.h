@@ -4,6 +4,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QDialog;
@@ -67,6 +68,18 @@ private:
     Answerer answerer_;
     DialogDriver dialogDriver_;
 };
+
+// A small modal dialog that asks for a secret (a code, a password): the prompt above a masked
+// box, OK and Cancel. The dialog and its box carry the given object names, so that tests can
+// drive them. The typed text, or nothing when cancelled or left empty.
+struct SecretPrompt {
+    QString dialogName;
+    QString boxName;
+    QString title;
+    QString prompt;
+};
+std::optional<QString> AskSecret(MessageService &messages, QWidget *parent,
+                                 const SecretPrompt &prompt);
 
 // For tests: records every box and answers from a script. Questions without a scripted answer
 // get their default answer; dialogs without a scripted driver are rejected. Each recorded dialog

@@ -365,12 +365,6 @@ TEST_F(ReportRunTest, FailingProviderShowsTheErrorAndIsReleased)
 
 TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
 {
-    const QString notYet = QStringLiteral("Η εκτύπωση αυτή δεν είναι ακόμη διαθέσιμη.");
-    // A code of the window that no provider serves yet; 0 once every one of them is offered.
-    int notOffered = 0;
-    for (const int code : {406, 518, 520, 722})
-        if (!notOffered && !reports::ReportRunLanded(code))
-            notOffered = code;
     struct Case {
         const char *name;
         int code;
@@ -379,15 +373,12 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
         QStringList texts;
     };
     const Case cases[] = {
-        {"a code not yet offered", notOffered, "cmdShow", 1, {notYet}},
         {"510 without a fund",
          510,
          "cmdShow",
          1,
          {QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΤΟΥΛΑΧΙΣΤΟΝ ένα Ταμείο από τα "
                          "Πρόσθετα Φίλτρα για να συνεχίσετε.\nΠαρακαλώ διορθώστε.")}},
-        {"print parameters of a code not yet offered", notOffered, "cmdPrintParameters", 1,
-         {notYet}},
         {"the fund files without their writer",
          510,
          "cmdFile",
@@ -402,8 +393,6 @@ TEST_F(ReportRunTest, RunsThatDoNotReachAProvider)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.code == 0)
-            continue;
         context.CurrentCompanyId = c.company;
         reports::frmTeachersReports0 *window = OpenCode(c.code);
         answers.Clear();
