@@ -168,6 +168,13 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
     const QString row = GetParam().row ? QString::fromUtf8(GetParam().row) : surname;
     EXPECT_TRUE(pages.contains(row)) << pages.toStdString();
     EXPECT_TRUE(pages.contains(QString::fromUtf8(GetParam().totals))) << pages.toStdString();
+    if (code == 513) {
+        // Headings wrap between words, never inside one.
+        const QStringList lines = pages.split(QLatin1Char('\n'));
+        for (const char *word : {"Εργαζομένων", "Ακαθαρίστων", "Κρατήσεων", "Φορολογ.",
+                                 "Αναλογεί", "Παρακρατήθηκε", "Χαρτόσημο", "Χαρτοσήμου"})
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(word))) << word;
+    }
     if (code == 505)
         fixtures::GrabWindow(mdi.get(), QStringLiteral("report505_window_preview"));
     if (code == 712) {
