@@ -8,6 +8,7 @@
 #include "month_school.h"
 
 #include "app/report_runs.h"
+#include "common/money.h"
 #include "files/bank/bank_create.h"
 #include "files/bank/bank_windows.h"
 #include "files/bank/frm_teachers_tools_bank.h"
@@ -19,6 +20,7 @@
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
+#include "pay/window/pay_corrections.h"
 #include "pay/window/windows.h"
 #include "platform/archive/archive.h"
 #include "platform/files/files.h"
@@ -28,8 +30,10 @@
 #include "reports/window/tests/report_choice.h"
 #include "schema/creation/data_folder.h"
 #include "shell/date_box.h"
+#include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/record_list.h"
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
@@ -40,11 +44,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -178,6 +184,13 @@ Table TaxRecords(db::Database &database, const QString &path)
     return table;
 }
 
+// A pay's figures added to those of the employee's other pays in an output.
+void AddRow(monthfigures::Figures &into, const monthfigures::Figures &row)
+{
+    for (const auto &[figure, amount] : row)
+        into[figure] = ComputeDouble(into[figure], QStringLiteral("+"), amount);
+}
+
 // An amount as the documents print it ("1.234,56") after `label` on a line.
 std::optional<double> AmountAfter(const QString &line, const QString &label)
 {
@@ -227,7 +240,7 @@ Table PayslipPages(db::Database &database, const QString &pdf)
                     row[Figure::Gross] = *amount;
         }
         EXPECT_NE(master, 0) << page.toStdString();
-        table[{master, monthschool::kMonth}] = row;
+        AddRow(table[{master, monthschool::kMonth}], row);
     }
     return table;
 }
@@ -292,12 +305,41 @@ monthfigures::Figures RowOf(const QString &line, const Columns &columns)
     return row;
 }
 
-// A register of a page an employee: the employee's line under the "Α/Α" heading, then the line
-// of May 2024 with the figures of `columns`.
+// A pay's line in a document: its term, where its period's label starts in the line, and the
+// text of its figures.
+struct PayLine {
+    int term = 0;
+    int at = -1;
+    QString figures;
+};
+
+// The pay of a printed line by the label of its period: the month, or a leave or sickness pay
+// of the month. A label cut by its column is known by its start; what follows it (the month,
+// the period of a sickness) runs to the first gap of two spaces.
+PayLine PayLineOf(const QString &raw)
+{
+    static const struct {
+        const char *label;
+        int term;
+    } periods[] = {
+        {"Μάιος 2024", monthschool::kMonth}, {"Άδεια Ληφθείσα", 34}, {"Αποδ. Ασθεν.", 22}};
+    for (const auto &period : periods) {
+        const QString label = QString::fromUtf8(period.label);
+        const int at = raw.indexOf(label);
+        if (at < 0)
+            continue;
+        const QString rest = raw.mid(at + label.size());
+        const int gap = rest.indexOf(QStringLiteral("  "));
+        return {period.term, at, gap < 0 ? rest : rest.mid(gap)};
+    }
+    return {};
+}
+
+// A register of a page an employee: the employee's line under the "Α/Α" heading, then a line
+// for each pay of May 2024 with the figures of `columns`.
 Table RegisterPages(db::Database &database, const QString &pdf, const Columns &columns)
 {
     Table table;
-    const QString month = QStringLiteral("Μάιος 2024");
     for (const QString &page :
          fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts)) {
         const QStringList lines = page.split(u'\n');
@@ -310,34 +352,35 @@ Table RegisterPages(db::Database &database, const QString &pdf, const Columns &c
                     master = MasterByName(database, words[1], words[2]);
                 EXPECT_NE(master, 0) << lines[n + 1].toStdString();
             }
-            if (line.startsWith(month)) {
+            const PayLine pay = PayLineOf(lines[n].trimmed());
+            if (pay.at == 0) {
                 EXPECT_NE(master, 0) << page.toStdString();
-                table[{master, monthschool::kMonth}] = RowOf(line.mid(month.size()), columns);
+                AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
             }
         }
     }
     return table;
 }
 
-// A statement of a line an employee: "Α/Α surname name Μάιος 2024 figures"; the closing
-// "Σύνολα" line's figures go under employee 0.
+// A statement of a line a pay: "Α/Α surname name period figures", the name left out on a
+// further pay of the same employee; the closing "Σύνολα" line's figures go to `totals`.
 Table StatementLines(db::Database &database, const QString &pdf, const Columns &columns,
                      monthfigures::Figures &totals)
 {
     Table table;
-    const QString month = QStringLiteral("Μάιος 2024");
+    std::int64_t master = 0;
     for (const QString &raw : fixtures::PdfLayoutText(pdf).split(u'\n')) {
         const QString line = raw.simplified();
-        const int at = line.indexOf(month);
         if (line.startsWith(QStringLiteral("Σύνολα")))
             totals = RowOf(line.mid(QStringLiteral("Σύνολα").size()), columns);
-        if (at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
+        const PayLine pay = PayLineOf(raw);
+        if (pay.at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
             continue;
-        const QStringList words = line.left(at).split(u' ', Qt::SkipEmptyParts);
-        const std::int64_t master =
-            words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
+        const QStringList words = raw.left(pay.at).split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
         EXPECT_NE(master, 0) << line.toStdString();
-        table[{master, monthschool::kMonth}] = RowOf(line.mid(at + month.size()), columns);
+        AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
     }
     return table;
 }
@@ -446,9 +489,11 @@ public:
     {
         return QDir(QDir(root.path()).filePath("data")).filePath(schema::files::kMainDatabase);
     }
-    int PayCount()
+    int PayCount(const QString &where = QStringLiteral("1 = 1"))
     {
-        return db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")).toInt();
+        return db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE ") + where)
+            .toInt();
     }
 
     // "Αυτόματη Ενημέρωση Μισθοδοσίας" of the pay window over the whole list, answered Yes.
@@ -464,6 +509,93 @@ public:
         EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
             << answers.Transcript().toStdString();
     }
+
+    // The pay term the context works on, as the program's term choice sets it.
+    void SetTerm(int term, const QString &termName)
+    {
+        context.CurrentPayTermId = term;
+        context.CurrentPayTermName = termName;
+    }
+
+    // The pay window on an employee of the list, its pay shown.
+    void ShowPayOf(paywindow::frmTeachersPay &window, std::int64_t master)
+    {
+        window.Activate();
+        ASSERT_TRUE(window.Panel().ContinueSelect()) << answers.Transcript().toStdString();
+        ASSERT_TRUE(window.Panel().List().FindByKey(QStringLiteral("ID"), master));
+        window.cmdContinue_Click();
+    }
+
+    // A leave of the whole pay computed by the window's batch command over one employee.
+    void PayLeave(std::int64_t master)
+    {
+        SetTerm(34, QStringLiteral("Άδεια Ληφθείσα"));
+        paywindow::BatchOptions options;
+        options.payTermName = context.CurrentPayTermName;
+        const paywindow::BatchResult result = paywindow::RunPayBatch(
+            db(), pay::WorkingEngineContext(context), {master}, nullptr, options);
+        EXPECT_TRUE(result.Complete()) << result.error.toStdString();
+        SetTerm(monthschool::kMonth, QStringLiteral("Μάιος"));
+    }
+
+    // A sickness of three days paid in the window, its period typed.
+    void PaySickness(std::int64_t master)
+    {
+        SetTerm(22, QStringLiteral("Ασθένεια"));
+        {
+            paywindow::frmTeachersPay window(context, messages, nullptr);
+            ShowPayOf(window, master);
+            EXPECT_EQ(window.Mode(), 4) << answers.Transcript().toStdString();
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentStartDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 6));
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentEndDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 8));
+            answers.Clear();
+            answers.Answer(shell::Answer::Yes);
+            window.cmdCompute_Click();
+            EXPECT_EQ(PayCount(QStringLiteral("PayTermId = 22 AND PaySchools_ID = 0")), 1)
+                << answers.Transcript().toStdString();
+        }
+        SetTerm(monthschool::kMonth, QStringLiteral("Μάιος"));
+    }
+
+    // A stored pay of the month corrected in the pay window: its department's tax typed anew and
+    // saved.
+    void CorrectTax(std::int64_t master, double tax)
+    {
+        paywindow::frmTeachersPay window(context, messages, nullptr);
+        ShowPayOf(window, master);
+        ASSERT_EQ(window.Mode(), 5) << answers.Transcript().toStdString();
+        Find<QComboBox>(&window, QStringLiteral("cmbSchools"))->setCurrentIndex(1);
+        window.SchoolSelected();
+        ASSERT_EQ(window.Mode(), 6) << answers.Transcript().toStdString();
+        window.cmdEdit_Click();
+        ASSERT_EQ(window.Mode(), 3) << answers.Transcript().toStdString();
+        auto *input = Find<shell::NumberInput>(&window, QStringLiteral("mhFMYAmnt"));
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(input, &in);
+        input->SetValue(tax);
+        window.TypedDeductionLeft(paywindow::TypedDeduction::Tax);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        window.cmdSave_Click();
+        // Its only department saved, the total is stored with it.
+        EXPECT_EQ(window.Mode(), 5) << answers.Transcript().toStdString();
+        EXPECT_EQ(PayCount(QStringLiteral("PayTermId = 5 AND PaySchools_ID = 0 AND "
+                                          "PayMasterId = %1")
+                               .arg(master)),
+                  1)
+            << answers.Transcript().toStdString();
+    }
+
+    // The corrected, leave and sickness pays of the school, after the month's batch.
+    void AddCorrectedLeaveAndSickness()
+    {
+        CorrectTax(Master(school.corrected), kCorrectedTax);
+        PayLeave(Master(school.leave));
+        PaySickness(Master(school.sickness));
+    }
+    static constexpr double kCorrectedTax = 12.34;
 
     // The batch in a process of its own, killed inside a group after `pays` stored pays.
     void KillBatchAfter(int pays)
@@ -605,8 +737,23 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
 {
     MonthCopy month;
     month.RunBatchFromTheWindow();
-    const monthfigures::Table stored = monthfigures::StoredPays(month.db());
-    EXPECT_EQ(stored.size(), month.school.contracts.size());
+    month.AddCorrectedLeaveAndSickness();
+    // Every pay of the month: the batch's, the leave's and the sickness's.
+    const monthfigures::Table every = monthfigures::StoredPays(month.db());
+    EXPECT_EQ(every.size(), month.school.contracts.size() + 2);
+    const auto payOf = [&](int position, int term) -> monthfigures::Figures {
+        const auto found = every.find({month.Master(position), term});
+        EXPECT_NE(found, every.end()) << position << " " << term;
+        return found == every.end() ? monthfigures::Figures() : found->second;
+    };
+    EXPECT_GT(payOf(month.school.leave, 34)[Figure::Gross], 0);
+    EXPECT_GT(payOf(month.school.sickness, 22)[Figure::Gross], 0);
+    EXPECT_EQ(payOf(month.school.corrected, monthschool::kMonth)[Figure::Tax],
+              MonthCopy::kCorrectedTax);
+    // The pays of the month's term, which the bank files and the documents of the term show;
+    // the files of the whole month add each employee's pays of every term.
+    const monthfigures::Table stored = monthfigures::OfTerm(every, monthschool::kMonth);
+    const monthfigures::Table wholeMonth = monthfigures::ByEmployee(every, monthschool::kMonth);
     monthfigures::Disagreements found = monthfigures::StoredSums(month.db());
     const auto compare = [&](const monthfigures::Comparison &comparison, const Table &expected,
                              const Table &actual) {
@@ -653,8 +800,10 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const Table paid = run.path.isEmpty() ? Table()
                            : bankFile.sepa    ? SepaTransfers(db, run.path)
                                               : TextTransfers(db, run.path);
-        compare({QString::fromUtf8(bankFile.name), {Figure::Payable}, {}},
-                Only(db, stored, where + QStringLiteral(" AND TaxNo <> '011111111'")), paid);
+        compare({QString::fromUtf8(bankFile.name),
+                 {Figure::Payable},
+                 QStringLiteral("μία μεταφορά με όλες τις πληρωμές του μήνα")},
+                Only(db, wholeMonth, where + QStringLiteral(" AND TaxNo <> '011111111'")), paid);
     }
 
     // The tax-office file of the month, from its window: it refuses two names of one tax
@@ -689,7 +838,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         compare({QStringLiteral("αρχείο ΦΜΥ"),
                  {Figure::Gross, Figure::EmployeeContributions, Figure::Tax, Figure::Levy},
                  QStringLiteral("φόρος μετά την έκπτωση")},
-                Only(db, stored, QStringLiteral("TaxNo <> '011111111'")), records);
+                Only(db, wholeMonth, QStringLiteral("TaxNo <> '011111111'")), records);
     }
 
     // The payslips, from the report window to a PDF.
@@ -698,7 +847,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const QString pdf = month.ReportPdf(710, folder.path());
         compare({QStringLiteral("εκκαθαριστικά 710 (PDF)"),
                  {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
-                 {}},
+                 QStringLiteral("ένα εκκαθαριστικό της περιόδου Μαΐου, χωρίς άδεια και ασθένεια")},
                 stored, PayslipPages(db, pdf));
     }
 
@@ -711,7 +860,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                  {F::Gross, F::InsuredDays, F::EmployeeContributions, F::Tax, F::Levy, F::Taxable,
                   F::LoanRepayment, F::Payable},
                  QStringLiteral("«Καθαρές»: μικτές μείον εισφορές εργαζομένου")},
-                stored,
+                every,
                 RegisterPages(db, month.ReportPdf(504, folder.path()),
                               {F::Gross, F::InsuredDays, std::nullopt, F::EmployeeContributions,
                                F::Tax, F::Levy, F::Taxable, F::LoanRepayment, F::Payable}));
@@ -731,10 +880,10 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const QString definition =
             QStringLiteral("«Εισφ. Εργα»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
         compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
-                stored, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
+                every, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
         // Its own closing line against the stored pays' totals.
         Table sums;
-        for (const auto &[key, row] : stored)
+        for (const auto &[key, row] : every)
             for (Figure figure : statementFigures)
                 sums[{0, 0}][figure] += row.at(figure);
         compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"), statementFigures,
@@ -748,7 +897,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                  {F::InsuredDays, F::Gross, F::AllContributions},
                  QStringLiteral("«Αποδοχές»: μικτές, και πάνω από το πλαφόν· εισφορές χωρίς "
                                 "επιδοτούμενους")},
-                Only(db, stored, unsubsidised),
+                Only(db, every, unsubsidised),
                 Only(db,
                      RegisterPages(db, month.ReportPdf(508, folder.path()),
                                    {F::InsuredDays, F::Gross, F::AllContributions}),
@@ -789,7 +938,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const Table declared = DeclarationLines(db, path, subsidies);
         using F = Figure;
         // The reduction is declared apart from the contributions, with the subsidy.
-        Table contributions = Only(db, stored, others);
+        Table contributions = Only(db, wholeMonth, others);
         for (auto &[key, row] : contributions) {
             row[F::EmployerContributions] -= row[F::Reduction];
             row[F::AllContributions] -= row[F::Reduction];
@@ -809,7 +958,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                      "PayMasterId <> ?"),
                  {static_cast<long long>(apostrophe)});
              !rows.Eof(); rows.MoveNext())
-            bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] =
+            bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] +=
                 rows.Field(1).toDouble();
         compare(
             {QStringLiteral("ΑΠΔ CSL01"),
