@@ -1,6 +1,7 @@
 // One month of a school paid by the batch of the pay window, then its documents and files made
 // from their windows: the transfer files of each bank, the tax-office file, the payslips, the
-// payroll register, the pay statement, the insurance register and the insurance declaration. A
+// payroll register, the pay statement, the insurance register, the annual withheld-tax return and
+// the insurance declaration. A
 // table reconciles each figure of each employee, and the totals, with the stored pays; where an
 // output defines a figure its own way, the comparison names that definition.
 
@@ -41,6 +42,7 @@
 #include "testing/shell/shell_test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +61,9 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -189,6 +193,15 @@ void AddRow(monthfigures::Figures &into, const monthfigures::Figures &row)
 {
     for (const auto &[figure, amount] : row)
         into[figure] = ComputeDouble(into[figure], QStringLiteral("+"), amount);
+}
+
+// Every pay of a table added into one row, under employee 0.
+Table SumOf(const Table &table)
+{
+    Table sum;
+    for (const auto &[key, row] : table)
+        AddRow(sum[{0, 0}], row);
+    return sum;
 }
 
 // An amount as the documents print it ("1.234,56") after `label` on a line.
@@ -381,6 +394,47 @@ Table StatementLines(db::Database &database, const QString &pdf, const Columns &
             master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
         EXPECT_NE(master, 0) << line.toStdString();
         AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
+    }
+    return table;
+}
+
+// The annual tax return's employee lines, known by their tax number, each ending in the gross,
+// the deductions, the taxable amount, the tax owed, the levy and the tax withheld; its first
+// "Σύνολα" line's figures go to `totals`.
+Table TaxReturnLines(db::Database &database, const QString &pdf, monthfigures::Figures &totals)
+{
+    const auto lastSix = [](const QString &line) {
+        const std::vector<double> numbers = NumbersOf(line);
+        monthfigures::Figures row;
+        EXPECT_GE(numbers.size(), 6u) << line.toStdString();
+        if (numbers.size() < 6)
+            return row;
+        const double *figures = numbers.data() + numbers.size() - 6;
+        row[Figure::Gross] = figures[0];
+        row[Figure::EmployeeContributions] = figures[1];
+        row[Figure::Taxable] = figures[2];
+        row[Figure::Tax] = figures[5];
+        row[Figure::Levy] = figures[4];
+        EXPECT_EQ(figures[3], figures[5]) << line.toStdString(); // owed, all withheld
+        return row;
+    };
+    static const QRegularExpression taxNumber(QStringLiteral("(?<![0-9])[0-9]{9}(?![0-9])"));
+    Table table;
+    bool totalled = false;
+    for (const QString &raw : fixtures::PdfLayoutText(pdf).split(u'\n')) {
+        const QString line = raw.simplified();
+        if (line.startsWith(QStringLiteral("Σύνολα")) && !totalled) {
+            totals = lastSix(line);
+            totalled = true;
+        }
+        const QRegularExpressionMatch number = taxNumber.match(line);
+        if (!number.hasMatch())
+            continue;
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), number.captured());
+        if (master == 0)
+            continue; // the company's own
+        table[{master, monthschool::kMonth}] = lastSix(line);
     }
     return table;
 }
@@ -677,8 +731,10 @@ public:
         return run;
     }
 
-    // Report `code` of the report window for May 2024 previewed ("Οθόνη") and written to a PDF.
-    QString ReportPdf(int code, const QString &folder)
+    // Report `code` of the report window for May 2024 (`beforeShow` sets its own choices)
+    // previewed ("Οθόνη") and written to a PDF.
+    QString ReportPdf(int code, const QString &folder,
+                      const std::function<void(QWidget &window)> &beforeShow = {})
     {
         shell::frmMdi &main = Main();
         main.MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
@@ -695,6 +751,8 @@ public:
         for (const char *term : {"cmbPayTermFrom", "cmbPayTermTo"})
             if (auto *box = window->findChild<QComboBox *>(QString::fromLatin1(term)))
                 box->setCurrentIndex(box->findData(monthschool::kMonth));
+        if (beforeShow)
+            beforeShow(*window);
         answers.Clear();
         reportwintest::Click(window, QStringLiteral("cmdShow"));
         auto *preview = qobject_cast<report::frmReportPreview *>(
@@ -882,13 +940,9 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
                 every, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
         // Its own closing line against the stored pays' totals.
-        Table sums;
-        for (const auto &[key, row] : every)
-            for (Figure figure : statementFigures)
-                sums[{0, 0}][figure] += row.at(figure);
         compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"), statementFigures,
                  definition, false},
-                sums, Table{{{0, 0}, totals}});
+                SumOf(every), Table{{{0, 0}, totals}});
         // Its contributions are net of the employer's subsidy, which the declaration file
         // reconciles; here the employees without one.
         const QString unsubsidised = QStringLiteral(
@@ -902,6 +956,55 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                      RegisterPages(db, month.ReportPdf(508, folder.path()),
                                    {F::InsuredDays, F::Gross, F::AllContributions}),
                      unsubsidised));
+    }
+
+    // The annual withheld-tax return of 2024 (its own year box): it stops at the employees
+    // without the year's settlement pay, naming them; the employees hired or gone within the
+    // year need none.
+    {
+        QTemporaryDir folder;
+        QString listed;
+        std::vector<std::int64_t> settled = {month.Master(month.school.hired),
+                                             month.Master(month.school.left)};
+        const QString pdf = month.ReportPdf(514, folder.path(), [&](QWidget &window) {
+            window.findChild<QSpinBox *>(QStringLiteral("mhFMY_Year"))
+                ->setValue(monthschool::kYear);
+            month.answers.Drive([&listed](QDialog &dialog) {
+                for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+                    for (int row = 0; row < view->model()->rowCount(); ++row)
+                        for (int column = 0; column < view->model()->columnCount(); ++column)
+                            listed += view->model()->index(row, column).data().toString() + u' ';
+                return int(QDialog::Accepted);
+            });
+            reportwintest::Click(&window, QStringLiteral("cmdShow"));
+            auto *list = window.findChild<QListWidget *>(QStringLiteral("lstTeachers"));
+            for (int n = 0; n < list->count(); ++n)
+                list->item(n)->setCheckState(
+                    std::count(settled.begin(), settled.end(),
+                               list->item(n)->data(Qt::UserRole).toLongLong())
+                        ? Qt::Checked
+                        : Qt::Unchecked);
+        });
+        EXPECT_TRUE(listed.contains(Name(db, month.Master(month.school.loan))))
+            << listed.toStdString();
+        EXPECT_FALSE(listed.contains(Name(db, month.Master(month.school.hired))))
+            << listed.toStdString();
+        monthfigures::Figures totals;
+        const Table returned = TaxReturnLines(db, pdf, totals);
+        EXPECT_EQ(returned.size(), settled.size());
+        const Table expected =
+            Only(db, wholeMonth, QStringLiteral("Id IN (%1, %2)").arg(settled[0]).arg(settled[1]));
+        using F = Figure;
+        const std::vector<Figure> figures = {F::Gross, F::EmployeeContributions, F::Taxable, F::Tax,
+                                             F::Levy};
+        const QString definition =
+            QStringLiteral("ετήσια, όλες οι πληρωμές του έτους· «Κρατήσεις»: εισφορές "
+                           "εργαζομένου· «Καθαρές»: φορολογητέο");
+        compare({QStringLiteral("οριστική δήλωση ΦΜΥ 514 (PDF)"), figures, definition}, expected,
+                returned);
+        compare({QStringLiteral("οριστική δήλωση ΦΜΥ 514, γραμμή «Σύνολα» (PDF)"), figures,
+                 definition, false},
+                SumOf(expected), Table{{{0, 0}, totals}});
     }
 
     // The declaration file CSL01 from the declaration tool: its check lists the name with an
