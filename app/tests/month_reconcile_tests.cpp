@@ -1,9 +1,9 @@
-// One month of a school paid by the batch of the pay window, then its documents and files made
-// from their windows: the transfer files of each bank, the tax-office file, the payslips, the
-// payroll register, the pay statement, the insurance register, the annual withheld-tax return and
-// the insurance declaration. A
-// table reconciles each figure of each employee, and the totals, with the stored pays; where an
-// output defines a figure its own way, the comparison names that definition.
+// One month of a school paid by the batch of the pay window, with a leave, a sickness and a
+// corrected pay, then its documents and files made from their windows: the transfer files of
+// each bank, the tax-office file, the payslips, the payroll register, the pay statement, the
+// insurance register, the annual withheld-tax return, the auxiliary fund's file and the insurance
+// declaration. A table reconciles each figure of each employee, and the totals, with the stored
+// pays; where an output defines a figure its own way, the comparison names that definition.
 
 #include "month_figures.h"
 #include "month_school.h"
@@ -439,6 +439,68 @@ Table TaxReturnLines(db::Database &database, const QString &pdf, monthfigures::F
     return table;
 }
 
+// The monthly file of the auxiliary fund ΤΕΑΧ (a byte a character): a line a pay, known by the
+// employee's member number, with the whole insured days, the base and the employee's and
+// employer's contributions in cents; then the month's line with their totals under employee 0.
+Table FundLines(db::Database &database, const QString &path)
+{
+    Table table;
+    const auto cents = [](const QByteArray &line, int from, int width) {
+        return line.mid(from, width).toLongLong() / 100.0;
+    };
+    for (QByteArray line : Bytes(path).split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        static const QRegularExpression member(QStringLiteral("7777[0-9]{5}"));
+        const QRegularExpressionMatch number = member.match(QString::fromLatin1(line.left(56)));
+        monthfigures::Figures row;
+        if (number.hasMatch()) {
+            row[Figure::InsuredDays] = line.mid(56, 3).toInt();
+            row[Figure::ContributionBase] = cents(line, 59, 9);
+            row[Figure::EmployeeContributions] = cents(line, 68, 8);
+            row[Figure::EmployerContributions] = cents(line, 76, 8);
+            const std::int64_t master = monthfigures::MasterByColumn(
+                database, QStringLiteral("TEAXNumber"), number.captured());
+            EXPECT_NE(master, 0) << line.toStdString();
+            AddRow(table[{master, monthschool::kMonth}], row);
+        } else {
+            row[Figure::InsuredDays] = line.mid(28, 6).toInt();
+            row[Figure::ContributionBase] = cents(line, 34, 11);
+            row[Figure::EmployeeContributions] = cents(line, 45, 10);
+            row[Figure::EmployerContributions] = cents(line, 55, 10);
+            AddRow(table[{0, 0}], row);
+        }
+    }
+    return table;
+}
+
+// The auxiliary fund's figures of each stored pay that carries it: the insured days made whole,
+// the gross as its base and the fund's two contributions.
+Table FundPays(db::Database &database)
+{
+    Table table;
+    for (db::Recordset rows = database.Query(QStringLiteral(
+             "SELECT p.PayMasterId, p.PayTermId, p.PayIkaDays, p.PayTotalBaseAmnt, "
+             "o.ClientPayOutAmnt, o.ClientPayOutExtraAmnt, o.MasterPayOutAmnt FROM TeachersPay p "
+             "JOIN TeachersPayOut o ON o.TeachersPay_PayID = p.PayId JOIN RelationsPayOut r ON "
+             "r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = r.SystemPayOut_ID WHERE "
+             "s.Code = 'F03' AND p.PaySchools_ID = 0 AND p.PayYear = 2024 AND p.PayMonth = 5"));
+         !rows.Eof(); rows.MoveNext()) {
+        monthfigures::Figures row;
+        row[Figure::InsuredDays] = std::round(rows.Field(2).toDouble());
+        row[Figure::ContributionBase] = rows.Field(3).toDouble();
+        row[Figure::EmployeeContributions] =
+            ComputeDouble(rows.Field(4), QStringLiteral("+"), rows.Field(5));
+        row[Figure::EmployerContributions] = rows.Field(6).toDouble();
+        row[Figure::AllContributions] =
+            ComputeDouble(row[Figure::EmployeeContributions], QStringLiteral("+"),
+                          row[Figure::EmployerContributions]);
+        AddRow(table[{rows.Field(0).toInt(), int(rows.Field(1).toInt())}], row);
+    }
+    return table;
+}
+
 // The declaration file CSL01: each line 3 after the line 2 of its employee (found by the
 // insurance number it carries), its amounts read from the end of the line: days, day wage,
 // earnings, the employee's, the employer's and all contributions, the employee's subsidy, the
@@ -769,6 +831,48 @@ public:
         return path;
     }
 
+    // The auxiliary fund's file of May 2024 from the report window ("Αρχείο" of report 510 with
+    // the fund ticked); its path.
+    QString FundFile(const char *fund, const QString &folder)
+    {
+        files::SetExportFolder(folder);
+        shell::frmMdi &main = Main();
+        main.MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
+        QWidget *window = main.ChildWindow(QStringLiteral("frmTeachersReports0"));
+        EXPECT_TRUE(window);
+        if (!window)
+            return {};
+        reportwintest::PickReport(db(), window, 510);
+        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
+        reportwintest::Click(window, QStringLiteral("cmdContinue"));
+        auto *funds = Find<QListWidget>(window, QStringLiteral("lstSystemPayOut"));
+        if (!funds->isVisible())
+            reportwintest::Click(window, QStringLiteral("cmdOtherFilters"));
+        for (int n = 0; n < funds->count(); ++n) {
+            const QString code =
+                db().Scalar(QStringLiteral("SELECT Code FROM SystemPayOut WHERE ID = ?"),
+                            {funds->item(n)->data(Qt::UserRole).toLongLong()})
+                    .toString();
+            funds->item(n)->setCheckState(code == QLatin1String(fund) ? Qt::Checked
+                                                                      : Qt::Unchecked);
+        }
+        for (const char *year : {"mhYearFrom", "mhYearTo"})
+            Find<QSpinBox>(window, QString::fromLatin1(year))->setValue(monthschool::kYear);
+        for (const char *term : {"cmbPayTermFrom", "cmbPayTermTo"}) {
+            auto *box = Find<QComboBox>(window, QString::fromLatin1(term));
+            box->setCurrentIndex(box->findData(monthschool::kMonth));
+        }
+        Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
+        reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        reportwintest::Click(window, QStringLiteral("cmdFile"));
+        window->parentWidget()->close();
+        const QStringList written = FilesBelow(folder, QString());
+        EXPECT_EQ(written.size(), 1) << answers.Transcript().toStdString();
+        return written.value(0);
+    }
+
     std::int64_t Master(int position) const
     {
         return school.contracts[std::size_t(position)].master;
@@ -812,6 +916,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
     // the files of the whole month add each employee's pays of every term.
     const monthfigures::Table stored = monthfigures::OfTerm(every, monthschool::kMonth);
     const monthfigures::Table wholeMonth = monthfigures::ByEmployee(every, monthschool::kMonth);
+    // The auxiliary fund's part of the pays of its contract type.
+    const monthfigures::Table fundPays = FundPays(month.db());
     monthfigures::Disagreements found = monthfigures::StoredSums(month.db());
     const auto compare = [&](const monthfigures::Comparison &comparison, const Table &expected,
                              const Table &actual) {
@@ -944,14 +1050,19 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                  definition, false},
                 SumOf(every), Table{{{0, 0}, totals}});
         // Its contributions are net of the employer's subsidy, which the declaration file
-        // reconciles; here the employees without one.
+        // reconciles; here the employees without one. The auxiliary fund is not its insurer's.
+        Table insured = every;
+        for (const auto &[key, row] : fundPays)
+            insured[key][F::AllContributions] =
+                ComputeDouble(insured[key][F::AllContributions], QStringLiteral("-"),
+                              row.at(F::AllContributions));
         const QString unsubsidised = QStringLiteral(
             "Id NOT IN (SELECT MasterId FROM TeachersRelations WHERE MasterSupportPrc > 0)");
         compare({QStringLiteral("κατάσταση ασφάλισης 508 (PDF)"),
                  {F::InsuredDays, F::Gross, F::AllContributions},
                  QStringLiteral("«Αποδοχές»: μικτές, και πάνω από το πλαφόν· εισφορές χωρίς "
-                                "επιδοτούμενους")},
-                Only(db, every, unsubsidised),
+                                "επιδοτούμενους, χωρίς το ΤΕΑΧ")},
+                Only(db, insured, unsubsidised),
                 Only(db,
                      RegisterPages(db, month.ReportPdf(508, folder.path()),
                                    {F::InsuredDays, F::Gross, F::AllContributions}),
@@ -1005,6 +1116,26 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         compare({QStringLiteral("οριστική δήλωση ΦΜΥ 514, γραμμή «Σύνολα» (PDF)"), figures,
                  definition, false},
                 SumOf(expected), Table{{{0, 0}, totals}});
+    }
+
+    // The auxiliary fund's file: a line a pay of the fund's contract type, with the insured
+    // days made whole as the declaration makes them.
+    {
+        QTemporaryDir folder;
+        const QString path = month.FundFile("F03", folder.path());
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/ΤΕΑΧ/K240501000012345"))) << path.toStdString();
+        const Table expected = monthfigures::ByEmployee(fundPays, monthschool::kMonth);
+        EXPECT_GT(expected.size(), 0u);
+        Table filed = FundLines(db, path);
+        const monthfigures::Figures fileTotals = filed[{0, 0}];
+        filed.erase({0, 0});
+        using F = Figure;
+        const std::vector<Figure> figures = {F::InsuredDays, F::ContributionBase,
+                                             F::EmployeeContributions, F::EmployerContributions};
+        const QString definition = QStringLiteral("ημέρες ακέραιες· εισφορές μόνο του ΤΕΑΧ");
+        compare({QStringLiteral("αρχείο ΤΕΑΧ"), figures, definition}, expected, filed);
+        compare({QStringLiteral("αρχείο ΤΕΑΧ, γραμμή συνόλων"), figures, definition, false},
+                SumOf(expected), Table{{{0, 0}, fileTotals}});
     }
 
     // The declaration file CSL01 from the declaration tool: its check lists the name with an

@@ -27,6 +27,7 @@ struct School {
     std::vector<synthetic::Contract> contracts;
     std::vector<std::int64_t> departments;
     std::int64_t reducedType = 0; // the type with the contribution reduction
+    std::int64_t fundType = 0;    // the type with the auxiliary fund ΤΕΑΧ
     // Seams by contract position.
     int twoDepartmentsWithLoan = 0;
     int threeDepartments = 5;
