@@ -793,17 +793,15 @@ public:
         return run;
     }
 
-    // Report `code` of the report window for May 2024 (`beforeShow` sets its own choices)
-    // previewed ("Οθόνη") and written to a PDF.
-    QString ReportPdf(int code, const QString &folder,
-                      const std::function<void(QWidget &window)> &beforeShow = {})
+    // The report window on report `code`, its period May 2024; null when it did not open.
+    QWidget *OpenReport(int code)
     {
         shell::frmMdi &main = Main();
         main.MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
         QWidget *window = main.ChildWindow(QStringLiteral("frmTeachersReports0"));
         EXPECT_TRUE(window);
         if (!window)
-            return {};
+            return nullptr;
         reportwintest::PickReport(db(), window, code);
         reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
         reportwintest::Click(window, QStringLiteral("cmdContinue"));
@@ -813,6 +811,18 @@ public:
         for (const char *term : {"cmbPayTermFrom", "cmbPayTermTo"})
             if (auto *box = window->findChild<QComboBox *>(QString::fromLatin1(term)))
                 box->setCurrentIndex(box->findData(monthschool::kMonth));
+        return window;
+    }
+
+    // Report `code` of the report window for May 2024 (`beforeShow` sets its own choices)
+    // previewed ("Οθόνη") and written to a PDF.
+    QString ReportPdf(int code, const QString &folder,
+                      const std::function<void(QWidget &window)> &beforeShow = {})
+    {
+        shell::frmMdi &main = Main();
+        QWidget *window = OpenReport(code);
+        if (!window)
+            return {};
         if (beforeShow)
             beforeShow(*window);
         answers.Clear();
@@ -836,15 +846,9 @@ public:
     QString FundFile(const char *fund, const QString &folder)
     {
         files::SetExportFolder(folder);
-        shell::frmMdi &main = Main();
-        main.MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
-        QWidget *window = main.ChildWindow(QStringLiteral("frmTeachersReports0"));
-        EXPECT_TRUE(window);
+        QWidget *window = OpenReport(510);
         if (!window)
             return {};
-        reportwintest::PickReport(db(), window, 510);
-        reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
-        reportwintest::Click(window, QStringLiteral("cmdContinue"));
         auto *funds = Find<QListWidget>(window, QStringLiteral("lstSystemPayOut"));
         if (!funds->isVisible())
             reportwintest::Click(window, QStringLiteral("cmdOtherFilters"));
@@ -855,12 +859,6 @@ public:
                     .toString();
             funds->item(n)->setCheckState(code == QLatin1String(fund) ? Qt::Checked
                                                                       : Qt::Unchecked);
-        }
-        for (const char *year : {"mhYearFrom", "mhYearTo"})
-            Find<QSpinBox>(window, QString::fromLatin1(year))->setValue(monthschool::kYear);
-        for (const char *term : {"cmbPayTermFrom", "cmbPayTermTo"}) {
-            auto *box = Find<QComboBox>(window, QString::fromLatin1(term));
-            box->setCurrentIndex(box->findData(monthschool::kMonth));
         }
         Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
         reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
