@@ -1,9 +1,10 @@
 // One month of a school paid by the batch of the pay window, with a leave, a sickness and a
 // corrected pay, then its documents and files made from their windows: the transfer files of
 // each bank, the tax-office file, the payslips, the payroll register, the pay statement, the
-// insurance register, the annual withheld-tax return, the auxiliary fund's file and the insurance
-// declaration. A table reconciles each figure of each employee, and the totals, with the stored
-// pays; where an output defines a figure its own way, the comparison names that definition.
+// insurance register, the annual withheld-tax return, the auxiliary fund's file, the labour
+// registry's leave file and the insurance declaration. A table reconciles each figure of each
+// employee, and the totals, with the stored pays; where an output defines a figure its own way,
+// the comparison names that definition.
 
 #include "month_figures.h"
 #include "month_school.h"
@@ -57,6 +58,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -66,6 +68,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -642,15 +645,31 @@ public:
         window.cmdContinue_Click();
     }
 
-    // A leave of the whole pay computed by the window's batch command over one employee.
+    // A leave of three chosen days paid in the window, its kind, period and days chosen.
     void PayLeave(std::int64_t master)
     {
         SetTerm(34, QStringLiteral("Άδεια Ληφθείσα"));
-        paywindow::BatchOptions options;
-        options.payTermName = context.CurrentPayTermName;
-        const paywindow::BatchResult result = paywindow::RunPayBatch(
-            db(), pay::WorkingEngineContext(context), {master}, nullptr, options);
-        EXPECT_TRUE(result.Complete()) << result.error.toStdString();
+        {
+            paywindow::frmTeachersPay window(context, messages, nullptr);
+            ShowPayOf(window, master);
+            EXPECT_EQ(window.Mode(), 4) << answers.Transcript().toStdString();
+            Find<QComboBox>(&window, QStringLiteral("cmbWTOType"))->setCurrentIndex(0);
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentStartDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 20));
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentEndDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 22));
+            window.picHolidays_Click();
+            auto *days = Find<QListWidget>(&window, QStringLiteral("lstHolidays"));
+            for (int n = 0; n < days->count(); ++n)
+                days->item(n)->setSelected(true);
+            window.cmdOKHolidays_Click();
+            answers.Clear();
+            answers.Answer(shell::Answer::Yes);
+            answers.Answer(shell::Answer::Yes);
+            window.cmdCompute_Click();
+            EXPECT_EQ(PayCount(QStringLiteral("PayTermId = 34 AND PaySchools_ID = 0")), 1)
+                << answers.Transcript().toStdString();
+        }
         SetTerm(monthschool::kMonth, QStringLiteral("Μάιος"));
     }
 
@@ -867,6 +886,23 @@ public:
         reportwintest::Click(window, QStringLiteral("cmdFile"));
         window->parentWidget()->close();
         const QStringList written = FilesBelow(folder, QString());
+        EXPECT_EQ(written.size(), 1) << answers.Transcript().toStdString();
+        return written.value(0);
+    }
+
+    // The labour registry's file of the leave days of the pays, from the report window ("Αρχείο"
+    // of report 517, its leave option); its path.
+    QString LeaveDaysFile(const QString &folder)
+    {
+        files::SetExportFolder(folder);
+        QWidget *window = OpenReport(517);
+        if (!window)
+            return {};
+        Find<QRadioButton>(window, QStringLiteral("ob517XML_2"))->setChecked(true);
+        answers.Clear();
+        reportwintest::Click(window, QStringLiteral("cmdFile"));
+        window->parentWidget()->close();
+        const QStringList written = FilesBelow(folder, QStringLiteral("-WTOHoliday.xml"));
         EXPECT_EQ(written.size(), 1) << answers.Transcript().toStdString();
         return written.value(0);
     }
@@ -1134,6 +1170,39 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         compare({QStringLiteral("αρχείο ΤΕΑΧ"), figures, definition}, expected, filed);
         compare({QStringLiteral("αρχείο ΤΕΑΧ, γραμμή συνόλων"), figures, definition, false},
                 SumOf(expected), Table{{{0, 0}, fileTotals}});
+    }
+
+    // The labour registry's leave file: a record a chosen leave day, under the employee's tax
+    // number, as the leave pay stores them; the file passes the registry's schema.
+    {
+        QTemporaryDir folder;
+        const QString path = month.LeaveDaysFile(folder.path());
+        EXPECT_EQ(SchemaErrors(path, "ergani-WTO_v1.xsd"), std::string());
+        std::multiset<std::pair<QString, QString>> filed;
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent(Bytes(path))) << path.toStdString();
+        const QDomNodeList records = document.elementsByTagName(QStringLiteral("ErgazomenoiWTO"));
+        for (int n = 0; n < records.size(); ++n) {
+            const QDomElement record = records.at(n).toElement();
+            filed.insert({record.firstChildElement(QStringLiteral("f_afm")).text(),
+                          record.firstChildElement(QStringLiteral("f_date")).text()});
+        }
+        std::multiset<std::pair<QString, QString>> stored;
+        for (db::Recordset rows = db.Query(QStringLiteral(
+                 "SELECT m.TaxNo, d.AbsentDate FROM TeachersPayDates d JOIN TeachersPay p ON "
+                 "p.PayId = d.PayId JOIN TeachersMaster m ON m.Id = p.PayMasterId WHERE "
+                 "d.AbsentDate IS NOT NULL AND p.PayTermId = 34 AND p.PaySchools_ID = 0"));
+             !rows.Eof(); rows.MoveNext())
+            stored.insert({rows.Field(0).toString(),
+                           rows.Field(1).toDate().toString(QStringLiteral("dd/MM/yyyy"))});
+        EXPECT_EQ(stored.size(), 3u);
+        const auto text = [](const std::multiset<std::pair<QString, QString>> &days) {
+            QStringList lines;
+            for (const auto &[taxNo, day] : days)
+                lines << taxNo + u' ' + day;
+            return lines.join(u'\n').toStdString();
+        };
+        EXPECT_EQ(text(filed), text(stored));
     }
 
     // The declaration file CSL01 from the declaration tool: its check lists the name with an
