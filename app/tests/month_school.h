@@ -39,7 +39,7 @@ struct School {
     int apostrophe = 12;
     std::vector<int> placeholder{10, 13}; // both paid through the Alpha bank
     std::vector<int> reduced{15, 16};
-    int leave = 20;     // also paid the leave term
+    int leave = 20;     // also paid a leave of three chosen days
     int sickness = 24;  // a daily contract, also paid the sickness term
     int corrected = 27; // its stored pay's tax corrected in the pay window
 };
