@@ -1043,10 +1043,12 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
     {
         QTemporaryDir folder;
         const QString pdf = month.ReportPdf(710, folder.path());
-        compare({QStringLiteral("εκκαθαριστικά 710 (PDF)"),
-                 {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
-                 QStringLiteral("ένα εκκαθαριστικό της περιόδου Μαΐου, χωρίς άδεια και ασθένεια")},
-                stored, PayslipPages(db, pdf));
+        compare(
+            {QStringLiteral("εκκαθαριστικά 710 (PDF)"),
+             {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
+             QStringLiteral(
+                 "χωρίς «Έξτρα Αμοιβές» (η προεπιλογή του): μόνο οι πληρωμές της περιόδου Μαΐου")},
+            stored, PayslipPages(db, pdf));
     }
 
     // The payroll register, the pay statement and the insurance register, from the report
