@@ -267,6 +267,26 @@ Table ByColumn(db::Database &database, const Table &table, const QString &column
     return merged;
 }
 
+Table OfTerm(const Table &table, int term)
+{
+    Table kept;
+    for (const auto &[key, row] : table)
+        if (key.term == term)
+            kept[key] = row;
+    return kept;
+}
+
+Table ByEmployee(const Table &table, int term)
+{
+    Table merged;
+    for (const auto &[key, row] : table) {
+        Figures &into = merged[{key.master, term}];
+        for (const auto &[figure, amount] : row)
+            into[figure] = ComputeDouble(into[figure], kPlus, amount);
+    }
+    return merged;
+}
+
 double ParseAmount(QString text)
 {
     text = text.trimmed();

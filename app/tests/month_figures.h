@@ -87,6 +87,11 @@ std::int64_t MasterByColumn(db::Database &database, const QString &column, const
 // under the first of them, their figures added.
 Table ByColumn(db::Database &database, const Table &table, const QString &column);
 
+// The pays of one term.
+Table OfTerm(const Table &table, int term);
+// Each employee's pays of every term added under `term` (outputs of a whole month).
+Table ByEmployee(const Table &table, int term);
+
 // Amounts the way the outputs write them: "1.234,56", "1234.56", "123456" in cents.
 double ParseAmount(QString text);
 

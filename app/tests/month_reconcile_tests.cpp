@@ -1,13 +1,16 @@
-// One month of a school paid by the batch of the pay window, then its documents and files made
-// from their windows: the transfer files of each bank, the tax-office file, the payslips, the
-// payroll register, the pay statement, the insurance register and the insurance declaration. A
-// table reconciles each figure of each employee, and the totals, with the stored pays; where an
-// output defines a figure its own way, the comparison names that definition.
+// One month of a school paid by the batch of the pay window, with a leave, a sickness and a
+// corrected pay, then its documents and files made from their windows: the transfer files of
+// each bank, the tax-office file, the payslips, the payroll register, the pay statement, the
+// insurance register, the annual withheld-tax return, the auxiliary fund's file, the labour
+// registry's leave file and the insurance declaration. A table reconciles each figure of each
+// employee, and the totals, with the stored pays; where an output defines a figure its own way,
+// the comparison names that definition.
 
 #include "month_figures.h"
 #include "month_school.h"
 
 #include "app/report_runs.h"
+#include "common/money.h"
 #include "files/bank/bank_create.h"
 #include "files/bank/bank_windows.h"
 #include "files/bank/frm_teachers_tools_bank.h"
@@ -19,6 +22,7 @@
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
+#include "pay/window/pay_corrections.h"
 #include "pay/window/windows.h"
 #include "platform/archive/archive.h"
 #include "platform/files/files.h"
@@ -28,8 +32,10 @@
 #include "reports/window/tests/report_choice.h"
 #include "schema/creation/data_folder.h"
 #include "shell/date_box.h"
+#include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/record_list.h"
 #include "shell/window_registry.h"
 #include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
@@ -37,25 +43,32 @@
 #include "testing/shell/shell_test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +191,22 @@ Table TaxRecords(db::Database &database, const QString &path)
     return table;
 }
 
+// A pay's figures added to those of the employee's other pays in an output.
+void AddRow(monthfigures::Figures &into, const monthfigures::Figures &row)
+{
+    for (const auto &[figure, amount] : row)
+        into[figure] = ComputeDouble(into[figure], QStringLiteral("+"), amount);
+}
+
+// Every pay of a table added into one row, under employee 0.
+Table SumOf(const Table &table)
+{
+    Table sum;
+    for (const auto &[key, row] : table)
+        AddRow(sum[{0, 0}], row);
+    return sum;
+}
+
 // An amount as the documents print it ("1.234,56") after `label` on a line.
 std::optional<double> AmountAfter(const QString &line, const QString &label)
 {
@@ -227,7 +256,7 @@ Table PayslipPages(db::Database &database, const QString &pdf)
                     row[Figure::Gross] = *amount;
         }
         EXPECT_NE(master, 0) << page.toStdString();
-        table[{master, monthschool::kMonth}] = row;
+        AddRow(table[{master, monthschool::kMonth}], row);
     }
     return table;
 }
@@ -292,12 +321,41 @@ monthfigures::Figures RowOf(const QString &line, const Columns &columns)
     return row;
 }
 
-// A register of a page an employee: the employee's line under the "Α/Α" heading, then the line
-// of May 2024 with the figures of `columns`.
+// A pay's line in a document: its term, where its period's label starts in the line, and the
+// text of its figures.
+struct PayLine {
+    int term = 0;
+    int at = -1;
+    QString figures;
+};
+
+// The pay of a printed line by the label of its period: the month, or a leave or sickness pay
+// of the month. A label cut by its column is known by its start; what follows it (the month,
+// the period of a sickness) runs to the first gap of two spaces.
+PayLine PayLineOf(const QString &raw)
+{
+    static const struct {
+        const char *label;
+        int term;
+    } periods[] = {
+        {"Μάιος 2024", monthschool::kMonth}, {"Άδεια Ληφθείσα", 34}, {"Αποδ. Ασθεν.", 22}};
+    for (const auto &period : periods) {
+        const QString label = QString::fromUtf8(period.label);
+        const int at = raw.indexOf(label);
+        if (at < 0)
+            continue;
+        const QString rest = raw.mid(at + label.size());
+        const int gap = rest.indexOf(QStringLiteral("  "));
+        return {period.term, at, gap < 0 ? rest : rest.mid(gap)};
+    }
+    return {};
+}
+
+// A register of a page an employee: the employee's line under the "Α/Α" heading, then a line
+// for each pay of May 2024 with the figures of `columns`.
 Table RegisterPages(db::Database &database, const QString &pdf, const Columns &columns)
 {
     Table table;
-    const QString month = QStringLiteral("Μάιος 2024");
     for (const QString &page :
          fixtures::PdfLayoutText(pdf).split(QChar(u'\f'), Qt::SkipEmptyParts)) {
         const QStringList lines = page.split(u'\n');
@@ -310,34 +368,138 @@ Table RegisterPages(db::Database &database, const QString &pdf, const Columns &c
                     master = MasterByName(database, words[1], words[2]);
                 EXPECT_NE(master, 0) << lines[n + 1].toStdString();
             }
-            if (line.startsWith(month)) {
+            const PayLine pay = PayLineOf(lines[n].trimmed());
+            if (pay.at == 0) {
                 EXPECT_NE(master, 0) << page.toStdString();
-                table[{master, monthschool::kMonth}] = RowOf(line.mid(month.size()), columns);
+                AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
             }
         }
     }
     return table;
 }
 
-// A statement of a line an employee: "Α/Α surname name Μάιος 2024 figures"; the closing
-// "Σύνολα" line's figures go under employee 0.
+// A statement of a line a pay: "Α/Α surname name period figures", the name left out on a
+// further pay of the same employee; the closing "Σύνολα" line's figures go to `totals`.
 Table StatementLines(db::Database &database, const QString &pdf, const Columns &columns,
                      monthfigures::Figures &totals)
 {
     Table table;
-    const QString month = QStringLiteral("Μάιος 2024");
+    std::int64_t master = 0;
     for (const QString &raw : fixtures::PdfLayoutText(pdf).split(u'\n')) {
         const QString line = raw.simplified();
-        const int at = line.indexOf(month);
         if (line.startsWith(QStringLiteral("Σύνολα")))
             totals = RowOf(line.mid(QStringLiteral("Σύνολα").size()), columns);
-        if (at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
+        const PayLine pay = PayLineOf(raw);
+        if (pay.at < 0 || line.startsWith(QStringLiteral("Περίοδος")))
             continue;
-        const QStringList words = line.left(at).split(u' ', Qt::SkipEmptyParts);
-        const std::int64_t master =
-            words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
+        const QStringList words = raw.left(pay.at).split(u' ', Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
         EXPECT_NE(master, 0) << line.toStdString();
-        table[{master, monthschool::kMonth}] = RowOf(line.mid(at + month.size()), columns);
+        AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
+    }
+    return table;
+}
+
+// The annual tax return's employee lines, known by their tax number, each ending in the gross,
+// the deductions, the taxable amount, the tax owed, the levy and the tax withheld; its first
+// "Σύνολα" line's figures go to `totals`.
+Table TaxReturnLines(db::Database &database, const QString &pdf, monthfigures::Figures &totals)
+{
+    const auto lastSix = [](const QString &line) {
+        const std::vector<double> numbers = NumbersOf(line);
+        monthfigures::Figures row;
+        EXPECT_GE(numbers.size(), 6u) << line.toStdString();
+        if (numbers.size() < 6)
+            return row;
+        const double *figures = numbers.data() + numbers.size() - 6;
+        row[Figure::Gross] = figures[0];
+        row[Figure::EmployeeContributions] = figures[1];
+        row[Figure::Taxable] = figures[2];
+        row[Figure::Tax] = figures[5];
+        row[Figure::Levy] = figures[4];
+        EXPECT_EQ(figures[3], figures[5]) << line.toStdString(); // owed, all withheld
+        return row;
+    };
+    static const QRegularExpression taxNumber(QStringLiteral("(?<![0-9])[0-9]{9}(?![0-9])"));
+    Table table;
+    bool totalled = false;
+    for (const QString &raw : fixtures::PdfLayoutText(pdf).split(u'\n')) {
+        const QString line = raw.simplified();
+        if (line.startsWith(QStringLiteral("Σύνολα")) && !totalled) {
+            totals = lastSix(line);
+            totalled = true;
+        }
+        const QRegularExpressionMatch number = taxNumber.match(line);
+        if (!number.hasMatch())
+            continue;
+        const std::int64_t master =
+            monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), number.captured());
+        if (master == 0)
+            continue; // the company's own
+        table[{master, monthschool::kMonth}] = lastSix(line);
+    }
+    return table;
+}
+
+// The monthly file of the auxiliary fund ΤΕΑΧ (a byte a character): a line a pay, known by the
+// employee's member number, with the whole insured days, the base and the employee's and
+// employer's contributions in cents; then the month's line with their totals under employee 0.
+Table FundLines(db::Database &database, const QString &path)
+{
+    Table table;
+    const auto cents = [](const QByteArray &line, int from, int width) {
+        return line.mid(from, width).toLongLong() / 100.0;
+    };
+    for (QByteArray line : Bytes(path).split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        static const QRegularExpression member(QStringLiteral("7777[0-9]{5}"));
+        const QRegularExpressionMatch number = member.match(QString::fromLatin1(line.left(56)));
+        monthfigures::Figures row;
+        if (number.hasMatch()) {
+            row[Figure::InsuredDays] = line.mid(56, 3).toInt();
+            row[Figure::ContributionBase] = cents(line, 59, 9);
+            row[Figure::EmployeeContributions] = cents(line, 68, 8);
+            row[Figure::EmployerContributions] = cents(line, 76, 8);
+            const std::int64_t master = monthfigures::MasterByColumn(
+                database, QStringLiteral("TEAXNumber"), number.captured());
+            EXPECT_NE(master, 0) << line.toStdString();
+            AddRow(table[{master, monthschool::kMonth}], row);
+        } else {
+            row[Figure::InsuredDays] = line.mid(28, 6).toInt();
+            row[Figure::ContributionBase] = cents(line, 34, 11);
+            row[Figure::EmployeeContributions] = cents(line, 45, 10);
+            row[Figure::EmployerContributions] = cents(line, 55, 10);
+            AddRow(table[{0, 0}], row);
+        }
+    }
+    return table;
+}
+
+// The auxiliary fund's figures of each stored pay that carries it: the insured days made whole,
+// the gross as its base and the fund's two contributions.
+Table FundPays(db::Database &database)
+{
+    Table table;
+    for (db::Recordset rows = database.Query(QStringLiteral(
+             "SELECT p.PayMasterId, p.PayTermId, p.PayIkaDays, p.PayTotalBaseAmnt, "
+             "o.ClientPayOutAmnt, o.ClientPayOutExtraAmnt, o.MasterPayOutAmnt FROM TeachersPay p "
+             "JOIN TeachersPayOut o ON o.TeachersPay_PayID = p.PayId JOIN RelationsPayOut r ON "
+             "r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = r.SystemPayOut_ID WHERE "
+             "s.Code = 'F03' AND p.PaySchools_ID = 0 AND p.PayYear = 2024 AND p.PayMonth = 5"));
+         !rows.Eof(); rows.MoveNext()) {
+        monthfigures::Figures row;
+        row[Figure::InsuredDays] = std::round(rows.Field(2).toDouble());
+        row[Figure::ContributionBase] = rows.Field(3).toDouble();
+        row[Figure::EmployeeContributions] =
+            ComputeDouble(rows.Field(4), QStringLiteral("+"), rows.Field(5));
+        row[Figure::EmployerContributions] = rows.Field(6).toDouble();
+        row[Figure::AllContributions] =
+            ComputeDouble(row[Figure::EmployeeContributions], QStringLiteral("+"),
+                          row[Figure::EmployerContributions]);
+        AddRow(table[{rows.Field(0).toInt(), int(rows.Field(1).toInt())}], row);
     }
     return table;
 }
@@ -446,9 +608,11 @@ public:
     {
         return QDir(QDir(root.path()).filePath("data")).filePath(schema::files::kMainDatabase);
     }
-    int PayCount()
+    int PayCount(const QString &where = QStringLiteral("1 = 1"))
     {
-        return db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")).toInt();
+        return db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE ") + where)
+            .toInt();
     }
 
     // "Αυτόματη Ενημέρωση Μισθοδοσίας" of the pay window over the whole list, answered Yes.
@@ -464,6 +628,109 @@ public:
         EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
             << answers.Transcript().toStdString();
     }
+
+    // The pay term the context works on, as the program's term choice sets it.
+    void SetTerm(int term, const QString &termName)
+    {
+        context.CurrentPayTermId = term;
+        context.CurrentPayTermName = termName;
+    }
+
+    // The pay window on an employee of the list, its pay shown.
+    void ShowPayOf(paywindow::frmTeachersPay &window, std::int64_t master)
+    {
+        window.Activate();
+        ASSERT_TRUE(window.Panel().ContinueSelect()) << answers.Transcript().toStdString();
+        ASSERT_TRUE(window.Panel().List().FindByKey(QStringLiteral("ID"), master));
+        window.cmdContinue_Click();
+    }
+
+    // A leave of three chosen days paid in the window, its kind, period and days chosen.
+    void PayLeave(std::int64_t master)
+    {
+        SetTerm(34, QStringLiteral("Άδεια Ληφθείσα"));
+        {
+            paywindow::frmTeachersPay window(context, messages, nullptr);
+            ShowPayOf(window, master);
+            EXPECT_EQ(window.Mode(), 4) << answers.Transcript().toStdString();
+            Find<QComboBox>(&window, QStringLiteral("cmbWTOType"))->setCurrentIndex(0);
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentStartDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 20));
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentEndDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 22));
+            window.picHolidays_Click();
+            auto *days = Find<QListWidget>(&window, QStringLiteral("lstHolidays"));
+            for (int n = 0; n < days->count(); ++n)
+                days->item(n)->setSelected(true);
+            window.cmdOKHolidays_Click();
+            answers.Clear();
+            answers.Answer(shell::Answer::Yes);
+            answers.Answer(shell::Answer::Yes);
+            window.cmdCompute_Click();
+            EXPECT_EQ(PayCount(QStringLiteral("PayTermId = 34 AND PaySchools_ID = 0")), 1)
+                << answers.Transcript().toStdString();
+        }
+        SetTerm(monthschool::kMonth, QStringLiteral("Μάιος"));
+    }
+
+    // A sickness of three days paid in the window, its period typed.
+    void PaySickness(std::int64_t master)
+    {
+        SetTerm(22, QStringLiteral("Ασθένεια"));
+        {
+            paywindow::frmTeachersPay window(context, messages, nullptr);
+            ShowPayOf(window, master);
+            EXPECT_EQ(window.Mode(), 4) << answers.Transcript().toStdString();
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentStartDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 6));
+            Find<shell::DateBox>(&window, QStringLiteral("mhAbsentEndDate"))
+                ->SetDate(QDate(monthschool::kYear, monthschool::kMonth, 8));
+            answers.Clear();
+            answers.Answer(shell::Answer::Yes);
+            window.cmdCompute_Click();
+            EXPECT_EQ(PayCount(QStringLiteral("PayTermId = 22 AND PaySchools_ID = 0")), 1)
+                << answers.Transcript().toStdString();
+        }
+        SetTerm(monthschool::kMonth, QStringLiteral("Μάιος"));
+    }
+
+    // A stored pay of the month corrected in the pay window: its department's tax typed anew and
+    // saved.
+    void CorrectTax(std::int64_t master, double tax)
+    {
+        paywindow::frmTeachersPay window(context, messages, nullptr);
+        ShowPayOf(window, master);
+        ASSERT_EQ(window.Mode(), 5) << answers.Transcript().toStdString();
+        Find<QComboBox>(&window, QStringLiteral("cmbSchools"))->setCurrentIndex(1);
+        window.SchoolSelected();
+        ASSERT_EQ(window.Mode(), 6) << answers.Transcript().toStdString();
+        window.cmdEdit_Click();
+        ASSERT_EQ(window.Mode(), 3) << answers.Transcript().toStdString();
+        auto *input = Find<shell::NumberInput>(&window, QStringLiteral("mhFMYAmnt"));
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(input, &in);
+        input->SetValue(tax);
+        window.TypedDeductionLeft(paywindow::TypedDeduction::Tax);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        window.cmdSave_Click();
+        // Its only department saved, the total is stored with it.
+        EXPECT_EQ(window.Mode(), 5) << answers.Transcript().toStdString();
+        EXPECT_EQ(PayCount(QStringLiteral("PayTermId = 5 AND PaySchools_ID = 0 AND "
+                                          "PayMasterId = %1")
+                               .arg(master)),
+                  1)
+            << answers.Transcript().toStdString();
+    }
+
+    // The corrected, leave and sickness pays of the school, after the month's batch.
+    void AddCorrectedLeaveAndSickness()
+    {
+        CorrectTax(Master(school.corrected), kCorrectedTax);
+        PayLeave(Master(school.leave));
+        PaySickness(Master(school.sickness));
+    }
+    static constexpr double kCorrectedTax = 12.34;
 
     // The batch in a process of its own, killed inside a group after `pays` stored pays.
     void KillBatchAfter(int pays)
@@ -545,15 +812,15 @@ public:
         return run;
     }
 
-    // Report `code` of the report window for May 2024 previewed ("Οθόνη") and written to a PDF.
-    QString ReportPdf(int code, const QString &folder)
+    // The report window on report `code`, its period May 2024; null when it did not open.
+    QWidget *OpenReport(int code)
     {
         shell::frmMdi &main = Main();
         main.MenuEntry(QStringLiteral("mnuReport_0"))->trigger();
         QWidget *window = main.ChildWindow(QStringLiteral("frmTeachersReports0"));
         EXPECT_TRUE(window);
         if (!window)
-            return {};
+            return nullptr;
         reportwintest::PickReport(db(), window, code);
         reportwintest::Click(window, QStringLiteral("cmdCloseMainFilters"));
         reportwintest::Click(window, QStringLiteral("cmdContinue"));
@@ -563,6 +830,20 @@ public:
         for (const char *term : {"cmbPayTermFrom", "cmbPayTermTo"})
             if (auto *box = window->findChild<QComboBox *>(QString::fromLatin1(term)))
                 box->setCurrentIndex(box->findData(monthschool::kMonth));
+        return window;
+    }
+
+    // Report `code` of the report window for May 2024 (`beforeShow` sets its own choices)
+    // previewed ("Οθόνη") and written to a PDF.
+    QString ReportPdf(int code, const QString &folder,
+                      const std::function<void(QWidget &window)> &beforeShow = {})
+    {
+        shell::frmMdi &main = Main();
+        QWidget *window = OpenReport(code);
+        if (!window)
+            return {};
+        if (beforeShow)
+            beforeShow(*window);
         answers.Clear();
         reportwintest::Click(window, QStringLiteral("cmdShow"));
         auto *preview = qobject_cast<report::frmReportPreview *>(
@@ -577,6 +858,53 @@ public:
         delete preview->parentWidget();
         window->parentWidget()->close();
         return path;
+    }
+
+    // The auxiliary fund's file of May 2024 from the report window ("Αρχείο" of report 510 with
+    // the fund ticked); its path.
+    QString FundFile(const char *fund, const QString &folder)
+    {
+        files::SetExportFolder(folder);
+        QWidget *window = OpenReport(510);
+        if (!window)
+            return {};
+        auto *funds = Find<QListWidget>(window, QStringLiteral("lstSystemPayOut"));
+        if (!funds->isVisible())
+            reportwintest::Click(window, QStringLiteral("cmdOtherFilters"));
+        for (int n = 0; n < funds->count(); ++n) {
+            const QString code =
+                db().Scalar(QStringLiteral("SELECT Code FROM SystemPayOut WHERE ID = ?"),
+                            {funds->item(n)->data(Qt::UserRole).toLongLong()})
+                    .toString();
+            funds->item(n)->setCheckState(code == QLatin1String(fund) ? Qt::Checked
+                                                                      : Qt::Unchecked);
+        }
+        Find<QComboBox>(window, QStringLiteral("cmbViewExtra"))->setCurrentIndex(1);
+        reportwintest::Click(window, QStringLiteral("cmdCloseOtherFilters504"));
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        reportwintest::Click(window, QStringLiteral("cmdFile"));
+        window->parentWidget()->close();
+        const QStringList written = FilesBelow(folder, QString());
+        EXPECT_EQ(written.size(), 1) << answers.Transcript().toStdString();
+        return written.value(0);
+    }
+
+    // The labour registry's file of the leave days of the pays, from the report window ("Αρχείο"
+    // of report 517, its leave option); its path.
+    QString LeaveDaysFile(const QString &folder)
+    {
+        files::SetExportFolder(folder);
+        QWidget *window = OpenReport(517);
+        if (!window)
+            return {};
+        Find<QRadioButton>(window, QStringLiteral("ob517XML_2"))->setChecked(true);
+        answers.Clear();
+        reportwintest::Click(window, QStringLiteral("cmdFile"));
+        window->parentWidget()->close();
+        const QStringList written = FilesBelow(folder, QStringLiteral("-WTOHoliday.xml"));
+        EXPECT_EQ(written.size(), 1) << answers.Transcript().toStdString();
+        return written.value(0);
     }
 
     std::int64_t Master(int position) const
@@ -605,8 +933,25 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
 {
     MonthCopy month;
     month.RunBatchFromTheWindow();
-    const monthfigures::Table stored = monthfigures::StoredPays(month.db());
-    EXPECT_EQ(stored.size(), month.school.contracts.size());
+    month.AddCorrectedLeaveAndSickness();
+    // Every pay of the month: the batch's, the leave's and the sickness's.
+    const monthfigures::Table every = monthfigures::StoredPays(month.db());
+    EXPECT_EQ(every.size(), month.school.contracts.size() + 2);
+    const auto payOf = [&](int position, int term) -> monthfigures::Figures {
+        const auto found = every.find({month.Master(position), term});
+        EXPECT_NE(found, every.end()) << position << " " << term;
+        return found == every.end() ? monthfigures::Figures() : found->second;
+    };
+    EXPECT_GT(payOf(month.school.leave, 34)[Figure::Gross], 0);
+    EXPECT_GT(payOf(month.school.sickness, 22)[Figure::Gross], 0);
+    EXPECT_EQ(payOf(month.school.corrected, monthschool::kMonth)[Figure::Tax],
+              MonthCopy::kCorrectedTax);
+    // The pays of the month's term, which the bank files and the documents of the term show;
+    // the files of the whole month add each employee's pays of every term.
+    const monthfigures::Table stored = monthfigures::OfTerm(every, monthschool::kMonth);
+    const monthfigures::Table wholeMonth = monthfigures::ByEmployee(every, monthschool::kMonth);
+    // The auxiliary fund's part of the pays of its contract type.
+    const monthfigures::Table fundPays = FundPays(month.db());
     monthfigures::Disagreements found = monthfigures::StoredSums(month.db());
     const auto compare = [&](const monthfigures::Comparison &comparison, const Table &expected,
                              const Table &actual) {
@@ -653,8 +998,10 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const Table paid = run.path.isEmpty() ? Table()
                            : bankFile.sepa    ? SepaTransfers(db, run.path)
                                               : TextTransfers(db, run.path);
-        compare({QString::fromUtf8(bankFile.name), {Figure::Payable}, {}},
-                Only(db, stored, where + QStringLiteral(" AND TaxNo <> '011111111'")), paid);
+        compare({QString::fromUtf8(bankFile.name),
+                 {Figure::Payable},
+                 QStringLiteral("μία μεταφορά με όλες τις πληρωμές του μήνα")},
+                Only(db, wholeMonth, where + QStringLiteral(" AND TaxNo <> '011111111'")), paid);
     }
 
     // The tax-office file of the month, from its window: it refuses two names of one tax
@@ -689,17 +1036,19 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         compare({QStringLiteral("αρχείο ΦΜΥ"),
                  {Figure::Gross, Figure::EmployeeContributions, Figure::Tax, Figure::Levy},
                  QStringLiteral("φόρος μετά την έκπτωση")},
-                Only(db, stored, QStringLiteral("TaxNo <> '011111111'")), records);
+                Only(db, wholeMonth, QStringLiteral("TaxNo <> '011111111'")), records);
     }
 
     // The payslips, from the report window to a PDF.
     {
         QTemporaryDir folder;
         const QString pdf = month.ReportPdf(710, folder.path());
-        compare({QStringLiteral("εκκαθαριστικά 710 (PDF)"),
-                 {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
-                 {}},
-                stored, PayslipPages(db, pdf));
+        compare(
+            {QStringLiteral("εκκαθαριστικά 710 (PDF)"),
+             {Figure::Gross, Figure::InsuredDays, Figure::Tax, Figure::Levy, Figure::Payable},
+             QStringLiteral(
+                 "χωρίς «Έξτρα Αμοιβές» (η προεπιλογή του): μόνο οι πληρωμές της περιόδου Μαΐου")},
+            stored, PayslipPages(db, pdf));
     }
 
     // The payroll register, the pay statement and the insurance register, from the report
@@ -711,7 +1060,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                  {F::Gross, F::InsuredDays, F::EmployeeContributions, F::Tax, F::Levy, F::Taxable,
                   F::LoanRepayment, F::Payable},
                  QStringLiteral("«Καθαρές»: μικτές μείον εισφορές εργαζομένου")},
-                stored,
+                every,
                 RegisterPages(db, month.ReportPdf(504, folder.path()),
                               {F::Gross, F::InsuredDays, std::nullopt, F::EmployeeContributions,
                                F::Tax, F::Levy, F::Taxable, F::LoanRepayment, F::Payable}));
@@ -731,28 +1080,131 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const QString definition =
             QStringLiteral("«Εισφ. Εργα»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
         compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
-                stored, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
+                every, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
         // Its own closing line against the stored pays' totals.
-        Table sums;
-        for (const auto &[key, row] : stored)
-            for (Figure figure : statementFigures)
-                sums[{0, 0}][figure] += row.at(figure);
         compare({QStringLiteral("κατάσταση πληρωμής 506, γραμμή «Σύνολα» (PDF)"), statementFigures,
                  definition, false},
-                sums, Table{{{0, 0}, totals}});
+                SumOf(every), Table{{{0, 0}, totals}});
         // Its contributions are net of the employer's subsidy, which the declaration file
-        // reconciles; here the employees without one.
+        // reconciles; here the employees without one. The auxiliary fund is not its insurer's.
+        Table insured = every;
+        for (const auto &[key, row] : fundPays)
+            insured[key][F::AllContributions] =
+                ComputeDouble(insured[key][F::AllContributions], QStringLiteral("-"),
+                              row.at(F::AllContributions));
         const QString unsubsidised = QStringLiteral(
             "Id NOT IN (SELECT MasterId FROM TeachersRelations WHERE MasterSupportPrc > 0)");
         compare({QStringLiteral("κατάσταση ασφάλισης 508 (PDF)"),
                  {F::InsuredDays, F::Gross, F::AllContributions},
                  QStringLiteral("«Αποδοχές»: μικτές, και πάνω από το πλαφόν· εισφορές χωρίς "
-                                "επιδοτούμενους")},
-                Only(db, stored, unsubsidised),
+                                "επιδοτούμενους, χωρίς το ΤΕΑΧ")},
+                Only(db, insured, unsubsidised),
                 Only(db,
                      RegisterPages(db, month.ReportPdf(508, folder.path()),
                                    {F::InsuredDays, F::Gross, F::AllContributions}),
                      unsubsidised));
+    }
+
+    // The annual withheld-tax return of 2024 (its own year box): it stops at the employees
+    // without the year's settlement pay, naming them; the employees hired or gone within the
+    // year need none.
+    {
+        QTemporaryDir folder;
+        QString listed;
+        std::vector<std::int64_t> settled = {month.Master(month.school.hired),
+                                             month.Master(month.school.left)};
+        const QString pdf = month.ReportPdf(514, folder.path(), [&](QWidget &window) {
+            window.findChild<QSpinBox *>(QStringLiteral("mhFMY_Year"))
+                ->setValue(monthschool::kYear);
+            month.answers.Drive([&listed](QDialog &dialog) {
+                for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+                    for (int row = 0; row < view->model()->rowCount(); ++row)
+                        for (int column = 0; column < view->model()->columnCount(); ++column)
+                            listed += view->model()->index(row, column).data().toString() + u' ';
+                return int(QDialog::Accepted);
+            });
+            reportwintest::Click(&window, QStringLiteral("cmdShow"));
+            auto *list = window.findChild<QListWidget *>(QStringLiteral("lstTeachers"));
+            for (int n = 0; n < list->count(); ++n)
+                list->item(n)->setCheckState(
+                    std::count(settled.begin(), settled.end(),
+                               list->item(n)->data(Qt::UserRole).toLongLong())
+                        ? Qt::Checked
+                        : Qt::Unchecked);
+        });
+        EXPECT_TRUE(listed.contains(Name(db, month.Master(month.school.loan))))
+            << listed.toStdString();
+        EXPECT_FALSE(listed.contains(Name(db, month.Master(month.school.hired))))
+            << listed.toStdString();
+        monthfigures::Figures totals;
+        const Table returned = TaxReturnLines(db, pdf, totals);
+        EXPECT_EQ(returned.size(), settled.size());
+        const Table expected =
+            Only(db, wholeMonth, QStringLiteral("Id IN (%1, %2)").arg(settled[0]).arg(settled[1]));
+        using F = Figure;
+        const std::vector<Figure> figures = {F::Gross, F::EmployeeContributions, F::Taxable, F::Tax,
+                                             F::Levy};
+        const QString definition =
+            QStringLiteral("ετήσια, όλες οι πληρωμές του έτους· «Κρατήσεις»: εισφορές "
+                           "εργαζομένου· «Καθαρές»: φορολογητέο");
+        compare({QStringLiteral("οριστική δήλωση ΦΜΥ 514 (PDF)"), figures, definition}, expected,
+                returned);
+        compare({QStringLiteral("οριστική δήλωση ΦΜΥ 514, γραμμή «Σύνολα» (PDF)"), figures,
+                 definition, false},
+                SumOf(expected), Table{{{0, 0}, totals}});
+    }
+
+    // The auxiliary fund's file: a line a pay of the fund's contract type, with the insured
+    // days made whole as the declaration makes them.
+    {
+        QTemporaryDir folder;
+        const QString path = month.FundFile("F03", folder.path());
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/ΤΕΑΧ/K240501000012345"))) << path.toStdString();
+        const Table expected = monthfigures::ByEmployee(fundPays, monthschool::kMonth);
+        EXPECT_GT(expected.size(), 0u);
+        Table filed = FundLines(db, path);
+        const monthfigures::Figures fileTotals = filed[{0, 0}];
+        filed.erase({0, 0});
+        using F = Figure;
+        const std::vector<Figure> figures = {F::InsuredDays, F::ContributionBase,
+                                             F::EmployeeContributions, F::EmployerContributions};
+        const QString definition = QStringLiteral("ημέρες ακέραιες· εισφορές μόνο του ΤΕΑΧ");
+        compare({QStringLiteral("αρχείο ΤΕΑΧ"), figures, definition}, expected, filed);
+        compare({QStringLiteral("αρχείο ΤΕΑΧ, γραμμή συνόλων"), figures, definition, false},
+                SumOf(expected), Table{{{0, 0}, fileTotals}});
+    }
+
+    // The labour registry's leave file: a record a chosen leave day, under the employee's tax
+    // number, as the leave pay stores them; the file passes the registry's schema.
+    {
+        QTemporaryDir folder;
+        const QString path = month.LeaveDaysFile(folder.path());
+        EXPECT_EQ(SchemaErrors(path, "ergani-WTO_v1.xsd"), std::string());
+        std::multiset<std::pair<QString, QString>> filed;
+        QDomDocument document;
+        EXPECT_TRUE(document.setContent(Bytes(path))) << path.toStdString();
+        const QDomNodeList records = document.elementsByTagName(QStringLiteral("ErgazomenoiWTO"));
+        for (int n = 0; n < records.size(); ++n) {
+            const QDomElement record = records.at(n).toElement();
+            filed.insert({record.firstChildElement(QStringLiteral("f_afm")).text(),
+                          record.firstChildElement(QStringLiteral("f_date")).text()});
+        }
+        std::multiset<std::pair<QString, QString>> stored;
+        for (db::Recordset rows = db.Query(QStringLiteral(
+                 "SELECT m.TaxNo, d.AbsentDate FROM TeachersPayDates d JOIN TeachersPay p ON "
+                 "p.PayId = d.PayId JOIN TeachersMaster m ON m.Id = p.PayMasterId WHERE "
+                 "d.AbsentDate IS NOT NULL AND p.PayTermId = 34 AND p.PaySchools_ID = 0"));
+             !rows.Eof(); rows.MoveNext())
+            stored.insert({rows.Field(0).toString(),
+                           rows.Field(1).toDate().toString(QStringLiteral("dd/MM/yyyy"))});
+        EXPECT_EQ(stored.size(), 3u);
+        const auto text = [](const std::multiset<std::pair<QString, QString>> &days) {
+            QStringList lines;
+            for (const auto &[taxNo, day] : days)
+                lines << taxNo + u' ' + day;
+            return lines.join(u'\n').toStdString();
+        };
+        EXPECT_EQ(text(filed), text(stored));
     }
 
     // The declaration file CSL01 from the declaration tool: its check lists the name with an
@@ -789,7 +1241,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         const Table declared = DeclarationLines(db, path, subsidies);
         using F = Figure;
         // The reduction is declared apart from the contributions, with the subsidy.
-        Table contributions = Only(db, stored, others);
+        Table contributions = Only(db, wholeMonth, others);
         for (auto &[key, row] : contributions) {
             row[F::EmployerContributions] -= row[F::Reduction];
             row[F::AllContributions] -= row[F::Reduction];
@@ -809,7 +1261,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                      "PayMasterId <> ?"),
                  {static_cast<long long>(apostrophe)});
              !rows.Eof(); rows.MoveNext())
-            bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] =
+            bases[{rows.Field(0).toInt(), monthschool::kMonth}][F::ContributionBase] +=
                 rows.Field(1).toDouble();
         compare(
             {QStringLiteral("ΑΠΔ CSL01"),

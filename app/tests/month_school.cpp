@@ -66,27 +66,28 @@ void SetDepartments(db::Database &database, const School &school, int position, 
                          {Key(contract.id), Key(school.departments[std::size_t(n)]), 6.0 * n});
 }
 
-// The contribution reduction on the salaried type, from the same earnings as its contribution.
-void AddReduction(db::Database &database, const School &school)
+// A deduction rule of `code` on a contract type, from the same earnings and terms as the type's
+// first contribution.
+void AddDeductionRule(db::Database &database, std::int64_t type, const char *code, int orderNo,
+                      double employerPercent, double employeePercent)
 {
-    const std::int64_t salaried = school.contracts[0].type;
     const std::int64_t rule = Insert(
         database,
         QStringLiteral("INSERT INTO RelationsPayOut (Relations_ID, SystemPayOut_ID, OrderNo, "
                        "MasterPRC, ClientPRC, ClientAmnt, FictitiousSalaryAmount, ValidFrom, "
-                       "Expired) VALUES (?, (SELECT ID FROM SystemPayOut WHERE Code = 'F19'), 2, "
-                       "-3.5, 0, 0, 0, '2020-01-01', 0)"),
-        {Key(salaried)});
+                       "Expired) VALUES (?, (SELECT ID FROM SystemPayOut WHERE Code = ?), ?, "
+                       "?, ?, 0, 0, '2020-01-01', 0)"),
+        {Key(type), QString::fromLatin1(code), orderNo, employerPercent, employeePercent});
     database.Execute(QStringLiteral("INSERT INTO RelationsPayOutTerms (RelationsPayOut_ID, "
                                     "PayTerm_Id) SELECT ?, PayTerm_Id FROM RelationsPayOutTerms "
                                     "WHERE RelationsPayOut_ID = (SELECT ID FROM RelationsPayOut "
                                     "WHERE Relations_ID = ? AND OrderNo = 1)"),
-                     {Key(rule), Key(salaried)});
+                     {Key(rule), Key(type)});
     database.Execute(QStringLiteral("INSERT INTO RelationsPayInOut (RelationsPayIn_ID, "
                                     "RelationsPayOut_ID) SELECT RelationsPayIn_ID, ? FROM "
                                     "RelationsPayInOut WHERE RelationsPayOut_ID = (SELECT ID FROM "
                                     "RelationsPayOut WHERE Relations_ID = ? AND OrderNo = 1)"),
-                     {Key(rule), Key(salaried)});
+                     {Key(rule), Key(type)});
 }
 
 // The three digits an IBAN gives the bank of the program's code.
@@ -139,13 +140,14 @@ School Build(db::Database &database)
     school.contracts = company.contracts;
 
     db::Transaction transaction(database);
-    database.Execute(QStringLiteral("UPDATE Companies SET Company = 'Εκπαιδευτήρια «Ο Ήλιος»', "
-                                    "TaxNo = '094014201', IKANo = '0123456', Job = 'Ιδιωτικό "
-                                    "Σχολείο', CompanyIKAArea = 'Αθήνα', CompanyIKAAddress = "
-                                    "'Πανεπιστημίου', CompanyIKAAddrNumber = '10', "
-                                    "CompanyIKAZipCode = '10671', CompanyIKACode = '125', "
-                                    "CompanyIKADescription = 'Αθηνών' WHERE Id = ?"),
-                     {Key(school.company)});
+    database.Execute(
+        QStringLiteral("UPDATE Companies SET Company = 'Εκπαιδευτήρια «Ο Ήλιος»', "
+                       "TaxNo = '094014201', TEAXNo = '12345', IKANo = '0123456', Job = 'Ιδιωτικό "
+                       "Σχολείο', CompanyIKAArea = 'Αθήνα', CompanyIKAAddress = "
+                       "'Πανεπιστημίου', CompanyIKAAddrNumber = '10', "
+                       "CompanyIKAZipCode = '10671', CompanyIKACode = '125', "
+                       "CompanyIKADescription = 'Αθηνών' WHERE Id = ?"),
+        {Key(school.company)});
     database.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
                                     "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT "
                                     "MasterId, CompanyId, 0 FROM TeachersRelations WHERE "
@@ -177,6 +179,7 @@ School Build(db::Database &database)
         SetEmployee(database, contract, "iban", Iban(BankOfIban(bank), 1000 + int(n)));
         SetContract(database, contract, "HaveFMY", db::kYes);
         SetEmployee(database, contract, "IKANumber", QString::number(123400000 + n));
+        SetEmployee(database, contract, "TEAXNumber", QString::number(777700000 + n));
         SetEmployee(database, contract, "FathersName", QStringLiteral("Γεώργιος"));
         SetEmployee(database, contract, "MothersName", QStringLiteral("Μαρία"));
         database.Execute(QStringLiteral("UPDATE TeachersRelations SET TKAD = '8520', "
@@ -207,7 +210,10 @@ School Build(db::Database &database)
     SetEmployee(database, apostrophe, "SurName", QStringLiteral("Ντ'Αμπρόζιο-Ρήγα"));
     SetEmployee(database, apostrophe, "Name", QStringLiteral("Ζωή-Ευτυχία"));
 
-    AddReduction(database, school);
+    // The contribution reduction on the salaried type; the auxiliary fund on the daily one.
+    AddDeductionRule(database, school.contracts[0].type, "F19", 2, -3.5, 0);
+    school.fundType = school.contracts[std::size_t(school.dailyTwoDepartments)].type;
+    AddDeductionRule(database, school.fundType, "F03", 3, 1.5, 1.0);
     for (int position : school.reduced) {
         const synthetic::Contract &contract = school.contracts[std::size_t(position)];
         SetContract(database, contract, "HasMinusIKA", db::kYes);

@@ -27,6 +27,7 @@ struct School {
     std::vector<synthetic::Contract> contracts;
     std::vector<std::int64_t> departments;
     std::int64_t reducedType = 0; // the type with the contribution reduction
+    std::int64_t fundType = 0;    // the type with the auxiliary fund ΤΕΑΧ
     // Seams by contract position.
     int twoDepartmentsWithLoan = 0;
     int threeDepartments = 5;
@@ -38,8 +39,9 @@ struct School {
     int apostrophe = 12;
     std::vector<int> placeholder{10, 13}; // both paid through the Alpha bank
     std::vector<int> reduced{15, 16};
-    int leave = 20;    // also paid the leave term
-    int sickness = 24; // a daily contract, also paid the sickness term
+    int leave = 20;     // also paid a leave of three chosen days
+    int sickness = 24;  // a daily contract, also paid the sickness term
+    int corrected = 27; // its stored pay's tax corrected in the pay window
 };
 
 // Writes the school into a database made by the creation routine.
