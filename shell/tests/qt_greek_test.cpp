@@ -75,7 +75,7 @@ TEST_F(QtGreekTexts, QtsOwnDialogTextsAreGreek)
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Άκυρο"));
 }
 
-TEST_F(QtGreekTexts, SaveAsPdfOpensInTheExportFolderInGreek)
+TEST_F(QtGreekTexts, SaveAsPdfOpensInTheExportFolderInGreekGrab)
 {
     QTemporaryDir exports;
     ASSERT_TRUE(files::SetExportFolder(exports.path()));

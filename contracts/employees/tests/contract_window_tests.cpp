@@ -285,7 +285,7 @@ TEST_F(ContractWindowTest, TheCompanysTimetableWeeksAreSetAtLoad)
     }
 }
 
-TEST_F(ContractWindowTest, TheViewKeysShowTheWindowsOwnViewAndTheArrowsStepThroughTheList)
+TEST_F(ContractWindowTest, TheViewKeysShowTheWindowsOwnViewAndTheArrowsStepThroughTheListGrab)
 {
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
@@ -344,7 +344,7 @@ TEST_F(ContractWindowTest, TheViewKeysShowTheWindowsOwnViewAndTheArrowsStepThrou
     EXPECT_FALSE(card->isVisible());
 }
 
-TEST_F(ContractWindowTest, TheContractTypeListOpensWithTheMouse)
+TEST_F(ContractWindowTest, TheContractTypeListOpensWithTheMouseGrab)
 {
     AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     Type(QStringLiteral("Καθηγητές"));
