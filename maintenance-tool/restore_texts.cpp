@@ -15,6 +15,13 @@ QString CannotRestore(bool english)
                 QStringLiteral("Cannot restore database!\n\n"));
 }
 
+// A reason whose text opens a bracket that the detail closes.
+QString Bracketed(bool english, const QString &greek, const QString &inEnglish,
+                  const QString &detail)
+{
+    return Pick(english, greek, inEnglish) + detail + QLatin1Char(')');
+}
+
 } // namespace
 
 QString RestoreCaption(const QString &application, bool english)
@@ -138,11 +145,11 @@ QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
     case Status::StationsInUse:
         return {};
     case Status::Refused:
-        return Pick(english,
-                    QStringLiteral("Το αρχείο αντιγράφων δεν είναι αντίγραφο της Βάσης "
-                                   "Δεδομένων (αρχείο: "),
-                    QStringLiteral("The backup file is not a backup of the database (file: ")) +
-               outcome.detail + QLatin1Char(')');
+        return Bracketed(english,
+                         QStringLiteral("Το αρχείο αντιγράφων δεν είναι αντίγραφο της Βάσης "
+                                        "Δεδομένων (αρχείο: "),
+                         QStringLiteral("The backup file is not a backup of the database (file: "),
+                         outcome.detail);
     case Status::Foreign:
         return Pick(english,
                     QStringLiteral("Το αρχείο αντιγράφων δεν περιέχει Βάση Δεδομένων της "
@@ -150,19 +157,19 @@ QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
                     QStringLiteral("The backup file holds no database of the application: ")) +
                outcome.detail;
     case Status::TooLarge:
-        return Pick(english,
-                    QStringLiteral("Το αρχείο αντιγράφων περιέχει αρχεία μεγαλύτερα από όσα "
-                                   "δέχεται η επαναφορά (αρχείο: "),
-                    QStringLiteral("The backup file holds files larger than a restore takes "
-                                   "(file: ")) +
-               outcome.detail + QLatin1Char(')');
+        return Bracketed(english,
+                         QStringLiteral("Το αρχείο αντιγράφων περιέχει αρχεία μεγαλύτερα από όσα "
+                                        "δέχεται η επαναφορά (αρχείο: "),
+                         QStringLiteral("The backup file holds files larger than a restore takes "
+                                        "(file: "),
+                         outcome.detail);
     case Status::NoSpace:
-        return Pick(english,
-                    QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον δίσκο της Βάσης "
-                                   "Δεδομένων (απαιτούνται / διαθέσιμα: "),
-                    QStringLiteral("There is not enough free space on the database's disk "
-                                   "(needed / free: ")) +
-               outcome.detail + QLatin1Char(')');
+        return Bracketed(english,
+                         QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον δίσκο της "
+                                        "Βάσης Δεδομένων (απαιτούνται / διαθέσιμα: "),
+                         QStringLiteral("There is not enough free space on the database's disk "
+                                        "(needed / free: "),
+                         outcome.detail);
     case Status::Damaged:
         return Pick(english, QStringLiteral("Το αρχείο αντιγράφων είναι κατεστραμμένο: "),
                     QStringLiteral("The backup file is damaged: ")) +

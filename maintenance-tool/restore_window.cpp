@@ -6,13 +6,10 @@
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 
-#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tool {
 
