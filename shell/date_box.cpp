@@ -25,9 +25,14 @@ void DateBox::SetDate(const QDate &date)
         clear();
         return;
     }
+    setText(DateText(date));
+}
+
+QString DateBox::DateText(const QDate &date) const
+{
     const QString symbol =
         context_.DateSymbol.isEmpty() ? QStringLiteral("/") : context_.DateSymbol;
-    setText(date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol)));
+    return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol));
 }
 
 void DateBox::focusInEvent(QFocusEvent *event)

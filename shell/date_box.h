@@ -19,6 +19,8 @@ public:
     // The date the text reads as by the regional settings; none for an empty or invalid text.
     std::optional<QDate> Date() const;
     void SetDate(const QDate &date);
+    // `date` as SetDate writes it, with the regional date symbol.
+    QString DateText(const QDate &date) const;
 
 signals:
     void focusEntered();

@@ -599,15 +599,8 @@ void frmTeachersTools_Bank::PayDateRule()
         note = QStringLiteral("Η Ημ/νία Πληρωμής %1 είναι προγενέστερη της σημερινής (%2). "
                               "Συμπληρώστε τη σημερινή ή μεταγενέστερη ημερομηνία για να "
                               "ενεργοποιηθεί η \"Δημιουργία Αρχείου\".")
-                   .arg(mhPayDate->text(), DateAsTheBoxShowsIt(today));
+                   .arg(mhPayDate->text(), mhPayDate->DateText(today));
     ExplainDisabled(note);
-}
-
-QString frmTeachersTools_Bank::DateAsTheBoxShowsIt(const QDate &date) const
-{
-    const QString symbol =
-        context_.DateSymbol.isEmpty() ? QStringLiteral("/") : context_.DateSymbol;
-    return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol));
 }
 
 void frmTeachersTools_Bank::ExplainDisabled(const QString &note)

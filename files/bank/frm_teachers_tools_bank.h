@@ -84,7 +84,6 @@ private:
     void PayDateRule();
     // Says in the pay-date frame (and on the grey buttons) what enables them; "" hides it.
     void ExplainDisabled(const QString &note);
-    QString DateAsTheBoxShowsIt(const QDate &date) const;
     void mhPayDate_LostFocus();
     void OpenLink(const QString &key);
     void ShowLinks(bool show);
