@@ -41,17 +41,12 @@ bool IsContribution(const DeductionRule &rule)
            !HasCode(rule, kSurchargeCode);
 }
 
-// The earnings rules (RelationsPayIn ids) from which a deduction rule is taken.
-QSet<std::int64_t> LinkedPayIns(PayEngine &engine, std::int64_t relationsPayOutId)
-{
-    return PayInsOfDeductionRule(engine.db, relationsPayOutId, engine.lookups);
-}
-
 // The sum of the earnings lines that are (or, with linked false, are not) taken by the rule.
 double GridLinesSum(PayEngine &engine, std::int64_t relationsPayOutId, bool linked)
 {
     const PayState &state = engine.state;
-    const QSet<std::int64_t> ids = LinkedPayIns(engine, relationsPayOutId);
+    const QSet<std::int64_t> ids =
+        PayInsOfDeductionRule(engine.db, relationsPayOutId, engine.lookups);
     const int last = std::min(state.PayInLastRow, kPayInGridRows - 1);
     double sum = 0;
     for (int row = 0; row <= last; ++row) {
