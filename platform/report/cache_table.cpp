@@ -4,34 +4,12 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
 
 namespace {
-
-const QString kTable = QStringLiteral("cache");
-const QString kSeq = QStringLiteral("__seq");
-const QString kBand = QStringLiteral("__band");
-
-QString Quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
-QString SqlType(ColumnType type)
-{
-    switch (type) {
-    case ColumnType::Long:
-    case ColumnType::Integer:
-        return QStringLiteral("INTEGER");
-    case ColumnType::Double:
-        return QStringLiteral("REAL");
-    default:
-        return QStringLiteral("TEXT");
-    }
-}
 
 [[noreturn]] void Refuse(const QString &text)
 {
@@ -204,27 +182,19 @@ db::Value ConvertLiteral(const Literal &literal, const CacheColumn &column)
 }
 
 CacheTable::CacheTable(const std::vector<CacheColumn> &columns)
-    : database_(db::Database::Open(QStringLiteral(":memory:"))),
-      columns_(std::make_shared<CacheColumns>())
+    : columns_(std::make_shared<CacheColumns>())
 {
     columns_->columns = columns;
-    QStringList definitions{Quoted(kSeq) + QStringLiteral(" INTEGER PRIMARY KEY"),
-                            Quoted(kBand) + QStringLiteral(" TEXT")};
-    for (int i = 0; i < int(columns.size()); ++i) {
+    for (int i = 0; i < int(columns.size()); ++i)
         columns_->index.insert(columns[i].name.toLower(), i);
-        definitions << Quoted(columns[i].name) + QLatin1Char(' ') + SqlType(columns[i].type);
-    }
-    database_.Execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                          .arg(Quoted(kTable), definitions.join(QStringLiteral(", "))));
 }
 
-const CacheTable::Insert &CacheTable::InsertFor(const QString &columnList)
+const std::vector<int> &CacheTable::TargetsOf(const QString &columnList)
 {
-    const auto found = inserts_.constFind(columnList);
-    if (found != inserts_.constEnd())
+    const auto found = targets_.constFind(columnList);
+    if (found != targets_.constEnd())
         return *found;
-    Insert insert;
-    QStringList targets{Quoted(kSeq), Quoted(kBand)};
+    std::vector<int> targets;
     std::vector<bool> used(columns_->columns.size(), false);
     for (const QString &name : SplitList(columnList)) {
         const int index = columns_->IndexOf(name);
@@ -233,75 +203,51 @@ const CacheTable::Insert &CacheTable::InsertFor(const QString &columnList)
         if (used[index])
             Refuse(QStringLiteral("η στήλη «%1» δίνεται δύο φορές.").arg(name));
         used[index] = true;
-        insert.columns.push_back(index);
-        targets << Quoted(columns_->columns[index].name);
+        targets.push_back(index);
     }
-    insert.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(Quoted(kTable), targets.join(QLatin1Char(',')),
-                          QStringList(targets.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    return *inserts_.insert(columnList, insert);
+    return *targets_.insert(columnList, targets);
 }
 
 CacheRow CacheTable::Append(const QString &band, const QString &columnList,
                             const QString &valueList)
 {
-    const Insert &insert = InsertFor(columnList);
+    const std::vector<int> &targets = TargetsOf(columnList);
     const std::vector<QString> items = SplitList(valueList);
-    if (insert.columns.size() != items.size())
+    if (targets.size() != items.size())
         Refuse(QStringLiteral("%1 στήλες και %2 τιμές στη ζώνη %3.")
-                   .arg(insert.columns.size())
+                   .arg(targets.size())
                    .arg(items.size())
                    .arg(band));
-    db::Params params{static_cast<long long>(rows_ + 1), band};
-    params.reserve(items.size() + 2);
     CacheRow row;
     row.columns_ = columns_;
     row.band_ = band;
     row.values_.resize(columns_->columns.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const int index = insert.columns[i];
-        params.push_back(ConvertLiteral(ReadLiteral(items[i]), columns_->columns[index]));
-        row.values_[index] = params.back();
+        const int index = targets[i];
+        row.values_[index] = ConvertLiteral(ReadLiteral(items[i]), columns_->columns[index]);
     }
-    database_.Execute(insert.sql, params);
+    kept_.push_back(row);
     ++rows_;
     return row;
 }
 
 void CacheTable::Clear()
 {
-    database_.Execute(QStringLiteral("DELETE FROM %1").arg(Quoted(kTable)));
+    kept_.clear();
     rows_ = 0;
 }
 
 void CacheTable::Forget(std::int64_t last)
 {
-    database_.Execute(
-        QStringLiteral("DELETE FROM %1 WHERE %2 <= ?").arg(Quoted(kTable), Quoted(kSeq)),
-        {static_cast<long long>(last)});
+    while (!kept_.empty() && FirstKept() <= last)
+        kept_.pop_front();
 }
 
 std::vector<CacheRow> CacheTable::Rows(std::int64_t first, std::int64_t last)
 {
     std::vector<CacheRow> rows;
-    db::Recordset found =
-        database_.Query(QStringLiteral("SELECT * FROM %1 WHERE %2 BETWEEN ? AND ? ORDER BY %2")
-                            .arg(Quoted(kTable), Quoted(kSeq)),
-                        {static_cast<long long>(first), static_cast<long long>(last)});
-    const int count = int(columns_->columns.size());
-    for (; !found.Eof(); found.MoveNext()) {
-        CacheRow row;
-        row.columns_ = columns_;
-        row.band_ = found.Field(1).toString();
-        row.values_.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            db::Value value = found.Field(i + 2);
-            if (columns_->columns[i].type == ColumnType::Date && !value.isNull())
-                value = db::Value(QDate::fromString(value.toString(), Qt::ISODate));
-            row.values_.push_back(std::move(value));
-        }
-        rows.push_back(std::move(row));
-    }
+    for (std::int64_t seq = std::max(first, FirstKept()); seq <= last && seq <= rows_; ++seq)
+        rows.push_back(kept_[std::size_t(seq - FirstKept())]);
     return rows;
 }
 

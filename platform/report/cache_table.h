@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/database.h"
+#include "platform/db/value.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/script.h"
 
@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -43,8 +44,8 @@ Literal ReadLiteral(const QString &item);
 // literal cannot be that type.
 db::Value ConvertLiteral(const Literal &literal, const CacheColumn &column);
 
-// The cache table of one run: an in-memory SQLite database with one table of the declared
-// columns, plus the band key and the order of each row.
+// The cache table of one run: the rows of the declared columns, each with its band key, kept in
+// memory in order until their page is laid out.
 class CacheTable {
 public:
     explicit CacheTable(const std::vector<CacheColumn> &columns);
@@ -62,16 +63,13 @@ public:
     std::vector<CacheRow> Rows(std::int64_t first, std::int64_t last);
 
 private:
-    // The statement that appends rows of one column list, and the columns it fills.
-    struct Insert {
-        QString sql;
-        std::vector<int> columns;
-    };
-    const Insert &InsertFor(const QString &columnList);
+    // The columns, by position, that a column list fills, in its order.
+    const std::vector<int> &TargetsOf(const QString &columnList);
+    std::int64_t FirstKept() const { return rows_ - std::int64_t(kept_.size()) + 1; }
 
-    QHash<QString, Insert> inserts_;
-    db::Database database_;
+    QHash<QString, std::vector<int>> targets_;
     std::shared_ptr<CacheColumns> columns_;
+    std::deque<CacheRow> kept_; // the rows not yet forgotten, the last numbered rows_
     std::int64_t rows_ = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/report/page_painter.h"
+#include "platform/report/pdf_compression.h"
 
 #include "platform/report/cell_text.h"
 
@@ -123,6 +124,7 @@ QString WritePdf(const Document &document, const QString &path, int from, int to
     if (!file.open(QIODevice::WriteOnly))
         return CannotWrite(path, file.errorString());
     {
+        const FastPdfCompression fast;
         QPdfWriter writer(&file);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Ravelt"));

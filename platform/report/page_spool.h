@@ -2,7 +2,7 @@
 
 #include "platform/report/document.h"
 
-#include <QDataStream>
+#include <QColor>
 #include <QTemporaryFile>
 #include <vector>
 
@@ -23,8 +23,8 @@ public:
 
 private:
     QTemporaryFile file_;
-    QDataStream stream_;
-    std::vector<qint64> offsets_;
+    std::vector<qint64> offsets_; // where each page's block begins
+    qint64 end_ = 0;              // where the next block goes
     DocumentPage current_;
     int currentIndex_ = -1;
 };

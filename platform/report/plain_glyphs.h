@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace report {
 
@@ -28,9 +32,22 @@ public:
     const QRawFont &Raw() const { return raw_; }
 
 private:
-    bool Advances(const QString &text, QList<quint32> &glyphs, QList<QPointF> &advances) const;
+    struct Glyph {
+        bool known = false; // looked up already
+        bool plain = false; // set without shaping, and the font has it
+        quint32 index = 0;
+        double advance = 0;
+    };
+    // Each character is looked up in the font once; the same texts recur on every page.
+    struct Table {
+        std::vector<Glyph> low = std::vector<Glyph>(0x400); // Latin and Greek
+        QHash<char16_t, Glyph> high;
+    };
+
+    const Glyph &Of(QChar c) const;
 
     QRawFont raw_;
+    std::shared_ptr<Table> table_;
 };
 
 } // namespace report

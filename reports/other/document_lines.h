@@ -44,11 +44,12 @@ struct DocumentContext {
     shell::WorkingContext *context = nullptr;
     // The payslip mailed to the employee, whose lines differ a little from the printed one.
     bool mailedCopy = false;
-    // Codes and names read once per run (rules of stored lines, pay terms, the receipt text);
-    // the context goes with the run, so the next run reads them afresh.
+    // Codes and names read once per run (rules of stored lines, pay terms, the receipt text,
+    // work types); the context goes with the run, so the next run reads them afresh.
     pay::RunLookups lookups;
     pay::Memo<std::int64_t, QString> payTermNames;
     pay::Memo<int, QString> receiptText;
+    pay::Memo<std::int64_t, QString> workTypeCodes;
 
     db::Database &Database() const;
     // A field of the current row, by name without regard to case; a missing field throws.

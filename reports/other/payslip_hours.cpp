@@ -73,25 +73,25 @@ std::array<double, 8> PlannedHours(db::Database &database, const db::Value &cont
     return planned;
 }
 
-// The month's day rows in date order, all of them or those of one weekday.
+// The month's day rows in date order.
 db::Recordset DayRows(db::Database &database, const db::Value &contract, const db::Value &month,
-                      const db::Value &year, int weekday = 0)
+                      const db::Value &year)
 {
-    QString sql = QStringLiteral("SELECT * FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
-                                 "PayMonth = ? AND PayYear = ?");
-    db::Params params = {contract, month, year};
-    if (weekday > 0) {
-        sql += QStringLiteral(" AND PayOrderNo = ?");
-        params.push_back(weekday);
-    }
-    return database.Query(sql + QStringLiteral(" ORDER BY PayDate, PayHoursId"), params);
+    return database.Query(
+        QStringLiteral("SELECT * FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
+                       "PayMonth = ? AND PayYear = ? ORDER BY PayDate, PayHoursId"),
+        {contract, month, year});
 }
 
-QString WorkTypeCode(db::Database &database, const db::Value &workType)
+QString WorkTypeCode(DocumentContext &doc, const db::Value &workType)
 {
-    const db::Value code = database.Scalar(
-        QStringLiteral("SELECT WorkTypeCode FROM WorkTypes WHERE Id = ?"), {workType});
-    return code.isNull() ? QString() : code.toString().trimmed();
+    if (workType.isNull())
+        return QString();
+    return doc.workTypeCodes.Get(workType.toInt(), [&] {
+        const db::Value code = doc.Database().Scalar(
+            QStringLiteral("SELECT WorkTypeCode FROM WorkTypes WHERE Id = ?"), {workType});
+        return code.isNull() ? QString() : code.toString().trimmed();
+    });
 }
 
 void AppendHoursLine(DocumentContext &doc, const QString &first, const QString &second,
@@ -121,7 +121,7 @@ void SummaryLine(DocumentContext &doc, int weekday, int count, double planned,
 
 // The change texts of a day's texts whose planned and worked hours differ; `difference` is that
 // of the last such slot.
-std::array<QString, kShownAmounts> Changes(db::Database &database, const db::Recordset &row,
+std::array<QString, kShownAmounts> Changes(DocumentContext &doc, const db::Recordset &row,
                                            double &difference)
 {
     std::array<QString, kShownAmounts> changes;
@@ -137,7 +137,7 @@ std::array<QString, kShownAmounts> Changes(db::Database &database, const db::Rec
             row.Field(SlotField(more ? "PayTypeId" : "PayWorkingTypeId", slot));
         const db::Value rate = row.Field(SlotField(more ? "PayAmnt" : "PayWorkingAmnt", slot));
         changes[std::size_t(slot)] = QStringLiteral(" (") + (more ? u'+' : u'-') +
-                                     QStringLiteral(") ") + WorkTypeCode(database, workType) +
+                                     QStringLiteral(") ") + WorkTypeCode(doc, workType) +
                                      QStringLiteral(" (") + AmountText(difference) +
                                      QStringLiteral(" * ") + AmountText(rate) + QLatin1Char(')');
     }
@@ -158,8 +158,8 @@ void HoursAnalysis(DocumentContext &doc)
     const std::array<double, 8> planned = PlannedHours(database, contract);
     std::array<int, 8> counts{};
     std::vector<DaySlot> daySlots;
-    for (db::Recordset rows = DayRows(database, contract, month, year); !rows.Eof();
-         rows.MoveNext()) {
+    db::Recordset rows = DayRows(database, contract, month, year);
+    for (; !rows.Eof(); rows.MoveNext()) {
         const int weekday = WeekdayOf(rows);
         if (SumAboveZero(rows, "PayAmnt") || SumAboveZero(rows, "PayWorkingAmnt") ||
             SumAboveZero(rows, "PayHours"))
@@ -181,11 +181,13 @@ void HoursAnalysis(DocumentContext &doc)
         day.hours[std::size_t(found - day.amounts.begin())] += entry.hours;
     }
 
-    for (int weekday = 1; weekday <= 7; ++weekday) {
-        for (db::Recordset rows = DayRows(database, contract, month, year, weekday); !rows.Eof();
-             rows.MoveNext()) {
+    // Weekday by weekday, each weekday's days in date order.
+    for (int weekday = 1; weekday <= 7 && !rows.IsEmpty(); ++weekday) {
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+            if (WeekdayOf(rows) != weekday)
+                continue;
             double difference = 0;
-            const std::array<QString, kShownAmounts> changes = Changes(database, rows, difference);
+            const std::array<QString, kShownAmounts> changes = Changes(doc, rows, difference);
             int &count = counts[std::size_t(weekday)];
             if (count > 0) {
                 SummaryLine(doc, weekday, count, planned[std::size_t(weekday)],

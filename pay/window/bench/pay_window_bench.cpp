@@ -2,8 +2,9 @@
 // computed and stored through the real loop (the contracts of each employee, the stored-pay
 // checks, the writer, grouped transactions with a savepoint per contract) on a file on disk, with
 // the pays per second and the SQL statements per pay; once with contracts without departments and
-// once with two departments each. Beside it, the same rows inserted again through
-// raw prepared statements in the same groups: the floor that the batch is measured against. The
+// once with two departments each. Beside it, the same rows (the pays, their lines and the month's
+// day hours the computation stores) inserted again through raw prepared statements in the same
+// groups: the floor that the batch is measured against. The
 // stored month is removed, untimed, after each run.
 //
 // The numbers of contracts are the arguments (200, 2,000 and 20,000 when none is given); the
@@ -34,10 +35,18 @@ constexpr int kGroupPays = 500;
 // A row as read, its values kept to bind again.
 using Row = std::vector<sqlite3_value *>;
 
-// The rows of one table that belong to the month's pays, in pay order.
+// The rows of one table that belong to the month's pays, in pay order. A row belongs to the pay
+// whose `payKey` equals its `payColumn`: the pay's id for its lines, its contract for the day
+// hours that the month's computation stores.
 struct TableRows {
+    TableRows(const char *table, const char *payColumn, const char *payKey = "PayId")
+        : table(table), payColumn(payColumn), payKey(payKey)
+    {
+    }
+
     const char *table;
     const char *payColumn;
+    const char *payKey;
     int payField = 0; // the pay column's position in the row
     int columns = 0;
     std::vector<Row> rows;
@@ -59,19 +68,34 @@ public:
 
     bool empty() const { return tables_.front().rows.empty(); }
     std::size_t pays() const { return tables_.front().rows.size(); }
+    std::size_t rows() const
+    {
+        std::size_t count = 0;
+        for (const TableRows &table : tables_)
+            count += table.rows.size();
+        return count;
+    }
 
     void Read(sqlite3 *db)
     {
+        const std::string month = std::to_string(kMonth);
         for (TableRows &table : tables_) {
-            const std::string sql =
-                std::string("SELECT * FROM ") + table.table + " WHERE " + table.payColumn +
-                " IN (SELECT PayId FROM TeachersPay WHERE PayTermId = " + std::to_string(kMonth) +
-                ") ORDER BY " + table.payColumn + ", rowid";
+            const std::string sql = std::string("SELECT r.* FROM ") + table.table +
+                                    " r JOIN TeachersPay p ON p." + table.payKey + " = r." +
+                                    table.payColumn + " AND p.PayTermId = " + month +
+                                    (table.payKey == std::string("PayId")
+                                         ? std::string()
+                                         : " AND r.PayMonth = " + month) +
+                                    " ORDER BY p.PayId, r.rowid";
             sqlite3_stmt *statement = Prepare(db, sql);
             table.columns = sqlite3_column_count(statement);
-            for (int i = 0; i < table.columns; ++i)
-                if (sqlite3_stricmp(sqlite3_column_name(statement, i), table.payColumn) == 0)
+            for (int i = 0; i < table.columns; ++i) {
+                const char *name = sqlite3_column_name(statement, i);
+                if (sqlite3_stricmp(name, table.payColumn) == 0)
                     table.payField = i;
+                if (&table == &tables_.front() && sqlite3_stricmp(name, "PayTeacherRelationId") == 0)
+                    payContractField_ = i;
+            }
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 Row row;
                 for (int i = 0; i < table.columns; ++i)
@@ -97,11 +121,11 @@ public:
         Run(db, "BEGIN");
         const TableRows &pays = tables_.front();
         for (std::size_t pay = 0; pay < pays.rows.size(); ++pay) {
-            const sqlite3_int64 payId = sqlite3_value_int64(pays.rows[pay][pays.payField]);
             for (std::size_t t = 0; t < tables_.size(); ++t) {
                 const TableRows &table = tables_[t];
+                const sqlite3_int64 key = sqlite3_value_int64(pays.rows[pay][KeyField(table)]);
                 for (; next[t] < table.rows.size() &&
-                       sqlite3_value_int64(table.rows[next[t]][table.payField]) == payId;
+                       sqlite3_value_int64(table.rows[next[t]][table.payField]) == key;
                      ++next[t]) {
                     const Row &row = table.rows[next[t]];
                     for (int i = 0; i < table.columns; ++i)
@@ -122,6 +146,12 @@ public:
     }
 
 private:
+    // Where a table's key stands in the pay's own row.
+    int KeyField(const TableRows &table) const
+    {
+        return table.payKey == std::string("PayId") ? tables_.front().payField : payContractField_;
+    }
+
     static sqlite3_stmt *Prepare(sqlite3 *db, const std::string &sql)
     {
         sqlite3_stmt *statement = nullptr;
@@ -141,7 +171,10 @@ private:
                                       {"TeachersPayIn", "TeachersPay_PayID"},
                                       {"TeachersPayOut", "TeachersPay_PayID"},
                                       {"TeachersPayDates", "PayId"},
-                                      {"TeachersLoans", "LoanPayId"}};
+                                      {"TeachersLoans", "LoanPayId"},
+                                      {"TeachersPayHours", "TeacherRelationId",
+                                       "PayTeacherRelationId"}};
+    int payContractField_ = 0;
 };
 
 struct Company {
@@ -296,6 +329,7 @@ void BM_RawInsertsMonth(benchmark::State &state)
     }
     state.SetItemsProcessed(pays);
     state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
+    state.counters["rows_per_pay"] = double(company.stored.rows()) / double(company.stored.pays());
     rawRates[contracts] = seconds > 0 ? double(pays) / seconds : 0;
 }
 

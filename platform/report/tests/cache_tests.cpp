@@ -120,4 +120,24 @@ TEST(CacheTable, ClearStartsTheNumbersAgain)
     EXPECT_THROW(rows[0].Field(QStringLiteral("Nothing")), Error);
 }
 
+TEST(CacheTable, ForgottenRowsGoAndTheNumbersGoOn)
+{
+    CacheTable cache(Columns());
+    for (int i = 1; i <= 5; ++i)
+        cache.Append(QStringLiteral("D1"), QStringLiteral("wAA"), QString::number(i));
+    cache.Forget(3);
+    cache.Append(QStringLiteral("D1"), QStringLiteral("wAA"), QStringLiteral("6"));
+    EXPECT_EQ(cache.RowCount(), 6);
+    std::vector<int> kept;
+    for (const CacheRow &row : cache.Rows(1, 10))
+        kept.push_back(int(row.Field(QStringLiteral("wAA")).toInt()));
+    EXPECT_EQ(kept, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(cache.Rows(5, 5).at(0).Field(QStringLiteral("wAA")).toInt(), 5);
+    EXPECT_TRUE(cache.Rows(2, 3).empty());
+    cache.Forget(10);
+    EXPECT_TRUE(cache.Rows(1, 10).empty());
+    cache.Append(QStringLiteral("D1"), QStringLiteral("wAA"), QStringLiteral("7"));
+    EXPECT_EQ(cache.Rows(7, 7).at(0).Field(QStringLiteral("wAA")).toInt(), 7);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/report/cache_table.h"
 #include "platform/report/cell_text.h"
 #include "platform/report/pages.h"
+#include "platform/report/plain_glyphs.h"
 #include "platform/report/script.h"
 #include "report_test_support.h"
 
@@ -346,6 +347,53 @@ TEST(Layout, TheLogoPrintsUnlessThePageSwitchesItOff)
                         [](const PageItem &i) { return i.kind == PageItem::Kind::Picture; });
         EXPECT_EQ(picture, on);
         EXPECT_EQ(document.logo.isNull(), !on);
+    }
+}
+
+// Measured a character at a time from a table, a text gives the glyphs and widths the font gives
+// the whole text; a text that needs shaping, or a character the font lacks, is refused.
+TEST(PlainGlyphs, MeasuresEveryTextAsTheFontDoes)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    const PlainGlyphs glyphs(font, 37.5);
+    const QRawFont &raw = glyphs.Raw();
+    ASSERT_TRUE(raw.isValid());
+    const QString texts[] = {QStringLiteral("Απόδειξη Πληρωμής"), QStringLiteral("1.234,56 €"),
+                             QStringLiteral("ΑΦΜ: 094014201"), QStringLiteral(""),
+                             QStringLiteral("Ωω Ωω Ωω")};
+    for (const QString &text : texts) {
+        const QList<quint32> indexes = raw.glyphIndexesForString(text);
+        const QList<QPointF> advances =
+            raw.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+        double width = 0;
+        QList<QPointF> positions;
+        for (const QPointF &advance : advances) {
+            positions.append(QPointF(width, 0));
+            width += advance.x();
+        }
+        QList<quint32> shown;
+        QList<QPointF> at;
+        ASSERT_TRUE(glyphs.Glyphs(text, shown, at)) << text.toStdString();
+        EXPECT_EQ(shown, indexes) << text.toStdString();
+        EXPECT_EQ(at, positions) << text.toStdString();
+        EXPECT_DOUBLE_EQ(glyphs.Width(text), width) << text.toStdString();
+        EXPECT_EQ(glyphs.Fitting(text, width), text.size()) << text.toStdString();
+        if (!text.isEmpty()) {
+            EXPECT_EQ(glyphs.Fitting(text, width - advances.last().x() / 2), text.size() - 1)
+                << text.toStdString();
+        }
+    }
+    // A combining accent needs shaping, a Chinese character has no glyph in the font: neither is
+    // measured, the first time or the next.
+    for (const QString &text : {QStringLiteral("Α\u0301λφα"), QStringLiteral("x\u4E00y")}) {
+        for (int time = 0; time < 2; ++time) {
+            QList<quint32> shown;
+            QList<QPointF> at;
+            EXPECT_FALSE(glyphs.Glyphs(text, shown, at));
+            EXPECT_LT(glyphs.Width(text), 0);
+            EXPECT_EQ(glyphs.Fitting(text, 1000), -1);
+        }
     }
 }
 

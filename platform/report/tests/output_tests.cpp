@@ -1,3 +1,5 @@
+#include "platform/report/page_spool.h"
+#include "platform/report/pdf_compression.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace report;
 using reporttest::Row;
@@ -299,5 +302,99 @@ const SilentFailureCase kSilentFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Output, SilentFailureTest, ::testing::ValuesIn(kSilentFailures),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Pages kept on disk come back, in any order, exactly as they went in.
+TEST(PageSpool, PagesComeBackAsWritten)
+{
+    std::vector<DocumentPage> pages(3);
+    PageItem text;
+    text.rect = QRectF(10.25, 20.5, 180.125, 4.75);
+    text.text = QStringLiteral("Σελίδα [PageNo] από [LPageNo] — «Άλφα»");
+    text.font = 2;
+    text.colour = QColor(12, 34, 56, 78);
+    text.alignment = int(Qt::AlignRight | Qt::AlignVCenter);
+    text.lastPageNo = true;
+    text.baseline = QPointF(11.5, 23.875);
+    PageItem rule;
+    rule.kind = PageItem::Kind::Rule;
+    rule.rect = QRectF(QPointF(10, 30), QPointF(200, 30));
+    rule.colour = QColor(); // none given
+    PageItem empty; // a null text beside an empty one
+    empty.text = QString(QLatin1String(""));
+    pages[0].items = {text, rule, PageItem(), empty};
+    pages[0].rows = {1, 2, 3};
+    pages[2].items = {rule};
+    pages[2].rows = {std::int64_t(1) << 40};
+
+    PageSpool spool;
+    for (const DocumentPage &page : pages)
+        spool.Put(page);
+    ASSERT_EQ(spool.Count(), 3);
+    for (const int index : {2, 0, 1, 0, 2}) {
+        const DocumentPage &back = spool.Get(index);
+        const DocumentPage &page = pages[std::size_t(index)];
+        ASSERT_EQ(back.items.size(), page.items.size()) << index;
+        EXPECT_EQ(back.rows, page.rows) << index;
+        for (std::size_t i = 0; i < page.items.size(); ++i) {
+            const PageItem &a = back.items[i];
+            const PageItem &b = page.items[i];
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.rect, b.rect);
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(a.text.isNull(), b.text.isNull()) << index << " " << i;
+            EXPECT_EQ(a.font, b.font);
+            EXPECT_EQ(a.colour, b.colour) << index << " " << i;
+            EXPECT_EQ(a.alignment, b.alignment);
+            EXPECT_EQ(a.lastPageNo, b.lastPageNo);
+            EXPECT_EQ(a.baseline, b.baseline);
+        }
+    }
+}
+
+// Compressed as a stream that asks for zlib's default level, inside and outside the scope.
+QByteArray DefaultLevelStream(const QByteArray &data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_DEFAULT_COMPRESSION), Z_OK);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray AtLevel(const QByteArray &data, int level)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    EXPECT_EQ(compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                        reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
+                        level),
+              Z_OK);
+    out.resize(qsizetype(size));
+    return out;
+}
+
+TEST(FastPdfCompression, TheDefaultLevelIsTheFastestOnlyWhileAScopeLives)
+{
+    QByteArray page;
+    for (int i = 0; i < 4000; ++i)
+        page += QByteArray::number(i * 7919 % 1000) + " 0 Td <00" + QByteArray::number(i % 97) +
+                "> Tj\n";
+    const QByteArray fastest = AtLevel(page, Z_BEST_SPEED);
+    const QByteArray level6 = AtLevel(page, 6); // zlib's default
+    ASSERT_NE(fastest, level6);
+    EXPECT_EQ(DefaultLevelStream(page), level6);
+    {
+        const FastPdfCompression fast;
+        EXPECT_EQ(DefaultLevelStream(page), fastest);
+        EXPECT_EQ(AtLevel(page, 6), level6); // a level named is kept
+    }
+    EXPECT_EQ(DefaultLevelStream(page), level6);
+}
 
 } // namespace
