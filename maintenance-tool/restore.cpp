@@ -24,7 +24,10 @@ using Status = RestoreOutcome::Status;
 
 RestoreOutcome Outcome(Status status, const QString &detail = {})
 {
-    return {status, detail};
+    RestoreOutcome outcome;
+    outcome.status = status;
+    outcome.detail = detail;
+    return outcome;
 }
 
 // Only database files of the folder come back, each under a bare name, once; the main database

@@ -219,9 +219,10 @@ TEST_F(RestoreKillTest, AKilledRestoreIsFinishedOrUndoneAtTheNextStartOfEitherPr
                 EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".restore*")},
                                                  QDir::AllEntries | QDir::Hidden),
                           QStringList{shell::kFolderLockName});
-                if (!backToEarlier)
+                if (!backToEarlier) {
                     EXPECT_FALSE(QFileInfo::exists(
                         QDir(folder).filePath(QStringLiteral("TarvinoPro.db-journal"))));
+                }
             }
         }
     }
