@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
+
 namespace benchmeasures {
 
 // The process's peak resident memory in kB, as the kernel counts it.
@@ -17,15 +19,30 @@ inline long PeakMemoryKb()
     return QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+)")).match(text).captured(1).toLong();
 }
 
-// The pages of a PDF file.
+// The pages of a PDF file, read a block at a time so that counting them does not add the file's
+// size to the peak memory of the run.
 inline int PdfPages(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     // Every page object says "/Type /Page" (and the page tree "/Type /Pages").
-    const QByteArray bytes = file.readAll();
-    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+    const QByteArray page("/Type /Page");
+    const QByteArray tree("/Type /Pages");
+    int pages = 0;
+    QByteArray block;
+    while (!file.atEnd()) {
+        block += file.read(1 << 20);
+        // A match is judged once the block holds all of "/Type /Pages" from where it starts;
+        // what may begin a match is carried to the next block.
+        const qsizetype judged = file.atEnd() ? block.size() : block.size() - (tree.size() - 1);
+        qsizetype at = block.indexOf(page);
+        for (; at >= 0 && at < judged; at = block.indexOf(page, at + 1))
+            if (block.mid(at, tree.size()) != tree)
+                ++pages;
+        block = block.mid(std::max<qsizetype>(judged, 0));
+    }
+    return pages;
 }
 
 } // namespace benchmeasures

@@ -151,10 +151,11 @@ int main(int argc, char **argv)
     // On a busy machine the wall time says little: the processor time is printed beside it.
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
+    const long peakKb = PeakMemoryKb(); // before the PDF is read back to count its pages
     const int pages = PdfPages(pdf);
     std::printf("report_engine_bench: %d documents, %d pages, %.2f s (processor %.2f s), peak "
                 "memory %.1f MB, PDF %.1f MB\n",
-                provider.documents, pages, seconds, cpuSeconds, PeakMemoryKb() / 1024.0,
+                provider.documents, pages, seconds, cpuSeconds, peakKb / 1024.0,
                 QFile(pdf).size() / (1024.0 * 1024.0));
     return pages == provider.documents ? 0 : 1;
 }

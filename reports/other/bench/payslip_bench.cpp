@@ -86,10 +86,11 @@ int main(int argc, char **argv)
     const double seconds = clock.elapsed() / 1000.0;
     // On a busy machine the wall time says little: the processor time is printed beside it.
     const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const long peakKb = PeakMemoryKb(); // before the PDF is read back to count its pages
     const int pages = PdfPages(pdf);
     std::printf("payslip_bench: %zu payslips, %d pages, %.2f s (processor %.2f s), peak memory "
                 "%.1f MB, PDF %.1f MB\n",
-                pays.size(), pages, seconds, cpuSeconds, PeakMemoryKb() / 1024.0,
+                pays.size(), pages, seconds, cpuSeconds, peakKb / 1024.0,
                 QFile(pdf).size() / (1024.0 * 1024.0));
     return outcome == reports::RunOutcome::Done && pages == int(pays.size()) ? 0 : 1;
 }
