@@ -1,7 +1,7 @@
 #include "platform/report/page_painter.h"
-#include "platform/report/pdf_compression.h"
 
 #include "platform/report/cell_text.h"
+#include "platform/report/pdf_compression.h"
 
 #include <QDir>
 #include <QGlyphRun>
