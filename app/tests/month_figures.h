@@ -45,6 +45,12 @@ struct PayKey {
 using Figures = std::map<Figure, double>;
 using Table = std::map<PayKey, Figures>;
 
+// "surname name" of an employee; "Σύνολο" for employee 0, the totals.
+QString EmployeeName(db::Database &database, std::int64_t master);
+
+// A pay's figures added to those already in `into`, to the cent.
+void AddFigures(Figures &into, const Figures &row);
+
 // One figure of one pay that two sources give differently.
 struct Disagreement {
     QString source;
