@@ -12,7 +12,6 @@ namespace monthfigures {
 namespace {
 
 const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
 
 // Deduction codes that are not contributions.
 const QString kNotContributions = QStringLiteral("'F06', 'F21', 'F10', 'F18'");
@@ -252,20 +251,6 @@ std::int64_t MasterByColumn(db::Database &database, const QString &column, const
         .Scalar(QStringLiteral("SELECT MIN(Id) FROM TeachersMaster WHERE %1 = ?").arg(column),
                 {value.trimmed()})
         .toInt();
-}
-
-Table ByColumn(db::Database &database, const Table &table, const QString &column)
-{
-    Table merged;
-    for (const auto &[key, row] : table) {
-        const QString value =
-            database
-                .Scalar(QStringLiteral("SELECT %1 FROM TeachersMaster WHERE Id = ?").arg(column),
-                        {static_cast<long long>(key.master)})
-                .toString();
-        AddFigures(merged[{MasterByColumn(database, column, value), key.term}], row);
-    }
-    return merged;
 }
 
 Table OfTerm(const Table &table, int term)

@@ -89,10 +89,6 @@ std::string Describe(const Disagreements &found);
 // The first employee of a tax number, an insurance number, an IBAN or a name; 0 when none.
 std::int64_t MasterByColumn(db::Database &database, const QString &column, const QString &value);
 
-// The table with the pays of the employees of one value of a column (a shared tax number)
-// under the first of them, their figures added.
-Table ByColumn(db::Database &database, const Table &table, const QString &column);
-
 // The pays of one term.
 Table OfTerm(const Table &table, int term);
 // Each employee's pays of every term added under `term` (outputs of a whole month).
