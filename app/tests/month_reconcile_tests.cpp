@@ -167,15 +167,18 @@ Table TextTransfers(db::Database &database, const QString &path)
     return table;
 }
 
+// An amount of a fixed-width file, written in cents at `from`.
+double Cents(const QByteArray &line, int from, int width)
+{
+    return line.mid(from, width).toLongLong() / 100.0;
+}
+
 // The records 3 of the monthly tax file (Windows-1253, a byte a character): gross, the
 // employee's contributions, taxable, withheld tax and levy in cents at their places, by the
 // employee of the tax number.
 Table TaxRecords(db::Database &database, const QString &path)
 {
     Table table;
-    const auto cents = [](const QByteArray &line, int from, int width) {
-        return line.mid(from, width).toLongLong() / 100.0;
-    };
     for (const QByteArray &line : Bytes(path).split('\n')) {
         if (!line.startsWith('3'))
             continue;
@@ -185,10 +188,10 @@ Table TaxRecords(db::Database &database, const QString &path)
             monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), taxNo);
         EXPECT_NE(master, 0) << taxNo.toStdString();
         monthfigures::Figures &row = table[{master, monthschool::kMonth}];
-        row[Figure::Gross] += cents(line, 56, 11);
-        row[Figure::EmployeeContributions] += cents(line, 67, 10);
-        row[Figure::Tax] += cents(line, 98, 10);
-        row[Figure::Levy] += cents(line, 108, 10);
+        row[Figure::Gross] += Cents(line, 56, 11);
+        row[Figure::EmployeeContributions] += Cents(line, 67, 10);
+        row[Figure::Tax] += Cents(line, 98, 10);
+        row[Figure::Levy] += Cents(line, 108, 10);
     }
     return table;
 }
@@ -434,9 +437,6 @@ Table TaxReturnLines(db::Database &database, const QString &pdf, monthfigures::F
 Table FundLines(db::Database &database, const QString &path)
 {
     Table table;
-    const auto cents = [](const QByteArray &line, int from, int width) {
-        return line.mid(from, width).toLongLong() / 100.0;
-    };
     for (QByteArray line : Bytes(path).split('\n')) {
         line = line.trimmed();
         if (line.isEmpty())
@@ -446,18 +446,18 @@ Table FundLines(db::Database &database, const QString &path)
         monthfigures::Figures row;
         if (number.hasMatch()) {
             row[Figure::InsuredDays] = line.mid(56, 3).toInt();
-            row[Figure::ContributionBase] = cents(line, 59, 9);
-            row[Figure::EmployeeContributions] = cents(line, 68, 8);
-            row[Figure::EmployerContributions] = cents(line, 76, 8);
+            row[Figure::ContributionBase] = Cents(line, 59, 9);
+            row[Figure::EmployeeContributions] = Cents(line, 68, 8);
+            row[Figure::EmployerContributions] = Cents(line, 76, 8);
             const std::int64_t master = monthfigures::MasterByColumn(
                 database, QStringLiteral("TEAXNumber"), number.captured());
             EXPECT_NE(master, 0) << line.toStdString();
             AddFigures(table[{master, monthschool::kMonth}], row);
         } else {
             row[Figure::InsuredDays] = line.mid(28, 6).toInt();
-            row[Figure::ContributionBase] = cents(line, 34, 11);
-            row[Figure::EmployeeContributions] = cents(line, 45, 10);
-            row[Figure::EmployerContributions] = cents(line, 55, 10);
+            row[Figure::ContributionBase] = Cents(line, 34, 11);
+            row[Figure::EmployeeContributions] = Cents(line, 45, 10);
+            row[Figure::EmployerContributions] = Cents(line, 55, 10);
             AddFigures(table[{0, 0}], row);
         }
     }
