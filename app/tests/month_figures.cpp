@@ -12,7 +12,6 @@ namespace monthfigures {
 namespace {
 
 const QString kPlus = QStringLiteral("+");
-const QString kMinus = QStringLiteral("-");
 
 // Deduction codes that are not contributions.
 const QString kNotContributions = QStringLiteral("'F06', 'F21', 'F10', 'F18'");
@@ -20,16 +19,6 @@ const QString kNotContributions = QStringLiteral("'F06', 'F21', 'F10', 'F18'");
 bool SameToTheCent(double a, double b)
 {
     return std::llround(a * 100) == std::llround(b * 100);
-}
-
-QString EmployeeName(db::Database &database, std::int64_t master)
-{
-    if (master == 0)
-        return QStringLiteral("Σύνολο");
-    return database
-        .Scalar(QStringLiteral("SELECT SurName || ' ' || Name FROM TeachersMaster WHERE Id = ?"),
-                {static_cast<long long>(master)})
-        .toString();
 }
 
 double Sum(db::Database &database, const QString &sql, std::int64_t payId)
@@ -41,15 +30,18 @@ double Sum(db::Database &database, const QString &sql, std::int64_t payId)
     return total;
 }
 
-double LineAmount(db::Database &database, std::int64_t payId, const char *code)
+// The employee's amount of a pay's lines of one code, or the employer's.
+double LineAmount(db::Database &database, std::int64_t payId, const char *code,
+                  bool employer = false)
 {
-    return Sum(
-        database,
-        QStringLiteral("SELECT o.ClientPayOutAmnt FROM TeachersPayOut o JOIN RelationsPayOut "
-                       "r ON r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = "
-                       "r.SystemPayOut_ID WHERE o.TeachersPay_PayID = ? AND s.Code = '%1'")
-            .arg(QString::fromLatin1(code)),
-        payId);
+    return Sum(database,
+               QStringLiteral("SELECT %1 FROM TeachersPayOut o JOIN RelationsPayOut r ON r.ID = "
+                              "o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = "
+                              "r.SystemPayOut_ID WHERE o.TeachersPay_PayID = ? AND s.Code = '%2'")
+                   .arg(employer ? QStringLiteral("o.MasterPayOutAmnt")
+                                 : QStringLiteral("o.ClientPayOutAmnt"),
+                        QString::fromLatin1(code)),
+               payId);
 }
 
 double Contributions(db::Database &database, std::int64_t payId, bool employer)
@@ -139,6 +131,22 @@ QString FigureName(Figure figure)
     return {};
 }
 
+QString EmployeeName(db::Database &database, std::int64_t master)
+{
+    if (master == 0)
+        return QStringLiteral("Σύνολο");
+    return database
+        .Scalar(QStringLiteral("SELECT SurName || ' ' || Name FROM TeachersMaster WHERE Id = ?"),
+                {static_cast<long long>(master)})
+        .toString();
+}
+
+void AddFigures(Figures &into, const Figures &row)
+{
+    for (const auto &[figure, amount] : row)
+        into[figure] = ComputeDouble(into[figure], kPlus, amount);
+}
+
 Table StoredPays(db::Database &database)
 {
     Table table;
@@ -159,13 +167,7 @@ Table StoredPays(db::Database &database)
         row[Figure::Payable] = ToDouble(pays.Field(QStringLiteral("PayFinalAmnt")));
         row[Figure::LoanRepayment] = ToDouble(pays.Field(QStringLiteral("PayLoanAmnt")));
         row[Figure::Taxable] = ToDouble(pays.Field(QStringLiteral("PayCleanAmnt")));
-        row[Figure::Reduction] =
-            Sum(database,
-                QStringLiteral("SELECT o.MasterPayOutAmnt FROM TeachersPayOut o JOIN "
-                               "RelationsPayOut r ON r.ID = o.RelationsPayOut_ID JOIN "
-                               "SystemPayOut s ON s.ID = r.SystemPayOut_ID WHERE "
-                               "o.TeachersPay_PayID = ? AND s.Code = 'F19'"),
-                payId);
+        row[Figure::Reduction] = LineAmount(database, payId, "F19", true);
         double all = ComputeDouble(row[Figure::EmployeeContributions], kPlus, row[Figure::Tax]);
         row[Figure::AllDeductions] = ComputeDouble(all, kPlus, row[Figure::Levy]);
         row[Figure::AllContributions] = ComputeDouble(row[Figure::EmployeeContributions], kPlus,
@@ -251,22 +253,6 @@ std::int64_t MasterByColumn(db::Database &database, const QString &column, const
         .toInt();
 }
 
-Table ByColumn(db::Database &database, const Table &table, const QString &column)
-{
-    Table merged;
-    for (const auto &[key, row] : table) {
-        const QString value =
-            database
-                .Scalar(QStringLiteral("SELECT %1 FROM TeachersMaster WHERE Id = ?").arg(column),
-                        {static_cast<long long>(key.master)})
-                .toString();
-        Figures &into = merged[{MasterByColumn(database, column, value), key.term}];
-        for (const auto &[figure, amount] : row)
-            into[figure] = ComputeDouble(into[figure], kPlus, amount);
-    }
-    return merged;
-}
-
 Table OfTerm(const Table &table, int term)
 {
     Table kept;
@@ -279,11 +265,8 @@ Table OfTerm(const Table &table, int term)
 Table ByEmployee(const Table &table, int term)
 {
     Table merged;
-    for (const auto &[key, row] : table) {
-        Figures &into = merged[{key.master, term}];
-        for (const auto &[figure, amount] : row)
-            into[figure] = ComputeDouble(into[figure], kPlus, amount);
-    }
+    for (const auto &[key, row] : table)
+        AddFigures(merged[{key.master, term}], row);
     return merged;
 }
 

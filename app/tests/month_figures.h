@@ -45,6 +45,12 @@ struct PayKey {
 using Figures = std::map<Figure, double>;
 using Table = std::map<PayKey, Figures>;
 
+// "surname name" of an employee; "Σύνολο" for employee 0, the totals.
+QString EmployeeName(db::Database &database, std::int64_t master);
+
+// A pay's figures added to those already in `into`, to the cent.
+void AddFigures(Figures &into, const Figures &row);
+
 // One figure of one pay that two sources give differently.
 struct Disagreement {
     QString source;
@@ -82,10 +88,6 @@ std::string Describe(const Disagreements &found);
 
 // The first employee of a tax number, an insurance number, an IBAN or a name; 0 when none.
 std::int64_t MasterByColumn(db::Database &database, const QString &column, const QString &value);
-
-// The table with the pays of the employees of one value of a column (a shared tax number)
-// under the first of them, their figures added.
-Table ByColumn(db::Database &database, const Table &table, const QString &column);
 
 // The pays of one term.
 Table OfTerm(const Table &table, int term);

@@ -75,6 +75,8 @@
 
 namespace {
 
+using monthfigures::AddFigures;
+using monthfigures::EmployeeName;
 using monthfigures::Figure;
 using monthfigures::Table;
 using monthschool::School;
@@ -165,15 +167,18 @@ Table TextTransfers(db::Database &database, const QString &path)
     return table;
 }
 
+// An amount of a fixed-width file, written in cents at `from`.
+double Cents(const QByteArray &line, int from, int width)
+{
+    return line.mid(from, width).toLongLong() / 100.0;
+}
+
 // The records 3 of the monthly tax file (Windows-1253, a byte a character): gross, the
 // employee's contributions, taxable, withheld tax and levy in cents at their places, by the
 // employee of the tax number.
 Table TaxRecords(db::Database &database, const QString &path)
 {
     Table table;
-    const auto cents = [](const QByteArray &line, int from, int width) {
-        return line.mid(from, width).toLongLong() / 100.0;
-    };
     for (const QByteArray &line : Bytes(path).split('\n')) {
         if (!line.startsWith('3'))
             continue;
@@ -183,19 +188,12 @@ Table TaxRecords(db::Database &database, const QString &path)
             monthfigures::MasterByColumn(database, QStringLiteral("TaxNo"), taxNo);
         EXPECT_NE(master, 0) << taxNo.toStdString();
         monthfigures::Figures &row = table[{master, monthschool::kMonth}];
-        row[Figure::Gross] += cents(line, 56, 11);
-        row[Figure::EmployeeContributions] += cents(line, 67, 10);
-        row[Figure::Tax] += cents(line, 98, 10);
-        row[Figure::Levy] += cents(line, 108, 10);
+        row[Figure::Gross] += Cents(line, 56, 11);
+        row[Figure::EmployeeContributions] += Cents(line, 67, 10);
+        row[Figure::Tax] += Cents(line, 98, 10);
+        row[Figure::Levy] += Cents(line, 108, 10);
     }
     return table;
-}
-
-// A pay's figures added to those of the employee's other pays in an output.
-void AddRow(monthfigures::Figures &into, const monthfigures::Figures &row)
-{
-    for (const auto &[figure, amount] : row)
-        into[figure] = ComputeDouble(into[figure], QStringLiteral("+"), amount);
 }
 
 // Every pay of a table added into one row, under employee 0.
@@ -203,7 +201,7 @@ Table SumOf(const Table &table)
 {
     Table sum;
     for (const auto &[key, row] : table)
-        AddRow(sum[{0, 0}], row);
+        AddFigures(sum[{0, 0}], row);
     return sum;
 }
 
@@ -256,18 +254,9 @@ Table PayslipPages(db::Database &database, const QString &pdf)
                     row[Figure::Gross] = *amount;
         }
         EXPECT_NE(master, 0) << page.toStdString();
-        AddRow(table[{master, monthschool::kMonth}], row);
+        AddFigures(table[{master, monthschool::kMonth}], row);
     }
     return table;
-}
-
-// "surname name" of an employee.
-QString Name(db::Database &database, std::int64_t master)
-{
-    return database
-        .Scalar(QStringLiteral("SELECT SurName || ' ' || Name FROM TeachersMaster WHERE Id = ?"),
-                {static_cast<long long>(master)})
-        .toString();
 }
 
 // Every employee of a file tool's list ticked but those of `skip`.
@@ -371,7 +360,7 @@ Table RegisterPages(db::Database &database, const QString &pdf, const Columns &c
             const PayLine pay = PayLineOf(lines[n].trimmed());
             if (pay.at == 0) {
                 EXPECT_NE(master, 0) << page.toStdString();
-                AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
+                AddFigures(table[{master, pay.term}], RowOf(pay.figures, columns));
             }
         }
     }
@@ -396,7 +385,7 @@ Table StatementLines(db::Database &database, const QString &pdf, const Columns &
         if (!words.isEmpty())
             master = words.size() > 2 ? MasterByName(database, words[1], words[2]) : 0;
         EXPECT_NE(master, 0) << line.toStdString();
-        AddRow(table[{master, pay.term}], RowOf(pay.figures, columns));
+        AddFigures(table[{master, pay.term}], RowOf(pay.figures, columns));
     }
     return table;
 }
@@ -448,9 +437,6 @@ Table TaxReturnLines(db::Database &database, const QString &pdf, monthfigures::F
 Table FundLines(db::Database &database, const QString &path)
 {
     Table table;
-    const auto cents = [](const QByteArray &line, int from, int width) {
-        return line.mid(from, width).toLongLong() / 100.0;
-    };
     for (QByteArray line : Bytes(path).split('\n')) {
         line = line.trimmed();
         if (line.isEmpty())
@@ -460,19 +446,19 @@ Table FundLines(db::Database &database, const QString &path)
         monthfigures::Figures row;
         if (number.hasMatch()) {
             row[Figure::InsuredDays] = line.mid(56, 3).toInt();
-            row[Figure::ContributionBase] = cents(line, 59, 9);
-            row[Figure::EmployeeContributions] = cents(line, 68, 8);
-            row[Figure::EmployerContributions] = cents(line, 76, 8);
+            row[Figure::ContributionBase] = Cents(line, 59, 9);
+            row[Figure::EmployeeContributions] = Cents(line, 68, 8);
+            row[Figure::EmployerContributions] = Cents(line, 76, 8);
             const std::int64_t master = monthfigures::MasterByColumn(
                 database, QStringLiteral("TEAXNumber"), number.captured());
             EXPECT_NE(master, 0) << line.toStdString();
-            AddRow(table[{master, monthschool::kMonth}], row);
+            AddFigures(table[{master, monthschool::kMonth}], row);
         } else {
             row[Figure::InsuredDays] = line.mid(28, 6).toInt();
-            row[Figure::ContributionBase] = cents(line, 34, 11);
-            row[Figure::EmployeeContributions] = cents(line, 45, 10);
-            row[Figure::EmployerContributions] = cents(line, 55, 10);
-            AddRow(table[{0, 0}], row);
+            row[Figure::ContributionBase] = Cents(line, 34, 11);
+            row[Figure::EmployeeContributions] = Cents(line, 45, 10);
+            row[Figure::EmployerContributions] = Cents(line, 55, 10);
+            AddFigures(table[{0, 0}], row);
         }
     }
     return table;
@@ -499,7 +485,7 @@ Table FundPays(db::Database &database)
         row[Figure::AllContributions] =
             ComputeDouble(row[Figure::EmployeeContributions], QStringLiteral("+"),
                           row[Figure::EmployerContributions]);
-        AddRow(table[{rows.Field(0).toInt(), int(rows.Field(1).toInt())}], row);
+        AddFigures(table[{rows.Field(0).toInt(), int(rows.Field(1).toInt())}], row);
     }
     return table;
 }
@@ -986,7 +972,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
             EXPECT_TRUE(run.path.isEmpty()) << run.path.toStdString();
             const QString said = run.messages.join(u'\n');
             for (int position : month.school.placeholder)
-                EXPECT_TRUE(said.contains(Name(db, month.Master(position)))) << said.toStdString();
+                EXPECT_TRUE(said.contains(EmployeeName(db, month.Master(position))))
+                    << said.toStdString();
         }
         QTemporaryDir folder;
         const MonthCopy::BankRun run =
@@ -1020,7 +1007,8 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
         EXPECT_TRUE(taxFile({}, folder.path()).isEmpty());
         const QString said = month.answers.Transcript();
         for (int position : month.school.placeholder)
-            EXPECT_TRUE(said.contains(Name(db, month.Master(position)))) << said.toStdString();
+            EXPECT_TRUE(said.contains(EmployeeName(db, month.Master(position))))
+                << said.toStdString();
     }
     {
         QTemporaryDir folder;
@@ -1132,9 +1120,9 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                         ? Qt::Checked
                         : Qt::Unchecked);
         });
-        EXPECT_TRUE(listed.contains(Name(db, month.Master(month.school.loan))))
+        EXPECT_TRUE(listed.contains(EmployeeName(db, month.Master(month.school.loan))))
             << listed.toStdString();
-        EXPECT_FALSE(listed.contains(Name(db, month.Master(month.school.hired))))
+        EXPECT_FALSE(listed.contains(EmployeeName(db, month.Master(month.school.hired))))
             << listed.toStdString();
         monthfigures::Figures totals;
         const Table returned = TaxReturnLines(db, pdf, totals);

@@ -320,13 +320,11 @@ void cls_RptTeachersGeneral::EndGroupPage()
     AppendBand(QStringLiteral("LT"));
     Engine().NewPage();
     mPageFull = true;
-    mGroupPageBreak = true;
     mSameGroup = false;
 }
 
 void cls_RptTeachersGeneral::BreakRuleC()
 {
-    mGroupPageBreak = false;
     const QString field = mRptCode == 403 ? QStringLiteral("TeacherRelationId")
                                           : QStringLiteral("payteacherrelationid");
     const std::int64_t key = Key(field);
@@ -334,7 +332,6 @@ void cls_RptTeachersGeneral::BreakRuleC()
         if (mRepeatMaster) {
             mSameGroup = false;
             mRepeatMaster = false;
-            mGroupPageBreak = true;
             ++mSerialNo;
         } else {
             mSameGroup = true;
@@ -372,7 +369,6 @@ void cls_RptTeachersGeneral::BreakRuleD()
 
 void cls_RptTeachersGeneral::Break402()
 {
-    mGroupPageBreak = false;
     // Every employee and every contract closes the last contract and starts a page, and a new
     // week block.
     const auto endContractPage = [this] {
@@ -385,7 +381,6 @@ void cls_RptTeachersGeneral::Break402()
         mWeekStartKey = 0;
         Engine().NewPage();
         mPageFull = true;
-        mGroupPageBreak = true;
         mSameGroup = false;
     };
     const std::int64_t day = DateKey(Field(QStringLiteral("PayDate"))).toLongLong();
@@ -398,7 +393,6 @@ void cls_RptTeachersGeneral::Break402()
     if (mRepeatMaster) {
         mSameGroup = false;
         mRepeatMaster = false;
-        mGroupPageBreak = true;
         ++mSerialNo;
     } else {
         mSameGroup = true;

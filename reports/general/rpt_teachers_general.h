@@ -128,7 +128,6 @@ struct GeneralRunState : TaxYearState, RegisterAmounts {
     bool mPageFull = false;
     bool mSameGroup = false;
     bool mRepeatMaster = false;
-    bool mGroupPageBreak = false;
     // A row of the whole run passed the include test: the closing bands are due.
     bool mRunHasRows = false;
     std::int64_t mSerialNo = 0;

@@ -297,6 +297,9 @@ void PaymentReceipt(DocumentContext &doc)
     Spacer(doc, kD5);
 }
 
+// The heading of the pay's period: the term's name and year, for other terms than the months the
+// month in brackets, and for retroactive, sick-pay and bonus terms the absence dates after it
+// (the mailed copy gives them for term 38 too).
 QString PeriodHeading(const QString &termName, const db::Value &payTermId, const db::Value &payYear,
                       const db::Value &payMonth, const db::Value &absentStart,
                       const db::Value &absentEnd, bool mailedCopy)
@@ -315,16 +318,6 @@ QString PeriodHeading(const QString &termName, const db::Value &payTermId, const
 }
 
 } // namespace
-
-QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
-                             const db::Value &payYear, const db::Value &payMonth,
-                             const db::Value &absentStart, const db::Value &absentEnd,
-                             bool mailedCopy)
-{
-    return PeriodHeading(
-        PayTermName(database, payTermId.isNull() ? OptionalId() : OptionalId(TermOf(payTermId))),
-        payTermId, payYear, payMonth, absentStart, absentEnd, mailedCopy);
-}
 
 QString ReceiptText(db::Database &database)
 {

@@ -19,14 +19,6 @@ void CachePayslip710(DocumentContext &document);
 // The hours analysis of the current pay, when asked for and possible, and the closing lines.
 void CachePayslipHours(DocumentContext &document);
 
-// The heading of the pay's period: the term's name and year, for other terms than the months the
-// month in brackets, and for retroactive, sick-pay and bonus terms the absence dates after it
-// (the mailed copy gives them for term 38 too).
-QString PayslipPeriodHeading(db::Database &database, const db::Value &payTermId,
-                             const db::Value &payYear, const db::Value &payMonth,
-                             const db::Value &absentStart, const db::Value &absentEnd,
-                             bool mailedCopy = false);
-
 // The System row's receipt text, trimmed; "" without one. RunReceiptText reads it once per run.
 QString ReceiptText(db::Database &database);
 QString RunReceiptText(DocumentContext &document);

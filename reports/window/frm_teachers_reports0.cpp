@@ -1040,7 +1040,7 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     const bool mailed = !pdfPrinterName.isEmpty() && (code == 710 || code == 711);
     if (mailed)
         run->kind = ProviderKind::Email;
-    if (!ReportRunLanded(code) || !providers_.Has(run->kind)) {
+    if (!providers_.Has(run->kind)) {
         messages_.Info(windowTitle(), notYet);
         return;
     }
