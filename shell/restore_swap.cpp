@@ -86,6 +86,13 @@ bool ReadPlan(const QDir &folder, Plan *plan)
     return true;
 }
 
+// Tells the hooks that a step changed the folder.
+void AfterStep(const SwapHooks &hooks)
+{
+    if (hooks.afterStep)
+        hooks.afterStep();
+}
+
 // Carries out a recorded plan, whichever state an interrupted run left it in. Each file is in
 // one known place at every moment, since every move is a rename: an incoming file still in
 // "new" has not been placed; once it left "new" it is the folder's file. An earlier file is in
@@ -136,7 +143,7 @@ public:
     void Close()
     {
         QDir(work_).removeRecursively();
-        Step();
+        AfterStep(hooks_);
         QFile::remove(PlanPath(folder_));
     }
 
@@ -156,14 +163,8 @@ private:
     {
         if (!hooks_.rename(from, to, error))
             return false;
-        Step();
+        AfterStep(hooks_);
         return true;
-    }
-
-    void Step()
-    {
-        if (hooks_.afterStep)
-            hooks_.afterStep();
     }
 
     QDir folder_;
@@ -186,8 +187,7 @@ SwapResult Carry(const QDir &folder, Plan plan, const SwapHooks &hooks, QString 
         plan.back = true;
         if (!WritePlan(folder, plan, &reason))
             return SwapResult::Stuck;
-        if (hooks.afterStep)
-            hooks.afterStep();
+        AfterStep(hooks);
     }
     if (!run.Back(&reason)) {
         if (error->isEmpty())
@@ -239,8 +239,7 @@ SwapResult SwapFiles(const QString &databaseFolder, const QString &workFolder,
     QDir(workFolder).mkpath(QStringLiteral("old"));
     if (!WritePlan(folder, plan, error))
         return SwapResult::Undone; // nothing was moved
-    if (hooks.afterStep)
-        hooks.afterStep();
+    AfterStep(hooks);
     return Carry(folder, plan, hooks, error);
 }
 
