@@ -147,8 +147,6 @@ public:
         QFile::remove(PlanPath(folder_));
     }
 
-    bool workThere() const { return QFileInfo(work_).isDir(); }
-
 private:
     QString New(const QString &name) const
     {
@@ -254,8 +252,7 @@ SwapRecovery FinishUnfinishedSwap(const QString &databaseFolder, const SwapHooks
             recovery.detail = PlanPath(folder);
             return recovery;
         }
-        PlanRun run(folder, plan, hooks);
-        if (!run.workThere()) {
+        if (!QFileInfo(folder.filePath(plan.work)).isDir()) {
             // Killed between removing the private folder and the record: the swap was over.
             QFile::remove(PlanPath(folder));
         } else {
