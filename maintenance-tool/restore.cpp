@@ -289,10 +289,7 @@ bool ClearStations(const QString &databaseFolder, const QString &databaseName,
                    const std::vector<shell::StationInUse> &stations, const QString &code)
 {
     db::Database database = db::Database::Open(QDir(databaseFolder).filePath(databaseName));
-    for (const shell::StationInUse &station : stations)
-        if (!shell::ClearStationInUse(database, station.id, code))
-            return false;
-    return true;
+    return shell::ClearStationsInUse(database, stations, code);
 }
 
 } // namespace tool
