@@ -55,15 +55,6 @@ Verdict Judged(Status status, const QString &name, const QString &reason)
     return {status, name + QStringLiteral(": ") + reason};
 }
 
-bool HasTable(db::Database &database, const QString &table)
-{
-    return database
-               .Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
-                                      "AND name = ? COLLATE NOCASE"),
-                       {table})
-               .toInt() > 0;
-}
-
 // A marker the upgrade chain starts from, or the current one.
 bool MarkerTaken(const QString &marker)
 {
@@ -79,7 +70,7 @@ bool MarkerTaken(const QString &marker)
 // start-up requires, with a marker the upgrade chain takes.
 QString NotOurMainDatabase(db::Database &database)
 {
-    if (!HasTable(database, QStringLiteral("System")))
+    if (!database.TableExists(QStringLiteral("System")))
         return QStringLiteral("δεν έχει τον πίνακα ρυθμίσεων της εφαρμογής");
     db::Recordset rs = database.Query(
         QStringLiteral("SELECT UpdateVersion, CheckVersion FROM System ORDER BY Id LIMIT 1"));
@@ -113,7 +104,7 @@ Verdict CheckRestored(const QString &path, const QString &name, const QString &d
         if (name.compare(databaseName, Qt::CaseInsensitive) == 0)
             foreign = NotOurMainDatabase(database);
         else if (name.compare(schema::files::kReportDefinitions, Qt::CaseInsensitive) == 0 &&
-                 !HasTable(database, QStringLiteral("RS")))
+                 !database.TableExists(QStringLiteral("RS")))
             foreign = QStringLiteral("δεν έχει τον πίνακα των εκτυπώσεων");
         if (!foreign.isEmpty())
             return Judged(Status::Foreign, name, foreign);
@@ -298,10 +289,7 @@ bool ClearStations(const QString &databaseFolder, const QString &databaseName,
                    const std::vector<shell::StationInUse> &stations, const QString &code)
 {
     db::Database database = db::Database::Open(QDir(databaseFolder).filePath(databaseName));
-    for (const shell::StationInUse &station : stations)
-        if (!shell::ClearStationInUse(database, station.id, code))
-            return false;
-    return true;
+    return shell::ClearStationsInUse(database, stations, code);
 }
 
 } // namespace tool

@@ -86,6 +86,13 @@ bool ReadPlan(const QDir &folder, Plan *plan)
     return true;
 }
 
+// Tells the hooks that a step changed the folder.
+void AfterStep(const SwapHooks &hooks)
+{
+    if (hooks.afterStep)
+        hooks.afterStep();
+}
+
 // Carries out a recorded plan, whichever state an interrupted run left it in. Each file is in
 // one known place at every moment, since every move is a rename: an incoming file still in
 // "new" has not been placed; once it left "new" it is the folder's file. An earlier file is in
@@ -136,11 +143,9 @@ public:
     void Close()
     {
         QDir(work_).removeRecursively();
-        Step();
+        AfterStep(hooks_);
         QFile::remove(PlanPath(folder_));
     }
-
-    bool workThere() const { return QFileInfo(work_).isDir(); }
 
 private:
     QString New(const QString &name) const
@@ -156,14 +161,8 @@ private:
     {
         if (!hooks_.rename(from, to, error))
             return false;
-        Step();
+        AfterStep(hooks_);
         return true;
-    }
-
-    void Step()
-    {
-        if (hooks_.afterStep)
-            hooks_.afterStep();
     }
 
     QDir folder_;
@@ -186,8 +185,7 @@ SwapResult Carry(const QDir &folder, Plan plan, const SwapHooks &hooks, QString 
         plan.back = true;
         if (!WritePlan(folder, plan, &reason))
             return SwapResult::Stuck;
-        if (hooks.afterStep)
-            hooks.afterStep();
+        AfterStep(hooks);
     }
     if (!run.Back(&reason)) {
         if (error->isEmpty())
@@ -239,8 +237,7 @@ SwapResult SwapFiles(const QString &databaseFolder, const QString &workFolder,
     QDir(workFolder).mkpath(QStringLiteral("old"));
     if (!WritePlan(folder, plan, error))
         return SwapResult::Undone; // nothing was moved
-    if (hooks.afterStep)
-        hooks.afterStep();
+    AfterStep(hooks);
     return Carry(folder, plan, hooks, error);
 }
 
@@ -255,8 +252,7 @@ SwapRecovery FinishUnfinishedSwap(const QString &databaseFolder, const SwapHooks
             recovery.detail = PlanPath(folder);
             return recovery;
         }
-        PlanRun run(folder, plan, hooks);
-        if (!run.workThere()) {
+        if (!QFileInfo(folder.filePath(plan.work)).isDir()) {
             // Killed between removing the private folder and the record: the swap was over.
             QFile::remove(PlanPath(folder));
         } else {

@@ -45,11 +45,24 @@ QString StationsInUseText(const std::vector<StationInUse> &stations)
 bool ClearStationInUse(db::Database &database, std::int64_t stationId,
                        const QString &supervisorCode)
 {
+    StationInUse station;
+    station.id = stationId;
+    return ClearStationsInUse(database, {station}, supervisorCode);
+}
+
+bool ClearStationsInUse(db::Database &database, const std::vector<StationInUse> &stations,
+                        const QString &supervisorCode)
+{
+    // None to clear asks for no code.
+    if (stations.empty())
+        return true;
+    // The check hashes the code, slow on purpose: once, however many rows.
     const QString stored =
         database.Scalar(QStringLiteral("SELECT Code FROM Users WHERE Id = 1")).toString().trimmed();
     if (supervisorCode.trimmed().isEmpty() || !schema::VerifySecurityCode(supervisorCode, stored))
         return false;
-    database.Execute(QStringLiteral("UPDATE Stations SET Used = 0 WHERE Id = ?"), {stationId});
+    for (const StationInUse &station : stations)
+        database.Execute(QStringLiteral("UPDATE Stations SET Used = 0 WHERE Id = ?"), {station.id});
     return true;
 }
 

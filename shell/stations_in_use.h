@@ -31,4 +31,8 @@ QString StationsInUseText(const std::vector<StationInUse> &stations);
 bool ClearStationInUse(db::Database &database, std::int64_t stationId,
                        const QString &supervisorCode);
 
+// Clears the in-use marks of `stations` as ClearStationInUse, the code checked once for all.
+bool ClearStationsInUse(db::Database &database, const std::vector<StationInUse> &stations,
+                        const QString &supervisorCode);
+
 } // namespace shell
