@@ -19,6 +19,8 @@ public:
     RecordWriter(RegistryDocument &document, CheckResults &checks, const db::Recordset &row)
         : document_(document), checks_(checks), row_(row)
     {
+        // Every element of the record speaks of the row's employee.
+        document_.SetEmployee(&row_);
     }
 
     // `checked` is what the check sees when it differs from what is written.
@@ -33,7 +35,6 @@ public:
             else
                 CheckXMLValue(value, checks_, &row_, label);
         }
-        document_.SetEmployee(&row_);
         document_.Element(QLatin1String(name), text);
         document_.Indent(2);
     }

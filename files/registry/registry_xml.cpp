@@ -19,11 +19,16 @@ QString NameColumn(const db::Recordset *row, const QString &column)
     return value.isNull() ? QString() : value.toString();
 }
 
+// The row's employee (none without a row) beside `fieldText`.
+CheckLine LineOf(const db::Recordset *row, const QString &fieldText)
+{
+    return {NameColumn(row, QStringLiteral("surname")), NameColumn(row, QStringLiteral("Name")),
+            NameColumn(row, QStringLiteral("FathersName")), fieldText};
+}
+
 void AddLine(CheckResults &results, const db::Recordset *row, const QString &fieldText)
 {
-    results.lines.push_back({NameColumn(row, QStringLiteral("surname")),
-                             NameColumn(row, QStringLiteral("Name")),
-                             NameColumn(row, QStringLiteral("FathersName")), fieldText});
+    results.lines.push_back(LineOf(row, fieldText));
 }
 
 // Only the space counts as a blank here, as the registry counts it.
@@ -49,9 +54,7 @@ bool BuilderChecks::Check(const QString &value, const db::Recordset *row, const 
     if (!IsBlank(value))
         return true;
     ++count_;
-    results_.Insert(count_, {NameColumn(row, QStringLiteral("surname")),
-                             NameColumn(row, QStringLiteral("Name")),
-                             NameColumn(row, QStringLiteral("FathersName")), fieldText});
+    results_.Insert(count_, LineOf(row, fieldText));
     return false;
 }
 
@@ -134,9 +137,7 @@ void RegistryDocument::Element(const QString &name, const QString &text)
 
 void RegistryDocument::SetEmployee(const db::Recordset *row)
 {
-    employee_ = {NameColumn(row, QStringLiteral("surname")),
-                 NameColumn(row, QStringLiteral("Name")),
-                 NameColumn(row, QStringLiteral("FathersName")), QString()};
+    employee_ = LineOf(row, QString());
 }
 
 QByteArray RegistryDocument::Finish()

@@ -75,6 +75,8 @@ public:
     RecordWriter(RegistryDocument &document, CheckResults &checks, const db::Recordset &row)
         : document_(document), checks_(checks), row_(row)
     {
+        // Every element of the record speaks of the row's employee.
+        document_.SetEmployee(&row_);
     }
 
     void Put(const char *name, const QString &text, const char *label = nullptr,
@@ -82,7 +84,6 @@ public:
     {
         if (label != nullptr)
             CheckXMLValueOAED(checked ? *checked : text, checks_, row_, QString::fromUtf8(label));
-        document_.SetEmployee(&row_);
         document_.Element(QLatin1String(name), text);
         document_.Break(0, 4);
     }

@@ -34,6 +34,8 @@ public:
                 int tabs)
         : document_(document), checks_(checks), row_(row), tabs_(tabs)
     {
+        // Every element of the level speaks of the row's employee (none for the company's).
+        document_.SetEmployee(row_);
     }
 
     void Put(const char *name, const QString &text, const char *label = nullptr)
@@ -54,7 +56,6 @@ private:
     {
         if (label != nullptr)
             checks_.Check(text, row_, QString::fromUtf8(label));
-        document_.SetEmployee(row_);
         document_.Element(QLatin1String(name), text);
         document_.Break(tabs);
     }

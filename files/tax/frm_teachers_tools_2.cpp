@@ -227,8 +227,8 @@ QWidget *frmTeachersTools_2::BuildTypeFrame()
         obPeriod[i] = Plain(new QRadioButton(captions[i]));
         obPeriod[i]->setObjectName(IndexedName("obPeriod", i));
         layout->addWidget(obPeriod[i]);
-        connect(obPeriod[i], &QRadioButton::clicked, this,
-                [this, i] { Guard("obPeriod_Click", [this, i] { obPeriod_Click(i); }); });
+        filetools::ConnectGuarded(*obPeriod[i], *this, messages_, "obPeriod_Click",
+                                  [this, i] { obPeriod_Click(i); });
     }
     chkIncludeType07 = RedBox(
         "chkIncludeType07",
@@ -301,8 +301,8 @@ QWidget *frmTeachersTools_2::BuildEmployeesFrame()
                    1);
     cmdTeachers = Plain(shell::Named(new QPushButton(QStringLiteral("Εργαζόμενοι")), "cmdTeachers"));
     row->addWidget(cmdTeachers);
-    connect(cmdTeachers, &QPushButton::clicked, this,
-            [this] { Guard("cmdTeachers_Click", [this] { cmdTeachers_Click(); }); });
+    filetools::ConnectGuarded(*cmdTeachers, *this, messages_, "cmdTeachers_Click",
+                              [this] { cmdTeachers_Click(); });
     return frame;
 }
 
@@ -321,10 +321,10 @@ QWidget *frmTeachersTools_2::BuildPrintFrame()
     row->addWidget(cmdOtherFilters);
     row->addStretch();
     layout->addLayout(row);
-    connect(cmdShow, &QPushButton::clicked, this,
-            [this] { Guard("cmdShow_Click", [this] { cmdShow_Click(); }); });
-    connect(cmdOtherFilters, &QPushButton::clicked, this,
-            [this] { Guard("cmdOtherFilters_Click", [this] { cmdOtherFilters_Click(); }); });
+    filetools::ConnectGuarded(*cmdShow, *this, messages_, "cmdShow_Click",
+                              [this] { cmdShow_Click(); });
+    filetools::ConnectGuarded(*cmdOtherFilters, *this, messages_, "cmdOtherFilters_Click",
+                              [this] { cmdOtherFilters_Click(); });
     return frame;
 }
 
@@ -345,8 +345,8 @@ QWidget *frmTeachersTools_2::BuildBottomRow()
     row->addStretch();
     row->addWidget(cmdCreateDisk);
     row->addWidget(cmdExit);
-    connect(cmdCreateDisk, &QPushButton::clicked, this,
-            [this] { Guard("cmdCreateDisk_Click", [this] { cmdCreateDisk_Click(); }); });
+    filetools::ConnectGuarded(*cmdCreateDisk, *this, messages_, "cmdCreateDisk_Click",
+                              [this] { cmdCreateDisk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     return holder;
 }

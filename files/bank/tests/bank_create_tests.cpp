@@ -125,6 +125,14 @@ public:
         box->setCurrentIndex(position);
         emit box->activated(position);
     }
+    // The pays whose sent mark meets `test` ("<> 0": marked at all, "= -1": sent).
+    int PaysMarked(const char *test)
+    {
+        return db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE PayIsSendToBNK ") +
+                    QLatin1String(test))
+            .toInt();
+    }
     // The bank of the list, and the employee paid through it.
     void ChooseBank(int code)
     {
@@ -353,8 +361,7 @@ TEST_F(BankCreateTest, ARefusedRunCallsNoWriter)
         EXPECT_TRUE(answers.messages().back().text.startsWith(c.text))
             << answers.messages().back().text.toStdString();
         EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
-        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                             "PayIsSendToBNK <> 0")).toInt(), 0);
+        EXPECT_EQ(PaysMarked("<> 0"), 0);
     }
 }
 
@@ -372,8 +379,7 @@ TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
         << answers.Transcript().toStdString();
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT UniqueNum FROM Companies WHERE Id = 1")).toInt(),
               18);
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                         "PayIsSendToBNK = -1")).toInt(), 1);
+    EXPECT_EQ(PaysMarked("= -1"), 1);
 }
 
 TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
@@ -405,10 +411,7 @@ TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
         EXPECT_TRUE(refusal.text.contains(QStringLiteral("Βασιλείου Ελένη")));
         EXPECT_TRUE(refusal.text.contains(QStringLiteral("(011111111)")));
         EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
-        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                             "PayIsSendToBNK <> 0"))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(PaysMarked("<> 0"), 0);
     }
 }
 
@@ -454,10 +457,7 @@ TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
             EXPECT_FALSE(message.text.contains(stopped)) << message.text.toStdString();
         EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("επιτυχώς")))
             << answers.Transcript().toStdString();
-        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                             "PayIsSendToBNK = -1"))
-                      .toInt(),
-                  1);
+        EXPECT_EQ(PaysMarked("= -1"), 1);
         // Nothing of the run is left to open afterwards.
         for (const QWidget *progress :
              tool->findChildren<QWidget *>(QStringLiteral("bankProgress")))
@@ -492,10 +492,7 @@ TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
     }
     other.Execute(QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                         "PayIsSendToBNK <> 0"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(PaysMarked("<> 0"), 0);
 }
 
 TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)

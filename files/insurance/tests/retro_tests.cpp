@@ -182,22 +182,21 @@ TEST_F(RetroTest, ARerunReplacesTheRows)
 
 TEST_F(RetroTest, ARerunInAnotherYearReplacesTheRowsOfThatYear)
 {
+    const auto rowsOf = [this](int year) {
+        return db()
+            .Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE PayTermId = 32 AND "
+                                   "PayYear = ?"),
+                    {year})
+            .toInt();
+    };
     // A term-32 row of another year that the run does not write stays.
     Pay(b1, 5, 2004, 0, 0, 32);
-    const int other = db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                                 "PayTermId = 32 AND PayYear = 2004"))
-                          .toInt();
+    const int other = rowsOf(2004);
     context.WorkDate = QDate(2025, 3, 31);
     Run();
     Run();
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE PayTermId = 32 "
-                                         "AND PayYear = 2025"))
-                  .toInt(),
-              3);
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE PayTermId = 32 "
-                                         "AND PayYear = 2004"))
-                  .toInt(),
-              other);
+    EXPECT_EQ(rowsOf(2025), 3);
+    EXPECT_EQ(rowsOf(2004), other);
 }
 
 TEST_F(RetroTest, AStopLeavesTheEarlierRows)
