@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <array>
 
 namespace organisation {
 
@@ -30,6 +31,10 @@ constexpr int kKeyCell = 0;
 constexpr int kCaptionCell = 1;
 constexpr int kUseCell = 2;
 constexpr int kRightCells = 4;
+// The rights of a key, in the order of its cells.
+const std::array<QString, kRightCells> kRightCaptions = {
+    QStringLiteral("Χρήση"), QStringLiteral("Νέα"), QStringLiteral("Διόρθωση"),
+    QStringLiteral("Διαγραφή")};
 
 } // namespace
 
@@ -54,8 +59,7 @@ void frmUsers::BuildCard()
     std::vector<shell::GridColumn> columns = {{QStringLiteral("Κλειδί")},
                                               {QStringLiteral("Λειτουργία")}};
     columns[kKeyCell].hidden = true;
-    for (const QString &caption : {QStringLiteral("Χρήση"), QStringLiteral("Νέα"),
-                                   QStringLiteral("Διόρθωση"), QStringLiteral("Διαγραφή")}) {
+    for (const QString &caption : kRightCaptions) {
         shell::GridColumn column{caption};
         column.kind = Kind::ValueList;
         column.items = yesNo;
@@ -319,12 +323,10 @@ void frmUsers::cmdSave_Click()
                 before = ReadUserRights(database, save.id);
             if (const auto given = RightNotHeld(*save.rights, RightsHeld(),
                                                 save.id != 0 ? &before : nullptr)) {
-                const QString names[] = {QStringLiteral("Χρήση"), QStringLiteral("Νέα"),
-                                         QStringLiteral("Διόρθωση"), QStringLiteral("Διαγραφή")};
                 return Refuse(tdbgUsers,
                               QStringLiteral("Δεν μπορείτε να δώσετε δικαίωμα που δεν έχετε: '") +
                                   ProtectedKeys()[given->row].caption + QStringLiteral("' - '") +
-                                  names[given->right] +
+                                  kRightCaptions[given->right] +
                                   QStringLiteral("'. Παρακαλώ διορθώστε ..."),
                               shell::MessageIcon::Critical);
             }

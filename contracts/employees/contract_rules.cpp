@@ -117,15 +117,16 @@ bool WeekCellRule(QVariantList &row, int cell, QVariant &value, const WorkTypeLo
             break;
         // "09:30" and "9:30" split at the colon; four digits "0930" by their halves.
         const qsizetype colon = typed.indexOf(QLatin1Char(':'));
-        const QString text = QString(typed).remove(QLatin1Char(':'));
-        const QString hours = PadLeft2(colon >= 0 ? typed.left(colon) : text.left(2));
-        const QString minutes = PadLeft2(colon >= 0 ? typed.mid(colon + 1) : text.right(2));
+        const QString hourPart = colon >= 0 ? typed.left(colon) : typed.left(2);
+        const QString minutePart = colon >= 0 ? typed.mid(colon + 1) : typed.right(2);
+        const QString hours = PadLeft2(hourPart);
+        const QString minutes = PadLeft2(minutePart);
         bool hoursOk = false;
         bool minutesOk = false;
         const int h = hours.toInt(&hoursOk);
         const int m = minutes.toInt(&minutesOk);
-        const bool split = colon < 0 || (typed.left(colon).trimmed().size() <= 2 &&
-                                          typed.mid(colon + 1).trimmed().size() <= 2);
+        const bool split =
+            colon < 0 || (hourPart.trimmed().size() <= 2 && minutePart.trimmed().size() <= 2);
         if (!split || !hoursOk || !minutesOk || h > 23 || m > 59 || h < 0 || m < 0) {
             value = QString();
             beep = true;

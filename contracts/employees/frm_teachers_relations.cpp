@@ -346,8 +346,7 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     views_ = new QWidget;
     auto *pages = new QVBoxLayout(views_);
     pages->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *page : {static_cast<QWidget *>(tdbg), static_cast<QWidget *>(ssNewEdit),
-                          sspReInsert})
+    for (QWidget *page : Pages())
         pages->addWidget(page);
     SetPage(tdbg);
 
@@ -1376,10 +1375,14 @@ void frmTeachersRelations::ShowView()
     SetPage(card ? static_cast<QWidget *>(ssNewEdit) : tdbg);
 }
 
+std::array<QWidget *, 3> frmTeachersRelations::Pages() const
+{
+    return {tdbg, ssNewEdit, sspReInsert};
+}
+
 void frmTeachersRelations::SetPage(QWidget *page)
 {
-    for (QWidget *each : {static_cast<QWidget *>(tdbg), static_cast<QWidget *>(ssNewEdit),
-                          sspReInsert})
+    for (QWidget *each : Pages())
         if (each != page)
             each->hide();
     page->show();

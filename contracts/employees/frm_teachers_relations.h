@@ -160,7 +160,9 @@ private:
     void ShowBrowseButtons(bool editing);
     void LockContractControls(bool locked);
     void ShowView();
-    // Shows one of the list, the card and the re-insert panel in their common place.
+    // The list, the card and the re-insert panel, which share one place.
+    std::array<QWidget *, 3> Pages() const;
+    // Shows one of them in that place.
     void SetPage(QWidget *page);
     void EnableRecordNavigation();
     void Activated();
