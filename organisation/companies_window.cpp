@@ -1095,11 +1095,10 @@ bool frmCompanies::CompanyFreeOfStations(std::int64_t id)
          QStringLiteral("Κωδικός Ασφαλείας του Supervisor:")});
     if (!code)
         return false;
-    for (const shell::StationInUse &station : stations)
-        if (!shell::ClearStationInUse(context_.AppDatabase, station.id, *code)) {
-            messages_.Error(windowTitle(), QStringLiteral("Λανθασμένος κωδικός"));
-            return false;
-        }
+    if (!shell::ClearStationsInUse(context_.AppDatabase, stations, *code)) {
+        messages_.Error(windowTitle(), QStringLiteral("Λανθασμένος κωδικός"));
+        return false;
+    }
     return true;
 }
 

@@ -527,7 +527,7 @@ Table DeclarationLines(db::Database &database, const QString &path, Table &subsi
     return table;
 }
 
-// The stored pays of the employees of `column` = `value`.
+// The stored pays of the employees that `where` selects (a condition on TeachersMaster).
 Table Only(db::Database &database, const Table &table, const QString &where)
 {
     Table kept;
