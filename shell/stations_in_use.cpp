@@ -42,14 +42,6 @@ QString StationsInUseText(const std::vector<StationInUse> &stations)
     return lines.join(QLatin1Char('\n'));
 }
 
-bool ClearStationInUse(db::Database &database, std::int64_t stationId,
-                       const QString &supervisorCode)
-{
-    StationInUse station;
-    station.id = stationId;
-    return ClearStationsInUse(database, {station}, supervisorCode);
-}
-
 bool ClearStationsInUse(db::Database &database, const std::vector<StationInUse> &stations,
                         const QString &supervisorCode)
 {

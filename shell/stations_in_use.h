@@ -26,12 +26,9 @@ std::vector<StationInUse> StationsInUse(db::Database &database,
 // One line per workstation: its code, name and user, as a message lists them.
 QString StationsInUseText(const std::vector<StationInUse> &stations);
 
-// Clears the in-use mark of row `stationId` left by a copy that crashed, when `supervisorCode` is
-// the supervisor's security code. False, with nothing changed, for any other code.
-bool ClearStationInUse(db::Database &database, std::int64_t stationId,
-                       const QString &supervisorCode);
-
-// Clears the in-use marks of `stations` as ClearStationInUse, the code checked once for all.
+// Clears the in-use marks of `stations` left by copies that crashed, when `supervisorCode` is the
+// supervisor's security code (checked once for all). False, with nothing changed, for any other
+// code.
 bool ClearStationsInUse(db::Database &database, const std::vector<StationInUse> &stations,
                         const QString &supervisorCode);
 

@@ -65,12 +65,14 @@ TEST_F(StationsInUseTest, ClearsARowOnlyUnderTheSupervisorsCode)
         QString code;
         bool cleared;
     };
+    shell::StationInUse second;
+    second.id = 2;
     for (const Case &c : {Case{QString(), false}, Case{QStringLiteral("   "), false},
                           Case{QStringLiteral("1234"), false},
                           Case{QStringLiteral("4712"), false},
                           Case{fixtures::kSupervisorCode, true}}) {
         SCOPED_TRACE(c.code.toStdString());
-        EXPECT_EQ(shell::ClearStationInUse(folder_.db(), 2, c.code), c.cleared);
+        EXPECT_EQ(shell::ClearStationsInUse(folder_.db(), {second}, c.code), c.cleared);
         EXPECT_EQ(Used(2), !c.cleared);
         EXPECT_TRUE(Used(3));
     }
