@@ -24,14 +24,7 @@ QStringList CodeList(const QString &codes)
 bool IsLinked(db::Database &database, std::int64_t payInRuleId, std::int64_t payOutRuleId,
               RunLookups *lookups)
 {
-    if (lookups)
-        return PayInsOfDeductionRule(database, payOutRuleId, lookups).contains(payInRuleId);
-    return database
-               .Query(QStringLiteral(
-                          "SELECT 'x' FROM RelationsPayInOut WHERE RelationsPayIn_ID = ? AND "
-                          "RelationsPayOut_ID = ? LIMIT 1"),
-                      {Id(payInRuleId), Id(payOutRuleId)})
-               .RecordCount() > 0;
+    return PayInsOfDeductionRule(database, payOutRuleId, lookups).contains(payInRuleId);
 }
 
 // Deductions that are not contributions on the earnings.

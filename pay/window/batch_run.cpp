@@ -38,10 +38,20 @@ QString BatchQuestionText(const QString &payTermName, int year)
            QStringLiteral("Είσαστε σίγουροι;");
 }
 
-QString BatchDoneText(const QString &payTermName, int year)
+namespace {
+
+// The opening of every closing text of a run.
+QString BatchPeriodHead(const QString &payTermName, int year)
 {
     return QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
-           QStringLiteral(" / ") + QString::number(year) + QStringLiteral(", τελείωσε επιτυχώς!");
+           QStringLiteral(" / ") + QString::number(year);
+}
+
+} // namespace
+
+QString BatchDoneText(const QString &payTermName, int year)
+{
+    return BatchPeriodHead(payTermName, year) + QStringLiteral(", τελείωσε επιτυχώς!");
 }
 
 QString BatchResultText(const QString &payTermName, int year, const BatchResult &result)
@@ -49,15 +59,11 @@ QString BatchResultText(const QString &payTermName, int year, const BatchResult 
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     if (result.failed > 0 || result.failure)
-        text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
-               QStringLiteral(" / ") + QString::number(year) +
-               QStringLiteral(" σταμάτησε λόγω λάθους.");
+        text = BatchPeriodHead(payTermName, year) + QStringLiteral(" σταμάτησε λόγω λάθους.");
     else if (result.stopped)
-        text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
-               QStringLiteral(" / ") + QString::number(year) + QStringLiteral(" διακόπηκε.");
+        text = BatchPeriodHead(payTermName, year) + QStringLiteral(" διακόπηκε.");
     else if (result.skipped > 0)
-        text = QStringLiteral("Η αυτόματη ενημέρωση μισθοδοσίας για την Περίοδο: ") + payTermName +
-               QStringLiteral(" / ") + QString::number(year) +
+        text = BatchPeriodHead(payTermName, year) +
                QStringLiteral(" τελείωσε, χωρίς μισθοδοσία για κάποιες συμβάσεις.");
     else
         text = BatchDoneText(payTermName, year);

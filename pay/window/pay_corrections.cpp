@@ -189,17 +189,33 @@ bool IsTypedRow(const pay::DeductionLine &line, TypedDeduction which,
             std::find(ruleIds.begin(), ruleIds.end(), line.RelationsPayOutId) != ruleIds.end());
 }
 
+namespace {
+
+// The rule ids of the tax and of the levy, read together: a recompute writes both rows.
+struct TaxAndLevyRules {
+    std::vector<std::int64_t> tax;
+    std::vector<std::int64_t> levy;
+};
+
+TaxAndLevyRules ReadTaxAndLevyRules(db::Database &database)
+{
+    TaxAndLevyRules rules;
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT RelationsPayOut.ID, SystemPayOut.Code FROM RelationsPayOut "
+                            "INNER JOIN SystemPayOut ON RelationsPayOut.SystemPayOut_Id = "
+                            "SystemPayOut.ID WHERE SystemPayOut.Code IN ('F06', 'F21')"));
+         !rows.Eof(); rows.MoveNext())
+        (rows.Field(1).toString() == QLatin1String("F06") ? rules.tax : rules.levy)
+            .push_back(rows.Field(0).toInt());
+    return rules;
+}
+
+} // namespace
+
 std::vector<std::int64_t> TypedRuleIds(db::Database &database, TypedDeduction which)
 {
-    std::vector<std::int64_t> ids;
-    for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT RelationsPayOut.ID FROM RelationsPayOut INNER JOIN "
-                            "SystemPayOut ON RelationsPayOut.SystemPayOut_Id = SystemPayOut.ID "
-                            "WHERE SystemPayOut.Code = ?"),
-             {which == TypedDeduction::Tax ? QStringLiteral("F06") : QStringLiteral("F21")});
-         !rows.Eof(); rows.MoveNext())
-        ids.push_back(rows.Field(0).toInt());
-    return ids;
+    TaxAndLevyRules rules = ReadTaxAndLevyRules(database);
+    return which == TypedDeduction::Tax ? std::move(rules.tax) : std::move(rules.levy);
 }
 
 void WriteTypedRows(pay::PayState &state, TypedDeduction which, double amount,
@@ -270,15 +286,14 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     pay::SumEmployeeDeductions(engine);
     if (term != 32) {
         // The rows take the recomputed amounts too, so that the stored pay's lines add up.
+        const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
         state.PayFMYAmnt = pay::ComputeWithheldTax(engine);
-        WriteTypedRows(state, TypedDeduction::Tax, state.PayFMYAmnt,
-                       TypedRuleIds(engine.db, TypedDeduction::Tax));
+        WriteTypedRows(state, TypedDeduction::Tax, state.PayFMYAmnt, rules.tax);
         // Any pay id: the levy rule of the contract type answers at once.
         if (levyShown && pay::HasDeductionAmounts(engine.db, state.PayContractTypeId,
                                                   QStringLiteral("F21"), 1)) {
             state.PayEEAAmnt = pay::ComputeSolidarityLevy(engine);
-            WriteTypedRows(state, TypedDeduction::Levy, state.PayEEAAmnt,
-                           TypedRuleIds(engine.db, TypedDeduction::Levy));
+            WriteTypedRows(state, TypedDeduction::Levy, state.PayEEAAmnt, rules.levy);
         }
     }
     state.PayTotalAmnt = pay::NetAmount(engine);

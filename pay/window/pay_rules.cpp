@@ -1,5 +1,6 @@
 #include "pay/window/pay_rules.h"
 
+#include "pay/window/pay_corrections.h"
 #include "platform/locale/regional.h"
 
 #include <cmath>
@@ -195,7 +196,7 @@ GridEdits GridEditsFor(bool locked, bool live, bool departmentTotal)
 
 bool DeductionRowEditable(const GridEdits &edits, const QString &description)
 {
-    return edits.deductions && (!edits.strikeOnly || description == QStringLiteral("ΑΠΕΡΓΙΑ"));
+    return edits.deductions && DeductionEditAllowed(edits.strikeOnly, description);
 }
 
 std::optional<InputRange> PayInputRange(const QString &objectName)

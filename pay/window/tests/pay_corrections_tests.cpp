@@ -90,12 +90,6 @@ double ShownAmount(frmTeachersPay &window, const char *name)
     return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
 }
 
-void Settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepayment)
 {
     frmTeachersPay &payWindow = OpenWindow();
@@ -167,7 +161,7 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     const double gross = state.PayTotalBaseAmnt;
 
     earnings->item(0, 2)->setText(QStringLiteral("abc"));
-    Settle();
+    RunPosted();
     EXPECT_EQ(earnings->item(0, 2)->text(), firstAmount);
     EXPECT_TRUE(answers.messages().empty());
 
@@ -175,17 +169,17 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     const int last = state.PayInLastRow;
     const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
     earnings->item(last, 2)->setText(regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00")));
-    Settle();
+    RunPosted();
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     EXPECT_EQ(state.PayTotalBaseAmnt, ComputeDouble(gross, QStringLiteral("+"), 10));
     EXPECT_EQ(ShownAmount(payWindow, "mhTotalBaseAmnt"), state.PayTotalBaseAmnt);
 
     const double employee = state.DeductionLineTable[0].EmployeeAmnt;
     deductions->item(0, 1)->setText(QStringLiteral("xyz"));
-    Settle();
+    RunPosted();
     EXPECT_EQ(state.DeductionLineTable[0].EmployeeAmnt, 0);
     deductions->item(0, 1)->setText(QStringLiteral("99999"));
-    Settle();
+    RunPosted();
     EXPECT_EQ(state.DeductionLineTable[0].EmployeeAmnt, 0);
     EXPECT_NE(employee, 0);
 }
@@ -337,12 +331,6 @@ double InputValue(frmTeachersPay &window, const char *name)
     return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
 }
 
-void SettleEvents()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 TEST_F(PayWindowTest, InsuredDaysAnsweredYesRecomputeTheBaseLineByTheDaysFactor)
 {
     // A ticked waiting-days box is unticked first, which leaves the lines below unasked.
@@ -446,7 +434,7 @@ TEST_F(PayWindowTest, AMiddleEarningsLineRecomputesTheLinesBelowOnlyOnYes)
         answers.Clear();
         answers.Answer(c.answer);
         earnings->item(0, 2)->setText(QStringLiteral("2000,00"));
-        SettleEvents();
+        RunPosted();
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages()[0].text,
                   QStringLiteral("Προσοχή! Αλλάξατε το ποσό κάποιας Αμοιβής.\r\nΘέλετε να "
@@ -516,7 +504,7 @@ TEST_F(PayWindowTest, EnterInTheDeductionGridRecomputesTheTotals)
     auto *grid = Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(grid, &enter);
-    SettleEvents();
+    RunPosted();
     EXPECT_EQ(state.PayOutAmnt, ComputeDouble(out, QStringLiteral("+"), 10));
     EXPECT_EQ(InputValue(payWindow, "mhOutAmnt"), state.PayOutAmnt);
 }
