@@ -562,8 +562,9 @@ void frmTeachersPay::PayInCellChanged(QStandardItem *item)
         RecomputeLinesBelow(row);
     }
     // The rest runs once the edit has finished.
-    QMetaObject::invokeMethod(this, [this] { RecomputeDeductionsAndShow(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded(kCorrectionLocation, [this] { RecomputeDeductionsAndShow(); }); },
+        Qt::QueuedConnection);
 }
 
 void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
@@ -596,7 +597,8 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         line.ExtraAmnt = extra;
     }
     QMetaObject::invokeMethod(
-        this, [this] { PayOutRecompute(); }, Qt::QueuedConnection);
+        this, [this] { Guarded(kCorrectionLocation, [this] { PayOutRecompute(); }); },
+        Qt::QueuedConnection);
 }
 
 void frmTeachersPay::PayOutRecompute()

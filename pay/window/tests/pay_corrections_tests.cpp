@@ -184,6 +184,45 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     EXPECT_NE(employee, 0);
 }
 
+// The recomputation that follows a grid edit runs after the edit has finished; a database held by
+// another workstation then ends in the error box, as in every other command of the window.
+TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    pay::PayState &state = payWindow.State();
+    auto *earnings = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+    auto *deductions = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
+    db::Database other = db::Database::Open(fixture.folder.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().SetBusyTimeout(50);
+    const int last = state.PayInLastRow;
+    const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
+    const struct {
+        const char *grid;
+        QStandardItem *cell;
+        QString text;
+    } edits[] = {
+        {"earnings", earnings->item(last, 2),
+         regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00"))},
+        {"deductions", deductions->item(0, 1),
+         regional::FormatNumber(state.DeductionLineTable[0].EmployeeAmnt + 1,
+                                QStringLiteral("0.00"))},
+    };
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.grid);
+        answers.Clear();
+        edit.cell->setText(edit.text);
+        RunPosted();
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical)
+            << answers.Transcript().toStdString();
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
+}
+
 } // namespace
 
 namespace {
