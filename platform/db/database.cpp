@@ -3,9 +3,16 @@
 #include "platform/db/sql_functions.h"
 #include "platform/db/statement_cache.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
 
@@ -15,9 +22,12 @@ Error::Kind KindOf(int code, const QString &message)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Error::Kind::Busy;
-    case SQLITE_CONSTRAINT: return Error::Kind::Constraint;
-    default: break;
+    case SQLITE_LOCKED:
+        return Error::Kind::Busy;
+    case SQLITE_CONSTRAINT:
+        return Error::Kind::Constraint;
+    default:
+        break;
     }
     if (message.startsWith(QLatin1String("duplicate column name")))
         return Error::Kind::DuplicateColumn;
@@ -148,8 +158,10 @@ public:
     Value Column(int i) const
     {
         switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, i));
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt_, i));
         case SQLITE_TEXT: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
             return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
@@ -158,7 +170,8 @@ public:
             const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt_, i));
             return Value(QByteArray(blob, sqlite3_column_bytes(stmt_, i)));
         }
-        default: return Value();
+        default:
+            return Value();
         }
     }
 
@@ -186,10 +199,18 @@ private:
     {
         int rc = SQLITE_OK;
         switch (v.type()) {
-        case Value::Type::Null: rc = sqlite3_bind_null(stmt_, index); break;
-        case Value::Type::Integer: rc = sqlite3_bind_int64(stmt_, index, v.toInt()); break;
-        case Value::Type::Boolean: rc = sqlite3_bind_int(stmt_, index, YesNo(v.toBool())); break;
-        case Value::Type::Double: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
+        case Value::Type::Null:
+            rc = sqlite3_bind_null(stmt_, index);
+            break;
+        case Value::Type::Integer:
+            rc = sqlite3_bind_int64(stmt_, index, v.toInt());
+            break;
+        case Value::Type::Boolean:
+            rc = sqlite3_bind_int(stmt_, index, YesNo(v.toBool()));
+            break;
+        case Value::Type::Double:
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
         case Value::Type::Blob: {
             const QByteArray bytes = v.toBytes();
             rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()),
@@ -267,11 +288,26 @@ Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset &&) noexcept = default;
 Recordset &Recordset::operator=(Recordset &&) noexcept = default;
 
-bool Recordset::Eof() const { return d->pos >= int(d->rows.size()); }
-bool Recordset::Bof() const { return d->pos < 0 || d->rows.empty(); }
-int Recordset::RecordCount() const { return int(d->rows.size()); }
-void Recordset::MoveFirst() { d->pos = 0; }
-void Recordset::MoveLast() { d->pos = std::max(0, int(d->rows.size()) - 1); }
+bool Recordset::Eof() const
+{
+    return d->pos >= int(d->rows.size());
+}
+bool Recordset::Bof() const
+{
+    return d->pos < 0 || d->rows.empty();
+}
+int Recordset::RecordCount() const
+{
+    return int(d->rows.size());
+}
+void Recordset::MoveFirst()
+{
+    d->pos = 0;
+}
+void Recordset::MoveLast()
+{
+    d->pos = std::max(0, int(d->rows.size()) - 1);
+}
 void Recordset::MoveNext()
 {
     if (d->pos < int(d->rows.size()))
@@ -282,14 +318,35 @@ void Recordset::MovePrevious()
     if (d->pos >= 0)
         --d->pos;
 }
-void Recordset::Move(int row) { d->pos = std::clamp(row, -1, int(d->rows.size())); }
-int Recordset::Position() const { return d->pos; }
-int Recordset::FieldCount() const { return int(d->names().size()); }
-QString Recordset::FieldName(int index) const { return d->names().value(index); }
-bool Recordset::HasField(const QString &name) const { return d->columns->Find(name) >= 0; }
-int Recordset::FieldIndex(const QString &name) const { return d->IndexOf(name); }
+void Recordset::Move(int row)
+{
+    d->pos = std::clamp(row, -1, int(d->rows.size()));
+}
+int Recordset::Position() const
+{
+    return d->pos;
+}
+int Recordset::FieldCount() const
+{
+    return int(d->names().size());
+}
+QString Recordset::FieldName(int index) const
+{
+    return d->names().value(index);
+}
+bool Recordset::HasField(const QString &name) const
+{
+    return d->columns->Find(name) >= 0;
+}
+int Recordset::FieldIndex(const QString &name) const
+{
+    return d->IndexOf(name);
+}
 
-Value Recordset::Field(const QString &name) const { return Field(d->IndexOf(name)); }
+Value Recordset::Field(const QString &name) const
+{
+    return Field(d->IndexOf(name));
+}
 
 Value Recordset::Field(int index) const
 {
@@ -330,8 +387,9 @@ void Recordset::SetField(const QString &name, const Value &value)
         return c.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (it == tableColumns.end())
-        throw Error(Error::Kind::NotFound, SQLITE_ERROR,
-                    QStringLiteral("Το πεδίο '%1' δεν υπάρχει στον πίνακα %2.").arg(name, d->table));
+        throw Error(
+            Error::Kind::NotFound, SQLITE_ERROR,
+            QStringLiteral("Το πεδίο '%1' δεν υπάρχει στον πίνακα %2.").arg(name, d->table));
     for (auto &entry : d->pending) {
         if (entry.first.compare(*it, Qt::CaseInsensitive) == 0) {
             entry.second = value;
@@ -367,10 +425,10 @@ void Recordset::Update()
             for (const QString &p : parts)
                 sets << p + QStringLiteral("=?");
             params.push_back(key);
-            d->database->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                                     .arg(QuoteIdentifier(d->table), sets.join(u','),
-                                          QuoteIdentifier(d->keyColumn)),
-                                 params);
+            d->database->Execute(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                    .arg(QuoteIdentifier(d->table), sets.join(u','), QuoteIdentifier(d->keyColumn)),
+                params);
         }
     } else {
         const QString sql =
@@ -383,10 +441,10 @@ void Recordset::Update()
         key = Value(static_cast<long long>(d->database->LastInsertId()));
     }
     // Read the saved row back so the recordset shows what the table holds.
-    Recordset fresh = d->database->Query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2=?")
-            .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
-        {key});
+    Recordset fresh =
+        d->database->Query(QStringLiteral("SELECT * FROM %1 WHERE %2=?")
+                               .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
+                           {key});
     const QStringList &names = d->names();
     std::vector<Value> row(names.size());
     if (!fresh.Eof())
@@ -417,14 +475,53 @@ void Recordset::Delete()
 // ---------------------------------------------------------------------------------------------
 // Database
 
+namespace {
+
+// A connection that waits for a lock tries again this often: a writer that frees the lock between
+// two groups of work frees it for a few of these steps (Database::HandOver).
+constexpr int kBusyStepMs = 2;
+constexpr int kHandOverMs = 4 * kBusyStepMs;
+
+int WaitWhileBusy(void *data, int tries);
+
+} // namespace
+
+// Every connection of the process, for the check of the event loop.
+class OpenConnections {
+public:
+    static void Add(Database::Impl *connection)
+    {
+        const std::lock_guard lock(mutex_);
+        all_.push_back(connection);
+    }
+    static void Remove(Database::Impl *connection)
+    {
+        const std::lock_guard lock(mutex_);
+        all_.erase(std::remove(all_.begin(), all_.end(), connection), all_.end());
+    }
+    // The file of a connection of this thread that holds a transaction, or empty.
+    static QString InTransactionHere();
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::vector<Database::Impl *> all_;
+};
+
 struct Database::Impl {
     sqlite3 *handle = nullptr;
     QString path;
     int depth = 0;
     int busyTimeoutMs = 5000;
+    QElapsedTimer busySince;
+    std::thread::id owner = std::this_thread::get_id();
     StatementCache cache{0};
 
-    ~Impl() { Close(); }
+    Impl() { OpenConnections::Add(this); }
+    ~Impl()
+    {
+        Close();
+        OpenConnections::Remove(this);
+    }
 
     void Close()
     {
@@ -436,6 +533,8 @@ struct Database::Impl {
         depth = 0;
     }
 
+    bool InTransaction() const { return handle && !sqlite3_get_autocommit(handle); }
+
     void Run(const QString &sql)
     {
         Statement statement(handle, &cache, sql);
@@ -443,6 +542,60 @@ struct Database::Impl {
         }
     }
 };
+
+namespace {
+
+int WaitWhileBusy(void *data, int tries)
+{
+    auto *impl = static_cast<Database::Impl *>(data);
+    if (tries == 0)
+        impl->busySince.start();
+    if (impl->busySince.elapsed() >= impl->busyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+    return 1;
+}
+
+std::function<void(const QString &)> &EventLoopFault()
+{
+    static std::function<void(const QString &)> fault;
+    return fault;
+}
+
+void CheckEventLoop()
+{
+    const std::function<void(const QString &)> &fault = EventLoopFault();
+    if (!fault)
+        return;
+    const QString path = OpenConnections::InTransactionHere();
+    if (!path.isEmpty())
+        fault(path);
+}
+
+} // namespace
+
+QString OpenConnections::InTransactionHere()
+{
+    const std::lock_guard lock(mutex_);
+    for (const Database::Impl *connection : all_)
+        if (connection->owner == std::this_thread::get_id() && connection->InTransaction())
+            return connection->path;
+    return {};
+}
+
+void WatchEventLoop(std::function<void(const QString &path)> fault)
+{
+    static QMetaObject::Connection awake, aboutToBlock;
+    QObject::disconnect(awake);
+    QObject::disconnect(aboutToBlock);
+    EventLoopFault() = std::move(fault);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!EventLoopFault() || !dispatcher)
+        return;
+    awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, CheckEventLoop);
+    aboutToBlock =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, CheckEventLoop);
+}
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 Database::~Database() = default;
@@ -481,14 +634,20 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     return database;
 }
 
-bool Database::isOpen() const { return d && d->handle; }
+bool Database::isOpen() const
+{
+    return d && d->handle;
+}
 
 void Database::Close()
 {
     d->Close();
 }
 
-QString Database::path() const { return d->path; }
+QString Database::path() const
+{
+    return d->path;
+}
 
 void Database::Execute(const QString &sql, const Params &params)
 {
@@ -514,7 +673,8 @@ void Database::ExecuteScript(const QString &sql)
         const char *tail = nullptr;
         int rc = sqlite3_prepare_v2(d->handle, cursor, int(end - cursor), &stmt, &tail);
         if (rc != SQLITE_OK)
-            Throw(d->handle, rc, QString::fromUtf8(cursor, int(std::min<qsizetype>(end - cursor, 200))));
+            Throw(d->handle, rc,
+                  QString::fromUtf8(cursor, int(std::min<qsizetype>(end - cursor, 200))));
         if (stmt) {
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
@@ -528,9 +688,15 @@ void Database::ExecuteScript(const QString &sql)
     transaction.Commit();
 }
 
-int Database::Changes() const { return sqlite3_changes(d->handle); }
+int Database::Changes() const
+{
+    return sqlite3_changes(d->handle);
+}
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(d->handle); }
+std::int64_t Database::LastInsertId() const
+{
+    return sqlite3_last_insert_rowid(d->handle);
+}
 
 Recordset Database::Query(const QString &sql, const Params &params)
 {
@@ -623,7 +789,10 @@ void Database::Rollback()
     }
 }
 
-int Database::TransactionDepth() const { return d->depth; }
+int Database::TransactionDepth() const
+{
+    return d->depth;
+}
 
 StatementCacheStats Database::CacheStats() const
 {
@@ -633,10 +802,23 @@ StatementCacheStats Database::CacheStats() const
 void Database::SetBusyTimeout(int ms)
 {
     d->busyTimeoutMs = ms;
-    sqlite3_busy_timeout(d->handle, ms);
+    // SQLite's own handler sleeps longer and longer (up to 100 ms) between tries and misses a
+    // lock that a long writer frees only briefly; this one tries every few milliseconds.
+    sqlite3_busy_handler(d->handle, ms > 0 ? WaitWhileBusy : nullptr, d.get());
 }
 
-int Database::BusyTimeout() const { return d->busyTimeoutMs; }
+void Database::HandOver()
+{
+    if (d->depth > 0 || d->InTransaction())
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Υπάρχει ήδη ανοικτή συναλλαγή."));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHandOverMs));
+}
+
+int Database::BusyTimeout() const
+{
+    return d->busyTimeoutMs;
+}
 
 bool Database::TableExists(const QString &table, const QString &schema)
 {
@@ -658,7 +840,8 @@ bool Database::ColumnExists(const QString &table, const QString &column)
 QStringList Database::Columns(const QString &table, const QString &schema)
 {
     QStringList result;
-    Recordset rs = Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
+    Recordset rs =
+        Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
     for (; !rs.Eof(); rs.MoveNext())
         result << rs.Field(0).toString();
     return result;
@@ -708,12 +891,18 @@ QString Database::IntegrityCheck()
     return lines.join(u'\n');
 }
 
-sqlite3 *Database::handle() const { return d->handle; }
+sqlite3 *Database::handle() const
+{
+    return d->handle;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Database &database) : db_(database) { db_.Begin(); }
+Transaction::Transaction(Database &database) : db_(database)
+{
+    db_.Begin();
+}
 
 Transaction::~Transaction()
 {

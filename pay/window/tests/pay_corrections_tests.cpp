@@ -39,9 +39,9 @@ TEST(PayCorrections, LeaveDaysScaleTheLines)
         double oldDays;
         double first, second, gross;
     } cases[] = {
-        {0, 25, 1200, 80, 1280},  // salaried: every line by 20/25
-        {0, 0, 1500, 100, 1600},  // salaried without old days: lines kept
-        {1, 25, 800, 100, 800},   // hourly: days × daily wage, the gross that line alone
+        {0, 25, 1200, 80, 1280}, // salaried: every line by 20/25
+        {0, 0, 1500, 100, 1600}, // salaried without old days: lines kept
+        {1, 25, 800, 100, 800},  // hourly: days × daily wage, the gross that line alone
         {2, 0, 800, 100, 800},
     };
     for (const auto &c : cases) {
@@ -152,8 +152,8 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     pay::PayState &state = payWindow.State();
-    auto *earnings =
-        qobject_cast<QStandardItemModel *>(Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+    auto *earnings = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
     auto *deductions = qobject_cast<QStandardItemModel *>(
         Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
     ASSERT_GE(state.PayInLastRow, 1);
@@ -168,7 +168,8 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     // The last line asks nothing; the gross follows it.
     const int last = state.PayInLastRow;
     const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
-    earnings->item(last, 2)->setText(regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00")));
+    earnings->item(last, 2)->setText(
+        regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00")));
     RunPosted();
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     EXPECT_EQ(state.PayTotalBaseAmnt, ComputeDouble(gross, QStringLiteral("+"), 10));
@@ -195,8 +196,8 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
         Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
     auto *deductions = qobject_cast<QStandardItemModel *>(
         Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
-    db::Database other = db::Database::Open(fixture.folder.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto other = std::make_unique<HeldElsewhere>(fixture.folder.databasePath(),
+                                                 QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     const int last = state.PayInLastRow;
     const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
@@ -220,7 +221,7 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
         EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical)
             << answers.Transcript().toStdString();
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using db::Database;
 using db::Error;
@@ -108,6 +112,112 @@ TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
     EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
 }
 
+TEST_F(DatabaseTest, ALongWriterHandsTheLockToWhoeverWaitsBetweenItsGroups)
+{
+    // The long writer goes on until the other connection is done: without the hand-over the
+    // other waits its whole time-out and fails.
+    struct Case {
+        const char *waiter;
+        int groups; // the waiter's transactions: one short save, or a batch of its own
+    };
+    for (const Case &row : {Case{"a single save", 1}, Case{"another batch", 20}}) {
+        database.Execute(QStringLiteral("DELETE FROM Parent"));
+        std::atomic<bool> started{false};
+        std::atomic<bool> done{false};
+        QString failure;
+        std::thread waiter([&] {
+            while (!started)
+                std::this_thread::yield();
+            try {
+                Database other = Database::Open(path, {.busyTimeoutMs = 3000});
+                for (int group = 0; group < row.groups; ++group) {
+                    Transaction transaction(other);
+                    for (int n = 0; n < 10; ++n)
+                        other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('o')"));
+                    transaction.Commit();
+                }
+            } catch (const Error &error) {
+                failure = error.message();
+            }
+            done = true;
+        });
+        int groups = 0;
+        try {
+            while (!done) {
+                Transaction group(database);
+                for (int n = 0; n < 10; ++n)
+                    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('l')"));
+                group.Commit();
+                ++groups;
+                started = true;
+                database.HandOver();
+            }
+        } catch (const Error &error) {
+            started = true;
+            waiter.join();
+            FAIL() << row.waiter << ": the long writer failed: " << error.message().toStdString();
+        }
+        waiter.join();
+        EXPECT_TRUE(failure.isEmpty()) << row.waiter << ": " << failure.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("Parent WHERE Name = 'o'")), row.groups * 10) << row.waiter;
+        EXPECT_EQ(Count(QStringLiteral("Parent WHERE Name = 'l'")), groups * 10) << row.waiter;
+    }
+    // Inside a transaction there is no lock to hand over.
+    Transaction open(database);
+    EXPECT_THROW(database.HandOver(), Error);
+}
+
+TEST_F(DatabaseTest, TheEventLoopRunInsideATransactionIsReported)
+{
+    int argc = 1;
+    char name[] = "platform_db_tests";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QStringList faults;
+    db::WatchEventLoop([&faults](const QString &file) { faults << file; });
+    struct Case {
+        const char *what;
+        std::function<void()> yield;
+        int faults;
+    };
+    const auto processEvents = [] { QCoreApplication::processEvents(); };
+    const std::vector<Case> cases{
+        {"no transaction", processEvents, 0},
+        {"a write",
+         [&] {
+             Transaction open(database);
+             processEvents();
+         },
+         1},
+        {"a read",
+         [&] {
+             db::ReadTransaction open(database);
+             processEvents();
+         },
+         1},
+        {"between two groups",
+         [&] {
+             Transaction(database).Commit();
+             database.HandOver();
+             processEvents();
+         },
+         0},
+    };
+    for (const Case &row : cases) {
+        faults.clear();
+        row.yield();
+        EXPECT_EQ(faults.size(), row.faults) << row.what;
+        if (!faults.isEmpty()) {
+            EXPECT_EQ(faults.front(), path) << row.what;
+        }
+    }
+    db::WatchEventLoop({});
+    faults.clear();
+    Transaction open(database);
+    processEvents();
+    EXPECT_TRUE(faults.isEmpty());
+}
+
 TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
 {
     database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('before')"));
@@ -127,8 +237,8 @@ TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),
-                               QStringLiteral("Βλάχος"), QStringLiteral("Zorba"),
-                               QStringLiteral("ΈΒΕΡΤ"), QStringLiteral("γεωργίου"),
+                               QStringLiteral("Βλάχος"),      QStringLiteral("Zorba"),
+                               QStringLiteral("ΈΒΕΡΤ"),       QStringLiteral("γεωργίου"),
                                QStringLiteral("Adams")};
     for (int i = 0; i < names.size(); ++i)
         database.Execute(QStringLiteral("INSERT INTO Person (Id, SurName) VALUES (?, ?)"),
@@ -146,7 +256,8 @@ TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
               5);
 
     QStringList sorted;
-    auto rs = database.Query(QStringLiteral("SELECT SurName FROM Person ORDER BY SurName COLLATE GREEK"));
+    auto rs =
+        database.Query(QStringLiteral("SELECT SurName FROM Person ORDER BY SurName COLLATE GREEK"));
     for (; !rs.Eof(); rs.MoveNext())
         sorted << rs.Field(0).toString();
     EXPECT_EQ(sorted, (QStringList{QStringLiteral("Adams"), QStringLiteral("Zorba"),
@@ -160,8 +271,11 @@ TEST_F(DatabaseTest, YesNoStoredAsMinusOneIsTrue)
     database.Execute(QStringLiteral("INSERT INTO Parent (Id) VALUES (1)"));
     database.Execute(QStringLiteral("INSERT INTO Child (ParentId, Expired) VALUES (1, ?), (1, ?)"),
                      {true, false});
-    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT Expired FROM Child WHERE Id = 1")).toInt(), -1);
-    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE Expired <> 0")).toInt(), 1);
+    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT Expired FROM Child WHERE Id = 1")).toInt(),
+              -1);
+    EXPECT_EQ(
+        database.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE Expired <> 0")).toInt(),
+        1);
     auto rs = database.Query(QStringLiteral("SELECT Expired FROM Child ORDER BY Id"));
     EXPECT_TRUE(rs.Field(QStringLiteral("expired")).toBool());
     rs.MoveNext();
@@ -212,7 +326,8 @@ TEST_F(DatabaseTest, AttachReadsASideDatabase)
     const QString side = dir.filePath(QStringLiteral("it's side.db"));
     {
         Database s = Database::Open(side, {.create = true});
-        s.ExecuteScript(QStringLiteral("CREATE TABLE RS (id INTEGER, Def TEXT); INSERT INTO RS VALUES (7, 'x');"));
+        s.ExecuteScript(QStringLiteral(
+            "CREATE TABLE RS (id INTEGER, Def TEXT); INSERT INTO RS VALUES (7, 'x');"));
     }
     database.Attach(side, QStringLiteral("src"));
     EXPECT_EQ(database.Scalar(QStringLiteral("SELECT id FROM src.RS")).toInt(), 7);
@@ -352,8 +467,12 @@ TEST_F(DatabaseTest, QualifiedFieldNamesReadTheirTablesColumn)
     const struct {
         const char *name;
         QVariant value;
-    } cases[] = {{"Id", 3},        {"child.ID", 3},   {"Parent.Id", 7},  {"PARENT.id", 7},
-                 {"Parent.Name", QStringLiteral("Π")}, {"Sum", 2}};
+    } cases[] = {{"Id", 3},
+                 {"child.ID", 3},
+                 {"Parent.Id", 7},
+                 {"PARENT.id", 7},
+                 {"Parent.Name", QStringLiteral("Π")},
+                 {"Sum", 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rows.Field(QString::fromLatin1(c.name)).toVariant(), c.value);
@@ -395,16 +514,11 @@ TEST(DatabaseValue, DatesAreWrittenAndReadInTheirStoredForm)
         const char *text;
         QDate date;
     } read[] = {
-        {"2024-03-05", {2024, 3, 5}},
-        {" 2024-12-31 23:59:59", {2024, 12, 31}},
-        {"0999-01-02", {999, 1, 2}},
-        {"2024-02-30", {}},
-        {"2024-13-01", {}},
-        {"2024-00-10", {}},
-        {"2024/03/05", {}},
-        {"2024-3-5", {}},
-        {"x024-03-05", {}},
-        {"", {}},
+        {"2024-03-05", {2024, 3, 5}}, {" 2024-12-31 23:59:59", {2024, 12, 31}},
+        {"0999-01-02", {999, 1, 2}},  {"2024-02-30", {}},
+        {"2024-13-01", {}},           {"2024-00-10", {}},
+        {"2024/03/05", {}},           {"2024-3-5", {}},
+        {"x024-03-05", {}},           {"", {}},
     };
     for (const auto &c : read) {
         SCOPED_TRACE(c.text);
@@ -428,7 +542,8 @@ TEST(DatabaseOpen, UsesTheRollbackJournal)
 {
     QTemporaryDir dir;
     Database database = Database::Open(dir.filePath(QStringLiteral("j.db")), {.create = true});
-    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2); // memory
 }
