@@ -304,10 +304,10 @@ QWidget *frmTeachersPay::BuildPayTab()
     fcCompute = Named(new QGroupBox(tab), QStringLiteral("fcCompute"));
     tdbgPayOutAnalyze = Named(new QTableView(fcCompute), QStringLiteral("tdbgPayOutAnalyze"));
     payOutModel_ = new QStandardItemModel(0, 7, this);
-    payOutModel_->setHorizontalHeaderLabels({QStringLiteral("Περιγραφή"), QStringLiteral("Ποσό"),
-                                             QStringLiteral("%"), QStringLiteral("* Ποσό *"),
-                                             QStringLiteral("Εργοδ."), QStringLiteral("% Εργ."),
-                                             QStringLiteral("ID")});
+    payOutModel_->setHorizontalHeaderLabels(
+        {QStringLiteral("Περιγραφή"), QStringLiteral("Ποσό"), QStringLiteral("%"),
+         QStringLiteral("* Ποσό *"), QStringLiteral("Εργοδ."), QStringLiteral("% Εργ."),
+         QStringLiteral("ID")});
     tdbgPayOutAnalyze->setModel(payOutModel_);
     tdbgPayOutAnalyze->setEditTriggers(QAbstractItemView::DoubleClicked |
                                        QAbstractItemView::EditKeyPressed |
@@ -842,8 +842,9 @@ void frmTeachersPay::RefreshGrids()
         if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
             break;
         payOutModel_->appendRow({text(line.Description, false), money(line.EmployeeAmnt, false),
-                                 rate(line.ClientPRC), money(line.ExtraAmnt, false),
-                                 money(line.EmployerAmnt, false), rate(line.MasterPRC),
+                                 rate(line.ClientPRC),
+                                 money(line.ExtraAmnt, false), money(line.EmployerAmnt, false),
+                                 rate(line.MasterPRC),
                                  number(line.RelationsPayOutId)});
     }
     tdbgPayAnalyze->resizeColumnToContents(0);

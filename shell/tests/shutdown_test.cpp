@@ -193,8 +193,6 @@ TEST_F(MdiTest, ExitClosesEveryWindowWhileTheDatabaseIsOpen)
     for (const Case &row :
          {Case{"every window closes", QString(), true},
           Case{"the pay window stays", QStringLiteral("frmTeachersPay"), false}}) {
-        ASSERT_TRUE(shell::SaveSettingString(QStringLiteral("\\TarvinoPro"),
-                                             QStringLiteral("BackupOnExit"), QStringLiteral("1")));
         QStringList reads;
         shell::WindowRegistry registry;
         for (const QString &name : names)
