@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 
 namespace shell {
 
@@ -28,6 +29,18 @@ void StartBackup(frmMdi &mdi)
     RestorePointer();
     mdi.OpenWindow(kBackupWindow);
     RestorePointer();
+}
+
+// The child windows closed, the newest first; false when one stays open (a run that goes on).
+bool CloseChildWindows(frmMdi &mdi)
+{
+    QList<QWidget *> children = mdi.ChildWindows();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        QWidget *frame = qobject_cast<QMdiSubWindow *>((*it)->parentWidget());
+        if (!(frame ? frame : *it)->close())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -62,6 +75,10 @@ bool QueryUnload(frmMdi &mdi)
     MessageService &messages = mdi.Messages();
     if (!messages.Question(QStringLiteral("'Εξοδος από το ") + context.AppTitle,
                            QStringLiteral("Είσαστε βέβαιοι;"), Answer::Yes))
+        return false;
+    // The windows go while the database is open: their closing, and the activation of the window
+    // below each, read it.
+    if (!CloseChildWindows(mdi))
         return false;
 
     QString folder;

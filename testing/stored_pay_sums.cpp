@@ -96,6 +96,9 @@ std::vector<QString> StoredPayMismatches(db::Database &database)
         if (expectedPayable < 0 && term != 32)
             expectedPayable = 0;
         check("payable", payable, expectedPayable + subsidy);
+        if (loan > 0 && loan > net)
+            mismatches.push_back(pay + QStringLiteral("repayment ") + Money(loan) +
+                                 QStringLiteral(" above its net ") + Money(net));
         const bool carries = total && term != 17;
         check("repayment rows", carries ? loan : 0, repaid);
         if (!carries && repaymentRows > 0)

@@ -193,6 +193,10 @@ void Run::Contract(std::int64_t contractId)
     groupPays_ += stored;
     if (groupPays_ >= options_.groupPays || groupTime_.elapsed() >= options_.groupMilliseconds) {
         CommitGroup();
+        // Another workstation's save, or another company's batch, waits at most one group.
+        db_.HandOver();
+        if (options_.betweenGroups)
+            options_.betweenGroups();
         OpenGroup();
     }
 }

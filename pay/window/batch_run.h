@@ -22,8 +22,12 @@ QStringList EmployeesWithSeveralActiveContracts(db::Database &database, std::int
 struct BatchOptions {
     QString payTermName;
     bool fmyIsGlobal = false;
-    // Told the percentage done after each employee; false stops the run before the next pay.
+    // Told the percentage done after each employee, inside the open group: it must not run the
+    // event loop. False stops the run before the next pay.
     std::function<bool(int percent)> progress;
+    // Called between two groups, with no transaction open and the lock handed over to whoever
+    // waits for it: the place to run the event loop.
+    std::function<void()> betweenGroups;
     // Pays of one commit: a group ends after this many pays or this many milliseconds.
     int groupPays = 500;
     int groupMilliseconds = 250;

@@ -36,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -43,6 +44,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace paywindow {
 
@@ -675,6 +677,12 @@ void frmTeachersPay::ApplyGridEdits()
     fillingGrids_ = filling;
     SetBack(tdbgPayAnalyze, !edits.earnings);
     SetBack(tdbgPayOutAnalyze, !edits.deductions);
+}
+
+bool frmTeachersPay::InMode(std::initializer_list<int> modes) const
+{
+    // A command acts only in the modes that show its button, whoever calls it.
+    return std::find(modes.begin(), modes.end(), mode_) != modes.end();
 }
 
 void frmTeachersPay::SetPayCommands(int mode)
@@ -1384,7 +1392,7 @@ PayRecord frmTeachersPay::RecordFromInputs() const
     return record;
 }
 
-bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
+SaveRequest frmTeachersPay::RequestFromInputs(const std::vector<std::int64_t> &replaces) const
 {
     SaveRequest request;
     request.record = RecordFromInputs();
@@ -1400,9 +1408,32 @@ bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
                              cmbSchools->itemData(1).toLongLong()};
     else
         request.schoolIds = {cmbSchools->currentData().toLongLong()};
+    return request;
+}
+
+bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
+{
+    return StorePays(replaces, false);
+}
+
+bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool withTotal)
+{
+    const SaveRequest request = RequestFromInputs(replaces);
     try {
         shell::WaitCursor wait;
-        const std::vector<std::int64_t> ids = SaveTeachersPay(context_.AppDatabase, request);
+        db::Database &database = context_.AppDatabase;
+        // The department and the total built again from it stand or fall together.
+        db::Transaction whole(database);
+        const std::vector<std::int64_t> ids = SaveTeachersPay(database, request);
+        if (withTotal) {
+            SaveRequest total = request;
+            total.record =
+                StoredDepartmentsTotal(database, pay::WorkingEngineContext(context_), ContractId());
+            total.replaces.clear();
+            total.schoolIds = {0};
+            SaveTeachersPay(database, total);
+        }
+        whole.Commit();
         state_.PayStoredId = ids.back();
     } catch (const std::exception &error) {
         mPayIsLive = false;
@@ -1412,7 +1443,7 @@ bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
         CloseByProgram();
         return false;
     }
-    if (count <= 1)
+    if (state_.PayDepartmentCount <= 1)
         ShowPayPanel(false);
     return true;
 }
@@ -1456,7 +1487,7 @@ bool frmTeachersPay::PassSaveChecks()
 
 void frmTeachersPay::cmdCompute_Click()
 {
-    if (!Right(0))
+    if (!InMode({4}) || !Right(0))
         return;
     mSaveRequested = true;
     if (!PassSaveChecks())
@@ -1514,7 +1545,7 @@ void frmTeachersPay::cmdCompute_Click()
 
 void frmTeachersPay::cmdSave_Click()
 {
-    if (!Right(1))
+    if (!InMode({3}) || !Right(1))
         return;
     if (!PassSaveChecks())
         return;
@@ -1537,7 +1568,8 @@ void frmTeachersPay::cmdSave_Click()
         Fail(kUpdateLocation, error);
         return;
     }
-    if (!SavePay(replaces))
+    // A sent total is never left out: it is stored again with the department, with its marks.
+    if (!StorePays(replaces, sentTotal))
         return;
     mPayIsLive = false;
     if (!department) {
@@ -1546,12 +1578,6 @@ void frmTeachersPay::cmdSave_Click()
     }
     for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_; --index)
         SelectSchool(index);
-    // A sent total is never left out: it is stored again at once, with its marks.
-    if (sentTotal && !closingByProgram_ && DepartmentTotalShown()) {
-        mSaveRequested = true;
-        if (SavePay({}))
-            SelectSchool(0);
-    }
 }
 
 bool frmTeachersPay::PayProtected() const
@@ -1570,7 +1596,7 @@ bool frmTeachersPay::PassProtection(const QString &prompt, const QString &title)
 
 void frmTeachersPay::cmdEdit_Click()
 {
-    if (!Right(1))
+    if (!InMode({2, 6}) || !Right(1))
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
@@ -1615,6 +1641,8 @@ void frmTeachersPay::cmdEdit_Click()
 
 void frmTeachersPay::cmdCancel_Click()
 {
+    if (!InMode({3}))
+        return;
     mPayIsLive = false;
     const bool stored = state_.PayDepartmentCount <= 0 || state_.PayColumn <= 0;
     if (PaySnapshotText() != mPaySnapshot) {
@@ -1643,7 +1671,7 @@ void frmTeachersPay::cmdCancel_Click()
 
 void frmTeachersPay::cmdDelete_Click()
 {
-    if (!Right(2))
+    if (!InMode({2, 5}) || !Right(2))
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
@@ -1695,7 +1723,7 @@ void frmTeachersPay::cmdDelete_Click()
 
 void frmTeachersPay::cmdBatchCompute_Click()
 {
-    if (!Right(0) || batchRunning_)
+    if (!InMode({1}) || !Right(0) || batchRunning_)
         return;
     const int year = context_.WorkDate.year();
     QStringList names;
@@ -1720,15 +1748,30 @@ void frmTeachersPay::cmdBatchCompute_Click()
     BatchOptions options;
     options.payTermName = context_.CurrentPayTermName;
     options.fmyIsGlobal = context_.SysFMYIsGlobal;
+    options.groupPays = batchGroupPays;
+    // The whole program waits for the run; "Διακοπή" alone answers.
+    QProgressDialog modal(QStringLiteral("Παρακαλώ Περιμένετε..."), QStringLiteral("Διακοπή"), 0,
+                          100, this);
+    modal.setObjectName(QStringLiteral("dlgBatchProgress"));
+    modal.setWindowTitle(caption_);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.setAutoClose(false);
+    modal.setAutoReset(false);
+    connect(&modal, &QProgressDialog::canceled, this, &frmTeachersPay::StopBatch);
+    // Within a group only what runs no event loop: the group's transaction is open.
     options.progress = [this](int percent) {
         ProgBarBatch->setValue(percent);
-        QApplication::processEvents();
         if (batchProgressed)
             batchProgressed(percent);
         return !stopRequested_;
     };
+    options.betweenGroups = [this, &modal] {
+        modal.setValue(ProgBarBatch->value());
+        QApplication::processEvents();
+    };
     BatchResult result;
     SetBatchRunning(true);
+    modal.show();
     try {
         shell::WaitCursor wait;
         result = RunPayBatch(context_.AppDatabase, pay::WorkingEngineContext(context_), masters,
@@ -1736,6 +1779,8 @@ void frmTeachersPay::cmdBatchCompute_Click()
     } catch (...) {
         result.failure = std::current_exception();
     }
+    modal.reset();
+    modal.hide();
     SetBatchRunning(false);
     if (result.failure) {
         try {

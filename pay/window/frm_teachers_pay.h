@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QCheckBox;
@@ -56,6 +57,7 @@ public:
     bool PayIsLive() const { return mPayIsLive; }
     bool HasRelations() const { return mHasRelations; }
     int Mode() const { return mode_; }
+    bool InMode(std::initializer_list<int> modes) const;
 
     // Form_Activate.
     void Activate();
@@ -89,6 +91,8 @@ public:
     void StopBatch() { stopRequested_ = true; }
     // Told the percentage after each employee of a batch run, while its progress shows.
     std::function<void(int percent)> batchProgressed;
+    // Pays of one commit of a batch run.
+    int batchGroupPays = 500;
 
     // Corrections of the shown pay.
     void mhIKADays_GotFocus();
@@ -175,6 +179,10 @@ private:
     void MergeTotalMarks();
     bool DropUnsaved(const QString &prompt, std::int64_t relationId);
     bool SavePay(const std::vector<std::int64_t> &replaces);
+    // Stores the shown pay; with `withTotal` the total built again from the stored departments
+    // too, in the same transaction.
+    bool StorePays(const std::vector<std::int64_t> &replaces, bool withTotal);
+    SaveRequest RequestFromInputs(const std::vector<std::int64_t> &replaces) const;
     PayRecord RecordFromInputs() const;
     bool PassSaveChecks();
     void Fail(const QString &location, const std::exception &error);

@@ -1,10 +1,14 @@
 #include "pay/window/pay_flow.h"
 
+#include "common/app_error.h"
 #include "common/money.h"
 #include "pay/engine/deductions.h"
+#include "pay/engine/load_stored_pay.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_totals.h"
 #include "shell/message_service.h"
+
+#include <algorithm>
 
 namespace paywindow {
 
@@ -78,6 +82,49 @@ void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const Pay
     state.PayWeeklyHours = other.hours;
     ChooseColumn(state, {0, 0, state.PayDepartmentCount});
     pay::RecomputePay(engine);
+    CapTotalRepayment(engine);
+}
+
+void CapTotalRepayment(pay::PayEngine &engine)
+{
+    // The tax of the whole is above the departments' own, so their repayments may exceed the
+    // total's net; the total repays at most its net, as any pay does.
+    pay::PayState &state = engine.state;
+    if (engine.context.CurrentPayTermId == 17 || state.PayLoanAmnt <= state.PayTotalAmnt)
+        return;
+    state.PayLoanAmnt = std::max(state.PayTotalAmnt, 0.0);
+    state.PayFinalAmnt = pay::PayableAmount(engine);
+}
+
+PayRecord StoredDepartmentsTotal(db::Database &database, const pay::EngineContext &context,
+                                 std::int64_t contractId)
+{
+    const PayPeriod period{context.CurrentPayTermId, context.WorkDate.year(),
+                           context.WorkDate.month()};
+    const DepartmentList list =
+        ContractDepartments(database, contractId, context.CurrentCompanyId, period.payTermId);
+    const int count = int(list.departments.size());
+    pay::PayState state;
+    state.PayBatchMode = true;
+    pay::PayEngine engine(database, context, state, nullptr);
+    for (int index = 1; index <= count; ++index) {
+        const Column column{index, list.departments[std::size_t(index - 1)].id, count};
+        const std::optional<std::int64_t> payId =
+            StoredColumnPay(database, contractId, period, column.schoolId);
+        ChooseColumn(state, column);
+        if (!payId || !pay::LoadStoredPay(engine, contractId, *payId).ok())
+            throw AppError(AppError::kOutOfRange,
+                           QStringLiteral("Δεν βρέθηκε αποθηκευμένη μισθοδοσία τμήματος για το "
+                                          "σύνολο της σύμβασης."));
+        state.PayBatchMode = true;
+        ChooseColumn(state, column);
+    }
+    BuildTotalColumn(engine, contractId, period);
+    const SentMarks marks = StoredMarks(database, contractId, period, false);
+    state.PaySentToAPD = marks.apd;
+    state.PaySentToFMY = marks.fmy;
+    state.PaySentToBNK = marks.bank;
+    return RecordFromState(state, period.payTermId, context.WorkDate);
 }
 
 void MessagePayNotices::Notice(const QString &title, const QString &text)

@@ -31,6 +31,12 @@ pay::ComputePayResult ComputeColumnPay(pay::PayEngine &engine, std::int64_t cont
 // (the lines added line by line), the other columns' stored hours, repayments and largest
 // insured days, then its deductions and payable.
 void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const PayPeriod &period);
+// A total whose departments' repayments exceed its net repays its net.
+void CapTotalRepayment(pay::PayEngine &engine);
+// The total of a contract with several departments built again from the department pays stored
+// in the period, with the sent marks they carry, ready to store. Throws when one is missing.
+PayRecord StoredDepartmentsTotal(db::Database &database, const pay::EngineContext &context,
+                                 std::int64_t contractId);
 
 // The engine's notices as information boxes titled with the window's caption.
 class MessagePayNotices : public pay::PayNotices {

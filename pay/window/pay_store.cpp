@@ -487,6 +487,39 @@ void InsertRepayment(db::Database &database, std::int64_t payId, const SaveReque
          request.record.loanAmnt});
 }
 
+// The departments' repayments brought down to the total's, the last department first: a total
+// repays at most its own net, and its departments add up to it.
+void TrimDepartmentRepayments(db::Database &database, const SaveRequest &request)
+{
+    const QString minus = QStringLiteral("-");
+    db::Params params = PeriodParams(request.record.relationId, request.period);
+    db::Recordset rows = database.Query(
+        QStringLiteral("SELECT PayId, IFNULL(PayLoanAmnt, 0), IFNULL(PayTotalAmnt, 0), "
+                       "IFNULL(PayMinusIKA, 0), IFNULL(PayClientSupportAmnt, 0) FROM TeachersPay") +
+            kPeriodWhere + QStringLiteral(" AND PaySchools_ID <> 0 ORDER BY PaySchools_ID DESC"),
+        params);
+    double excess = -request.record.loanAmnt;
+    for (; !rows.Eof(); rows.MoveNext())
+        excess = ComputeDouble(excess, QStringLiteral("+"), rows.Field(1).toDouble());
+    for (rows.MoveFirst(); excess > 0 && !rows.Eof(); rows.MoveNext()) {
+        const double loan = rows.Field(1).toDouble();
+        const double cut = std::min(loan, excess);
+        if (cut <= 0)
+            continue;
+        excess = ComputeDouble(excess, minus, cut);
+        const double kept = ComputeDouble(loan, minus, cut);
+        double payable = ComputeDouble(rows.Field(2).toDouble(), minus, kept);
+        if (rows.Field(3).toDouble() > 0)
+            payable = ComputeDouble(payable, minus, rows.Field(3).toDouble());
+        if (payable < 0 && request.period.payTermId != 32)
+            payable = 0;
+        payable = ComputeDouble(payable, QStringLiteral("+"), rows.Field(4).toDouble());
+        database.Execute(QStringLiteral("UPDATE TeachersPay SET PayLoanAmnt = ?, PayFinalAmnt = ? "
+                                        "WHERE PayId = ?"),
+                         {kept, payable, rows.Field(0)});
+    }
+}
+
 } // namespace
 
 std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request)
@@ -508,6 +541,9 @@ std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequ
             InsertRepayment(database, payId, request);
         payIds.push_back(payId);
     }
+    if (request.schoolIds.size() == 1 && payIds.size() == 1 && request.period.payTermId != 17 &&
+        request.schoolIds[0] == 0)
+        TrimDepartmentRepayments(database, request);
     transaction.Commit();
     return payIds;
 }

@@ -3,9 +3,16 @@
 #include "platform/db/sql_functions.h"
 #include "platform/db/statement_cache.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
 
@@ -417,14 +424,53 @@ void Recordset::Delete()
 // ---------------------------------------------------------------------------------------------
 // Database
 
+namespace {
+
+// A connection that waits for a lock tries again this often: a writer that frees the lock between
+// two groups of work frees it for a few of these steps (Database::HandOver).
+constexpr int kBusyStepMs = 2;
+constexpr int kHandOverMs = 4 * kBusyStepMs;
+
+int WaitWhileBusy(void *data, int tries);
+
+} // namespace
+
+// Every connection of the process, for the check of the event loop.
+class OpenConnections {
+public:
+    static void Add(Database::Impl *connection)
+    {
+        const std::lock_guard lock(mutex_);
+        all_.push_back(connection);
+    }
+    static void Remove(Database::Impl *connection)
+    {
+        const std::lock_guard lock(mutex_);
+        all_.erase(std::remove(all_.begin(), all_.end(), connection), all_.end());
+    }
+    // The file of a connection of this thread that holds a transaction, or empty.
+    static QString InTransactionHere();
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::vector<Database::Impl *> all_;
+};
+
 struct Database::Impl {
     sqlite3 *handle = nullptr;
     QString path;
     int depth = 0;
     int busyTimeoutMs = 5000;
+    QElapsedTimer busySince;
+    std::thread::id owner = std::this_thread::get_id();
     StatementCache cache{0};
 
-    ~Impl() { Close(); }
+    Impl() { OpenConnections::Add(this); }
+    ~Impl()
+    {
+        Close();
+        OpenConnections::Remove(this);
+    }
 
     void Close()
     {
@@ -436,6 +482,8 @@ struct Database::Impl {
         depth = 0;
     }
 
+    bool InTransaction() const { return handle && !sqlite3_get_autocommit(handle); }
+
     void Run(const QString &sql)
     {
         Statement statement(handle, &cache, sql);
@@ -443,6 +491,60 @@ struct Database::Impl {
         }
     }
 };
+
+namespace {
+
+int WaitWhileBusy(void *data, int tries)
+{
+    auto *impl = static_cast<Database::Impl *>(data);
+    if (tries == 0)
+        impl->busySince.start();
+    if (impl->busySince.elapsed() >= impl->busyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusyStepMs));
+    return 1;
+}
+
+std::function<void(const QString &)> &EventLoopFault()
+{
+    static std::function<void(const QString &)> fault;
+    return fault;
+}
+
+void CheckEventLoop()
+{
+    const std::function<void(const QString &)> &fault = EventLoopFault();
+    if (!fault)
+        return;
+    const QString path = OpenConnections::InTransactionHere();
+    if (!path.isEmpty())
+        fault(path);
+}
+
+} // namespace
+
+QString OpenConnections::InTransactionHere()
+{
+    const std::lock_guard lock(mutex_);
+    for (const Database::Impl *connection : all_)
+        if (connection->owner == std::this_thread::get_id() && connection->InTransaction())
+            return connection->path;
+    return {};
+}
+
+void WatchEventLoop(std::function<void(const QString &path)> fault)
+{
+    static QMetaObject::Connection awake, aboutToBlock;
+    QObject::disconnect(awake);
+    QObject::disconnect(aboutToBlock);
+    EventLoopFault() = std::move(fault);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!EventLoopFault() || !dispatcher)
+        return;
+    awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, CheckEventLoop);
+    aboutToBlock =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, CheckEventLoop);
+}
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 Database::~Database() = default;
@@ -633,10 +735,23 @@ StatementCacheStats Database::CacheStats() const
 void Database::SetBusyTimeout(int ms)
 {
     d->busyTimeoutMs = ms;
-    sqlite3_busy_timeout(d->handle, ms);
+    // SQLite's own handler sleeps longer and longer (up to 100 ms) between tries and misses a
+    // lock that a long writer frees only briefly; this one tries every few milliseconds.
+    sqlite3_busy_handler(d->handle, ms > 0 ? WaitWhileBusy : nullptr, d.get());
 }
 
-int Database::BusyTimeout() const { return d->busyTimeoutMs; }
+void Database::HandOver()
+{
+    if (d->depth > 0 || d->InTransaction())
+        throw Error(Error::Kind::General, SQLITE_MISUSE,
+                    QStringLiteral("Υπάρχει ήδη ανοικτή συναλλαγή."));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kHandOverMs));
+}
+
+int Database::BusyTimeout() const
+{
+    return d->busyTimeoutMs;
+}
 
 bool Database::TableExists(const QString &table, const QString &schema)
 {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,8 +97,14 @@ public:
 
     StatementCacheStats CacheStats() const;
 
+    // A lock held by another connection is waited for up to `ms` milliseconds, tried every few
+    // milliseconds; 0 fails at once.
     void SetBusyTimeout(int ms);
     int BusyTimeout() const;
+    // Between two transactions of a long run of writes: leaves the file unlocked long enough for
+    // a connection waiting for it (here or at another workstation) to take it, so that a long
+    // writer shuts no one out. Throws Error when a transaction is open.
+    void HandOver();
 
     // Schema inspection (names without regard to case).
     bool TableExists(const QString &table, const QString &schema = QStringLiteral("main"));
@@ -120,10 +127,16 @@ public:
 
     sqlite3 *handle() const;
 
-private:
     struct Impl;
+
+private:
     std::unique_ptr<Impl> d;
 };
+
+// Tells `fault` the file of a connection whenever the event loop of the thread that opened it
+// runs while it holds a transaction: a window's work done meanwhile would ride on that
+// transaction and share its fate. The test programs watch for it; an empty `fault` stops.
+void WatchEventLoop(std::function<void(const QString &path)> fault);
 
 // Scoped unit of work: commits on Commit(), rolls back when it goes out of scope uncommitted.
 // Nested guards become savepoints inside the outer transaction.

@@ -5,6 +5,7 @@
 #include "shell/shutdown.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -150,6 +151,80 @@ TEST_F(MdiTest, WithoutABackupWindowShutDownAsksNoBackupQuestion)
     EXPECT_TRUE(answers.dialogs().empty());
     EXPECT_FALSE(context.AppDatabase.isOpen());
     EXPECT_TRUE(TemporaryFiles(data.databaseFolder()).isEmpty());
+}
+
+// A window that reads the database when it closes, as the program's windows do (their own
+// questions, the toolbar's rights when the window below comes to the front); it may refuse.
+class ReadingWindow : public QWidget {
+public:
+    ReadingWindow(db::Database &database, QStringList &reads, bool refuses)
+        : database_(database), reads_(reads), refuses_(refuses)
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        try {
+            database_.Scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+            reads_ << objectName();
+        } catch (const db::Error &error) {
+            reads_ << objectName() + QStringLiteral(": ") + error.message();
+        }
+        event->setAccepted(!refuses_);
+    }
+
+private:
+    db::Database &database_;
+    QStringList &reads_;
+    bool refuses_;
+};
+
+TEST_F(MdiTest, ExitClosesEveryWindowWhileTheDatabaseIsOpen)
+{
+    const QStringList names = {QStringLiteral("frmTeachers"), QStringLiteral("frmTeachersPay"),
+                               QStringLiteral("frmTeachersReports0"),
+                               QStringLiteral("frmTeachersLoans")};
+    struct Case {
+        const char *name;
+        QString refusing; // a window that stays open (a run that goes on)
+        bool ends;
+    };
+    for (const Case &row :
+         {Case{"every window closes", QString(), true},
+          Case{"the pay window stays", QStringLiteral("frmTeachersPay"), false}}) {
+        QStringList reads;
+        shell::WindowRegistry registry;
+        for (const QString &name : names)
+            registry.Register(
+                name, shell::WindowMode::Child, [&, name](const shell::WindowRequest &) {
+                    auto *window =
+                        new ReadingWindow(context.AppDatabase, reads, name == row.refusing);
+                    window->setObjectName(name);
+                    return window;
+                });
+        shell::frmMdi &window = Open(std::move(registry));
+        window.Activate();
+        for (const QString &name : names)
+            ASSERT_NE(window.OpenWindow(name), nullptr) << name.toStdString();
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        QSignalSpy ended(&window, &shell::frmMdi::programEnded);
+        window.close();
+        EXPECT_EQ(ended.count(), row.ends ? 1 : 0) << row.name;
+        EXPECT_EQ(context.AppDatabase.isOpen(), !row.ends) << row.name;
+        ASSERT_EQ(answers.messages().size(), 1u) << row.name << answers.Transcript().toStdString();
+        QStringList expected;
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            expected << *it;
+            if (*it == row.refusing)
+                break;
+        }
+        EXPECT_EQ(reads, expected) << row.name;
+        mdi.reset();
+        if (!context.AppDatabase.isOpen())
+            context.AppDatabase = db::Database::Open(data.databasePath());
+    }
 }
 
 // Another copy of the program working on the same database, in a process of its own.

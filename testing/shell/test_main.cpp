@@ -1,3 +1,4 @@
+#include "platform/db/database.h"
 #include "platform/settings/settings.h"
 
 #include <QApplication>
@@ -6,7 +7,7 @@
 #include <gtest/gtest.h>
 
 // The main of the test programs that show windows: a Qt application, the program's settings in
-// a folder of their own, an English system locale.
+// a folder of their own, an English system locale, the event loop watched for open transactions.
 int main(int argc, char **argv)
 {
     // The system locale of these tests is English; the program's own settings are stored per user.
@@ -17,6 +18,11 @@ int main(int argc, char **argv)
     settings::SetBaseFolder(settingsDir.path());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The event loop never runs while a connection of the program holds a transaction: what a
+    // window did meanwhile would share the transaction's fate.
+    db::WatchEventLoop([](const QString &path) {
+        ADD_FAILURE() << "the event loop ran inside a transaction of " << path.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -195,8 +195,8 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
         Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
     auto *deductions = qobject_cast<QStandardItemModel *>(
         Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
-    db::Database other = db::Database::Open(fixture.folder.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto other = std::make_unique<HeldElsewhere>(fixture.folder.databasePath(),
+                                                 QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     const int last = state.PayInLastRow;
     const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
@@ -220,7 +220,7 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
         EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical)
             << answers.Transcript().toStdString();
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
 }
 
 } // namespace

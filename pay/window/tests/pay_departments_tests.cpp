@@ -18,10 +18,16 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace {
 
 using paywindow::frmTeachersPay;
+
+// The fixture's net as the total of two departments: its tax on the whole is above theirs.
+constexpr double kTwoDepartmentsNet = 2115.61;
 
 class PayDepartments : public PayWindowTest {
 protected:
@@ -214,7 +220,10 @@ TEST_F(PayDepartments, ACorrectionProposesTheBalanceItsOwnRepaymentLeft)
     ASSERT_EQ(payWindow.Mode(), 2);
     answers.Answer(shell::Answer::Yes); // recompute the pay
     payWindow.cmdEdit_Click();
-    EXPECT_EQ(payWindow.State().PayLoanAmnt, std::min(300.0, payWindow.State().PayTotalAmnt));
+    // The stored repayment comes back into the balance: the whole advance again, far below the
+    // net of the hourly pay (1.500,00 an hour; a cent apart after the tests before it).
+    EXPECT_NEAR(payWindow.State().PayTotalAmnt, 15626.40, 0.011);
+    EXPECT_DOUBLE_EQ(payWindow.State().PayLoanAmnt, 300.0);
 }
 
 TEST_F(PayDepartments, ABatchRerunTakesTheDepartmentsStoredBefore)
@@ -347,7 +356,143 @@ TEST_F(PayDepartments, TheStoredPayCheckNamesALineLeftBehind)
     ASSERT_EQ(departments.size(), 1u);
     EXPECT_TRUE(departments[0].startsWith(QStringLiteral("PayId %1: gross").arg(total)))
         << departments[0].toStdString();
+    // A repayment above the net, its payable floored at 0 as the window floors it.
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayLoanAmnt = PayTotalAmnt + 1, "
+                                "PayFinalAmnt = IFNULL(PayClientSupportAmnt, 0) WHERE PayId = ?"),
+                 {total});
+    const std::vector<QString> above = StoredPayMismatches(db());
+    EXPECT_TRUE(std::any_of(above.begin(), above.end(), [&](const QString &line) {
+        return line.startsWith(QStringLiteral("PayId %1: repayment").arg(total)) &&
+               line.contains(QStringLiteral("above its net"));
+    })) << above.size();
     db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+}
+
+// --- A total repays at most its net -----------------------------------------------------------
+
+TEST_F(PayDepartments, TheTotalRepaysAtMostItsNetAndItsDepartmentsAddUpToIt)
+{
+    AddDepartments(2);
+    // Each department repays up to its own net; the tax of the whole leaves the total less.
+    struct Case {
+        double advance;
+        double repaid; // by the total, the ledger's row
+    };
+    const std::vector<Case> cases{
+        {300, 300},                  // below every net
+        {1500, 1500},                // above a department's net, below the total's
+        {2300, kTwoDepartmentsNet},  // above the total's net, below its departments' together
+        {5000, kTwoDepartmentsNet}}; // above all of them
+    for (const bool batch : {false, true})
+        for (const Case &row : cases) {
+            const std::string label =
+                (batch ? "batch " : "window ") + std::to_string(int(row.advance));
+            db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+            db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+            db().Execute(QStringLiteral("UPDATE TeachersLoans SET LoanInAmnt = ?, LoanOutAmnt = 0"),
+                         {row.advance});
+            if (batch) {
+                EXPECT_TRUE(Batch().Complete()) << label;
+            } else {
+                frmTeachersPay &payWindow = OpenWindow();
+                ShowPay(payWindow);
+                payWindow.cmdCompute_Click();
+            }
+            ASSERT_EQ(PayCount(), 3) << label << answers.Transcript().toStdString();
+            EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayTotalAmnt FROM TeachersPay WHERE "
+                                                 "PaySchools_ID = 0"))
+                          .toDouble(),
+                      kTwoDepartmentsNet)
+                << label;
+            EXPECT_EQ(TotalRepayment(), row.repaid) << label;
+            EXPECT_EQ(RepaymentRows(), 1) << label;
+            EXPECT_NEAR(LoanBalance(), row.advance - row.repaid, 0.001) << label;
+            EXPECT_EQ(PayCount(QStringLiteral("PayLoanAmnt > PayTotalAmnt")), 0) << label;
+            for (const QString &line : StoredPayMismatches(db()))
+                ADD_FAILURE() << label << ": " << line.toStdString();
+            for (const QString &line : DepartmentTotalMismatches(db()))
+                ADD_FAILURE() << label << ": " << line.toStdString();
+        }
+}
+
+// --- A sent total stands or falls with its department's correction --------------------------
+
+TEST_F(PayDepartments, ACorrectionWhoseTotalCannotBeStoredKeepsTheSentTotal)
+{
+    AddDepartments(2);
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    payWindow.cmdCompute_Click();
+    ASSERT_EQ(PayCount(), 3);
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK = -1, PayIsSendToFMY = -1 "
+                                "WHERE PaySchools_ID = 0"));
+    const QString before = db().Scalar(QStringLiteral("SELECT GROUP_CONCAT(PayId || ':' || "
+                                                      "PayLoanAmnt) FROM TeachersPay"))
+                               .toString();
+    ShowPay(payWindow);
+    ChooseColumn(payWindow, 2);
+    answers.Clear();
+    answers.Drive(TypeCode(fixtures::kSupervisorCode));
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    // The total's write fails after the department's, as a file held elsewhere would make it.
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersPay "
+                                "WHEN NEW.PaySchools_ID = 0 BEGIN SELECT RAISE(ABORT, "
+                                "'injected'); END"));
+    answers.Clear();
+    payWindow.cmdSave_Click();
+    db().Execute(QStringLiteral("DROP TRIGGER temp.refuse"));
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Critical);
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0 AND PayIsSendToBNK <> 0 AND "
+                                      "PayIsSendToFMY <> 0")),
+              1);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT GROUP_CONCAT(PayId || ':' || PayLoanAmnt) FROM "
+                                         "TeachersPay"))
+                  .toString(),
+              before);
+    ExpectOneRepaymentOnTheTotal(300);
+}
+
+// --- Commands act only in their modes -------------------------------------------------------
+
+TEST_F(PayDepartments, ACommandCalledOutsideItsModeDoesNothing)
+{
+    AddDepartments(2);
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    payWindow.cmdCompute_Click();
+    ASSERT_EQ(PayCount(), 3);
+    const auto stored = [this] {
+        return db()
+            .Scalar(QStringLiteral("SELECT GROUP_CONCAT(PayId) FROM TeachersPay"))
+            .toString();
+    };
+    const QString before = stored();
+    struct Case {
+        const char *call;
+        int column; // the stored column shown
+        int mode;
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases{
+        {"save on a stored department", 1, 6, [&] { payWindow.cmdSave_Click(); }},
+        {"compute on the stored total", 0, 5, [&] { payWindow.cmdCompute_Click(); }},
+        {"cancel on the stored total", 0, 5, [&] { payWindow.cmdCancel_Click(); }},
+        {"delete on a stored department", 2, 6, [&] { payWindow.cmdDelete_Click(); }},
+    };
+    for (const Case &row : cases) {
+        ShowPay(payWindow);
+        ChooseColumn(payWindow, row.column);
+        ASSERT_EQ(payWindow.Mode(), row.mode) << row.call;
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        row.command();
+        EXPECT_EQ(payWindow.Mode(), row.mode) << row.call;
+        EXPECT_EQ(stored(), before) << row.call;
+        EXPECT_TRUE(answers.messages().empty()) << row.call << answers.Transcript().toStdString();
+    }
+    ExpectOneRepaymentOnTheTotal(300);
 }
 
 // --- Inputs ---------------------------------------------------------------------------------
@@ -481,13 +626,13 @@ TEST_F(PayDepartments, ALockedDatabaseStopsTheBatchThroughTheErrorBox)
     frmTeachersPay &payWindow = OpenWindow();
     ASSERT_TRUE(payWindow.Panel().ContinueSelect());
     // Another workstation holds the file; this one waits no time for it.
-    db::Database other = db::Database::Open(fixture.folder.databasePath());
-    other.Begin();
+    auto other = std::make_unique<HeldElsewhere>(fixture.folder.databasePath(),
+                                                 QStringLiteral("BEGIN IMMEDIATE"));
     db().SetBusyTimeout(0);
     answers.Clear();
     answers.Answer(shell::Answer::Yes);
     payWindow.cmdBatchCompute_Click();
-    other.Rollback();
+    other.reset();
     ASSERT_GE(answers.messages().size(), 3u) << answers.Transcript().toStdString();
     const shell::Message &box = answers.messages()[answers.messages().size() - 2];
     EXPECT_EQ(box.icon, shell::MessageIcon::Critical);

@@ -10,13 +10,16 @@
 
 #include "common/money.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
+#include <QTimer>
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,6 +294,73 @@ TEST_F(PaySave, BatchStoresOnceAndShowsItsProgress)
     EXPECT_EQ(PayCount(), 2);
     if (!grabbed)
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+}
+
+TEST_F(PaySave, WhatIsSavedElsewhereDuringABatchStaysSavedWhateverTheBatchDoes)
+{
+    AddEmployeeLikeTheFirst(1);
+    AddEmployeeLikeTheFirst(2);
+    frmTeachersPay &payWindow = OpenWindow();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    payWindow.batchGroupPays = 1; // a group per contract: the event loop runs mid-run
+    // The third employee's repayment cannot be written: the run fails after the others' work.
+    db().Execute(QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanInAmnt, "
+                                "LoanOutAmnt) VALUES (3, 100, 0)"));
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersLoans "
+                                "WHEN NEW.LoanTeachersCompaniesId = 3 AND NEW.LoanPayId IS NOT "
+                                "NULL BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+    const db::Value company(static_cast<long long>(fixture.company));
+    QStringList failures;
+    bool modal = false;
+    bool ran = false;
+    // What the clerk and another workstation do while the run goes on: it reaches the event loop.
+    const auto elsewhere = [&] {
+        ran = true;
+        const auto attempt = [&](const char *what, const std::function<void()> &work) {
+            try {
+                work();
+            } catch (const std::exception &error) {
+                failures << QString::fromLatin1(what) + QStringLiteral(": ") +
+                                QString::fromUtf8(error.what());
+            }
+        };
+        attempt("another window's save", [&] {
+            db::Transaction save(db());
+            db().Execute(QStringLiteral("UPDATE Companies SET Company = 'Νέα Επωνυμία' WHERE Id "
+                                        "= ?"),
+                         {company});
+            save.Commit();
+        });
+        attempt("a read of its own", [&] { db::ReadTransaction read(db()); });
+        attempt("another workstation's write", [&] {
+            db::Database other =
+                db::Database::Open(fixture.folder.databasePath(), {.busyTimeoutMs = 1000});
+            other.Execute(QStringLiteral("UPDATE Companies SET Job = 'Άλλος σταθμός' WHERE Id = ?"),
+                          {company});
+        });
+    };
+    payWindow.batchProgressed = [&](int percent) {
+        auto *progress = QApplication::activeModalWidget();
+        modal = modal || (progress && progress->objectName() == QStringLiteral("dlgBatchProgress"));
+        if (percent < 50)
+            QTimer::singleShot(0, &payWindow, elsewhere);
+    };
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    payWindow.cmdBatchCompute_Click();
+    db().Execute(QStringLiteral("DROP TRIGGER temp.refuse"));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("σταμάτησε λόγω λάθους")))
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(PayCount(), 2);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Company || '/' || Job FROM Companies WHERE Id = "
+                                         "?"),
+                          {company})
+                  .toString(),
+              QStringLiteral("Νέα Επωνυμία/Άλλος σταθμός"));
+    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 TEST_F(PaySave, BatchStoresAZeroPayableOnlyForTheTermsThatAllowIt)

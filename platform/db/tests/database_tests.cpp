@@ -1,9 +1,13 @@
 #include "platform/db/database.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using db::Database;
 using db::Error;
@@ -106,6 +110,112 @@ TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
     holding.Commit();
     other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('later')"));
     EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+}
+
+TEST_F(DatabaseTest, ALongWriterHandsTheLockToWhoeverWaitsBetweenItsGroups)
+{
+    // The long writer goes on until the other connection is done: without the hand-over the
+    // other waits its whole time-out and fails.
+    struct Case {
+        const char *waiter;
+        int groups; // the waiter's transactions: one short save, or a batch of its own
+    };
+    for (const Case &row : {Case{"a single save", 1}, Case{"another batch", 20}}) {
+        database.Execute(QStringLiteral("DELETE FROM Parent"));
+        std::atomic<bool> started{false};
+        std::atomic<bool> done{false};
+        QString failure;
+        std::thread waiter([&] {
+            while (!started)
+                std::this_thread::yield();
+            try {
+                Database other = Database::Open(path, {.busyTimeoutMs = 3000});
+                for (int group = 0; group < row.groups; ++group) {
+                    Transaction transaction(other);
+                    for (int n = 0; n < 10; ++n)
+                        other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('o')"));
+                    transaction.Commit();
+                }
+            } catch (const Error &error) {
+                failure = error.message();
+            }
+            done = true;
+        });
+        int groups = 0;
+        try {
+            while (!done) {
+                Transaction group(database);
+                for (int n = 0; n < 10; ++n)
+                    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('l')"));
+                group.Commit();
+                ++groups;
+                started = true;
+                database.HandOver();
+            }
+        } catch (const Error &error) {
+            started = true;
+            waiter.join();
+            FAIL() << row.waiter << ": the long writer failed: " << error.message().toStdString();
+        }
+        waiter.join();
+        EXPECT_TRUE(failure.isEmpty()) << row.waiter << ": " << failure.toStdString();
+        EXPECT_EQ(Count(QStringLiteral("Parent WHERE Name = 'o'")), row.groups * 10) << row.waiter;
+        EXPECT_EQ(Count(QStringLiteral("Parent WHERE Name = 'l'")), groups * 10) << row.waiter;
+    }
+    // Inside a transaction there is no lock to hand over.
+    Transaction open(database);
+    EXPECT_THROW(database.HandOver(), Error);
+}
+
+TEST_F(DatabaseTest, TheEventLoopRunInsideATransactionIsReported)
+{
+    int argc = 1;
+    char name[] = "platform_db_tests";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QStringList faults;
+    db::WatchEventLoop([&faults](const QString &file) { faults << file; });
+    struct Case {
+        const char *what;
+        std::function<void()> yield;
+        int faults;
+    };
+    const auto processEvents = [] { QCoreApplication::processEvents(); };
+    const std::vector<Case> cases{
+        {"no transaction", processEvents, 0},
+        {"a write",
+         [&] {
+             Transaction open(database);
+             processEvents();
+         },
+         1},
+        {"a read",
+         [&] {
+             db::ReadTransaction open(database);
+             processEvents();
+         },
+         1},
+        {"between two groups",
+         [&] {
+             Transaction(database).Commit();
+             database.HandOver();
+             processEvents();
+         },
+         0},
+    };
+    for (const Case &row : cases) {
+        faults.clear();
+        row.yield();
+        EXPECT_EQ(faults.size(), row.faults) << row.what;
+        if (!faults.isEmpty()) {
+            EXPECT_EQ(faults.front(), path) << row.what;
+        }
+    }
+    db::WatchEventLoop({});
+    faults.clear();
+    Transaction open(database);
+    processEvents();
+    EXPECT_TRUE(faults.isEmpty());
 }
 
 TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
