@@ -179,7 +179,7 @@ Period ContractPeriod(const PayState &state, const QDate &first, const QDate &la
 }
 
 // Generates the period's days from the timetable, stores them (the working month in
-// TeachersPayHours, another month in the work copy) and sums them as read back.
+// TeachersPayHours, another month in the work copy) and sums them as stored.
 MonthSums GenerateMonth(db::Database &database, const EngineContext &context, PayState &state,
                         bool useWorkDate, std::int64_t relationId, bool twoWeeks,
                         const Period &period, int payTermId, bool deleteFirst)
