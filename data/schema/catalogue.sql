@@ -988,3 +988,5 @@ CREATE TABLE TeachersPayHours (
     PayTermId               INTEGER
 );
 CREATE UNIQUE INDEX ux_TeachersPayHours ON TeachersPayHours (TeacherRelationId, PayDate);
+CREATE INDEX ix_TeachersPayHours_Contract_Period
+    ON TeachersPayHours (TeacherRelationId, PayYear, PayMonth, PayDate);

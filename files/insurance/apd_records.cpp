@@ -522,6 +522,7 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const Too
     static const QStringList kNoDayPackages = {QStringLiteral("1720"), QStringLiteral("1110"),
                                                QStringLiteral("1111")};
     for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        ++totals.rows;
         if (!ApdPayRowRule(database, rows, params, lookups))
             continue;
         const QString codes = ApdRowCodes(database, rows, params);

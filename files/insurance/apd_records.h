@@ -38,6 +38,7 @@ struct ApdTotals {
     double days = 0;
     double earnings = 0;
     double contributions = 0;
+    int rows = 0; // of the selection, whether a line or not
 };
 ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const ToolParameters &params,
                           pay::RunLookups *lookups = nullptr);

@@ -56,8 +56,10 @@ bool OsykListAvailable(db::Database &database)
 
 ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
 {
-    db::Recordset rows = database.Query(input.selectionSql);
-    const int total = rows.RecordCount();
+    // Read row by row, once for the totals and once for the lines: whatever the number of pays,
+    // one row is in memory.
+    db::Recordset rows = database.QueryForward(input.selectionSql);
+    int total = 0;
     const auto keepGoing = [&](int done) {
         return !input.progress || input.progress(done, total);
     };
@@ -65,6 +67,7 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
     pay::RunLookups lookups;
     try {
         const ApdTotals totals = GatherApdTotals(database, rows, input.params, &lookups);
+        total = totals.rows;
         if (!keepGoing(0))
             return Stopped();
         ApdStop stop;

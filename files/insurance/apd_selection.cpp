@@ -224,7 +224,7 @@ std::vector<ApdEmployeeItem> ApdEmployeeItems(db::Database &database, const ApdS
 int CountApdEmployees(db::Database &database, const QString &selectionSql,
                       const ToolParameters &params)
 {
-    db::Recordset rows = database.Query(selectionSql);
+    db::Recordset rows = database.QueryForward(selectionSql);
     const bool onlyAuxiliary = OnlyAuxiliary(params);
     const db::Value fund(static_cast<long long>(params[10].toInt()));
     QSet<QString> counted;

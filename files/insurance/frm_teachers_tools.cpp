@@ -693,7 +693,7 @@ void frmTeachersTools::cmdTeachersCount_Click()
     bool any = false;
     {
         shell::WaitCursor wait;
-        any = !context_.AppDatabase.Query(context_.ApdToolSql).Eof();
+        any = !context_.AppDatabase.QueryForward(context_.ApdToolSql).Eof();
         if (any)
             count = CountApdEmployees(context_.AppDatabase, context_.ApdToolSql,
                                       context_.ToolParams);
@@ -751,7 +751,7 @@ void frmTeachersTools::cmdCreateDisk_Click()
     if (!CeilingRowsAreSound())
         return;
     context_.ApdToolSql = FixBrowseSql(true, true);
-    if (context_.AppDatabase.Query(context_.ApdToolSql).Eof()) {
+    if (context_.AppDatabase.QueryForward(context_.ApdToolSql).Eof()) {
         messages_.Info(title, NoApdRowsText());
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/locale/regional.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QHash>
 #include <QStringList>
@@ -53,12 +54,15 @@ QString StoredColumns()
 QHash<QDate, int> StoredRowPositions(db::Database &database, std::int64_t relationId,
                                      const QDate &from, const QDate &to, db::Recordset &rows)
 {
+    // The stored date text begins with yyyy-mm-dd, which sorts by day: the range on the whole
+    // text finds the period through the contract's date index, the day test keeps its meaning.
     static const QString select =
         QStringLiteral("SELECT %1 FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
-                       "substr(PayDate, 1, 10) BETWEEN ? AND ? ORDER BY PayDate, PayHoursId")
+                       "PayDate >= ? AND PayDate < ? AND substr(PayDate, 1, 10) BETWEEN ? AND ? "
+                       "ORDER BY PayDate, PayHoursId")
             .arg(StoredColumns());
-    rows = database.Query(
-        select, {db::Value(static_cast<long long>(relationId)), db::Value(from), db::Value(to)});
+    rows = database.Query(select, {db::Value(static_cast<long long>(relationId)), db::Value(from),
+                                   db::Value(to.addDays(1)), db::Value(from), db::Value(to)});
     QHash<QDate, int> positions;
     for (int i = 0; !rows.Eof(); ++i, rows.MoveNext()) {
         const QDate day = rows.Field(0).toDate();
@@ -66,6 +70,21 @@ QHash<QDate, int> StoredRowPositions(db::Database &database, std::int64_t relati
             positions.insert(day, i);
     }
     return positions;
+}
+
+// A day as dd/MM/yyyy, written digit by digit: the general date writer costs a locale look-up a
+// day.
+QString LineDateText(const QDate &day)
+{
+    const int year = day.year();
+    if (year < 1 || year > 9999)
+        return day.toString(kLineDateFormat);
+    const auto digit = [](int n) { return QChar(u'0' + n % 10); };
+    const QChar text[] = {
+        digit(day.day() / 10), digit(day.day()), QLatin1Char('/'),   digit(day.month() / 10),
+        digit(day.month()),    QLatin1Char('/'), digit(year / 1000), digit(year / 100),
+        digit(year / 10),      digit(year)};
+    return QString(text, 10);
 }
 
 void FillFromStoredRow(const db::Recordset &row, DayLine &dayLine)
@@ -99,11 +118,30 @@ void FillFromTimetable(const WeekDayRow &day, DayLine &dayLine)
 
 QString DayLineNumberText(double value)
 {
-    return regional::PlainNumberText(value, regional::Greek());
+    // Whole numbers, most of a timetable's, have the same text without the general writer.
+    constexpr double kWholeDigits = 1e15;
+    if (value == std::trunc(value) && std::fabs(value) < kWholeDigits)
+        return QString::number(static_cast<long long>(value));
+    static const regional::Symbols greek = regional::Greek();
+    return regional::PlainNumberText(value, greek);
 }
 
 double DayLineNumber(const QString &text)
 {
+    // Whole numbers of a few digits, most of the lines' texts, read without a copy.
+    constexpr int kPlainDigits = 15;
+    if (!text.isEmpty() && text.size() <= kPlainDigits) {
+        const bool negative = text[0] == QLatin1Char('-');
+        long long whole = 0;
+        bool plain = text.size() > (negative ? 1 : 0);
+        for (qsizetype i = negative ? 1 : 0; plain && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            plain = c >= u'0' && c <= u'9';
+            whole = whole * 10 + (c - u'0');
+        }
+        if (plain)
+            return negative ? -double(whole) : double(whole);
+    }
     QString t = text.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -156,8 +194,8 @@ void BuildDayLines(db::Database &database, std::int64_t TeacherRelationId, const
         DayLine &dayLine = Lines.emplace_back();
         const int weekday = day.dayOfWeek(); // 1 Monday .. 7 Sunday
         dayLine[line::Weekday] = QString::number(weekday);
-        dayLine[line::Date] = day.toString(kLineDateFormat) +
-                              (DateOnly ? QStringLiteral(" ") : ::DayNames().at(weekday - 1));
+        dayLine[line::Date] =
+            LineDateText(day) + (DateOnly ? QStringLiteral(" ") : ::DayNames().at(weekday - 1));
         if (weekday == 1 && i > 0) {
             ++WeekNo;
             if (WeekNo == 3)

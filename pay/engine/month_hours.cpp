@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -71,40 +73,90 @@ QString SumColumns()
     return columns.join(QLatin1Char(','));
 }
 
+// A day's row as the sums read it: its date, and slot by slot the work type, amount and hours.
+struct DaySlots {
+    QDate day;
+    std::array<db::Value, kWeekSlots> type;
+    std::array<double, kWeekSlots> amount{};
+    std::array<double, kWeekSlots> hours{};
+};
+
+// Adds a day of the month to the sums; a day of another month counts nothing.
+void AddDay(WorkTypeKinds &workTypes, const DaySlots &row, int month, int year, SumRule rule,
+            MonthSums &sums)
+{
+    const QString plus = QStringLiteral("+");
+    if (row.day.year() != year || row.day.month() != month)
+        return;
+    double slotAmount = 0;
+    double dayHours = 0;
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        if (workTypes.IsUnpaid(row.type[slot]))
+            continue;
+        const double amount = row.amount[slot];
+        const double hours = row.hours[slot];
+        if (amount == 0 && !(rule.generated && rule.deleteFirst))
+            continue;
+        if (hours == 0) {
+            slotAmount = amount; // a fixed amount for the slot
+            sums.amount = ComputeDouble(sums.amount, plus, amount);
+            continue;
+        }
+        slotAmount = ComputeDouble(amount, QStringLiteral("*"), hours);
+        sums.amount = ComputeDouble(sums.amount, plus, slotAmount);
+        sums.hours = ComputeDouble(sums.hours, plus, hours);
+        if (rule.generated)
+            dayHours = ComputeDouble(dayHours, plus, hours);
+    }
+    const bool countsByHours = rule.generated && rule.deleteFirst && dayHours > 0;
+    if (slotAmount > 0 || countsByHours)
+        sums.days += 1;
+}
+
 // Rows of SumColumns().
 MonthSums SumRows(db::Database &database, db::Recordset &rows, int month, int year, SumRule rule)
 {
-    const QString plus = QStringLiteral("+");
     WorkTypeKinds workTypes(database);
     MonthSums sums;
+    DaySlots row;
     for (; !rows.Eof(); rows.MoveNext()) {
-        const QDate day = rows.Field(0).toDate();
-        if (day.year() != year || day.month() != month)
-            continue;
-        double slotAmount = 0;
-        double dayHours = 0;
+        row.day = rows.Field(0).toDate();
         for (int slot = 0; slot < kWeekSlots; ++slot) {
             const int first = 1 + 3 * slot;
-            if (workTypes.IsUnpaid(rows.Field(first)))
-                continue;
-            const double amount = ToDouble(rows.Field(first + 1));
-            const double hours = ToDouble(rows.Field(first + 2));
-            if (amount == 0 && !(rule.generated && rule.deleteFirst))
-                continue;
-            if (hours == 0) {
-                slotAmount = amount; // a fixed amount for the slot
-                sums.amount = ComputeDouble(sums.amount, plus, amount);
-                continue;
-            }
-            slotAmount = ComputeDouble(amount, QStringLiteral("*"), hours);
-            sums.amount = ComputeDouble(sums.amount, plus, slotAmount);
-            sums.hours = ComputeDouble(sums.hours, plus, hours);
-            if (rule.generated)
-                dayHours = ComputeDouble(dayHours, plus, hours);
+            row.type[slot] = rows.Field(first);
+            row.amount[slot] = ToDouble(rows.Field(first + 1));
+            row.hours[slot] = ToDouble(rows.Field(first + 2));
         }
-        const bool countsByHours = rule.generated && rule.deleteFirst && dayHours > 0;
-        if (slotAmount > 0 || countsByHours)
-            sums.days += 1;
+        AddDay(workTypes, row, month, year, rule, sums);
+    }
+    return sums;
+}
+
+// A number as a REAL column gives it back: NaN is stored as NULL, which reads as 0.
+double AsStored(double value)
+{
+    return std::isnan(value) ? 0.0 : value;
+}
+
+// The lines up to `lastLine` with the values SaveDayHours stores of them, so that they sum as
+// the stored rows would.
+MonthSums SumLines(db::Database &database, const DayLines &lines, int lastLine, int month, int year,
+                   SumRule rule)
+{
+    WorkTypeKinds workTypes(database);
+    MonthSums sums;
+    DaySlots row;
+    const int last = std::min(lastLine, int(lines.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        const DayLine &dayLine = lines[std::size_t(i)];
+        row.day = DayLineDate(dayLine);
+        for (int slot = 0; slot < kWeekSlots; ++slot) {
+            row.type[slot] =
+                db::Value(static_cast<long long>(DayLineNumber(dayLine[line::TypeOf(slot)])));
+            row.amount[slot] = AsStored(DayLineNumber(dayLine[line::AmountOf(slot)]));
+            row.hours[slot] = AsStored(DayLineNumber(dayLine[line::HoursOf(slot)]));
+        }
+        AddDay(workTypes, row, month, year, rule, sums);
     }
     return sums;
 }
@@ -127,7 +179,7 @@ Period ContractPeriod(const PayState &state, const QDate &first, const QDate &la
 }
 
 // Generates the period's days from the timetable, stores them (the working month in
-// TeachersPayHours, another month in the work copy) and sums them as read back.
+// TeachersPayHours, another month in the work copy) and sums them as stored.
 MonthSums GenerateMonth(db::Database &database, const EngineContext &context, PayState &state,
                         bool useWorkDate, std::int64_t relationId, bool twoWeeks,
                         const Period &period, int payTermId, bool deleteFirst)
@@ -146,15 +198,10 @@ MonthSums GenerateMonth(db::Database &database, const EngineContext &context, Pa
     SaveDayHours(database, writeContext, relationId, state.PayDayLines, state.PayLastDayLine, false,
                  !useWorkDate);
 
-    const QString source =
-        useWorkDate ? QStringLiteral("TeachersPayHours") : QStringLiteral("temp.wTeachersPayHours");
-    db::Recordset generated = database.Query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE TeacherRelationId = ? AND PayTermId = ? AND "
-                       "PayYear = ?")
-            .arg(SumColumns(), source),
-        {Id(relationId), writeContext.CurrentPayTermId, period.start.year()});
-    return SumRows(database, generated, period.start.month(), period.start.year(),
-                   SumRule{true, deleteFirst});
+    // The month held no row before (or only the rows these lines update): its rows are the
+    // lines just written, summed as written rather than read back.
+    return SumLines(database, state.PayDayLines, state.PayLastDayLine, period.start.month(),
+                    period.start.year(), SumRule{true, deleteFirst});
 }
 
 double WithoutTimetable(const PayState &state)
@@ -194,11 +241,15 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
                          {Id(TeacherRelationId), workDate.month(), workDate.year()});
     }
 
-    db::Recordset stored = database.Query(
-        QStringLiteral("SELECT %1 FROM TeachersPayHours WHERE TeacherRelationId = ? AND "
-                       "PayMonth = ? AND PayYear = ?")
-            .arg(SumColumns()),
-        {Id(TeacherRelationId), month, year});
+    // The working month was just emptied: nothing to read of it.
+    const bool emptied = DeleteFirst && UseWorkDate;
+    db::Recordset stored =
+        emptied ? db::Recordset()
+                : database.Query(QStringLiteral("SELECT %1 FROM TeachersPayHours WHERE "
+                                                "TeacherRelationId = ? AND PayMonth = ? AND "
+                                                "PayYear = ?")
+                                     .arg(SumColumns()),
+                                 {Id(TeacherRelationId), month, year});
     MonthSums sums;
     if (!stored.IsEmpty()) {
         sums = SumRows(database, stored, month, year, SumRule{false, DeleteFirst});

@@ -131,6 +131,13 @@ public:
 
     int ColumnCount() const { return sqlite3_column_count(stmt_); }
 
+    // Back to before the first row, its values unbound, to run again.
+    void Restart()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
     // The names of the result columns, as the statement has them after its first step (SQLite
     // prepares it again there when the schema has changed since).
     std::shared_ptr<const ColumnNames> Columns()
@@ -231,6 +238,17 @@ private:
 struct Recordset::Impl {
     enum class Mode { None, Edit, AddNew };
 
+    // A forward-only result: `rows` holds the current row alone, `read` the rows read so far.
+    struct Forward {
+        Forward(sqlite3 *handle, const QString &sql, Params values)
+            : statement(handle, nullptr, sql), params(std::move(values))
+        {
+        }
+        Statement statement;
+        Params params;
+        int read = 0;
+    };
+
     std::shared_ptr<const ColumnNames> columns = std::make_shared<const ColumnNames>();
     std::vector<std::vector<Value>> rows;
     int pos = 0;
@@ -242,6 +260,36 @@ struct Recordset::Impl {
     Mode mode = Mode::None;
     std::vector<std::pair<QString, Value>> pending;
     QStringList tableColumns; // read once, on the first SetField
+
+    std::unique_ptr<Forward> forward;
+
+    // The forward result's current statement row becomes the current row.
+    void TakeRow()
+    {
+        std::vector<Value> values;
+        const int count = int(names().size());
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.push_back(forward->statement.Column(i));
+        rows.push_back(std::move(values));
+        ++forward->read;
+    }
+
+    // Reads the forward result's next row into `rows`; none at the end.
+    void StepForward()
+    {
+        rows.clear();
+        pos = 0;
+        if (forward->statement.Step())
+            TakeRow();
+    }
+
+    void RequireBackward() const
+    {
+        if (forward)
+            throw Error(Error::Kind::General, SQLITE_MISUSE,
+                        QStringLiteral("Το σύνολο εγγραφών διαβάζεται μόνο προς τα εμπρός."));
+    }
 
     const QStringList &names() const { return columns->names(); }
 
@@ -276,20 +324,48 @@ Recordset &Recordset::operator=(Recordset &&) noexcept = default;
 
 bool Recordset::Eof() const { return d->pos >= int(d->rows.size()); }
 bool Recordset::Bof() const { return d->pos < 0 || d->rows.empty(); }
-int Recordset::RecordCount() const { return int(d->rows.size()); }
-void Recordset::MoveFirst() { d->pos = 0; }
-void Recordset::MoveLast() { d->pos = std::max(0, int(d->rows.size()) - 1); }
+int Recordset::RecordCount() const { return d->forward ? d->forward->read : int(d->rows.size()); }
+void Recordset::MoveFirst()
+{
+    if (d->forward) {
+        // Still on the first row, or none came: nothing to run again.
+        const int read = d->forward->read;
+        if (read == 0 || (read == 1 && !d->rows.empty()))
+            return;
+        d->forward->statement.Restart();
+        d->forward->statement.Bind(d->forward->params);
+        d->forward->read = 0;
+        d->StepForward();
+        return;
+    }
+    d->pos = 0;
+}
+void Recordset::MoveLast()
+{
+    d->RequireBackward();
+    d->pos = std::max(0, int(d->rows.size()) - 1);
+}
 void Recordset::MoveNext()
 {
+    if (d->forward) {
+        if (!d->rows.empty())
+            d->StepForward();
+        return;
+    }
     if (d->pos < int(d->rows.size()))
         ++d->pos;
 }
 void Recordset::MovePrevious()
 {
+    d->RequireBackward();
     if (d->pos >= 0)
         --d->pos;
 }
-void Recordset::Move(int row) { d->pos = std::clamp(row, -1, int(d->rows.size())); }
+void Recordset::Move(int row)
+{
+    d->RequireBackward();
+    d->pos = std::clamp(row, -1, int(d->rows.size()));
+}
 int Recordset::Position() const { return d->pos; }
 int Recordset::FieldCount() const { return int(d->names().size()); }
 QString Recordset::FieldName(int index) const { return d->names().value(index); }
@@ -649,6 +725,19 @@ Recordset Database::Query(const QString &sql, const Params &params)
             values.push_back(statement.Column(i));
         result.d->rows.push_back(std::move(values));
     }
+    return result;
+}
+
+Recordset Database::QueryForward(const QString &sql, const Params &params)
+{
+    Recordset result;
+    result.d->forward = std::make_unique<Recordset::Impl::Forward>(d->handle, sql, params);
+    Statement &statement = result.d->forward->statement;
+    statement.Bind(params);
+    const bool row = statement.Step();
+    result.d->columns = statement.Columns();
+    if (row)
+        result.d->TakeRow();
     return result;
 }
 

@@ -76,6 +76,12 @@ public:
     // A read-only result, loaded whole; move with MoveNext and test Eof.
     Recordset Query(const QString &sql, const Params &params = {});
 
+    // The same rows read one at a time as the caller moves on: only the current row is in
+    // memory, for a run over a selection of any size. It moves forward only (MoveFirst runs the
+    // statement again); RecordCount counts the rows read so far. While rows are left unread the
+    // connection holds the file's shared lock, so other connections wait to commit.
+    Recordset QueryForward(const QString &sql, const Params &params = {});
+
     // The first column of the first row, or Null when there is no row.
     Value Scalar(const QString &sql, const Params &params = {});
 
@@ -170,10 +176,11 @@ private:
     Database &db_;
 };
 
-// Rows of a query, held in memory. Field names are matched without regard to case; a name
-// spelled as the statement spells it is found fastest. A field may also be named with its table
-// ("TeachersRelations.Id"): of the columns so named, the one taken from that table (not its
-// alias) answers; a bare name reads the first column of that name.
+// Rows of a query, held in memory (or read one at a time, see QueryForward). Field names are
+// matched without regard to case; a name spelled as the statement spells it is found fastest. A
+// field may also be named with its table ("TeachersRelations.Id"): of the columns so named, the
+// one taken from that table (not its alias) answers; a bare name reads the first column of that
+// name.
 class Recordset {
 public:
     Recordset();

@@ -14,7 +14,7 @@ TEST(CodeRows, HoldTheValuesTheSystemReliesOn)
     } cases[] = {
         // settings row
         {"SELECT count(*) FROM System", "1"},
-        {"SELECT UpdateVersion || '/' || CheckVersion FROM System", "4/0037"},
+        {"SELECT UpdateVersion || '/' || CheckVersion FROM System", "4/0038"},
         {"SELECT CheckCoverPackCode || '/' || IncludeSuspend || '/' || FMYIsGlobal FROM System",
          "-1/0/0"},
         {"SELECT AU_Checked || '/' || AU_Schedule || '/' || (AU_Date BETWEEN date('now', "

@@ -1,4 +1,4 @@
-// Steps that lead from "bw" to "0037".
+// Steps that lead from "bw" to "0038".
 
 #include "common/money.h"
 #include "schema/upgrade/osyk_reload.h"
@@ -346,6 +346,14 @@ void UpgradeStep_0036_0037(StepContext &ctx)
                 "ON TeachersRelations (MasterId, CompanyId)");
     Run(ctx.db, "CREATE INDEX ix_TeachersPayOut_Pay_Rule "
                 "ON TeachersPayOut (TeachersPay_PayID, RelationsPayOut_ID)");
+}
+
+void UpgradeStep_0037_0038(StepContext &ctx)
+{
+    // A contract's day hours of a month are found without reading the months before it: the
+    // unique index by date serves only the contract's whole history for a month's rows.
+    Run(ctx.db, "CREATE INDEX ix_TeachersPayHours_Contract_Period "
+                "ON TeachersPayHours (TeacherRelationId, PayYear, PayMonth, PayDate)");
 }
 
 } // namespace schema::upgrade_detail

@@ -261,6 +261,7 @@ const std::vector<UpgradeStep> &UpgradeSteps()
         STEP("0034", "0035", UpgradeStep_0034_0035),
         STEP("0035", "0036", UpgradeStep_0035_0036),
         STEP("0036", "0037", UpgradeStep_0036_0037),
+        STEP("0037", "0038", UpgradeStep_0037_0038),
     };
 #undef STEP
     return steps;

@@ -1,16 +1,17 @@
 // The payroll engine on a synthetic private school: the monthly pays of N contracts prepared and
 // computed, computed and stored, and the stored pays loaded back (and computed again), with the
-// pays per second, the SQL statements per pay, the share of statements served by kept prepared
-// statements and the process's peak memory. Every run goes as a batch runs: the run's look-ups
-// read once, the pays in grouped transactions (committed every 500 pays or 250 ms), each pay in
-// a savepoint of its own. The numbers of contracts are the arguments (200, 2,000 and 20,000 when
-// none is given); the second size runs also without the run's look-ups and without kept
-// statements, for comparison.
+// pays per second (by the clock and per processor second), the SQL statements per pay, the share
+// of statements served by kept prepared statements and the process's peak memory. Every run goes
+// as a batch runs: the run's look-ups read once, the pays in grouped transactions (committed
+// every 500 pays or 250 ms), each pay in a savepoint of its own. The numbers of contracts are the
+// arguments (200, 2,000 and 20,000 when none is given); the second size runs also without the
+// run's look-ups and without kept statements, for comparison.
 
 #include "pay/engine/compute_pay.h"
 #include "pay/engine/load_stored_pay.h"
 #include "pay/engine/run_lookups.h"
 #include "pay/engine/tests/synthetic_company.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/support/allocator.h"
 #include "testing/data_folder_fixture.h"
 
@@ -164,10 +165,24 @@ struct RunSetup {
     db::Database &database;
 };
 
-void Report(benchmark::State &state, std::int64_t pays, const StatementCounter &statements)
+// The processor seconds of the timed parts of a run, summed over its iterations.
+class CpuTime {
+public:
+    void Start() { started_ = benchmeasures::ProcessCpuSeconds(); }
+    void Stop() { seconds_ += benchmeasures::ProcessCpuSeconds() - started_; }
+    double seconds() const { return seconds_; }
+
+private:
+    double started_ = 0;
+    double seconds_ = 0;
+};
+
+void Report(benchmark::State &state, std::int64_t pays, const StatementCounter &statements,
+            const CpuTime &cpu)
 {
     state.SetItemsProcessed(pays);
     state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
+    state.counters["pays_per_cpu_s"] = cpu.seconds() > 0 ? double(pays) / cpu.seconds() : 0;
     state.counters["sql_per_pay"] = pays ? double(statements.count()) / double(pays) : 0;
     state.counters["kept_share"] = statements.keptShare();
     state.counters["peak_MB"] = PeakMemoryMB();
@@ -180,7 +195,9 @@ void BM_PrepareAndComputeMonth(benchmark::State &state)
     const pay::EngineContext context = company.company.MonthContext(kMonth);
     StatementCounter statements(setup.database);
     std::int64_t pays = 0;
+    CpuTime cpu;
     for (auto _ : state) {
+        cpu.Start();
         const std::unique_ptr<pay::RunLookups> lookups = setup.NewRun();
         GroupedRun run(setup.database);
         for (const synthetic::Contract &contract : company.company.contracts) {
@@ -196,8 +213,9 @@ void BM_PrepareAndComputeMonth(benchmark::State &state)
             ++pays;
         }
         run.Finish();
+        cpu.Stop();
     }
-    Report(state, pays, statements);
+    Report(state, pays, statements, cpu);
 }
 
 // The month after the paid ones computed and stored as the pay window stores a pay; the stored
@@ -209,7 +227,9 @@ void BM_ComputeAndStoreMonth(benchmark::State &state)
     const pay::EngineContext context = company.company.MonthContext(kStoredMonth);
     StatementCounter statements(setup.database);
     std::int64_t pays = 0;
+    CpuTime cpu;
     for (auto _ : state) {
+        cpu.Start();
         {
             const std::unique_ptr<pay::RunLookups> lookups = setup.NewRun();
             GroupedRun run(setup.database);
@@ -227,6 +247,7 @@ void BM_ComputeAndStoreMonth(benchmark::State &state)
             }
             run.Finish();
         }
+        cpu.Stop();
         state.PauseTiming();
         company.folder.db().Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ?"),
                                     {kStoredMonth});
@@ -235,7 +256,7 @@ void BM_ComputeAndStoreMonth(benchmark::State &state)
             {kStoredMonth, company.company.shape.year});
         state.ResumeTiming();
     }
-    Report(state, pays, statements);
+    Report(state, pays, statements, cpu);
 }
 
 // Loads each contract's stored pay of the month and, with `recompute`, computes it again.
@@ -246,7 +267,9 @@ void LoadStoredPays(benchmark::State &state, bool recompute)
     const pay::EngineContext context = company.company.MonthContext(kMonth);
     StatementCounter statements(setup.database);
     std::int64_t pays = 0;
+    CpuTime cpu;
     for (auto _ : state) {
+        cpu.Start();
         const std::unique_ptr<pay::RunLookups> lookups = setup.NewRun();
         GroupedRun run(setup.database);
         for (const auto &[contract, payId] : company.stored) {
@@ -266,8 +289,9 @@ void LoadStoredPays(benchmark::State &state, bool recompute)
             ++pays;
         }
         run.Finish();
+        cpu.Stop();
     }
-    Report(state, pays, statements);
+    Report(state, pays, statements, cpu);
 }
 
 void BM_LoadStoredPays(benchmark::State &state)

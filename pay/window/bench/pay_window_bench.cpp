@@ -1,17 +1,20 @@
 // The pay window's batch run on a synthetic private school: a month's pays of N contracts
 // computed and stored through the real loop (the contracts of each employee, the stored-pay
 // checks, the writer, grouped transactions with a savepoint per contract) on a file on disk, with
-// the pays per second and the SQL statements per pay; once with contracts without departments and
-// once with two departments each. Beside it, the same rows (the pays, their lines and the month's
-// day hours the computation stores) inserted again through raw prepared statements in the same
-// groups: the floor that the batch is measured against. The
-// stored month is removed, untimed, after each run.
+// the pays per second (by the clock and per processor second) and the SQL statements per pay;
+// once with contracts without departments, once with two departments each, and once with
+// contracts five years old (sixty months of day hours stored before the month). Beside the first
+// two, the same rows (the pays, their lines and the month's day hours the computation stores)
+// inserted again through raw prepared statements in the same groups: the floor that the batch is
+// measured against. The stored month is removed, untimed, after each run.
 //
-// The numbers of contracts are the arguments (200, 2,000 and 20,000 when none is given); the
+// The numbers of contracts are the arguments (200, 2,000 and 20,000 when none is given; the
+// five-year-old school only up to 2,000, its history being 1,300 rows per hourly contract); the
 // library's own flags (--benchmark_filter and so on) may come before them.
 
 #include "pay/engine/tests/synthetic_company.h"
 #include "pay/window/batch_run.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/support/allocator.h"
 #include "testing/data_folder_fixture.h"
 
@@ -80,13 +83,18 @@ public:
     {
         const std::string month = std::to_string(kMonth);
         for (TableRows &table : tables_) {
-            const std::string sql = std::string("SELECT r.* FROM ") + table.table +
-                                    " r JOIN TeachersPay p ON p." + table.payKey + " = r." +
-                                    table.payColumn + " AND p.PayTermId = " + month +
-                                    (table.payKey == std::string("PayId")
-                                         ? std::string()
-                                         : " AND r.PayMonth = " + month) +
-                                    " ORDER BY p.PayId, r.rowid";
+            // A contract's day hours go with the first of its pays (with departments it has
+            // several).
+            const std::string firstPay =
+                " AND r.PayMonth = " + month +
+                " AND p.PayId = (SELECT MIN(q.PayId) FROM TeachersPay q WHERE "
+                "q.PayTeacherRelationId = r.TeacherRelationId AND q.PayTermId = " +
+                month + ")";
+            const std::string sql =
+                std::string("SELECT r.* FROM ") + table.table + " r JOIN TeachersPay p ON p." +
+                table.payKey + " = r." + table.payColumn + " AND p.PayTermId = " + month +
+                (table.payKey == std::string("PayId") ? std::string() : firstPay) +
+                " ORDER BY p.PayId, r.rowid";
             sqlite3_stmt *statement = Prepare(db, sql);
             table.columns = sqlite3_column_count(statement);
             for (int i = 0; i < table.columns; ++i) {
@@ -249,14 +257,85 @@ Company &DepartmentsCompanyOf(int contracts)
     return *company;
 }
 
-// Pays per second of each run, by number of contracts, for the comparison at the end.
-std::map<int, double> batchRates;
-std::map<int, double> rawRates;
+// The same school with contracts five years old: before the month, every hourly contract has
+// day hours of every working day from the month five years back, as sixty months of pays would
+// have stored.
+constexpr int kHistoryYears = 5;
+
+Company &FifthYearCompanyOf(int contracts)
+{
+    static std::map<int, std::unique_ptr<Company>> companies;
+    std::unique_ptr<Company> &company = companies[contracts];
+    if (company)
+        return *company;
+    company = std::make_unique<Company>(contracts);
+    db::Database &database = company->folder.db();
+    const QDate monthStart(company->company.shape.year, kMonth, 1);
+    const QDate from = monthStart.addYears(-kHistoryYears);
+    db::Transaction transaction(database);
+    for (const synthetic::Contract &contract : company->company.contracts) {
+        if (contract.way != synthetic::Way::Hourly)
+            continue;
+        database.Execute(
+            QStringLiteral(
+                "WITH RECURSIVE days(d) AS (SELECT ? UNION ALL SELECT date(d, '+1 day') FROM days "
+                "WHERE d < date(?, '-1 day')) INSERT OR IGNORE INTO TeachersPayHours "
+                "(TeacherRelationId, PayDate, PayOrderNo, PayWeek, PayChangeByUser, PayTypeId0, "
+                "PayHours0, PayAmnt0, PayHoursLiteral0, PayMonth, PayYear, PayTermId) SELECT ?, "
+                "d, CAST(strftime('%w', d) AS INTEGER), 1, 0, 0, 4, 15, ' ', "
+                "CAST(strftime('%m', d) AS INTEGER), CAST(strftime('%Y', d) AS INTEGER), "
+                "CAST(strftime('%m', d) AS INTEGER) FROM days WHERE strftime('%w', d) NOT IN "
+                "('0', '6')"),
+            {from, monthStart, db::Value(static_cast<long long>(contract.id))});
+    }
+    transaction.Commit();
+    database.Execute(QStringLiteral("ANALYZE"));
+    return *company;
+}
+
+// The rates of each run, by kind of run and number of contracts, for the comparison at the end.
+struct Rates {
+    double wall = 0; // pays per second
+    double cpu = 0;  // pays per processor second
+};
+
+std::map<std::pair<std::string, int>, Rates> rates;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
+
+// The clock and processor time of the timed parts of a run.
+class Timing {
+public:
+    void Start()
+    {
+        started_ = std::chrono::steady_clock::now();
+        cpuStarted_ = benchmeasures::ProcessCpuSeconds();
+    }
+    void Stop()
+    {
+        seconds_ += Seconds(started_);
+        cpuSeconds_ += benchmeasures::ProcessCpuSeconds() - cpuStarted_;
+    }
+    void Report(benchmark::State &state, const std::string &run, std::int64_t pays) const
+    {
+        state.SetItemsProcessed(pays);
+        state.counters["pays_per_s"] =
+            benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
+        state.counters["pays_per_cpu_s"] = cpuSeconds_ > 0 ? double(pays) / cpuSeconds_ : 0;
+        if (seconds_ > 0 && cpuSeconds_ > 0)
+            rates[{run, int(state.range(0))}] = {double(pays) / seconds_,
+                                                 double(pays) / cpuSeconds_};
+    }
+
+private:
+    std::chrono::steady_clock::time_point started_;
+    double cpuStarted_ = 0;
+    double seconds_ = 0;
+    double cpuSeconds_ = 0;
+};
 
 int CountStatement(unsigned, void *context, void *, void *)
 {
@@ -264,52 +343,52 @@ int CountStatement(unsigned, void *context, void *, void *)
     return 0;
 }
 
-void RunMonth(benchmark::State &state, Company &company, int paysPerContract, bool keepRows)
+void RunMonth(benchmark::State &state, Company &company, int paysPerContract,
+              const std::string &run)
 {
-    const int contracts = int(state.range(0));
     db::Database &database = company.folder.db();
     std::int64_t statements = 0;
     sqlite3_trace_v2(database.handle(), SQLITE_TRACE_STMT, &CountStatement, &statements);
     std::int64_t pays = 0;
-    double seconds = 0;
+    Timing timing;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        timing.Start();
         const paywindow::BatchResult result = company.RunBatch();
-        seconds += Seconds(start);
+        timing.Stop();
         if (!result.Complete() || result.stored != paysPerContract * int(company.masters.size()))
             state.SkipWithError("the batch did not store every pay");
         pays += result.stored;
         state.PauseTiming();
         sqlite3_trace_v2(database.handle(), 0, nullptr, nullptr);
-        if (keepRows && company.stored.empty())
+        if (company.stored.empty())
             company.stored.Read(database.handle());
         company.RemoveMonth();
         sqlite3_trace_v2(database.handle(), SQLITE_TRACE_STMT, &CountStatement, &statements);
         state.ResumeTiming();
     }
     sqlite3_trace_v2(database.handle(), 0, nullptr, nullptr);
-    state.SetItemsProcessed(pays);
-    state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
     state.counters["sql_per_pay"] = pays ? double(statements) / double(pays) : 0;
-    if (keepRows)
-        batchRates[contracts] = seconds > 0 ? double(pays) / seconds : 0;
+    timing.Report(state, run, pays);
 }
 
 void BM_BatchRunMonth(benchmark::State &state)
 {
-    RunMonth(state, CompanyOf(int(state.range(0))), 1, true);
+    RunMonth(state, CompanyOf(int(state.range(0))), 1, "batch");
 }
 
 void BM_BatchRunMonthDepartments(benchmark::State &state)
 {
-    RunMonth(state, DepartmentsCompanyOf(int(state.range(0))), kDepartments + 1, false);
+    RunMonth(state, DepartmentsCompanyOf(int(state.range(0))), kDepartments + 1, "departments");
+}
+
+void BM_BatchRunMonthFifthYear(benchmark::State &state)
+{
+    RunMonth(state, FifthYearCompanyOf(int(state.range(0))), 1, "fifth year");
 }
 
 // The same rows as the batch stores, inserted through raw prepared statements.
-void BM_RawInsertsMonth(benchmark::State &state)
+void RawInserts(benchmark::State &state, Company &company, const std::string &run)
 {
-    const int contracts = int(state.range(0));
-    Company &company = CompanyOf(contracts);
     db::Database &database = company.folder.db();
     if (company.stored.empty()) {
         company.RunBatch();
@@ -317,20 +396,28 @@ void BM_RawInsertsMonth(benchmark::State &state)
         company.RemoveMonth();
     }
     std::int64_t pays = 0;
-    double seconds = 0;
+    Timing timing;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        timing.Start();
         company.stored.Insert(database.handle());
-        seconds += Seconds(start);
+        timing.Stop();
         pays += std::int64_t(company.stored.pays());
         state.PauseTiming();
         company.RemoveMonth();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(pays);
-    state.counters["pays_per_s"] = benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
     state.counters["rows_per_pay"] = double(company.stored.rows()) / double(company.stored.pays());
-    rawRates[contracts] = seconds > 0 ? double(pays) / seconds : 0;
+    timing.Report(state, run, pays);
+}
+
+void BM_RawInsertsMonth(benchmark::State &state)
+{
+    RawInserts(state, CompanyOf(int(state.range(0))), "raw");
+}
+
+void BM_RawInsertsMonthDepartments(benchmark::State &state)
+{
+    RawInserts(state, DepartmentsCompanyOf(int(state.range(0))), "raw departments");
 }
 
 std::vector<int> Sizes(int argc, char **argv)
@@ -344,6 +431,23 @@ std::vector<int> Sizes(int argc, char **argv)
     return sizes;
 }
 
+// Pays per second and per processor second of two runs, and how many times the second is
+// faster (the ratio per processor second first).
+void PrintRatio(int size, const char *what, const std::string &slow, const std::string &fast)
+{
+    const auto a = rates.find({slow, size});
+    const auto b = rates.find({fast, size});
+    if (a == rates.end() || b == rates.end())
+        return;
+    std::printf("%d contracts, %s: %s %.0f pays/s (%.0f per processor s), %s %.0f pays/s (%.0f "
+                "per processor s), ratio %.2f per processor s, %.2f by the clock\n",
+                size, what, slow.c_str(), a->second.wall, a->second.cpu, fast.c_str(),
+                b->second.wall, b->second.cpu, b->second.cpu / a->second.cpu,
+                b->second.wall / a->second.wall);
+}
+
+constexpr int kLargestFifthYear = 2000;
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -353,25 +457,27 @@ int main(int argc, char **argv)
     const std::vector<int> sizes = Sizes(argc, argv);
     // Each size's batch and its raw inserts run one after the other, so that both see the same
     // load of the machine.
+    const auto add = [](const char *name, void (*run)(benchmark::State &), int size) {
+        benchmark::RegisterBenchmark(name, run)
+            ->Arg(size)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
     for (const int size : sizes) {
-        benchmark::RegisterBenchmark("BM_BatchRunMonth", BM_BatchRunMonth)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("BM_RawInsertsMonth", BM_RawInsertsMonth)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments)
-            ->Arg(size)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        add("BM_BatchRunMonth", BM_BatchRunMonth, size);
+        add("BM_RawInsertsMonth", BM_RawInsertsMonth, size);
+        add("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments, size);
+        add("BM_RawInsertsMonthDepartments", BM_RawInsertsMonthDepartments, size);
+        if (size <= kLargestFifthYear)
+            add("BM_BatchRunMonthFifthYear", BM_BatchRunMonthFifthYear, size);
     }
     benchmark::RunSpecifiedBenchmarks();
-    for (const int size : sizes)
-        if (batchRates[size] > 0 && rawRates[size] > 0)
-            std::printf("%d contracts: batch %.0f pays/s, raw inserts %.0f pays/s, ratio %.2f\n",
-                        size, batchRates[size], rawRates[size], rawRates[size] / batchRates[size]);
+    for (const int size : sizes) {
+        PrintRatio(size, "raw inserts / batch", "batch", "raw");
+        PrintRatio(size, "raw inserts / batch with departments", "departments", "raw departments");
+        PrintRatio(size, "first year / fifth year (per-pay cost fifth / first)", "fifth year",
+                   "batch");
+    }
     benchmark::Shutdown();
     return 0;
 }

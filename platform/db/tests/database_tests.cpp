@@ -234,6 +234,38 @@ TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
     EXPECT_EQ(database.TransactionDepth(), 0);
 }
 
+TEST_F(DatabaseTest, AForwardResultReadsItsRowsOneAtATimeAndAgainFromTheFirst)
+{
+    for (const char *name : {"a", "b", "c", "d"})
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES (?)"),
+                         {QString::fromLatin1(name)});
+    const struct {
+        const char *bound;
+        QStringList names;
+    } cases[] = {
+        {"b", {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {"z", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bound);
+        db::Recordset rows = database.QueryForward(
+            QStringLiteral("SELECT Id, Name FROM Parent WHERE Name >= ? ORDER BY Name"),
+            {QString::fromLatin1(c.bound)});
+        for (int pass = 0; pass < 2; ++pass) {
+            QStringList names;
+            for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+                names << rows.Field(QStringLiteral("name")).toString();
+                EXPECT_EQ(rows.RecordCount(), names.size());
+            }
+            EXPECT_EQ(names, c.names);
+            EXPECT_EQ(rows.IsEmpty(), c.names.isEmpty());
+        }
+        EXPECT_THROW(rows.MovePrevious(), Error);
+        EXPECT_THROW(rows.Move(0), Error);
+    }
+    EXPECT_THROW(database.QueryForward(QStringLiteral("SELECT Nothing FROM Parent")), Error);
+}
+
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),

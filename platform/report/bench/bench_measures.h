@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 
 namespace benchmeasures {
 
@@ -17,6 +18,15 @@ inline long PeakMemoryKb()
         return 0;
     const QString text = QString::fromLatin1(status.readAll());
     return QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+)")).match(text).captured(1).toLong();
+}
+
+// The processor seconds the process has used so far (all its threads): a rate per processor
+// second does not move with the load that other programs put on the machine.
+inline double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The pages of a PDF file, read a block at a time so that counting them does not add the file's

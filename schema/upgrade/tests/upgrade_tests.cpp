@@ -307,7 +307,7 @@ TEST_F(UpgradeChain, DatabasesStoppedAtEarlierMarkersReachTheCurrentOne)
 
 TEST_F(UpgradeChain, UnknownMarkerRefusesTheLogin)
 {
-    for (const char *marker : {"", "al_", "0038", "b", "ΑΑ"}) {
+    for (const char *marker : {"", "al_", "0039", "b", "ΑΑ"}) {
         SCOPED_TRACE(marker);
         base_.Execute(QStringLiteral("UPDATE System SET CheckVersion = ?"), {marker});
         const QString before = AllRows(base_);
@@ -463,7 +463,7 @@ TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
         const char *marker;
     } cases[] = {
         {"0022+", UpgradeStatus::StepFailed, "0022+"},
-        {"0034", UpgradeStatus::Current, "0037"},
+        {"0034", UpgradeStatus::Current, "0038"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stopAt);

@@ -23,7 +23,7 @@ STEP_TABLES = {
 # Indexes that steps create on tables and columns of the base.
 STEP_INDEXES = {'ix_TeachersRelationsSchools_Contract_School', 'ix_TeachersPay_Contract_Period',
                 'ix_TeachersPay_Employee_Period', 'ix_TeachersRelations_Employee_Company',
-                'ix_TeachersPayOut_Pay_Rule'}
+                'ix_TeachersPayOut_Pay_Rule', 'ix_TeachersPayHours_Contract_Period'}
 
 # Columns that steps add, by table (names without regard to case).
 STEP_COLUMNS = {
