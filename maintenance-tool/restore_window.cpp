@@ -2,10 +2,12 @@
 
 #include "maintenance-tool/error_boxes.h"
 #include "maintenance-tool/restore_texts.h"
+#include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_texts.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -69,16 +71,59 @@ void frmRestore::StartClicked()
         SetRunning(false);
         return;
     }
-    if (!messages_.Confirm(title, RestorePromptText(archivePath, job_.english))) {
+    const bool removable = volume->kind == files::VolumeKind::Removable;
+    const QString prompt =
+        removable ? LastMediumPromptText(archivePath, job_.label, volume->path, job_.english)
+                  : RestorePromptText(archivePath, job_.english);
+    if (!messages_.Confirm(title, prompt)) {
         SetRunning(false);
         return;
     }
 
-    RestoreOutcome outcome = Run(archivePath);
+    QTemporaryDir gathering;
+    QString readPath = archivePath;
+    if (removable && !GatherFromMedia(archivePath, volume->path, gathering, &readPath)) {
+        messages_.Error(title, RestoreFailedText(QString(), job_.english));
+        SetRunning(false);
+        return;
+    }
+    RestoreOutcome outcome = Run(readPath);
     if (outcome.status == RestoreOutcome::Status::StationsInUse && ClearStationsInUse(outcome))
-        outcome = Run(archivePath);
+        outcome = Run(readPath);
     Report(outcome, archivePath);
     SetRunning(false);
+}
+
+bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volume,
+                                 QTemporaryDir &gathering, QString *readPath)
+{
+    const QString title = windowTitle();
+    const QString name = QFileInfo(archivePath).fileName();
+    if (!QFileInfo(archivePath).isFile() &&
+        HoldsEarlierPart(QFileInfo(archivePath).absolutePath(), name)) {
+        messages_.Error(title, WrongMediumText(volume, job_.english));
+        return false;
+    }
+    if (!gathering.isValid())
+        return false;
+    MediaAnswers answers;
+    answers.insert = [&](int number) {
+        return messages_.Confirm(title,
+                                 RestoreMediumText(number, job_.label, volume, job_.english));
+    };
+    answers.wrongMedium = [&] { messages_.Error(title, WrongMediumText(volume, job_.english)); };
+    const QString target = gathering.filePath(name);
+    switch (GatherArchive(archivePath, target, answers).status) {
+    case Gathered::Status::Whole:
+        return true;
+    case Gathered::Status::Done:
+        *readPath = target;
+        return true;
+    case Gathered::Status::Cancelled:
+    case Gathered::Status::WrongMedium:
+        break;
+    }
+    return false;
 }
 
 RestoreOutcome frmRestore::Run(const QString &archivePath)
@@ -101,13 +146,13 @@ RestoreOutcome frmRestore::Run(const QString &archivePath)
 bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
 {
     const QString title = windowTitle();
-    if (!messages_.DangerQuestion(title, StationsInUseQuestion(outcome.detail, job_.application,
-                                                                job_.english)))
+    if (!messages_.DangerQuestion(
+            title, StationsInUseQuestion(outcome.detail, job_.application, job_.english)))
         return false;
-    const std::optional<QString> code = shell::AskSecret(
-        messages_, this,
-        {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title,
-         SupervisorCodePrompt(job_.english)});
+    const std::optional<QString> code =
+        shell::AskSecret(messages_, this,
+                         {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title,
+                          SupervisorCodePrompt(job_.english)});
     if (!code)
         return false;
     try {

@@ -349,6 +349,40 @@ TEST_F(SystemWindowTest, TheMailPasswordStaysOutOfTheDatabase)
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
 }
 
+TEST_F(SystemWindowTest, AltKeysReachTheProgramsKeysAndPagingTurnsTheTabs)
+{
+    struct KeyCase {
+        const char *control; // where the focus is
+        Qt::Key key;
+        const char *opened; // the window the key opens; "" none
+    };
+    const KeyCase cases[] = {
+        {"tdbg1", Qt::Key_H, "frmCalendar"},
+        {"tbReceiptText", Qt::Key_A, "frmCalculator"},
+        {"tdbg2", Qt::Key_Z, ""},
+    };
+    maintenance::frmSystem *window = OpenSystem();
+    ASSERT_NE(window, nullptr);
+    auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget *control = Find<QWidget>(window, QString::fromUtf8(c.control));
+        QTest::keyClick(control, c.key, Qt::AltModifier);
+        Settle();
+        if (*c.opened)
+            EXPECT_NE(mdi->ChildWindow(QString::fromUtf8(c.opened)), nullptr);
+        EXPECT_TRUE(SystemOpen());
+    }
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmFind")), nullptr);
+
+    tabs->setCurrentIndex(0);
+    QWidget *grid = Find<QWidget>(window, QStringLiteral("tdbg1"));
+    QTest::keyClick(grid, Qt::Key_PageDown, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(tabs->currentWidget(), Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
 TEST_F(SystemWindowTest, ScreenshotOfEveryTab)
 {
     if (!fixtures::GrabsWanted())
