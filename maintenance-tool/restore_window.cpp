@@ -82,8 +82,9 @@ void frmRestore::StartClicked()
 
     QTemporaryDir gathering;
     QString readPath = archivePath;
-    if (removable && !GatherFromMedia(archivePath, volume->path, gathering, &readPath)) {
-        messages_.Error(title, RestoreFailedText(QString(), job_.english));
+    QString failure;
+    if (removable && !GatherFromMedia(archivePath, volume->path, gathering, &readPath, &failure)) {
+        messages_.Error(title, RestoreFailedText(failure, job_.english));
         SetRunning(false);
         return;
     }
@@ -95,7 +96,7 @@ void frmRestore::StartClicked()
 }
 
 bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volume,
-                                 QTemporaryDir &gathering, QString *readPath)
+                                 QTemporaryDir &gathering, QString *readPath, QString *failure)
 {
     const QString title = windowTitle();
     const QString name = QFileInfo(archivePath).fileName();
@@ -104,8 +105,10 @@ bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volu
         messages_.Error(title, WrongMediumText(volume, job_.english));
         return false;
     }
-    if (!gathering.isValid())
+    if (!gathering.isValid()) {
+        *failure = gathering.errorString();
         return false;
+    }
     MediaAnswers answers;
     answers.insert = [&](int number) {
         return messages_.Confirm(title,
@@ -113,7 +116,8 @@ bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volu
     };
     answers.wrongMedium = [&] { messages_.Error(title, WrongMediumText(volume, job_.english)); };
     const QString target = gathering.filePath(name);
-    switch (GatherArchive(archivePath, target, answers).status) {
+    const Gathered gathered = GatherArchive(archivePath, target, answers);
+    switch (gathered.status) {
     case Gathered::Status::Whole:
         return true;
     case Gathered::Status::Done:
@@ -121,8 +125,10 @@ bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volu
         return true;
     case Gathered::Status::Cancelled:
     case Gathered::Status::WrongMedium:
+    case Gathered::Status::Failed:
         break;
     }
+    *failure = gathered.detail;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance-tool/spanned_restore.h"
 
+#include "maintenance-tool/restore.h"
 #include "platform/archive/parts.h"
 
 #include <QDir>
@@ -13,10 +14,11 @@ namespace {
 
 using GatherStatus = Gathered::Status;
 
-Gathered Result(GatherStatus status)
+Gathered Result(GatherStatus status, const QString &detail = {})
 {
     Gathered gathered;
     gathered.status = status;
+    gathered.detail = detail;
     return gathered;
 }
 
@@ -58,12 +60,12 @@ Gathered GatherArchive(const QString &lastPath, const QString &target, const Med
         return Result(GatherStatus::WrongMedium);
     };
     const std::optional<archive::PartHeader> last = archive::ReadPartHeader(lastPath);
-    if (!last || last->count == 0)
+    if (!last || last->count == 0 || last->total > kMaxRestoreBytes)
         return wrong();
 
     QFile whole(target);
     if (!whole.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        return wrong();
+        return Result(GatherStatus::Failed, whole.errorString() + QStringLiteral(": ") + target);
     const QString folder = QFileInfo(lastPath).absolutePath();
     const QString name = QFileInfo(lastPath).fileName();
     try {
@@ -79,12 +81,17 @@ Gathered GatherArchive(const QString &lastPath, const QString &target, const Med
             archive::CopyPartInto(path, *part, whole);
             offset += part->length;
         }
-        if (offset != last->offset || !whole.flush())
+        if (!whole.flush())
+            return Result(GatherStatus::Failed, whole.errorString());
+        if (offset != last->offset)
             return wrong();
         whole.close();
         if (archive::FileDigest(target) != last->wholeDigest)
             return wrong();
-    } catch (const archive::Error &) {
+    } catch (const archive::Error &error) {
+        // Where the archive is put together is full or failing: no fault of the medium.
+        if (error.kind() == archive::Error::Kind::Write)
+            return Result(GatherStatus::Failed, error.detail());
         return wrong();
     }
     return Result(GatherStatus::Done);

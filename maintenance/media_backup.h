@@ -11,7 +11,7 @@ namespace maintenance {
 // every free byte of a medium may take a part.
 inline constexpr std::int64_t kSmallMediumBytes = 2000000;
 // On other media a part is begun only where at least this much room is free.
-inline constexpr std::int64_t kSmallestPart = 16 * 1024;
+inline constexpr std::int64_t kSmallestPart = 4 * 1024;
 // Room left free on a medium beyond a part's bytes, for the file system's own records.
 inline constexpr std::int64_t kMediumSlack = 8 * 1024;
 

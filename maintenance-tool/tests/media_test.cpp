@@ -18,6 +18,13 @@ using tooltest::Find;
 
 const QString kArchive = QStringLiteral("TarvinoPro.tpf");
 
+// Box texts one under the other, for readable failures.
+std::string Joined(const std::vector<QString> &texts)
+{
+    QStringList list(texts.begin(), texts.end());
+    return list.join(QStringLiteral("\n--\n")).toStdString();
+}
+
 // A box's answer and the medium the clerk then puts in the drive (-1: none).
 struct Step {
     Answer answer;
@@ -211,7 +218,7 @@ TEST_P(MediaCases, BackupAndRestore)
 
     Backup(drive, c.backupSteps);
 
-    EXPECT_EQ(shown, Boxes(c.backupBoxes));
+    EXPECT_EQ(Joined(shown), Joined(Boxes(c.backupBoxes)));
     EXPECT_EQ(FolderBytes(), backedUp);
     const bool done = c.backupBoxes.back() == std::string("M8");
     EXPECT_EQ(AnyWholeName(drive), done);
@@ -231,7 +238,7 @@ TEST_P(MediaCases, BackupAndRestore)
     drive.Insert(c.restoreFrom);
     Restore(drive, c.restoreSteps);
 
-    EXPECT_EQ(shown, Boxes(c.restoreBoxes));
+    EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
     EXPECT_EQ(FolderBytes(), c.restored ? backedUp : before);
 }
 
@@ -377,7 +384,7 @@ TEST_F(MediaTest, AnEarlierArchiveGoesFirstOnlyFromMediaOfTwoMillionBytes)
 
         Backup(drive, {kYes, Put(2)});
 
-        EXPECT_EQ(shown, Boxes({"M2", "M3", "M4:2", "M8"}));
+        EXPECT_EQ(Joined(shown), Joined(Boxes({"M2", "M3", "M4:2", "M8"})));
         EXPECT_EQ(QFileInfo::exists(QDir(drive.FolderOf(1)).filePath(kArchive)),
                   capacity < maintenance::kSmallMediumBytes);
         EXPECT_TRUE(archive::ReadPartHeader(QDir(drive.FolderOf(2)).filePath(kArchive)));
@@ -437,7 +444,7 @@ TEST_P(MediaKillTest, LeavesNothingARestoreTakes)
     drive.Insert(small ? 2 : 1);
     Restore(drive, {kYes, kOk, Put(1)});
 
-    EXPECT_EQ(shown, Boxes(c.restoreBoxes));
+    EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
     EXPECT_EQ(FolderBytes(), before);
 }
 

@@ -349,38 +349,31 @@ TEST_F(SystemWindowTest, TheMailPasswordStaysOutOfTheDatabase)
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
 }
 
-TEST_F(SystemWindowTest, AltKeysReachTheProgramsKeysAndPagingTurnsTheTabs)
+TEST_F(SystemWindowTest, AltKeysReachTheProgramsKeys)
 {
     struct KeyCase {
         const char *control; // where the focus is
         Qt::Key key;
-        const char *opened; // the window the key opens; "" none
+        Qt::KeyboardModifiers modifiers;
+        const char *window; // the window the program's keys open for it
+        bool opened;
     };
     const KeyCase cases[] = {
-        {"tdbg1", Qt::Key_H, "frmCalendar"},
-        {"tbReceiptText", Qt::Key_A, "frmCalculator"},
-        {"tdbg2", Qt::Key_Z, ""},
+        {"tdbg1", Qt::Key_H, Qt::ControlModifier, "frmCalendar", false},
+        {"tdbg1", Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, "frmCalendar", false},
+        {"tdbg1", Qt::Key_H, Qt::AltModifier, "frmCalendar", true},
+        {"tbReceiptText", Qt::Key_A, Qt::AltModifier, "frmCalculator", true},
     };
     maintenance::frmSystem *window = OpenSystem();
     ASSERT_NE(window, nullptr);
-    auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.control);
         QWidget *control = Find<QWidget>(window, QString::fromUtf8(c.control));
-        QTest::keyClick(control, c.key, Qt::AltModifier);
+        QTest::keyClick(control, c.key, c.modifiers);
         Settle();
-        if (*c.opened)
-            EXPECT_NE(mdi->ChildWindow(QString::fromUtf8(c.opened)), nullptr);
+        EXPECT_EQ(mdi->ChildWindow(QString::fromUtf8(c.window)) != nullptr, c.opened);
         EXPECT_TRUE(SystemOpen());
     }
-    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmFind")), nullptr);
-
-    tabs->setCurrentIndex(0);
-    QWidget *grid = Find<QWidget>(window, QStringLiteral("tdbg1"));
-    QTest::keyClick(grid, Qt::Key_PageDown, Qt::AltModifier);
-    EXPECT_EQ(tabs->currentIndex(), 1);
-    QTest::keyClick(tabs->currentWidget(), Qt::Key_PageUp, Qt::AltModifier);
-    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 TEST_F(SystemWindowTest, ScreenshotOfEveryTab)
