@@ -110,8 +110,10 @@ bool WriteChecked(const QString &folder, const QString &archiveName, const QStri
     return true;
 }
 
-// The whole archive onto the medium, replacing the earlier one only once it reads back.
-BackupOutcome PlaceWhole(const QString &whole, const QString &archivePath)
+// The whole archive onto the medium, replacing the earlier one only once it reads back. A
+// medium that cannot take it (write-protected, failing) is reported as unusable.
+BackupOutcome PlaceWhole(const QString &whole, const QString &archivePath,
+                         const MediaRequests &requests)
 {
     const QFileInfo target(archivePath);
     const QByteArray digest = archive::FileDigest(whole);
@@ -131,8 +133,12 @@ BackupOutcome PlaceWhole(const QString &whole, const QString &archivePath)
             throw archive::Error(archive::Error::Kind::Damaged, written);
         archive::Verify(written);
     };
-    if (!WriteChecked(target.absolutePath(), target.fileName(), archivePath, copy, check, &reason))
-        return Ended(Status::WriteFailed, archivePath, reason);
+    if (!WriteChecked(target.absolutePath(), target.fileName(), archivePath, copy, check,
+                      &reason)) {
+        if (requests.unusable)
+            requests.unusable();
+        return Ended(Status::MediumUnusable, archivePath, reason);
+    }
     BackupOutcome done = Ended(Status::Done, archivePath);
     done.media = 1;
     return done;
@@ -264,11 +270,11 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
     try {
         const std::int64_t size = QFileInfo(whole).size();
         if (Fits(medium, size))
-            return PlaceWhole(whole, archivePath);
+            return PlaceWhole(whole, archivePath, requests);
         if (medium.BytesTotal() >= kSmallMediumBytes) {
             RemoveEarlier(medium.Path(), QFileInfo(archivePath).fileName());
             if (Fits(medium, size))
-                return PlaceWhole(whole, archivePath);
+                return PlaceWhole(whole, archivePath, requests);
         }
         return SpanWriter(whole, archivePath, medium, requests).Run();
     } catch (const archive::Error &error) {
