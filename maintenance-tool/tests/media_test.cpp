@@ -391,6 +391,33 @@ TEST_F(MediaTest, AnEarlierArchiveGoesFirstOnlyFromMediaOfTwoMillionBytes)
     }
 }
 
+TEST_F(MediaTest, AFixedVolumeAsksForNoMedium)
+{
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+    fixtures::MediaDrive unused(driveFolder, {});
+    const auto backedUp = FolderBytes();
+    Script(unused, {kYes});
+    backup = std::make_unique<maintenance::frmBackup>(
+        messages, [disk] { return std::vector<files::Volume>{disk}; });
+    backup->pStartBackup(job.application, job.databaseFolder, job.databaseName, job.label, {}, {},
+                         {}, {}, false);
+    Find<QPushButton>(backup.get(), QStringLiteral("cmdStart"))->click();
+    driveFolder = disk.path;
+    EXPECT_EQ(Joined(shown), Joined(Boxes({"M2", "M8"})));
+
+    ChangeARow();
+    Script(unused, {kYes, kOk});
+    tool::frmRestore restore(messages, Environment({disk}).restore);
+    restore.pStartBackup(job.application, job.databaseFolder, job.databaseName, job.label, false,
+                         {}, false);
+    Find<QPushButton>(&restore, QStringLiteral("cmdStart"))->click();
+    const QString prompt = QStringLiteral("Όνομα αρχείου: ") + QDir(disk.path).filePath(kArchive) +
+                           QStringLiteral("\n\nΈναρξη διαδικασίας Επαναφοράς Αντιγράφων "
+                                          "Ασφαλείας");
+    EXPECT_EQ(Joined(shown), Joined({Boxes({"R2"})[0], prompt, Boxes({"R6"})[0]}));
+    EXPECT_EQ(FolderBytes(), backedUp);
+}
+
 struct MediaKillCase {
     const char *name;
     std::int64_t capacity; // 0: small, the archive over two media
