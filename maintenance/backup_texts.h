@@ -30,7 +30,7 @@ QString DoneText(bool english);
 QString FolderNotMadeText(int number, const QString &description, bool english);
 QString NoMediumText(const QString &volume, bool english);
 
-// The requests for removable media (M3, M4, M5).
+// The requests for removable media: the first one, medium n, and a medium that cannot serve.
 QString FirstMediumText(const QString &label, const QString &volume, bool english);
 QString NextMediumText(int number, const QString &label, const QString &volume, bool english);
 QString UnusableMediumText(const QString &volume, bool english);
