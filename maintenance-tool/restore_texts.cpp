@@ -64,6 +64,41 @@ QString RestorePromptText(const QString &archivePath, bool english)
                 QStringLiteral("Starting restore database"));
 }
 
+QString LastMediumPromptText(const QString &archivePath, const QString &label,
+                             const QString &volume, bool english)
+{
+    return Pick(english, QStringLiteral("Όνομα αρχείου: "), QStringLiteral("File name: ")) +
+           archivePath + QStringLiteral("\n\n") +
+           Pick(english,
+                QStringLiteral("Τοποθετήστε το ΤΕΛΕΥΤΑΙΟ μαγνητικό μέσο με ετικέτα \"") + label +
+                    QStringLiteral("\" στη μονάδα ") + volume,
+                QStringLiteral("Please insert the last media storage with label \"") + label +
+                    QStringLiteral("\" into ") + volume);
+}
+
+QString RestoreMediumText(int number, const QString &label, const QString &volume, bool english)
+{
+    return Pick(english,
+                QStringLiteral("Τοποθετήστε το ") + QString::number(number) +
+                    QStringLiteral("ο μαγνητικό μέσο με ετικέτα \"") + label +
+                    QStringLiteral("\" στη μονάδα ") + volume,
+                QStringLiteral("Please insert the ") + QString::number(number) +
+                    QStringLiteral(" media storage with label \"") + label +
+                    QStringLiteral("\"  into ") + volume);
+}
+
+QString WrongMediumText(const QString &volume, bool english)
+{
+    return Pick(english,
+                QStringLiteral("Αδυναμία Επαναφοράς Αντιγράφων Ασφαλείας!\n\nΔεν έχετε "
+                               "τοποθετήσει το σωστό μαγνητικό μέσο στη μονάδα ") +
+                    volume +
+                    QStringLiteral(" ή το μαγνητικό μέσο που έχετε τοποθετήσει είναι χαλασμένη!"),
+                QStringLiteral("Cannot restore database!\n\nYou have not inserted the correct "
+                               "media storage ") +
+                    volume + QStringLiteral(" or the media storage file has errors!"));
+}
+
 QString RestoreFailedText(const QString &reason, bool english)
 {
     QString text = Pick(english,

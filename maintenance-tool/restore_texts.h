@@ -12,11 +12,15 @@ QString RestoreCaption(const QString &application, bool english);
 // The help text (Greek only).
 QString RestoreHelpText();
 
-// The messages of a run (R1 to R10 as the support desk knows them; the ones for media spanned
-// over several disks have no use).
+// The messages of a run (R1 to R10 as the support desk knows them).
 QString RestoreNoMediaChosenText(bool english);
 QString RestoreQuestionText(bool english);
 QString RestorePromptText(const QString &archivePath, bool english);
+// The prompt of a removable volume, which asks for the last medium.
+QString LastMediumPromptText(const QString &archivePath, const QString &label,
+                             const QString &volume, bool english);
+QString RestoreMediumText(int number, const QString &label, const QString &volume, bool english);
+QString WrongMediumText(const QString &volume, bool english);
 // R5, followed by the reason when there is one.
 QString RestoreFailedText(const QString &reason, bool english);
 QString RestoreDoneText(bool english);

@@ -2,10 +2,12 @@
 
 #include "maintenance-tool/error_boxes.h"
 #include "maintenance-tool/restore_texts.h"
+#include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_texts.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -69,16 +71,65 @@ void frmRestore::StartClicked()
         SetRunning(false);
         return;
     }
-    if (!messages_.Confirm(title, RestorePromptText(archivePath, job_.english))) {
+    const bool removable = volume->kind == files::VolumeKind::Removable;
+    const QString prompt =
+        removable ? LastMediumPromptText(archivePath, job_.label, volume->path, job_.english)
+                  : RestorePromptText(archivePath, job_.english);
+    if (!messages_.Confirm(title, prompt)) {
         SetRunning(false);
         return;
     }
 
-    RestoreOutcome outcome = Run(archivePath);
+    QTemporaryDir gathering;
+    QString readPath = archivePath;
+    QString failure;
+    if (removable && !GatherFromMedia(archivePath, volume->path, gathering, &readPath, &failure)) {
+        messages_.Error(title, RestoreFailedText(failure, job_.english));
+        SetRunning(false);
+        return;
+    }
+    RestoreOutcome outcome = Run(readPath);
     if (outcome.status == RestoreOutcome::Status::StationsInUse && ClearStationsInUse(outcome))
-        outcome = Run(archivePath);
+        outcome = Run(readPath);
     Report(outcome, archivePath);
     SetRunning(false);
+}
+
+bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volume,
+                                 QTemporaryDir &gathering, QString *readPath, QString *failure)
+{
+    const QString title = windowTitle();
+    const QString name = QFileInfo(archivePath).fileName();
+    if (!QFileInfo(archivePath).isFile() &&
+        HoldsEarlierPart(QFileInfo(archivePath).absolutePath(), name)) {
+        messages_.Error(title, WrongMediumText(volume, job_.english));
+        return false;
+    }
+    if (!gathering.isValid()) {
+        *failure = gathering.errorString();
+        return false;
+    }
+    MediaAnswers answers;
+    answers.insert = [&](int number) {
+        return messages_.Confirm(title,
+                                 RestoreMediumText(number, job_.label, volume, job_.english));
+    };
+    answers.wrongMedium = [&] { messages_.Error(title, WrongMediumText(volume, job_.english)); };
+    const QString target = gathering.filePath(name);
+    const Gathered gathered = GatherArchive(archivePath, target, answers);
+    switch (gathered.status) {
+    case Gathered::Status::Whole:
+        return true;
+    case Gathered::Status::Done:
+        *readPath = target;
+        return true;
+    case Gathered::Status::Cancelled:
+    case Gathered::Status::WrongMedium:
+    case Gathered::Status::Failed:
+        break;
+    }
+    *failure = gathered.detail;
+    return false;
 }
 
 RestoreOutcome frmRestore::Run(const QString &archivePath)
@@ -101,13 +152,13 @@ RestoreOutcome frmRestore::Run(const QString &archivePath)
 bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
 {
     const QString title = windowTitle();
-    if (!messages_.DangerQuestion(title, StationsInUseQuestion(outcome.detail, job_.application,
-                                                                job_.english)))
+    if (!messages_.DangerQuestion(
+            title, StationsInUseQuestion(outcome.detail, job_.application, job_.english)))
         return false;
-    const std::optional<QString> code = shell::AskSecret(
-        messages_, this,
-        {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title,
-         SupervisorCodePrompt(job_.english)});
+    const std::optional<QString> code =
+        shell::AskSecret(messages_, this,
+                         {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title,
+                          SupervisorCodePrompt(job_.english)});
     if (!code)
         return false;
     try {

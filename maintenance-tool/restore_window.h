@@ -3,6 +3,8 @@
 #include "maintenance-tool/restore.h"
 #include "maintenance/media_dialog.h"
 
+#include <QTemporaryDir>
+
 namespace shell {
 class MessageService;
 }
@@ -33,6 +35,11 @@ private:
     void Load();
     void RefreshUserPath() override;
     void StartClicked() override;
+    // Puts an archive over several removable media together in `gathering`, asking for each
+    // medium; false when the run ends (the clerk cancelled or offered a wrong medium), with the
+    // reason in `failure` when there is one.
+    bool GatherFromMedia(const QString &archivePath, const QString &volume,
+                         QTemporaryDir &gathering, QString *readPath, QString *failure);
     RestoreOutcome Run(const QString &archivePath);
     // Asks to clear workstation rows left marked; true when they were cleared.
     bool ClearStationsInUse(const RestoreOutcome &outcome);

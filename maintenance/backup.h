@@ -53,11 +53,14 @@ struct BackupOutcome {
         CheckFailed,        // the archive written does not read back whole
         ReplaceFailed,      // the earlier archive cannot be replaced by the new one
         Stopped,            // the user stopped the run
+        MediaCancelled,     // the clerk cancelled the request for a further medium
+        MediumUnusable,     // a medium could not take its part (the clerk was told)
     };
     Status status = Status::Done;
     QString archivePath;
     int errorNumber = 0;
     QString detail; // the reason as the system gives it
+    int media = 0;  // the removable media the archive was written on
 };
 
 // Writes `files` into the archive at `archivePath`. Each database is read while a read

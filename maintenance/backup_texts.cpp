@@ -179,6 +179,48 @@ QString NoMediumText(const QString &volume, bool english)
                                    "is write protected!"));
 }
 
+QString FirstMediumText(const QString &label, const QString &volume, bool english)
+{
+    return Pick(english,
+                QStringLiteral("Τοποθετήστε το 1ο μαγνητικό μέσο με ετικέτα \"") + label +
+                    QStringLiteral("\" στη μονάδα ") + volume,
+                QStringLiteral("Please insert the first media storage with label \"") + label +
+                    QStringLiteral("\" into ") + volume);
+}
+
+QString NextMediumText(int number, const QString &label, const QString &volume, bool english)
+{
+    return Pick(english,
+                QStringLiteral("Τοποθετήστε το ") + QString::number(number) +
+                    QStringLiteral(" μαγνητικό μέσο με ετικέτα \"") + label +
+                    QStringLiteral("\" στη μονάδα ") + volume,
+                QStringLiteral("Please insert the ") + QString::number(number) +
+                    QStringLiteral(" media storage with label \"") + label +
+                    QStringLiteral("\"  into ") + volume);
+}
+
+QString UnusableMediumText(const QString &volume, bool english)
+{
+    return Pick(english,
+                QStringLiteral("Αδυναμία Δημιουργίας Αντιγράφων Ασφαλείας!\n\nΔεν έχετε "
+                               "τοποθετήσει κανένα μαγνητικό μέσο στη μονάδα ") +
+                    volume +
+                    QStringLiteral(" ή το μέσο που έχετε τοποθετήσει είναι χαλασμένο ή το μέσο "
+                                   "που έχετε τοποθετήσει έχει προστασία εγγραφής!"),
+                QStringLiteral("Cannot backup database!\n\nYou have not inserted the correct "
+                               "media storage ") +
+                    volume +
+                    QStringLiteral(" or the media storage has errors or the media storage is "
+                                   "write protected!"));
+}
+
+QString MediaUsedText(int media, bool english)
+{
+    return Pick(english, QStringLiteral("Μαγνητικά μέσα που χρησιμοποιήθηκαν: %1"),
+                QStringLiteral("Media storage used: %1"))
+        .arg(media);
+}
+
 QString FailureText(const BackupOutcome &outcome, const QString &volume, bool english)
 {
     using Status = BackupOutcome::Status;
@@ -187,6 +229,8 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
     case Status::Done:
     case Status::MissingDatabase:
     case Status::FolderNotMade:
+    case Status::MediaCancelled:
+    case Status::MediumUnusable:
         return {};
     case Status::NoMedium:
         return NoMediumText(volume, english);

@@ -30,6 +30,13 @@ QString DoneText(bool english);
 QString FolderNotMadeText(int number, const QString &description, bool english);
 QString NoMediumText(const QString &volume, bool english);
 
+// The requests for removable media: the first one, medium n, and a medium that cannot serve.
+QString FirstMediumText(const QString &label, const QString &volume, bool english);
+QString NextMediumText(int number, const QString &label, const QString &volume, bool english);
+QString UnusableMediumText(const QString &volume, bool english);
+// How many media a run on removable media used.
+QString MediaUsedText(int media, bool english);
+
 // The detail line of a failed run's message.
 QString FailureText(const BackupOutcome &outcome, const QString &volume, bool english);
 

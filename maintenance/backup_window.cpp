@@ -1,6 +1,7 @@
 #include "maintenance/backup_window.h"
 
 #include "maintenance/backup_texts.h"
+#include "maintenance/media_backup.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 
@@ -11,9 +12,10 @@
 
 namespace maintenance {
 
-frmBackup::frmBackup(shell::MessageService &messages, VolumeSource volumes, QWidget *parent)
+frmBackup::frmBackup(shell::MessageService &messages, VolumeSource volumes, QWidget *parent,
+                     MediumSource media)
     : MediaDialog(QStringLiteral("frmBackup"), std::move(volumes), QSize(640, 480), parent),
-      messages_(messages)
+      messages_(messages), media_(std::move(media))
 {
 }
 
@@ -64,12 +66,43 @@ void frmBackup::StartClicked()
 
     SetRunning(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BackupOutcome outcome = RunBackup(job_, *volume, [this](const BackupStep &step) {
+    const BackupProgress progress = [this](const BackupStep &step) {
         return ShowProgress(step.done, ProgressText(step, job_.english));
-    });
+    };
+    const BackupOutcome outcome = volume->kind == files::VolumeKind::Removable
+                                      ? RunOnMedia(*volume, progress)
+                                      : RunBackup(job_, *volume, progress);
     QGuiApplication::restoreOverrideCursor();
+    if (outcome.media > 0)
+        lbUserPath->setText(MediaUsedText(outcome.media, job_.english));
     Report(outcome, *volume);
     SetRunning(false);
+}
+
+BackupOutcome frmBackup::RunOnMedia(const files::Volume &volume, const BackupProgress &progress)
+{
+    const QString title = windowTitle();
+    messages_.Info(title, FirstMediumText(job_.label, volume.path, job_.english));
+    const std::unique_ptr<files::Medium> medium = media_(volume);
+    if (medium->BytesTotal() < 0) {
+        BackupOutcome none;
+        none.status = BackupOutcome::Status::NoMedium;
+        return none;
+    }
+    smallMedium_ = medium->BytesTotal() < kSmallMediumBytes;
+    MediaRequests requests;
+    requests.insert = [&](int number) {
+        return messages_.Confirm(title,
+                                 NextMediumText(number, job_.label, volume.path, job_.english));
+    };
+    requests.unusable = [&] {
+        messages_.Error(title, UnusableMediumText(volume.path, job_.english));
+    };
+    requests.query = [this](std::int64_t &bytes) {
+        if (smallMedium_)
+            bytes = 0;
+    };
+    return RunMediaBackup(job_, volume, *medium, requests, progress);
 }
 
 void frmBackup::Report(const BackupOutcome &outcome, const files::Volume &volume)

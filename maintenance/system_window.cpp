@@ -110,6 +110,10 @@ frmSystem::frmSystem(shell::WorkingContext &context, shell::MessageService &mess
     cmdSave->setEnabled(rights_.size() >= 2 && rights_[0] != QLatin1Char('f') &&
                         rights_[1] != QLatin1Char('f'));
     Load();
+    // The window sees keys before its controls.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 frmSystem::~frmSystem() = default;
@@ -523,6 +527,23 @@ bool frmSystem::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+bool frmSystem::eventFilter(QObject *watched, QEvent *event)
+{
+    // Page Up and Page Down with Alt turn the tabs through their shortcuts; any other key with
+    // Alt alone goes to the program's global keys.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::AltModifier && key->key() != Qt::Key_PageUp &&
+            key->key() != Qt::Key_PageDown) {
+            int code = key->key();
+            shell::GlobalShortcutKeys(mdi_, code);
+            if (code == 0)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSystem::closeEvent(QCloseEvent *event)

@@ -36,10 +36,13 @@ const QString kInUse = QStringLiteral(
     "TarvinoPro.db γιατί έχετε ανοιχτή την εφαρμογή TarvinoPro. Κλείστε την εφαρμογή και "
     "προσπαθήστε ξανά");
 
+// The prompt before a restore from the removable volume the archive lies on.
 QString Prompt(const QString &archivePath)
 {
     return QStringLiteral("Όνομα αρχείου: ") + archivePath +
-           QStringLiteral("\n\nΈναρξη διαδικασίας Επαναφοράς Αντιγράφων Ασφαλείας");
+           QStringLiteral("\n\nΤοποθετήστε το ΤΕΛΕΥΤΑΙΟ μαγνητικό μέσο με ετικέτα \"TarvinoPro\" "
+                          "στη μονάδα ") +
+           QFileInfo(archivePath).absolutePath();
 }
 
 class RestoreTest : public tooltest::ToolTest {

@@ -38,6 +38,14 @@ const QString kDone = QStringLiteral("Δημιουργία Αντιγράφων 
 const QString kStart = QStringLiteral("Δημιουργία Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;");
 const QString kArchive = QStringLiteral("TarvinoPro.tpf");
 
+// The request for the first medium of a removable volume.
+QString FirstMedium(const files::Volume &volume)
+{
+    return QStringLiteral("Τοποθετήστε το 1ο μαγνητικό μέσο με ετικέτα \"TarvinoPro\" στη "
+                          "μονάδα ") +
+           volume.path;
+}
+
 class BackupWindowTest : public ::testing::Test {
 protected:
     // A window with the job both programs give it, over the volumes given.
@@ -100,7 +108,11 @@ TEST_P(BackupWindowCases, Run)
 
     Start(window.get());
 
-    EXPECT_EQ(Texts(), c.texts) << answers.Transcript().toStdString();
+    std::vector<QString> texts = c.texts;
+    for (QString &text : texts)
+        if (text == QLatin1String("<first medium>"))
+            text = FirstMedium(list[0]);
+    EXPECT_EQ(Texts(), texts) << answers.Transcript().toStdString();
     for (const shell::Message &message : answers.messages())
         EXPECT_EQ(message.title, window->windowTitle());
     if (*c.archive) {
@@ -134,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Backups/",
                    false,
                    {Answer::Yes},
-                   {kStart, kDone},
+                   {kStart, QStringLiteral("<first medium>"), kDone},
                    "TarvinoPro.tpf"},
         WindowCase{"FixedMakesTheJobFolder",
                    {files::VolumeKind::Fixed},
@@ -200,7 +212,7 @@ TEST_F(BackupWindowTest, AMissingMainDatabaseIsNamedAndNoArchiveIsMade)
     Start(window.get());
 
     const std::vector<QString> expected = {
-        kStart,
+        kStart, FirstMedium(stick),
         QStringLiteral("Αδυναμία Δημιουργίας Αντιγράφων Ασφαλείας!\n\nΑδυναμία εύρεσης του "
                        "αρχείου TarvinoPro.db στον κατάλογο ") +
             data.databaseFolder(),
@@ -218,8 +230,9 @@ TEST_F(BackupWindowTest, AVolumeTakenOutSinceTheListWasFilledIsReported)
 
     Start(window.get());
 
-    ASSERT_EQ(answers.messages().size(), 2u);
-    EXPECT_EQ(answers.messages()[1].text,
+    ASSERT_EQ(answers.messages().size(), 3u);
+    EXPECT_EQ(answers.messages()[1].text, FirstMedium(stick));
+    EXPECT_EQ(answers.messages()[2].text,
               kFailed +
                   QStringLiteral("\nΔεν έχετε τοποθετήσει κανένα μαγνητικό μέσο στη μονάδα ") +
                   stick.path +
@@ -272,8 +285,8 @@ TEST_F(BackupWindowTest, AWriteThatFailsAfterTheFirstEntryLeavesTheEarlierArchiv
         Start(window.get());
     }
 
-    ASSERT_EQ(answers.messages().size(), 2u);
-    const shell::Message &failed = answers.messages()[1];
+    ASSERT_EQ(answers.messages().size(), 3u);
+    const shell::Message &failed = answers.messages()[2];
     EXPECT_EQ(failed.icon, MessageIcon::Critical);
     EXPECT_TRUE(failed.text.startsWith(kFailed + QStringLiteral("Αδυναμία εγγραφής του αρχείου "
                                                                 "αντιγράφων")))
@@ -305,8 +318,8 @@ TEST_F(BackupWindowTest, AStoppedRunLeavesTheEarlierArchive)
 
     Start(window.get());
 
-    ASSERT_EQ(answers.messages().size(), 2u);
-    EXPECT_EQ(answers.messages()[1].text,
+    ASSERT_EQ(answers.messages().size(), 3u);
+    EXPECT_EQ(answers.messages()[2].text,
               kFailed + QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη."));
     EXPECT_EQ(FileBytes(archivePath), QByteArray("the archive of yesterday"));
     EXPECT_EQ(FilesIn(stick.path), QStringList{kArchive});
@@ -361,7 +374,8 @@ TEST_F(ExitTest, YesToTheBackupQuestionOpensTheBackupWindowWithTheProgramsJob)
     std::vector<QString> texts;
     for (const shell::Message &message : answers.messages())
         texts.push_back(message.text);
-    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Είσαστε βέβαιοι;"), kStart, kDone}));
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Είσαστε βέβαιοι;"), kStart,
+                                           FirstMedium(stick), kDone}));
     const std::vector<archive::Entry> entries =
         archive::Entries(QDir(stick.path).filePath(kArchive));
     ASSERT_EQ(entries.size(), 2u);

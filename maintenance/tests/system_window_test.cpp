@@ -349,6 +349,33 @@ TEST_F(SystemWindowTest, TheMailPasswordStaysOutOfTheDatabase)
     EXPECT_TRUE(written.isEmpty()) << written.join(u'\n').toStdString();
 }
 
+TEST_F(SystemWindowTest, AltKeysReachTheProgramsKeys)
+{
+    struct KeyCase {
+        const char *control; // where the focus is
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *window; // the window the program's keys open for it
+        bool opened;
+    };
+    const KeyCase cases[] = {
+        {"tdbg1", Qt::Key_H, Qt::ControlModifier, "frmCalendar", false},
+        {"tdbg1", Qt::Key_H, Qt::AltModifier | Qt::ShiftModifier, "frmCalendar", false},
+        {"tdbg1", Qt::Key_H, Qt::AltModifier, "frmCalendar", true},
+        {"tbReceiptText", Qt::Key_A, Qt::AltModifier, "frmCalculator", true},
+    };
+    maintenance::frmSystem *window = OpenSystem();
+    ASSERT_NE(window, nullptr);
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget *control = Find<QWidget>(window, QString::fromUtf8(c.control));
+        QTest::keyClick(control, c.key, c.modifiers);
+        Settle();
+        EXPECT_EQ(mdi->ChildWindow(QString::fromUtf8(c.window)) != nullptr, c.opened);
+        EXPECT_TRUE(SystemOpen());
+    }
+}
+
 TEST_F(SystemWindowTest, ScreenshotOfEveryTab)
 {
     if (!fixtures::GrabsWanted())

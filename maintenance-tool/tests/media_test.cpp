@@ -1,0 +1,485 @@
+#include "tool_fixture.h"
+
+#include "maintenance-tool/restore_window.h"
+#include "maintenance/backup_window.h"
+#include "maintenance/media_backup.h"
+#include "platform/archive/parts.h"
+#include "platform/db/database.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <deque>
+
+namespace {
+
+using shell::Answer;
+using tooltest::Find;
+
+const QString kArchive = QStringLiteral("TarvinoPro.tpf");
+
+// Box texts one under the other, for readable failures.
+std::string Joined(const std::vector<QString> &texts)
+{
+    QStringList list(texts.begin(), texts.end());
+    return list.join(QStringLiteral("\n--\n")).toStdString();
+}
+
+// A box's answer and the medium the clerk then puts in the drive (-1: none).
+struct Step {
+    Answer answer;
+    int insert = -1;
+};
+
+class MediaTest : public tooltest::ToolTest {
+protected:
+    void SetUp() override
+    {
+        data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo) VALUES "
+                                         "(1, 'Άλφα Φροντιστήριο', '094014201')"));
+        data.db().Close();
+        job.application = QStringLiteral("TarvinoPro");
+        job.databaseFolder = data.databaseFolder();
+        job.databaseName = QStringLiteral("TarvinoPro.db");
+        job.label = QStringLiteral("TarvinoPro");
+        QTemporaryDir scratch;
+        const QString whole = QDir(scratch.path()).filePath(kArchive);
+        ASSERT_EQ(
+            maintenance::WriteBackup(
+                maintenance::BackupContent(job.application, job.databaseFolder, job.databaseName),
+                whole)
+                .status,
+            maintenance::BackupOutcome::Status::Done);
+        archiveSize = QFileInfo(whole).size();
+        driveFolder = volumes.Path(QStringLiteral("drive"));
+    }
+
+    // A medium on which the archive takes `parts` media.
+    std::int64_t CapacityFor(int parts) const
+    {
+        return (archiveSize + parts - 1) / parts + archive::kPartHeaderSize +
+               maintenance::kMediumSlack + 64;
+    }
+
+    // Answers the boxes with buttons from `steps`, putting media in as the steps say; boxes
+    // with OK alone are answered OK. Records every box.
+    void Script(fixtures::MediaDrive &drive, std::vector<Step> steps)
+    {
+        shown.clear();
+        messages.SetAnswerer([this, &drive, steps = std::deque<Step>(steps.begin(), steps.end())](
+                                 const shell::Message &message) mutable {
+            shown.push_back(message.text);
+            if (message.buttons == shell::MessageButtons::Ok || steps.empty())
+                return Answer::Ok;
+            const Step step = steps.front();
+            steps.pop_front();
+            if (step.insert >= 0)
+                drive.Insert(step.insert);
+            return step.answer;
+        });
+    }
+
+    void Backup(fixtures::MediaDrive &drive, std::vector<Step> steps)
+    {
+        Script(drive, std::move(steps));
+        backup = std::make_unique<maintenance::frmBackup>(
+            messages, [volume = drive.AsVolume()] { return std::vector<files::Volume>{volume}; },
+            nullptr, [&drive](const files::Volume &) { return drive.View(); });
+        backup->pStartBackup(job.application, job.databaseFolder, job.databaseName, job.label, {},
+                             {}, {}, {}, false);
+        Find<QPushButton>(backup.get(), QStringLiteral("cmdStart"))->click();
+    }
+
+    void Restore(fixtures::MediaDrive &drive, std::vector<Step> steps)
+    {
+        Script(drive, std::move(steps));
+        tool::RestoreEnvironment environment = Environment({drive.AsVolume()}).restore;
+        auto window = std::make_unique<tool::frmRestore>(messages, environment);
+        window->pStartBackup(job.application, job.databaseFolder, job.databaseName, job.label,
+                             false, {}, false);
+        Find<QPushButton>(window.get(), QStringLiteral("cmdStart"))->click();
+    }
+
+    void ChangeARow()
+    {
+        db::Database database = db::Database::Open(data.databasePath());
+        database.Execute(QStringLiteral("UPDATE Companies SET Company = 'Βήτα' WHERE Id = 1"));
+    }
+
+    // The texts of the boxes by their names: "M4:2" is the request for medium 2.
+    std::vector<QString> Boxes(const std::vector<const char *> &names) const
+    {
+        const QString drive = driveFolder;
+        const QString label =
+            QStringLiteral(" μαγνητικό μέσο με ετικέτα \"TarvinoPro\" στη μονάδα ");
+        const QString backupFailed =
+            QStringLiteral("Παρουσιάστηκαν σφάλματα κατά την Δημιουργία Αντιγράφων Ασφαλείας. Η "
+                           "διαδικασία δεν ολοκληρώθηκε!\n");
+        std::vector<QString> texts;
+        for (const char *name : names) {
+            const QString id = QString::fromUtf8(name).section(u':', 0, 0);
+            const QString n = QString::fromUtf8(name).section(u':', 1, 1);
+            if (id == QLatin1String("M2"))
+                texts.push_back(
+                    QStringLiteral("Δημιουργία Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;"));
+            else if (id == QLatin1String("M3"))
+                texts.push_back(QStringLiteral("Τοποθετήστε το 1ο") + label + drive);
+            else if (id == QLatin1String("M4"))
+                texts.push_back(QStringLiteral("Τοποθετήστε το ") + n + label + drive);
+            else if (id == QLatin1String("M5"))
+                texts.push_back(
+                    QStringLiteral("Αδυναμία Δημιουργίας Αντιγράφων Ασφαλείας!\n\nΔεν έχετε "
+                                   "τοποθετήσει κανένα μαγνητικό μέσο στη μονάδα ") +
+                    drive +
+                    QStringLiteral(" ή το μέσο που έχετε τοποθετήσει είναι χαλασμένο ή το μέσο "
+                                   "που έχετε τοποθετήσει έχει προστασία εγγραφής!"));
+            else if (id == QLatin1String("M7"))
+                texts.push_back(backupFailed);
+            else if (id == QLatin1String("M7+M10"))
+                texts.push_back(
+                    backupFailed +
+                    QStringLiteral("\nΔεν έχετε τοποθετήσει κανένα μαγνητικό μέσο στη μονάδα ") +
+                    drive +
+                    QStringLiteral("\n ή το μέσο που έχετε τοποθετήσει είναι χαλασμένο\n ή το "
+                                   "μέσο που έχετε τοποθετήσει έχει προστασία εγγραφής!"));
+            else if (id == QLatin1String("M8"))
+                texts.push_back(QStringLiteral("Δημιουργία Αντιγράφων Ασφαλείας! Η διαδικασία "
+                                               "ολοκληρώθηκε επιτυχώς!"));
+            else if (id == QLatin1String("R2"))
+                texts.push_back(
+                    QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;"));
+            else if (id == QLatin1String("R4"))
+                texts.push_back(QStringLiteral("Όνομα αρχείου: ") + QDir(drive).filePath(kArchive) +
+                                QStringLiteral("\n\nΤοποθετήστε το ΤΕΛΕΥΤΑΙΟ") + label + drive);
+            else if (id == QLatin1String("R5"))
+                texts.push_back(QStringLiteral("Παρουσιάστηκαν σφάλματα κατά την Επαναφορά "
+                                               "Αντιγράφων Ασφαλείας. Η διαδικασία δεν "
+                                               "ολοκληρώθηκε!"));
+            else if (id == QLatin1String("R6"))
+                texts.push_back(QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Η διαδικασία "
+                                               "ολοκληρώθηκε επιτυχώς!"));
+            else if (id == QLatin1String("R7"))
+                texts.push_back(QStringLiteral("Τοποθετήστε το ") + n + QStringLiteral("ο") +
+                                label + drive);
+            else if (id == QLatin1String("R8"))
+                texts.push_back(
+                    QStringLiteral("Αδυναμία Επαναφοράς Αντιγράφων Ασφαλείας!\n\nΔεν έχετε "
+                                   "τοποθετήσει το σωστό μαγνητικό μέσο στη μονάδα ") +
+                    drive +
+                    QStringLiteral(" ή το μαγνητικό μέσο που έχετε τοποθετήσει είναι "
+                                   "χαλασμένη!"));
+            else
+                ADD_FAILURE() << name;
+        }
+        return texts;
+    }
+
+    // True when some medium of the drive holds a file under the archive's own name.
+    static bool AnyWholeName(const fixtures::MediaDrive &drive)
+    {
+        for (int number = 1; number <= drive.Count(); ++number)
+            if (QFileInfo(QDir(drive.FolderOf(number)).filePath(kArchive)).exists())
+                return true;
+        return false;
+    }
+
+    maintenance::BackupJob job;
+    std::int64_t archiveSize = 0;
+    QString driveFolder;
+    std::vector<QString> shown;
+    std::unique_ptr<maintenance::frmBackup> backup;
+};
+
+struct MediaCase {
+    const char *name;
+    int media;      // in the set
+    int parts;      // the capacity makes the archive take this many media
+    int fullMedium; // this medium has no room; 0 none
+    bool noMedium;  // the drive is empty when the run starts
+    std::vector<Step> backupSteps;
+    std::vector<const char *> backupBoxes;
+    int restoreFrom; // the medium in the drive when the restore starts; 0 no restore
+    std::vector<Step> restoreSteps;
+    std::vector<const char *> restoreBoxes;
+    bool restored;
+};
+
+class MediaCases : public MediaTest, public ::testing::WithParamInterface<MediaCase> {};
+
+TEST_P(MediaCases, BackupAndRestore)
+{
+    const MediaCase &c = GetParam();
+    std::vector<std::int64_t> capacities(std::size_t(c.media), CapacityFor(c.parts));
+    if (c.fullMedium > 0)
+        capacities[std::size_t(c.fullMedium - 1)] =
+            archive::kPartHeaderSize + maintenance::kMediumSlack;
+    fixtures::MediaDrive drive(driveFolder, capacities, c.noMedium ? 0 : 1);
+    const auto backedUp = FolderBytes();
+
+    Backup(drive, c.backupSteps);
+
+    EXPECT_EQ(Joined(shown), Joined(Boxes(c.backupBoxes)));
+    EXPECT_EQ(FolderBytes(), backedUp);
+    const bool done = c.backupBoxes.back() == std::string("M8");
+    EXPECT_EQ(AnyWholeName(drive), done);
+    if (done) {
+        EXPECT_EQ(Find<QLabel>(backup.get(), QStringLiteral("lbUserPath"))->text(),
+                  QStringLiteral("Μαγνητικά μέσα που χρησιμοποιήθηκαν: %1").arg(c.parts));
+        for (int number = 1; number < c.parts; ++number)
+            EXPECT_TRUE(
+                QFileInfo::exists(QDir(drive.FolderOf(number))
+                                      .filePath(archive::PartFileName(kArchive, number, false))));
+    }
+    if (c.restoreFrom == 0)
+        return;
+
+    ChangeARow();
+    const auto before = FolderBytes();
+    drive.Insert(c.restoreFrom);
+    Restore(drive, c.restoreSteps);
+
+    EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
+    EXPECT_EQ(FolderBytes(), c.restored ? backedUp : before);
+}
+
+const Step kYes{Answer::Yes};
+const Step kOk{Answer::Ok};
+const Step kCancel{Answer::Cancel};
+Step Put(int medium)
+{
+    return {Answer::Ok, medium};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaCases,
+    ::testing::Values(
+        MediaCase{"OneMedium",
+                  1,
+                  1,
+                  0,
+                  false,
+                  {kYes},
+                  {"M2", "M3", "M8"},
+                  1,
+                  {kYes, kOk},
+                  {"R2", "R4", "R6"},
+                  true},
+        MediaCase{"TwoMedia",
+                  2,
+                  2,
+                  0,
+                  false,
+                  {kYes, Put(2)},
+                  {"M2", "M3", "M4:2", "M8"},
+                  2,
+                  {kYes, kOk, Put(1)},
+                  {"R2", "R4", "R7:1", "R6"},
+                  true},
+        MediaCase{"ThreeMedia",
+                  3,
+                  3,
+                  0,
+                  false,
+                  {kYes, Put(2), Put(3)},
+                  {"M2", "M3", "M4:2", "M4:3", "M8"},
+                  3,
+                  {kYes, kOk, Put(1), Put(2)},
+                  {"R2", "R4", "R7:1", "R7:2", "R6"},
+                  true},
+        MediaCase{"FiveMedia",
+                  5,
+                  5,
+                  0,
+                  false,
+                  {kYes, Put(2), Put(3), Put(4), Put(5)},
+                  {"M2", "M3", "M4:2", "M4:3", "M4:4", "M4:5", "M8"},
+                  5,
+                  {kYes, kOk, Put(1), Put(2), Put(3), Put(4)},
+                  {"R2", "R4", "R7:1", "R7:2", "R7:3", "R7:4", "R6"},
+                  true},
+        MediaCase{"CancelAtMediumTwo",
+                  2,
+                  2,
+                  0,
+                  false,
+                  {kYes, kCancel},
+                  {"M2", "M3", "M4:2", "M7"},
+                  1,
+                  {kYes, kOk},
+                  {"R2", "R4", "R8", "R5"},
+                  false},
+        MediaCase{"AFullMedium",
+                  2,
+                  2,
+                  2,
+                  false,
+                  {kYes, Put(2)},
+                  {"M2", "M3", "M4:2", "M5", "M7"},
+                  0,
+                  {},
+                  {},
+                  false},
+        MediaCase{
+            "NoMediumInTheDrive", 2, 2, 0, true, {kYes}, {"M2", "M3", "M7+M10"}, 0, {}, {}, false},
+        MediaCase{"AWrongMediumAtRestore",
+                  3,
+                  3,
+                  0,
+                  false,
+                  {kYes, Put(2), Put(3)},
+                  {"M2", "M3", "M4:2", "M4:3", "M8"},
+                  3,
+                  {kYes, kOk, Put(2)},
+                  {"R2", "R4", "R7:1", "R8", "R5"},
+                  false},
+        MediaCase{"TheFirstMediumOfferedForTheLast",
+                  2,
+                  2,
+                  0,
+                  false,
+                  {kYes, Put(2)},
+                  {"M2", "M3", "M4:2", "M8"},
+                  1,
+                  {kYes, kOk},
+                  {"R2", "R4", "R8", "R5"},
+                  false},
+        MediaCase{"CancelAtARestoreRequest",
+                  2,
+                  2,
+                  0,
+                  false,
+                  {kYes, Put(2)},
+                  {"M2", "M3", "M4:2", "M8"},
+                  2,
+                  {kYes, kOk, kCancel},
+                  {"R2", "R4", "R7:1", "R5"},
+                  false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Fills a medium's folder so that `free` bytes of `capacity` stay free.
+void Fill(const QString &folder, std::int64_t capacity, std::int64_t free)
+{
+    QFile filler(QDir(folder).filePath(QStringLiteral("photos.bin")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(filler.resize(capacity - free));
+}
+
+TEST_F(MediaTest, AnEarlierArchiveGoesFirstOnlyFromMediaOfTwoMillionBytes)
+{
+    ASSERT_GT(archiveSize, 4 * maintenance::kSmallestPart);
+    for (const std::int64_t capacity : {std::int64_t(1999999), std::int64_t(2000000)}) {
+        SCOPED_TRACE(capacity);
+        const QString folder = volumes.Path(QStringLiteral("drive-%1").arg(capacity));
+        driveFolder = folder;
+        fixtures::MediaDrive drive(folder, {capacity, capacity});
+        const QString earlier = QDir(folder).filePath(kArchive);
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'x'));
+        file.close();
+        QFile::setPermissions(earlier, QFile::ReadOwner);
+        // Room for about half the archive beside the earlier one.
+        for (int number = 1; number <= 2; ++number)
+            Fill(drive.FolderOf(number), capacity, CapacityFor(2) + (number == 1 ? 1000 : 0));
+
+        Backup(drive, {kYes, Put(2)});
+
+        EXPECT_EQ(Joined(shown), Joined(Boxes({"M2", "M3", "M4:2", "M8"})));
+        EXPECT_EQ(QFileInfo::exists(QDir(drive.FolderOf(1)).filePath(kArchive)),
+                  capacity < maintenance::kSmallMediumBytes);
+        EXPECT_TRUE(archive::ReadPartHeader(QDir(drive.FolderOf(2)).filePath(kArchive)));
+    }
+}
+
+TEST_F(MediaTest, AFixedVolumeAsksForNoMedium)
+{
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+    fixtures::MediaDrive unused(driveFolder, {});
+    const auto backedUp = FolderBytes();
+    Script(unused, {kYes});
+    backup = std::make_unique<maintenance::frmBackup>(
+        messages, [disk] { return std::vector<files::Volume>{disk}; });
+    backup->pStartBackup(job.application, job.databaseFolder, job.databaseName, job.label, {}, {},
+                         {}, {}, false);
+    Find<QPushButton>(backup.get(), QStringLiteral("cmdStart"))->click();
+    driveFolder = disk.path;
+    EXPECT_EQ(Joined(shown), Joined(Boxes({"M2", "M8"})));
+
+    ChangeARow();
+    Script(unused, {kYes, kOk});
+    tool::frmRestore restore(messages, Environment({disk}).restore);
+    restore.pStartBackup(job.application, job.databaseFolder, job.databaseName, job.label, false,
+                         {}, false);
+    Find<QPushButton>(&restore, QStringLiteral("cmdStart"))->click();
+    const QString prompt = QStringLiteral("Όνομα αρχείου: ") + QDir(disk.path).filePath(kArchive) +
+                           QStringLiteral("\n\nΈναρξη διαδικασίας Επαναφοράς Αντιγράφων "
+                                          "Ασφαλείας");
+    EXPECT_EQ(Joined(shown), Joined({Boxes({"R2"})[0], prompt, Boxes({"R6"})[0]}));
+    EXPECT_EQ(FolderBytes(), backedUp);
+}
+
+struct MediaKillCase {
+    const char *name;
+    std::int64_t capacity; // 0: small, the archive over two media
+    std::vector<const char *> restoreBoxes;
+};
+
+class MediaKillTest : public MediaTest, public ::testing::WithParamInterface<MediaKillCase> {};
+
+// The earlier backup on the media, then a run killed when it asks for the second medium.
+TEST_P(MediaKillTest, LeavesNothingARestoreTakes)
+{
+    const MediaKillCase &c = GetParam();
+    const std::int64_t capacity = c.capacity > 0 ? c.capacity : CapacityFor(2);
+    const bool small = capacity < maintenance::kSmallMediumBytes;
+    {
+        // Small media hold an earlier archive over both; large ones a whole one on the first.
+        fixtures::MediaDrive drive(driveFolder, {capacity, capacity});
+        maintenance::MediaRequests requests;
+        requests.insert = [&drive](int number) {
+            drive.Insert(number);
+            return true;
+        };
+        requests.query = [small](std::int64_t &bytes) {
+            if (small)
+                bytes = 0;
+        };
+        ASSERT_EQ(maintenance::RunMediaBackup(job, drive.AsVolume(), drive, requests).media,
+                  small ? 2 : 1);
+        drive.Insert(1);
+        if (!small)
+            for (int number = 1; number <= 2; ++number)
+                Fill(drive.FolderOf(number), capacity, CapacityFor(2));
+    }
+    const auto backedUp = FolderBytes();
+
+    QProcess peer;
+    peer.start(QStringLiteral(RAVELT_BACKUP_PEER),
+               {data.databaseFolder(), driveFolder, QString::number(capacity), QStringLiteral("2"),
+                QStringLiteral("1"), QStringLiteral("2")});
+    ASSERT_TRUE(peer.waitForFinished(120000));
+    EXPECT_EQ(peer.exitStatus(), QProcess::CrashExit);
+
+    fixtures::MediaDrive drive(driveFolder, {capacity, capacity}, 1);
+    EXPECT_TRUE(QFileInfo::exists(
+        QDir(drive.FolderOf(1)).filePath(archive::PartFileName(kArchive, 1, false))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(drive.FolderOf(1)).filePath(kArchive)));
+    EXPECT_EQ(FolderBytes(), backedUp);
+
+    ChangeARow();
+    const auto before = FolderBytes();
+    drive.Insert(small ? 2 : 1);
+    Restore(drive, {kYes, kOk, Put(1)});
+
+    EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
+    EXPECT_EQ(FolderBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaKillTest,
+    ::testing::Values(
+        MediaKillCase{"SmallMediaWithAnEarlierSpannedArchive", 0, {"R2", "R4", "R7:1", "R8", "R5"}},
+        MediaKillCase{"LargeMediaWithAnEarlierWholeArchive", 2000000, {"R2", "R4", "R8", "R5"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
