@@ -503,14 +503,12 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
         made = new QCheckBox(caption);
         break;
     case FieldKind::Category: {
-        auto *box = new QWidget;
-        auto *row = new QVBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
+        // The three boxes take their places on the card one by one: no container of their own,
+        // which nothing would own.
         for (int i = 1; i <= 3; ++i) {
             auto *check = new QCheckBox(Captions().value(name + QString::number(i)));
             check->setObjectName(name + QString::number(i));
             fields_.insert(check->objectName(), check);
-            row->addWidget(check);
             connect(check, &QCheckBox::clicked, this, [this, name, i](bool ticked) {
                 // At most one subsidy category.
                 if (!ticked)
@@ -521,7 +519,7 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
                             ->setProperty("checked", false);
             });
         }
-        return box;
+        return nullptr;
     }
     case FieldKind::Text: {
         auto *text = new QLineEdit;
