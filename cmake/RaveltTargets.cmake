@@ -11,6 +11,8 @@ endfunction()
 # test, so that a large suite spreads over the machine's cores instead of running alone at the
 # end. A WRAPPER script runs the executable inside what it sets up (its first argument). Tests
 # never reach the desktop's session bus, and so never its keyring; only a wrapper gives one.
+# Tests named *Screenshot* only make pictures: CTest leaves them to tools/grab-windows.sh. A test
+# named *Grab* checks behaviour and leaves a picture on the way, so CTest runs it.
 function(ravelt_test name)
     if(NOT RAVELT_TESTS)
         return()
@@ -28,7 +30,8 @@ function(ravelt_test name)
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/ravelt-tests-have-no-session-bus"
-        "GTEST_TOTAL_SHARDS=${ARG_SHARDS}")
+        "GTEST_TOTAL_SHARDS=${ARG_SHARDS}"
+        "GTEST_FILTER=-*Screenshot*")
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
         set(test_name ${name})

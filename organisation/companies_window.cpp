@@ -11,6 +11,7 @@
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/record_list.h"
+#include "shell/shortcut_keys.h"
 #include "shell/stations_in_use.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
@@ -651,7 +652,7 @@ bool frmCompanies::WindowKeyPressed(QKeyEvent *key)
     // Enter shows the card, as Alt+O does; the key itself goes on.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mdi_ &&
         !key->isAutoRepeat()) {
-        int keyCode = 79;
+        int keyCode = shell::kCardViewKey;
         shell::GlobalShortcutKeys(*mdi_, keyCode);
     }
     return false;

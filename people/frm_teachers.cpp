@@ -15,6 +15,7 @@
 #include "shell/message_service.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
+#include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
@@ -956,7 +957,7 @@ bool frmTeachers::eventFilter(QObject *watched, QEvent *event)
                 cmdContinueSynonymous->click();
                 return true;
             }
-            int keyCode = 79;
+            int keyCode = shell::kCardViewKey;
             shell::GlobalShortcutKeys(mdi_, keyCode);
         }
         break;

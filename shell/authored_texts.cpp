@@ -24,6 +24,14 @@ QString AuthoredText(const QString &name)
     return QString::fromUtf8(file.readAll());
 }
 
+bool IsWebAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QString WebAddress(const QString &key)
 {
     const QString machine = settings::Text(settings::Scope::Machine, key).trimmed();

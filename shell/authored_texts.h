@@ -12,6 +12,10 @@ QString AuthoredText(const QString &name);
 // The path of `texts/<name>` in the data folder.
 QString AuthoredTextPath(const QString &name);
 
+// True for an http or https address with a host: the only kind a window opens, as a setting
+// may hold anything.
+bool IsWebAddress(const QString &address);
+
 // A web address from "texts/web_addresses.ini"; a machine setting of the same name wins.
 // "" when neither has one.
 QString WebAddress(const QString &key);

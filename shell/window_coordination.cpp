@@ -1,6 +1,7 @@
 #include "shell/window_coordination.h"
 
 #include "shell/main_window.h"
+#include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
 #include "shell/working_context.h"
 
@@ -69,29 +70,29 @@ void GlobalShortcutKeys(frmMdi &mdi, int &keyCode)
 {
     const auto enabled = [&mdi](int button) { return mdi.Button(button)->isEnabled(); };
     switch (keyCode) {
-    case 65:
+    case kCalculatorKey:
         // The program's own calculator: no outside program is started.
         mdi.OpenWindow(QStringLiteral("frmCalculator"));
         keyCode = 0;
         break;
-    case 69:
+    case kFindKey:
         if (enabled(kFindButton)) {
             mdi.OpenWindow(QStringLiteral("frmFind"));
             keyCode = 0;
         }
         break;
-    case 72:
+    case kCalendarKey:
         mdi.OpenWindow(QStringLiteral("frmCalendar"));
         keyCode = 0;
         break;
-    case 79:
+    case kCardViewKey:
         if (enabled(kBrowseButton) && mdi.BrowseImage() == kTableViewImage) {
             mdi.SetBrowseImage(kCardViewImage);
             mdi.Button(kBrowseButton)->setToolTip(kBrowseToolTip);
             SwitchViews(mdi, true);
         }
         break;
-    case 80:
+    case kTableViewKey:
         if (enabled(kBrowseButton) && mdi.BrowseImage() == kCardViewImage) {
             mdi.SetBrowseImage(kTableViewImage);
             mdi.Button(kBrowseButton)->setToolTip(kBrowseToolTip);
@@ -101,7 +102,7 @@ void GlobalShortcutKeys(frmMdi &mdi, int &keyCode)
             keyCode = 0;
         }
         break;
-    case 84:
+    case kSortKey:
         if (enabled(kSortButton)) {
             mdi.OpenWindow(QStringLiteral("frmSort"));
             keyCode = 0;

@@ -26,4 +26,11 @@ inline bool GrabsWanted()
     return !qEnvironmentVariable("RAVELT_SCREENSHOT_DIR").isEmpty();
 }
 
+// For a test that checks behaviour and leaves a picture on the way: true when no picture is
+// wanted or it was written.
+inline bool GrabIfWanted(QWidget *window, const QString &name)
+{
+    return !GrabsWanted() || GrabWindow(window, name);
+}
+
 } // namespace fixtures

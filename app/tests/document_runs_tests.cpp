@@ -122,7 +122,7 @@ protected:
 
 // Each document previewed with "Οθόνη": its pages, the texts on the first one, and a grab of the
 // main window with the preview.
-TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowScreenshot)
+TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowGrab)
 {
     struct Case {
         int code;
@@ -179,12 +179,11 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowScreenshot)
         preview->parentWidget()->close();
         delete preview->parentWidget();
     }
-    if (!grabbed)
-        GTEST_SKIP();
+    EXPECT_TRUE(grabbed || !fixtures::GrabsWanted());
 }
 
 // Two May pays turned into leave pays, with their leave days: the landscape annual-leave list.
-TEST_F(DocumentRunsTest, LeaveBookPreviewedFromTheReportWindowScreenshot)
+TEST_F(DocumentRunsTest, LeaveBookPreviewedFromTheReportWindowGrab)
 {
     db::Recordset pays = db().Query(QStringLiteral(
         "SELECT PayId FROM TeachersPay ORDER BY PayId LIMIT 2"));
@@ -217,13 +216,12 @@ TEST_F(DocumentRunsTest, LeaveBookPreviewedFromTheReportWindowScreenshot)
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << page.toStdString();
     EXPECT_EQ(page.count(QStringLiteral("03/05, 07/05")), 2) << page.toStdString();
     EXPECT_TRUE(preview->Pages().landscape);
-    if (!GrabPreview(*preview, "report_window_517_leave_book"))
-        GTEST_SKIP();
+    EXPECT_TRUE(!fixtures::GrabsWanted() || GrabPreview(*preview, "report_window_517_leave_book"));
 }
 
 // The declaration tool leaves its statement and hand-over slots; its print dialog "Οθόνη"
 // previews the covering form: the summary page, one detail page per two lines, the closing one.
-TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogScreenshot)
+TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogGrab)
 {
     insurance::ApdOptions options;
     options.periodValue = 5;
@@ -245,10 +243,11 @@ TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogScree
         << PageText(*preview, 0).toStdString();
     EXPECT_TRUE(PageText(*preview, 1).contains(QStringLiteral("Σελίδα: 1 από")))
         << PageText(*preview, 1).toStdString();
-    const bool summary = GrabPreview(*preview, "frmRptIKA_721_summary");
+    if (!fixtures::GrabsWanted())
+        return;
+    EXPECT_TRUE(GrabPreview(*preview, "frmRptIKA_721_summary"));
     preview->ShowPage(1);
-    if (!summary || !GrabPreview(*preview, "frmRptIKA_721_first_detail"))
-        GTEST_SKIP();
+    EXPECT_TRUE(GrabPreview(*preview, "frmRptIKA_721_first_detail"));
 }
 
 // "email" opens the panel; "Αποστολή" mails every May pay's payslip to its employee over the
@@ -336,6 +335,13 @@ TEST_F(DocumentRunsTest, EveryCatalogueCodeReachesItsProvider)
         reportwintest::Click(window, QStringLiteral("cmdShow"));
         const QString transcript = answers.Transcript();
         EXPECT_FALSE(transcript.contains(notYet)) << transcript.toStdString();
+        // A report may answer with a notice (nothing to print), never with the error box.
+        for (const shell::Message &box : answers.messages()) {
+            EXPECT_NE(box.icon, shell::MessageIcon::Critical) << box.text.toStdString();
+            EXPECT_FALSE(box.text.contains(QStringLiteral("Κωδικός Λάθους")) ||
+                         box.title == QStringLiteral("Σφάλμα Εφαρμογής"))
+                << box.text.toStdString();
+        }
         report::frmReportPreview *preview = Preview();
         EXPECT_TRUE(preview || !answers.messages().empty());
         if (preview)

@@ -4,7 +4,6 @@
 #include "pay/engine/timetable.h"
 #include "platform/locale/regional.h"
 
-#include <QUrl>
 #include <cmath>
 
 namespace contracts {
@@ -209,12 +208,121 @@ std::optional<QString> WholeNumberText(const QString &text)
     return QString::number(qint64(std::nearbyint(*number)));
 }
 
-bool IsWebAddress(const QString &address)
+namespace {
+
+const QString kMendText = QStringLiteral(" Παρακαλώ διορθώστε ...");
+
+ContractFault Fault(const QString &text, CardTab tab, const char *control)
 {
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return {text, tab, QString::fromUtf8(control)};
+}
+
+double StoredCellNumber(const QVariant &cell)
+{
+    return ToDouble(db::Value::fromVariant(cell));
+}
+
+} // namespace
+
+std::optional<ContractFault> CheckContractCard(const ContractRecord &record,
+                                               const ContractCardFacts &facts,
+                                               const regional::Symbols &symbols)
+{
+    if (record.Int("RelationId") == 0)
+        return Fault(QStringLiteral("Λανθασμένη Σύμβαση!") + kMendText, CardTab::General,
+                     "cmbRelationType");
+    if (record.Int("PayWay") < 0)
+        return Fault(QStringLiteral("Λανθασμένο Είδος Σύμβασης!") + kMendText, CardTab::General,
+                     "obPayWay0");
+    if (record.Int("RelationType") < 0)
+        return Fault(QStringLiteral("Λανθασμένη Ιδιότητα Εργαζομένου!") + kMendText,
+                     CardTab::General, "obRelationType1");
+    const QDate start = record.Date("StartDate");
+    const QDate end = record.Date("EndDate");
+    if (!start.isValid())
+        return Fault(QStringLiteral("Λανθασμένη Ημ/νία Έναρξης Σύμβασης!") + kMendText,
+                     CardTab::General, "mhStartDate");
+    if ((facts.fixedTerm && !end.isValid()) || (end.isValid() && end < start))
+        return Fault(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Σύμβασης!") + kMendText,
+                     CardTab::General, "mhEndDate");
+    const QDate suspendFrom = record.Date("SuspendDateFrom");
+    const QDate suspendTo = record.Date("SuspendDateTo");
+    if (suspendTo.isValid() && (!suspendFrom.isValid() || suspendTo < suspendFrom))
+        return Fault(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Αναστολής Σύμβασης!") + kMendText,
+                     CardTab::General, "mhSuspendDateTo");
+    if (facts.subsidiesTicked > 1)
+        return Fault(QStringLiteral("Μπορείτε να επιλέξετε μόνο μια επιδότηση!") + kMendText,
+                     CardTab::Insurance, "chkSupportOAEDCategory1");
+    if ((record.Number("MasterSupportPrc") != 0) != (facts.subsidiesTicked > 0))
+        return Fault(QStringLiteral("Λανθασμένη δήλωση στα στοιχεία επιδότησης και Ποσοστού!") +
+                         kMendText,
+                     CardTab::Insurance, "mhMasterSupportPrc");
+    if ((record.Number("MaxLimit") != 0) != record.Flag("HasMaxLimit"))
+        return Fault(QStringLiteral("Λανθασμένη δήλωση στα στοιχεία επιδότησης!") + kMendText,
+                     CardTab::Insurance, "chkHasMaxLimit");
+    if (!facts.anyDepartmentValid)
+        return Fault(QStringLiteral("Προσοχή! Πρέπει να συμπληρώσετε Ωρες/Ημέρες Εργασίας"),
+                     CardTab::General, "tdbgSchools");
+    const QString hired = record.Text("EmploymentDate").trimmed();
+    if (!hired.isEmpty() && !regional::ParseDate(hired, symbols))
+        return Fault(QStringLiteral("Λανθασμένη μορφή ημερομηνίας Αναγγελίας Πρόσληψης. "
+                                    "Παρακαλώ διορθώστε με μορφή [ηη/μμ/εεεε]"),
+                     CardTab::Service, "tbEmploymentDate");
+    return std::nullopt;
+}
+
+std::optional<ContractFault> CheckContractService(const ContractRecord &record,
+                                                  const ContractCardFacts &facts)
+{
+    if (record.Flag("IsByOaed") && record.Text("OaedProgramCode").trimmed().isEmpty())
+        return Fault(QStringLiteral("Έχετε επιλέξει [Τοποθέτηση με πρόγραμμα απασχόλησης ΟΑΕΔ]. "
+                                    "Παρακαλώ συμπληρώστε τον κωδικό προγράμματος"),
+                     CardTab::Service, "tbOaedProgramCode");
+    if (record.Flag("HasOaedEpidoma") && record.Text("EpidomaOaedCode").trimmed().isEmpty())
+        return Fault(QStringLiteral("Έχετε επιλέξει [Λήψη επιδόματος ανεργίας από ΟΑΕΔ]. "
+                                    "Παρακαλώ συμπληρώστε τον κωδικό ΟΑΕΔ"),
+                     CardTab::Service, "tbEpidomaOaedCode");
+    if (!facts.statusChosen)
+        return Fault(QStringLiteral("Πρέπει να συμπληρώσετε το [Καθεστώς Απασχόλησης]!") +
+                         kMendText,
+                     CardTab::Service, "cmbRelationStatus");
+    return std::nullopt;
+}
+
+std::optional<QString> CheckContractTimetable(const CellRows &week1, const CellRows &week2,
+                                              bool twoWeeks, const WorkTypeKindLookup &workTypeKind)
+{
+    std::vector<const CellRows *> weeks = {&week1};
+    if (twoWeeks)
+        weeks.push_back(&week2);
+    for (int day = 0; day < pay::kWeekDays; ++day) {
+        bool unpaired = false;
+        for (const CellRows *week : weeks) {
+            for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+                const double from = StoredCellNumber((*week)[day].value(FromOf(slot)));
+                const double to = StoredCellNumber((*week)[day].value(ToOf(slot)));
+                unpaired = unpaired || (from > 0 && to == 0) || (from == 0 && to > 0);
+            }
+        }
+        if (unpaired)
+            return QStringLiteral("Έχετε συμπληρώσει στο ωρολόγιο πρόγραμμα [Ώρα από] χωρίς "
+                                  "[Ώρα έως] ή το αντίστροφο. Παρακαλώ διορθώστε");
+        for (const CellRows *week : weeks) {
+            bool priced = false;
+            for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+                const QString kind =
+                    workTypeKind(std::int64_t(StoredCellNumber((*week)[day].value(TypeOf(slot)))));
+                priced =
+                    priced || ((kind == QStringLiteral("ΑΝ") || kind == QStringLiteral("ΜΕ")) &&
+                               StoredCellNumber((*week)[day].value(AmountOf(slot))) > 0);
+            }
+            if (priced)
+                return QStringLiteral("Έχετε επιλέξει στο ωρολόγιο πρόγραμμα απασχόληση [ΜΗ "
+                                      "ΕΡΓΑΣΙΑΣ] ή [ΑΝΑΠΑΥΣΗΣ], και έχετε συμπληρώσει "
+                                      "[Ωρομίσθιο]. Παρακαλώ διορθώστε");
+        }
+    }
+    return std::nullopt;
 }
 
 QString EarningsText(int payWay, double weekHours, double hourAmount)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "contracts/employees/contract_record.h"
 #include "platform/db/database.h"
+#include "platform/locale/regional.h"
 
 #include <QString>
 #include <QVariant>
@@ -53,11 +55,45 @@ FigureVerdict SchoolFigureRule(int cell, const QVariant &value);
 // not a number.
 std::optional<QString> WholeNumberText(const QString &text);
 
-// True for an http or https address: the only kind the card opens.
-bool IsWebAddress(const QString &address);
-
 // The monthly earnings of the employment-service block: factor × hours × amount to cents, as
 // text ("833,2"); empty unless the contract is hourly (1) or daily (2).
 QString EarningsText(int payWay, double weekHours, double hourAmount);
+
+// --- Checks before a save ------------------------------------------------------------------
+
+// The card's tabs, in order.
+enum class CardTab { General = 0, Pay, Week1, Week2, Insurance, Service, Digital };
+
+// A refused contract: the message, the tab to show and the control (object name) to go to.
+struct ContractFault {
+    QString text;
+    CardTab tab = CardTab::General;
+    QString control;
+};
+
+// What the checks read from the card beside its record.
+struct ContractCardFacts {
+    bool fixedTerm = false;  // the sub-type list stands on its second entry
+    int subsidiesTicked = 0; // of the three subsidy boxes
+    bool anyDepartmentValid = false;
+    bool statusChosen = false; // an employment status is chosen
+};
+
+// The checks of the type, dates, subsidy, departments and hiring date, in order: the first
+// fault. The hiring date is read with `symbols`.
+std::optional<ContractFault> CheckContractCard(const ContractRecord &record,
+                                               const ContractCardFacts &facts,
+                                               const regional::Symbols &symbols);
+// The checks of the employment-service fields, run once the lists left empty have their usual
+// entry: the first fault.
+std::optional<ContractFault> CheckContractService(const ContractRecord &record,
+                                                  const ContractCardFacts &facts);
+
+// The timetable, day by day: times in pairs, no hourly amount on a rest or idle slot ("ΑΝ",
+// "ΜΕ"). The message of the first fault. `workTypeKind` gives the kind of a work type id.
+using WorkTypeKindLookup = std::function<QString(std::int64_t id)>;
+std::optional<QString> CheckContractTimetable(const CellRows &week1, const CellRows &week2,
+                                              bool twoWeeks,
+                                              const WorkTypeKindLookup &workTypeKind);
 
 } // namespace contracts

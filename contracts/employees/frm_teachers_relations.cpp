@@ -503,14 +503,12 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
         made = new QCheckBox(caption);
         break;
     case FieldKind::Category: {
-        auto *box = new QWidget;
-        auto *row = new QVBoxLayout(box);
-        row->setContentsMargins(0, 0, 0, 0);
+        // The three boxes take their places on the card one by one: no container of their own,
+        // which nothing would own.
         for (int i = 1; i <= 3; ++i) {
             auto *check = new QCheckBox(Captions().value(name + QString::number(i)));
             check->setObjectName(name + QString::number(i));
             fields_.insert(check->objectName(), check);
-            row->addWidget(check);
             connect(check, &QCheckBox::clicked, this, [this, name, i](bool ticked) {
                 // At most one subsidy category.
                 if (!ticked)
@@ -521,7 +519,7 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
                             ->setProperty("checked", false);
             });
         }
-        return box;
+        return nullptr;
     }
     case FieldKind::Text: {
         auto *text = new QLineEdit;
@@ -1646,61 +1644,47 @@ void frmTeachersRelations::Refuse(const QString &text, int tab, QWidget *focus)
 
 bool frmTeachersRelations::CheckContract(const ContractRecord &record, bool &existTimetable)
 {
-    const auto refuse = [this](const QString &text, int tab, QWidget *focus) {
-        Refuse(text, tab, focus);
-        return false;
-    };
-    const auto control = [this](const char *name) { return fields_.value(QString::fromUtf8(name)); };
-    if (record.Int("RelationId") == 0)
-        return refuse(QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend, kGeneralTab,
-                      cmbRelationType);
-    if (record.Int("PayWay") < 0)
-        return refuse(QStringLiteral("Λανθασμένο Είδος Σύμβασης!") + kPleaseMend, kGeneralTab,
-                      obPayWay[0]);
-    if (record.Int("RelationType") < 0)
-        return refuse(QStringLiteral("Λανθασμένη Ιδιότητα Εργαζομένου!") + kPleaseMend,
-                      kGeneralTab, obRelationType[1]);
-    const QDate start = record.Date("StartDate");
-    const QDate end = record.Date("EndDate");
-    if (!start.isValid())
-        return refuse(QStringLiteral("Λανθασμένη Ημ/νία Έναρξης Σύμβασης!") + kPleaseMend,
-                      kGeneralTab, control("mhStartDate"));
-    if ((Control<QComboBox>("cmbSubRelation")->currentIndex() == 1 && !end.isValid()) ||
-        (end.isValid() && end < start))
-        return refuse(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Σύμβασης!") + kPleaseMend,
-                      kGeneralTab, control("mhEndDate"));
-    const QDate suspendFrom = record.Date("SuspendDateFrom");
-    const QDate suspendTo = record.Date("SuspendDateTo");
-    if (suspendTo.isValid() && (!suspendFrom.isValid() || suspendTo < suspendFrom))
-        return refuse(QStringLiteral("Λανθασμένη Ημ/νία Λήξης Αναστολής Σύμβασης!") + kPleaseMend,
-                      kGeneralTab, control("mhSuspendDateTo"));
-    int ticked = 0;
+    ContractCardFacts facts;
+    facts.fixedTerm = Control<QComboBox>("cmbSubRelation")->currentIndex() == 1;
     for (int i = 1; i <= 3; ++i)
-        ticked += Control<QCheckBox>(QStringLiteral("chkSupportOAEDCategory%1").arg(i)
-                                         .toUtf8()
-                                         .constData())
-                      ->isChecked();
-    if (ticked > 1)
-        return refuse(QStringLiteral("Μπορείτε να επιλέξετε μόνο μια επιδότηση!") + kPleaseMend,
-                      kInsuranceTab, control("chkSupportOAEDCategory1"));
-    if ((record.Number("MasterSupportPrc") != 0) != (ticked > 0))
-        return refuse(QStringLiteral("Λανθασμένη δήλωση στα στοιχεία επιδότησης και Ποσοστού!") +
-                          kPleaseMend,
-                      kInsuranceTab, control("mhMasterSupportPrc"));
-    if ((record.Number("MaxLimit") != 0) != record.Flag("HasMaxLimit"))
-        return refuse(QStringLiteral("Λανθασμένη δήλωση στα στοιχεία επιδότησης!") + kPleaseMend,
-                      kInsuranceTab, control("chkHasMaxLimit"));
-    bool anyValid = false;
+        facts.subsidiesTicked +=
+            Control<QCheckBox>(
+                QStringLiteral("chkSupportOAEDCategory%1").arg(i).toUtf8().constData())
+                ->isChecked();
     for (int row = 0; row < mSchoolCells->RowCount(); ++row)
-        anyValid = anyValid || CellFlag(mSchoolCells->Cell(school::Valid, row));
-    if (!anyValid)
-        return refuse(QStringLiteral("Προσοχή! Πρέπει να συμπληρώσετε Ωρες/Ημέρες Εργασίας"),
-                      kGeneralTab, tdbgSchools);
-    const QString hired = record.Text("EmploymentDate").trimmed();
-    if (!hired.isEmpty() && !regional::ParseDate(hired, context_.Symbols()))
-        return refuse(QStringLiteral("Λανθασμένη μορφή ημερομηνίας Αναγγελίας Πρόσληψης. "
-                                     "Παρακαλώ διορθώστε με μορφή [ηη/μμ/εεεε]"),
-                      kServiceTab, control("tbEmploymentDate"));
+        facts.anyDepartmentValid =
+            facts.anyDepartmentValid || CellFlag(mSchoolCells->Cell(school::Valid, row));
+    facts.statusChosen = Control<QComboBox>("cmbRelationStatus")->currentIndex() >= 0;
+    const auto refused = [this](const std::optional<ContractFault> &fault) {
+        if (!fault)
+            return false;
+        QWidget *focus = fields_.value(fault->control);
+        Refuse(fault->text, int(fault->tab), focus ? focus : findChild<QWidget *>(fault->control));
+        return true;
+    };
+    if (refused(CheckContractCard(record, facts, context_.Symbols())))
+        return false;
+    FillEmptyLists();
+    if (refused(CheckContractService(record, facts)))
+        return false;
+
+    const bool twoWeeks = context_.TwoWeekTimetable;
+    const CellRows week1 = CardArrays().week1;
+    const CellRows week2 = CardArrays().week2;
+    existTimetable = HasTimetable(week1, week2, twoWeeks);
+    const std::optional<QString> timetableFault =
+        CheckContractTimetable(week1, week2, twoWeeks, [this](std::int64_t id) {
+            return WorkTypeKind(context_.AppDatabase, id);
+        });
+    if (timetableFault) {
+        messages_.Warning(windowTitle(), *timetableFault);
+        return false;
+    }
+    return true;
+}
+
+void frmTeachersRelations::FillEmptyLists()
+{
     // Lists left without a choice get their usual entry.
     const std::pair<const char *, int> defaults[] = {{"cmbSpecialCaseForOAED", 0},
                                                      {"cmbSupportProgramType", 0},
@@ -1709,63 +1693,6 @@ bool frmTeachersRelations::CheckContract(const ContractRecord &record, bool &exi
     for (const auto &[list, entry] : defaults)
         if (Control<QComboBox>(list)->currentIndex() < 0)
             Control<QComboBox>(list)->setCurrentIndex(entry);
-    if (record.Flag("IsByOaed") && record.Text("OaedProgramCode").trimmed().isEmpty())
-        return refuse(QStringLiteral("Έχετε επιλέξει [Τοποθέτηση με πρόγραμμα απασχόλησης ΟΑΕΔ]. "
-                                     "Παρακαλώ συμπληρώστε τον κωδικό προγράμματος"),
-                      kServiceTab, control("tbOaedProgramCode"));
-    if (record.Flag("HasOaedEpidoma") && record.Text("EpidomaOaedCode").trimmed().isEmpty())
-        return refuse(QStringLiteral("Έχετε επιλέξει [Λήψη επιδόματος ανεργίας από ΟΑΕΔ]. "
-                                     "Παρακαλώ συμπληρώστε τον κωδικό ΟΑΕΔ"),
-                      kServiceTab, control("tbEpidomaOaedCode"));
-    if (Control<QComboBox>("cmbRelationStatus")->currentIndex() < 0)
-        return refuse(QStringLiteral("Πρέπει να συμπληρώσετε το [Καθεστώς Απασχόλησης]!") +
-                          kPleaseMend,
-                      kServiceTab, control("cmbRelationStatus"));
-
-    // The timetable, day by day: times in pairs, no hourly amount on rest or idle slots.
-    const bool twoWeeks = context_.TwoWeekTimetable;
-    const CellRows week1 = CardArrays().week1;
-    const CellRows week2 = CardArrays().week2;
-    existTimetable = HasTimetable(week1, week2, twoWeeks);
-    for (int day = 0; day < pay::kWeekDays; ++day) {
-        bool unpaired = false;
-        for (const CellRows *week : {&week1, &week2}) {
-            if (week == &week2 && !twoWeeks)
-                break;
-            for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
-                const double from = CellNumber((*week)[day].value(pay::week::FromOf(slot)));
-                const double to = CellNumber((*week)[day].value(pay::week::ToOf(slot)));
-                unpaired = unpaired || (from > 0 && to == 0) || (from == 0 && to > 0);
-            }
-        }
-        if (unpaired) {
-            messages_.Warning(windowTitle(),
-                              QStringLiteral("Έχετε συμπληρώσει στο ωρολόγιο πρόγραμμα [Ώρα από] "
-                                             "χωρίς [Ώρα έως] ή το αντίστροφο. Παρακαλώ διορθώστε"));
-            return false;
-        }
-        for (const CellRows *week : {&week1, &week2}) {
-            if (week == &week2 && !twoWeeks)
-                break;
-            bool priced = false;
-            for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
-                const QString kind = WorkTypeKind(
-                    context_.AppDatabase,
-                    std::int64_t(CellNumber((*week)[day].value(pay::week::TypeOf(slot)))));
-                priced = priced ||
-                         ((kind == QStringLiteral("ΑΝ") || kind == QStringLiteral("ΜΕ")) &&
-                          CellNumber((*week)[day].value(pay::week::AmountOf(slot))) > 0);
-            }
-            if (priced) {
-                messages_.Warning(windowTitle(),
-                                  QStringLiteral("Έχετε επιλέξει στο ωρολόγιο πρόγραμμα απασχόληση "
-                                                 "[ΜΗ ΕΡΓΑΣΙΑΣ] ή [ΑΝΑΠΑΥΣΗΣ], και έχετε "
-                                                 "συμπληρώσει [Ωρομίσθιο]. Παρακαλώ διορθώστε"));
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 void frmTeachersRelations::SaveContract()

@@ -173,6 +173,7 @@ private:
     // Goes to the card's tab and field after a failed check.
     void Refuse(const QString &text, int tab, QWidget *focus);
     bool CheckContract(const ContractRecord &record, bool &existTimetable);
+    void FillEmptyLists();
     void FailAndClose(const QString &location, const std::exception &error);
 
     shell::WorkingContext &context_;

@@ -14,6 +14,7 @@
 #include "shell/message_service.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
+#include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
@@ -1286,7 +1287,8 @@ void frmRelations::EditClicked()
 {
     if (!mdi_)
         return;
-    int keyCode = mdi_->BrowseImage() == shell::kTableViewImage ? 79 : 80;
+    int keyCode =
+        mdi_->BrowseImage() == shell::kTableViewImage ? shell::kCardViewKey : shell::kTableViewKey;
     shell::GlobalShortcutKeys(*mdi_, keyCode);
 }
 
@@ -1362,6 +1364,61 @@ void frmRelations::closeEvent(QCloseEvent *event)
     }
 }
 
+std::vector<frmRelations::HelpRoute> frmRelations::HelpRoutes() const
+{
+    using enum HelpShown;
+    std::vector<HelpRoute> routes = {
+        {QEvent::Enter, lbSelection, Help, lbSelection, lbSelection},
+        {QEvent::FocusIn, tbRelation, Help, lbRelation, tbRelation},
+        // The formula's inputs show the caption of the box that turns them on.
+        {QEvent::FocusIn, mhValueAmnt, Help, chkValue, mhValueAmnt},
+        {QEvent::FocusIn, tbParser, Help, chkParser, tbParser},
+        {QEvent::FocusIn, cmbCode, Help, chkParser, cmbCode},
+        {QEvent::FocusIn, cmbTableDef, Help, chkTable, cmbTableDef},
+        {QEvent::MouseButtonPress, lbRelation, Help, lbRelation, tbRelation},
+        {QEvent::MouseButtonPress, fcPayInCompute, Help, fcPayInCompute, fcPayInCompute},
+    };
+    // The command bar, the tabs and the record commands clear the panel.
+    for (const QObject *control :
+         std::initializer_list<const QObject *>{sspCommand, ssNewEdit, ssNewEdit->tabBar(), cmdNew,
+                                                cmdEdit, cmdSave, cmdCancel, cmdExit})
+        routes.push_back({QEvent::Enter, control, Cleared});
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             cmdEditIKA, chkShowAllPayOuts, chkShowAllPayIn, chkValue, chkParser, chkTable,
+             cmdAddSelected, cmdCheckParser, cmdCheckResult})
+        routes.push_back({QEvent::Enter, control, Help, control, control});
+    // The rule commands write their caption and help even when empty.
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{cmdNewPayIn, cmdEditPayIn, cmdDeletePayIn, cmdNewPayOut,
+                                          cmdEditPayOut, cmdDeletePayOut})
+        routes.push_back({QEvent::Enter, control, Both, control, control});
+    return routes;
+}
+
+bool frmRelations::RouteHelp(QEvent::Type event, const QObject *control)
+{
+    if (!control)
+        return false;
+    for (const HelpRoute &route : HelpRoutes()) {
+        if (route.event != event || route.control != control)
+            continue;
+        switch (route.shown) {
+        case HelpShown::Cleared:
+            ClearControlHelp();
+            break;
+        case HelpShown::Help:
+            ShowHelpText(route.caption, route.help);
+            break;
+        case HelpShown::Both:
+            lbInfo[0]->setText(CaptionOf(route.caption));
+            lbInfo[1]->setText(route.help->property(kHelpText).toString());
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
 bool frmRelations::eventFilter(QObject *watched, QEvent *event)
 {
     auto *control = qobject_cast<QWidget *>(watched);
@@ -1379,31 +1436,17 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
             return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mdi_ &&
             !key->isAutoRepeat()) {
-            int keyCode = 79;
+            int keyCode = shell::kCardViewKey;
             shell::GlobalShortcutKeys(*mdi_, keyCode);
         }
         break;
     }
     case QEvent::Enter:
-        if (control == sspCommand || control == ssNewEdit || control == ssNewEdit->tabBar() ||
-            control == cmdNew || control == cmdEdit || control == cmdSave || control == cmdCancel ||
-            control == cmdExit) {
-            ClearControlHelp();
-        } else if (control == lbSelection) {
-            ShowHelpText(lbSelection, lbSelection);
-        } else if (auto *picture = qobject_cast<QToolButton *>(control);
-                   picture && picture->objectName().startsWith(QLatin1String("pbValue"))) {
+        if (RouteHelp(QEvent::Enter, watched))
+            break;
+        if (auto *picture = qobject_cast<QToolButton *>(control);
+            picture && picture->objectName().startsWith(QLatin1String("pbValue"))) {
             ShowHelpText(lbTermsPayIn, picture);
-        } else if (control == cmdEditIKA || control == chkShowAllPayOuts ||
-                   control == chkShowAllPayIn || control == chkValue || control == chkParser ||
-                   control == chkTable || control == cmdAddSelected || control == cmdCheckParser ||
-                   control == cmdCheckResult) {
-            ShowHelpText(control, control);
-        } else if (control == cmdNewPayIn || control == cmdEditPayIn || control == cmdDeletePayIn ||
-                   control == cmdNewPayOut || control == cmdEditPayOut ||
-                   control == cmdDeletePayOut) {
-            lbInfo[0]->setText(CaptionOf(control));
-            lbInfo[1]->setText(control->property(kHelpText).toString());
         } else if (control && control->objectName().startsWith(QLatin1String("cmdChangeTab"))) {
             ShowHelpText(control, control);
         } else if (qobject_cast<QTableView *>(control) && control->property(kHelpText).isValid()) {
@@ -1411,15 +1454,9 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusIn:
-        if (control == tbRelation) {
-            ShowHelpText(lbRelation, tbRelation);
-            shell::SelectAllText(tbRelation);
-        } else if (control == mhValueAmnt || control == tbParser || control == cmbCode ||
-                   control == cmbTableDef) {
-            QWidget *check = control == mhValueAmnt   ? static_cast<QWidget *>(chkValue)
-                             : control == cmbTableDef ? static_cast<QWidget *>(chkTable)
-                                                      : static_cast<QWidget *>(chkParser);
-            ShowHelpText(check, control);
+        if (RouteHelp(QEvent::FocusIn, watched)) {
+            if (control == tbRelation)
+                shell::SelectAllText(tbRelation);
         } else if (const QString caption = CeilingCaption(control); !caption.isEmpty()) {
             lbInfo[0]->setText(caption);
             lbInfo[1]->setText(control->property(kHelpText).toString());
@@ -1439,10 +1476,9 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::MouseButtonPress:
-        if (control == lbRelation) {
-            ShowHelpText(lbRelation, tbRelation);
-        } else if (control && control->parentWidget() == fcMaxAmntIKA &&
-                   qobject_cast<QLabel *>(control)) {
+        if (RouteHelp(QEvent::MouseButtonPress, watched))
+            break;
+        if (control && control->parentWidget() == fcMaxAmntIKA && qobject_cast<QLabel *>(control)) {
             const std::pair<const char *, QWidget *> boxes[] = {
                 {"lbMaxAmntIKA", mhMaxAmntIKA},
                 {"lbMaxDailyAmntIKA", mhMaxDailyAmntIKA},
@@ -1455,8 +1491,6 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         } else if (control == lbPayIKAAmnts) {
             lbInfo[0]->setText(lbPayIKAAmnts->text());
             lbInfo[1]->clear();
-        } else if (control == fcPayInCompute) {
-            ShowHelpText(fcPayInCompute, fcPayInCompute);
         } else if (auto *symbol = qobject_cast<QLabel *>(control);
                    symbol && symbol != lbSymbols[0] &&
                    symbol->objectName().startsWith(QLatin1String("lbSymbols"))) {

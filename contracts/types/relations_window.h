@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -156,6 +157,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the help panel shows when an event reaches a control: nothing, the caption of one
+    // control and the help of another (each only when it has one), or a control's own caption
+    // and help as they stand.
+    enum class HelpShown { Cleared, Help, Both };
+    struct HelpRoute {
+        QEvent::Type event;
+        const QObject *control;
+        HelpShown shown;
+        QWidget *caption = nullptr;
+        QWidget *help = nullptr;
+    };
+    std::vector<HelpRoute> HelpRoutes() const;
+    // Shows the help the table gives for `event` on `control`; false when it gives none.
+    bool RouteHelp(QEvent::Type event, const QObject *control);
+
     void BuildList();
     void BuildGeneralTab();
     void BuildPayOutTab();

@@ -326,7 +326,7 @@ TEST_F(BackupWindowTest, AStoppedRunLeavesTheEarlierArchive)
     EXPECT_FALSE(stop->isEnabled());
 }
 
-TEST_F(BackupWindowTest, ScreenshotWithHelpAndVolumes)
+TEST_F(BackupWindowTest, ListsEveryVolumeGrab)
 {
     auto window = Window(
         {{QStringLiteral("/media/clerk/USB-STICK"), QString(), files::VolumeKind::Removable,
@@ -334,8 +334,7 @@ TEST_F(BackupWindowTest, ScreenshotWithHelpAndVolumes)
          {QStringLiteral("/home/clerk"), QString(), files::VolumeKind::Fixed, 500000000000},
          {QStringLiteral("/mnt/server"), QString(), files::VolumeKind::Network, 2000000000000}});
     EXPECT_EQ(Find<QComboBox>(window.get(), QStringLiteral("cmbRemovableDrives"))->count(), 3);
-    if (!fixtures::GrabWindow(window.get(), QStringLiteral("frmBackup")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(window.get(), QStringLiteral("frmBackup")));
 }
 
 // The exit path of the main window with the windows the program registers.

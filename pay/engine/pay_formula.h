@@ -41,14 +41,6 @@ using FormulaCodeValue = std::function<double(const QString &code)>;
 double EvaluateFormulaText(const QString &formula, const FormulaCodeValue &codeValue,
                            double children);
 
-// The value of a formula of an earnings rule. Formula is upper-cased in place; a blank formula is
-// worth 0. A code takes the amount of the first of lines 1 to FormulaLines (0 meaning 49, a
-// negative value none) of the pay's column that holds it, otherwise its amount computed on demand
-// (ComputePayInAmount). TestMode: the formula box, where "#C" is 0 and codes come from its code
-// list. PayRun: the computation belongs to a stored contract. Throws FormulaError.
-double EvaluatePayFormula(PayEngine &engine, QString &Formula, bool TestMode, bool PayRun,
-                          int FormulaLines);
-
 // The formula box's check of a formula against the codes of its list (entries from 1 on: the
 // code padded to five characters, then its description). On a fault returns false with its
 // message and the 1-based position of the character at fault; a blank formula returns false and

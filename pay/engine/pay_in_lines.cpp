@@ -385,4 +385,39 @@ void ComputePayInLine(PayEngine &engine, bool PayRun, const ContractPayInRow &Rs
     SetPayInLine(state, Rst.Code, amount, Rst.RelationsPayIn_Id, Rst.id, QString(), LineIndex);
 }
 
+double EvaluatePayFormula(PayEngine &engine, QString &Formula, bool TestMode, bool PayRun,
+                          int FormulaLines)
+{
+    if (Formula.trimmed().isEmpty())
+        return 0;
+    Formula = Formula.toUpper();
+
+    PayState &state = engine.state;
+    const int searched = FormulaLines == 0 ? kPayInLines - 1 : qMin(FormulaLines, kPayInLines - 1);
+    if (state.PayColumn < 0 || state.PayColumn >= kPayInColumns)
+        throw AppError::OutOfRange();
+    const PayInLineColumn &column = state.PayInLineTable[state.PayColumn];
+
+    auto codeValue = [&](const QString &code) -> double {
+        for (int line = 1; line <= searched; ++line) {
+            if (column[line].Code == code)
+                return column[line].Amount;
+        }
+        // The month's hours of an hourly item follow the company's one- or two-week timetable.
+        const QDate workDate = engine.context.WorkDate;
+        double value = ComputePayInAmount(engine, TestMode, PayRun, code, 0, state.PayRelationId,
+                                          engine.context.TwoWeekTimetable, workDate.month(),
+                                          workDate.year(), engine.context.CurrentPayTermId, -1, 0);
+        // The line just after the searched ones holds the item being recomputed by the pay
+        // window: outside a stored contract its value is taken pro rata.
+        if (FormulaLines != 0 && FormulaLines < kPayInLines - 1) {
+            const int next = FormulaLines < 0 ? 1 : FormulaLines + 1;
+            if (column[next].Code == code && !PayRun)
+                value = ApplyBonusFraction(state, value, false);
+        }
+        return value;
+    };
+    return EvaluateFormulaText(Formula, codeValue, TestMode ? 0 : state.PayChildren);
+}
+
 } // namespace pay

@@ -59,4 +59,12 @@ void ComputePayInLine(PayEngine &engine, bool PayRun, const ContractPayInRow &Rs
                       std::int64_t RelationId, bool TwoWeeks, int PayMonth, int PayYear,
                       int PayTermId, int LineIndex);
 
+// The value of a formula of an earnings rule. Formula is upper-cased in place; a blank formula is
+// worth 0. A code takes the amount of the first of lines 1 to FormulaLines (0 meaning 49, a
+// negative value none) of the pay's column that holds it, otherwise its amount computed on demand
+// (ComputePayInAmount). TestMode: the formula box, where "#C" is 0 and codes come from its code
+// list. PayRun: the computation belongs to a stored contract. Throws FormulaError.
+double EvaluatePayFormula(PayEngine &engine, QString &Formula, bool TestMode, bool PayRun,
+                          int FormulaLines);
+
 } // namespace pay

@@ -2,7 +2,6 @@
 #include "pay/window/frm_teachers_pay.h"
 
 #include "common/money.h"
-#include "contracts/employees/contract_rules.h"
 #include "pay/engine/deductions.h"
 #include "pay/engine/pay_totals.h"
 #include "pay/window/pay_dialogs.h"
@@ -477,7 +476,7 @@ void frmTeachersPay::OpenTaxLawPage()
 {
     // Nothing is shipped: the installation names the page, and only a web page is opened.
     const QString address = shell::WebAddress(QStringLiteral("TaxCircular"));
-    if (contracts::IsWebAddress(address))
+    if (shell::IsWebAddress(address))
         QDesktopServices::openUrl(QUrl(address.trimmed()));
 }
 

@@ -1,7 +1,7 @@
 #include "platform/report/setups.h"
 
+#include "platform/db/database_files.h"
 #include "platform/settings/settings.h"
-#include "schema/tables/files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +20,7 @@ QString SelectionKey(const QString &cacheName, int userId)
 
 QString SetupDatabasePath(const QString &dataFolder)
 {
-    return QDir(dataFolder).filePath(schema::files::kReportDefinitions);
+    return QDir(dataFolder).filePath(db::filenames::kReportDefinitions);
 }
 
 std::vector<SetupRow> ReadSetups(db::Database &database, const QString &cacheName, int userId)

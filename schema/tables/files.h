@@ -1,17 +1,13 @@
 #pragma once
 
+#include "platform/db/database_files.h"
+
 #include <QString>
 
 namespace schema {
 
 // File names of the databases (one SQLite file each).
-namespace files {
-inline const QString kMainDatabase = QStringLiteral("TarvinoPro.db");
-inline const QString kReportDefinitions = QStringLiteral("RPTs.db");
-inline const QString kMasterReportDefinitions = QStringLiteral("RPTsReports.db");
-inline const QString kMasterReportCatalogue = QStringLiteral("TReports.db");
-inline const QString kTempDb = QStringLiteral("tempDB.db");
-} // namespace files
+namespace files = db::filenames;
 
 struct DataFolderSetup {
     // The database folder: TarvinoPro.db and RPTs.db.

@@ -1,3 +1,4 @@
+#include "schema/upgrade/upgrade.h"
 #include "testing/data_folder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@ TEST(CodeRows, HoldTheValuesTheSystemReliesOn)
     } cases[] = {
         // settings row
         {"SELECT count(*) FROM System", "1"},
-        {"SELECT UpdateVersion || '/' || CheckVersion FROM System", "4/0038"},
         {"SELECT CheckCoverPackCode || '/' || IncludeSuspend || '/' || FMYIsGlobal FROM System",
          "-1/0/0"},
         {"SELECT AU_Checked || '/' || AU_Schedule || '/' || (AU_Date BETWEEN date('now', "
@@ -106,6 +106,12 @@ TEST(CodeRows, HoldTheValuesTheSystemReliesOn)
         EXPECT_EQ(folder.db().Scalar(QString::fromUtf8(c.query)).toString(),
                   QString::fromUtf8(c.expected));
     }
+    // A new database has run the whole chain: layout 4 at the chain's last marker.
+    EXPECT_EQ(folder.db()
+                  .Scalar(QStringLiteral("SELECT UpdateVersion || '/' || CheckVersion FROM System"))
+                  .toString(),
+              QStringLiteral("4/") + schema::kCurrentMarker);
+    EXPECT_EQ(schema::UpgradeSteps().back().toMarker, schema::kCurrentMarker);
 }
 
 } // namespace

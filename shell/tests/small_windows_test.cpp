@@ -2,6 +2,7 @@
 
 #include "platform/settings/settings.h"
 #include "shell/about_window.h"
+#include "shell/authored_texts.h"
 #include "shell/calculator.h"
 #include "shell/calendar_window.h"
 #include "shell/deadlines_window.h"
@@ -418,6 +419,20 @@ TEST_F(DialogTest, AboutShowsTheDatabaseAndOpensThePrivacyStatement)
     EXPECT_TRUE(statement.startsWith(QStringLiteral("Δήλωση περί απορρήτου")));
     EXPECT_TRUE(statement.contains(QStringLiteral("1. Ποια δεδομένα τηρεί η εφαρμογή")));
     EXPECT_TRUE(about.isVisible());
+}
+
+TEST(WebAddressTest, OnlyWebPagesAreOpened)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"https://www.aade.gr/", true},
+        {"http://example.gr/page", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+        {"www.aade.gr", false},
+    };
+    for (const auto &[address, opened] : cases)
+        EXPECT_EQ(shell::IsWebAddress(QString::fromUtf8(address)), opened) << address;
 }
 
 TEST(DeadlinesWindow, ShowsTheTableOfTheChosenQuarterOnly)

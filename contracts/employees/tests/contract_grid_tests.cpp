@@ -358,17 +358,6 @@ TEST_F(ContractGridTest, FieldRulesFollowTheUsersEdits)
     EXPECT_EQ(Shown(window, QStringLiteral("lbApodoxes")), QStringLiteral(" -> 833,2"));
 }
 
-TEST(WebAddressTest, OnlyWebPagesAreOpened)
-{
-    const std::pair<const char *, bool> cases[] = {
-        {"https://www.aade.gr/", true},       {"http://example.gr/page", true},
-        {"file:///etc/passwd", false},         {"javascript:alert(1)", false},
-        {"", false},                           {"www.aade.gr", false},
-    };
-    for (const auto &[address, opened] : cases)
-        EXPECT_EQ(contracts::IsWebAddress(QString::fromUtf8(address)), opened) << address;
-}
-
 TEST_F(ContractGridTest, CodeListsAreNarrowedByBoundCodes)
 {
     for (const char *table : {"Osyk_Kad", "Osyk_Eid", "Osyk_Kpk", "Osyk_All"})

@@ -495,7 +495,7 @@ TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
     EXPECT_EQ(PaysMarked("<> 0"), 0);
 }
 
-TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)
+TEST_F(BankCreateTest, EmporikiAndItsFileNameShowWholeGrab)
 {
     Tool();
     ChooseBank(6);
@@ -503,8 +503,8 @@ TEST_F(BankCreateTest, ScreenshotOfEmporikiAndItsFileName)
     Type("tbFileName", QStringLiteral("12303241"));
     EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
         << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
-    if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_Emporiki")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(
+        fixtures::GrabIfWanted(tool.get(), QStringLiteral("frmTeachersTools_Bank_Emporiki")));
 }
 
 } // namespace banktest

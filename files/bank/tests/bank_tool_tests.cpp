@@ -415,7 +415,7 @@ TEST_F(BankToolTest, TheMainWindowOpensTheTool)
     EXPECT_EQ(opened, QStringLiteral("Αρχείο Τράπεζας"));
 }
 
-TEST_F(BankToolTest, ScreenshotOfAlphaChosen)
+TEST_F(BankToolTest, AlphaChosenShowsWholeGrab)
 {
     Tool();
     Choose("cmbBankCode", kAlphaPosition);
@@ -423,11 +423,10 @@ TEST_F(BankToolTest, ScreenshotOfAlphaChosen)
     TypeDate(QDate(2024, 3, 11));
     EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
         << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
-    if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_Alpha")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(tool.get(), QStringLiteral("frmTeachersTools_Bank_Alpha")));
 }
 
-TEST_F(BankToolTest, ScreenshotOfAPayDateBeforeToday)
+TEST_F(BankToolTest, APayDateBeforeTodayShowsWholeGrab)
 {
     Tool();
     Choose("cmbBankCode", kAlphaPosition);
@@ -435,8 +434,8 @@ TEST_F(BankToolTest, ScreenshotOfAPayDateBeforeToday)
     TypeDate(QDate(2024, 3, 7));
     EXPECT_TRUE(shelltest::ClippedTexts(*tool).isEmpty())
         << shelltest::ClippedTexts(*tool).join(QLatin1Char(' ')).toStdString();
-    if (!fixtures::GrabWindow(tool.get(), QStringLiteral("frmTeachersTools_Bank_PastDate")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(
+        fixtures::GrabIfWanted(tool.get(), QStringLiteral("frmTeachersTools_Bank_PastDate")));
 }
 
 TEST_F(BankToolTest, ScreenshotOfTheEmployeePanel)

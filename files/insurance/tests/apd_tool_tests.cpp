@@ -238,14 +238,13 @@ TEST_F(ApdToolTest, TheMainWindowOpensTheTool)
     EXPECT_EQ(opened, QStringLiteral("Δημιουργία Αρχείου ΑΠΔ για το ΙΚΑ"));
 }
 
-TEST_F(ApdToolTest, ScreenshotOfJanuary)
+TEST_F(ApdToolTest, JanuaryShowsWholeGrab)
 {
     context.WorkDate = QDate(2025, 1, 31);
     insurance::frmTeachersTools &window = Tools();
     EXPECT_TRUE(shelltest::ClippedTexts(window).isEmpty())
         << shelltest::ClippedTexts(window).join(QLatin1Char(' ')).toStdString();
-    if (!fixtures::GrabWindow(&window, QStringLiteral("frmTeachersTools_January")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&window, QStringLiteral("frmTeachersTools_January")));
 }
 
 } // namespace apdtest

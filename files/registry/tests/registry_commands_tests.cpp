@@ -69,7 +69,7 @@ TEST_F(RegistryCommands, WrittenNoRowsAndOtherReportsAsTheClerkSeesThem)
     EXPECT_FALSE(QFile::exists(QDir(exportFolder()).filePath("012345678-AnaggeliesE7.xml")));
 }
 
-TEST_F(RegistryCommands, MissingHourlyWageOpensTheCheckResultsWithTheirOwnHeadingsScreenshot)
+TEST_F(RegistryCommands, MissingHourlyWageOpensTheCheckResultsWithTheirOwnHeadingsGrab)
 {
     db().Execute(QStringLiteral("UPDATE TeachersRelations SET HourAmntForOAED = NULL"));
     db().Execute(QStringLiteral("UPDATE TeachersMaster SET AMKA = 'Χ' WHERE Name = 'Πέτρος'"));
@@ -94,8 +94,7 @@ TEST_F(RegistryCommands, MissingHourlyWageOpensTheCheckResultsWithTheirOwnHeadin
                                   QStringLiteral("Βασιλείου|[ΣΥΜΒΑΣΗ] ΩΡΟΜΙΣΘΙΟ")}));
     EXPECT_TRUE(heading.startsWith(QStringLiteral("Θα πρέπει να συμπληρώσετε τα υποχρεωτικά")));
     EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
-    if (!grabbed)
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(grabbed || !fixtures::GrabsWanted());
 }
 
 TEST_F(RegistryCommands, StaffTableAndAnnualLeaveAreRunFromTheirReports)
@@ -116,7 +115,7 @@ TEST_F(RegistryCommands, StaffTableAndAnnualLeaveAreRunFromTheirReports)
     EXPECT_TRUE(QDir(exportFolder()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodScreenshot)
+TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodGrab)
 {
     EXPECT_FALSE(Run(517, QStringLiteral("ΧΧ")));
     EXPECT_TRUE(answers.messages().empty());
@@ -156,8 +155,7 @@ TEST_F(RegistryCommands, WorkingTimeExportsListDaySlotFaultsOrRefuseThePeriodScr
                            "INNER JOIN TeachersMaster ON PayMasterId = TeachersMaster.Id")));
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_TRUE(answers.messages()[0].text.startsWith(QStringLiteral("Δεν υπάρχουν εγγραφές")));
-    if (!grabbed)
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(grabbed || !fixtures::GrabsWanted());
 }
 
 } // namespace

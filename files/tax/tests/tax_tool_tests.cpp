@@ -283,17 +283,16 @@ TEST_F(TaxToolTest, TheMainWindowOpensTheToolFromItsEntry)
     EXPECT_EQ(opened, QStringLiteral("Δημιουργία αρχείου για την Εφορία"));
 }
 
-TEST_F(TaxToolTest, ScreenshotOfTheMonthlyKind)
+TEST_F(TaxToolTest, TheMonthlyKindShowsWholeGrab)
 {
     context.WorkDate = QDate(2024, 3, 15);
     tax::frmTeachersTools_2 &window = Tool();
     EXPECT_TRUE(shelltest::ClippedTexts(window).isEmpty())
         << shelltest::ClippedTexts(window).join(QLatin1Char(' ')).toStdString();
-    if (!fixtures::GrabWindow(&window, QStringLiteral("frmTeachersTools_2_monthly")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&window, QStringLiteral("frmTeachersTools_2_monthly")));
 }
 
-TEST_F(TaxToolTest, ScreenshotOfTheExtraDataWindow)
+TEST_F(TaxToolTest, TheExtraDataWindowShowsTheAccountantWholeGrab)
 {
     db().Execute(QStringLiteral("UPDATE System SET AccountantText = 'Παπαδόπουλος#Νίκος#Σταδίου "
                                 "5#123456789#Α Αθηνών#Α#1234'"));
@@ -302,8 +301,7 @@ TEST_F(TaxToolTest, ScreenshotOfTheExtraDataWindow)
               QStringLiteral("Α Αθηνών"));
     EXPECT_TRUE(shelltest::ClippedTexts(window).isEmpty())
         << shelltest::ClippedTexts(window).join(QLatin1Char(' ')).toStdString();
-    if (!fixtures::GrabWindow(&window, QStringLiteral("frmTeachersTools_2_Filters")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&window, QStringLiteral("frmTeachersTools_2_Filters")));
 }
 
 } // namespace taxtest

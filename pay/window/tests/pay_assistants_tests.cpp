@@ -86,7 +86,7 @@ TEST_F(RetroAssistant, HoursAreTheTotalRowsOfTheCompanyInTheMonthsOfThePeriod)
             << c.from.toString().toStdString();
 }
 
-TEST_F(RetroAssistant, ComputesHoursTimesDifferenceAndHandsThePeriodBackAndScreenshot)
+TEST_F(RetroAssistant, ComputesHoursTimesDifferenceAndHandsThePeriodBackGrab)
 {
     AddPeriodHours();
     SetPeriod(19, QDate(2024, 5, 31), QStringLiteral("Αναδρομικά"));
@@ -145,8 +145,7 @@ TEST_F(RetroAssistant, ComputesHoursTimesDifferenceAndHandsThePeriodBackAndScree
     });
     payWindow.cmdComputeSalary_Click();
     EXPECT_EQ(payWindow.State().PaySuspendFrom, QDate(2023, 12, 1));
-    if (!grabbed)
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(grabbed || !fixtures::GrabsWanted());
 }
 
 TEST_F(PayWindowTest, ARetroactiveEndInTheWorkingYearRemovesTheTaxAndKeepsTheRepayment)
@@ -255,7 +254,7 @@ protected:
     bool grabbed_ = false;
 };
 
-TEST_F(SickAssistant, SalariedDaysRecomputeThePayAndTheFundAmountComesOffAndScreenshot)
+TEST_F(SickAssistant, SalariedDaysRecomputeThePayAndTheFundAmountComesOffGrab)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -302,8 +301,7 @@ TEST_F(SickAssistant, SalariedDaysRecomputeThePayAndTheFundAmountComesOffAndScre
     Answer(QDate(2024, 5, 10), QDate(2024, 5, 14), 330, 5, 0, 1);
     payWindow.cmdComputeSalary_Click();
     EXPECT_EQ(state.PayMinusIKA, 0);
-    if (!grabbed_)
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(grabbed_ || !fixtures::GrabsWanted());
 }
 
 TEST_F(SickAssistant, APeriodInputLeftEmptyEmptiesItsDate)

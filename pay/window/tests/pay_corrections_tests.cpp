@@ -287,7 +287,7 @@ TEST(LeavePeriod, ADayListsWithItsWeekday)
 
 namespace {
 
-TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkAndScreenshot)
+TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkGrab)
 {
     SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
     deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
@@ -321,11 +321,10 @@ TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkAndScreenshot)
     payWindow.picHolidays_Click();
     payWindow.resize(980, 760);
     payWindow.show();
-    if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_leave")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_leave")));
 }
 
-TEST_F(PayWindowTest, ScreenshotOfACorrectedPay)
+TEST_F(PayWindowTest, AnUnpaidPayStrikesOutTheFinalAmountGrab)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -339,8 +338,7 @@ TEST_F(PayWindowTest, ScreenshotOfACorrectedPay)
     EXPECT_TRUE(Find<shell::NumberInput>(QStringLiteral("mhFinalAmnt"))->font().strikeOut());
     payWindow.resize(980, 620);
     payWindow.show();
-    if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_corrected")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_corrected")));
 }
 
 } // namespace

@@ -73,35 +73,6 @@ protected:
 
 // --- Which cells take edits --------------------------------------------------------------------
 
-TEST(PayGridEdits, OneDecisionForEveryView)
-{
-    const struct {
-        const char *view;
-        bool locked, live, departmentTotal;
-        bool earnings, deductions, strikeOnly;
-    } cases[] = {
-        {"new pay", false, true, false, true, true, false},
-        {"stored pay", true, false, false, false, false, false},
-        {"correction", false, true, false, true, true, false},
-        {"department column stored", true, false, false, false, false, false},
-        {"department total, monthly", true, true, true, false, true, true},
-        {"department total, stored", true, false, true, false, false, true},
-        {"department total, other terms", false, true, true, false, true, true},
-    };
-    for (const auto &c : cases) {
-        const paywindow::GridEdits edits =
-            paywindow::GridEditsFor(c.locked, c.live, c.departmentTotal);
-        EXPECT_EQ(edits.earnings, c.earnings) << c.view;
-        EXPECT_EQ(edits.deductions, c.deductions) << c.view;
-        EXPECT_EQ(edits.strikeOnly, c.strikeOnly) << c.view;
-        EXPECT_EQ(paywindow::DeductionRowEditable(edits, QStringLiteral("ΑΠΕΡΓΙΑ")), c.deductions)
-            << c.view;
-        EXPECT_EQ(paywindow::DeductionRowEditable(edits, QStringLiteral("ΙΚΑ")),
-                  c.deductions && !c.strikeOnly)
-            << c.view;
-    }
-}
-
 TEST_F(PayDepartments, TheGridsFollowTheLockAndTheViewOnTheCard)
 {
     AddDepartments(2);

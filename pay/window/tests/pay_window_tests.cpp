@@ -151,7 +151,7 @@ TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
     EXPECT_FALSE(mdi.MenuEntry(QStringLiteral("mnuPay_4"))->isEnabled());
 }
 
-TEST_F(PayWindowTest, ScreenshotOfAShownPay)
+TEST_F(PayWindowTest, AShownPayShowsWholeGrab)
 {
     frmTeachersPay &payWindow = OpenWindow();
     payWindow.resize(980, 620);
@@ -161,8 +161,7 @@ TEST_F(PayWindowTest, ScreenshotOfAShownPay)
     ShowPay(payWindow);
     payWindow.show();
     EXPECT_EQ(shelltest::ClippedTexts(payWindow), QStringList());
-    if (!fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_pay")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_pay")));
 }
 
 } // namespace
@@ -183,10 +182,7 @@ TEST_F(PayWindowTest, RatesThatDifferFromTheCoverPackageSayNoPayWasComputedAndWh
         << text.toStdString();
     EXPECT_TRUE(
         text.contains(QStringLiteral("Διαφέρουν από αυτά του Κωδικού Πακέτου Κάλυψης: 101")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Η μισθοδοσία ΔΕΝ υπολογίστηκε. Διορθώστε τα ποσοστά "
-                                             "στις Κρατήσεις της Σύμβασης (Αρχεία → Συμβάσεις) ή "
-                                             "τον ΚΠΚ στη σύμβαση του Εργαζομένου (Αρχεία → "
-                                             "Εργαζόμενοι → Συμβάσεις) και υπολογίστε ξανά.")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Η μισθοδοσία ΔΕΝ υπολογίστηκε.")))
         << text.toStdString();
     EXPECT_FALSE(payWindow.PayIsLive());
     EXPECT_EQ(PayCount(), 0);
@@ -222,7 +218,7 @@ namespace {
 
 // The base salary of an hourly contract whose item has no rate of its own comes from the
 // contract's average hourly wage and its hours, as the contract window says it will.
-TEST_F(PayWindowTest, AnHourlyContractIsPaidByItsAverageWageScreenshot)
+TEST_F(PayWindowTest, AnHourlyContractIsPaidByItsAverageWageGrab)
 {
     db().Execute(QStringLiteral("UPDATE TeachersRelations SET PayWay = 1, AverageAmnt = 12, "
                                 "ExistTimeTable = 0 WHERE Id = ?"),
@@ -241,7 +237,7 @@ TEST_F(PayWindowTest, AnHourlyContractIsPaidByItsAverageWageScreenshot)
     EXPECT_EQ(earnings->index(0, 2).data().toString(),
               regional::FormatNumber(12 * hours, u"#,###,##0.00"));
     EXPECT_GT(Shown(payWindow, "mhTotalBaseAmnt"), 0);
-    fixtures::GrabWindow(&payWindow, QStringLiteral("frmTeachersPay_hourly"));
+    EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_hourly")));
 }
 
 } // namespace

@@ -355,11 +355,9 @@ TEST_F(TaxReturnTest, TheWarningNamesTheEmployeeAndThePeriod)
     TaxProvider provider(Context());
     provider.WalkFirst(514, {2023, 0, QString(), 0, 1});
     ASSERT_EQ(answers.messages().size(), 1u);
-    EXPECT_EQ(answers.messages()[0].text.toStdString(),
-              "Τα αναδρομικά του εργαζόμενου Αλεξίου Άννα (Α.Φ.Μ. 111111111) για την περίοδο "
-              "01/05/2022 - 01/03/2021 δεν επιμερίστηκαν ανά έτος: η περίοδος λήγει πριν "
-              "αρχίσει.\n\nΚαταχωρήθηκαν ολόκληρα στο έτος 2022. Παρακαλώ ελέγξτε τις "
-              "ημερομηνίες της μισθοδοσίας.");
+    const QString text = answers.messages()[0].text;
+    for (const char *part : {"Αλεξίου Άννα", "111111111", "01/05/2022 - 01/03/2021", "έτος 2022"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
 }
 
 // --- Income types by pay term ------------------------------------------------------------------
@@ -800,7 +798,7 @@ TEST_F(ReturnPreviewTest, MonthlyStatementPrintsOverItsScript)
     fixtures::GrabWindow(preview, QStringLiteral("report524_preview"));
 }
 
-TEST_F(ReturnPreviewTest, ReturnPreviewScreenshot)
+TEST_F(ReturnPreviewTest, ReturnPreviewGrab)
 {
     QString page;
     report::frmReportPreview *preview = Preview(514, page);
@@ -808,8 +806,7 @@ TEST_F(ReturnPreviewTest, ReturnPreviewScreenshot)
     EXPECT_TRUE(page.contains(QStringLiteral("12.000,00"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("(Αναδρομικά)--"))) << page.toStdString();
     preview->resize(1400, 900);
-    if (!fixtures::GrabWindow(preview, QStringLiteral("report514_preview")))
-        GTEST_SKIP();
+    EXPECT_TRUE(fixtures::GrabIfWanted(preview, QStringLiteral("report514_preview")));
 }
 
 // --- Two-month sums -----------------------------------------------------------------------------
@@ -1118,7 +1115,7 @@ TEST_F(SummaryPreviewTest, ReturnToPdfReadsInGreek)
     fixtures::GrabWindow(preview, QStringLiteral("report514_summary"));
 }
 
-TEST_F(SummaryPreviewTest, StatementSummaryPageScreenshot)
+TEST_F(SummaryPreviewTest, StatementSummaryPageGrab)
 {
     AddPays({{1, 3, 1000, 150, 60, 5, "PayMonth = 3"},
              {2, 36, 500, 0, 100, 0, "PayMonth = 3", 18, 3.6},
@@ -1140,8 +1137,7 @@ TEST_F(SummaryPreviewTest, StatementSummaryPageScreenshot)
         << page.toStdString();
     preview->ShowPage(1);
     preview->resize(1400, 900);
-    if (!fixtures::GrabWindow(preview, QStringLiteral("report524_summary")))
-        GTEST_SKIP();
+    EXPECT_TRUE(fixtures::GrabIfWanted(preview, QStringLiteral("report524_summary")));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(ReportWindowRunTest, EmployeeListingPreviewedFromTheReportWindowScreenshot)
+TEST_F(ReportWindowRunTest, EmployeeListingPreviewedFromTheReportWindowGrab)
 {
     db().Execute(QStringLiteral("INSERT INTO TeachersMaster (Id, SurName, Name, FathersName) "
                                 "VALUES (1, 'Αλεξίου', 'Άννα', 'Γεώργιος'), "
@@ -68,8 +68,7 @@ TEST_F(ReportWindowRunTest, EmployeeListingPreviewedFromTheReportWindowScreensho
     EXPECT_TRUE(page.contains(QStringLiteral("Αλεξίου"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Βασιλείου"))) << page.toStdString();
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
-    if (!fixtures::GrabWindow(mdi.get(), QStringLiteral("report_window_100_preview")))
-        GTEST_SKIP();
+    EXPECT_TRUE(fixtures::GrabIfWanted(mdi.get(), QStringLiteral("report_window_100_preview")));
 }
 
 // Every text of every page of the preview now open, or nothing when none is open.
@@ -189,7 +188,7 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
 
 // The staff table with a salaried contract that keeps a timetable too: its month's salary beside
 // the hourly contract's rate.
-TEST_F(SchoolRunTest, StaffTablePreviewedFromTheReportWindowScreenshot)
+TEST_F(SchoolRunTest, StaffTablePreviewedFromTheReportWindowGrab)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSchool());
     const synthetic::Contract salaried = school->contracts.at(1);
@@ -222,8 +221,7 @@ TEST_F(SchoolRunTest, StaffTablePreviewedFromTheReportWindowScreenshot)
     window->parentWidget()->hide();
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(mdi.get(), QStringLiteral("report_window_404_preview")))
-        GTEST_SKIP();
+    EXPECT_TRUE(fixtures::GrabIfWanted(mdi.get(), QStringLiteral("report_window_404_preview")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,

@@ -229,7 +229,7 @@ class BankLetterWindowTest : public shelltest::MdiTest {};
 
 // The covering note previewed among the main window's windows, from the bank tool's hand-over
 // values.
-TEST_F(BankLetterWindowTest, PreviewScreenshot)
+TEST_F(BankLetterWindowTest, PreviewGrab)
 {
     db().Execute(QStringLiteral("UPDATE Companies SET Address = 'Σόλωνος 10' WHERE Id = 1"));
     shell::frmMdi &mdi = Open();
@@ -250,8 +250,7 @@ TEST_F(BankLetterWindowTest, PreviewScreenshot)
     EXPECT_EQ(preview->Pages().PageCount(), 1);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(&mdi, QStringLiteral("bank_letter_preview")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&mdi, QStringLiteral("bank_letter_preview")));
 }
 
 } // namespace payslipstest

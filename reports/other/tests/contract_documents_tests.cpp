@@ -1079,7 +1079,7 @@ class ContractDocumentsWindowTest : public shelltest::MdiTest {};
 
 // The announcement of terms (portrait) and the hiring announcement (landscape) previewed
 // ("Οθόνη") among the main window's windows.
-TEST_F(ContractDocumentsWindowTest, PreviewScreenshot)
+TEST_F(ContractDocumentsWindowTest, PreviewGrab)
 {
     db().Execute(QStringLiteral(
         "UPDATE Companies SET Job = 'Φροντιστήριο Μέσης Εκπαίδευσης', Address = 'Σταδίου 10, "
@@ -1128,11 +1128,13 @@ TEST_F(ContractDocumentsWindowTest, PreviewScreenshot)
         EXPECT_EQ(preview->Pages().PageCount(), 1) << c.code;
         if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
             frame->showMaximized();
-        if (!fixtures::GrabWindow(&mdi, QString::fromUtf8(c.name)))
-            GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
-        for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
-            bar->setValue(bar->maximum());
-        EXPECT_TRUE(fixtures::GrabWindow(&mdi, QString::fromUtf8(c.name) + QStringLiteral("_end")));
+        if (fixtures::GrabsWanted()) {
+            EXPECT_TRUE(fixtures::GrabWindow(&mdi, QString::fromUtf8(c.name)));
+            for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
+                bar->setValue(bar->maximum());
+            EXPECT_TRUE(
+                fixtures::GrabWindow(&mdi, QString::fromUtf8(c.name) + QStringLiteral("_end")));
+        }
         delete preview->parentWidget();
     }
 }

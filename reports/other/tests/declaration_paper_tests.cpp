@@ -209,7 +209,7 @@ TEST_F(DeclarationPaperTest, StoppedRunShowsNothing)
 class DeclarationWindowTest : public shelltest::MdiTest {};
 
 // The declaration previewed ("Οθόνη") among the main window's windows.
-TEST_F(DeclarationWindowTest, PreviewScreenshot)
+TEST_F(DeclarationWindowTest, PreviewGrab)
 {
     synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
     school.StoreMonthlyPays(5);
@@ -246,8 +246,9 @@ TEST_F(DeclarationWindowTest, PreviewScreenshot)
     EXPECT_EQ(preview->Pages().PageCount(), 2);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(&mdi, QStringLiteral("declaration_preview")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    if (!fixtures::GrabsWanted())
+        return;
+    EXPECT_TRUE(fixtures::GrabWindow(&mdi, QStringLiteral("declaration_preview")));
     for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
         if (bar->orientation() == Qt::Vertical)
             bar->setValue(bar->maximum() / 2);

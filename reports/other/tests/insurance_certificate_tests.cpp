@@ -332,7 +332,7 @@ TEST_F(InsuranceCertificateTest, NoPaysToldOnce)
 class InsuranceCertificateWindowTest : public shelltest::MdiTest {};
 
 // A certificate page previewed among the main window's windows.
-TEST_F(InsuranceCertificateWindowTest, PreviewScreenshot)
+TEST_F(InsuranceCertificateWindowTest, PreviewGrab)
 {
     synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
     school.StoreMonthlyPays(5);
@@ -357,8 +357,7 @@ TEST_F(InsuranceCertificateWindowTest, PreviewScreenshot)
     EXPECT_EQ(preview->Pages().PageCount(), 1);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(&mdi, QStringLiteral("certificate_preview")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&mdi, QStringLiteral("certificate_preview")));
 }
 
 } // namespace payslipstest

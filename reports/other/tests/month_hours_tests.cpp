@@ -279,7 +279,7 @@ TEST_F(MonthHoursTest, StoppedRunShowsAndStoresNothing)
 class MonthHoursWindowTest : public shelltest::MdiTest {};
 
 // The sheet previewed ("Οθόνη") among the main window's windows.
-TEST_F(MonthHoursWindowTest, PreviewScreenshot)
+TEST_F(MonthHoursWindowTest, PreviewGrab)
 {
     synthetic::SyntheticCompany school(db(), {10, 2021, 2021});
     context.CurrentCompanyId = int(school.company);
@@ -297,8 +297,9 @@ TEST_F(MonthHoursWindowTest, PreviewScreenshot)
     EXPECT_EQ(preview->Pages().PageCount(), 1);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(&mdi, QStringLiteral("month_hours_preview")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    if (!fixtures::GrabsWanted())
+        return;
+    EXPECT_TRUE(fixtures::GrabWindow(&mdi, QStringLiteral("month_hours_preview")));
     for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
         if (bar->orientation() == Qt::Horizontal)
             bar->setValue(bar->maximum());

@@ -100,7 +100,7 @@ TEST_F(PayslipTest, PdfWholeOrNothing)
 class PayslipWindowTest : public shelltest::MdiTest {};
 
 // The payslip previewed ("Οθόνη") among the main window's windows.
-TEST_F(PayslipWindowTest, PreviewScreenshot)
+TEST_F(PayslipWindowTest, PreviewGrab)
 {
     synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
     school.StoreMonthlyPays(5);
@@ -135,8 +135,9 @@ TEST_F(PayslipWindowTest, PreviewScreenshot)
     EXPECT_EQ(preview->Pages().PageCount(), 1);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(&mdi, QStringLiteral("payslip_preview")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    if (!fixtures::GrabsWanted())
+        return;
+    EXPECT_TRUE(fixtures::GrabWindow(&mdi, QStringLiteral("payslip_preview")));
     // The end of the page: the receipt's signatures and the hours analysis.
     for (QScrollBar *bar : preview->findChildren<QScrollBar *>())
         if (bar->orientation() == Qt::Vertical)

@@ -257,7 +257,7 @@ TEST_F(SubsidyStatementTest, NoContractsToldOnce)
 class SubsidyStatementWindowTest : public shelltest::MdiTest {};
 
 // The statement previewed among the main window's windows.
-TEST_F(SubsidyStatementWindowTest, PreviewScreenshot)
+TEST_F(SubsidyStatementWindowTest, PreviewGrab)
 {
     synthetic::SyntheticCompany school(db(), {5, 2024, 2024});
     school.StoreMonthlyPays(5);
@@ -276,8 +276,7 @@ TEST_F(SubsidyStatementWindowTest, PreviewScreenshot)
     EXPECT_EQ(preview->Pages().PageCount(), 1);
     if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
         frame->showMaximized();
-    if (!fixtures::GrabWindow(&mdi, QStringLiteral("subsidy_statement_preview")))
-        GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
+    EXPECT_TRUE(fixtures::GrabIfWanted(&mdi, QStringLiteral("subsidy_statement_preview")));
 }
 
 } // namespace payslipstest

@@ -307,13 +307,18 @@ TEST_F(UpgradeChain, DatabasesStoppedAtEarlierMarkersReachTheCurrentOne)
 
 TEST_F(UpgradeChain, UnknownMarkerRefusesTheLogin)
 {
-    for (const char *marker : {"", "al_", "0039", "b", "ΑΑ"}) {
-        SCOPED_TRACE(marker);
+    // The marker a later release would leave: one past the chain's last.
+    const QString later =
+        QStringLiteral("%1").arg(schema::kCurrentMarker.toInt() + 1, 4, 10, QLatin1Char('0'));
+    ASSERT_EQ(later.size(), schema::kCurrentMarker.size());
+    for (const QString &marker : {QStringLiteral(""), QStringLiteral("al_"), later,
+                                  QStringLiteral("b"), QStringLiteral("ΑΑ")}) {
+        SCOPED_TRACE(marker.toStdString());
         base_.Execute(QStringLiteral("UPDATE System SET CheckVersion = ?"), {marker});
         const QString before = AllRows(base_);
         const schema::UpgradeResult result = schema::UpgradeDatabase(base_, options_);
         EXPECT_EQ(result.status, UpgradeStatus::UnknownMarker);
-        EXPECT_EQ(result.marker, QString::fromUtf8(marker));
+        EXPECT_EQ(result.marker, marker);
         EXPECT_EQ(result.message.title, QStringLiteral("Έλεγχος Έκδοσης"));
         EXPECT_TRUE(result.message.text.startsWith(
             QStringLiteral("Προσοχή!\n\nΥπάρχει ασυμφωνία Έκδοσης μεταξύ της Βάσης Δεδομένων "
@@ -460,10 +465,10 @@ TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
     const struct {
         const char *stopAt;
         UpgradeStatus status;
-        const char *marker;
+        QString marker;
     } cases[] = {
-        {"0022+", UpgradeStatus::StepFailed, "0022+"},
-        {"0034", UpgradeStatus::Current, "0038"},
+        {"0022+", UpgradeStatus::StepFailed, QStringLiteral("0022+")},
+        {"0034", UpgradeStatus::Current, schema::kCurrentMarker},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stopAt);
@@ -491,7 +496,7 @@ TEST_F(UpgradeChain, FailedInsuranceCodeReloadLeavesTheTablesWhole)
 
         const schema::UpgradeResult result = schema::UpgradeDatabase(base_, options);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(schema::ReadMarker(base_), QString::fromUtf8(c.marker));
+        EXPECT_EQ(schema::ReadMarker(base_), c.marker);
         QString after;
         for (const char *table :
              {"Osyk_Kad", "Osyk_Eid", "Osyk_Kpk", "Osyk_All", "Osyk_Spc", "Osyk_Spcdesc"})

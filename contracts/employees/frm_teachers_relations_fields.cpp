@@ -381,7 +381,7 @@ void frmTeachersRelations::OpenTaxScales()
 {
     // A setting may hold anything: only a web page is opened.
     const QString address = shell::WebAddress(QStringLiteral("TaxScales"));
-    if (IsWebAddress(address))
+    if (shell::IsWebAddress(address))
         QDesktopServices::openUrl(QUrl(address.trimmed()));
 }
 
