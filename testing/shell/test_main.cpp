@@ -1,12 +1,12 @@
 #include "platform/settings/settings.h"
+#include "shell/application.h"
 
-#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// The main of the test programs that show windows: a Qt application, the program's settings in
-// a folder of their own, an English system locale.
+// The main of the test programs that show windows: the programs' application, the program's
+// settings in a folder of their own, an English system locale.
 int main(int argc, char **argv)
 {
     // The system locale of these tests is English; the program's own settings are stored per user.
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
-    QApplication app(argc, argv);
+    shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
