@@ -14,19 +14,18 @@
 #include "pay/window/windows.h"
 #include "people/windows.h"
 #include "platform/support/allocator.h"
-#include "shell/qt_greek.h"
+#include "shell/application.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
+#include "shell/qt_greek.h"
 #include "shell/upgrade_runner.h"
 #include "shell/working_context.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
     platformsupport::KeepFreedMemory();
-    QApplication app(argc, argv);
+    shell::Application app(argc, argv);
     shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
@@ -36,6 +35,8 @@ int main(int argc, char *argv[])
 
     shell::WorkingContext context;
     shell::MessageService messages;
+    // What escapes every window's own handling ends in the common error box.
+    app.SetMessages(&messages);
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
     // The windows of the subsystems above the shell: one registration function each.

@@ -1,12 +1,11 @@
 #include "maintenance-tool/tool_program.h"
-#include "shell/qt_greek.h"
+#include "shell/application.h"
 #include "shell/message_service.h"
-
-#include <QApplication>
+#include "shell/qt_greek.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    shell::Application app(argc, argv);
     shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
@@ -15,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     shell::MessageService messages;
+    // What escapes every window's own handling ends in the common error box.
+    app.SetMessages(&messages);
     tool::Program program(messages, {});
     QObject::connect(&program, &tool::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

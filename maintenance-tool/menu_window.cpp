@@ -5,6 +5,7 @@
 #include "maintenance-tool/locate.h"
 #include "maintenance/backup_window.h"
 #include "platform/db/database.h"
+#include "shell/guard.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 #include "shell/working_context.h"
@@ -139,7 +140,8 @@ QWidget *frmInitial::BuildMenuPanel()
 
     cmdStart = Button(QStringLiteral("cmdStart"), QStringLiteral("Συνέχεια"), sspFirst);
     cmdExit = Button(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"), sspFirst);
-    connect(cmdStart, &QPushButton::clicked, this, &frmInitial::StartClicked);
+    shell::ConnectGuarded(cmdStart, &QPushButton::clicked, *this, messages_, "cmdStart_Click",
+                          [this] { StartClicked(); });
     connect(cmdExit, &QPushButton::clicked, this, &frmInitial::close);
 
     auto *info = new QFrame(sspFirst);
@@ -189,7 +191,8 @@ QWidget *frmInitial::BuildLocatePanel()
     cmdCloseMapOld =
         Button(QStringLiteral("cmdCloseMapOld"), QStringLiteral("Κλείσιμο"), sspMapOld);
     connect(cmdMapOld, &QPushButton::clicked, this, &frmInitial::ChooseFile);
-    connect(cmdStartMapOld, &QPushButton::clicked, this, &frmInitial::LocateOriginalDatabase);
+    shell::ConnectGuarded(cmdStartMapOld, &QPushButton::clicked, *this, messages_,
+                          "cmdStartMapOld_Click", [this] { LocateOriginalDatabase(); });
     connect(cmdCloseMapOld, &QPushButton::clicked, this, [this] { ShowLocatePanel(false); });
 
     auto *fileRow = new QHBoxLayout;
@@ -338,7 +341,10 @@ void frmInitial::OpenBackup()
 
 void frmInitial::OpenRestore()
 {
-    frmRestore window(messages_, environment_.restore, this);
+    RestoreEnvironment restore = environment_.restore;
+    if (!restore.codeChecks)
+        restore.codeChecks = &codeChecks_;
+    frmRestore window(messages_, restore, this);
     window.pStartBackup(kProduct, dbFolder_, QString::fromLatin1(shell::kMainDatabaseName),
                         kProduct, false, {}, false);
     messages_.Exec(window);

@@ -57,6 +57,7 @@ private:
     shell::MessageService &messages_;
     QString dbFolder_;
     MenuEnvironment environment_;
+    shell::CodeThrottle codeChecks_; // the session's, for every check of a code
     bool closing_ = false;
 
     QWidget *sspFirst = nullptr;

@@ -286,10 +286,11 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
 }
 
 bool ClearStations(const QString &databaseFolder, const QString &databaseName,
-                   const std::vector<shell::StationInUse> &stations, const QString &code)
+                   const std::vector<shell::StationInUse> &stations, shell::CodeThrottle &throttle,
+                   const QString &code)
 {
     db::Database database = db::Database::Open(QDir(databaseFolder).filePath(databaseName));
-    return shell::ClearStationsInUse(database, stations, code);
+    return shell::ClearStationsInUse(database, stations, throttle, code);
 }
 
 } // namespace tool

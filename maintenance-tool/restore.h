@@ -43,8 +43,8 @@ struct RestoreStep {
 // Told of each step before the files are swapped; returns false to stop (nothing changes).
 using RestoreProgress = std::function<bool(const RestoreStep &)>;
 
-using shell::Renamer;
 using shell::RenameFile;
+using shell::Renamer;
 
 // The most a restore writes: far above any database of the program, far below a full disk.
 inline constexpr std::uint64_t kMaxRestoreBytes = std::uint64_t(4) << 30;
@@ -100,8 +100,10 @@ struct RestoreOutcome {
 RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgress &progress = {});
 
 // Clears the in-use marks of `stations` in the main database of `databaseFolder` under the
-// supervisor's code; false, with nothing changed, for a wrong code. Throws db::Error.
+// supervisor's code, checked after the session's wait; false, with nothing changed, for a wrong
+// code. Throws db::Error.
 bool ClearStations(const QString &databaseFolder, const QString &databaseName,
-                   const std::vector<shell::StationInUse> &stations, const QString &code);
+                   const std::vector<shell::StationInUse> &stations, shell::CodeThrottle &throttle,
+                   const QString &code);
 
 } // namespace tool

@@ -156,13 +156,12 @@ bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
             title, StationsInUseQuestion(outcome.detail, job_.application, job_.english)))
         return false;
     const std::optional<QString> code =
-        shell::AskSecret(messages_, this,
-                         {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title,
-                          SupervisorCodePrompt(job_.english)});
+        shell::AskSupervisorCode(messages_, this, title, SupervisorCodePrompt(job_.english));
     if (!code)
         return false;
     try {
-        if (ClearStations(job_.databaseFolder, job_.databaseName, outcome.stations, *code))
+        if (ClearStations(job_.databaseFolder, job_.databaseName, outcome.stations, CodeChecks(),
+                          *code))
             return true;
         messages_.Error(title, WrongCodeText(job_.english));
     } catch (const db::Error &error) {
@@ -170,6 +169,11 @@ bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
                         error.code(), error.message());
     }
     return false;
+}
+
+shell::CodeThrottle &frmRestore::CodeChecks()
+{
+    return environment_.codeChecks ? *environment_.codeChecks : ownCodeChecks_;
 }
 
 void frmRestore::Report(const RestoreOutcome &outcome, const QString &archivePath)

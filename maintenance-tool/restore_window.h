@@ -16,6 +16,8 @@ struct RestoreEnvironment {
     maintenance::VolumeSource volumes = files::MountedVolumes;
     QString payrollLockFolder; // the payroll program's single-copy lock folder
     int busyTimeoutMs = 5000;
+    // The waits of the session's code checks; none: the window keeps its own.
+    shell::CodeThrottle *codeChecks = nullptr;
 };
 
 // The restore window: the database files back from an archive on a volume the clerk picks.
@@ -43,11 +45,13 @@ private:
     RestoreOutcome Run(const QString &archivePath);
     // Asks to clear workstation rows left marked; true when they were cleared.
     bool ClearStationsInUse(const RestoreOutcome &outcome);
+    shell::CodeThrottle &CodeChecks();
     void Report(const RestoreOutcome &outcome, const QString &archivePath);
 
     shell::MessageService &messages_;
     RestoreEnvironment environment_;
     RestoreJob job_;
+    shell::CodeThrottle ownCodeChecks_;
 };
 
 } // namespace tool

@@ -1090,13 +1090,11 @@ bool frmCompanies::CompanyFreeOfStations(std::int64_t id)
                                "με τον Κωδικό Ασφαλείας του Supervisor.\n\nΘέλετε να "
                                "αποδεσμεύσετε τους σταθμούς εργασίας;")))
         return false;
-    const std::optional<QString> code = shell::AskSecret(
-        messages_, this,
-        {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), windowTitle(),
-         QStringLiteral("Κωδικός Ασφαλείας του Supervisor:")});
+    const std::optional<QString> code = shell::AskSupervisorCode(
+        messages_, this, windowTitle(), QStringLiteral("Κωδικός Ασφαλείας του Supervisor:"));
     if (!code)
         return false;
-    if (!shell::ClearStationsInUse(context_.AppDatabase, stations, *code)) {
+    if (!shell::ClearStationsInUse(context_.AppDatabase, stations, context_.CodeChecks, *code)) {
         messages_.Error(windowTitle(), QStringLiteral("Λανθασμένος κωδικός"));
         return false;
     }

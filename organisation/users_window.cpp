@@ -216,10 +216,9 @@ bool frmUsers::MayEditRow(std::int64_t id)
 bool frmUsers::CodeTaken(const QString &code)
 {
     // Each check tells whether a code is someone's, so each one, found or not, waits as a
-    // wrong login code does.
-    if (const int delay = shell::LoginDelayMs(codeChecks_); delay > 0)
-        (codeCheckWait_ ? codeCheckWait_ : shell::WaitUnderWaitCursor)(delay);
-    ++codeChecks_;
+    // wrong login code does, and makes the session's next check wait longer.
+    context_.CodeChecks.WaitTurn();
+    context_.CodeChecks.Missed();
     shell::WaitCursor wait;
     return SecurityCodeTaken(context_.AppDatabase, code, CurrentId());
 }
@@ -340,9 +339,6 @@ void frmUsers::cmdSave_Click()
         const auto id = SaveUser(database, save);
         if (!id)
             return SaveFoundRowGone(kUserGone);
-        // A code free and stored ends the waiting, as a login that succeeds does.
-        if (save.code)
-            codeChecks_ = 0;
         ShowSaved(*id);
     } catch (const std::exception &error) {
         WriteFailed(location, error);

@@ -36,9 +36,6 @@ public:
     // Stores a cell of a shown row; false outside them.
     bool StoreRightsCell(const QVariant &bookmark, int column, const QVariant &value);
     shell::ArrayGridModel &mRights() const { return *rights_; }
-    // How the check of a typed code against the others waits, as the login does after its
-    // attempts; by default under the wait cursor.
-    void SetCodeCheckWait(std::function<void(int ms)> wait) { codeCheckWait_ = std::move(wait); }
 
 protected:
     QString BrowseCaption() const override;
@@ -69,8 +66,6 @@ private:
     bool rightsEditable_ = true;
     bool cardLocked_ = true;
     // Checks of a code against the others so far: each one, found or not, makes the next wait.
-    int codeChecks_ = 0;
-    std::function<void(int ms)> codeCheckWait_;
 
     QGroupBox *fcSecurity = nullptr;
     QLineEdit *tbPassword = nullptr;

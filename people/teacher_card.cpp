@@ -10,6 +10,7 @@
 #include "people/teacher_store.h"
 #include "shell/array_grid.h"
 #include "shell/date_box.h"
+#include "shell/guard.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
@@ -299,7 +300,8 @@ QWidget *frmTeachers::BuildOtherTab()
         picFindCodes[i]->setObjectName(QStringLiteral("picFindCodes_%1").arg(i));
         picFindCodes[i]->setText(QStringLiteral("..."));
         picFindCodes[i]->setFocusPolicy(Qt::NoFocus);
-        connect(picFindCodes[i], &QToolButton::clicked, this, [this, i] { ShowCodePicker(i); });
+        shell::ConnectGuarded(picFindCodes[i], &QToolButton::clicked, *this, messages_,
+                              "picFindCodes_Click", [this, i] { ShowCodePicker(i); });
     }
 
     auto *frame7 = new QGroupBox(QStringLiteral("Στοιχεία Ειδικότητας "));

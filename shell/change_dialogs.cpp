@@ -204,6 +204,10 @@ void frmChangeCompany::ChangeClicked()
     std::optional<CompanyRow> company;
     try {
         company = ReadCompany(context_.AppDatabase, CurrentId(*lstCompanies));
+        // The workstation's row names the company it works on, for the checks of other
+        // workstations that would delete or replace it.
+        if (company)
+            MarkStationCompany(context_, company->id);
     } catch (const db::Error &error) {
         ReportError(location, error.code(), error.message());
         reject();
@@ -460,8 +464,11 @@ bool frmChangeUser::CheckCode()
         db::Recordset rs = context_.AppDatabase.Query(
             QStringLiteral("SELECT Id, Code, Description FROM Users WHERE Id = ?"),
             {CurrentId(*lstUsers)});
+        // A code tried here waits as one tried at the login, and counts as one.
+        context_.CodeChecks.WaitTurn();
         if (rs.Eof() || !schema::VerifySecurityCode(tbCode->text(),
                                                     rs.Field(QStringLiteral("Code")).toString())) {
+            context_.CodeChecks.Missed();
             tbCode->setFocus(Qt::OtherFocusReason);
             tbCode->selectAll();
             QApplication::beep();

@@ -1,4 +1,5 @@
 #include "shell/login_window.h"
+#include "shell/guard.h"
 
 #include "common/lookups.h"
 #include "schema/tables/security_code.h"
@@ -41,8 +42,9 @@ frmInitial::frmInitial(WorkingContext &context, MessageService &messages, Option
 {
     if (!options_.verify)
         options_.verify = schema::VerifySecurityCode;
-    if (!options_.wait)
-        options_.wait = WaitUnderWaitCursor;
+    // The waits are the session's, shared with every other check of a code.
+    if (options_.wait)
+        context_.CodeChecks.SetWaiter(options_.wait);
     setObjectName(QStringLiteral("frmInitial"));
     BuildControls();
 }
@@ -100,15 +102,18 @@ void frmInitial::BuildControls()
     cmbStation = new QComboBox(this);
     cmbStation->setObjectName(QStringLiteral("cmbStation"));
     cmbStation->setGeometry(12, kHiddenTop + 40, 200, 24);
-    connect(cmbStation, &QComboBox::activated, this, &frmInitial::StationClicked);
+    ConnectGuarded(cmbStation, &QComboBox::activated, *this, messages_, "cmbStation_Click",
+                   [this] { StationClicked(); });
     cmbCompanies = new QComboBox(this);
     cmbCompanies->setObjectName(QStringLiteral("cmbCompanies"));
     cmbCompanies->setGeometry(12, kHiddenTop + 70, 200, 24);
-    connect(cmbCompanies, &QComboBox::activated, this, &frmInitial::CompanyClicked);
+    ConnectGuarded(cmbCompanies, &QComboBox::activated, *this, messages_, "cmbCompanies_Click",
+                   [this] { CompanyClicked(); });
     cmbPayTerms = new QComboBox(this);
     cmbPayTerms->setObjectName(QStringLiteral("cmbPayTerms"));
     cmbPayTerms->setGeometry(12, kHiddenTop + 100, 200, 24);
-    connect(cmbPayTerms, &QComboBox::activated, this, &frmInitial::PayTermClicked);
+    ConnectGuarded(cmbPayTerms, &QComboBox::activated, *this, messages_, "cmbPayTerms_Click",
+                   [this] { PayTermClicked(); });
     mhDate = new QDateEdit(this);
     mhDate->setObjectName(QStringLiteral("mhDate"));
     mhDate->setGeometry(12, kHiddenTop + 130, 200, 24);
@@ -284,11 +289,13 @@ std::optional<UserRow> frmInitial::CheckCode(const QString &code)
             busy_ = false;
             setEnabled(true);
         });
-        if (const int delay = LoginDelayMs(failures_); delay > 0)
-            options_.wait(delay);
+        context_.CodeChecks.WaitTurn();
         RunOffUiThread([&] { user = MatchUserCode(users, code, options_.verify); });
     }
-    failures_ = user ? 0 : failures_ + 1;
+    if (user)
+        context_.CodeChecks.Reset();
+    else
+        context_.CodeChecks.Missed();
     return user;
 }
 

@@ -31,7 +31,8 @@ public:
         std::function<QDate()> today = [] { return QDate::currentDate(); };
         // Checks the typed code against one user's stored hash (off the UI thread).
         CodeVerifier verify;
-        // Waits before an attempt that follows wrong codes; empty: under the wait cursor.
+        // Waits before an attempt that follows wrong codes (of any check of a code this
+        // session); empty: the session's own wait, under the wait cursor.
         std::function<void(int ms)> wait;
     };
 
@@ -79,7 +80,6 @@ private:
     std::optional<std::int16_t> machineStation_;
     bool finished_ = false;
     bool busy_ = false;
-    int failures_ = 0; // wrong codes in a row
 
     QLabel *Label2 = nullptr;
     QLabel *lbVersion = nullptr;

@@ -114,18 +114,6 @@ QString ProgramFullVersionText()
         .arg(RAVELT_VERSION_PATCH);
 }
 
-void ShowException(MessageService &messages, const QString &title, const QString &location,
-                   const std::exception &error)
-{
-    if (const auto *dbError = dynamic_cast<const db::Error *>(&error))
-        ShowError(messages, title, location, dbError->code(), dbError->message());
-    else if (const auto *appError = dynamic_cast<const AppError *>(&error))
-        ShowError(messages, title, location, *appError);
-    else
-        ShowError(messages, title, location, AppError::kInvalidArgument,
-                  QString::fromUtf8(error.what()));
-}
-
 bool UpdateCheckDue(const db::Value &checked, const db::Value &schedule, const db::Value &lastDate,
                     const QDate &today)
 {

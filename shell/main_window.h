@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/context_host.h"
+#include "shell/guard.h"
 #include "shell/window_registry.h"
 
 #include <QDate>
@@ -72,10 +73,6 @@ QString ProgramFullVersionText();
 // or 2 (monthly), and `today` on or after the last check plus the interval (never checked: due).
 bool UpdateCheckDue(const db::Value &checked, const db::Value &schedule, const db::Value &lastDate,
                     const QDate &today);
-
-// The common error box for an exception of the database, of the program or of the library.
-void ShowException(MessageService &messages, const QString &title, const QString &location,
-                   const std::exception &error);
 
 // How a menu entry starts: its shortcut, hidden, disabled.
 struct MenuEntryOptions {

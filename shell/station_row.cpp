@@ -83,4 +83,11 @@ void MarkStationUsed(WorkingContext &context, bool used)
          int(context.CurrentPayTermId), int(context.StationCode)});
 }
 
+void MarkStationCompany(WorkingContext &context, std::int64_t companyId)
+{
+    context.AppDatabase.Execute(
+        QStringLiteral("UPDATE Stations SET PreviousCompanyId = ? WHERE Code = ?"),
+        {static_cast<long long>(companyId), int(context.StationCode)});
+}
+
 } // namespace shell

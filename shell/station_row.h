@@ -39,4 +39,7 @@ bool StationAvailable(const StationRow &row, std::optional<std::int16_t> machine
 // term, which the next login on it preselects. No row: nothing is written.
 void MarkStationUsed(WorkingContext &context, bool used);
 
+// Writes `companyId` as the company of the workstation row of context.StationCode.
+void MarkStationCompany(WorkingContext &context, std::int64_t companyId);
+
 } // namespace shell

@@ -1,13 +1,10 @@
 #include "shell/stations_in_use.h"
 
-#include "schema/tables/security_code.h"
-
 #include <QStringList>
 
 namespace shell {
 
-std::vector<StationInUse> StationsInUse(db::Database &database,
-                                        std::optional<std::int16_t> ownCode)
+std::vector<StationInUse> StationsInUse(db::Database &database, std::optional<std::int16_t> ownCode)
 {
     // A row whose user is gone still counts: its name is left empty.
     const QString sql = QStringLiteral(
@@ -43,18 +40,18 @@ QString StationsInUseText(const std::vector<StationInUse> &stations)
 }
 
 bool ClearStationsInUse(db::Database &database, const std::vector<StationInUse> &stations,
-                        const QString &supervisorCode)
+                        CodeThrottle &throttle, const QString &supervisorCode)
 {
     // None to clear asks for no code.
     if (stations.empty())
         return true;
     // The check hashes the code, slow on purpose: once, however many rows.
-    const QString stored =
-        database.Scalar(QStringLiteral("SELECT Code FROM Users WHERE Id = 1")).toString().trimmed();
-    if (supervisorCode.trimmed().isEmpty() || !schema::VerifySecurityCode(supervisorCode, stored))
+    if (!VerifySupervisorCode(database, throttle, supervisorCode))
         return false;
+    db::Transaction transaction(database);
     for (const StationInUse &station : stations)
         database.Execute(QStringLiteral("UPDATE Stations SET Used = 0 WHERE Id = ?"), {station.id});
+    transaction.Commit();
     return true;
 }
 

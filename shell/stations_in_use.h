@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shell/code_checks.h"
 
 #include <QString>
 #include <cstdint>
@@ -26,10 +27,10 @@ std::vector<StationInUse> StationsInUse(db::Database &database,
 // One line per workstation: its code, name and user, as a message lists them.
 QString StationsInUseText(const std::vector<StationInUse> &stations);
 
-// Clears the in-use marks of `stations` left by copies that crashed, when `supervisorCode` is the
-// supervisor's security code (checked once for all). False, with nothing changed, for any other
-// code.
+// Clears the in-use marks of `stations` left by copies that crashed, all or none, when
+// `supervisorCode` is the supervisor's security code (checked once for all, after the session's
+// wait). False, with nothing changed, for any other code.
 bool ClearStationsInUse(db::Database &database, const std::vector<StationInUse> &stations,
-                        const QString &supervisorCode);
+                        CodeThrottle &throttle, const QString &supervisorCode);
 
 } // namespace shell

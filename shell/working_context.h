@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shell/code_checks.h"
 
 #include <QDate>
 #include <QString>
@@ -42,6 +43,8 @@ public:
     std::int32_t CurrentUserId = 0;
     std::int16_t StationCode = 0;
     std::int32_t StationId = 0;
+    // The waits of every check of a security code in this session.
+    CodeThrottle CodeChecks;
 
     // Settings read once and kept.
     bool SysIsPrivateSchool = false;

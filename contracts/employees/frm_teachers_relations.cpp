@@ -11,6 +11,7 @@
 #include "shell/command_button.h"
 #include "shell/date_box.h"
 #include "shell/grid_column.h"
+#include "shell/guard.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -22,15 +23,17 @@
 #include "shell/working_context.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,11 +42,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QApplication>
-#include <QTimer>
-#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -417,12 +418,12 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(cmdSave, &QPushButton::clicked, this, &frmTeachersRelations::SaveContract);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersRelations::CancelClicked);
     connect(cmdReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ReInsertClicked);
-    connect(cmdNewReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ReInsertContract);
+    shell::ConnectGuarded(cmdNewReInsert, &QPushButton::clicked, *this, messages_,
+                          "cmdNewReInsert_Click", [this] { ReInsertContract(); });
     connect(cmdExitReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ExitReInsert);
     connect(cmdExit, &QPushButton::clicked, this,
             [this] { people::CloseWindowByProgram(mdi_, kWindowName); });
-    connect(dDs, &shell::RecordList::repositioned, this,
-            &frmTeachersRelations::ListRepositioned);
+    connect(dDs, &shell::RecordList::repositioned, this, &frmTeachersRelations::ListRepositioned);
     connect(&employee, &people::CurrentEmployee::changed, this,
             &frmTeachersRelations::EmployeeMoved);
     connect(mdi_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
@@ -579,7 +580,8 @@ QWidget *frmTeachersRelations::Group(const QString &title, const QStringList &ro
             find->setObjectName(QStringLiteral("picFindOsyk%1").arg(list));
             find->setText(QStringLiteral("..."));
             find->setFocusPolicy(Qt::NoFocus);
-            connect(find, &QToolButton::clicked, this, [this, list] { OpenCodeList(list); });
+            shell::ConnectGuarded(find, &QToolButton::clicked, *this, messages_, "picFind_Click",
+                                  [this, list] { OpenCodeList(list); });
             pair->addWidget(find);
         }
         if (names.size() > 1) {
@@ -904,19 +906,21 @@ void frmTeachersRelations::BuildCodeList()
     hint->setWordWrap(true);
     layout->addWidget(hint);
     auto *sorts = new QHBoxLayout;
-    const QStringList sortCaptions = {QStringLiteral("Ανά Κωδικό"), QStringLiteral("Ανά Περιγραφή")};
+    const QStringList sortCaptions = {QStringLiteral("Ανά Κωδικό"),
+                                      QStringLiteral("Ανά Περιγραφή")};
     for (int i = 0; i < 2; ++i) {
         auto *sort = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(sortCaptions[i]));
         sort->setObjectName(QStringLiteral("lbSortBy%1").arg(i));
-        connect(sort, &QLabel::linkActivated, this, [this, i] {
-            mOsykSortField = i == 0 ? QStringLiteral("Code") : QStringLiteral("Description");
-            OpenCodeList(mOsykListIndex);
-        });
+        shell::ConnectGuarded(
+            sort, &QLabel::linkActivated, *this, messages_, "lbSortBy_Click", [this, i] {
+                mOsykSortField = i == 0 ? QStringLiteral("Code") : QStringLiteral("Description");
+                OpenCodeList(mOsykListIndex);
+            });
         sorts->addWidget(sort);
     }
     lbAll = new QLabel(QStringLiteral("<a href=\"#\">Όλα [*]</a>"));
     lbAll->setObjectName(QStringLiteral("lbAll"));
-    connect(lbAll, &QLabel::linkActivated, this, [this] {
+    shell::ConnectGuarded(lbAll, &QLabel::linkActivated, *this, messages_, "lbAll_Click", [this] {
         mOsykShowAll = true;
         OpenCodeList(mOsykListIndex);
     });

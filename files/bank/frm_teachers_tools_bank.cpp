@@ -6,11 +6,13 @@
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/date_box.h"
+#include "shell/guard.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
+#include "shell/run_progress.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/working_context.h"
@@ -73,7 +75,7 @@ frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
     BuildControls();
     shell::SetLocaleFormats(*this, context_);
     Wire();
-    Guard("Form_Load", [this] { Load(); });
+    shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });
 }
 
 void frmTeachersTools_Bank::SetClock(files::Clock clock)
@@ -352,22 +354,20 @@ void frmTeachersTools_Bank::BuildPanels()
     sspCategories->setEnabled(false);
 }
 
-void frmTeachersTools_Bank::Guard(const char *location, const std::function<void()> &handler)
-{
-    filetools::Guarded(messages_, *this, location, handler);
-}
-
 void frmTeachersTools_Bank::Wire()
 {
     for (QComboBox *combo : {cmbBankCode, cmbBankFileType, cmbPayTerm, cmbViewExtra})
-        connect(combo, &QComboBox::activated, this,
-                [this, combo] { Guard("cmbList_Click", [this, combo] { RunComboRule(combo); }); });
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            shell::Guarded(messages_, *this, "cmbList_Click",
+                           [this, combo] { RunComboRule(combo); });
+        });
     connect(mhPayDate, &QLineEdit::textChanged, this, [this] { PayDateRule(); });
     connect(mhPayDate, &shell::DateBox::focusLeft, this,
             &frmTeachersTools_Bank::mhPayDate_LostFocus);
     const auto click = [this](QPushButton *button, const char *location,
                               std::function<void()> handler) {
-        filetools::ConnectGuarded(*button, *this, messages_, location, std::move(handler));
+        shell::ConnectGuarded(button, &QAbstractButton::clicked, *this, messages_, location,
+                              std::move(handler));
     };
     click(cmdCategories, "cmdCategories_Click", [this] { cmdCategories_Click(); });
     click(cmdCloseCategories, "cmdCloseCategories_Click", [this] { cmdCloseCategories_Click(); });
@@ -924,8 +924,8 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
 void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
                                       db::Recordset &bankRow)
 {
-    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
-                                    "bankProgress");
+    shell::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
+                                "bankProgress");
 
     BankWriterInputs &inputs = call.inputs;
     inputs.database = &context_.AppDatabase;

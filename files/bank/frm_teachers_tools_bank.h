@@ -73,8 +73,6 @@ private:
     void BuildPanels();
     void Wire();
     void Load();
-    // Runs a handler; an error ends in the common error box and the window stays as it was.
-    void Guard(const char *location, const std::function<void()> &handler);
 
     void cmbBankCode_Click();
     void cmbBankFileType_Click();

@@ -1,9 +1,11 @@
 #include "files/common/pay_marks.h"
 
+#include "common/app_error.h"
 #include "platform/db/error.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <set>
 
 namespace filetools {
 
@@ -27,20 +29,36 @@ QString SentColumn(SentTo to)
 
 } // namespace
 
+QString PaysChangedText()
+{
+    return QStringLiteral("Κάποιες μισθοδοσίες άλλαξαν από άλλο σταθμό εργασίας όσο γινόταν η "
+                          "εργασία, οπότε καμία δεν προστατεύθηκε.\r\n\r\nΠαρακαλώ "
+                          "επαναλάβετε την εργασία.");
+}
+
 void MarkPaysSent(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds)
 {
     const QString update = QStringLiteral("UPDATE TeachersPay SET ") + SentColumn(to) +
                            QStringLiteral(" = -1 WHERE PayId IN (");
-    for (std::size_t start = 0; start < payIds.size(); start += kIdsPerMark) {
-        const std::size_t end = std::min(payIds.size(), start + kIdsPerMark);
+    // A pay saved again elsewhere since the file read it has a new id: its old one is gone.
+    const std::vector<std::int64_t> unique = [&payIds] {
+        const std::set<std::int64_t> ids(payIds.begin(), payIds.end());
+        return std::vector<std::int64_t>(ids.begin(), ids.end());
+    }();
+    std::size_t changed = 0;
+    for (std::size_t start = 0; start < unique.size(); start += kIdsPerMark) {
+        const std::size_t end = std::min(unique.size(), start + kIdsPerMark);
         db::Params ids;
         QStringList marks;
         for (std::size_t i = start; i < end; ++i) {
-            ids.push_back(static_cast<long long>(payIds[i]));
+            ids.push_back(static_cast<long long>(unique[i]));
             marks << QStringLiteral("?");
         }
         database.Execute(update + marks.join(QLatin1Char(',')) + QLatin1Char(')'), ids);
+        changed += std::size_t(database.Changes());
     }
+    if (changed != unique.size())
+        throw AppError(AppError::kInvalidArgument, PaysChangedText());
 }
 
 bool ProtectSentPays(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds,
@@ -54,6 +72,10 @@ bool ProtectSentPays(db::Database &database, SentTo to, const std::vector<std::i
     } catch (const db::Error &failure) {
         if (error)
             *error = QString::fromUtf8(failure.what());
+        return false;
+    } catch (const AppError &failure) {
+        if (error)
+            *error = failure.description();
         return false;
     }
 }

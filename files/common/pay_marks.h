@@ -11,8 +11,13 @@ namespace filetools {
 // Whom a pay was sent to in a file: the insurance declaration, the tax office, the bank.
 enum class SentTo { Insurance, Tax, Bank };
 
-// Marks the pays as sent, inside the caller's transaction; throws db::Error.
+// Marks the pays as sent, inside the caller's transaction; throws db::Error. Throws AppError
+// with PaysChangedText when a pay is no longer there (saved again since it was read): the
+// caller's transaction must then roll back, as nothing the file carries may stay marked alone.
 void MarkPaysSent(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds);
+
+// Some pays were saved again at another workstation meanwhile: the run must be made again.
+QString PaysChangedText();
 
 // The same in one transaction of its own. False, with `error`, when the marking fails: then no
 // pay is marked.

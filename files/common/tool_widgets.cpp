@@ -170,28 +170,4 @@ bool TakeAltShortcut(shell::frmMdi *mainWindow, const QKeyEvent &key)
     return code == 0;
 }
 
-void Guarded(shell::MessageService &messages, const QWidget &window, const char *location,
-             const std::function<void()> &handler)
-{
-    const QString where = window.objectName() + QLatin1Char('_') + QLatin1String(location);
-    try {
-        handler();
-    } catch (const db::Error &error) {
-        // A failure without a number of its own still shows its box.
-        shell::ShowError(messages, window.windowTitle(), where,
-                         error.code() == 0 ? 1 : error.code(), error.message());
-    } catch (const std::exception &error) {
-        shell::ShowException(messages, window.windowTitle(), where, error);
-    }
-}
-
-void ConnectGuarded(QAbstractButton &button, QWidget &window, shell::MessageService &messages,
-                    const char *location, std::function<void()> handler)
-{
-    QObject::connect(&button, &QAbstractButton::clicked, &window,
-                     [&messages, &window, location, handler = std::move(handler)] {
-                         Guarded(messages, window, location, handler);
-                     });
-}
-
 } // namespace filetools

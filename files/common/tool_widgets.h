@@ -98,16 +98,6 @@ void SetCoveringPanel(QWidget &panel, QPushButton &close, bool hide, QWidget *fo
 // Fits a covering panel to its window again after a resize.
 void FitCoveringPanel(QWidget &panel);
 
-// Runs a handler of a tool window: a failure of the database (or any other error) ends in the
-// common error box titled with the window's caption and located at "<window>_<location>"; the
-// window stays open with the clerk's choices.
-void Guarded(shell::MessageService &messages, const QWidget &window, const char *location,
-             const std::function<void()> &handler);
-
-// Runs `handler` through Guarded whenever `button` is clicked.
-void ConnectGuarded(QAbstractButton &button, QWidget &window, shell::MessageService &messages,
-                    const char *location, std::function<void()> handler);
-
 // Alt with a key runs the main window's shortcut; true when that took the key.
 bool TakeAltShortcut(shell::frmMdi *mainWindow, const QKeyEvent &key);
 

@@ -9,10 +9,12 @@
 #include "shell/check_results.h"
 #include "shell/command_button.h"
 #include "shell/date_box.h"
+#include "shell/guard.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
+#include "shell/run_progress.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/window_registry.h"
@@ -104,7 +106,7 @@ frmTeachersTools::frmTeachersTools(shell::WorkingContext &context, shell::Messag
     BuildControls();
     shell::SetLocaleFormats(*this, context_);
     Wire();
-    Guard("Form_Load", [this] { Load(); });
+    shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });
 }
 
 // --- Controls -----------------------------------------------------------------------------
@@ -314,23 +316,22 @@ QWidget *frmTeachersTools::BuildEmployeePanel()
     return sspTeachers;
 }
 
-void frmTeachersTools::Guard(const char *location, const std::function<void()> &handler)
-{
-    filetools::Guarded(messages_, *this, location, handler);
-}
-
 void frmTeachersTools::Wire()
 {
     for (QComboBox *combo :
          {cmbAPDType, cmbAPD_Freq, cmbAPD_Month, cmbAPD_Type, cmbAPD_Repeat_Type})
-        connect(combo, &QComboBox::activated, this,
-                [this, combo] { Guard("cmbList_Click", [this, combo] { RunComboRule(combo); }); });
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            shell::Guarded(messages_, *this, "cmbList_Click",
+                           [this, combo] { RunComboRule(combo); });
+        });
     for (QCheckBox *box : {chkIncludeDX, chkIncludeDXAnastolis, chkShowOnlyAlternatives})
-        connect(box, &QCheckBox::clicked, this,
-                [this, box] { Guard("chkOption_Click", [this, box] { RunCheckRule(box); }); });
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            shell::Guarded(messages_, *this, "chkOption_Click", [this, box] { RunCheckRule(box); });
+        });
     const auto click = [this](QPushButton *button, const char *location,
                               std::function<void()> handler) {
-        filetools::ConnectGuarded(*button, *this, messages_, location, std::move(handler));
+        shell::ConnectGuarded(button, &QAbstractButton::clicked, *this, messages_, location,
+                              std::move(handler));
     };
     click(cmdTeachers, "cmdTeachers_Click", [this] { cmdTeachers_Click(); });
     click(cmdCloseTeachers, "cmdCloseTeachers_Click", [this] { cmdCloseTeachers_Click(); });
@@ -765,8 +766,7 @@ void frmTeachersTools::cmdCreateDisk_Click()
     input.checkOsyk = mCheckOSYK;
     input.folder = folder;
     input.clock = clock_;
-    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."),
-                                    "apdProgress");
+    shell::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΑΠΔ..."), "apdProgress");
     input.progress = progress.Reporter();
     ApdRunResult result;
     try {

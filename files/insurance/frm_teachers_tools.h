@@ -65,8 +65,6 @@ private:
     QWidget *BuildEmployeePanel();
     void Wire();
     void Load();
-    // Runs a handler; an error ends in the common error box and the window stays as it was.
-    void Guard(const char *location, const std::function<void()> &handler);
 
     // The rules of the controls, run by a user's choice and by SelectPosition / SetChecked.
     void cmbAPDType_Click();

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "shell/command_button.h"
 #include "shell/error_box.h"
+#include "shell/guard.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
@@ -134,8 +135,8 @@ void frmTeachersTools_3::BuildControls()
     Check1->setStyleSheet(QStringLiteral("background-color: #C0FFC0; padding: 3px;"));
     layout->addWidget(Check1);
 
-    cmdComputeIKA = shell::CommandButton(QStringLiteral("cmdComputeIKA"),
-                                         QStringLiteral("Υπολογισμός"));
+    cmdComputeIKA =
+        shell::CommandButton(QStringLiteral("cmdComputeIKA"), QStringLiteral("Υπολογισμός"));
     cmdComputeIKA->setEnabled(false);
     cmdExit = shell::CommandButton(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
     auto *buttons = new QHBoxLayout;
@@ -205,11 +206,11 @@ void frmTeachersTools_3::Run()
         const shell::WaitCursor wait;
         result = RunRetroContributions(context_.AppDatabase, input);
     } catch (const db::Error &error) {
-        shell::ShowError(messages_, title, QStringLiteral("Αποθήκευση Μισθοδοσίας Εργαζόμενου"),
-                         error.code(), error.message());
+        shell::ShowException(messages_, title, QStringLiteral("Αποθήκευση Μισθοδοσίας Εργαζόμενου"),
+                             error);
         return;
-    } catch (const AppError &error) {
-        shell::ShowError(messages_, title, kRetroPlace, error);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, title, kRetroPlace, error);
         return;
     }
     switch (result.kind) {

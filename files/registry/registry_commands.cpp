@@ -10,6 +10,7 @@
 #include "shell/check_results.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
+#include "shell/run_progress.h"
 #include "shell/wait_cursor.h"
 #include "shell/working_context.h"
 
@@ -35,8 +36,8 @@ void RunWithProgress(shell::WorkingContext &context, shell::MessageService &mess
     ExportResult result;
     {
         shell::WaitCursor wait;
-        filetools::RunProgress progress(ExportTitle(), QStringLiteral("Δημιουργία αρχείου XML..."),
-                                        "registryProgress");
+        shell::RunProgress progress(ExportTitle(), QStringLiteral("Δημιουργία αρχείου XML..."),
+                                    "registryProgress");
         const RegistryProgress report = progress.Reporter();
         try {
             result = run(folder, report);

@@ -4,11 +4,13 @@
 #include "files/common/tool_widgets.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
+#include "shell/guard.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
+#include "shell/run_progress.h"
 #include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/window_registry.h"
@@ -186,12 +188,7 @@ frmTeachersTools_2::frmTeachersTools_2(shell::WorkingContext &context,
         setWindowIcon(mainWindow_->windowIcon());
     BuildControls();
     shell::SetLocaleFormats(*this, context_);
-    Guard("Form_Load", [this] { Load(); });
-}
-
-void frmTeachersTools_2::Guard(const char *location, const std::function<void()> &handler)
-{
-    filetools::Guarded(messages_, *this, location, handler);
+    shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });
 }
 
 void frmTeachersTools_2::BuildControls()
@@ -227,15 +224,15 @@ QWidget *frmTeachersTools_2::BuildTypeFrame()
         obPeriod[i] = Plain(new QRadioButton(captions[i]));
         obPeriod[i]->setObjectName(IndexedName("obPeriod", i));
         layout->addWidget(obPeriod[i]);
-        filetools::ConnectGuarded(*obPeriod[i], *this, messages_, "obPeriod_Click",
-                                  [this, i] { obPeriod_Click(i); });
+        shell::ConnectGuarded(obPeriod[i], &QAbstractButton::clicked, *this, messages_,
+                              "obPeriod_Click", [this, i] { obPeriod_Click(i); });
     }
-    chkIncludeType07 = RedBox(
-        "chkIncludeType07",
-        QStringLiteral("Να συμπεριληφθούν και οι \"Καταβληθείσες Ανείσπρακτες Αποδοχές\"."));
-    chkIncludeAnastoli = RedBox(
-        "chkIncludeAnastoli",
-        QStringLiteral("Να συμπεριληφθούν και οι Αναστολές (με μηδενικά ποσά)"));
+    chkIncludeType07 =
+        RedBox("chkIncludeType07",
+               QStringLiteral("Να συμπεριληφθούν και οι \"Καταβληθείσες Ανείσπρακτες Αποδοχές\"."));
+    chkIncludeAnastoli =
+        RedBox("chkIncludeAnastoli",
+               QStringLiteral("Να συμπεριληφθούν και οι Αναστολές (με μηδενικά ποσά)"));
     layout->addWidget(chkIncludeType07);
     layout->addWidget(chkIncludeAnastoli);
     return frame;
@@ -299,10 +296,11 @@ QWidget *frmTeachersTools_2::BuildEmployeesFrame()
                                              "όλοι οι Εργαζόμενοι με μισθοδοσίες στο έτος."),
                               true),
                    1);
-    cmdTeachers = Plain(shell::Named(new QPushButton(QStringLiteral("Εργαζόμενοι")), "cmdTeachers"));
+    cmdTeachers =
+        Plain(shell::Named(new QPushButton(QStringLiteral("Εργαζόμενοι")), "cmdTeachers"));
     row->addWidget(cmdTeachers);
-    filetools::ConnectGuarded(*cmdTeachers, *this, messages_, "cmdTeachers_Click",
-                              [this] { cmdTeachers_Click(); });
+    shell::ConnectGuarded(cmdTeachers, &QAbstractButton::clicked, *this, messages_,
+                          "cmdTeachers_Click", [this] { cmdTeachers_Click(); });
     return frame;
 }
 
@@ -321,10 +319,10 @@ QWidget *frmTeachersTools_2::BuildPrintFrame()
     row->addWidget(cmdOtherFilters);
     row->addStretch();
     layout->addLayout(row);
-    filetools::ConnectGuarded(*cmdShow, *this, messages_, "cmdShow_Click",
-                              [this] { cmdShow_Click(); });
-    filetools::ConnectGuarded(*cmdOtherFilters, *this, messages_, "cmdOtherFilters_Click",
-                              [this] { cmdOtherFilters_Click(); });
+    shell::ConnectGuarded(cmdShow, &QAbstractButton::clicked, *this, messages_, "cmdShow_Click",
+                          [this] { cmdShow_Click(); });
+    shell::ConnectGuarded(cmdOtherFilters, &QAbstractButton::clicked, *this, messages_,
+                          "cmdOtherFilters_Click", [this] { cmdOtherFilters_Click(); });
     return frame;
 }
 
@@ -338,30 +336,30 @@ QWidget *frmTeachersTools_2::BuildBottomRow()
         QStringLiteral("Επιλέξτε αν επιθυμείτε να προστατευθούν οι εγγραφές που θα "
                        "συμπεριληφθούν στο αρχείο. π.χ. αν θα θελήσετε να τροποποιήσετε αυτές τις "
                        "εγγραφές στο μέλλον, θα σας ζητείται πάντα ο κωδικός supervisor"));
-    cmdCreateDisk = shell::Named(new QPushButton(QStringLiteral("Δημιουργία Αρχείου")),
-                                 "cmdCreateDisk");
+    cmdCreateDisk =
+        shell::Named(new QPushButton(QStringLiteral("Δημιουργία Αρχείου")), "cmdCreateDisk");
     cmdExit = shell::Named(new QPushButton(QStringLiteral("Κλείσιμο")), "cmdExit");
     row->addWidget(chkLockRecords);
     row->addStretch();
     row->addWidget(cmdCreateDisk);
     row->addWidget(cmdExit);
-    filetools::ConnectGuarded(*cmdCreateDisk, *this, messages_, "cmdCreateDisk_Click",
-                              [this] { cmdCreateDisk_Click(); });
+    shell::ConnectGuarded(cmdCreateDisk, &QAbstractButton::clicked, *this, messages_,
+                          "cmdCreateDisk_Click", [this] { cmdCreateDisk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     return holder;
 }
 
 void frmTeachersTools_2::BuildEmployeePanel()
 {
-    sspTeachers = shell::Named(new QGroupBox(QStringLiteral("Επιλογή Εργαζομένων"), this),
-                               "sspTeachers");
+    sspTeachers =
+        shell::Named(new QGroupBox(QStringLiteral("Επιλογή Εργαζομένων"), this), "sspTeachers");
     sspTeachers->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(sspTeachers);
     lstTeachers = shell::Named(new QListWidget, "lstTeachers");
     layout->addWidget(lstTeachers);
     auto *row = new QHBoxLayout;
-    cmdSelectTeachers = shell::Named(new QPushButton(QStringLiteral("Επιλογή Όλων")),
-                                     "cmdSelectTeachers");
+    cmdSelectTeachers =
+        shell::Named(new QPushButton(QStringLiteral("Επιλογή Όλων")), "cmdSelectTeachers");
     cmdClearTeachers =
         shell::Named(new QPushButton(QStringLiteral("Μηδενισμός")), "cmdClearTeachers");
     cmdCloseTeachers =
@@ -593,8 +591,7 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
     input.folder = folder;
     input.clock = clock_;
     input.archiver = archiver_;
-    filetools::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."),
-                                    "taxProgress");
+    shell::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."), "taxProgress");
     input.progress = progress.Reporter();
     TaxRunResult result;
     try {

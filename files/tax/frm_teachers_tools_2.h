@@ -85,8 +85,6 @@ private:
     QWidget *BuildBottomRow();
     void BuildEmployeePanel();
     void Load();
-    // Runs a handler; an error ends in the common error box and the window stays as it was.
-    void Guard(const char *location, const std::function<void()> &handler);
 
     void obPeriod_Click(int index);
     void cmdTeachers_Click();

@@ -5,6 +5,8 @@
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/record_list.h"
+#include "shell/station_row.h"
+#include "shell/working_context.h"
 #include "testing/window_grab.h"
 
 #include <QAction>
@@ -692,12 +694,41 @@ TEST_F(CompaniesTest, ACompanyAnotherWorkstationWorksOnIsDeletedOnlyOnceReleased
         }
         EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Used FROM Stations WHERE Id = 12")).toInt(),
                   c.released ? 0 : -1);
-        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Companies WHERE Id = 3"))
-                      .toInt(),
-                  c.deleted ? 0 : 1);
+        EXPECT_EQ(
+            db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Companies WHERE Id = 3")).toInt(),
+            c.deleted ? 0 : 1);
     }
     // Another company's workstation is left alone.
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Used FROM Stations WHERE Id = 13")).toInt(), -1);
+}
+
+TEST_F(CompaniesTest, ACompanyAnotherWorkstationChangedToIsInUse)
+{
+    db().Execute(QStringLiteral("INSERT INTO Companies (Id, CompanyCode, Company) "
+                                "VALUES (3, 3, 'Γάμμα')"));
+    db().Execute(QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (7, '', ?)"),
+                 {QStringLiteral("Μαρία")});
+    // Workstation 12 logged in on company 1, then changed to company 3.
+    db().Execute(QStringLiteral(
+        "INSERT INTO Stations (Id, Code, Description, Used, PreviousCompanyId, PreviousUser) "
+        "VALUES (12, 12, 'Λογιστήριο', -1, 1, 7)"));
+    shell::WorkingContext other;
+    other.AppDatabase = db::Database::Open(data.databasePath());
+    other.StationCode = 12;
+    shell::MarkStationCompany(other, 3);
+
+    ASSERT_NE(OpenCompanies(), nullptr);
+    ASSERT_TRUE(companies->dDs().FindByKey(QStringLiteral("Id"), 3));
+    answers.Answer(shell::Answer::No);
+    Click(companies, QStringLiteral("cmdDelete"));
+    const QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 1) << answers.Transcript().toStdString();
+    EXPECT_TRUE(texts[0].startsWith(
+        QStringLiteral("Δεν μπορείτε να διαγράψετε την Εταιρία \"Γάμμα\"! Χρησιμοποιείται στους "
+                       "σταθμούς εργασίας:\n12 - Λογιστήριο (Μαρία)\n\n")))
+        << texts[0].toStdString();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM Companies WHERE Id = 3")).toInt(),
+              1);
 }
 
 TEST_F(CompaniesTest, ScreenshotOfTheCard)

@@ -40,8 +40,7 @@ protected:
     {
         users = qobject_cast<frmUsers *>(OpenFromMenu(kUsersEntry, QStringLiteral("frmUsers")));
         // The checks of typed codes wait as the login does; no test waits.
-        if (users)
-            users->SetCodeCheckWait([](int) {});
+        context.CodeChecks.SetWaiter([](int) {});
         return users;
     }
     void Choose(std::int64_t id) { ASSERT_TRUE(users->dDs().FindByKey(QStringLiteral("Id"), id)); }
@@ -370,7 +369,7 @@ TEST_F(UsersTest, EachCheckOfATypedCodeWaitsLongerFoundOrNot)
 {
     ASSERT_NE(OpenUsers(), nullptr);
     std::vector<int> waits;
-    users->SetCodeCheckWait([&waits](int ms) { waits.push_back(ms); });
+    context.CodeChecks.SetWaiter([&waits](int ms) { waits.push_back(ms); });
     Click(users, QStringLiteral("cmdNew"));
     Type(users, QStringLiteral("tbDescription"), QStringLiteral("Νίκος"));
     for (const char *code : {"2222", "5555", "2222"}) {
@@ -388,6 +387,17 @@ TEST_F(UsersTest, EachCheckOfATypedCodeWaitsLongerFoundOrNot)
     Click(users, QStringLiteral("cmdSave"));
     EXPECT_EQ(waits, (std::vector<int>{1000, 2000}));
     EXPECT_FALSE(users->Editing()) << answers.Transcript().toStdString();
+    // A stored code does not end the waits, nor does a window opened anew: they are the session's.
+    users->close();
+    QApplication::processEvents();
+    ASSERT_NE(OpenUsers(), nullptr);
+    context.CodeChecks.SetWaiter([&waits](int ms) { waits.push_back(ms); });
+    Click(users, QStringLiteral("cmdNew"));
+    Type(users, QStringLiteral("tbDescription"), QStringLiteral("Άννα"));
+    Type(users, QStringLiteral("tbPassword"), QStringLiteral("2222"));
+    Type(users, QStringLiteral("tbPasswordConfirm"), QStringLiteral("2222"));
+    Click(users, QStringLiteral("cmdSave"));
+    EXPECT_EQ(waits, (std::vector<int>{1000, 2000, 4000}));
 }
 
 TEST_F(UsersTest, RightsThatCannotBeReadAllowNothing)

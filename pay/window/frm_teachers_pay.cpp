@@ -518,11 +518,7 @@ void frmTeachersPay::WireCommands()
 
 void frmTeachersPay::Guarded(const QString &location, const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, caption_, location, error);
-    }
+    shell::Guarded(messages_, caption_, location, handler);
 }
 
 // --- Working context ----------------------------------------------------------------------------
@@ -1590,8 +1586,8 @@ bool frmTeachersPay::PassProtection(const QString &prompt, const QString &title)
 {
     if (!PayProtected())
         return true;
-    return CheckSupervisorCode(messages_, context_.AppDatabase, prompt, title) ==
-           SupervisorCheck::Passed;
+    return shell::CheckSupervisorCode(messages_, this, context_.AppDatabase, context_.CodeChecks,
+                                      title, prompt) == shell::SupervisorCheck::Passed;
 }
 
 void frmTeachersPay::cmdEdit_Click()

@@ -109,14 +109,14 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress &&
-        (watched == mhFMYAmnt || watched == mhEEAAmnt)) {
+    if (event->type() == QEvent::KeyPress && (watched == mhFMYAmnt || watched == mhEEAAmnt)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_U &&
             (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
                 (Qt::ControlModifier | Qt::AltModifier)) {
-            UnlockTypedDeduction(watched == mhFMYAmnt ? TypedDeduction::Tax
-                                                      : TypedDeduction::Levy);
+            const TypedDeduction which =
+                watched == mhFMYAmnt ? TypedDeduction::Tax : TypedDeduction::Levy;
+            Guarded(kCorrectionLocation, [this, which] { UnlockTypedDeduction(which); });
             return true;
         }
     }
@@ -450,8 +450,8 @@ void frmTeachersPay::UnlockTypedDeduction(TypedDeduction which)
                   twoBreaks + back;
     const QString title = tax ? QStringLiteral("Ξεκλείδωμα πεδίου ΦΜΥ")
                               : QStringLiteral("Ξεκλείδωμα πεδίου Ειδικής Εισφοράς Αλληλεγγύης");
-    if (CheckSupervisorCode(messages_, context_.AppDatabase, prompt, title) !=
-        SupervisorCheck::Passed)
+    if (shell::CheckSupervisorCode(messages_, this, context_.AppDatabase, context_.CodeChecks,
+                                   title, prompt) != shell::SupervisorCheck::Passed)
         return;
     shell::NumberInput *input = TypedInput(which);
     input->setReadOnly(false);

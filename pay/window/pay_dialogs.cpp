@@ -2,7 +2,6 @@
 
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
-#include "schema/tables/security_code.h"
 #include "shell/message_service.h"
 
 #include <QDialogButtonBox>
@@ -88,33 +87,6 @@ int frmPayConfirm::SelectedOption() const
         if (Option1[n]->isChecked())
             return n;
     return 0;
-}
-
-SupervisorCheck CheckSupervisorCode(shell::MessageService &messages, db::Database &database,
-                                    const QString &prompt, const QString &title)
-{
-    QDialog dialog;
-    dialog.setObjectName(QStringLiteral("frmSupervisorCode"));
-    dialog.setWindowTitle(title);
-    auto *text = new QLabel(prompt, &dialog);
-    auto *code = new QLineEdit(&dialog);
-    code->setObjectName(QStringLiteral("txtCode"));
-    code->setEchoMode(QLineEdit::Password);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(text);
-    layout->addWidget(code);
-    layout->addWidget(buttons);
-    if (messages.Exec(dialog) != QDialog::Accepted || code->text().trimmed().isEmpty())
-        return SupervisorCheck::Blank;
-    const QString stored =
-        database.Scalar(QStringLiteral("SELECT Code FROM Users WHERE Id = 1")).toString().trimmed();
-    if (schema::VerifySecurityCode(code->text(), stored))
-        return SupervisorCheck::Passed;
-    messages.Plain(QString(), QStringLiteral("Λανθασμένος κωδικός"));
-    return SupervisorCheck::Wrong;
 }
 
 } // namespace paywindow

@@ -48,11 +48,4 @@ private:
     QPushButton *cmdAction = nullptr;
 };
 
-// The supervisor's code, asked in a masked input ("txtCode" in the dialog "frmSupervisorCode").
-enum class SupervisorCheck { Passed, Blank, Wrong };
-// Blank (or cancelled) ends silently; a wrong code says "Λανθασμένος κωδικός". The typed code is
-// compared as typed with the hash of user 1's code.
-SupervisorCheck CheckSupervisorCode(shell::MessageService &messages, db::Database &database,
-                                    const QString &prompt, const QString &title);
-
 } // namespace paywindow

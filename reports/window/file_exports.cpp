@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "reports/window/file_export_plan.h"
 #include "shell/message_service.h"
+#include "shell/run_progress.h"
 #include "shell/wait_cursor.h"
 #include "shell/working_context.h"
 
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -231,18 +231,11 @@ void frmTeachersReports0::ExportFundFiles()
     End end = End::Nothing;
     {
         const shell::WaitCursor wait;
-        QProgressDialog progress(QStringLiteral("Δημιουργία αρχείων εισφορών..."),
-                                 QStringLiteral("Διακοπή"), 0, int(months.size()));
-        progress.setObjectName(QStringLiteral("fundFilesProgress"));
-        progress.setWindowTitle(kFundTitle);
-        progress.setWindowModality(Qt::ApplicationModal);
-        progress.setMinimumDuration(800);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
+        shell::RunProgress progress(kFundTitle, QStringLiteral("Δημιουργία αρχείων εισφορών..."),
+                                    "fundFilesProgress");
+        const auto report = progress.Reporter();
         for (std::size_t i = 0; i < months.size(); ++i) {
-            progress.setValue(int(i));
-            QApplication::processEvents();
-            if (progress.wasCanceled()) {
+            if (!report(int(i), int(months.size()))) {
                 end = End::Stopped;
                 break;
             }
@@ -266,7 +259,7 @@ void frmTeachersReports0::ExportFundFiles()
             }
             end = End::Written;
         }
-        progress.setValue(int(months.size()));
+        progress.Close();
     }
     switch (end) {
     case End::Written:

@@ -1,7 +1,7 @@
 #include "reports/window/frm_teachers_reports0.h"
 
-#include "platform/report/print_setup_store.h"
 #include "common/sql_literals.h"
+#include "platform/report/print_setup_store.h"
 #include "reports/window/report_catalogue.h"
 #include "reports/window/settlement_check.h"
 #include "shell/check_results.h"
@@ -78,12 +78,7 @@ QLabel *Label(const QString &name, const QString &text)
 
 void frmTeachersReports0::Guarded(const char *location, const std::function<void()> &handler)
 {
-    try {
-        handler();
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             kWindowName + QLatin1Char('_') + QLatin1String(location), error);
-    }
+    shell::Guarded(messages_, *this, location, handler);
 }
 
 frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
@@ -383,8 +378,7 @@ void frmTeachersReports0::TreeView1_NodeClick(QTreeWidgetItem *node)
 void frmTeachersReports0::cmdContinue_Click()
 {
     Guarded("cmdContinue_Click", [this] {
-        const std::optional<ReportScript> script =
-            GetReportScript(context_.AppDatabase, wScriptId);
+        const std::optional<ReportScript> script = GetReportScript(context_.AppDatabase, wScriptId);
         if (!script) {
             wRptCode = 0;
             wScriptTitle.clear();
@@ -1086,8 +1080,8 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (watched == f_.cmbPayTermFrom)
             Guarded("cmbPayTermFrom_GotFocus", [this] { ShowPayMonthChoice(); });
-        else if (auto *input = qobject_cast<QWidget *>(watched); input && input != this &&
-                                                                 watched != parentWidget())
+        else if (auto *input = qobject_cast<QWidget *>(watched);
+                 input && input != this && watched != parentWidget())
             shell::SelectAllText(input);
     }
     if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)

@@ -57,6 +57,11 @@ TEST_F(DialogTest, CompanyChangeRewritesTheContextAndClosesEveryOtherWindow)
     EXPECT_EQ(context.CurrentCompanyType, 2);
     EXPECT_TRUE(context.TwoWeekTimetable);
     EXPECT_EQ(host.panels[2], QStringLiteral("Βήτα Γλώσσες"));
+    // The workstation's row names the company it now works on, for the other workstations.
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PreviousCompanyId FROM Stations WHERE Code = ?"),
+                          {int(context.StationCode)})
+                  .toInt(),
+              2);
     // The pay window goes too: the host is asked on behalf of the company dialog.
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("opened:frmChangeCompany"),
                                        QStringLiteral("unloaded others:frmChangeCompany"),

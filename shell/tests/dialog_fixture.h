@@ -3,8 +3,8 @@
 #include "shell/context_host.h"
 #include "shell/message_service.h"
 #include "shell/working_context.h"
-#include "testing/shell/shell_test_support.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/shell/shell_test_support.h"
 
 #include <QApplication>
 #include <QDate>
@@ -68,6 +68,8 @@ protected:
         UseGreekRegionalSettings();
         shell::ReadLocaleSettings(context);
         context.AppTitle = QStringLiteral("TarvinoPro");
+        // The checks of codes count their waits; no test sleeps.
+        context.CodeChecks.SetWaiter([](int) {});
         context.DbFile = data.databasePath();
         context.AppDatabase = db::Database::Open(data.databasePath());
         db().Execute(QStringLiteral(

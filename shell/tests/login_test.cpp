@@ -314,6 +314,44 @@ INSTANTIATE_TEST_SUITE_P(
             "EmptyCodeChecksNothingAndEarnsNoDelay", {QString(), QStringLiteral("K3")}, {}, 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(LoginTest, MissesOfOtherChecksCarryIntoTheLoginWhichAloneEndsThem)
+{
+    AddUsers(3);
+    // Two codes missed elsewhere this session, as at a supervisor prompt.
+    context.CodeChecks.Missed();
+    context.CodeChecks.Missed();
+    ASSERT_TRUE(Start());
+    for (const char *code : {"9999", "K2"}) {
+        TypeCode(QString::fromLatin1(code));
+        Continue();
+    }
+    ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+    EXPECT_EQ(waits, (std::vector<int>{2000, 4000}));
+    EXPECT_EQ(context.CodeChecks.misses(), 0);
+}
+
+TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenEndsInTheErrorBox)
+{
+    data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (1, 'Άλφα')"));
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    db::Database other = db::Database::Open(data.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    context.AppDatabase.SetBusyTimeout(50);
+    for (const char *name : {"cmbStation", "cmbCompanies", "cmbPayTerms"}) {
+        SCOPED_TRACE(name);
+        answers.Clear();
+        auto *list = shelltest::Find<QComboBox>(Login(), QLatin1String(name));
+        ASSERT_GT(list->count(), 0);
+        emit list->activated(0);
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Critical);
+        EXPECT_TRUE(answers.messages().front().text.contains(QStringLiteral("frmInitial_") +
+                                                             QLatin1String(name)));
+        EXPECT_FALSE(program->ended());
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
+}
+
 TEST(LoginDelay, GrowsWithEachWrongCodeUpToHalfAMinute)
 {
     const std::pair<int, int> cases[] = {{0, 0},     {1, 1000},  {2, 2000},   {3, 4000},

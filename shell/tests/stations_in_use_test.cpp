@@ -1,5 +1,5 @@
-#include "shell/stations_in_use.h"
 #include "schema/tables/security_code.h"
+#include "shell/stations_in_use.h"
 #include "testing/data_folder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ TEST_F(StationsInUseTest, ListsTheMarkedRowsButOwnWithWhatNamesThem)
               QStringLiteral("2 - Λογιστήριο (Μαρία)\n3 - Γραμματεία"));
 
     EXPECT_EQ(Codes(shell::StationsInUse(folder_.db(), std::int16_t(2))), std::vector<int>{3});
-    EXPECT_EQ(Codes(shell::StationsInUse(folder_.db(), std::int16_t(1))),
-              (std::vector<int>{2, 3}));
+    EXPECT_EQ(Codes(shell::StationsInUse(folder_.db(), std::int16_t(1))), (std::vector<int>{2, 3}));
 }
 
 // Each check hashes the typed code, which is slow on purpose: few cases.
@@ -67,12 +66,12 @@ TEST_F(StationsInUseTest, ClearsARowOnlyUnderTheSupervisorsCode)
     };
     shell::StationInUse second;
     second.id = 2;
+    shell::CodeThrottle checks([](int) {});
     for (const Case &c : {Case{QString(), false}, Case{QStringLiteral("   "), false},
-                          Case{QStringLiteral("1234"), false},
-                          Case{QStringLiteral("4712"), false},
+                          Case{QStringLiteral("1234"), false}, Case{QStringLiteral("4712"), false},
                           Case{fixtures::kSupervisorCode, true}}) {
         SCOPED_TRACE(c.code.toStdString());
-        EXPECT_EQ(shell::ClearStationsInUse(folder_.db(), {second}, c.code), c.cleared);
+        EXPECT_EQ(shell::ClearStationsInUse(folder_.db(), {second}, checks, c.code), c.cleared);
         EXPECT_EQ(Used(2), !c.cleared);
         EXPECT_TRUE(Used(3));
     }

@@ -87,6 +87,8 @@ protected:
         UseGreekRegionalSettings();
         shell::ReadLocaleSettings(context);
         context.AppTitle = QStringLiteral("TarvinoPro");
+        // The checks of codes count their waits; no test sleeps.
+        context.CodeChecks.SetWaiter([](int) {});
         shell::SetDatabaseFolder(context, data.databaseFolder());
         context.AppDatabase = db::Database::Open(data.databasePath());
         db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo, CompanyType) "

@@ -1,13 +1,14 @@
 #include "platform/db/database.h"
 #include "platform/settings/settings.h"
+#include "shell/application.h"
 
-#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// The main of the test programs that show windows: a Qt application, the program's settings in
-// a folder of their own, an English system locale, the event loop watched for open transactions.
+// The main of the test programs that show windows: the programs' application, the program's
+// settings in a folder of their own, an English system locale, the event loop watched for open
+// transactions.
 int main(int argc, char **argv)
 {
     // The system locale of these tests is English; the program's own settings are stored per user.
@@ -16,7 +17,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
-    QApplication app(argc, argv);
+    shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The event loop never runs while a connection of the program holds a transaction: what a
     // window did meanwhile would share the transaction's fate.

@@ -1,5 +1,7 @@
 #include "files/common/pay_marks.h"
 
+#include "common/app_error.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,40 @@ TEST_F(PayMarksTest, AFailureLeavesNoPayMarked)
     EXPECT_FALSE(filetools::ProtectSentPays(database, SentTo::Tax, FirstIds(900), &error));
     EXPECT_TRUE(error.contains(QLatin1String("refused"))) << error.toStdString();
     EXPECT_EQ(Marked(), QLatin1String("0/0/0"));
+}
+
+TEST_F(PayMarksTest, APaySavedAgainElsewhereSinceTheReadLeavesNoPayMarked)
+{
+    struct Case {
+        const char *name;
+        const char *resave; // what the other workstation does to pay 5 after the file read it
+    };
+    for (const Case &c : {Case{"saved again", "DELETE FROM TeachersPay WHERE PayId = 5; "
+                                              "INSERT INTO TeachersPay (PayId) VALUES (5000);"},
+                          Case{"deleted", "DELETE FROM TeachersPay WHERE PayId = 5;"}}) {
+        const std::vector<std::int64_t> read = FirstIds(10);
+        {
+            db::Database other = db::Database::Open(dir.filePath(QStringLiteral("pays.db")));
+            other.ExecuteScript(QString::fromUtf8(c.resave));
+        }
+        QString error;
+        EXPECT_FALSE(filetools::ProtectSentPays(database, SentTo::Bank, read, &error)) << c.name;
+        EXPECT_EQ(error, filetools::PaysChangedText()) << c.name;
+        EXPECT_EQ(Marked(), QLatin1String("0/0/0")) << c.name;
+        // Inside the caller's own transaction the same failure throws, so that it rolls back.
+        {
+            db::Transaction transaction(database);
+            EXPECT_THROW(filetools::MarkPaysSent(database, SentTo::Bank, read), AppError) << c.name;
+        }
+        EXPECT_EQ(Marked(), QLatin1String("0/0/0")) << c.name;
+    }
+}
+
+TEST_F(PayMarksTest, AnIdGivenTwiceIsOnePay)
+{
+    QString error;
+    EXPECT_TRUE(filetools::ProtectSentPays(database, SentTo::Insurance, {3, 3, 4}, &error));
+    EXPECT_EQ(Marked(), QLatin1String("2/0/0"));
 }
 
 } // namespace

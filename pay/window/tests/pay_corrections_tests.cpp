@@ -7,13 +7,16 @@
 #include "platform/locale/regional.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
+#include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -221,6 +224,35 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
             << answers.Transcript().toStdString();
     }
     other.reset();
+}
+
+// The unlock keys of a typed deduction check the supervisor's code: a held database then ends in
+// the error box and the window stays, its input as it was.
+TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_TRUE(payWindow.PayIsLive());
+    db::Database other = db::Database::Open(fixture.folder.databasePath());
+    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().SetBusyTimeout(50);
+    for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
+        SCOPED_TRACE(name);
+        answers.Clear();
+        answers.Drive([](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>(QStringLiteral("txtCode"))
+                ->setText(fixtures::kSupervisorCode);
+            return int(QDialog::Accepted);
+        });
+        auto *input = Find<shell::NumberInput>(QLatin1String(name));
+        const bool locked = input->isReadOnly();
+        QKeyEvent unlock(QEvent::KeyPress, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+        QCoreApplication::sendEvent(input, &unlock);
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical);
+        EXPECT_EQ(input->isReadOnly(), locked);
+    }
+    other.Execute(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace

@@ -38,6 +38,8 @@ PayWindowTest::PayWindowTest()
     AddLoan(fixture, fixture.company, 300, 0);
 
     context.AppTitle = QStringLiteral("TarvinoPro");
+    // The checks of codes count their waits; no test sleeps.
+    context.CodeChecks.SetWaiter([](int) {});
     context.AppDatabase = db::Database::Open(fixture.folder.databasePath());
     context.CurrentCompanyId = std::int32_t(fixture.company);
     context.CurrentCompanyTaxNo = QStringLiteral("094000001");

@@ -1,0 +1,54 @@
+#include "shell/application.h"
+
+#include "shell/guard.h"
+
+#include <QWidget>
+#include <QtDebug>
+#include <stdexcept>
+
+namespace shell {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+Application *Application::Instance()
+{
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowEscaped(receiver, &error);
+    } catch (...) {
+        ShowEscaped(receiver, nullptr);
+    }
+    return false;
+}
+
+void Application::ShowEscaped(QObject *receiver, const std::exception *error)
+{
+    const std::runtime_error unknown("Άγνωστο σφάλμα");
+    const std::exception &shown = error ? *error : unknown;
+    // The box is titled and located by the window whose event failed.
+    const auto *widget = qobject_cast<const QWidget *>(receiver);
+    const QWidget *window = widget ? widget->window() : nullptr;
+    const QString title = window ? window->windowTitle() : applicationDisplayName();
+    const QString location = (window     ? window->objectName()
+                              : receiver ? receiver->objectName()
+                                         : QString()) +
+                             QStringLiteral("_notify");
+    if (!messages_) {
+        qWarning().noquote() << location << QString::fromUtf8(shown.what());
+        return;
+    }
+    // A failure of the box itself must not escape here a second time.
+    try {
+        ShowException(*messages_, title, location, shown);
+    } catch (...) {
+        qWarning().noquote() << location << QString::fromUtf8(shown.what());
+    }
+}
+
+} // namespace shell

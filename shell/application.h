@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+
+namespace shell {
+
+class MessageService;
+
+// The programs' application: an error that escapes every handler of a window ends in the common
+// error box instead of ending the program, which goes on with the event it was handling dropped.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+
+    // The service the last-resort box goes through (the program's, or a test's); none: the error
+    // is only written to the log.
+    void SetMessages(MessageService *messages) { messages_ = messages; }
+    MessageService *messages() const { return messages_; }
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The running application, when it is one of these.
+    static Application *Instance();
+
+private:
+    void ShowEscaped(QObject *receiver, const std::exception *error);
+
+    MessageService *messages_ = nullptr;
+};
+
+} // namespace shell

@@ -1,0 +1,54 @@
+#include "shell/code_checks.h"
+
+#include "schema/tables/security_code.h"
+#include "shell/busy.h"
+#include "shell/login_data.h"
+#include "shell/message_service.h"
+
+namespace shell {
+
+CodeThrottle::CodeThrottle() : waiter_(WaitUnderWaitCursor) {}
+
+CodeThrottle::CodeThrottle(Waiter waiter) : waiter_(std::move(waiter)) {}
+
+void CodeThrottle::WaitTurn()
+{
+    if (const int delay = LoginDelayMs(misses_); delay > 0 && waiter_)
+        waiter_(delay);
+}
+
+std::optional<QString> AskSupervisorCode(MessageService &messages, QWidget *parent,
+                                         const QString &title, const QString &prompt)
+{
+    return AskSecret(
+        messages, parent,
+        {QStringLiteral("frmSupervisorCode"), QStringLiteral("txtCode"), title, prompt});
+}
+
+bool VerifySupervisorCode(db::Database &database, CodeThrottle &throttle, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return false;
+    const QString stored =
+        database.Scalar(QStringLiteral("SELECT Code FROM Users WHERE Id = 1")).toString().trimmed();
+    throttle.WaitTurn();
+    if (schema::VerifySecurityCode(code, stored))
+        return true;
+    throttle.Missed();
+    return false;
+}
+
+SupervisorCheck CheckSupervisorCode(MessageService &messages, QWidget *parent,
+                                    db::Database &database, CodeThrottle &throttle,
+                                    const QString &title, const QString &prompt)
+{
+    const std::optional<QString> code = AskSupervisorCode(messages, parent, title, prompt);
+    if (!code)
+        return SupervisorCheck::Blank;
+    if (VerifySupervisorCode(database, throttle, *code))
+        return SupervisorCheck::Passed;
+    messages.Plain(title, QStringLiteral("Λανθασμένος κωδικός"));
+    return SupervisorCheck::Wrong;
+}
+
+} // namespace shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace shell {
+
+class MessageService;
+
+// The common error box for an error that ended a handler: a database error and a program error
+// by their own number (a database failure without one as 1, so that its box still shows), any
+// other error as an invalid argument.
+void ShowException(MessageService &messages, const QString &title, const QString &location,
+                   const std::exception &error);
+
+// Runs a handler: any error ends in the common error box titled `title` at `location`, and the
+// caller goes on as if the handler had returned.
+void Guarded(MessageService &messages, const QString &title, const QString &location,
+             const std::function<void()> &handler);
+// The same for a handler of `window`: titled with its caption, at "<window>_<location>". The
+// window stays open with the clerk's choices.
+void Guarded(MessageService &messages, const QWidget &window, const char *location,
+             const std::function<void()> &handler);
+
+// Runs `handler` through Guarded whenever `sender` emits `signal` (its arguments are dropped).
+template <typename Sender, typename Signal>
+QMetaObject::Connection ConnectGuarded(Sender *sender, Signal signal, QWidget &window,
+                                       MessageService &messages, const char *location,
+                                       std::function<void()> handler)
+{
+    return QObject::connect(sender, signal, &window,
+                            [&messages, &window, location, handler = std::move(handler)] {
+                                Guarded(messages, window, location, handler);
+                            });
+}
+
+} // namespace shell
