@@ -415,6 +415,57 @@ TEST_F(ContractGridTest, CodeListsAreNarrowedByBoundCodes)
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// Whatever key ends an edit, the grid closes its editor once and keeps the value typed.
+TEST_F(ContractGridTest, AnEditorIsClosedOnceWhateverKeyEndsIt)
+{
+    contracts::frmTeachersRelations *window = EditHourly();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    const QString e;
+    const qlonglong priced = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
+    for (int i = 0; i < 5; ++i)
+        window->Week(1).SetCell(kType + i, 0, QVariantList{priced, 4.0, 9.5, e, e}[i]);
+    const struct {
+        const char *grid;
+        int row;
+        int column;
+        const char *typed;
+        Qt::Key key;
+        const char *kept;
+    } cases[] = {
+        {"tdbg1stWeek", 0, kHours, "5", Qt::Key_Return, "5"},
+        {"tdbg1stWeek", 0, kHours, "6", Qt::Key_Tab, "6"},
+        {"tdbg1stWeek", 0, kFrom, "9:30", Qt::Key_Enter, "0930"},
+        {"tdbgTeachersRelationsPayIn", 1, 7, "12", Qt::Key_Return, "12"},
+        {"tdbgTeachersRelationsPayIn", 1, 7, "13", Qt::Key_Tab, "13"},
+    };
+    shelltest::EditorWarnings warnings;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " " + c.typed);
+        auto *grid = Find<QTableView>(window, QString::fromUtf8(c.grid));
+        auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
+        for (QWidget *page = grid; page; page = page->parentWidget())
+            if (tabs->indexOf(page) >= 0)
+                tabs->setCurrentWidget(page);
+        grid->setFocus();
+        const QModelIndex at = grid->model()->index(c.row, c.column);
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, c.key);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::ArrayGridModel &cells =
+            grid == Find<QTableView>(window, QStringLiteral("tdbg1stWeek")) ? window->Week(1)
+                                                                            : window->PayItems();
+        EXPECT_EQ(cells.Cell(c.column, c.row).toString(), QString::fromUtf8(c.kept));
+    }
+    EXPECT_EQ(warnings.seen, QStringList());
+}
+
 TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
 {
     contracts::frmTeachersRelations *window = EditHourly();
@@ -476,6 +527,26 @@ TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
                   QString::fromUtf8(heading) + QLatin1Char(',') +
                       contracts::GridHelp(QString::fromUtf8(grid)))
             << grid;
+    }
+}
+
+TEST_F(ContractGridTest, ADailyContractsAverageWageSaysWhereTheDailyWageGoes)
+{
+    contracts::frmTeachersRelations *window = EditHourly();
+    ASSERT_NE(window, nullptr);
+    Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentIndex(0);
+    const struct {
+        int payWay;
+        bool note;
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payWay);
+        Find<QRadioButton>(window, QStringLiteral("obPayWay%1").arg(c.payWay))->setChecked(true);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(Find<QWidget>(window, QStringLiteral("mhAverageAmnt")), &in);
+        const QString help = Shown(window, QStringLiteral("lbInfo1"));
+        EXPECT_TRUE(help.startsWith(contracts::FieldHelp(QStringLiteral("mhAverageAmnt"))));
+        EXPECT_EQ(help.contains(contracts::DailyWageHelp()), c.note) << help.toStdString();
     }
 }
 
