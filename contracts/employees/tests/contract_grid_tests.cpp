@@ -125,6 +125,7 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
         QTest::keyClicks(editor, QString::fromUtf8(t.typed));
         EXPECT_EQ(editor->text(), QString::fromUtf8(t.typed));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor's commit, queued by its delegate
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(week.Cell(kFrom, 1).toString(), QStringLiteral("0930"));
@@ -451,8 +452,9 @@ TEST_F(ContractGridTest, AnEditorIsClosedOnceWhateverKeyEndsIt)
         const QModelIndex at = grid->model()->index(c.row, c.column);
         grid->setCurrentIndex(at);
         grid->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
         ASSERT_NE(editor, nullptr);
+        editor->setFocus();
         editor->selectAll();
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
         QTest::keyClick(editor, c.key);
@@ -462,6 +464,7 @@ TEST_F(ContractGridTest, AnEditorIsClosedOnceWhateverKeyEndsIt)
             grid == Find<QTableView>(window, QStringLiteral("tdbg1stWeek")) ? window->Week(1)
                                                                             : window->PayItems();
         EXPECT_EQ(cells.Cell(c.column, c.row).toString(), QString::fromUtf8(c.kept));
+        grid->setCurrentIndex(at); // closes the editor Tab opened on the next cell
     }
     EXPECT_EQ(warnings.seen, QStringList());
 }

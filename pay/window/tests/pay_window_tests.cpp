@@ -178,6 +178,7 @@ TEST_F(PayWindowTest, TheCardReadsWholeAtTheSizeItOpensWith)
                                           << fields[j]->objectName().toStdString();
         }
     fixtures::GrabWindow(payWindow->parentWidget(), QStringLiteral("frmTeachersPay_default"));
+    payWindow->cmdReturn_Click();
     qobject_cast<QMdiSubWindow *>(payWindow->parentWidget())->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
