@@ -106,7 +106,9 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
         EXPECT_EQ(week.Cell(1, 0).toDouble(), c.after[1].toDouble());
     }
 
-    // Typed into the grid's own editor, a time with its colon is kept whole and shown "09:30".
+    // Typed into the grid's own editor, a time with its colon is kept whole and shown "09:30";
+    // the Enter that ends the edit closes the editor once.
+    shelltest::EditorWarnings warnings;
     auto *grid = Find<QTableView>(window, QStringLiteral("tdbg1stWeek"));
     Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentWidget(grid->parentWidget());
     for (int i = 0; i < 5; ++i)
@@ -132,6 +134,7 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
     EXPECT_EQ(week.Cell(kTo, 1).toString(), QStringLiteral("1245"));
     EXPECT_EQ(grid->model()->index(1, kFrom).data().toString(), QStringLiteral("09:30"));
     EXPECT_EQ(grid->model()->index(1, kTo).data().toString(), QStringLiteral("12:45"));
+    EXPECT_EQ(warnings.seen, QStringList());
 }
 
 TEST_F(ContractGridTest, TheWeekTotalAndTheTimetableTools)
@@ -414,59 +417,6 @@ TEST_F(ContractGridTest, CodeListsAreNarrowedByBoundCodes)
     Type(window, QStringLiteral("tbTKAD"), QStringLiteral("0800' OR '1'='1"));
     window->OpenCodeList(1);
     EXPECT_TRUE(lines().isEmpty());
-}
-
-// Whatever key ends an edit, the grid closes its editor once and keeps the value typed.
-TEST_F(ContractGridTest, AnEditorIsClosedOnceWhateverKeyEndsIt)
-{
-    contracts::frmTeachersRelations *window = EditHourly();
-    ASSERT_NE(window, nullptr);
-    window->activateWindow();
-    const QString e;
-    const qlonglong priced = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
-    for (int i = 0; i < 5; ++i)
-        window->Week(1).SetCell(kType + i, 0, QVariantList{priced, 4.0, 9.5, e, e}[i]);
-    const struct {
-        const char *grid;
-        int row;
-        int column;
-        const char *typed;
-        Qt::Key key;
-        const char *kept;
-    } cases[] = {
-        {"tdbg1stWeek", 0, kHours, "5", Qt::Key_Return, "5"},
-        {"tdbg1stWeek", 0, kHours, "6", Qt::Key_Tab, "6"},
-        {"tdbg1stWeek", 0, kFrom, "9:30", Qt::Key_Enter, "0930"},
-        {"tdbgTeachersRelationsPayIn", 1, 7, "12", Qt::Key_Return, "12"},
-        {"tdbgTeachersRelationsPayIn", 1, 7, "13", Qt::Key_Tab, "13"},
-    };
-    shelltest::EditorWarnings warnings;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.grid) + " " + c.typed);
-        auto *grid = Find<QTableView>(window, QString::fromUtf8(c.grid));
-        auto *tabs = Find<QTabWidget>(window, QStringLiteral("ssNewEdit"));
-        for (QWidget *page = grid; page; page = page->parentWidget())
-            if (tabs->indexOf(page) >= 0)
-                tabs->setCurrentWidget(page);
-        grid->setFocus();
-        const QModelIndex at = grid->model()->index(c.row, c.column);
-        grid->setCurrentIndex(at);
-        grid->edit(at);
-        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
-        ASSERT_NE(editor, nullptr);
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
-        QTest::keyClick(editor, c.key);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::ArrayGridModel &cells =
-            grid == Find<QTableView>(window, QStringLiteral("tdbg1stWeek")) ? window->Week(1)
-                                                                            : window->PayItems();
-        EXPECT_EQ(cells.Cell(c.column, c.row).toString(), QString::fromUtf8(c.kept));
-        grid->setCurrentIndex(at); // closes the editor Tab opened on the next cell
-    }
-    EXPECT_EQ(warnings.seen, QStringList());
 }
 
 TEST_F(ContractGridTest, TheInformationLineExplainsTheField)

@@ -175,13 +175,8 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
                                  "Αναλογεί", "Παρακρατήθηκε", "Χαρτόσημο", "Χαρτοσήμου"})
             EXPECT_TRUE(lines.contains(QString::fromUtf8(word))) << word;
     }
-    if (code == 504 || code == 505 || code == 506 || code == 510) {
-        mdi->resize(1700, 1000);
-        if (QWidget *preview = mdi->ChildWindow(QStringLiteral("frmReportPreview")))
-            if (auto *frame = qobject_cast<QMdiSubWindow *>(preview->parentWidget()))
-                frame->showMaximized();
-        fixtures::GrabWindow(mdi.get(), QStringLiteral("report%1_window_preview").arg(code));
-    }
+    if (code == 505)
+        fixtures::GrabWindow(mdi.get(), QStringLiteral("report505_window_preview"));
     if (code == 712) {
         // The certificate is a landscape page.
         auto *preview = qobject_cast<report::frmReportPreview *>(
