@@ -181,6 +181,14 @@ QString FieldHelp(const QString &control)
     return AuthoredHelp().value(control);
 }
 
+QString DailyWageHelp()
+{
+    return QStringLiteral("Στον Ημερομίσθιο το ημερομίσθιο συμπληρώνεται στο 'Άλλο Ποσό' του "
+                          "Βασικού Μισθού (S01), στην καρτέλα [Ανάλυση Μισθού]: η μισθοδοσία "
+                          "πληρώνει αυτό το ποσό × τα ασφαλιστικά ημερομίσθια. Χωρίς αυτό, η "
+                          "μισθοδοσία βγαίνει 0.");
+}
+
 QString GridHelp(const QString &grid)
 {
     static const QHash<QString, QString> texts = {

@@ -8,6 +8,10 @@ namespace contracts {
 // that name rules, codes or formats are the system's own; the others are ours.
 QString FieldHelp(const QString &control);
 
+// Where a daily contract's wage goes: a day's pay comes from the basic salary's own amount, so a
+// daily contract without it is paid 0.
+QString DailyWageHelp();
+
 // The help text of one of the card's grids, by its name.
 QString GridHelp(const QString &grid);
 

@@ -1463,7 +1463,7 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonPress) {
         // A click on a field's label explains the field; the focus stays where it is.
         if (auto *label = qobject_cast<QLabel *>(widget); label && label->buddy())
-            ShowFieldHelp(label->text(), FieldHelp(label->buddy()->objectName()));
+            ShowFieldHelp(label->text(), HelpOf(label->buddy()->objectName()));
         else if (name == QLatin1String("frPayWays"))
             ShowFieldHelp(static_cast<QGroupBox *>(widget)->title(), FieldHelp(name));
         return QWidget::eventFilter(watched, event);
@@ -1521,8 +1521,9 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
         // Enter in a grid that is not editing moves to the next row.
         for (QTableView *grid :
              {tdbgWeek[0], tdbgWeek[1], tdbgTeachersRelationsPayIn, tdbgSchools}) {
-            // While a cell is edited its editor has the keys, not the grid.
-            if (widget != grid)
+            // A cell's editor passes on the Enter it does not use to the grid: that one closes
+            // the editor itself, and moving the row under it would close the editor twice.
+            if (widget != grid || !grid->hasFocus())
                 continue;
             const QModelIndex at = grid->currentIndex();
             if (at.isValid() && at.row() + 1 < grid->model()->rowCount())
@@ -1561,9 +1562,17 @@ void frmTeachersRelations::FieldEntered(QWidget *widget)
         heading = Captions().value(QStringLiteral("mhStartDate"));
     else if (name == QLatin1String("mhMaxLimit"))
         heading = Captions().value(QStringLiteral("chkHasMaxLimit"));
-    ShowFieldHelp(heading, FieldHelp(name));
+    ShowFieldHelp(heading, HelpOf(name));
     if (qobject_cast<QLineEdit *>(widget))
         QTimer::singleShot(0, widget, [widget] { shell::SelectAllText(widget); });
+}
+
+QString frmTeachersRelations::HelpOf(const QString &control) const
+{
+    const QString help = FieldHelp(control);
+    if (control != QLatin1String("mhAverageAmnt") || !obPayWay[2]->isChecked())
+        return help;
+    return help + QLatin1Char(' ') + DailyWageHelp();
 }
 
 void frmTeachersRelations::ShowFieldHelp(const QString &heading, const QString &text)

@@ -146,6 +146,8 @@ private:
     void PrevServiceLeft();
     void OpenTaxScales();
     void EarningsChanged();
+    // A field's help; a daily contract's average wage also says where the daily wage goes.
+    QString HelpOf(const QString &control) const;
     void ShowFieldHelp(const QString &heading, const QString &text);
     void Beep();
     bool SchoolRowHasHours(int row) const;

@@ -663,7 +663,11 @@ void frmRelations::BuildCommandPanel()
     panel->addLayout(top);
     panel->addWidget(lbInfo[0]);
     panel->addWidget(lbInfo[1]);
-    lbInfo[1]->setMinimumHeight(2 * lbInfo[1]->fontMetrics().height());
+    // The help lines keep their height whatever they show, so the buttons above never move
+    // under the mouse.
+    lbInfo[0]->setFixedHeight(QFontMetrics(bold).lineSpacing() + 2);
+    lbInfo[1]->setFixedHeight(3 * lbInfo[1]->fontMetrics().lineSpacing() + 2);
+    lbInfo[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(cmdEdit, &QPushButton::clicked, this, &frmRelations::EditClicked);
     connect(cmdExit, &QPushButton::clicked, this, &frmRelations::ExitClicked);

@@ -62,8 +62,14 @@ void TabLines::ShowFormulaBox(bool shown)
 
 void TabLines::FocusAmount()
 {
-    if (amount_)
-        amount_->setFocus();
+    // As GoToRow: taking the focus from the editor still being closed would close it twice.
+    if (!amount_)
+        return;
+    QPointer<QWidget> amount = amount_;
+    QTimer::singleShot(0, amount, [amount] {
+        if (amount)
+            amount->setFocus();
+    });
 }
 
 } // namespace contracts

@@ -9,6 +9,7 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
+#include "pay/window/daily_wage.h"
 #include "pay/window/pay_dialogs.h"
 #include "pay/window/pay_rules.h"
 #include "platform/locale/regional.h"
@@ -155,7 +156,26 @@ frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageSer
         }
     }
     mRights = shell::GetUserRights(context_, kFormName);
-    resize(860, 560);
+    resize(QSize(860, 560).expandedTo(CardSize()));
+}
+
+QSize frmTeachersPay::CardSize()
+{
+    // Measured with the card in place of the list, every optional row counted, before the
+    // window shows.
+    QWidget *const swapped[] = {panel_, ssNewEdit, sspCommand};
+    bool hidden[3];
+    for (int i = 0; i < 3; ++i)
+        hidden[i] = swapped[i]->isHidden();
+    panel_->setVisible(false);
+    ssNewEdit->setVisible(true);
+    sspCommand->setVisible(true);
+    layout()->invalidate();
+    const QSize needed = layout()->minimumSize();
+    for (int i = 0; i < 3; ++i)
+        swapped[i]->setHidden(hidden[i]);
+    layout()->invalidate();
+    return needed;
 }
 
 frmTeachersPay::~frmTeachersPay()
@@ -415,6 +435,12 @@ QWidget *frmTeachersPay::BuildPayTab()
         Named(new QPushButton(QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών..."), tab),
               QStringLiteral("cmdComputeSalary"));
 
+    // Long contract or leave texts must not widen the card past the size it opens with.
+    for (QComboBox *list : {cmbTeachersRelations, cmbSchools, cmbComputedPay, cmbWTOType}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(12);
+    }
+
     auto *head = new QGridLayout;
     head->addWidget(lbGeneral, 0, 0, 1, 4);
     head->addWidget(lbTeachersRelations, 1, 0);
@@ -431,16 +457,18 @@ QWidget *frmTeachersPay::BuildPayTab()
     left->addWidget(Frame1);
     left->addWidget(tdbgPayAnalyze, 1);
     left->addWidget(chkShowComments);
-    auto *absence = new QHBoxLayout;
-    absence->addWidget(lbLeaveType);
-    absence->addWidget(cmbWTOType);
-    absence->addWidget(lbAbsentStartDate);
-    absence->addWidget(mhAbsentStartDate);
-    absence->addWidget(mhAbsentEndDate);
-    absence->addWidget(picHolidays);
-    absence->addWidget(lbHolidayDays);
-    absence->addStretch();
-    absence->addWidget(cmdComputeSalary);
+    // Two short rows rather than one long one: the card keeps every caption whole at the size it
+    // opens with.
+    auto *absence = new QGridLayout;
+    absence->addWidget(lbLeaveType, 0, 0);
+    absence->addWidget(cmbWTOType, 0, 1, 1, 4);
+    absence->addWidget(cmdComputeSalary, 0, 6);
+    absence->addWidget(lbAbsentStartDate, 1, 0);
+    absence->addWidget(mhAbsentStartDate, 1, 1);
+    absence->addWidget(mhAbsentEndDate, 1, 2);
+    absence->addWidget(picHolidays, 1, 3);
+    absence->addWidget(lbHolidayDays, 1, 4);
+    absence->setColumnStretch(5, 1);
     left->addLayout(absence);
     left->addWidget(BuildLeavePanel(tab));
     auto *right = new QVBoxLayout;
@@ -1061,6 +1089,9 @@ void frmTeachersPay::ContractSelected()
                 cmbSchools->setEnabled(false);
             }
         }
+        // A daily wage typed as the contract's average pays nothing: say where it goes.
+        if (DailyWageMissing(database, contract, payWay, ValueOf(mhTotalBaseAmnt)))
+            messages_.Warning(caption_, DailyWageMissingText());
     } else {
         if (state_.PayDepartmentCount > 0) {
             const std::vector<Department> departments =

@@ -145,6 +145,8 @@ protected:
 private:
     void BuildWidgets();
     QWidget *BuildPayTab();
+    // The least size at which the pay card shows every caption whole.
+    QSize CardSize();
     QWidget *BuildCommandBar();
     void WireCommands();
 

@@ -54,6 +54,36 @@ void RemoveMachineValue(const QString &key)
     ASSERT_TRUE(settings::Remove(settings::Scope::Machine, key));
 }
 
+namespace {
+
+EditorWarnings *catcher = nullptr;
+QtMessageHandler passOn = nullptr;
+
+void CatchEditorWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (catcher && text.contains(QLatin1String("does not belong to this view"))) {
+        catcher->seen << text;
+        return;
+    }
+    if (passOn)
+        passOn(type, context, text);
+}
+
+} // namespace
+
+EditorWarnings::EditorWarnings()
+{
+    catcher = this;
+    passOn = qInstallMessageHandler(CatchEditorWarning);
+}
+
+EditorWarnings::~EditorWarnings()
+{
+    qInstallMessageHandler(passOn);
+    catcher = nullptr;
+    passOn = nullptr;
+}
+
 QStringList ClippedTexts(QWidget &window)
 {
     window.show();

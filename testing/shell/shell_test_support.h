@@ -30,6 +30,18 @@ private:
     QStringList schemes_;
 };
 
+// Catches, while it lives, Qt's warnings that an item view was handed an editor it does not hold
+// (an editor closed or committed after its view let it go); other messages pass on.
+class EditorWarnings {
+public:
+    EditorWarnings();
+    ~EditorWarnings();
+    EditorWarnings(const EditorWarnings &) = delete;
+    EditorWarnings &operator=(const EditorWarnings &) = delete;
+
+    QStringList seen;
+};
+
 // The per-user regional settings that the program requires, or none (the system locale, which
 // the test program sets to English).
 void UseGreekRegionalSettings();

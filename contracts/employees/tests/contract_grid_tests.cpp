@@ -106,7 +106,9 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
         EXPECT_EQ(week.Cell(1, 0).toDouble(), c.after[1].toDouble());
     }
 
-    // Typed into the grid's own editor, a time with its colon is kept whole and shown "09:30".
+    // Typed into the grid's own editor, a time with its colon is kept whole and shown "09:30";
+    // the Enter that ends the edit closes the editor once.
+    shelltest::EditorWarnings warnings;
     auto *grid = Find<QTableView>(window, QStringLiteral("tdbg1stWeek"));
     Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentWidget(grid->parentWidget());
     for (int i = 0; i < 5; ++i)
@@ -125,12 +127,14 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
         QTest::keyClicks(editor, QString::fromUtf8(t.typed));
         EXPECT_EQ(editor->text(), QString::fromUtf8(t.typed));
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor's commit, queued by its delegate
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(week.Cell(kFrom, 1).toString(), QStringLiteral("0930"));
     EXPECT_EQ(week.Cell(kTo, 1).toString(), QStringLiteral("1245"));
     EXPECT_EQ(grid->model()->index(1, kFrom).data().toString(), QStringLiteral("09:30"));
     EXPECT_EQ(grid->model()->index(1, kTo).data().toString(), QStringLiteral("12:45"));
+    EXPECT_EQ(warnings.seen, QStringList());
 }
 
 TEST_F(ContractGridTest, TheWeekTotalAndTheTimetableTools)
@@ -465,6 +469,26 @@ TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
                   QString::fromUtf8(heading) + QLatin1Char(',') +
                       contracts::GridHelp(QString::fromUtf8(grid)))
             << grid;
+    }
+}
+
+TEST_F(ContractGridTest, ADailyContractsAverageWageSaysWhereTheDailyWageGoes)
+{
+    contracts::frmTeachersRelations *window = EditHourly();
+    ASSERT_NE(window, nullptr);
+    Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentIndex(0);
+    const struct {
+        int payWay;
+        bool note;
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payWay);
+        Find<QRadioButton>(window, QStringLiteral("obPayWay%1").arg(c.payWay))->setChecked(true);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(Find<QWidget>(window, QStringLiteral("mhAverageAmnt")), &in);
+        const QString help = Shown(window, QStringLiteral("lbInfo1"));
+        EXPECT_TRUE(help.startsWith(contracts::FieldHelp(QStringLiteral("mhAverageAmnt"))));
+        EXPECT_EQ(help.contains(contracts::DailyWageHelp()), c.note) << help.toStdString();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -300,6 +301,38 @@ TEST_F(RelationsRulesTest, TheFormulaBoxBuildsAndTriesAFormula)
     EXPECT_EQ(
         db().Scalar(QStringLiteral("SELECT Parser FROM RelationsPayIn WHERE ID = 32")).toString(),
         QStringLiteral("S01/25*1,5"));
+}
+
+// Closing a row for a new validity moves the focus on once its editor has closed, and only once.
+TEST_F(RelationsRulesTest, TheEndOfAValidityTypedInTheGridClosesItsEditorOnce)
+{
+    enum { kFrom = 4, kTo = 5 }; // of the earnings' history grid
+    ASSERT_NE(OpenRelations(), nullptr);
+    relations->activateWindow();
+    ShowTab(2);
+    const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Return};
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(key);
+        shelltest::EditorWarnings warnings;
+        Choose(false);
+        Click("cmdEditPayIn");
+        auto *grid = Get<QTableView>(QStringLiteral("tdbgRelationsPayIn"));
+        grid->setFocus();
+        const QModelIndex to = grid->model()->index(0, kTo);
+        grid->setCurrentIndex(to);
+        grid->edit(to);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(to));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("31/12/2024"));
+        QTest::keyClick(editor, key);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(relations->mUserRelationsPayIn().Cell(kFrom, 1).toDate(), QDate(2025, 1, 1));
+        EXPECT_EQ(warnings.seen, QStringList());
+        Click("cmdCancelPayIn");
+    }
 }
 
 TEST_F(RelationsRulesTest, ScreenshotOfTheEarningsTabInANewValidity)

@@ -305,6 +305,29 @@ TEST_F(RelationsWindowTest, TheInformationLineShowsCaptionAndHelpOfTheControlPoi
     EXPECT_EQ(Text(QStringLiteral("lbInfo_1")), QString());
 }
 
+TEST_F(RelationsWindowTest, TheButtonRowStaysPutWhateverTheHelpLinesShow)
+{
+    db().ExecuteScript(QString::fromUtf8(kThreeTypes));
+    ASSERT_NE(OpenRelations(), nullptr);
+    Get<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    QApplication::processEvents();
+    const auto where = [this] {
+        auto *button = Get<QPushButton>(QStringLiteral("cmdSave"));
+        return QRect(button->mapTo(relations, QPoint(0, 0)), button->size());
+    };
+    const QRect before = where();
+    // Pointed at in turn: a short help, the longest help, and nothing.
+    for (const char *name : {"cmdChangeTab_0", "cmdEditPayIn", "cmdNew"}) {
+        SCOPED_TRACE(name);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(Get<QWidget>(QString::fromUtf8(name)), &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(where(), before);
+        if (QLatin1String(name) == QLatin1String("cmdEditPayIn"))
+            fixtures::GrabWindow(relations, QStringLiteral("frmRelations_help_line"));
+    }
+}
+
 TEST_F(RelationsWindowTest, ScreenshotOfTheEarningsTab)
 {
     if (!fixtures::GrabsWanted())

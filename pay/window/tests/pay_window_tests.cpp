@@ -3,6 +3,7 @@
 #include "pay/engine/compute_pay.h"
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
+#include "pay/window/daily_wage.h"
 #include "pay/window/windows.h"
 #include "platform/locale/regional.h"
 #include "shell/locale_inputs.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -151,6 +153,36 @@ TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
     EXPECT_FALSE(mdi.MenuEntry(QStringLiteral("mnuPay_4"))->isEnabled());
 }
 
+// In the main window, at the size it opens with, the card shows every caption whole and no
+// field over another.
+TEST_F(PayWindowTest, TheCardReadsWholeAtTheSizeItOpensWith)
+{
+    shell::frmMdi mdi(context, messages, shell::ProgramWindows({paywindow::RegisterPayWindows}));
+    mdi.resize(1280, 900);
+    mdi.show();
+    auto *payWindow =
+        qobject_cast<frmTeachersPay *>(mdi.OpenWindow(QStringLiteral("frmTeachersPay")));
+    ASSERT_NE(payWindow, nullptr);
+    ShowPay(*payWindow);
+    EXPECT_EQ(shelltest::ClippedTexts(*payWindow), QStringList());
+    std::vector<QWidget *> fields;
+    for (QWidget *field : payWindow->findChildren<QWidget *>())
+        if ((qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field)) &&
+            !qobject_cast<QComboBox *>(field->parentWidget()) && field->isVisibleTo(payWindow))
+            fields.push_back(field);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t j = i + 1; j < fields.size(); ++j) {
+            const QRect a(fields[i]->mapTo(payWindow, QPoint(0, 0)), fields[i]->size());
+            const QRect b(fields[j]->mapTo(payWindow, QPoint(0, 0)), fields[j]->size());
+            EXPECT_FALSE(a.intersects(b)) << fields[i]->objectName().toStdString() << " over "
+                                          << fields[j]->objectName().toStdString();
+        }
+    EXPECT_TRUE(fixtures::GrabIfWanted(payWindow->parentWidget(), QStringLiteral("frmTeachersPay_default")));
+    payWindow->cmdReturn_Click();
+    qobject_cast<QMdiSubWindow *>(payWindow->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(PayWindowTest, AShownPayShowsWholeGrab)
 {
     frmTeachersPay &payWindow = OpenWindow();
@@ -238,6 +270,48 @@ TEST_F(PayWindowTest, AnHourlyContractIsPaidByItsAverageWageGrab)
               regional::FormatNumber(12 * hours, u"#,###,##0.00"));
     EXPECT_GT(Shown(payWindow, "mhTotalBaseAmnt"), 0);
     EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_hourly")));
+}
+
+} // namespace
+
+namespace {
+
+// A daily contract is paid its basic salary's own amount × the insured days; a clerk who put the
+// daily wage in the contract's average instead is told where it goes.
+TEST_F(PayWindowTest, ADailyContractWithoutItsDailyWageSaysWhereTheWageGoes)
+{
+    db().Execute(QStringLiteral("UPDATE RelationsPayIn SET ValueAmnt = 0, Parser = ' ' "
+                                "WHERE ID = ?"),
+                 {static_cast<long long>(s01)});
+    const struct {
+        const char *name;
+        int payWay;
+        double ownAmount;
+        bool told;
+    } cases[] = {
+        {"daily without its own amount", 2, 0, true},
+        {"daily with its own amount", 2, 50, false},
+        {"monthly without earnings", 0, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("UPDATE TeachersRelations SET PayWay = ?, AverageAmnt = 50 "
+                                    "WHERE Id = ?"),
+                     {c.payWay, static_cast<long long>(fixture.contract)});
+        db().Execute(QStringLiteral("UPDATE TeachersRelationsPayIn SET NewAmnt = ? WHERE "
+                                    "RelationsPayIn_ID = ?"),
+                     {c.ownAmount, static_cast<long long>(s01)});
+        answers.Clear();
+        frmTeachersPay &payWindow = OpenWindow();
+        ShowPay(payWindow);
+        EXPECT_EQ(Shown(payWindow, "mhTotalBaseAmnt") > 0, c.ownAmount > 0)
+            << answers.Transcript().toStdString();
+        bool told = false;
+        for (const auto &message : answers.messages())
+            told = told || (message.text == paywindow::DailyWageMissingText() &&
+                            message.icon == shell::MessageIcon::Warning);
+        EXPECT_EQ(told, c.told) << answers.Transcript().toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,122 @@
+#include "platform/report/cache_table.h"
+#include "platform/report/pages.h"
+#include "platform/report/script.h"
+#include "report_test_support.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// A shipped report laid out as the program lays it out, on A4 in the script's orientation.
+struct ShippedReport {
+    reporttest::RecordingHost host;
+    ReportEngine engine{host};
+    reporttest::ListProvider provider;
+    ReportScript script;
+    Document document;
+    std::unique_ptr<PageLayout> layout = MakePageLayout();
+
+    explicit ShippedReport(int number)
+    {
+        const QString dataDir = QStringLiteral(RAVELT_DATA_DIR);
+        const QString common = ReportScriptText(50, dataDir);
+        const QString text = ReportScriptText(number, dataDir);
+        script = ParseScripts({{QStringLiteral("κοινό"), common}, {QString::number(number), text}});
+        EXPECT_TRUE(engine.OpenReport(provider, QString::number(number), text, common,
+                                      QStringLiteral("rTG%1").arg(number), QString(), 1));
+        PaperSetup paper;
+        paper.today = QDate(2024, 3, 5);
+        layout->Begin(script, paper, document);
+    }
+
+    std::vector<PageItem> Place(const QString &key, const CacheRow &row)
+    {
+        const LineSpec &spec = *script.Line(key);
+        const PrintLine line{spec, engine.Lines().Item(key), row, 1};
+        DocumentPage page;
+        layout->Place(line, 0, layout->Height(line), page);
+        return page.items;
+    }
+};
+
+double WidthMm(const Document &document, const PageItem &item, const QString &text)
+{
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    return QFontMetricsF(document.fonts.at(item.font), &device).horizontalAdvance(text) * 25.4 /
+           1200;
+}
+
+struct WholeCase {
+    const char *name;
+    int report;
+    const char *line;
+    const char *columns; // of a cache row the line prints; none for a heading
+    const char *values;
+    const char *text = ""; // the text the program puts in the line's first column
+};
+
+class ShippedLayoutTest : public ::testing::TestWithParam<WholeCase> {};
+
+// Every word a line prints is one of its texts' words, whole, inside its cell and the margins.
+TEST_P(ShippedLayoutTest, HeadingsAndNamesPrintWhole)
+{
+    const WholeCase &c = GetParam();
+    ShippedReport report(c.report);
+    CacheRow row;
+    QStringList sources;
+    if (*c.columns) {
+        CacheTable cache(report.script.cacheColumns);
+        row = cache.Append(QStringLiteral("D1"), QString::fromUtf8(c.columns),
+                           QString::fromUtf8(c.values));
+        sources << QString::fromUtf8(c.values).remove(QLatin1Char('\''));
+    }
+    for (const ColumnSpec &column : report.script.Line(QString::fromUtf8(c.line))->columns)
+        sources << column.value;
+    if (*c.text) {
+        report.engine.Lines()
+            .Item(QString::fromUtf8(c.line))
+            .SetColumnValue(1, QString::fromUtf8(c.text));
+        sources << QString::fromUtf8(c.text);
+    }
+    const QRegularExpression separators(QStringLiteral("[ ,]+"));
+    const QStringList words = sources.join(u' ').split(separators, Qt::SkipEmptyParts);
+    const double right = report.document.paper.width() - report.script.page.rightMargin;
+    int texts = 0;
+    for (const PageItem &item : report.Place(QString::fromUtf8(c.line), row)) {
+        if (item.kind != PageItem::Kind::Text || item.text.isEmpty())
+            continue;
+        ++texts;
+        EXPECT_LE(item.rect.right(), right + 1e-6) << item.text.toStdString();
+        EXPECT_LE(WidthMm(report.document, item, item.text), item.rect.width() + 1e-6)
+            << item.text.toStdString();
+        for (const QString &word : item.text.split(separators, Qt::SkipEmptyParts))
+            EXPECT_TRUE(words.contains(word))
+                << word.toStdString() << " of " << item.text.toStdString();
+    }
+    EXPECT_GT(texts, 0);
+}
+
+const WholeCase kWholeCases[] = {
+    {"StatementHeadings", 505, "PH61", "", ""},
+    {"StatementNamesAndTheWholeCompany", 505, "D1", "SurName,Name,wSchools",
+     "'Παπαδοπούλου','Κωνσταντίνα','Συνολικά'"},
+    {"RegisterHeadings", 504, "PH63", "", ""},
+    {"LeaveBookHeadings", 517, "PH61", "", ""},
+    {"LeaveBookNames", 517, "D1", "RegNo,SurName,Name,FathersName,Speciality",
+     "'12345','Παπαδοπούλου','Ελένη','Γεώργιος','Φιλόλογος'"},
+    {"AccountingEntryHeadings", 520, "PH61", "", ""},
+    {"FundsFilterWithEveryFund", 510, "PH52", "", "",
+     "Ταμεία: ΙΚΑ ΕΤΑΜ,ΤΕΑΙΤ,ΕΦΚΑ Εργαζομένου,ΕΦΚΑ Εργοδότη,Επικουρική Σύνταξη,Εισφορά "
+     "Αλληλεγγύης,Ειδική Εισφορά,Συνδικαλιστική Εισφορά,Κρατήσεις Υπέρ Τρίτων,Ταμείο "
+     "Πρόνοιας Εκπαιδευτικών,Ταμείο Επαγγελματικής Ασφάλισης,ΤΕΚΑ,ΟΑΕΔ,Εργατική Εστία"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLayoutTest, ::testing::ValuesIn(kWholeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
