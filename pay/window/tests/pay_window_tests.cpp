@@ -177,7 +177,8 @@ TEST_F(PayWindowTest, TheCardReadsWholeAtTheSizeItOpensWith)
             EXPECT_FALSE(a.intersects(b)) << fields[i]->objectName().toStdString() << " over "
                                           << fields[j]->objectName().toStdString();
         }
-    EXPECT_TRUE(fixtures::GrabIfWanted(payWindow->parentWidget(), QStringLiteral("frmTeachersPay_default")));
+    EXPECT_TRUE(fixtures::GrabIfWanted(payWindow->parentWidget(),
+                                       QStringLiteral("frmTeachersPay_default")));
     payWindow->cmdReturn_Click();
     qobject_cast<QMdiSubWindow *>(payWindow->parentWidget())->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
