@@ -56,8 +56,10 @@ int main(int argc, char *argv[])
         insurance::RegisterRetroContributionsWindow,
         bank::RegisterBankWindows,
     });
-    // A mail password that an earlier version left in a file leaves the disk at once.
-    mail::MoveOldSmtpPassword();
+    // A mail password that an earlier version left in a file leaves the disk at once; one that
+    // cannot is the clerk's to know.
+    if (const QString stuck = mail::MoveOldSmtpPassword(); !stuck.isEmpty())
+        messages.Warning(QStringLiteral("Ηλεκτρονικό Ταχυδρομείο"), stuck);
     shell::Program program(context, messages, options);
     QObject::connect(&program, &shell::Program::finished, &app, &QCoreApplication::exit,
                      Qt::QueuedConnection);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
+#include <unistd.h>
 
 namespace mail {
 namespace {
@@ -45,18 +46,38 @@ bool IsHostName(const QString &host)
     return true;
 }
 
+// Zeros over the file's bytes, on the disk, so that its removal leaves no readable copy.
+bool OverwriteOldSecrets(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray zeros(int(file.size()), '\0');
+    const bool written = file.write(zeros) == zeros.size() && file.flush();
+    return written && ::fsync(file.handle()) == 0;
+}
+
 } // namespace
 
-void MoveOldSmtpPassword()
+QString MoveOldSmtpPassword()
 {
     const QString path = OldSmtpSecretsFile();
-    if (!QFile::exists(path))
-        return;
+    if (!QFileInfo::exists(path))
+        return {};
     const QString old =
         QSettings(path, QSettings::IniFormat).value(QStringLiteral("SMTP/Password")).toString();
     if (!old.isEmpty() && KeyringWrite(kKeyringKey, old).result != KeyringReply::Result::Done)
         SessionPassword() = old;
-    QFile::remove(path);
+    const bool overwritten = OverwriteOldSecrets(path);
+    if (QFile::remove(path) && overwritten)
+        return {};
+    return QStringLiteral("Ο κωδικός του διακομιστή ηλεκτρονικού ταχυδρομείου βρίσκεται ακόμη "
+                          "χωρίς κρυπτογράφηση στο αρχείο:\n\n") +
+           QDir::toNativeSeparators(path) +
+           QStringLiteral("\n\nΤο αρχείο δεν μπόρεσε να %1. Διαγράψτε το και αλλάξτε τον "
+                          "κωδικό στον διακομιστή.")
+               .arg(overwritten ? QStringLiteral("διαγραφεί")
+                                : QStringLiteral("καθαριστεί και να διαγραφεί"));
 }
 
 bool SmtpSettings::Load(db::Database &database, SmtpSettings &settings)

@@ -59,9 +59,10 @@ QString NoKeyringText();
 
 // The per-user file where earlier versions kept the password in clear.
 QString OldSmtpSecretsFile();
-// Moves a password found in that file to the keyring (with none, to this session) and removes
-// the file.
-void MoveOldSmtpPassword();
+// Moves a password found in that file to the keyring (with none, to this session), overwrites
+// the file and removes it. "" when there was none or it is gone; else the Greek notice, naming
+// the file, that the password is still on the disk.
+QString MoveOldSmtpPassword();
 
 // Per-user setting: a PEM file of certificate authorities trusted besides the system's.
 inline constexpr const char *kSmtpCaFileKey = "Emails/SMTPCAFile";

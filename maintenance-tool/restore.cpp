@@ -2,16 +2,20 @@
 
 #include "common/texts.h"
 #include "maintenance-tool/database_care.h"
+#include "maintenance-tool/restore_checks.h"
 #include "maintenance/backup.h"
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
+#include "schema/tables/catalogue.h"
 #include "schema/tables/files.h"
 #include "schema/upgrade/upgrade.h"
+#include "shell/first_run.h"
 #include "shell/startup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <vector>
@@ -22,6 +26,12 @@ namespace {
 
 using Status = RestoreOutcome::Status;
 
+// The modes the first run gives the database folder and the creation its databases.
+constexpr QFile::Permissions kRestoredFolderPermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kRestoredFilePermissions =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+
 RestoreOutcome Outcome(Status status, const QString &detail = {})
 {
     RestoreOutcome outcome;
@@ -30,16 +40,22 @@ RestoreOutcome Outcome(Status status, const QString &detail = {})
     return outcome;
 }
 
-// Only database files of the folder come back, each under a bare name, once; the main database
-// among them.
+// Only database files of the folder come back, a few, each under a bare name, once; the main
+// database among them.
 QString RefusedEntry(const std::vector<archive::Entry> &entries, const QString &databaseName,
                      QStringList &names)
 {
+    if (entries.size() > std::size_t(kMaxRestoreEntries))
+        return QStringLiteral("%1 αρχεία, ενώ η επαναφορά δέχεται έως %2")
+            .arg(entries.size())
+            .arg(kMaxRestoreEntries);
+    QSet<QString> seen;
     for (const archive::Entry &entry : entries) {
         if (!archive::IsBareName(entry.name) ||
             !entry.name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive) ||
-            names.contains(entry.name, Qt::CaseInsensitive))
+            seen.contains(entry.name.toLower()))
             return entry.name;
+        seen.insert(entry.name.toLower());
         names << entry.name;
     }
     return names.contains(databaseName) ? QString() : databaseName;
@@ -67,13 +83,20 @@ bool MarkerTaken(const QString &marker)
 }
 
 // What makes the main database this program's: the settings row at the layout version the
-// start-up requires, with a marker the upgrade chain takes.
+// start-up requires, with a marker the upgrade chain takes, and the tables of that marker's
+// layout. The start-up reads the first row as stored and the upgrade chain the lowest Id: every
+// row must agree, so that both read the same.
 QString NotOurMainDatabase(db::Database &database)
 {
     if (!database.TableExists(QStringLiteral("System")))
         return QStringLiteral("δεν έχει τον πίνακα ρυθμίσεων της εφαρμογής");
-    db::Recordset rs = database.Query(
-        QStringLiteral("SELECT UpdateVersion, CheckVersion FROM System ORDER BY Id LIMIT 1"));
+    if (database
+            .Scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT UpdateVersion, "
+                                   "CheckVersion FROM System)"))
+            .toInt() > 1)
+        return QStringLiteral("οι γραμμές ρυθμίσεων της εφαρμογής δεν συμφωνούν μεταξύ τους");
+    db::Recordset rs =
+        database.Query(QStringLiteral("SELECT UpdateVersion, CheckVersion FROM System"));
     if (rs.Eof())
         return QStringLiteral("δεν έχει τη γραμμή ρυθμίσεων της εφαρμογής");
     const db::Value version = rs.Field(0);
@@ -84,7 +107,7 @@ QString NotOurMainDatabase(db::Database &database)
     if (!MarkerTaken(marker))
         return QStringLiteral("σήμανση έκδοσης «") + marker +
                QStringLiteral("» που δεν αναγνωρίζεται από την εφαρμογή");
-    return {};
+    return MissingTable(database, MainTablesAt(marker, shell::InstallDataDir()));
 }
 
 // A restored file: a database that opens, passes the integrity check and, for the program's own
@@ -103,27 +126,41 @@ Verdict CheckRestored(const QString &path, const QString &name, const QString &d
         QString foreign;
         if (name.compare(databaseName, Qt::CaseInsensitive) == 0)
             foreign = NotOurMainDatabase(database);
-        else if (name.compare(schema::files::kReportDefinitions, Qt::CaseInsensitive) == 0 &&
-                 !database.TableExists(QStringLiteral("RS")))
-            foreign = QStringLiteral("δεν έχει τον πίνακα των εκτυπώσεων");
+        else if (name.compare(schema::files::kReportDefinitions, Qt::CaseInsensitive) == 0)
+            foreign = ReportTableFault(database);
         if (!foreign.isEmpty())
             return Judged(Status::Foreign, name, foreign);
     } catch (const db::Error &error) {
         return Judged(Status::Damaged, name, error.message());
+    } catch (const schema::CreationError &error) {
+        return Judged(Status::Failed, name, error.message());
     }
     return {};
 }
 
-// The declared sizes against the cap and the free space of the database volume.
-RestoreOutcome CheckSizes(const std::vector<archive::Entry> &entries, const QStringList &names,
-                          const RestoreRequest &request)
+// Each database's header, read from the archive before anything is written: a database file,
+// as large as its header says.
+Verdict CheckHeaders(const QString &archivePath, const std::vector<archive::Entry> &entries)
+{
+    const std::vector<QByteArray> starts = archive::Starts(archivePath, kDatabaseHeaderBytes);
+    for (std::size_t i = 0; i < entries.size() && i < starts.size(); ++i) {
+        bool notDatabase = false;
+        const QString fault = DatabaseHeaderFault(starts[i], entries[i].size, &notDatabase);
+        if (!fault.isEmpty())
+            return Judged(notDatabase ? Status::Foreign : Status::Damaged, entries[i].name, fault);
+    }
+    return {};
+}
+
+// The declared sizes against the cap and the free space of the database volume. `entries` are
+// the names taken, every one.
+RestoreOutcome CheckSizes(const std::vector<archive::Entry> &entries, const RestoreRequest &request,
+                          std::uint64_t cap)
 {
     std::uint64_t total = 0;
     for (const archive::Entry &entry : entries) {
-        if (!names.contains(entry.name))
-            continue;
         total += entry.size;
-        if (entry.size > request.maxBytes || total > request.maxBytes)
+        if (entry.size > cap || total > cap)
             return Outcome(Status::TooLarge, entry.name);
     }
     QString existing = request.databaseFolder;
@@ -206,8 +243,16 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
     const QString refused = RefusedEntry(entries, request.databaseName, names);
     if (!refused.isEmpty())
         return Outcome(Status::Refused, refused);
-    if (RestoreOutcome sizes = CheckSizes(entries, names, request); sizes.status != Status::Done)
+    const std::uint64_t cap = std::min(request.maxBytes, RestoreCap(request.databaseFolder));
+    if (RestoreOutcome sizes = CheckSizes(entries, request, cap); sizes.status != Status::Done)
         return sizes;
+    try {
+        if (const Verdict headers = CheckHeaders(request.archivePath, entries);
+            headers.status != Status::Done)
+            return Outcome(headers.status, headers.detail);
+    } catch (const archive::Error &error) {
+        return Outcome(Status::Damaged, error.detail());
+    }
 
     // The payroll program of this user cannot start while the files are swapped.
     shell::SingleCopyLock payroll(request.payrollLockFolder);
@@ -220,10 +265,13 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
         marked.detail = shell::StationsInUseText(marked.stations);
         return marked;
     }
-    // A new installation may not have its database folder yet.
-    QDir().mkpath(folder.path());
+    // A new installation may not have its database folder yet: made as the first run makes it.
+    if (!folder.exists()) {
+        QDir().mkpath(folder.path());
+        QFile::setPermissions(folder.path(), kRestoredFolderPermissions);
+    }
     // Every running payroll program shares the folder's lock: it must be free to have alone.
-    files::FileLock folderLock(shell::FolderLockPath(folder.path()));
+    files::FileLock folderLock(shell::FolderLockPath(folder.path()), shell::kFolderLockMode);
     if (!folderLock.TryAlone())
         return Outcome(Status::InUse);
     for (const QString &name : names)
@@ -240,7 +288,7 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
     const QDir incoming(work.filePath(QStringLiteral("new")));
 
     const int count = int(names.size());
-    std::uint64_t budget = request.maxBytes;
+    std::uint64_t budget = cap;
     for (int i = 0; i < count; ++i) {
         if (progress && !progress({i, count, names[i]}))
             return Outcome(Status::Stopped);
@@ -258,9 +306,7 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
         const Verdict verdict = CheckRestored(path, names[i], request.databaseName);
         if (verdict.status != Status::Done)
             return Outcome(verdict.status, verdict.detail);
-        const QFileInfo earlierFile(folder.filePath(names[i]));
-        if (earlierFile.isFile())
-            QFile::setPermissions(path, earlierFile.permissions());
+        QFile::setPermissions(path, kRestoredFilePermissions);
     }
     if (progress && !progress({count, count, QString()}))
         return Outcome(Status::Stopped);

@@ -51,7 +51,7 @@ bool Program::Start()
     }
     dbFolder_ = DatabaseFolderFromSetting(value);
     // A restore that a crash or a kill left halfway is settled before anything else.
-    files::FileLock folderLock(shell::FolderLockPath(dbFolder_));
+    files::FileLock folderLock(shell::FolderLockPath(dbFolder_), shell::kFolderLockMode);
     if (!shell::SettleDatabaseFolder(dbFolder_, folderLock, messages_, StartTitle(), false)) {
         End(1);
         return false;

@@ -4,9 +4,11 @@
 #include "platform/db/database.h"
 #include "platform/files/file_lock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QThread>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -63,9 +65,14 @@ QString MissingFromArchive(const QString &archivePath, const QStringList &files)
     return {};
 }
 
+// How long a run waits for another run's cleaning to end before it gives up.
+constexpr int kArchiveLockWaitMs = 10000;
+constexpr int kArchiveLockRetryMs = 10;
+
 // The lock of the runs that write one archive. Each run holds it shared while its temporary files
 // exist; a run that finds it free removes what killed runs left, and the last run removes the
-// lock file, so a medium keeps nothing but its archive.
+// lock file, so a medium keeps nothing but its archive. Another run holds it alone only while it
+// cleans up: a run waits for that, and never goes on without its hold.
 class ArchiveRunLock {
 public:
     explicit ArchiveRunLock(const QFileInfo &archive)
@@ -73,17 +80,29 @@ public:
                                                   QLatin1Char('.')),
           lock_(folder_.filePath(prefix_ + QStringLiteral("lock")))
     {
-        if (lock_.TryAlone())
-            RemoveLeftovers();
-        lock_.TryShare();
+        QDeadlineTimer deadline(kArchiveLockWaitMs);
+        do {
+            if (lock_.TryAlone()) {
+                RemoveLeftovers();
+                if (lock_.TryShare())
+                    return;
+            } else if (lock_.TryShare()) {
+                return;
+            }
+            QThread::msleep(kArchiveLockRetryMs);
+        } while (!deadline.hasExpired());
+        lock_.Release();
     }
     ~ArchiveRunLock()
     {
-        if (lock_.TryAlone())
+        if (lock_.held() && lock_.TryAlone())
             lock_.ReleaseAndRemove();
     }
     ArchiveRunLock(const ArchiveRunLock &) = delete;
     ArchiveRunLock &operator=(const ArchiveRunLock &) = delete;
+
+    // False when the run could not take its hold and must not write.
+    bool held() const { return lock_.held(); }
 
     // The pattern of this run's temporary file.
     QString ScratchPattern() const { return folder_.filePath(prefix_ + QStringLiteral("XXXXXX")); }
@@ -157,6 +176,8 @@ BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
 {
     const QFileInfo target(archivePath);
     const ArchiveRunLock runs(target);
+    if (!runs.held())
+        return Failure(Status::Busy, target.absoluteFilePath(), archivePath);
     QTemporaryFile scratch(runs.ScratchPattern());
     // Whatever ends the run, the zip library's own temporary files go with the scratch file.
     const struct Trail {

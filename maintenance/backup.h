@@ -52,6 +52,7 @@ struct BackupOutcome {
         WriteFailed,        // the archive cannot be written (a full or write-protected medium)
         CheckFailed,        // the archive written does not read back whole
         ReplaceFailed,      // the earlier archive cannot be replaced by the new one
+        Busy,               // another run held the archive's lock throughout the wait
         Stopped,            // the user stopped the run
         MediaCancelled,     // the clerk cancelled the request for a further medium
         MediumUnusable,     // a medium could not take its part (the clerk was told)

@@ -257,6 +257,13 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
                       QStringLiteral("Αδυναμία αντικατάστασης του προηγούμενου αρχείου "
                                      "αντιγράφων: "),
                       QStringLiteral("Cannot replace the earlier backup file: "), detail);
+    case Status::Busy:
+        return Reason(english,
+                      QStringLiteral("Το ίδιο αρχείο αντιγράφων γράφεται αυτή τη στιγμή από άλλη "
+                                     "εργασία. Περιμένετε να ολοκληρωθεί και προσπαθήστε ξανά: "),
+                      QStringLiteral("Another run is writing the same backup file. Wait for it "
+                                     "to end and try again: "),
+                      detail);
     case Status::Stopped:
         return Pick(english, QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη."),
                     QStringLiteral("The operation was stopped by the user."));

@@ -81,7 +81,8 @@ bool Program::OpenDatabaseAndLogin()
     }
     SetDatabaseFolder(context_, folder);
     // Held shared for the whole run: no restore swaps the files under this copy.
-    folderLock_ = std::make_unique<files::FileLock>(FolderLockPath(context_.DbFolder));
+    folderLock_ =
+        std::make_unique<files::FileLock>(FolderLockPath(context_.DbFolder), kFolderLockMode);
     if (!SettleDatabaseFolder(context_.DbFolder, *folderLock_, messages_,
                               LoginTitle(context_.AppTitle), true)) {
         End(1);

@@ -16,13 +16,16 @@ const QString kJournal = QStringLiteral("-journal");
 const QString kPlanHeader = QStringLiteral("restore-plan 1");
 const QString kForward = QStringLiteral("forward");
 const QString kBack = QStringLiteral("back");
+const QString kOver = QStringLiteral("over");
 
 // What a swap records before its first rename: where the files wait, which files, and which
-// way the swap goes (a failed swap turns back before it undoes anything).
+// way the swap goes (a failed swap turns back before it undoes anything), and whether the
+// folder is whole again so that only the private folder is left to remove.
 struct Plan {
     QString work; // the private folder's name, inside the database folder
     QStringList names;
     bool back = false;
+    bool over = false;
 };
 
 QString PlanPath(const QDir &folder)
@@ -42,6 +45,8 @@ bool WritePlan(const QDir &folder, const Plan &plan, QString *error)
     out << kPlanHeader << '\n'
         << "work " << plan.work << '\n'
         << "direction " << (plan.back ? kBack : kForward) << '\n';
+    if (plan.over)
+        out << kOver << '\n';
     for (const QString &name : plan.names)
         out << "file " << name << '\n';
     out.flush();
@@ -72,6 +77,8 @@ bool ReadPlan(const QDir &folder, Plan *plan)
             plan->back = value == kBack;
         else if (key == QLatin1String("file"))
             plan->names << value;
+        else if (line == kOver)
+            plan->over = true;
     }
     // Only a private folder of this folder, only bare names.
     const auto bare = [](const QString &name) {
@@ -138,13 +145,20 @@ public:
         return true;
     }
 
-    // The private folder goes first, the record last: a record without its folder is a swap
-    // that was over.
-    void Close()
+    // The record says the folder is whole before anything of the private folder goes: once
+    // files of "new" or "old" are missing, no step may read their absence as "put in place".
+    // The record goes last: a record without its folder is a swap that was over.
+    bool Close(Plan plan, QString *error)
     {
-        QDir(work_).removeRecursively();
-        AfterStep(hooks_);
+        if (!plan.over) {
+            plan.over = true;
+            if (!WritePlan(folder_, plan, error))
+                return false;
+            AfterStep(hooks_);
+        }
+        RemoveWorkFolder();
         QFile::remove(PlanPath(folder_));
+        return true;
     }
 
 private:
@@ -155,6 +169,25 @@ private:
     QString Old(const QString &name) const
     {
         return QDir(work_).filePath(QStringLiteral("old/") + name);
+    }
+
+    // File by file, so that each removal is a step of its own.
+    void RemoveWorkFolder()
+    {
+        for (const QString &part : {QStringLiteral("new"), QStringLiteral("old")}) {
+            QDir dir(QDir(work_).filePath(part));
+            const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                    QDir::NoDotAndDotDot);
+            for (const QString &name : names) {
+                if (QFileInfo(dir.filePath(name)).isDir())
+                    QDir(dir.filePath(name)).removeRecursively();
+                else
+                    QFile::remove(dir.filePath(name));
+                AfterStep(hooks_);
+            }
+        }
+        QDir(work_).removeRecursively();
+        AfterStep(hooks_);
     }
 
     bool Move(const QString &from, const QString &to, QString *error)
@@ -177,11 +210,12 @@ SwapResult Carry(const QDir &folder, Plan plan, const SwapHooks &hooks, QString 
 {
     PlanRun run(folder, plan, hooks);
     QString reason;
+    if (plan.over)
+        return run.Close(plan, error) ? (plan.back ? SwapResult::Undone : SwapResult::Done)
+                                      : SwapResult::Stuck;
     if (!plan.back) {
-        if (run.Forward(error)) {
-            run.Close();
-            return SwapResult::Done;
-        }
+        if (run.Forward(error))
+            return run.Close(plan, error) ? SwapResult::Done : SwapResult::Stuck;
         plan.back = true;
         if (!WritePlan(folder, plan, &reason))
             return SwapResult::Stuck;
@@ -192,7 +226,11 @@ SwapResult Carry(const QDir &folder, Plan plan, const SwapHooks &hooks, QString 
             *error = reason;
         return SwapResult::Stuck;
     }
-    run.Close();
+    if (!run.Close(plan, &reason)) {
+        if (error->isEmpty())
+            *error = reason;
+        return SwapResult::Stuck;
+    }
     return SwapResult::Undone;
 }
 
@@ -214,6 +252,15 @@ QString StuckText(const QString &detail)
            detail +
            QStringLiteral("\n\nΤα αρχεία της Βάσης Δεδομένων δεν άλλαξαν από τότε. Επικοινωνήστε "
                           "με τον Korvane!");
+}
+
+QString LockUnavailableText(const QString &databaseFolder)
+{
+    return QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων:\n\n") +
+           QDir::toNativeSeparators(databaseFolder) +
+           QStringLiteral("\n\nΟ λογαριασμός σας πρέπει να μπορεί να ανοίξει το αρχείο ") +
+           kFolderLockName +
+           QStringLiteral(" του φακέλου. Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.");
 }
 
 } // namespace
@@ -279,9 +326,14 @@ SwapRecovery FinishUnfinishedSwap(const QString &databaseFolder, const SwapHooks
 bool SettleDatabaseFolder(const QString &databaseFolder, files::FileLock &lock,
                           MessageService &messages, const QString &title, bool keepShared)
 {
-    // No folder, or no right to write in it: the opening of the database tells what is wrong.
-    if (!lock.Open())
-        return true;
+    // No folder yet: the opening of the database tells what is wrong. A folder whose lock this
+    // account cannot hold could be swapped under it: no start without it.
+    if (!lock.Open()) {
+        if (!QFileInfo(databaseFolder).isDir())
+            return true;
+        messages.Error(title, LockUnavailableText(databaseFolder));
+        return false;
+    }
     if (!lock.TryAlone()) {
         // Other copies share it (then nothing is being swapped), or a restore has it alone.
         if (lock.TryShare() && !QFileInfo::exists(PlanPath(QDir(databaseFolder)))) {

@@ -18,8 +18,10 @@ inline const QString kSwapPlanName = QStringLiteral(".restore.plan");
 inline const QString kRestoreWorkPrefix = QStringLiteral(".restore-");
 
 // The lock of a database folder: every running payroll program holds it shared, a restore holds
-// it alone while it puts files in place, so that no file is swapped under a running copy.
+// it alone while it puts files in place, so that no file is swapped under a running copy. Its
+// file has the databases' modes, so that every account that may open them shares it.
 QString FolderLockPath(const QString &databaseFolder);
+inline constexpr int kFolderLockMode = 0660;
 
 // Renames a file over another, as one step; false with the reason when it cannot.
 using Renamer = std::function<bool(const QString &from, const QString &to, QString *error)>;

@@ -49,4 +49,56 @@ inline void DeclareSize(const QString &path, std::uint32_t size)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// An archive of empty stored entries, written byte by byte: many thousands in a moment, where
+// the zip library takes its time over each.
+inline void WriteEmptyEntries(const QString &path, const QList<QByteArray> &names)
+{
+    QByteArray local;
+    QByteArray central;
+    const auto put = [](QByteArray &to, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to.append(char((value >> (8 * i)) & 0xff));
+    };
+    // Version 2.0, no flags, stored, 1980-01-01, CRC and sizes 0.
+    const auto common = [&put](QByteArray &to, const QByteArray &name) {
+        put(to, 20, 2);
+        put(to, 0, 2);
+        put(to, 0, 2);
+        put(to, 0, 2);
+        put(to, 0x21, 2);
+        put(to, 0, 4);
+        put(to, 0, 4);
+        put(to, 0, 4);
+        put(to, std::uint32_t(name.size()), 2);
+        put(to, 0, 2);
+    };
+    for (const QByteArray &name : names) {
+        const std::uint32_t offset = std::uint32_t(local.size());
+        put(local, 0x04034b50, 4);
+        common(local, name);
+        local.append(name);
+        put(central, 0x02014b50, 4);
+        put(central, 20, 2);
+        common(central, name);
+        put(central, 0, 2); // comment
+        put(central, 0, 2); // disk
+        put(central, 0, 2); // internal attributes
+        put(central, 0, 4); // external attributes
+        put(central, offset, 4);
+        central.append(name);
+    }
+    QByteArray end;
+    put(end, 0x06054b50, 4);
+    put(end, 0, 2);
+    put(end, 0, 2);
+    put(end, std::uint32_t(names.size()), 2);
+    put(end, std::uint32_t(names.size()), 2);
+    put(end, std::uint32_t(central.size()), 4);
+    put(end, std::uint32_t(local.size()), 4);
+    put(end, 0, 2);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(local + central + end), local.size() + central.size() + end.size());
+}
+
 } // namespace fixtures

@@ -7,13 +7,13 @@
 #include "files/bank/bank_text_writer.h"
 #include "files/common/pay_marks.h"
 #include "files/common/xml_text.h"
+#include "platform/files/file_run.h"
 #include "platform/files/files.h"
 #include "platform/support/text_converter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 
 namespace bank {
@@ -523,16 +523,9 @@ void SepaWriter::SaveFile(const QByteArray &content, QString *path)
     if (QFileInfo(fileName).fileName() != fileName)
         throw failed(QStringLiteral("μη αποδεκτό όνομα"));
 
-    QTemporaryFile temporary(QDir(folder).filePath(fileName + QStringLiteral(".XXXXXX")));
-    if (!temporary.open() || temporary.write(content) != content.size() || !temporary.flush())
-        throw failed(temporary.errorString());
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    temporary.close();
     QString error;
-    if (!files::CommitFile(temporary.fileName(), finalPath, &error))
+    if (!files::WriteWholeFile(folder, fileName, content, &error))
         throw failed(error);
-    temporary.setAutoRemove(false);
     *path = finalPath;
 }
 

@@ -1,10 +1,10 @@
 #include "files/registry/registry_xml.h"
 
 #include "files/common/xml_text.h"
+#include "platform/files/file_run.h"
 #include "platform/files/files.h"
 
 #include <QDir>
-#include <QTemporaryFile>
 #include <algorithm>
 
 namespace registry {
@@ -177,24 +177,12 @@ bool WriteRegistryFile(const QString &folder, const QString &fileName, const QBy
                                                              : malformed);
         return false;
     }
-    QTemporaryFile temporary(QDir(folder).filePath(fileName + QStringLiteral(".XXXXXX")));
-    temporary.setAutoRemove(true);
-    if (!temporary.open() || temporary.write(content) != content.size() || !temporary.flush()) {
+    QString reason;
+    if (!files::WriteWholeFile(folder, fileName, content, &reason)) {
         if (error)
-            *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2")
-                         .arg(finalPath, temporary.errorString());
+            *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2").arg(finalPath, reason);
         return false;
     }
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    temporary.close();
-    QString commitError;
-    if (!files::CommitFile(temporary.fileName(), finalPath, &commitError)) {
-        if (error)
-            *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2").arg(finalPath, commitError);
-        return false;
-    }
-    temporary.setAutoRemove(false);
     if (path)
         *path = finalPath;
     return true;

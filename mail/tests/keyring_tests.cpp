@@ -5,11 +5,13 @@
 #include "testing/keyring/secret_scan.h"
 #include "testing/smtp/fake_smtp_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // These tests run against a real Secret Service (gnome-keyring in a D-Bus session and a home of
 // their own, see testing/keyring/with-keyring.sh).
@@ -65,6 +67,56 @@ TEST_F(Keyring, APasswordOfTheOldFileMovesToTheKeyringAndTheFileGoes)
     EXPECT_EQ(mail::KeyringRead(QStringLiteral("SMTPServerPassword")).secret, old);
     mail::ForgetSessionSmtpPassword();
     EXPECT_EQ(mail::LoadSmtpPassword().password, old);
+}
+
+// The old file's bytes are overwritten before it goes (a second name of the file reads no
+// password), and a file that cannot go is reported, naming it.
+TEST_F(Keyring, TheOldFileIsOverwrittenAndOneThatStaysIsReported)
+{
+    // Plain letters, which the file keeps as they are.
+    const QString old = QStringLiteral("old-password-2");
+    const QString path = mail::OldSmtpSecretsFile();
+    const QString secondName = path + QStringLiteral(".link");
+    const struct {
+        const char *name;
+        bool stays; // the path is a folder with a file in it, which no removal of a file takes
+    } cases[] = {{"Removed", false}, {"CannotBeRemoved", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stays) {
+            ASSERT_TRUE(QDir().mkpath(path));
+            QFile inside(QDir(path).filePath(QStringLiteral("keep")));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        } else {
+            {
+                QSettings file(path, QSettings::IniFormat);
+                file.setValue(QStringLiteral("SMTP/Password"), old);
+            }
+            QFile::remove(secondName);
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                             QFile::encodeName(secondName).constData()),
+                      0);
+            QFile written(secondName);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(written.readAll().contains(old.toUtf8()));
+        }
+
+        const QString notice = mail::MoveOldSmtpPassword();
+
+        if (c.stays) {
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(path))) << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("χωρίς κρυπτογράφηση")));
+            QDir(path).removeRecursively();
+        } else {
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path));
+            QFile link(secondName);
+            ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(link.readAll().contains(old.toUtf8()));
+            link.close();
+            QFile::remove(secondName);
+        }
+    }
 }
 
 // A whole session: settings saved, the password kept, a login and a mail over STARTTLS; then no

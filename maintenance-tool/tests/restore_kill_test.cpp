@@ -9,6 +9,7 @@
 #include "platform/files/file_lock.h"
 
 #include <QProcess>
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,6 +97,17 @@ protected:
         auto peer = std::make_unique<QProcess>();
         peer->start(QStringLiteral(RAVELT_RESTORE_PEER),
                     {archivePath, folder, lockFolder, QString::number(killAt),
+                     QString::number(failingRename)});
+        return peer;
+    }
+
+    // The start's settling of what a killed restore left, in a process of its own.
+    static std::unique_ptr<QProcess> StartSettle(const QString &folder, int killAt,
+                                                 int failingRename)
+    {
+        auto peer = std::make_unique<QProcess>();
+        peer->start(QStringLiteral(RAVELT_RESTORE_PEER),
+                    {QStringLiteral("settle"), folder, QString::number(killAt),
                      QString::number(failingRename)});
         return peer;
     }
@@ -229,31 +241,128 @@ TEST_F(RestoreKillTest, AKilledRestoreIsFinishedOrUndoneAtTheNextStartOfEitherPr
     EXPECT_GE(runs, 40);
 }
 
-// While a restore puts files in place it holds the folder's lock alone: neither program starts
-// on the folder meanwhile. Running payroll programs share the lock, and let both start.
-TEST_F(RestoreKillTest, NeitherProgramStartsWhileARestoreHoldsTheFolder)
+// A restore killed at any step, then the start that settles it killed at any of its own steps
+// (each rename, the record, each file of the private folder removed), and only then a start of
+// either program: the folder is wholly as it was or wholly restored, and both programs start.
+TEST_F(RestoreKillTest, AStartKilledWhileSettlingAKilledRestoreLosesNothing)
+{
+    const struct {
+        KillCase shape;
+        int settleFailingRename; // the settling start's own rename that fails, so it undoes
+    } cases[] = {
+        // The third rename fails: the restore turns back, then is killed at each step of its
+        // undo, then the start that settles it is killed at each of its own.
+        {{"TurningBack", false, false, 3, 5}, 0},
+        // A restore killed on its way forward, whose settling start fails a rename and undoes.
+        {{"UndoneByTheStart", false, false, 0, 0}, 1},
+    };
+    int runs = 0;
+    for (const auto &c : cases) {
+        QTemporaryDir whole;
+        const auto earlier = EarlierFolder(whole.path(), c.shape);
+        const int steps = Finish(*StartPeer(whole.path(), 0, c.shape.failingRename));
+        ASSERT_GT(steps, 4) << c.shape.name;
+
+        QTemporaryDir dir;
+        for (int killAt = 2; killAt <= steps; ++killAt) {
+            const QString killed = dir.filePath(QString::number(killAt));
+            EarlierFolder(killed, c.shape);
+            ASSERT_EQ(Finish(*StartPeer(killed, killAt, c.shape.failingRename)), -1);
+            const QString counted = killed + QStringLiteral("-count");
+            CopyTree(killed, counted);
+            const int settleSteps = Finish(*StartSettle(counted, 0, c.settleFailingRename));
+
+            // The settling kills run side by side, each on a copy of what the restore left.
+            struct Kill {
+                int settleKill;
+                QString folder;
+                std::unique_ptr<QProcess> peer;
+            };
+            std::vector<Kill> kills;
+            for (int settleKill = 1; settleKill <= settleSteps; ++settleKill) {
+                const QString folder = killed + QStringLiteral("-") + QString::number(settleKill);
+                CopyTree(killed, folder);
+                kills.push_back({settleKill, folder, nullptr});
+            }
+            constexpr std::size_t kSideBySide = 4;
+            for (std::size_t first = 0; first < kills.size(); first += kSideBySide) {
+                const std::size_t last = std::min(kills.size(), first + kSideBySide);
+                for (std::size_t i = first; i < last; ++i)
+                    kills[i].peer =
+                        StartSettle(kills[i].folder, kills[i].settleKill, c.settleFailingRename);
+                for (std::size_t i = first; i < last; ++i)
+                    EXPECT_EQ(Finish(*kills[i].peer), -1) << c.shape.name << " " << killAt;
+            }
+
+            for (const Kill &kill : kills) {
+                ++runs;
+                SCOPED_TRACE(std::string(c.shape.name) + " killed after step " +
+                             std::to_string(killAt) + ", its settling after step " +
+                             std::to_string(kill.settleKill));
+                const QString copy = kill.folder + QStringLiteral("-maintenance");
+                CopyTree(kill.folder, copy);
+                EXPECT_TRUE(StartPayroll(kill.folder));
+                EXPECT_TRUE(StartTool(copy));
+                for (const QString &settled : {kill.folder, copy}) {
+                    const auto databases = Databases(settled);
+                    EXPECT_TRUE(databases == earlier || databases == restored);
+                    EXPECT_EQ(QDir(settled).entryList({QStringLiteral(".restore*")},
+                                                      QDir::AllEntries | QDir::Hidden),
+                              QStringList{shell::kFolderLockName});
+                }
+                EXPECT_EQ(Databases(kill.folder), Databases(copy));
+            }
+        }
+    }
+    EXPECT_GE(runs, 40);
+}
+
+// The folder's lock file has the databases' modes whatever the umask, so that every account of
+// their group shares it; a start that cannot hold it stops, naming the folder.
+TEST_F(RestoreKillTest, TheFolderLockIsTheDatabasesGroupsAndAStartWithoutItStops)
 {
     const QString folder = data.databaseFolder();
-    const QString busy = QStringLiteral("Εκτελείται Επαναφορά Αντιγράφων Ασφαλείας στη Βάση "
-                                        "Δεδομένων. Παρακαλώ περιμένετε να ολοκληρωθεί και "
-                                        "προσπαθήστε ξανά.");
-    files::FileLock restore(shell::FolderLockPath(folder));
-    ASSERT_TRUE(restore.TryAlone());
+    const QString lockPath = shell::FolderLockPath(folder);
+    const auto mode = [&lockPath] {
+        struct stat info = {};
+        EXPECT_EQ(::stat(QFile::encodeName(lockPath).constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    const struct {
+        const char *name;
+        int earlierMode; // the lock file as an earlier start left it; -1 none
+    } cases[] = {{"Made", -1}, {"LeftReadableByAll", 0644}, {"LeftTheOwners", 0600}};
+    const mode_t umaskBefore = ::umask(022);
+    for (const auto &c : cases) {
+        for (const bool payroll : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (payroll ? ", payroll" : ", maintenance"));
+            QFile::remove(lockPath);
+            if (c.earlierMode >= 0) {
+                QFile earlier(lockPath);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.close();
+                ASSERT_EQ(::chmod(QFile::encodeName(lockPath).constData(), mode_t(c.earlierMode)),
+                          0);
+            }
+            EXPECT_TRUE(payroll ? StartPayroll(folder) : StartTool(folder));
+            EXPECT_EQ(mode(), 0660u);
+        }
+    }
+    ::umask(umaskBefore);
+
+    // A lock that cannot be opened at all: something else stands at its name.
+    QFile::remove(lockPath);
+    ASSERT_TRUE(QDir().mkpath(lockPath));
     for (const bool payroll : {true, false}) {
         QStringList shown;
         EXPECT_FALSE(payroll ? StartPayroll(folder, &shown) : StartTool(folder, &shown));
-        EXPECT_EQ(shown, QStringList{busy});
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(
+            QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων:\n\n") +
+            QDir::toNativeSeparators(folder)))
+            << shown[0].toStdString();
     }
-    restore.Release();
-
-    files::FileLock otherPayroll(shell::FolderLockPath(folder));
-    ASSERT_TRUE(otherPayroll.TryShare());
-    for (const bool payroll : {true, false}) {
-        QStringList shown;
-        EXPECT_TRUE(payroll ? StartPayroll(folder, &shown) : StartTool(folder, &shown));
-        EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
-    }
-    EXPECT_FALSE(restore.TryAlone());
+    QDir(lockPath).removeRecursively();
 }
 
 // What a killed restore leaves is settled with a word to the user.

@@ -6,6 +6,7 @@
 #include "maintenance/backup.h"
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
+#include "schema/upgrade/upgrade.h"
 #include "shell/startup.h"
 #include "shell/stations_in_use.h"
 #include "testing/archive_fixture.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,7 +192,9 @@ QByteArray ChangedDatabase(const QString &path, const QString &sql)
     return FileBytes(copy);
 }
 
-QByteArray ForeignDatabase()
+QByteArray
+ForeignDatabase(const QString &script = QStringLiteral("CREATE TABLE Notes (Id INTEGER, Text TEXT);"
+                                                       "INSERT INTO Notes VALUES (1, 'shopping');"))
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("foreign.db"));
@@ -198,8 +202,7 @@ QByteArray ForeignDatabase()
     create.create = true;
     {
         db::Database database = db::Database::Open(path, create);
-        database.ExecuteScript(QStringLiteral("CREATE TABLE Notes (Id INTEGER, Text TEXT);"
-                                              "INSERT INTO Notes VALUES (1, 'shopping');"));
+        database.ExecuteScript(script);
     }
     return FileBytes(path);
 }
@@ -219,41 +222,93 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedAndChangeNothing)
         Status status;
         QString reason; // a piece of the message under R5
     } cases[] = {
-        {"EmptyFile", {{"TarvinoPro.db", QByteArray()}}, {}, Status::Foreign,
+        {"EmptyFile",
+         {{"TarvinoPro.db", QByteArray()}},
+         {},
+         Status::Foreign,
          QStringLiteral("δεν περιέχει Βάση Δεδομένων της εφαρμογής: TarvinoPro.db: κενό αρχείο")},
-        {"ForeignSqliteFile", {{"TarvinoPro.db", ForeignDatabase()}}, {}, Status::Foreign,
+        {"ForeignSqliteFile",
+         {{"TarvinoPro.db", ForeignDatabase()}},
+         {},
+         Status::Foreign,
          QStringLiteral("TarvinoPro.db: δεν έχει τον πίνακα ρυθμίσεων της εφαρμογής")},
-        {"ForeignReports", {{"TarvinoPro.db", database}, {"RPTs.db", ForeignDatabase()}}, {},
-         Status::Foreign, QStringLiteral("RPTs.db: δεν έχει τον πίνακα των εκτυπώσεων")},
+        {"ForeignReports",
+         {{"TarvinoPro.db", database}, {"RPTs.db", ForeignDatabase()}},
+         {},
+         Status::Foreign,
+         QStringLiteral("RPTs.db: δεν έχει τον πίνακα των εκτυπώσεων")},
         {"UnknownMarker",
          {{"TarvinoPro.db",
            ChangedDatabase(data.databasePath(),
                            QStringLiteral("UPDATE System SET CheckVersion = '9Z99'"))}},
-         {}, Status::Foreign,
+         {},
+         Status::Foreign,
          QStringLiteral("TarvinoPro.db: σήμανση έκδοσης «9Z99» που δεν αναγνωρίζεται")},
         {"WrongLayoutVersion",
-         {{"TarvinoPro.db", ChangedDatabase(data.databasePath(),
-                                            QStringLiteral("UPDATE System SET UpdateVersion = 3"))}},
-         {}, Status::Foreign,
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(),
+                           QStringLiteral("UPDATE System SET UpdateVersion = 3"))}},
+         {},
+         Status::Foreign,
          QStringLiteral("TarvinoPro.db: έκδοση Βάσης Δεδομένων 3 αντί για 4")},
         {"NoSettingsRow",
          {{"TarvinoPro.db",
            ChangedDatabase(data.databasePath(), QStringLiteral("DELETE FROM System"))}},
-         {}, Status::Foreign,
+         {},
+         Status::Foreign,
          QStringLiteral("TarvinoPro.db: δεν έχει τη γραμμή ρυθμίσεων της εφαρμογής")},
-        {"OversizeEntry", {{"TarvinoPro.db", database}, {"RPTs.db", reports}},
+        {"OversizeEntry",
+         {{"TarvinoPro.db", database}, {"RPTs.db", reports}},
          [&](tool::RestoreRequest &r) { r.maxBytes = std::uint64_t(database.size()) - 1; },
-         Status::TooLarge, QStringLiteral("μεγαλύτερα από όσα δέχεται η επαναφορά (αρχείο: "
-                                          "TarvinoPro.db)")},
-        {"OversizeTogether", {{"TarvinoPro.db", database}, {"RPTs.db", reports}},
+         Status::TooLarge,
+         QStringLiteral("μεγαλύτερα από όσα δέχεται η επαναφορά (αρχείο: "
+                        "TarvinoPro.db)")},
+        {"OversizeTogether",
+         {{"TarvinoPro.db", database}, {"RPTs.db", reports}},
          [&](tool::RestoreRequest &r) { r.maxBytes = std::uint64_t(database.size()) + 1; },
-         Status::TooLarge, QStringLiteral("(αρχείο: RPTs.db)")},
-        {"NoRoomOnTheDisk", {{"TarvinoPro.db", database}},
+         Status::TooLarge,
+         QStringLiteral("(αρχείο: RPTs.db)")},
+        {"NoRoomOnTheDisk",
+         {{"TarvinoPro.db", database}},
          [](tool::RestoreRequest &r) { r.freeBytes = [](const QString &) { return 1 << 20; }; },
-         Status::NoSpace, QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος")},
-        {"DeclaredSizeLies", {{"TarvinoPro.db", database}},
+         Status::NoSpace,
+         QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος")},
+        {"DeclaredSizeLies",
+         {{"TarvinoPro.db", database}},
          [&](tool::RestoreRequest &r) { fixtures::DeclareSize(r.archivePath, 4096); },
-         Status::Damaged, QStringLiteral("κατεστραμμένο")},
+         Status::Damaged,
+         QStringLiteral("κατεστραμμένο")},
+        // The right settings row, but none of the program's tables beside it.
+        {"OnlySettings",
+         {{"TarvinoPro.db",
+           ForeignDatabase(QStringLiteral("CREATE TABLE System (Id INTEGER PRIMARY KEY, "
+                                          "UpdateVersion INTEGER, CheckVersion TEXT);"
+                                          "INSERT INTO System VALUES (1, 4, '%1');")
+                               .arg(schema::kCurrentMarker))}},
+         {},
+         Status::Foreign,
+         QStringLiteral("TarvinoPro.db: δεν έχει τον πίνακα Companies")},
+        {"NoCompanies",
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(), QStringLiteral("PRAGMA foreign_keys = OFF;"
+                                                               "DROP TABLE Companies;"))}},
+         {},
+         Status::Foreign,
+         QStringLiteral("TarvinoPro.db: δεν έχει τον πίνακα Companies")},
+        {"SettingsRowsDisagree",
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(),
+                           QStringLiteral("INSERT INTO System (Id, UpdateVersion, CheckVersion) "
+                                          "SELECT Id + 1, 3, CheckVersion FROM System;"))}},
+         {},
+         Status::Foreign,
+         QStringLiteral("TarvinoPro.db: οι γραμμές ρυθμίσεων της εφαρμογής δεν συμφωνούν")},
+        {"ReportsOfOtherColumns",
+         {{"TarvinoPro.db", database},
+          {"RPTs.db", ForeignDatabase(QStringLiteral("CREATE TABLE RS (id INTEGER, Name TEXT);"))}},
+         {},
+         Status::Foreign,
+         QStringLiteral("RPTs.db: ο πίνακας των εκτυπώσεων δεν έχει τις στήλες")},
     };
     ChangeARow();
     const auto before = FolderBytes();
@@ -269,6 +324,75 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedAndChangeNothing)
         EXPECT_EQ(outcome.status, c.status) << outcome.detail.toStdString();
         const QString reason = tool::RestoreFailureReason(outcome, false);
         EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+        EXPECT_EQ(FolderBytes(), before);
+    }
+}
+
+// What the archive's headers and entry list show is refused before a byte is extracted, however
+// large the entries claim to be or however many they are.
+TEST_F(RestoreTest, HeadersAndCountsAreRefusedBeforeAnythingIsExtracted)
+{
+    using Status = tool::RestoreOutcome::Status;
+    const QByteArray database = FileBytes(data.databasePath());
+    const std::uint32_t threeGiB = std::uint32_t(3) << 30;
+    QList<QByteArray> tiny{"TarvinoPro.db"};
+    for (int i = 0; i < 10000; ++i)
+        tiny.append(QByteArray("t") + QByteArray::number(i) + QByteArray(".db"));
+    const struct {
+        const char *name;
+        QList<QPair<QByteArray, QByteArray>> entries; // none: the 10,001 tiny entries
+        std::uint32_t declared; // the size every entry claims; 0 keeps the true ones
+        Status status;
+        QString reason;
+    } cases[] = {
+        // A database's header and a size far beyond what this folder's databases could grow to.
+        {"ThreeGiBDatabase",
+         {{"TarvinoPro.db", database}},
+         threeGiB,
+         Status::TooLarge,
+         QStringLiteral("μεγαλύτερα από όσα δέχεται η επαναφορά (αρχείο: TarvinoPro.db)")},
+        {"ZerosWithinTheCap",
+         {{"TarvinoPro.db", QByteArray(1 << 20, '\0')}},
+         0,
+         Status::Foreign,
+         QStringLiteral("TarvinoPro.db: δεν είναι αρχείο Βάσης Δεδομένων")},
+        {"TextNamedDb",
+         {{"TarvinoPro.db", database}, {"notes.db", "shopping list"}},
+         0,
+         Status::Foreign,
+         QStringLiteral("notes.db: δεν είναι αρχείο Βάσης Δεδομένων")},
+        {"PagesShortOfTheSize",
+         {{"TarvinoPro.db", database + QByteArray(4096, '\0')}},
+         0,
+         Status::Damaged,
+         QStringLiteral("TarvinoPro.db: το μέγεθος του αρχείου")},
+        {"TenThousandTinyEntries",
+         {},
+         0,
+         Status::Refused,
+         QStringLiteral("(αρχείο: 10001 αρχεία, ενώ η επαναφορά δέχεται έως 32")},
+    };
+    ChangeARow();
+    const auto before = FolderBytes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.entries.isEmpty())
+            fixtures::WriteEmptyEntries(archivePath, tiny);
+        else
+            WriteRawArchive(archivePath, c.entries);
+        if (c.declared)
+            fixtures::DeclareSize(archivePath, c.declared);
+        int extracted = 0;
+        const tool::RestoreOutcome outcome =
+            tool::RestoreArchive(Request(), [&](const tool::RestoreStep &) {
+                ++extracted;
+                return true;
+            });
+
+        EXPECT_EQ(outcome.status, c.status) << outcome.detail.toStdString();
+        const QString reason = tool::RestoreFailureReason(outcome, false);
+        EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
+        EXPECT_EQ(extracted, 0);
         EXPECT_EQ(FolderBytes(), before);
     }
 }
@@ -456,6 +580,28 @@ TEST_F(RestoreTest, AFolderThatIsNotThereYetIsMade)
     EXPECT_EQ(fixtures::FilesIn(request.databaseFolder),
               QStringList({shell::kFolderLockName, QStringLiteral("RPTs.db"),
                            QStringLiteral("TarvinoPro.db")}));
+}
+
+// Whatever the umask, a restore into a new folder leaves it and its files as the first run and
+// the creation make them: the folder the owner's, the databases the owner's and the group's.
+TEST_F(RestoreTest, ARestoredFolderAndItsFilesTakeTheCreationsModes)
+{
+    Backup();
+    tool::RestoreRequest request = Request();
+    request.databaseFolder = volumes.Path(QStringLiteral("new-machine/data"));
+    const mode_t umaskBefore = ::umask(022);
+    const tool::RestoreOutcome outcome = tool::RestoreArchive(request);
+    ::umask(umaskBefore);
+    ASSERT_EQ(outcome.status, tool::RestoreOutcome::Status::Done) << outcome.detail.toStdString();
+
+    const auto mode = [](const QString &path) {
+        struct stat info = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(request.databaseFolder), 0700u);
+    for (const QString &name : {QStringLiteral("TarvinoPro.db"), QStringLiteral("RPTs.db")})
+        EXPECT_EQ(mode(QDir(request.databaseFolder).filePath(name)), 0660u) << name.toStdString();
 }
 
 TEST(DatedSearch, TheLatestDateInTheNameWins)

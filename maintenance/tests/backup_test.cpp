@@ -8,7 +8,10 @@
 #include "testing/data_folder_fixture.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -196,6 +199,41 @@ TEST(Backup, TheNextBackupRemovesWhatKilledRunsLeftOnTheMedium)
     EXPECT_EQ(FilesIn(stick.path), (QStringList{QStringLiteral(".hidden"),
                                                 QStringLiteral("TarvinoPro.tpf"),
                                                 QStringLiteral("notes.txt")}));
+}
+
+// Backups to one archive at once: a run that meets another cleaning up waits for its hold
+// instead of going on without one, so no run removes another's file and every run ends whole.
+TEST(Backup, BackupsToOneArchiveAtOnceAllEndWhole)
+{
+    fixtures::DataFolder data;
+    fixtures::Volumes volumes;
+    const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
+    constexpr int kRuns = 3;
+    constexpr int kRounds = 6;
+    std::atomic<int> done{0};
+    std::vector<QString> failures(kRuns);
+    std::vector<std::thread> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        runs.emplace_back([&, run] {
+            for (int round = 0; round < kRounds; ++round) {
+                const BackupOutcome outcome =
+                    maintenance::RunBackup(JobFor(data.databaseFolder()), stick);
+                if (outcome.status == BackupOutcome::Status::Done)
+                    ++done;
+                else
+                    failures[std::size_t(run)] += QString::number(int(outcome.status)) +
+                                                  QLatin1Char(' ') + outcome.detail + u'\n';
+            }
+        });
+    }
+    for (std::thread &run : runs)
+        run.join();
+
+    for (const QString &failure : failures)
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(done, kRuns * kRounds);
+    EXPECT_EQ(FilesIn(stick.path), QStringList{QStringLiteral("TarvinoPro.tpf")});
+    EXPECT_NO_THROW(archive::Verify(QDir(stick.path).filePath(QStringLiteral("TarvinoPro.tpf"))));
 }
 
 } // namespace

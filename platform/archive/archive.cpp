@@ -207,6 +207,43 @@ std::vector<Entry> Entries(const QString &path)
     return entries;
 }
 
+namespace {
+
+// Reads up to `bytes` bytes of one entry; the checksum is left to the entry's whole reading.
+QByteArray StartOfEntry(zip_t *zip, zip_uint64_t index, int bytes)
+{
+    zip_file_t *file = zip_fopen_index(zip, index, 0);
+    if (!file)
+        throw Error(Error::Kind::Damaged,
+                    ErrorText(zip_get_error(zip)) + QStringLiteral(": ") + EntryName(zip, index));
+    QByteArray start(bytes, Qt::Uninitialized);
+    zip_int64_t got = 0;
+    while (got < bytes) {
+        const zip_int64_t read = zip_fread(file, start.data() + got, zip_uint64_t(bytes - got));
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    zip_fclose(file);
+    start.truncate(got);
+    return start;
+}
+
+} // namespace
+
+std::vector<QByteArray> Starts(const QString &path, int bytes)
+{
+    Handle archive(path, ZIP_RDONLY | ZIP_CHECKCONS);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0)
+        throw Error(Error::Kind::Open, archive.LastError() + QStringLiteral(": ") + path);
+    std::vector<QByteArray> starts;
+    starts.reserve(std::size_t(count));
+    for (zip_int64_t index = 0; index < count; ++index)
+        starts.push_back(StartOfEntry(archive.get(), zip_uint64_t(index), bytes));
+    return starts;
+}
+
 void Verify(const QString &path)
 {
     Handle archive(path, ZIP_RDONLY | ZIP_CHECKCONS);

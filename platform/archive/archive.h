@@ -55,6 +55,10 @@ void Write(const QString &path, const QStringList &files, const Progress &progre
 // The entries of an archive, in their order. Throws Error.
 std::vector<Entry> Entries(const QString &path);
 
+// The first `bytes` bytes of every entry (fewer for a shorter one), in the entries' order, read
+// without extracting anything: what a caller checks before it writes an entry out. Throws Error.
+std::vector<QByteArray> Starts(const QString &path, int bytes);
+
 // Reads every entry of an archive whole, which checks each entry's checksum. Throws Error
 // (Damaged for an entry that does not read back).
 void Verify(const QString &path);

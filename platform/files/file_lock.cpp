@@ -2,13 +2,14 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
 
-FileLock::FileLock(const QString &path) : path_(path) {}
+FileLock::FileLock(const QString &path, int mode) : path_(path), mode_(mode) {}
 
 FileLock::~FileLock()
 {
@@ -20,8 +21,21 @@ bool FileLock::Open()
 {
     if (fd_ >= 0)
         return true;
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const QByteArray path = QFile::encodeName(path_);
+    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode_ >= 0 ? mode_ : 0666);
+    if (fd_ < 0 && errno == EACCES)
+        fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0 && mode_ >= 0)
+        KeepMode();
     return fd_ >= 0;
+}
+
+void FileLock::KeepMode() const
+{
+    struct stat opened = {};
+    if (::fstat(fd_, &opened) == 0 && opened.st_uid == ::geteuid() &&
+        int(opened.st_mode & 07777) != mode_)
+        ::fchmod(fd_, mode_t(mode_));
 }
 
 // Open-file-description locks: they belong to this object's descriptor, not to the process, so

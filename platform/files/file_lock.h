@@ -9,7 +9,10 @@ namespace files {
 // it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder removes it.
 class FileLock {
 public:
-    explicit FileLock(const QString &path);
+    // With `mode` (permission bits such as 0660) the lock file is made with exactly those bits,
+    // whatever the umask, and one this account owns is brought to them; without, the umask
+    // decides.
+    explicit FileLock(const QString &path, int mode = -1);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
@@ -25,7 +28,8 @@ public:
     // Removes the lock file when the lock is held alone (so that nothing is left behind where
     // the lock is seldom taken), then releases it.
     void ReleaseAndRemove();
-    // Opens (or makes) the lock file without taking the lock; false when it cannot.
+    // Opens (or makes) the lock file without taking the lock; false when it cannot. A lock file
+    // this account may only read is opened for the shared hold alone.
     bool Open();
 
     bool held() const { return held_; }
@@ -33,8 +37,10 @@ public:
 
 private:
     bool Lock(bool alone);
+    void KeepMode() const;
 
     QString path_;
+    int mode_ = -1;
     int fd_ = -1;
     bool held_ = false;
     bool alone_ = false;

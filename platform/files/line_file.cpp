@@ -1,5 +1,6 @@
 #include "platform/files/line_file.h"
 
+#include "platform/files/file_run.h"
 #include "platform/files/files.h"
 
 #include <QDir>
@@ -103,13 +104,20 @@ bool AnsiLineFile::Open(const QString &folder, const QString &fileName)
         return false;
     }
     finalPath_ = QDir(folder).filePath(fileName);
-    temporary_ = std::make_unique<QTemporaryFile>(
-        QDir(folder).filePath(QStringLiteral(".") + fileName + QStringLiteral(".XXXXXX")));
+    run_ = std::make_unique<FileRun>(folder, fileName);
+    if (!run_->held()) {
+        error_ = QStringLiteral("Το αρχείο %1 δεν μπορεί να δημιουργηθεί: %2")
+                     .arg(finalPath_, run_->problem());
+        run_.reset();
+        return false;
+    }
+    temporary_ = std::make_unique<QTemporaryFile>(run_->TemporaryPattern());
     temporary_->setAutoRemove(true);
-    if (!temporary_->open()) {
+    if (!temporary_->open() || !temporary_->setPermissions(kSharedFilePermissions)) {
         error_ = QStringLiteral("Το αρχείο %1 δεν μπορεί να δημιουργηθεί: %2")
                      .arg(finalPath_, temporary_->errorString());
         temporary_.reset();
+        run_.reset();
         return false;
     }
     return true;
@@ -174,8 +182,6 @@ bool AnsiLineFile::Commit()
         Abandon();
         return false;
     }
-    temporary_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temporary_->close();
     QString reason;
     if (!CommitFile(temporary_->fileName(), finalPath_, &reason)) {
@@ -185,6 +191,7 @@ bool AnsiLineFile::Commit()
     }
     temporary_->setAutoRemove(false);
     temporary_.reset();
+    run_.reset();
     return true;
 }
 
@@ -193,6 +200,7 @@ void AnsiLineFile::Abandon()
     if (!temporary_)
         return;
     temporary_.reset(); // removes the temporary file
+    run_.reset();
     // A file of the same name from an earlier run must not pass for this one.
     RemoveFile(finalPath_);
 }

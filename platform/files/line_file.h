@@ -16,6 +16,8 @@ class QTemporaryFile;
 // its name only whole.
 namespace files {
 
+class FileRun;
+
 // The text in Windows-1253, one byte a character; none when a character has no place in the code
 // page (`badIndex` then tells which).
 std::optional<QByteArray> EncodeWindows1253(const QString &text, int *badIndex = nullptr);
@@ -82,6 +84,7 @@ public:
 private:
     void Put(const QString &line, int length, bool tabsAllowed);
 
+    std::unique_ptr<FileRun> run_;
     std::unique_ptr<QTemporaryFile> temporary_;
     QString finalPath_;
     QString error_;

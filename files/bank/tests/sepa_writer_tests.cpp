@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,6 +222,38 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
         EXPECT_EQ(QDir(fixture.FolderOf(c.bank)).entryList(QDir::Files), QStringList{c.fileName});
 
         EXPECT_EQ(SchemaErrors(schema, path), "");
+    }
+}
+
+// A run of the same file killed in the middle of its write leaves part of a payment file
+// beside the real one; the next run removes it, and the file is the owner's and the group's
+// only, whatever the umask.
+TEST(SepaWriter, TheNextRunRemovesWhatAKilledRunLeftAndKeepsTheFileToTheGroup)
+{
+    for (const GoldenCase &c : kGoldenCases) {
+        SCOPED_TRACE(c.golden);
+        SepaFixture fixture;
+        const QDir folder(fixture.FolderOf(c.bank));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        QProcess killed;
+        killed.start(QStringLiteral(RAVELT_FILE_RUN_PEER), {folder.path(), c.fileName});
+        ASSERT_TRUE(killed.waitForFinished(30000));
+        ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
+        ASSERT_EQ(folder
+                      .entryList({QLatin1Char('.') + c.fileName + QStringLiteral(".??????")},
+                                 QDir::Files | QDir::Hidden)
+                      .size(),
+                  1);
+
+        const mode_t umaskBefore = ::umask(022);
+        const SepaOutcome outcome = fixture.Run(c.bank);
+        ::umask(umaskBefore);
+
+        ASSERT_EQ(outcome.kind, SepaOutcome::Kind::Written);
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), QStringList{c.fileName});
+        struct stat written = {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(c.fileName)).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 0777, 0640u);
     }
 }
 

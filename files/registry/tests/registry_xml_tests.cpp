@@ -84,6 +84,11 @@ TEST(RegistryXml, FileReplacesTheEarlierOneWholeAndLeavesNoTemporaryFile)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    // What a run killed in its write left: the next run removes it.
+    QFile killed(folder.filePath(QStringLiteral(".012345678-AnaggeliesE3.xml.Ab12Cd")));
+    ASSERT_TRUE(killed.open(QIODevice::WriteOnly));
+    killed.write("<Anaggelies><Ergazomenos>");
+    killed.close();
     QString path;
     QString error;
     for (const QByteArray &content : {QByteArray("<a/>\n"), QByteArray("<b/>\n")}) {
@@ -94,8 +99,11 @@ TEST(RegistryXml, FileReplacesTheEarlierOneWholeAndLeavesNoTemporaryFile)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), content);
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("012345678-AnaggeliesE3.xml")});
+    // The owner's and the group's only.
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
     EXPECT_FALSE(registry::WriteRegistryFile(folder.path() + "/missing", "x.xml", "<a/>", &path,
                                              &error));
