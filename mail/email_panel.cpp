@@ -266,10 +266,12 @@ void sspOtherFiltersEmail::cmdContinueOtherFiltersEmail_Click()
         tbMsgSubject->setFocus();
         return;
     }
-    // A server or a sender that cannot be used would fail every mail after its PDF: told now.
+    // A server, a sender or a copies' address that cannot be used would fail every mail after its
+    // PDF: told now.
     SmtpSettings settings;
     SmtpSettings::Load(database_, settings);
-    const QString problem = SmtpSettingsProblem(settings.server.host, settings.from);
+    const QString problem =
+        SmtpSettingsProblem(settings.server.host, settings.from, settings.sendCopies, settings.bcc);
     if (!problem.isEmpty()) {
         messages_.Error(Caption(), problem);
         return;

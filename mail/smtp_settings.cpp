@@ -117,7 +117,8 @@ void SmtpSettings::Save(db::Database &database) const
          server.userName, from, fromDisplayName, bcc, db::YesNo(sendCopies)});
 }
 
-QString SmtpSettingsProblem(const QString &host, const QString &from)
+QString SmtpSettingsProblem(const QString &host, const QString &from, bool sendCopies,
+                            const QString &bcc)
 {
     const QString server = host.trimmed();
     if (server.isEmpty())
@@ -133,6 +134,12 @@ QString SmtpSettingsProblem(const QString &host, const QString &from)
                               "(π.χ. misthodosia@example.gr). Διορθώστε το στις Παραμέτρους "
                               "Συστήματος.")
             .arg(from.trimmed());
+    // Copies go in every mail: an address the server refuses would fail them all.
+    if (sendCopies && !IsPlainAddress(bcc.trimmed()))
+        return QStringLiteral("Το email Παραλήπτη Αντιγράφων «%1» δεν είναι έγκυρη διεύθυνση "
+                              "email (π.χ. arxeio@example.gr). Διορθώστε το στις Παραμέτρους "
+                              "Συστήματος ή καταργήστε την αποστολή αντιγράφων.")
+            .arg(bcc.trimmed());
     return {};
 }
 

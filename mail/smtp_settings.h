@@ -30,9 +30,10 @@ struct SmtpSettings {
     void Save(db::Database &database) const;
 };
 
-// What is wrong with the server and the sender address, as the message to show; "" when both
-// can be used.
-QString SmtpSettingsProblem(const QString &host, const QString &from);
+// What is wrong with the server, the sender address and, when copies are sent, the copies'
+// address, as the message to show; "" when all can be used.
+QString SmtpSettingsProblem(const QString &host, const QString &from, bool sendCopies = false,
+                            const QString &bcc = {});
 
 // The user's mail password.
 struct SmtpPassword {

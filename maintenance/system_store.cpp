@@ -151,9 +151,11 @@ QString RefusalOf(const SystemValues &values)
         return QStringLiteral("Τα Στοιχεία Λογιστή μαζί ξεπερνούν τους %1 χαρακτήρες. "
                               "Παρακαλώ συντομεύστε τα.")
             .arg(kAccountantTextLength - kAccountantFields);
-    // A server given must be one, with a sender address the mails can carry.
+    // A server given must be one, with a sender (and, when copies are sent, a copies' address)
+    // that the mails can carry.
     if (!values.smtpServer.trimmed().isEmpty()) {
-        const QString problem = mail::SmtpSettingsProblem(values.smtpServer, values.from);
+        const QString problem = mail::SmtpSettingsProblem(values.smtpServer, values.from,
+                                                          values.sendCopies, values.bcc);
         if (!problem.isEmpty())
             return problem;
     }

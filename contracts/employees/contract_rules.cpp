@@ -4,6 +4,7 @@
 #include "pay/engine/timetable.h"
 #include "platform/locale/regional.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace contracts {
@@ -36,6 +37,20 @@ double Number(const QVariant &value)
 QString PadLeft2(const QString &part)
 {
     return part.trimmed().rightJustified(2, QLatin1Char('0')).right(2);
+}
+
+// What the mask "##:##" lets through: digits, with one colon between one or two of them on each
+// side, or at most four without it. A sign or a fifth digit is never a time.
+bool TimeShape(const QString &typed)
+{
+    const qsizetype colon = typed.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return typed.size() <= 4 && std::all_of(typed.begin(), typed.end(), [](QChar c) {
+                   return c.isDigit() && c.unicode() < 0x80;
+               });
+    const QString hours = typed.left(colon).trimmed();
+    const QString minutes = typed.mid(colon + 1).trimmed();
+    return hours.size() <= 2 && minutes.size() <= 2 && TimeShape(hours) && TimeShape(minutes);
 }
 
 bool TimeFilled(const QVariant &value)
@@ -124,9 +139,7 @@ bool WeekCellRule(QVariantList &row, int cell, QVariant &value, const WorkTypeLo
         bool minutesOk = false;
         const int h = hours.toInt(&hoursOk);
         const int m = minutes.toInt(&minutesOk);
-        const bool split =
-            colon < 0 || (hourPart.trimmed().size() <= 2 && minutePart.trimmed().size() <= 2);
-        if (!split || !hoursOk || !minutesOk || h > 23 || m > 59 || h < 0 || m < 0) {
+        if (!TimeShape(typed) || !hoursOk || !minutesOk || h > 23 || m > 59 || h < 0 || m < 0) {
             value = QString();
             beep = true;
             break;

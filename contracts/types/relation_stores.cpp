@@ -18,7 +18,7 @@ using internal::Id;
 using Kind = shell::GridColumn::Kind;
 
 const QString kAmount = QStringLiteral("#,###,##0.00");
-const QString kPercent = QStringLiteral("#,###,##0.000");
+const QString kPercent = regional::kRateFormat.toString();
 
 shell::GridColumn Hidden(const QString &caption)
 {

@@ -1,4 +1,5 @@
 #include "contracts/types/relations_window.h"
+#include "platform/locale/regional.h"
 
 #include "contracts/types/history_grid_rules.h"
 #include "contracts/types/relation_lists.h"
@@ -379,13 +380,13 @@ void frmRelations::BuildPayOutTab()
         NewGrid(page, QStringLiteral("tdbgRelationsPayOutPreview"), QStringLiteral("Κρατήσεις"));
     using Kind = shell::GridColumn::Kind;
     const QString amount = QStringLiteral("#,###,##0.00");
+    const QString rate = regional::kRateFormat.toString();
     payOutList->SetColumns({
         {QStringLiteral("ID"), QStringLiteral("ID"), Kind::Text, {}, true},
         {QStringLiteral("Περιγραφή"), QStringLiteral("Description")},
         {QStringLiteral("Α/Α Ταξινόμ."), QStringLiteral("OrderNo")},
-        {QStringLiteral("Ποσοστό Εργοδότη"), QStringLiteral("MasterPRC"), Kind::Number, amount},
-        {QStringLiteral("Ποσοστό Εργαζομ."), QStringLiteral("ClientPRC"), Kind::Number,
-         QStringLiteral("#,###,##0.000")},
+        {QStringLiteral("Ποσοστό Εργοδότη"), QStringLiteral("MasterPRC"), Kind::Number, rate},
+        {QStringLiteral("Ποσοστό Εργαζομ."), QStringLiteral("ClientPRC"), Kind::Number, rate},
         {QStringLiteral("Ποσό Εφάπαξ"), QStringLiteral("ClientAmnt"), Kind::Number, amount},
         {QStringLiteral("Έναρξη Ισχύος"), QStringLiteral("ValidFrom"), Kind::Date},
         {QStringLiteral("Λήξη Ισχύος"), QStringLiteral("ValidTo"), Kind::Date},

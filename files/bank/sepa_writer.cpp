@@ -315,8 +315,11 @@ bool SepaWriter::FillRow1()
                   QStringLiteral("Δεν δόθηκε η περιγραφή της περιόδου πληρωμής")});
             return false;
         }
-        const QString badCompany = filetools::ForbiddenXmlCharMessage(
+        QString badCompany = filetools::ForbiddenXmlCharMessage(
             mCompanyName, QStringLiteral("Επωνυμία"), mCompanyName);
+        if (badCompany.isEmpty())
+            badCompany = filetools::CutToNothingMessage(mCompanyName, QStringLiteral("Επωνυμία"),
+                                                        ElementText(mCompanyName), kMaxName);
         const QString badText = filetools::ForbiddenXmlCharMessage(
             QStringLiteral("Η περιγραφή της πληρωμής"), QStringLiteral("Περιγραφή"), mPayText);
         if (!badCompany.isEmpty() || !badText.isEmpty()) {
@@ -387,6 +390,16 @@ bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
                 InitAll();
                 return false;
             }
+        }
+        // The schema takes no empty name: one whose first letter with its accents is longer
+        // than the limit is the clerk's to mend.
+        const QString emptied = filetools::CutToNothingMessage(
+            name, surname.trimmed().isEmpty() ? QStringLiteral("Όνομα") : QStringLiteral("Επώνυμο"),
+            ElementText(name), kMaxName);
+        if (!emptied.isEmpty()) {
+            Warn({MissingDataTitle(), emptied});
+            InitAll();
+            return false;
         }
 
         SepaXml xml(document);

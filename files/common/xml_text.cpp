@@ -65,23 +65,40 @@ QString CutXmlText(const QString &text, int maxChars)
         return {};
     if (text.size() <= maxChars)
         return text; // no more units than allowed: no more characters either
+    // Qt may report a grapheme boundary inside a surrogate pair (after some Thai, Khmer or
+    // Devanagari letters): such a boundary is no place to cut, and code points are counted
+    // from the text itself.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype kept = 0; // UTF-16 units up to the last boundary that fits
+    qsizetype counted = 0;
     int chars = 0;
-    qsizetype previous = 0;
     for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
-        for (qsizetype i = previous; i < next;) {
+        if (next < text.size() && text.at(next).isLowSurrogate() &&
+            text.at(next - 1).isHighSurrogate())
+            continue;
+        while (counted < next) {
             int units = 1;
-            CodePointAt(text, i, &units);
-            i += units;
+            CodePointAt(text, counted, &units);
+            counted += units;
             ++chars;
         }
         if (chars > maxChars)
             break;
         kept = next;
-        previous = next;
     }
     return text.left(kept);
+}
+
+QString CutToNothingMessage(const QString &owner, const QString &field, const QString &text,
+                            int maxChars)
+{
+    if (text.trimmed().isEmpty() || !CutXmlText(text, maxChars).trimmed().isEmpty())
+        return {};
+    return QStringLiteral("%1: το πεδίο «%2» αρχίζει με γράμμα που μαζί με τους τόνους του "
+                          "ξεπερνά τους %3 χαρακτήρες που δέχεται το αρχείο XML. Διορθώστε το "
+                          "πεδίο και δημιουργήστε ξανά το αρχείο.")
+        .arg(owner.trimmed(), field)
+        .arg(maxChars);
 }
 
 bool WellFormedXml(const QByteArray &content, QString *error)

@@ -22,6 +22,11 @@ QString ForbiddenXmlCharMessage(const QString &owner, const QString &field, cons
 // between whole characters: never inside a surrogate pair nor between a letter and its accents.
 QString CutXmlText(const QString &text, int maxChars);
 
+// The message for a text that the cut leaves empty (its first letter with its accents is longer
+// than the limit), naming who and which field; "" when something is left or nothing was given.
+QString CutToNothingMessage(const QString &owner, const QString &field, const QString &text,
+                            int maxChars);
+
 // True when `content` is a well-formed XML document; otherwise false with what the reader said.
 bool WellFormedXml(const QByteArray &content, QString *error = nullptr);
 

@@ -552,7 +552,7 @@ TEST_F(EmailRun, ScreenshotOfThePanel)
 
 namespace {
 
-TEST_F(EmailRun, SenderAndServerAreCheckedBeforeAnyPdf)
+TEST_F(EmailRun, SenderServerAndCopiesAreCheckedBeforeAnyPdf)
 {
     const struct {
         const char *what;
@@ -567,6 +567,8 @@ TEST_F(EmailRun, SenderAndServerAreCheckedBeforeAnyPdf)
         {"a server with a blank", "SMTPServer = 'smtp school.gr'",
          "Ο SMTP Server «smtp school.gr» δεν είναι έγκυρο όνομα"},
         {"a web address", "SMTPServer = 'https://smtp.school.gr'", "δεν είναι έγκυρο όνομα"},
+        {"copies to no address", "emailSendCopies = -1, emailBcc = 'copies at school'",
+         "Το email Παραλήπτη Αντιγράφων «copies at school» δεν είναι έγκυρη διεύθυνση email"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -176,6 +176,8 @@ TEST(SmtpSettings, ServerAndSenderMustBeUsable)
         const char *host;
         const char *from;
         const char *problem; // "" when usable
+        bool copies = false;
+        const char *bcc = "";
     } cases[] = {
         {"smtp.school.gr", "office@school.gr", ""},
         {"127.0.0.1", "office@school.gr", ""},
@@ -188,10 +190,17 @@ TEST(SmtpSettings, ServerAndSenderMustBeUsable)
         {"smtp.school.gr", "email", "Το email Αποστολέα «email» δεν είναι έγκυρη"},
         {"smtp.school.gr", "", "Το email Αποστολέα «» δεν είναι έγκυρη"},
         {"smtp.school.gr", "a@school.gr\r\nBcc: x@y.gr", "δεν είναι έγκυρη"},
+        {"smtp.school.gr", "office@school.gr", "", true, "copies@school.gr"},
+        {"smtp.school.gr", "office@school.gr",
+         "Το email Παραλήπτη Αντιγράφων «copies at school» δεν είναι έγκυρη", true,
+         "copies at school"},
+        {"smtp.school.gr", "office@school.gr", "Το email Παραλήπτη Αντιγράφων «» δεν", true, " "},
+        {"smtp.school.gr", "office@school.gr", "", false, "copies at school"}, // sent no copy
     };
     for (const auto &c : cases) {
         const QString problem =
-            mail::SmtpSettingsProblem(QString::fromUtf8(c.host), QString::fromUtf8(c.from));
+            mail::SmtpSettingsProblem(QString::fromUtf8(c.host), QString::fromUtf8(c.from),
+                                      c.copies, QString::fromUtf8(c.bcc));
         if (*c.problem == '\0')
             EXPECT_TRUE(problem.isEmpty()) << c.host << " " << problem.toStdString();
         else

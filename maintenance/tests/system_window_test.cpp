@@ -237,6 +237,27 @@ TEST_F(SystemWindowTest, BadInputIsRefusedAndNothingWritten)
     values.accountant = {QString(50, 'a'), QString(50, 'b'), QString(50, 'c'), QString(10, 'd'),
                          QString(50, 'e'), QString(20, 'f'), QString(20, 'g')};
     EXPECT_TRUE(maintenance::RefusalOf(values).startsWith(QStringLiteral("Τα Στοιχεία Λογιστή")));
+
+    // The copies' address is checked with the server only when copies are sent.
+    const struct {
+        bool copies;
+        const char *bcc;
+        bool refused;
+    } copies[] = {{true, "copies at school", true},
+                  {true, "", true},
+                  {true, "arxeio@school.gr", false},
+                  {false, "copies at school", false}};
+    values = {};
+    values.smtpServer = QStringLiteral("smtp.school.gr");
+    values.from = QStringLiteral("office@school.gr");
+    for (const auto &c : copies) {
+        values.sendCopies = c.copies;
+        values.bcc = QString::fromUtf8(c.bcc);
+        EXPECT_EQ(maintenance::RefusalOf(values).startsWith(
+                      QStringLiteral("Το email Παραλήπτη Αντιγράφων")),
+                  c.refused)
+            << c.bcc;
+    }
 }
 
 TEST_F(SystemWindowTest, AFailedSystemUpdateLeavesEverythingAsItWas)

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "platform/locale/regional.h"
 
+#include <cmath>
 #include <vector>
 
 namespace pay {
@@ -131,6 +132,7 @@ struct FormulaStep {
     QChar sign;    // Operator
     QString code;  // Code
     double number; // Number
+    int at = 0;    // 1-based position of a number or an operator
 };
 
 // A formula read once, for the check and for the evaluation alike: either its steps or the
@@ -248,6 +250,7 @@ private:
             Fail(MissingSignText(), at);
             return;
         }
+        step.at = at;
         parsed_.steps.push_back(std::move(step));
         ++depth_;
         EmitNegations();
@@ -268,7 +271,7 @@ private:
                 return;
             }
             --depth_;
-            parsed_.steps.push_back({FormulaStep::Kind::Operator, top.sign, {}, 0});
+            parsed_.steps.push_back({FormulaStep::Kind::Operator, top.sign, {}, 0, top.at});
         }
     }
 
@@ -334,6 +337,63 @@ namespace {
 bool In(QChar c, QStringView set)
 {
     return !c.isNull() && set.contains(c);
+}
+
+// The largest amount the money routines carry (whole units).
+constexpr double kLargestAmount = 922337203685477.0;
+
+QString NumberTooLargeText(double number)
+{
+    return QStringLiteral("(Ο αριθμός '%1' είναι μεγαλύτερος από το μέγιστο ποσό που δέχεται "
+                          "η μισθοδοσία)")
+        .arg(regional::PlainNumberText(number, regional::Greek()));
+}
+
+QString ResultTooLargeText()
+{
+    return QStringLiteral("(Ο Τύπος δίνει ποσό μεγαλύτερο από το μέγιστο που δέχεται η "
+                          "μισθοδοσία)");
+}
+
+// A formula whose number or partial result leaves the money range would stop a pay: refused.
+// Codes and #C count 1 here, so that a chain of factors no amount can carry is caught.
+bool WithinMoneyRange(const ParsedFormula &parsed, QString &errorText, int &errorPosition)
+{
+    std::vector<double> values;
+    for (const FormulaStep &step : parsed.steps) {
+        switch (step.kind) {
+        case FormulaStep::Kind::Code:
+        case FormulaStep::Kind::Children:
+            values.push_back(1);
+            break;
+        case FormulaStep::Kind::Number:
+            if (std::fabs(step.number) > kLargestAmount) {
+                errorText = NumberTooLargeText(step.number);
+                errorPosition = step.at;
+                return false;
+            }
+            values.push_back(step.number);
+            break;
+        case FormulaStep::Kind::Negate:
+            values.back() = -values.back();
+            break;
+        case FormulaStep::Kind::Operator: {
+            const double right = values.back();
+            values.pop_back();
+            try {
+                values.back() = Apply(step.sign, values.back(), right);
+            } catch (const AppError &error) {
+                if (error.number() != AppError::kOverflow)
+                    return true; // e.g. a division by a code: not a matter of range
+                errorText = ResultTooLargeText();
+                errorPosition = step.at;
+                return false;
+            }
+            break;
+        }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -442,6 +502,10 @@ bool ValidatePayFormula(QString &Formula, QString &ErrorText, int &ErrorPosition
     const ParsedFormula parsed = ParseFormula(text);
     if (!parsed.ok())
         return fail(parsed.errorText, parsed.errorPosition);
+    QString rangeText;
+    int rangePosition = 0;
+    if (!WithinMoneyRange(parsed, rangeText, rangePosition))
+        return fail(rangeText, rangePosition);
     return true;
 }
 

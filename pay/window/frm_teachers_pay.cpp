@@ -61,8 +61,6 @@ const QString kUpdateLocation = QStringLiteral("Ενημέρωση Μισθοδ�
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Μισθοδοσίας Εργαζομένου");
 const QString kShowLocation = QStringLiteral("Εμφάνιση Μισθοδοσίας Εργαζομένου");
 const QString kMoneyFormat = QStringLiteral("#,###,##0.00");
-// Rates in the user's number format: two decimals, more only where the rate has them.
-const QString kRateFormat = QStringLiteral("0.00##");
 const QString kZeroGrossQuestion = QStringLiteral(
     "Προσοχή! Το Σύνολο Ακαθαρίστων Αποδοχών της μισθοδοσίας είναι 0,00.\r\n"
     "Ελέγξτε στη σύμβαση του Εργαζομένου το Ωρομίσθιο, το Ωρολόγιο Πρόγραμμα ή τις Αμοιβές.\r\n\r\n"
@@ -847,7 +845,7 @@ void frmTeachersPay::RefreshGrids()
     };
     const auto number = [&](std::int64_t id) { return text(QString::number(id), false); };
     const auto rate = [](double percent) {
-        auto *item = new QStandardItem(regional::FormatNumber(percent, kRateFormat));
+        auto *item = new QStandardItem(regional::FormatNumber(percent, regional::kRateFormat));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         item->setEditable(false);
         return item;

@@ -40,11 +40,12 @@ Error::Kind KindOf(int code, const QString &message)
     const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                                   : QString::fromUtf8(sqlite3_errstr(code));
     const Error::Kind kind = KindOf(code, detail);
-    QString message = detail;
-    if (kind == Error::Kind::Busy)
-        message = QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται από άλλο σταθμό "
-                                 "εργασίας. Η εργασία ακυρώθηκε· δοκιμάστε ξανά σε λίγο. (%1)")
-                      .arg(detail);
+    // The Greek sentence says all that SQLite's own text would ("database is locked").
+    const QString message =
+        kind == Error::Kind::Busy
+            ? QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται από άλλο σταθμό "
+                             "εργασίας. Η εργασία ακυρώθηκε· δοκιμάστε ξανά σε λίγο.")
+            : detail;
     throw Error(kind, code & 0xff, message, sql);
 }
 

@@ -97,6 +97,10 @@ QString PlainNumberText(double value);
 QString FormatNumber(double value, QStringView format, const Symbols &symbols);
 QString FormatNumber(double value, QStringView format);
 
+// The one format of a rate (a percentage) wherever it is shown: two decimals, more only where the
+// rate has them ("13,37", "22,295", "0,00").
+inline constexpr QStringView kRateFormat = u"0.00##";
+
 // --- Dates -----------------------------------------------------------------------------------
 
 // A date typed by the user: three numbers separated by the date symbol, "/", "-" or ".", in the

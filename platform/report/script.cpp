@@ -7,6 +7,7 @@
 #include <QSet>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace report {
 
@@ -226,20 +227,31 @@ private:
                          .arg(word, item.text));
             Attribute attribute;
             attribute.name = item.text.left(equals).trimmed();
-            attribute.value = Unquoted(item.text.mid(equals + 1).trimmed());
+            attribute.value = Literal(item.text.mid(equals + 1).trimmed(), item.line);
             attribute.line = item.line;
-            attribute.value = Constant(attribute.value, item.line);
             attributes.push_back(attribute);
         }
         return attributes;
     }
 
-    static QString Unquoted(const QString &value)
+    // A value in double quotes is taken as written (a quote inside doubled); only a bare
+    // $name is a constant.
+    QString Literal(const QString &value, int line) const
     {
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
-            value.endsWith(QLatin1Char('"')) && value.count(QLatin1Char('"')) == 2)
-            return value.mid(1, value.size() - 2);
-        return value;
+        if (const std::optional<QString> text = Unquoted(value))
+            return *text;
+        return Constant(value, line);
+    }
+
+    static std::optional<QString> Unquoted(const QString &value)
+    {
+        if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) ||
+            !value.endsWith(QLatin1Char('"')))
+            return std::nullopt;
+        QString inner = value.mid(1, value.size() - 2);
+        if (QString(inner).remove(QLatin1String("\"\"")).contains(QLatin1Char('"')))
+            return std::nullopt;
+        return inner.replace(QLatin1String("\"\""), QLatin1String("\""));
     }
 
     QString Constant(const QString &value, int line) const
@@ -263,8 +275,7 @@ private:
                 Fail(*source_, item.line,
                      QStringLiteral("στην οδηγία «const» περιμένω $όνομα=τιμή, βρέθηκε «%1».")
                          .arg(item.text));
-            constants_[name.toLower()] =
-                Constant(Unquoted(item.text.mid(equals + 1).trimmed()), item.line);
+            constants_[name.toLower()] = Literal(item.text.mid(equals + 1).trimmed(), item.line);
         }
     }
 
@@ -785,9 +796,12 @@ QString ScriptValue(const QString &text)
 {
     QString value = text;
     value.replace(QLatin1Char(','), QLatin1String("\\,"));
+    // Quoted, a value is read as written: not as a constant, not cut at a brace or a line end.
     if (value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('\n')) ||
+        value.contains(QLatin1Char('"')) || value.startsWith(QLatin1Char('$')) ||
         value != value.trimmed())
-        value = QLatin1Char('"') + value + QLatin1Char('"');
+        value = QLatin1Char('"') + value.replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                QLatin1Char('"');
     return value;
 }
 

@@ -157,8 +157,8 @@ struct ScriptSource {
 // the line at the first fault.
 ReportScript ParseScripts(const std::vector<ScriptSource> &sources);
 
-// A value written so that the script reader gives it back unchanged (commas escaped, quoted
-// when it holds braces or quotes).
+// A value written so that the script reader gives it back unchanged (commas escaped; quoted, with
+// its quotes doubled, when it holds braces, quotes or line ends, or begins with "$").
 QString ScriptValue(const QString &text);
 
 } // namespace report

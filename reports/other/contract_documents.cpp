@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace reports {
 
@@ -109,13 +110,27 @@ bool IsYes(const db::Value &value)
     return value.toDouble() != 0;
 }
 
+namespace {
+
+// The window stores a time as four digits ("0800"); a contract prints it as "08:00".
+QString SlotTimeText(const db::Value &stored)
+{
+    const QString text = FieldText(stored);
+    const bool digits = text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) {
+                            return c.isDigit() && c.unicode() < 0x80;
+                        });
+    return digits ? text.left(2) + QLatin1Char(':') + text.right(2) : text;
+}
+
+} // namespace
+
 QString SlotText(const db::Recordset &row, int slot)
 {
     const QString n = QString::number(slot);
     const db::Value from = row.Field(QStringLiteral("WorkingHoursFrom") + n);
     if (!IsBlank(from))
-        return FieldText(from) + QLatin1Char('-') +
-               FieldText(row.Field(QStringLiteral("WorkingHoursTo") + n));
+        return SlotTimeText(from) + QLatin1Char('-') +
+               SlotTimeText(row.Field(QStringLiteral("WorkingHoursTo") + n));
     return FieldText(row.Field(QStringLiteral("WorkingHoursLiteral") + n));
 }
 

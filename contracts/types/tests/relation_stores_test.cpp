@@ -167,6 +167,23 @@ TEST_F(StoresTest, TheDeductionHistoryServesItsRowsAndRefusesEverythingElse)
     EXPECT_EQ(payOut->Cell(0, 1), kEmpty); // the old rows are cleared
 }
 
+TEST_F(StoresTest, DeductionRatesShowTwoDecimalsAndMoreOnlyWhereTheyHaveThem)
+{
+    const struct {
+        double rate;
+        const char *shown;
+    } cases[] = {{13.37, "13,37"}, {21.79, "21,79"},   {15.75, "15,75"},
+                 {0.0, "0,00"},    {22.295, "22,295"}, {6.6667, "6,6667"}};
+    auto list = ListOn(contracts::PayOutRuleListSql(1, true), 21);
+    contracts::LoadPayOutHistory(db(), 1, *list, false, *payOut);
+    for (const auto &c : cases)
+        for (const int column : {3, 4}) { // the employer's and the employee's rate
+            payOut->SetCell(column, 0, c.rate);
+            EXPECT_EQ(payOut->index(0, column).data().toString(), QString::fromUtf8(c.shown))
+                << c.rate << " in column " << column;
+        }
+}
+
 TEST_F(StoresTest, TheEarningsHistoryLooksUpTheItemsCode)
 {
     auto list = ListOn(contracts::PayInRuleListSql(1, true), 32);

@@ -179,6 +179,25 @@ TEST_F(RelationsWindowTest, TheFirstTypeFillsTheCardTheListsAndTheGrids)
     EXPECT_EQ(relations->GetUserRelationsPayInTerms(QVariant(0), 2), QVariant());
 }
 
+TEST_F(RelationsWindowTest, TheDeductionListShowsBothRatesInOneFormat)
+{
+    db().ExecuteScript(QString::fromUtf8(kThreeTypes));
+    db().Execute(QStringLiteral("UPDATE RelationsPayOut SET MasterPRC = 22.295 WHERE ID = 22"));
+    ASSERT_NE(OpenRelations(), nullptr);
+    const QAbstractItemModel *list =
+        Get<QTableView>(QStringLiteral("tdbgRelationsPayOutPreview"))->model();
+    ASSERT_EQ(list->rowCount(), 2);
+    const struct {
+        int row;
+        const char *employer;
+        const char *employee;
+    } cases[] = {{0, "21,79", "13,37"}, {1, "22,295", "0,00"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(list->index(c.row, 3).data().toString(), QString::fromUtf8(c.employer));
+        EXPECT_EQ(list->index(c.row, 4).data().toString(), QString::fromUtf8(c.employee));
+    }
+}
+
 TEST_F(RelationsWindowTest, ExpiredDeductionsAndTheOwnCodeFollowTheChangeOfAnItem)
 {
     db().ExecuteScript(QString::fromUtf8(kThreeTypes));

@@ -359,6 +359,14 @@ TEST(SepaWriter, AcceptedVariantsKeepTheFileValid)
          },
          kAlphaFile,
          {QStringLiteral("<Nm>%1 %2</Nm>").arg(QString(138, QChar(0x0391)), kEmoji)}},
+        {"a Thai letter before an emoji at the limit keeps the emoji whole",
+         SepaBank::Alpha,
+         [&](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersMaster SET SurName = ? WHERE SurName = 'Βασιλείου'",
+                            {QString(138, QChar(0x0391)) + QChar(0x0E01) + kEmoji});
+         },
+         kAlphaFile,
+         {QStringLiteral("<Nm>%1</Nm>").arg(QString(138, QChar(0x0391)) + QChar(0x0E01) + kEmoji)}},
         {"a letter with a combining accent across the limit is left out whole",
          SepaBank::Piraeus,
          [&](SepaFixture &f) {
@@ -409,6 +417,7 @@ TEST(SepaWriter, RefusalsWriteNothingAndMarkNothing)
                            {surname});
         };
     };
+    const QString kAccented = QChar(0x0391) + QString(200, QChar(0x0301)); // one letter
     const QString notPositive =
         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου\n"
                        "Ο Εργαζόμενος Βασιλείου Ελένη έχει πληρωτέο ποσό 0.\n"
@@ -465,6 +474,23 @@ TEST(SepaWriter, RefusalsWriteNothingAndMarkNothing)
                         "αρχείου\nΆλφα? Ο.Ε.: το πεδίο «Επωνυμία» έχει χαρακτήρα (U+001B) που "
                         "δεν επιτρέπεται σε αρχείο XML. Διορθώστε το πεδίο και δημιουργήστε ξανά "
                         "το αρχείο.")},
+        {"a surname that would cut to nothing", SepaBank::Alpha,
+         [&](SepaFixture &f) {
+             f.db().Execute("UPDATE TeachersMaster SET SurName = ? WHERE SurName = 'Βασιλείου'",
+                            {kAccented});
+         },
+         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
+                        "Αρχείου\n%1 Ελένη: το πεδίο «Επώνυμο» αρχίζει με γράμμα που μαζί με "
+                        "τους τόνους του ξεπερνά τους 140 χαρακτήρες που δέχεται το αρχείο XML. "
+                        "Διορθώστε το πεδίο και δημιουργήστε ξανά το αρχείο.")
+             .arg(kAccented)},
+        {"a company name that would cut to nothing", SepaBank::Piraeus,
+         [&](SepaFixture &f) { f.db().Execute("UPDATE Companies SET Company = ?", {kAccented}); },
+         QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
+                        "αρχείου\n%1: το πεδίο «Επωνυμία» αρχίζει με γράμμα που μαζί με τους "
+                        "τόνους του ξεπερνά τους 140 χαρακτήρες που δέχεται το αρχείο XML. "
+                        "Διορθώστε το πεδίο και δημιουργήστε ξανά το αρχείο.")
+             .arg(kAccented)},
         {"total of 0.00", SepaBank::Piraeus,
          [](SepaFixture &f) {
              f.db().Execute("UPDATE TeachersPay SET PayFinalAmnt = 0 WHERE PayId = ?", {f.payB()});

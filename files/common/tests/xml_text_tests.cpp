@@ -13,6 +13,7 @@ using filetools::ForbiddenXmlCharAt;
 
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two units
 const QString kAcuteE = QString::fromUtf8("\xCE\xB5\xCC\x81"); // ε and a combining acute
+const QString kAccented200 = QChar(0x0391) + QString(200, QChar(0x0301));    // one grapheme
 const QString kFlag = QString::fromUtf8("\xF0\x9F\x87\xAC\xF0\x9F\x87\xB7"); // GR, two pairs
 
 // xmllint's verdict on a document holding `text` in one element: "" when well-formed.
@@ -60,6 +61,12 @@ TEST(XmlText, CutsOnlyBetweenWholeCharacters)
          QString(5, QChar(0x0391)) + kEmoji},
         {"a flag is never split in two", QStringLiteral("Α") + kFlag, 2, QStringLiteral("Α")},
         {"nothing allowed", QStringLiteral("Α"), 0, QString()},
+        // Qt gives a boundary inside the pair after these letters: never a place to cut.
+        {"Thai letter before emoji", QChar(0x0E01) + kEmoji + kEmoji, 2, QChar(0x0E01) + kEmoji},
+        {"Khmer sign before emoji", QChar(0x17C7) + kEmoji + kEmoji, 2, QChar(0x17C7) + kEmoji},
+        {"Thai letter, emoji at the limit", QString(138, QChar(0x0391)) + QChar(0x0E01) + kEmoji,
+         139, QString(138, QChar(0x0391)) + QChar(0x0E01)},
+        {"one letter longer than the limit", kAccented200, 140, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,6 +75,30 @@ TEST(XmlText, CutsOnlyBetweenWholeCharacters)
         EXPECT_LE(cut.toUcs4().size(), c.max);
         EXPECT_EQ(ForbiddenXmlCharAt(cut), -1);
         EXPECT_EQ(XmllintErrors(cut), "");
+    }
+}
+
+TEST(XmlText, ANameCutToNothingIsToldWithItsOwnerAndField)
+{
+    const struct {
+        const char *what;
+        QString text;
+        bool told;
+    } cases[] = {
+        {"one letter longer than the limit", kAccented200, true},
+        {"such a letter after another", QStringLiteral("Β") + kAccented200, false},
+        {"blank", QStringLiteral("  "), false},
+        {"short", QStringLiteral("Νίκος"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString message = filetools::CutToNothingMessage(
+            QStringLiteral("Παπαδόπουλος Νίκος"), QStringLiteral("Επώνυμο"), c.text, 140);
+        EXPECT_EQ(!message.isEmpty(), c.told);
+        if (c.told)
+            EXPECT_TRUE(
+                message.startsWith(QStringLiteral("Παπαδόπουλος Νίκος: το πεδίο «Επώνυμο»")))
+                << message.toStdString();
     }
 }
 

@@ -140,6 +140,17 @@ TEST(PayFormula, ValidatorReportsTheFirstFault)
          "(Πριν από κλείσιμο παρένθεσης δεν μπορεί να υπάρχει Σύμβολο)", 6},
         {QStringLiteral("(S01)2"), false,
          "(Μετά από κλείσιμο παρένθεσης πρέπει να υπάρχει Σύμβολο '+ - * /' )", 5},
+        // A number or a result beyond the money range would stop the pay with an overflow.
+        {QStringLiteral("999999999999999+1"), false,
+         "(Ο αριθμός '999999999999999' είναι μεγαλύτερος από το μέγιστο ποσό που δέχεται η "
+         "μισθοδοσία)",
+         1},
+        {QStringLiteral("(1000000)*(1000000)*(1000)"), false,
+         "(Ο Τύπος δίνει ποσό μεγαλύτερο από το μέγιστο που δέχεται η μισθοδοσία)", 20},
+        {QStringLiteral("S01*(1000000)*(1000000)*(1000)"), false,
+         "(Ο Τύπος δίνει ποσό μεγαλύτερο από το μέγιστο που δέχεται η μισθοδοσία)", 24},
+        {QStringLiteral("(1000000)*(1000000)"), true, "", 0},
+        {QStringLiteral("S01/(S02-S02)"), true, "", 0},
         // Changed: the old check looked at the first 99 characters only and let the rest pass.
         {tooLong, false, "", 100},
     };

@@ -86,6 +86,34 @@ TEST_F(DatabaseTest, ForeignKeysCascadeOnEveryConnection)
     EXPECT_EQ(second.Scalar(QStringLiteral("SELECT count(*) FROM Child")).toInt(), 0);
 }
 
+TEST_F(DatabaseTest, AHeldDatabaseIsToldInGreekAlone)
+{
+    const QString greek = QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται από άλλο "
+                                         "σταθμό εργασίας. Η εργασία ακυρώθηκε· δοκιμάστε ξανά "
+                                         "σε λίγο.");
+    Database other = Database::Open(path, {.busyTimeoutMs = 0});
+    Transaction holding(database);
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')"));
+    const struct {
+        const char *what;
+        std::function<void()> attempt;
+    } cases[] = {
+        {"a write",
+         [&] { other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('x')")); }},
+        {"a transaction", [&] { Transaction blocked(other); }},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.attempt();
+            ADD_FAILURE() << c.what << " should have met the lock";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Busy) << c.what;
+            EXPECT_EQ(e.message(), greek) << c.what;
+        }
+    }
+    holding.Rollback();
+}
+
 TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
 {
     Database other = Database::Open(path, {.busyTimeoutMs = 200});

@@ -260,6 +260,30 @@ const ErrorCase kErrorCases[] = {
 INSTANTIATE_TEST_SUITE_P(Script, ScriptErrorTest, ::testing::ValuesIn(kErrorCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(ScriptTexts, AWrittenValueReadsBackAsItWas)
+{
+    const char *const labels[] = {
+        "Επώνυμο", "Α, Β", "Γραμμή {1}", " μπροστά",     "$Red",  "$",        "\"x\"",
+        "α\"β",    "\"",   "}\"{",       "δύο\nγραμμές", "a\\,b", "$red και", "",
+    };
+    for (const char *label : labels) {
+        const QString text = QString::fromUtf8(label);
+        const ReportScript script =
+            Parse(QStringLiteral("#const {$Red=(255:0:0)}\n"),
+                  QStringLiteral("#mcol {key=c1, label=%1, vis=T}\n#mcol {key=c2, label=Β}")
+                      .arg(ScriptValue(text)));
+        ASSERT_EQ(script.masterColumns.size(), 2u) << label;
+        EXPECT_EQ(script.masterColumns[0].label, text) << label;
+        EXPECT_TRUE(script.masterColumns[0].visible) << label;
+    }
+    // A constant is still read where it stands bare.
+    EXPECT_EQ(
+        Parse(QStringLiteral("#const {$w=Πλάτος}\n"), QStringLiteral("#mcol {key=c1, label=$w}"))
+            .masterColumns[0]
+            .label,
+        QStringLiteral("Πλάτος"));
+}
+
 TEST(ScriptTexts, CommonScriptGivesTheCompanyLinesAndTheFooter)
 {
     const QString dataDir = QStringLiteral(RAVELT_DATA_DIR);

@@ -335,7 +335,7 @@ TEST_F(ContractDocumentsTest, TermsAnnouncementWorkingTime)
         for (int day = 1; day <= 7; ++day)
             twoWeeks.push_back({week, day, day <= 5 ? db::Value(4.0) : db::Value(0.0), {}});
     twoWeeks[0].times = {
-        {"08:00", "10:00", nullptr}, {nullptr, nullptr, nullptr}, {"11:00", "13:00", nullptr}};
+        {"0800", "1000", nullptr}, {nullptr, nullptr, nullptr}, {"11:00", "13:00", nullptr}};
     twoWeeks[8].times = {{nullptr, nullptr, "Ρεπό"}};
     const Fields hourly = {{"PayWay", 1}, {"ExistTimeTable", -1}, {"WeeklyHours", 25}};
     QStringList twoWeekLines;
@@ -492,9 +492,9 @@ TEST_F(ContractDocumentsTest, PartTimeContractTerms)
     const Case cases[] = {
         {"two days",
          timetable,
-         {{1, 1, 5.0, {{"08:00", "13:00", nullptr}}},
+         {{1, 1, 5.0, {{"0800", "1300", nullptr}}},
           {1, 2, 0.0, {}},
-          {1, 3, 4.0, {{"09:00", "11:00", nullptr}, {"12:00", "14:00", nullptr}}},
+          {1, 3, 4.0, {{"0900", "1100", nullptr}, {"12:00", "14:00", nullptr}}},
           {2, 4, 6.0, {{"08:00", "14:00", nullptr}}}},
          "D2|-   ΗΜΕΡΕΣ ΕΒΔΟΜΑΔΙΑΙΩΣ : 2",
          "D2|-   ΏΡΕΣ ΕΒΔΟΜΑΔΙΑΙΩΣ :9",
@@ -1013,10 +1013,11 @@ TEST_F(ContractDocumentsTest, PartTimeContractOnOnePageEachToPdfGrab)
     const std::int64_t company = Company();
     const std::int64_t hourly =
         Contract(employee, company, {{"PayWay", 1}, {"ExistTimeTable", -1}});
-    Timetable(hourly, {{1, 1, 4, {{"16:00", "20:00", nullptr}}},
-                       {1, 3, 4, {{"16:00", "20:00", nullptr}}},
-                       {1, 5, 3, {{"09:00", "10:30", nullptr}, {"17:00", "18:30", nullptr}}}});
-    const std::vector<std::int64_t> contracts = {Contract(employee, company), hourly};
+    // Times as the contract window stores them, four digits.
+    Timetable(hourly, {{1, 1, 4, {{"1600", "2000", nullptr}}},
+                       {1, 3, 4, {{"1600", "2000", nullptr}}},
+                       {1, 5, 3, {{"0900", "1030", nullptr}, {"1700", "1830", nullptr}}}});
+    const std::vector<std::int64_t> contracts = {hourly, Contract(employee, company)};
     for (const int variant : {1, 2}) {
         SCOPED_TRACE(variant);
         QTemporaryDir folder;
@@ -1034,6 +1035,10 @@ TEST_F(ContractDocumentsTest, PartTimeContractOnOnePageEachToPdfGrab)
         GrabPdfPage(path, QStringLiteral("part_time_contract_705_%1").arg(variant));
         const QStringList pages = PdfPages(path, true);
         ASSERT_EQ(pages.size(), 2) << Text(pages);
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Δευτέρα 16:00-20:00")))
+            << pages[0].toStdString();
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("09:00-10:30 17:00-18:30")))
+            << pages[0].toStdString();
         for (const QString &page : pages) {
             EXPECT_TRUE(page.contains(QStringLiteral("ΑΠΟ ΤΟΝ ΕΡΓΟΔΟΤΗ"))) << page.toStdString();
             EXPECT_TRUE(page.contains(QStringLiteral("ΣΦΡΑΓΙΔΑ - ΥΠΟΓΡΑΦΗ"))) << page.toStdString();
@@ -1105,8 +1110,8 @@ TEST_F(ContractDocumentsWindowTest, PreviewGrab)
                                         "WorkingHoursFrom0, WorkingHoursTo0) VALUES (?, ?, ?, ?, "
                                         "?, ?)"),
                          {static_cast<long long>(relation), week, day, day <= 5 ? 4 : 0,
-                          day <= 5 ? db::Value(QStringLiteral("16:00")) : db::Value(),
-                          day <= 5 ? db::Value(QStringLiteral("20:00")) : db::Value()});
+                          day <= 5 ? db::Value(QStringLiteral("1600")) : db::Value(),
+                          day <= 5 ? db::Value(QStringLiteral("2000")) : db::Value()});
     shell::frmMdi &mdi = Open();
     mdi.resize(1100, 900);
     const struct {
