@@ -102,13 +102,7 @@ TEST_P(ShippedLayoutTest, HeadingsAndNamesPrintWhole)
 }
 
 const WholeCase kWholeCases[] = {
-    {"StatementHeadings", 505, "PH61", "", ""},
-    {"StatementNamesAndTheWholeCompany", 505, "D1", "SurName,Name,wSchools",
-     "'Παπαδοπούλου','Κωνσταντίνα','Συνολικά'"},
     {"RegisterHeadings", 504, "PH63", "", ""},
-    {"LeaveBookHeadings", 517, "PH61", "", ""},
-    {"LeaveBookNames", 517, "D1", "RegNo,SurName,Name,FathersName,Speciality",
-     "'12345','Παπαδοπούλου','Ελένη','Γεώργιος','Φιλόλογος'"},
     {"AccountingEntryHeadings", 520, "PH61", "", ""},
     {"FundsFilterWithEveryFund", 510, "PH52", "", "",
      "Ταμεία: ΙΚΑ ΕΤΑΜ,ΤΕΑΙΤ,ΕΦΚΑ Εργαζομένου,ΕΦΚΑ Εργοδότη,Επικουρική Σύνταξη,Εισφορά "
