@@ -1,5 +1,7 @@
 #include "maintenance/media_dialog.h"
 
+#include "platform/db/database.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -115,7 +117,11 @@ bool MediaDialog::ShowProgress(double done, const QString &text)
     pbProgress->setValue(int(done * 100));
     pbProgress->setFormat(text + QStringLiteral("  %p%"));
     // One thread: the window repaints and the stop button is heard between steps.
-    QCoreApplication::processEvents();
+    {
+        // The window is modal: nothing else of the program acts while the run holds its files.
+        const db::ModalYield modal;
+        QCoreApplication::processEvents();
+    }
     return !stopRequested_;
 }
 

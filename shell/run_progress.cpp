@@ -1,11 +1,13 @@
 #include "shell/run_progress.h"
 
+#include "platform/db/database.h"
+
 #include <QApplication>
 
 namespace shell {
 
 RunProgress::RunProgress(QWidget *window, const QString &label, const char *name)
-    : RunProgress(window, window->windowTitle(), Qt::WindowModal, label, name)
+    : RunProgress(window, window->windowTitle(), Qt::ApplicationModal, label, name)
 {
 }
 
@@ -47,7 +49,13 @@ std::function<bool(int, int)> RunProgress::Reporter()
             dialog_.setMaximum(total);
             dialog_.setValue(done);
         }
-        QApplication::processEvents();
+        {
+            // Until the modal box shows, the clerk's input waits, so no other window can act
+            // inside the run's transaction.
+            const db::ModalYield modal;
+            QApplication::processEvents(dialog_.isHidden() ? QEventLoop::ExcludeUserInputEvents
+                                                           : QEventLoop::AllEvents);
+        }
         if (dialog_.wasCanceled())
             stopped_ = true;
         return !stopped_;

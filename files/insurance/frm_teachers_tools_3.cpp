@@ -198,6 +198,8 @@ void frmTeachersTools_3::Run()
     input.workDate = context_.WorkDate;
     input.progress = [this](int done, int total) {
         ProgBarBatch->setValue(total > 0 ? (done * 100) / total : 100);
+        // The window is modal: only its own stop is heard inside the run's transaction.
+        const db::ModalYield modal;
         QApplication::processEvents();
         return !stopAsked_;
     };

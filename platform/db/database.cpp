@@ -588,10 +588,12 @@ std::function<void(const QString &)> &EventLoopFault()
     return fault;
 }
 
+thread_local int modalYields = 0;
+
 void CheckEventLoop()
 {
     const std::function<void(const QString &)> &fault = EventLoopFault();
-    if (!fault)
+    if (!fault || modalYields > 0)
         return;
     const QString path = OpenConnections::InTransactionHere();
     if (!path.isEmpty())
@@ -607,6 +609,16 @@ QString OpenConnections::InTransactionHere()
         if (connection->owner == std::this_thread::get_id() && connection->InTransaction())
             return connection->path;
     return {};
+}
+
+ModalYield::ModalYield()
+{
+    ++modalYields;
+}
+
+ModalYield::~ModalYield()
+{
+    --modalYields;
 }
 
 void WatchEventLoop(std::function<void(const QString &path)> fault)

@@ -144,6 +144,16 @@ private:
 // transaction and share its fate. The test programs watch for it; an empty `fault` stops.
 void WatchEventLoop(std::function<void(const QString &path)> fault);
 
+// Held by a run that yields to the event loop with its transaction open while a modal progress
+// keeps every other window out: the watch stays silent while one lives on this thread.
+class ModalYield {
+public:
+    ModalYield();
+    ~ModalYield();
+    ModalYield(const ModalYield &) = delete;
+    ModalYield &operator=(const ModalYield &) = delete;
+};
+
 // Scoped unit of work: commits on Commit(), rolls back when it goes out of scope uncommitted.
 // Nested guards become savepoints inside the outer transaction.
 class Transaction {
