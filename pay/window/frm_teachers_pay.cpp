@@ -6,6 +6,7 @@
 #include "pay/engine/deductions.h"
 #include "pay/engine/load_stored_pay.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
@@ -46,8 +47,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -197,7 +201,7 @@ void frmTeachersPay::BuildWidgets()
     panel_->onListState = [this] {
         LockPayInputs(true);
         ShowPayPanel(false);
-        SetPayCommands(1);
+        SetPayCommands(kListMode);
     };
     panel_->onAfterListShown = [this] { ApplyPayRights(); };
     panel_->onEmptyList = [this] { ClearPayDisplay(); };
@@ -322,10 +326,10 @@ QWidget *frmTeachersPay::BuildPayTab()
     fcCompute = Named(new QGroupBox(tab), QStringLiteral("fcCompute"));
     tdbgPayOutAnalyze = Named(new QTableView(fcCompute), QStringLiteral("tdbgPayOutAnalyze"));
     payOutModel_ = new QStandardItemModel(0, 7, this);
-    payOutModel_->setHorizontalHeaderLabels(
-        {QStringLiteral("Περιγραφή"), QStringLiteral("Ποσό"), QStringLiteral("%"),
-         QStringLiteral("* Ποσό *"), QStringLiteral("Εργοδ."), QStringLiteral("% Εργ."),
-         QStringLiteral("ID")});
+    payOutModel_->setHorizontalHeaderLabels({QStringLiteral("Περιγραφή"), QStringLiteral("Ποσό"),
+                                             QStringLiteral("%"), QStringLiteral("* Ποσό *"),
+                                             QStringLiteral("Εργοδ."), QStringLiteral("% Εργ."),
+                                             QStringLiteral("ID")});
     tdbgPayOutAnalyze->setModel(payOutModel_);
     tdbgPayOutAnalyze->setEditTriggers(QAbstractItemView::DoubleClicked |
                                        QAbstractItemView::EditKeyPressed |
@@ -600,7 +604,7 @@ void frmTeachersPay::Activate()
             cmdContinue->setEnabled(true);
         } else {
             const QString hint =
-                context_.CurrentPayTermId == 17
+                context_.CurrentPayTermId == kTaxSettlement
                     ? QStringLiteral("(Θα πρέπει στην Σύμβαση του Εργαζομένου να ορίσετε ότι "
                                      "δικαιούται Εκκαθάριση ΦΜΥ)")
                     : QStringLiteral("(Δεν υπάρχει κανένας εργαζόμενος με ενεργή σύμβαση για "
@@ -615,9 +619,10 @@ void frmTeachersPay::Activate()
         // Activation goes on step by step whatever a step met.
     }
     const int term = context_.CurrentPayTermId;
-    chkIsNotPayed->setVisible(term != 38);
+    chkIsNotPayed->setVisible(term != kSuspension);
     if (!panel_->FiltersShown()) {
-        const bool batchTerm = term == 17 || term < 15 || term > 38;
+        const bool batchTerm =
+            term == kTaxSettlement || term < kLeaveAllowance || term > kSuspension;
         cmdBatchCompute->setVisible(batchTerm && !panel_->List().IsEmpty());
         cmdBatchCompute->setEnabled(batchTerm && !panel_->List().IsEmpty() && Right(0));
         if (mdi_) {
@@ -625,11 +630,12 @@ void frmTeachersPay::Activate()
             shell::FindUserUseAuthoritiesToolBar(*mdi_);
         }
     }
-    const bool assistants = term == 22;
+    const bool assistants = term == kSickPay;
     for (QWidget *w : std::initializer_list<QWidget *>{mhMinusIKA, lbMinusIKA, mhRemovedIkaDays,
                                                        chkIsPregnancy, chkRemoveIKADays})
         w->setVisible(assistants);
-    cmdComputeSalary->setVisible(term == 19 || term == 20 || term == 22);
+    cmdComputeSalary->setVisible(term == kBackPayWithDeductions ||
+                                 term == kBackPayWithoutDeductions || term == kSickPay);
     activating_ = false;
 }
 
@@ -701,55 +707,42 @@ void frmTeachersPay::ApplyGridEdits()
     SetBack(tdbgPayOutAnalyze, !edits.deductions);
 }
 
-bool frmTeachersPay::InMode(std::initializer_list<int> modes) const
+bool frmTeachersPay::InMode(std::initializer_list<PayMode> modes) const
 {
     // A command acts only in the modes that show its button, whoever calls it.
     return std::find(modes.begin(), modes.end(), mode_) != modes.end();
 }
 
-void frmTeachersPay::SetPayCommands(int mode)
+void frmTeachersPay::SetPayCommands(PayMode mode)
 {
     mode_ = mode;
-    for (QPushButton *b : {cmdCompute, cmdBatchCompute, cmdContinue, cmdExit, cmdSave, cmdDelete,
-                           cmdReturn, cmdEdit, cmdCancel, cmdComputeSalary})
-        b->setVisible(false);
-    const int term = context_.CurrentPayTermId;
-    if (term == 19 || term == 20)
-        cmdComputeSalary->setVisible(true);
-    if (term == 22 && !(state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0))
-        cmdComputeSalary->setVisible(true);
+    const PayCommands commands =
+        PayCommandsFor({mode, context_.CurrentPayTermId,
+                        state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0, Right(0),
+                        Right(1), Right(2)});
+    const std::pair<QPushButton *, const PayCommand *> buttons[] = {
+        {cmdCompute, &commands.compute},
+        {cmdBatchCompute, &commands.batchCompute},
+        {cmdContinue, &commands.continueList},
+        {cmdExit, &commands.exit},
+        {cmdSave, &commands.save},
+        {cmdDelete, &commands.remove},
+        {cmdReturn, &commands.back},
+        {cmdEdit, &commands.edit},
+        {cmdCancel, &commands.cancel},
+        {cmdComputeSalary, &commands.computeSalary}};
+    // Everything is hidden first, as the focus leaves a hidden button.
+    for (const auto &[button, command] : buttons)
+        button->setVisible(false);
     panel_->Navigator()->setVisible(false);
     lbPayIsSaved->setVisible(false);
-    cmdBatchCompute->setEnabled(false);
-    const auto show = [](std::initializer_list<QPushButton *> buttons) {
-        for (QPushButton *b : buttons) {
-            b->setVisible(true);
-            b->setEnabled(true);
-        }
-    };
-    switch (mode) {
-    case 1:
-        show({cmdContinue, cmdExit});
-        panel_->Navigator()->setVisible(true);
-        if (term <= 14)
-            show({cmdBatchCompute});
-        break;
-    case 2:
-    case 6:
-        show({cmdEdit, mode == 2 ? cmdDelete : cmdEdit, cmdReturn});
-        break;
-    case 3:
-        show({cmdCancel, cmdSave});
-        break;
-    case 4:
-        show({cmdCompute, cmdReturn});
-        break;
-    case 5:
-        show({cmdDelete, cmdReturn});
-        break;
-    default:
-        break;
+    for (const auto &[button, command] : buttons) {
+        if (command->visible)
+            button->setVisible(true);
+        if (command->enabled)
+            button->setEnabled(*command->enabled);
     }
+    panel_->Navigator()->setVisible(commands.navigator);
     const PayProtection protection{state_.PaySentToAPD, state_.PaySentToFMY, state_.PaySentToBNK,
                                    state_.PayStoredFMYIsGlobal};
     const PayStatus status = PayStatusText(mode, protection);
@@ -757,17 +750,6 @@ void frmTeachersPay::SetPayCommands(int mode)
     lbPayIsSaved->setText(status.text);
     lbPayIsSaved->setStyleSheet(status.red ? QStringLiteral("color: #FF0000")
                                            : QStringLiteral("color: #008000"));
-    // A command shows by mode and is usable only with its right.
-    if (!Right(0)) {
-        cmdCompute->setEnabled(false);
-        cmdBatchCompute->setEnabled(false);
-    }
-    if (!Right(1)) {
-        cmdEdit->setEnabled(false);
-        cmdSave->setEnabled(false);
-    }
-    if (!Right(2))
-        cmdDelete->setEnabled(false);
 }
 
 void frmTeachersPay::ClearPayDisplay()
@@ -864,9 +846,8 @@ void frmTeachersPay::RefreshGrids()
         if (row > state_.PayDeductionLastRow && line.Description.isEmpty())
             break;
         payOutModel_->appendRow({text(line.Description, false), money(line.EmployeeAmnt, false),
-                                 rate(line.ClientPRC),
-                                 money(line.ExtraAmnt, false), money(line.EmployerAmnt, false),
-                                 rate(line.MasterPRC),
+                                 rate(line.ClientPRC), money(line.ExtraAmnt, false),
+                                 money(line.EmployerAmnt, false), rate(line.MasterPRC),
                                  number(line.RelationsPayOutId)});
     }
     tdbgPayAnalyze->resizeColumnToContents(0);
@@ -879,7 +860,7 @@ void frmTeachersPay::RefreshGrids()
 
 void frmTeachersPay::ShowTaxPercent()
 {
-    if (context_.CurrentPayTermId == 17) {
+    if (context_.CurrentPayTermId == kTaxSettlement) {
         mhIKADays->SetValue(0);
     } else {
         mhIKADays->SetValue(state_.PayIkaDays);
@@ -898,20 +879,22 @@ void frmTeachersPay::ShowPayOnForm()
     const int term = context_.CurrentPayTermId;
     mhPayMonth->SetValue(state_.PayCalcMonth == 0 ? 1 : state_.PayCalcMonth);
     lbKPK->setText(QStringLiteral("ΚΠΚ: ") + state_.PayCoverPackCode);
-    const bool leaveTerms = term == 19 || term == 20 || term == 22 || term == 23 || term == 24 ||
-                            term == 32 || term == 34 || term == 36 || term == 38;
+    const bool leaveTerms = term == kBackPayWithDeductions || term == kBackPayWithoutDeductions ||
+                            term == kSickPay || term == kBonusWithDeductions ||
+                            term == kBonusWithoutDeductions || term == kBackContributions ||
+                            term == kLeaveTaken || term == kBoardFees || term == kSuspension;
     for (QWidget *w :
          std::initializer_list<QWidget *>{lbAbsentStartDate, mhAbsentStartDate, mhAbsentEndDate})
         w->setVisible(leaveTerms);
     mhAbsentStartDate->SetDate(state_.PaySuspendFrom);
     mhAbsentEndDate->SetDate(state_.PaySuspendTo);
-    lbForYear->setVisible(term == 35);
-    mhForYear->setVisible(term == 35);
+    lbForYear->setVisible(term == kArrearsPaid);
+    mhForYear->setVisible(term == kArrearsPaid);
     mhForYear->SetValue(state_.PayCalcYear > 0 ? state_.PayCalcYear : context_.WorkDate.year());
     for (QWidget *w :
          std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays, picHolidays})
-        w->setVisible(term == 34);
-    if (term == 34) {
+        w->setVisible(term == kLeaveTaken);
+    if (term == kLeaveTaken) {
         FillLeaveDayList(state_.PaySuspendFrom, state_.PaySuspendTo);
         lbHolidayDays->setText(
             QLatin1Char('[') +
@@ -1026,17 +1009,13 @@ void frmTeachersPay::ContractSelected()
                                                    regional::ShortDateText(pay.absentFrom),
                                                    regional::ShortDateText(pay.absentTo)),
                                 qlonglong(pay.payId));
-    const int payWay =
-        int(database
-                .Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
-                        {db::Value(static_cast<long long>(contract))})
-                .toInt());
+    const int payWay = ContractPayWay(database, contract);
     if (stored.empty()) {
         state_.PayWayOfRelation = payWay;
         FindEarlierLeave(database, contract, period, state_);
     }
-    lbPayMonth->setVisible(term > 12);
-    mhPayMonth->setVisible(term > 12);
+    lbPayMonth->setVisible(term > kDecember);
+    mhPayMonth->setVisible(term > kDecember);
     lbBaseAmnt0->setVisible(payWay == 1);
     mhBaseAmnt0->setVisible(payWay == 1);
     LoadContractDepartments();
@@ -1070,7 +1049,7 @@ void frmTeachersPay::ContractSelected()
             NewPayCaption(term, context_.CurrentPayTermName, period.year, MonthName(period.month)));
         mPayIsLive = true;
         ShowPayPanel(true);
-        SetPayCommands(4);
+        SetPayCommands(kNewPayMode);
         const int count = state_.PayDepartmentCount;
         if (count == 0) {
             SelectSchool(0);
@@ -1208,7 +1187,7 @@ void frmTeachersPay::ShowComputedColumn()
         state_.PaySentToAPD = marks.apd;
         state_.PaySentToFMY = marks.fmy;
         state_.PaySentToBNK = marks.bank;
-        SetPayCommands(4);
+        SetPayCommands(kNewPayMode);
     }
     ShowTaxPercent();
     RefreshGrids();
@@ -1218,7 +1197,7 @@ void frmTeachersPay::ShowComputedColumn()
             return;
     }
     mPayIsLive = mHasRelations;
-    if (count > 0 && index == 0 && context_.CurrentPayTermId <= 12) {
+    if (count > 0 && index == 0 && context_.CurrentPayTermId <= kDecember) {
         cmbTeachersRelations->setEnabled(false);
         mPayIsLive = true;
         LockPayInputs(true);
@@ -1235,7 +1214,7 @@ void frmTeachersPay::ReturnToList(const QString &message)
     if (!message.isEmpty())
         messages_.Info(caption_, message);
     ShowPayPanel(false);
-    SetPayCommands(1);
+    SetPayCommands(kListMode);
     mPayIsLive = mHasRelations = false;
 }
 
@@ -1302,7 +1281,7 @@ void frmTeachersPay::cmdReturn_Click()
     if (!DropUnsaved(ClosingWarning(), 0))
         return;
     ShowPayPanel(false);
-    SetPayCommands(1);
+    SetPayCommands(kListMode);
     mPayIsLive = false;
 }
 
@@ -1411,8 +1390,9 @@ PayRecord frmTeachersPay::RecordFromInputs() const
     record.clientSupportAmnt = ValueOf(mhClientSupportAmnt);
     record.absentFrom = mhAbsentStartDate->Date().value_or(QDate());
     record.absentTo = mhAbsentEndDate->Date().value_or(QDate());
-    record.wtoTypeId =
-        term == 34 && cmbWTOType->currentIndex() >= 0 ? cmbWTOType->currentData().toLongLong() : 0;
+    record.wtoTypeId = term == kLeaveTaken && cmbWTOType->currentIndex() >= 0
+                           ? cmbWTOType->currentData().toLongLong()
+                           : 0;
     record.baseAmnt = ValueOf(mhBaseAmnt0);
     return record;
 }
@@ -1477,20 +1457,20 @@ bool frmTeachersPay::PassSaveChecks()
 {
     if (!InputsInRange())
         return false;
-    const int term = context_.CurrentPayTermId;
-    if (term >= 1 && term <= 12 && term != context_.WorkDate.month()) {
+    const SaveChecks checks = SaveChecksFor(context_.CurrentPayTermId, context_.WorkDate.month());
+    if (checks.periodMismatch) {
         messages_.Warning(caption_,
                           QStringLiteral("Παρουσιάστηκε ασυμφωνία μεταξύ της Περιόδου Μισθοδοσίας "
                                          "και Ημ/νίας του συστήματος. Προτείνεται να κλείσετε και "
                                          "να ξαναανοίξετε την εφαρμογή."));
         return false;
     }
-    if (term == 34 && !CheckLeaveDays())
+    if (checks.leaveDays && !CheckLeaveDays())
         return false;
-    if (term != 34 && IsPeriodTerm(term) && !CheckLeavePeriod())
+    if (checks.leavePeriod && !CheckLeavePeriod())
         return false;
-    if (term == 34) {
-        const int days = int(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1);
+    if (checks.daysAgainstLeave) {
+        const int days = LeaveDayCount(state_.PayLeaveDates.size());
         if (ValueOf(mhIKADays) != days &&
             !messages_.Question(caption_,
                                 QStringLiteral("Προσοχή! Τα ασφαλιστικά ημερομίσθια:[") +
@@ -1502,7 +1482,7 @@ bool frmTeachersPay::PassSaveChecks()
                                 shell::Answer::Yes))
             return false;
     }
-    if (ValueOf(mhFinalAmnt) == 0 && !ZeroPayableAllowed(term)) {
+    if (checks.nonZeroPayable && ValueOf(mhFinalAmnt) == 0) {
         messages_.Warning(caption_, QStringLiteral("Δεν μπορείτε να Αποθηκεύσετε Μισθοδοσία με "
                                                    "Πληρωτέο Ποσό = 0 (μηδέν)."));
         return false;
@@ -1512,20 +1492,20 @@ bool frmTeachersPay::PassSaveChecks()
 
 void frmTeachersPay::cmdCompute_Click()
 {
-    if (!InMode({4}) || !Right(0))
+    if (!InMode({kNewPayMode}) || !Right(0))
         return;
     mSaveRequested = true;
     if (!PassSaveChecks())
         return;
     // A new month's pay without earnings is almost always a contract missing its rate or hours.
     const int term = context_.CurrentPayTermId;
-    if (term >= 1 && term <= 12 && ValueOf(mhTotalBaseAmnt) == 0 &&
+    if (IsMonthTerm(term) && ValueOf(mhTotalBaseAmnt) == 0 &&
         !messages_.Question(caption_, kZeroGrossQuestion, shell::Answer::No))
         return;
     if (!SavePay({}))
         return;
     cmbSchools->setEnabled(true);
-    if (context_.CurrentPayTermId == 14) {
+    if (context_.CurrentPayTermId == kChristmasBonus) {
         const PayPeriod period = Period();
         for (int entry = 1; entry < cmbTeachersRelations->count(); ++entry) {
             const std::int64_t contract = cmbTeachersRelations->itemData(entry).toLongLong();
@@ -1565,12 +1545,12 @@ void frmTeachersPay::cmdCompute_Click()
         }
     }
     ShowPayPanel(false);
-    SetPayCommands(1);
+    SetPayCommands(kListMode);
 }
 
 void frmTeachersPay::cmdSave_Click()
 {
-    if (!InMode({3}) || !Right(1))
+    if (!InMode({kEditMode}) || !Right(1))
         return;
     if (!PassSaveChecks())
         return;
@@ -1598,7 +1578,7 @@ void frmTeachersPay::cmdSave_Click()
         return;
     mPayIsLive = false;
     if (!department) {
-        SetPayCommands(1);
+        SetPayCommands(kListMode);
         return;
     }
     for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_; --index)
@@ -1621,7 +1601,7 @@ bool frmTeachersPay::PassProtection(const QString &prompt, const QString &title)
 
 void frmTeachersPay::cmdEdit_Click()
 {
-    if (!InMode({2, 6}) || !Right(1))
+    if (!InMode({kStoredMode, kDepartmentMode}) || !Right(1))
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
@@ -1632,9 +1612,9 @@ void frmTeachersPay::cmdEdit_Click()
                         QStringLiteral("Διόρθωση Εγγραφής")))
         return;
     const int term = context_.CurrentPayTermId;
-    (term <= 12 ? mhIKADays : mhPayMonth)->setFocus();
+    (term <= kDecember ? mhIKADays : mhPayMonth)->setFocus();
     mPaySnapshot = PaySnapshotText();
-    if (state_.PayWayOfRelation == 1 && (term < 17 || term == 22) &&
+    if (state_.PayWayOfRelation == 1 && (term < kTaxSettlement || term == kSickPay) &&
         messages_.Question(caption_, QStringLiteral("Προσοχή! Θέλετε να ξαναϋπολογιστεί ο μισθός;"),
                            shell::Answer::No)) {
         const std::int64_t storedId = ShownStoredPayId();
@@ -1661,12 +1641,12 @@ void frmTeachersPay::cmdEdit_Click()
         combo->setEnabled(false);
     ShowPayPanel(true);
     LockPayInputs(false);
-    SetPayCommands(3);
+    SetPayCommands(kEditMode);
 }
 
 void frmTeachersPay::cmdCancel_Click()
 {
-    if (!InMode({3}))
+    if (!InMode({kEditMode}))
         return;
     mPayIsLive = false;
     const bool stored = state_.PayDepartmentCount <= 0 || state_.PayColumn <= 0;
@@ -1676,7 +1656,7 @@ void frmTeachersPay::cmdCancel_Click()
         for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
             combo->setEnabled(true);
         if (stored) {
-            SetPayCommands(2);
+            SetPayCommands(kStoredMode);
             ShowPayPanel(true);
             LockPayInputs(true);
             ComputedPaySelected();
@@ -1696,7 +1676,7 @@ void frmTeachersPay::cmdCancel_Click()
 
 void frmTeachersPay::cmdDelete_Click()
 {
-    if (!InMode({2, 5}) || !Right(2))
+    if (!InMode({kStoredMode, kDepartmentTotalMode}) || !Right(2))
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
@@ -1740,7 +1720,7 @@ void frmTeachersPay::cmdDelete_Click()
         return;
     }
     ShowPayPanel(false);
-    SetPayCommands(1);
+    SetPayCommands(kListMode);
 }
 
 // --- The batch run
@@ -1748,7 +1728,7 @@ void frmTeachersPay::cmdDelete_Click()
 
 void frmTeachersPay::cmdBatchCompute_Click()
 {
-    if (!InMode({1}) || !Right(0) || batchRunning_)
+    if (!InMode({kListMode}) || !Right(0) || batchRunning_)
         return;
     const int year = context_.WorkDate.year();
     QStringList names;
@@ -1839,7 +1819,7 @@ void frmTeachersPay::SetBatchRunning(bool running)
     sspProgress->setVisible(false);
     panel_->setEnabled(true);
     panel_->Navigator()->setEnabled(true);
-    SetPayCommands(1);
+    SetPayCommands(kListMode);
     ApplyPayRights();
 }
 

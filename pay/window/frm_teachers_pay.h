@@ -56,8 +56,8 @@ public:
     pay::PayState &State() { return state_; }
     bool PayIsLive() const { return mPayIsLive; }
     bool HasRelations() const { return mHasRelations; }
-    int Mode() const { return mode_; }
-    bool InMode(std::initializer_list<int> modes) const;
+    PayMode Mode() const { return mode_; }
+    bool InMode(std::initializer_list<PayMode> modes) const;
 
     // Form_Activate.
     void Activate();
@@ -65,7 +65,7 @@ public:
     // Frame (the modes, locks and displays).
     void ShowPayPanel(bool show);
     void LockPayInputs(bool locked);
-    void SetPayCommands(int mode);
+    void SetPayCommands(PayMode mode);
     void ClearPayDisplay();
     void ApplyPayRights();
     QString PaySnapshotText() const;
@@ -219,7 +219,7 @@ private:
     QString mPaySnapshot;
     double mMaxDeptIkaDays = 0;
     std::int64_t mLastRelationId = 0;
-    int mode_ = 1;
+    PayMode mode_ = kListMode;
     bool batchRunning_ = false;
     bool stopRequested_ = false;
     bool closingByProgram_ = false;

@@ -1,4 +1,5 @@
 // The assistants of retroactive and sick-leave pays, and a sick-leave pay from the timetable.
+#include "pay/engine/pay_terms.h"
 #include "pay/window/frm_teachers_pay.h"
 
 #include "common/money.h"
@@ -19,6 +20,8 @@
 
 namespace paywindow {
 
+using namespace pay::terms;
+
 namespace {
 
 const QString kAssistantLocation = QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών");
@@ -38,9 +41,9 @@ void frmTeachersPay::SickBenefitToMinusIka()
 void frmTeachersPay::cmdComputeSalary_Click()
 {
     const int term = context_.CurrentPayTermId;
-    if (!mPayIsLive || term < 19 || term == 21 || term > 22)
+    if (!mPayIsLive || term < kBackPayWithDeductions || term == kSeverancePay || term > kSickPay)
         return;
-    if (term == 19 || term == 20) {
+    if (term == kBackPayWithDeductions || term == kBackPayWithoutDeductions) {
         frmANAD assistant(context_, messages_, state_.PayMasterId, this);
         // Only "Κλείσιμο" after a positive result hands the period back; the inputs take it
         // without running their own leaving handlers.

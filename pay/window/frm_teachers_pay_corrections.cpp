@@ -1,4 +1,5 @@
 // The clerk's corrections of the shown pay: amount inputs, flags and the two line grids.
+#include "pay/engine/pay_terms.h"
 #include "pay/window/frm_teachers_pay.h"
 
 #include "common/money.h"
@@ -26,6 +27,8 @@
 
 namespace paywindow {
 
+using namespace pay::terms;
+
 namespace {
 
 const QString kMoney = QStringLiteral("#,###,##0.00");
@@ -44,7 +47,7 @@ bool TermIn(int term, std::initializer_list<int> terms)
 
 bool MonthlyTerm(int term)
 {
-    return (term >= 1 && term <= 12) || term == 22 || term == 38;
+    return IsMonthTerm(term) || term == kSickPay || term == kSuspension;
 }
 
 } // namespace
@@ -261,10 +264,9 @@ void frmTeachersPay::mhIKADays_LostFocus()
     if (days != mOldIkaDays && MonthlyTerm(term) && state_.PayWayOfRelation != 1) {
         const bool yes =
             !mAskRecompute ||
-            AskRecompute(
-                QStringLiteral("Προσοχή! Αλλάξατε τα Ασφαλιστικά Ημερομίσθια. "),
-                QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τα νέα "
-                               "Ασφαλιστικά Ημερομίσθια;"));
+            AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τα Ασφαλιστικά Ημερομίσθια. "),
+                         QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τα νέα "
+                                        "Ασφαλιστικά Ημερομίσθια;"));
         if (yes) {
             state_.PayTotalBaseAmnt = 0;
             state_.PayInRuleId = 0;
@@ -292,7 +294,8 @@ void frmTeachersPay::mhIKADays_LostFocus()
         } else {
             noRecompute();
         }
-    } else if (days != mOldIkaDays && TermIn(term, {15, 16, 33, 34})) {
+    } else if (days != mOldIkaDays &&
+               TermIn(term, {kLeaveAllowance, kUntakenLeave, kUntakenLeaveInsured, kLeaveTaken})) {
         if (AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τα Ασφαλιστικά Ημερομίσθια. "),
                          QStringLiteral("Θέλετε να ξαναϋπολογισθεί ο Βασικός Μισθός με βάση τα "
                                         "νέα Ασφαλιστικά Ημερομίσθια;"))) {
@@ -318,7 +321,7 @@ void frmTeachersPay::mhRemovedIkaDays_LostFocus()
 {
     const double removed = ValueOf(mhRemovedIkaDays);
     const double insured = ValueOf(mhIKADays);
-    if (context_.CurrentPayTermId == 22 && removed != mOldRemovedIkaDays) {
+    if (context_.CurrentPayTermId == kSickPay && removed != mOldRemovedIkaDays) {
         const bool yes =
             !mAskRecompute ||
             AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τα Πραγματικά Ημερομίσθια Ασθενείας. "),
@@ -335,9 +338,9 @@ void frmTeachersPay::mhRemovedIkaDays_LostFocus()
                 if (chkRemoveIKADays->isChecked() && state_.PayWayOfRelation == 1) {
                     // No insured days leave the base line as it is.
                     if (insured != 0)
-                        state_.PayInGridLines[0].Amount = ComputeDouble(
-                            state_.PayInGridLines[0].Amount, QStringLiteral("*"),
-                            removed / insured);
+                        state_.PayInGridLines[0].Amount =
+                            ComputeDouble(state_.PayInGridLines[0].Amount, QStringLiteral("*"),
+                                          removed / insured);
                 } else {
                     pay::PayEngine engine = Engine();
                     RecomputeBaseLine(engine, Lines());
@@ -366,7 +369,7 @@ void frmTeachersPay::chkRemoveIKADays_Click()
 void frmTeachersPay::mhWeeklyHours_LostFocus()
 {
     const int term = context_.CurrentPayTermId;
-    if (!mPayIsLive || !((term >= 1 && term <= 12) || term == 22))
+    if (!mPayIsLive || !(IsMonthTerm(term) || term == kSickPay))
         return;
     const double hours = ValueOf(mhWeeklyHours);
     const double oldHours = state_.PayWeeklyHours;
@@ -554,7 +557,8 @@ void frmTeachersPay::PayInCellChanged(QStandardItem *item)
         RestoreCell(item, regional::FormatNumber(line.Amount, kMoney));
         return;
     }
-    const double amount = line.Code.trimmed().isEmpty() ? 0 : ComputeDouble(*typed, QStringLiteral("+"), 0);
+    const double amount =
+        line.Code.trimmed().isEmpty() ? 0 : ComputeDouble(*typed, QStringLiteral("+"), 0);
     if (amount != line.Amount) {
         line.Amount = amount;
         mAskRecompute = true;
@@ -587,9 +591,8 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         const double employee = column == 1 ? amount : line.EmployeeAmnt;
         const double extra = column == 3 ? amount : line.ExtraAmnt;
         if (!DeductionsWithinGross(state_, row, employee, extra, context_.CurrentPayTermId)) {
-            RestoreCell(item, regional::FormatNumber(column == 1 ? line.EmployeeAmnt
-                                                                 : line.ExtraAmnt,
-                                                     kMoney));
+            RestoreCell(item, regional::FormatNumber(
+                                  column == 1 ? line.EmployeeAmnt : line.ExtraAmnt, kMoney));
             return;
         }
         line.EmployeeAmnt = employee;

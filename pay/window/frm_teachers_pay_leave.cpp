@@ -1,4 +1,5 @@
 // The absence period of the shown pay and the leave days panel.
+#include "pay/engine/pay_terms.h"
 #include "pay/window/frm_teachers_pay.h"
 
 #include "pay/engine/pay_totals.h"
@@ -20,13 +21,7 @@
 
 namespace paywindow {
 
-bool IsPeriodTerm(int payTermId)
-{
-    for (int term : {19, 20, 22, 23, 24, 32, 34, 35, 36, 38})
-        if (term == payTermId)
-            return true;
-    return false;
-}
+using namespace pay::terms;
 
 QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
 {
@@ -54,11 +49,9 @@ QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
     fraHolidays->hide();
     connect(picHolidays, &QToolButton::clicked, this, [this] { picHolidays_Click(); });
     connect(chkSelStatus, &QCheckBox::clicked, this, [this] { chkSelStatus_Click(); });
-    connect(lstHolidays, &QListWidget::itemSelectionChanged, this,
-            [this] { lstHolidays_Click(); });
+    connect(lstHolidays, &QListWidget::itemSelectionChanged, this, [this] { lstHolidays_Click(); });
     connect(cmdOKHolidays, &QPushButton::clicked, this, [this] { cmdOKHolidays_Click(); });
-    connect(cmdCancelHolidays, &QPushButton::clicked, this,
-            [this] { cmdCancelHolidays_Click(); });
+    connect(cmdCancelHolidays, &QPushButton::clicked, this, [this] { cmdCancelHolidays_Click(); });
     connect(mhAbsentStartDate, &shell::DateBox::focusLeft, this,
             [this] { mhAbsentStartDate_LostFocus(); });
     connect(mhAbsentEndDate, &shell::DateBox::focusLeft, this,
@@ -68,10 +61,9 @@ QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
 
 bool frmTeachersPay::CheckLeavePeriod()
 {
-    const LeaveCheck check =
-        paywindow::CheckLeavePeriod(context_.CurrentPayTermId, mhAbsentStartDate->Date(),
-                                    mhAbsentEndDate->Date(), int(mhForYear->Value().value_or(0)),
-                                    context_.WorkDate.year());
+    const LeaveCheck check = paywindow::CheckLeavePeriod(
+        context_.CurrentPayTermId, mhAbsentStartDate->Date(), mhAbsentEndDate->Date(),
+        int(mhForYear->Value().value_or(0)), context_.WorkDate.year());
     if (check.ok)
         return true;
     messages_.Warning(caption_, check.text);
@@ -155,8 +147,8 @@ void frmTeachersPay::cmdOKHolidays_Click()
         if (lstHolidays->item(row)->isSelected())
             state_.PayLeaveDates.push_back(lstHolidays->item(row)->text().left(10));
     fraHolidays->hide();
-    lbHolidayDays->setText(QLatin1Char('[') +
-                           QString::number(state_.PayLeaveDates.size() - 1) + QLatin1Char(']'));
+    lbHolidayDays->setText(QLatin1Char('[') + QString::number(state_.PayLeaveDates.size() - 1) +
+                           QLatin1Char(']'));
 }
 
 void frmTeachersPay::cmdCancelHolidays_Click()
@@ -175,9 +167,9 @@ void frmTeachersPay::mhAbsentStartDate_LostFocus()
     if (!mPayIsLive)
         return;
     const std::optional<QDate> date = mhAbsentStartDate->Date();
-    if ((term == 19 || term == 20) && date)
+    if ((term == kBackPayWithDeductions || term == kBackPayWithoutDeductions) && date)
         state_.PaySuspendFrom = *date;
-    else if (term == 22)
+    else if (term == kSickPay)
         state_.PaySuspendFrom = date.value_or(QDate());
 }
 
@@ -187,11 +179,11 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
     if (!mPayIsLive)
         return;
     const std::optional<QDate> date = mhAbsentEndDate->Date();
-    if (term == 22) {
+    if (term == kSickPay) {
         state_.PaySuspendTo = date.value_or(QDate());
         return;
     }
-    if ((term != 19 && term != 20) || !date)
+    if ((term != kBackPayWithDeductions && term != kBackPayWithoutDeductions) || !date)
         return;
     state_.PaySuspendTo = *date;
     if (date->year() != context_.WorkDate.year())

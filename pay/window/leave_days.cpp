@@ -1,9 +1,12 @@
 #include "pay/window/leave_days.h"
 
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/locale/regional.h"
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -27,16 +30,16 @@ LeaveCheck Refuse(const QString &text, LeaveFocus focus = LeaveFocus::StartDate)
 LeaveCheck CheckLeavePeriod(int payTermId, const std::optional<QDate> &start,
                             const std::optional<QDate> &end, int forYear, int workYear)
 {
-    const bool oneMonthTerm = payTermId == 22 || payTermId == 34 || payTermId == 38;
+    const bool oneMonthTerm =
+        payTermId == kSickPay || payTermId == kLeaveTaken || payTermId == kSuspension;
     const QString missing = QStringLiteral("Πρέπει να συμπληρώσετε τις Ημ/νίες Από - Έως");
-    if (payTermId == 35) {
+    if (payTermId == kArrearsPaid) {
         if (forYear > 0 && forYear <= workYear)
             return {};
-        return Refuse(
-            QStringLiteral("Λανθασμένο Έτος που αφορά η μισθοδοσία. Παρακαλώ διορθώστε"),
-            LeaveFocus::ForYear);
+        return Refuse(QStringLiteral("Λανθασμένο Έτος που αφορά η μισθοδοσία. Παρακαλώ διορθώστε"),
+                      LeaveFocus::ForYear);
     }
-    if (payTermId != 36 && !start && !end)
+    if (payTermId != kBoardFees && !start && !end)
         return Refuse(oneMonthTerm ? missing + kCrLf + kCrLf + Hint() : missing);
     if (!start || !end) {
         if (oneMonthTerm)
@@ -47,7 +50,9 @@ LeaveCheck CheckLeavePeriod(int payTermId, const std::optional<QDate> &start,
         const QString text = QStringLiteral(
             "Λανθασμένες ημ/νίες. Η ημ/νία 'Από' δεν μπορεί να είναι μεταγεννέστερη της ημ/νίας "
             "'Εώς. Παρακαλώ διορθώστε");
-        return Refuse(payTermId == 22 || payTermId == 38 ? text + kCrLf + kCrLf + Hint() : text);
+        return Refuse(payTermId == kSickPay || payTermId == kSuspension
+                          ? text + kCrLf + kCrLf + Hint()
+                          : text);
     }
     if (oneMonthTerm && (start->month() != end->month() || start->year() != end->year()))
         return Refuse(QStringLiteral("Η Περίοδος [από-εώς] πρέπει να ανήκει στον ίδιο μήνα-έτος") +

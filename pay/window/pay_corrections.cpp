@@ -4,6 +4,7 @@
 #include "pay/engine/deductions.h"
 #include "pay/engine/month_hours.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/pay_totals.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/db/database.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -42,8 +45,8 @@ pay::ContractPayInRow ContractRow(const db::Recordset &rows)
     return row;
 }
 
-void ComputeLine(pay::PayEngine &engine, const LineInputs &inputs,
-                 const pay::ContractPayInRow &row, int lineIndex)
+void ComputeLine(pay::PayEngine &engine, const LineInputs &inputs, const pay::ContractPayInRow &row,
+                 int lineIndex)
 {
     pay::ComputePayInLine(engine, true, row, engine.state.PayRelationId, inputs.programHours,
                           inputs.month, inputs.year, inputs.payTermId, lineIndex);
@@ -74,9 +77,9 @@ bool RecomputeBaseLine(pay::PayEngine &engine, const LineInputs &inputs)
     pay::ReadObligationHours(engine.context, state, nullptr, false);
     if (state.PayInLastRow < 0)
         return false;
-    db::Recordset rows = engine.db.Query(
-        kContractRowsSelect + QStringLiteral("WHERE TeachersRelationsPayIn.ID = ?"),
-        {db::Value(qlonglong(state.PayInGridLines[0].TeachersRelationsPayInId))});
+    db::Recordset rows =
+        engine.db.Query(kContractRowsSelect + QStringLiteral("WHERE TeachersRelationsPayIn.ID = ?"),
+                        {db::Value(qlonglong(state.PayInGridLines[0].TeachersRelationsPayInId))});
     if (rows.Eof())
         return false;
     ComputeLine(engine, inputs, ContractRow(rows), 1);
@@ -85,8 +88,7 @@ bool RecomputeBaseLine(pay::PayEngine &engine, const LineInputs &inputs)
     return true;
 }
 
-void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int row,
-                         bool recompute)
+void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int row, bool recompute)
 {
     pay::PayState &state = engine.state;
     if (row < 0 || row > state.PayInLastRow)
@@ -99,8 +101,8 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
         db::Params ids;
         for (int r = row + 1; r <= state.PayInLastRow; ++r) {
             marks << QStringLiteral("?");
-            ids.push_back(
-                db::Value(qlonglong(state.PayInGridLines[std::size_t(r)].TeachersRelationsPayInId)));
+            ids.push_back(db::Value(
+                qlonglong(state.PayInGridLines[std::size_t(r)].TeachersRelationsPayInId)));
         }
         state.PayInRuleId = 0;
         std::vector<pay::ContractPayInRow> contractRows;
@@ -122,9 +124,11 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
         }
         const pay::PayInLineColumn &column = state.PayInLineTable[std::size_t(state.PayColumn)];
         // Easter and Christmas lines without a formula take the term's percentage again.
-        const bool extraPercent = (inputs.payTermId == 13 || inputs.payTermId == 14 ||
-                                   inputs.payTermId == 40 || inputs.payTermId == 41) &&
-                                  state.PayHaveExtraPRC && state.PayCalcTermPrc > 0;
+        const bool extraPercent =
+            (inputs.payTermId == kEasterBonus || inputs.payTermId == kChristmasBonus ||
+             inputs.payTermId == kSuspensionEasterBonus ||
+             inputs.payTermId == kSuspensionChristmasBonus) &&
+            state.PayHaveExtraPRC && state.PayCalcTermPrc > 0;
         for (int r = row + 1; r <= state.PayInLastRow; ++r) {
             const pay::PayInLine &line = column[std::size_t(r + 1)];
             pay::PayInGridLine &grid = state.PayInGridLines[std::size_t(r)];
@@ -269,7 +273,7 @@ bool DeductionEditAllowed(bool departmentTotal, const QString &description)
 bool DeductionsWithinGross(const pay::PayState &state, int row, double employee, double extra,
                            int payTermId)
 {
-    if (payTermId == 32)
+    if (payTermId == kBackContributions)
         return true;
     double sum = 0;
     for (int r = 0; r <= state.PayDeductionLastRow && r < pay::kDeductionLines; ++r) {
@@ -284,7 +288,7 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     pay::PayState &state = engine.state;
     const int term = engine.context.CurrentPayTermId;
     pay::SumEmployeeDeductions(engine);
-    if (term != 32) {
+    if (term != kBackContributions) {
         // The rows take the recomputed amounts too, so that the stored pay's lines add up.
         const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
         state.PayFMYAmnt = pay::ComputeWithheldTax(engine);
@@ -298,7 +302,8 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     }
     state.PayTotalAmnt = pay::NetAmount(engine);
     state.PayFinalAmnt = pay::PayableAmount(engine);
-    state.Indicators.lblNotEligeVisible = SubtractElige(state) || state.Indicators.lblNotEligeVisible;
+    state.Indicators.lblNotEligeVisible =
+        SubtractElige(state) || state.Indicators.lblNotEligeVisible;
 }
 
 std::optional<double> ParseAmount(const QString &text)

@@ -1,5 +1,6 @@
 #include "pay/window/pay_dialogs.h"
 
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
 #include "shell/message_service.h"
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 frmPayConfirm::frmPayConfirm(const Texts &texts, QWidget *parent) : QDialog(parent)
 {
@@ -28,7 +31,7 @@ frmPayConfirm::frmPayConfirm(const Texts &texts, QWidget *parent) : QDialog(pare
         period + crlf + crlf;
     QString label;
     QString options[3];
-    if (texts.payTermId == 15) {
+    if (texts.payTermId == kLeaveAllowance) {
         const QString earlier = QLatin1Char('[') + texts.payTermName + QStringLiteral(" / ") +
                                 QString::number(texts.priorYear) + QStringLiteral(" / ") +
                                 texts.priorMonthName + QLatin1Char(']');
@@ -69,7 +72,7 @@ frmPayConfirm::frmPayConfirm(const Texts &texts, QWidget *parent) : QDialog(pare
         Option1[n]->setObjectName(QStringLiteral("Option1_%1").arg(n));
         choices->addWidget(Option1[n]);
     }
-    Option1[1]->setVisible(texts.payTermId == 15);
+    Option1[1]->setVisible(texts.payTermId == kLeaveAllowance);
     Option1[0]->setChecked(true);
     cmdAction = new QPushButton(QStringLiteral("Υπολογισμός"), this);
     cmdAction->setObjectName(QStringLiteral("cmdAction"));

@@ -5,12 +5,15 @@
 #include "pay/engine/deductions.h"
 #include "pay/engine/load_stored_pay.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/pay_totals.h"
 #include "shell/message_service.h"
 
 #include <algorithm>
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 void ChooseColumn(pay::PayState &state, const Column &column)
 {
@@ -90,7 +93,8 @@ void CapTotalRepayment(pay::PayEngine &engine)
     // The tax of the whole is above the departments' own, so their repayments may exceed the
     // total's net; the total repays at most its net, as any pay does.
     pay::PayState &state = engine.state;
-    if (engine.context.CurrentPayTermId == 17 || state.PayLoanAmnt <= state.PayTotalAmnt)
+    if (engine.context.CurrentPayTermId == kTaxSettlement ||
+        state.PayLoanAmnt <= state.PayTotalAmnt)
         return;
     state.PayLoanAmnt = std::max(state.PayTotalAmnt, 0.0);
     state.PayFinalAmnt = pay::PayableAmount(engine);

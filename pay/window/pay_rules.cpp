@@ -1,12 +1,16 @@
 #include "pay/window/pay_rules.h"
 
+#include "pay/engine/pay_terms.h"
 #include "pay/window/pay_corrections.h"
 #include "platform/locale/regional.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -43,26 +47,33 @@ bool ContractApplies(int payTermId, const QDate &workDate, const QDate &start, c
         return start.isValid() && workDate >= start;
     if (!start.isValid())
         return false;
-    if (payTermId == 17)
+    if (payTermId == kTaxSettlement)
         return false;
     if (batch) {
-        if (OneOf(payTermId, {13, 14, 15, 16, 33, 34, 40, 41}))
+        if (OneOf(payTermId, {kEasterBonus, kChristmasBonus, kLeaveAllowance, kUntakenLeave,
+                              kUntakenLeaveInsured, kLeaveTaken, kSuspensionEasterBonus,
+                              kSuspensionChristmasBonus}))
             return YearRule(workDate, end);
         return MonthRule(workDate, start, end);
     }
-    if (OneOf(payTermId, {13, 14, 15, 16, 33, 40, 41, 19, 20, 21, 32}))
+    if (OneOf(payTermId,
+              {kEasterBonus, kChristmasBonus, kLeaveAllowance, kUntakenLeave, kUntakenLeaveInsured,
+               kSuspensionEasterBonus, kSuspensionChristmasBonus, kBackPayWithDeductions,
+               kBackPayWithoutDeductions, kSeverancePay, kBackContributions}))
         return true;
     return MonthRule(workDate, start, end);
 }
 
 bool BatchTakesInactiveContracts(int payTermId)
 {
-    return OneOf(payTermId, {13, 14, 40, 41});
+    return OneOf(payTermId, {kEasterBonus, kChristmasBonus, kSuspensionEasterBonus,
+                             kSuspensionChristmasBonus});
 }
 
 bool LookUpByMonth(int payTermId)
 {
-    return payTermId >= 13 && payTermId <= 42 && payTermId != 17 && payTermId != 39;
+    return payTermId >= kEasterBonus && payTermId <= kTraineeship && payTermId != kTaxSettlement &&
+           payTermId != kUnusedTerm;
 }
 
 QString NoContractForPeriodText(int payTermId, const QString &payTermName, int year,
@@ -71,9 +82,11 @@ QString NoContractForPeriodText(int payTermId, const QString &payTermName, int y
     QString text =
         QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση για την περίοδο ") +
         QLatin1Char('"') + payTermName + QLatin1Char(' ') + QString::number(year);
-    const bool withMonth = OneOf(payTermId, {15, 16}) || (payTermId >= 18 && payTermId <= 20) ||
-                           (payTermId >= 22 && payTermId <= 31) ||
-                           (payTermId >= 33 && payTermId <= 38);
+    const bool withMonth =
+        OneOf(payTermId, {kLeaveAllowance, kUntakenLeave}) ||
+        (payTermId >= kExtraEarnings && payTermId <= kBackPayWithoutDeductions) ||
+        (payTermId >= kSickPay && payTermId <= kLastOtherPeriod) ||
+        (payTermId >= kUntakenLeaveInsured && payTermId <= kSuspension);
     if (withMonth)
         text += QStringLiteral(" (") + monthName + QStringLiteral(") ");
     return text + QLatin1Char('"');
@@ -82,10 +95,11 @@ QString NoContractForPeriodText(int payTermId, const QString &payTermName, int y
 QString NewPayCaption(int payTermId, const QString &payTermName, int year, const QString &monthName)
 {
     QString caption = QString::number(year) + QLatin1Char('/') + payTermName;
-    const bool withMonth = (payTermId >= 13 && payTermId <= 16) || payTermId == 18 ||
-                           (payTermId >= 21 && payTermId <= 31) ||
-                           (payTermId >= 33 && payTermId <= 38) ||
-                           (payTermId >= 40 && payTermId <= 42);
+    const bool withMonth = (payTermId >= kEasterBonus && payTermId <= kUntakenLeave) ||
+                           payTermId == kExtraEarnings ||
+                           (payTermId >= kSeverancePay && payTermId <= kLastOtherPeriod) ||
+                           (payTermId >= kUntakenLeaveInsured && payTermId <= kSuspension) ||
+                           (payTermId >= kSuspensionEasterBonus && payTermId <= kTraineeship);
     if (withMonth)
         caption += QStringLiteral(" (") + monthName + QLatin1Char(')');
     return caption;
@@ -96,45 +110,91 @@ QString StoredPayEntryText(int payTermId, const QString &payTermName, int payYea
                            const QString &absentTo)
 {
     QString text = payTermName + QStringLiteral(" - ") + QString::number(payYear);
-    if (payTermId == 34)
+    if (payTermId == kLeaveTaken)
         return text + QStringLiteral(" (") + payMonthName + QStringLiteral(") [άδεια:") +
                absentFrom + QStringLiteral(" - ") + absentTo + QLatin1Char(']');
-    if (payTermId >= 13 && payTermId <= 42 && payTermId != 17 && payTermId != 39)
+    if (payTermId >= kEasterBonus && payTermId <= kTraineeship && payTermId != kTaxSettlement &&
+        payTermId != kUnusedTerm)
         text += QStringLiteral(" (") + payMonthName + QLatin1Char(')');
     return text;
 }
 
 bool SaveAtOnce(const SaveAtOnceInput &input)
 {
-    if (input.payTermId == 17)
+    if (input.payTermId == kTaxSettlement)
         return input.batch;
     if (input.departmentIndex > 0 && input.departmentCount > 1)
         return true;
     if (input.batch)
-        return !(input.payable == 0 && input.payTermId != 22 && input.payTermId != 32);
+        return !(input.payable == 0 && input.payTermId != kSickPay &&
+                 input.payTermId != kBackContributions);
     return false;
 }
 
-int StoredPayMode(int departmentCount, int departmentIndex)
+PayMode StoredPayMode(int departmentCount, int departmentIndex)
 {
     if (departmentCount < 1)
-        return 2;
-    return departmentIndex != 0 ? 6 : 5;
+        return kStoredMode;
+    return departmentIndex != 0 ? kDepartmentMode : kDepartmentTotalMode;
 }
 
-PayStatus PayStatusText(int mode, const PayProtection &protection)
+PayCommands PayCommandsFor(const PayCommandsInput &input)
+{
+    PayCommands commands;
+    const int term = input.payTermId;
+    commands.computeSalary.visible = term == kBackPayWithDeductions ||
+                                     term == kBackPayWithoutDeductions ||
+                                     (term == kSickPay && !input.departmentTotalShown);
+    commands.batchCompute.enabled = false;
+    const auto show = [](std::initializer_list<PayCommand *> shown) {
+        for (PayCommand *command : shown)
+            *command = {true, true};
+    };
+    switch (input.mode) {
+    case kListMode:
+        show({&commands.continueList, &commands.exit});
+        commands.navigator = true;
+        if (term <= kChristmasBonus)
+            show({&commands.batchCompute});
+        break;
+    case kStoredMode:
+        show({&commands.edit, &commands.remove, &commands.back});
+        break;
+    case kDepartmentMode:
+        show({&commands.edit, &commands.back});
+        break;
+    case kEditMode:
+        show({&commands.cancel, &commands.save});
+        break;
+    case kNewPayMode:
+        show({&commands.compute, &commands.back});
+        break;
+    case kDepartmentTotalMode:
+        show({&commands.remove, &commands.back});
+        break;
+    }
+    if (!input.mayCompute)
+        commands.compute.enabled = commands.batchCompute.enabled = false;
+    if (!input.mayEdit)
+        commands.edit.enabled = commands.save.enabled = false;
+    if (!input.mayDelete)
+        commands.remove.enabled = false;
+    return commands;
+}
+
+PayStatus PayStatusText(PayMode mode, const PayProtection &protection)
 {
     const QString saved = QStringLiteral("Η Μισθοδοσία ΕΧΕΙ Αποθηκευθεί");
     PayStatus status;
     switch (mode) {
-    case 2:
+    case kStoredMode:
         status = {saved, true, false};
         break;
-    case 4:
+    case kNewPayMode:
         status = {QString(), true, true};
         break;
-    case 5:
-    case 6:
+    case kDepartmentTotalMode:
+    case kDepartmentMode:
         status = {saved, true, true};
         break;
     default:
@@ -182,7 +242,32 @@ QDate RestartDate(int priorYear, int priorMonth)
 
 bool ZeroPayableAllowed(int payTermId)
 {
-    return OneOf(payTermId, {17, 22, 32, 34, 42});
+    return OneOf(payTermId,
+                 {kTaxSettlement, kSickPay, kBackContributions, kLeaveTaken, kTraineeship});
+}
+
+bool IsPeriodTerm(int payTermId)
+{
+    return OneOf(payTermId, {kBackPayWithDeductions, kBackPayWithoutDeductions, kSickPay,
+                             kBonusWithDeductions, kBonusWithoutDeductions, kBackContributions,
+                             kLeaveTaken, kArrearsPaid, kBoardFees, kSuspension});
+}
+
+SaveChecks SaveChecksFor(int payTermId, int workMonth)
+{
+    SaveChecks checks;
+    checks.periodMismatch = IsMonthTerm(payTermId) && payTermId != workMonth;
+    // Leave taken checks its chosen days instead of a period.
+    checks.leaveDays = payTermId == kLeaveTaken;
+    checks.leavePeriod = payTermId != kLeaveTaken && IsPeriodTerm(payTermId);
+    checks.daysAgainstLeave = payTermId == kLeaveTaken;
+    checks.nonZeroPayable = !ZeroPayableAllowed(payTermId);
+    return checks;
+}
+
+int LeaveDayCount(std::size_t chosenDates)
+{
+    return int(std::max<std::size_t>(chosenDates, 1) - 1);
 }
 
 GridEdits GridEditsFor(bool locked, bool live, bool departmentTotal)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -47,9 +48,40 @@ struct SaveAtOnceInput {
 };
 bool SaveAtOnce(const SaveAtOnceInput &input);
 
-// The command mode of a shown stored pay: 2 without departments, 6 a department column, 5 the
-// total of a contract with departments.
-int StoredPayMode(int departmentCount, int departmentIndex);
+// What the pay card is doing, which decides the commands it offers.
+enum PayMode : int {
+    kListMode = 1,            // the employee list, no pay shown
+    kStoredMode = 2,          // a stored pay of a contract without departments
+    kEditMode = 3,            // a stored pay open for changes
+    kNewPayMode = 4,          // a computed pay not yet stored
+    kDepartmentTotalMode = 5, // the stored total of a contract with departments
+    kDepartmentMode = 6,      // a department column of a stored pay
+};
+
+// The command mode of a shown stored pay.
+PayMode StoredPayMode(int departmentCount, int departmentIndex);
+
+// A command button: shown or not, and made usable or unusable (none leaves it as it is).
+struct PayCommand {
+    bool visible = false;
+    std::optional<bool> enabled;
+};
+struct PayCommands {
+    PayCommand compute, batchCompute, continueList, exit, save, remove, back, edit, cancel,
+        computeSalary;
+    bool navigator = false;
+};
+struct PayCommandsInput {
+    PayMode mode = kListMode;
+    int payTermId = 0;
+    bool departmentTotalShown = false; // departments kept and their total chosen
+    bool mayCompute = false;
+    bool mayEdit = false;
+    bool mayDelete = false;
+};
+// The commands of the pay card by mode, term and rights: a command shows by mode and is usable
+// only with its right.
+PayCommands PayCommandsFor(const PayCommandsInput &input);
 
 // The status text of the commands and its colour for a mode; empty text for modes without it.
 struct PayStatus {
@@ -64,7 +96,7 @@ struct PayProtection {
     bool taxIsGlobal = false;
     bool Protected() const { return sentToApd || sentToFmy || sentToBank; }
 };
-PayStatus PayStatusText(int mode, const PayProtection &protection);
+PayStatus PayStatusText(PayMode mode, const PayProtection &protection);
 
 // The first month of the earlier-leave search (eleven months before the pay month), as a month
 // count year * 12 + month - 1 that SQL compares with PayYear * 12 + PayMonth - 1; the pay month
@@ -91,6 +123,21 @@ bool ZeroPayableAllowed(int payTermId);
 
 // The terms whose pay concerns a period (for term 35 a year) that the save checks.
 bool IsPeriodTerm(int payTermId);
+
+// The checks a pay of `payTermId` passes before it is stored, in the order they are made (after
+// the ranges of the inputs).
+struct SaveChecks {
+    bool periodMismatch = false;   // a month's pay outside the working date's month: refused
+    bool leaveDays = false;        // the chosen leave days
+    bool leavePeriod = false;      // the period (or year) the pay concerns
+    bool daysAgainstLeave = false; // insured days that differ from the leave days are confirmed
+    bool nonZeroPayable = false;   // a payable of 0 is refused
+};
+SaveChecks SaveChecksFor(int payTermId, int workMonth);
+
+// The leave days that the insured days of a leave pay are compared with: the chosen dates less
+// one, none below zero.
+int LeaveDayCount(std::size_t chosenDates);
 
 // Which cells of the line grids take edits, one decision for every view: the card's lock, a
 // live pay and whether the total of a contract with departments is shown.

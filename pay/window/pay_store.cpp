@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/money.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
 #include "platform/locale/regional.h"
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 namespace paywindow {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -87,7 +90,7 @@ std::vector<ContractEntry> PeriodContracts(const std::vector<ContractEntry> &con
     for (const ContractEntry &contract : contracts)
         if (ContractApplies(payTermId, workDate, contract.start, contract.end, batch))
             applying.push_back(contract);
-    if (!batch && payTermId == 32 && applying.size() > 1)
+    if (!batch && payTermId == kBackContributions && applying.size() > 1)
         applying.resize(1);
     return applying;
 }
@@ -104,20 +107,29 @@ bool CompanyKeepsDepartments(db::Database &database, std::int64_t companyId)
 
 } // namespace
 
+int ContractPayWay(db::Database &database, std::int64_t contractId)
+{
+    return int(database
+                   .Scalar(QStringLiteral("SELECT PayWay FROM TeachersRelations WHERE Id = ?"),
+                           {Id(contractId)})
+                   .toInt());
+}
+
 DepartmentList ContractDepartments(db::Database &database, std::int64_t contractId,
                                    std::int64_t companyId, int payTermId)
 {
     DepartmentList list;
-    if (payTermId == 17 || !CompanyKeepsDepartments(database, companyId))
+    if (payTermId == kTaxSettlement || !CompanyKeepsDepartments(database, companyId))
         return list;
     list.shown = true;
     QString sql = QStringLiteral(
         "SELECT Schools.ID, Schools.SchoolDescription FROM TeachersRelationsSchools INNER JOIN "
         "Schools ON TeachersRelationsSchools.Schools_ID = Schools.ID WHERE "
         "TeachersRelations_ID = ? AND Schools_ID <> 0");
-    const bool anyValidity = payTermId == 13 || payTermId == 14 || payTermId == 15 ||
-                             payTermId == 16 || payTermId == 33 || payTermId == 40 ||
-                             payTermId == 41;
+    const bool anyValidity =
+        payTermId == kEasterBonus || payTermId == kChristmasBonus || payTermId == kLeaveAllowance ||
+        payTermId == kUntakenLeave || payTermId == kUntakenLeaveInsured ||
+        payTermId == kSuspensionEasterBonus || payTermId == kSuspensionChristmasBonus;
     if (!anyValidity)
         sql += QStringLiteral(" AND Valid <> 0");
     sql += QStringLiteral(" ORDER BY Schools.SchoolAA, Schools.ID");
@@ -273,7 +285,7 @@ void FindEarlierLeave(db::Database &database, std::int64_t contractId, const Pay
     const MonthWindow window = EarlierLeaveWindow(period.year, period.month);
     const QString inWindow = QStringLiteral(" AND PayYear * 12 + PayMonth - 1 >= ? AND "
                                             "PayYear * 12 + PayMonth - 1 < ?");
-    if (period.payTermId == 15) {
+    if (period.payTermId == kLeaveAllowance) {
         db::Recordset rows = database.Query(
             QStringLiteral("SELECT PayYear, PayMonth, PayIkaDays FROM TeachersPay WHERE "
                            "PayTeacherRelationId = ? AND PayTermId = ? AND PaySchools_ID = 0") +
@@ -287,7 +299,8 @@ void FindEarlierLeave(db::Database &database, std::int64_t contractId, const Pay
         state.PayEarlierFound = true;
         return;
     }
-    if (period.payTermId != 16 && period.payTermId != 33 && period.payTermId != 34)
+    if (period.payTermId != kUntakenLeave && period.payTermId != kUntakenLeaveInsured &&
+        period.payTermId != kLeaveTaken)
         return;
     state.PayEarlierDays = 0;
     db::Recordset rows = database.Query(
@@ -316,7 +329,7 @@ double ShownPayable(const pay::PayState &state, int payTermId)
     double payable = ComputeDouble(state.PayTotalAmnt, minus, state.PayLoanAmnt);
     if (state.PayMinusIKA > 0)
         payable = ComputeDouble(payable, minus, state.PayMinusIKA);
-    if (payTermId != 32 && payable < 0)
+    if (payTermId != kBackContributions && payable < 0)
         payable = 0;
     return ComputeDouble(payable, QStringLiteral("+"), ShownSubsidy(state));
 }
@@ -328,7 +341,7 @@ PayRecord RecordFromState(const pay::PayState &state, int payTermId, const QDate
     record.relationId = state.PayRelationId;
     record.payMonth = state.PayCalcMonth > 0 ? state.PayCalcMonth : workDate.month();
     record.forYear = state.PayCalcYear > 0 ? state.PayCalcYear : workDate.year();
-    record.ikaDays = payTermId == 17 ? 0 : state.PayIkaDays;
+    record.ikaDays = payTermId == kTaxSettlement ? 0 : state.PayIkaDays;
     record.removedIkaDays =
         state.PayRemovedIkaDays == 0 ? state.PayIkaDays : state.PayRemovedIkaDays;
     record.hours = state.PayWeeklyHours;
@@ -349,7 +362,7 @@ PayRecord RecordFromState(const pay::PayState &state, int payTermId, const QDate
     record.clientSupportAmnt = ShownSubsidy(state);
     record.absentFrom = state.PaySuspendFrom;
     record.absentTo = state.PaySuspendTo;
-    record.wtoTypeId = payTermId == 34 ? state.PayWTOTypeId : 0;
+    record.wtoTypeId = payTermId == kLeaveTaken ? state.PayWTOTypeId : 0;
     record.baseAmnt = state.PayAverageAmnt;
     record.obligationHours = state.PayObligationHours;
     record.obligationDays = state.PayObligationIKADays;
@@ -393,10 +406,10 @@ std::int64_t InsertPayRow(db::Database &database, const SaveRequest &request, st
 {
     const PayRecord &r = request.record;
     const int term = request.period.payTermId;
-    const int payMonth = term <= 12 ? request.period.month : r.payMonth;
+    const int payMonth = term <= kDecember ? request.period.month : r.payMonth;
     const double totalOut = ComputeDouble(ComputeDouble(r.outAmnt, QStringLiteral("+"), r.fmyAmnt),
                                           QStringLiteral("+"), r.eeaAmnt);
-    const bool fmyIsGlobal = term >= 1 && term <= 12 && request.fmyIsGlobal;
+    const bool fmyIsGlobal = IsMonthTerm(term) && request.fmyIsGlobal;
     database.Execute(
         QStringLiteral(
             "INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, PayTermId, PayAA, "
@@ -433,7 +446,7 @@ std::int64_t InsertPayRow(db::Database &database, const SaveRequest &request, st
          r.clientSupportAmnt,
          DateOrNull(r.absentFrom),
          DateOrNull(r.absentTo),
-         Id(term == 34 ? r.wtoTypeId : 0),
+         Id(term == kLeaveTaken ? r.wtoTypeId : 0),
          r.baseAmnt,
          r.obligationHours,
          r.obligationDays,
@@ -511,7 +524,7 @@ void TrimDepartmentRepayments(db::Database &database, const SaveRequest &request
         double payable = ComputeDouble(rows.Field(2).toDouble(), minus, kept);
         if (rows.Field(3).toDouble() > 0)
             payable = ComputeDouble(payable, minus, rows.Field(3).toDouble());
-        if (payable < 0 && request.period.payTermId != 32)
+        if (payable < 0 && request.period.payTermId != kBackContributions)
             payable = 0;
         payable = ComputeDouble(payable, QStringLiteral("+"), rows.Field(4).toDouble());
         database.Execute(QStringLiteral("UPDATE TeachersPay SET PayLoanAmnt = ?, PayFinalAmnt = ? "
@@ -530,19 +543,20 @@ std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequ
     std::vector<std::int64_t> payIds;
     for (std::size_t row = 0; row < request.schoolIds.size(); ++row) {
         const std::int64_t schoolId =
-            request.period.payTermId == 17 && request.schoolIds.size() == 1
+            request.period.payTermId == kTaxSettlement && request.schoolIds.size() == 1
                 ? 0
                 : request.schoolIds[row];
         const std::int64_t payId = InsertPayRow(
             database, request, schoolId, NextPayAA(database, request.record, request.period));
         InsertLines(database, payId, request.record);
         // The repayment goes with the pay that carries it: the total, never a department.
-        if (schoolId == 0 && request.period.payTermId != 17 && request.record.loanAmnt != 0)
+        if (schoolId == 0 && request.period.payTermId != kTaxSettlement &&
+            request.record.loanAmnt != 0)
             InsertRepayment(database, payId, request);
         payIds.push_back(payId);
     }
-    if (request.schoolIds.size() == 1 && payIds.size() == 1 && request.period.payTermId != 17 &&
-        request.schoolIds[0] == 0)
+    if (request.schoolIds.size() == 1 && payIds.size() == 1 &&
+        request.period.payTermId != kTaxSettlement && request.schoolIds[0] == 0)
         TrimDepartmentRepayments(database, request);
     transaction.Commit();
     return payIds;

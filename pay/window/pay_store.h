@@ -40,6 +40,9 @@ std::vector<ContractEntry> EmployeeContracts(db::Database &database, std::int64_
 std::vector<ContractEntry> PeriodContracts(const std::vector<ContractEntry> &contracts,
                                            int payTermId, const QDate &workDate, bool batch);
 
+// The contract's way of pay (1 by the hour); 0 for a contract not found.
+int ContractPayWay(db::Database &database, std::int64_t contractId);
+
 struct Department {
     std::int64_t id = 0;
     QString description;

@@ -42,9 +42,9 @@ TEST(PayCorrections, LeaveDaysScaleTheLines)
         double oldDays;
         double first, second, gross;
     } cases[] = {
-        {0, 25, 1200, 80, 1280},  // salaried: every line by 20/25
-        {0, 0, 1500, 100, 1600},  // salaried without old days: lines kept
-        {1, 25, 800, 100, 800},   // hourly: days × daily wage, the gross that line alone
+        {0, 25, 1200, 80, 1280}, // salaried: every line by 20/25
+        {0, 0, 1500, 100, 1600}, // salaried without old days: lines kept
+        {1, 25, 800, 100, 800},  // hourly: days × daily wage, the gross that line alone
         {2, 0, 800, 100, 800},
     };
     for (const auto &c : cases) {
@@ -155,8 +155,8 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     pay::PayState &state = payWindow.State();
-    auto *earnings =
-        qobject_cast<QStandardItemModel *>(Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+    auto *earnings = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
     auto *deductions = qobject_cast<QStandardItemModel *>(
         Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
     ASSERT_GE(state.PayInLastRow, 1);
@@ -171,7 +171,8 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
     // The last line asks nothing; the gross follows it.
     const int last = state.PayInLastRow;
     const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
-    earnings->item(last, 2)->setText(regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00")));
+    earnings->item(last, 2)->setText(
+        regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00")));
     RunPosted();
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     EXPECT_EQ(state.PayTotalBaseAmnt, ComputeDouble(gross, QStringLiteral("+"), 10));
@@ -326,7 +327,7 @@ TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkGrab)
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
     Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"))->SetDate(QDate(2024, 7, 1));
     Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"))->SetDate(QDate(2024, 7, 5));
     payWindow.picHolidays_Click();
@@ -541,7 +542,7 @@ TEST_F(PayWindowTest, InTheTotalOfAContractWithDepartmentsOnlyTheStrikeLineTakes
     AddDepartments(2);
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 4) << answers.Transcript().toStdString();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kNewPayMode) << answers.Transcript().toStdString();
     auto *earnings = qobject_cast<QStandardItemModel *>(
         Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
     auto *deductions = qobject_cast<QStandardItemModel *>(

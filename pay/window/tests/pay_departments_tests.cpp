@@ -81,23 +81,25 @@ TEST_F(PayDepartments, TheGridsFollowTheLockAndTheViewOnTheCard)
     struct View {
         const char *name;
         std::function<void()> reach;
-        int mode;
+        paywindow::PayMode mode;
         bool earnings, deductions;
     };
     const std::vector<View> views = {
-        {"new pay: the total of two departments, monthly", [&] { ShowPay(payWindow); }, 4, false,
-         false},
-        {"a department column, stored at once", [&] { ChooseColumn(payWindow, 1); }, 6, false,
-         false},
-        {"the department under correction", [&] { payWindow.cmdEdit_Click(); }, 3, true, true},
-        {"back on the stored department", [&] { payWindow.cmdCancel_Click(); }, 6, false, false},
+        {"new pay: the total of two departments, monthly", [&] { ShowPay(payWindow); },
+         paywindow::kNewPayMode, false, false},
+        {"a department column, stored at once", [&] { ChooseColumn(payWindow, 1); },
+         paywindow::kDepartmentMode, false, false},
+        {"the department under correction", [&] { payWindow.cmdEdit_Click(); },
+         paywindow::kEditMode, true, true},
+        {"back on the stored department", [&] { payWindow.cmdCancel_Click(); },
+         paywindow::kDepartmentMode, false, false},
         {"the total stored",
          [&] {
              ChooseColumn(payWindow, 0);
              payWindow.cmdCompute_Click();
              ShowPay(payWindow);
          },
-         5, false, false},
+         paywindow::kDepartmentTotalMode, false, false},
     };
     for (const View &view : views) {
         view.reach();
@@ -114,18 +116,18 @@ TEST_F(PayDepartments, TheGridsFollowTheLockAndTheViewOnTheCard)
     db().Execute(QStringLiteral("DELETE FROM TeachersRelationsSchools"));
     db().Execute(QStringLiteral("DELETE FROM Schools"));
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 4);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kNewPayMode);
     EXPECT_TRUE(Editable("tdbgPayAnalyze", 0, 2));
     EXPECT_TRUE(Editable("tdbgPayOutAnalyze", 0, 1));
     payWindow.cmdCompute_Click();
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 2);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kStoredMode);
     EXPECT_FALSE(Editable("tdbgPayAnalyze", 0, 2));
     EXPECT_FALSE(Editable("tdbgPayOutAnalyze", 0, 1));
     EXPECT_FALSE(holidays->isEnabled());
     EXPECT_FALSE(Find<QCheckBox>(QStringLiteral("chkSelStatus"))->isEnabled());
     payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.Mode(), 3);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode);
     EXPECT_TRUE(Editable("tdbgPayAnalyze", 0, 2));
     EXPECT_TRUE(Editable("tdbgPayOutAnalyze", 0, 1));
 }
@@ -152,12 +154,12 @@ TEST_F(PayDepartments, TwoDepartmentsRepayTheLoanOnceWhateverTheWindowDoes)
     // stored again.
     ShowPay(payWindow);
     ChooseColumn(payWindow, 1);
-    ASSERT_EQ(payWindow.Mode(), 6);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kDepartmentMode);
     payWindow.cmdEdit_Click();
     payWindow.cmdSave_Click();
     EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0")), 0)
         << answers.Transcript().toStdString();
-    EXPECT_EQ(payWindow.Mode(), 4);
+    EXPECT_EQ(payWindow.Mode(), paywindow::kNewPayMode);
     ExpectOneRepaymentOnTheTotal(0);
     payWindow.cmdCompute_Click();
     EXPECT_EQ(PayCount(), 3) << answers.Transcript().toStdString();
@@ -165,7 +167,7 @@ TEST_F(PayDepartments, TwoDepartmentsRepayTheLoanOnceWhateverTheWindowDoes)
 
     // Deleted: the advance is owed again.
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 5);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kDepartmentTotalMode);
     answers.Answer(shell::Answer::Yes);
     payWindow.cmdDelete_Click();
     EXPECT_EQ(PayCount(), 0);
@@ -188,7 +190,7 @@ TEST_F(PayDepartments, ACorrectionProposesTheBalanceItsOwnRepaymentLeft)
     ASSERT_EQ(PayCount(), 1);
     fixture.SetContract(QStringLiteral("PayWay"), 1); // hourly: the correction may recompute
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 2);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kStoredMode);
     answers.Answer(shell::Answer::Yes); // recompute the pay
     payWindow.cmdEdit_Click();
     // The stored repayment comes back into the balance: the whole advance again, far below the
@@ -233,7 +235,7 @@ TEST_F(PayDepartments, ASentTotalCannotBeChangedThroughADepartmentWithoutTheCode
                                 "= 0"));
     ShowPay(payWindow);
     ChooseColumn(payWindow, 1);
-    ASSERT_EQ(payWindow.Mode(), 6);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kDepartmentMode);
     EXPECT_TRUE(Find<QLabel>(QStringLiteral("lbPayIsSaved"))
                     ->text()
                     .startsWith(QStringLiteral("Η Μισθοδοσία είναι προστατευμένη")));
@@ -244,7 +246,7 @@ TEST_F(PayDepartments, ASentTotalCannotBeChangedThroughADepartmentWithoutTheCode
         answers.Drive(TypeCode(typed));
         payWindow.cmdEdit_Click();
         EXPECT_EQ(answers.dialogs().size(), 1u) << typed.toStdString();
-        EXPECT_EQ(payWindow.Mode(), 6) << typed.toStdString();
+        EXPECT_EQ(payWindow.Mode(), paywindow::kDepartmentMode) << typed.toStdString();
     }
     answers.Answer(shell::Answer::Yes);
     payWindow.cmdReturn_Click();
@@ -256,11 +258,11 @@ TEST_F(PayDepartments, ASentTotalCannotBeChangedThroughADepartmentWithoutTheCode
     answers.Clear();
     answers.Drive(TypeCode(fixtures::kSupervisorCode));
     payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
     payWindow.cmdSave_Click();
     EXPECT_EQ(PayCount(), 3) << answers.Transcript().toStdString();
     EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0 AND PayIsSendToBNK <> 0")), 1);
-    EXPECT_EQ(payWindow.Mode(), 5);
+    EXPECT_EQ(payWindow.Mode(), paywindow::kDepartmentTotalMode);
     ExpectOneRepaymentOnTheTotal(300);
 
     // The total itself is deleted only with the code.
@@ -279,7 +281,7 @@ TEST_F(PayDepartments, AnEditedContributionStoresTheRecomputedTaxInItsRow)
     payWindow.cmdCompute_Click();
     ShowPay(payWindow);
     payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.Mode(), 3);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode);
     const double taxBefore = payWindow.State().PayFMYAmnt;
     auto *deductions = qobject_cast<QStandardItemModel *>(
         Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
@@ -405,7 +407,7 @@ TEST_F(PayDepartments, ACorrectionWhoseTotalCannotBeStoredKeepsTheSentTotal)
     answers.Clear();
     answers.Drive(TypeCode(fixtures::kSupervisorCode));
     payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
     // The total's write fails after the department's, as a file held elsewhere would make it.
     db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.TeachersPay "
                                 "WHEN NEW.PaySchools_ID = 0 BEGIN SELECT RAISE(ABORT, "
@@ -443,14 +445,18 @@ TEST_F(PayDepartments, ACommandCalledOutsideItsModeDoesNothing)
     struct Case {
         const char *call;
         int column; // the stored column shown
-        int mode;
+        paywindow::PayMode mode;
         std::function<void()> command;
     };
     const std::vector<Case> cases{
-        {"save on a stored department", 1, 6, [&] { payWindow.cmdSave_Click(); }},
-        {"compute on the stored total", 0, 5, [&] { payWindow.cmdCompute_Click(); }},
-        {"cancel on the stored total", 0, 5, [&] { payWindow.cmdCancel_Click(); }},
-        {"delete on a stored department", 2, 6, [&] { payWindow.cmdDelete_Click(); }},
+        {"save on a stored department", 1, paywindow::kDepartmentMode,
+         [&] { payWindow.cmdSave_Click(); }},
+        {"compute on the stored total", 0, paywindow::kDepartmentTotalMode,
+         [&] { payWindow.cmdCompute_Click(); }},
+        {"cancel on the stored total", 0, paywindow::kDepartmentTotalMode,
+         [&] { payWindow.cmdCancel_Click(); }},
+        {"delete on a stored department", 2, paywindow::kDepartmentMode,
+         [&] { payWindow.cmdDelete_Click(); }},
     };
     for (const Case &row : cases) {
         ShowPay(payWindow);
@@ -488,7 +494,7 @@ TEST_F(PayDepartments, NumberInputsHoldTheirRanges)
     for (const auto &c : cases) {
         frmTeachersPay &payWindow = OpenWindow();
         ShowPay(payWindow);
-        ASSERT_EQ(payWindow.Mode(), 4);
+        ASSERT_EQ(payWindow.Mode(), paywindow::kNewPayMode);
         Find<shell::NumberInput>(QString::fromLatin1(c.input))->SetValue(c.value);
         answers.Clear();
         payWindow.cmdCompute_Click();
@@ -514,7 +520,7 @@ TEST_F(PayDepartments, ANumberLeftOutsideItsRangeGoesBack)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 4);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kNewPayMode);
     auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(days, &in);
@@ -545,14 +551,14 @@ TEST_F(PayDepartments, StoredLeaveDaysShowTickedAndStayAfterOk)
                      {payId, QString::fromLatin1(day)});
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
-    ASSERT_EQ(payWindow.Mode(), 2) << answers.Transcript().toStdString();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kStoredMode) << answers.Transcript().toStdString();
     auto *days = Find<QListWidget>(QStringLiteral("lstHolidays"));
     ASSERT_EQ(days->count(), 3);
     EXPECT_FALSE(days->item(0)->isSelected());
     EXPECT_TRUE(days->item(1)->isSelected());
     EXPECT_TRUE(days->item(2)->isSelected());
     payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.Mode(), 3);
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode);
     payWindow.picHolidays_Click();
     payWindow.cmdOKHolidays_Click();
     EXPECT_EQ(Find<QLabel>(QStringLiteral("lbHolidayDays"))->text(), QStringLiteral("[2]"));

@@ -74,26 +74,26 @@ TEST(PayRules, ModesAndTheirStatusTexts)
     const QString global = QStringLiteral(" / [Ο Φ.Μ.Υ. και η Ε.Ε.Α. έχουν υπολογιστεί Συνολικά]");
     const QString guarded = QStringLiteral("Η Μισθοδοσία είναι προστατευμένη, έχει: ");
     struct Case {
-        int mode;
+        PayMode mode;
         PayProtection protection;
         PayStatus status;
     };
     const std::vector<Case> cases = {
-        {1, {}, {QString(), false, false}},
-        {2, {}, {saved, true, false}},
-        {3, {}, {QString(), false, false}},
-        {4, {}, {QString(), true, true}},
-        {5, {}, {saved, true, true}},
-        {6, {}, {saved, true, true}},
-        {2, {false, false, false, true}, {saved + global, true, false}},
-        {2,
+        {kListMode, {}, {QString(), false, false}},
+        {kStoredMode, {}, {saved, true, false}},
+        {kEditMode, {}, {QString(), false, false}},
+        {kNewPayMode, {}, {QString(), true, true}},
+        {kDepartmentTotalMode, {}, {saved, true, true}},
+        {kDepartmentMode, {}, {saved, true, true}},
+        {kStoredMode, {false, false, false, true}, {saved + global, true, false}},
+        {kStoredMode,
          {false, false, true, true},
          {guarded + QStringLiteral(" -[σταλθεί σε Τράπεζα]") + global, true, true}},
-        {5,
+        {kDepartmentTotalMode,
          {true, true, false, false},
          {guarded + QStringLiteral(" -[σταλθεί σε ΑΠΔ] -[σταλθεί σε Οριστική Ε7]"), true, true}},
         // A new pay has no saved text to protect.
-        {4, {true, false, false, true}, {QString(), true, true}},
+        {kNewPayMode, {true, false, false, true}, {QString(), true, true}},
     };
     for (const Case &row : cases) {
         const PayStatus status = PayStatusText(row.mode, row.protection);
@@ -101,9 +101,94 @@ TEST(PayRules, ModesAndTheirStatusTexts)
         EXPECT_EQ(status.visible, row.status.visible) << row.mode;
         EXPECT_EQ(status.red, row.status.red) << row.mode;
     }
-    EXPECT_EQ(StoredPayMode(0, 0), 2);
-    EXPECT_EQ(StoredPayMode(2, 1), 6);
-    EXPECT_EQ(StoredPayMode(2, 0), 5);
+    EXPECT_EQ(StoredPayMode(0, 0), kStoredMode);
+    EXPECT_EQ(StoredPayMode(2, 1), kDepartmentMode);
+    EXPECT_EQ(StoredPayMode(2, 0), kDepartmentTotalMode);
+}
+
+// The shown commands as words: "-" marks one made unusable, "?" one whose use is left as it was.
+std::string Shown(const PayCommands &c)
+{
+    const std::pair<const char *, const PayCommand *> named[] = {
+        {"compute", &c.compute},     {"batch", &c.batchCompute}, {"continue", &c.continueList},
+        {"exit", &c.exit},           {"save", &c.save},          {"delete", &c.remove},
+        {"return", &c.back},         {"edit", &c.edit},          {"cancel", &c.cancel},
+        {"salary", &c.computeSalary}};
+    std::string text;
+    for (const auto &[name, command] : named) {
+        if (!command->visible)
+            continue;
+        text += text.empty() ? "" : " ";
+        text += name;
+        if (!command->enabled)
+            text += "?";
+        else if (!*command->enabled)
+            text += "-";
+    }
+    return c.navigator ? text + " +navigator" : text;
+}
+
+TEST(PayRules, CommandsByModeTermAndRights)
+{
+    struct Case {
+        PayCommandsInput input;
+        const char *shown;
+    };
+    const std::vector<Case> cases = {
+        {{kListMode, 5, false, true, true, true}, "batch continue exit +navigator"},
+        {{kListMode, 14, false, true, true, true}, "batch continue exit +navigator"},
+        {{kListMode, 15, false, true, true, true}, "continue exit +navigator"},
+        {{kListMode, 5, false, false, true, true}, "batch- continue exit +navigator"},
+        {{kStoredMode, 5, false, true, true, true}, "delete return edit"},
+        {{kStoredMode, 5, false, true, false, false}, "delete- return edit-"},
+        {{kEditMode, 5, false, true, true, true}, "save cancel"},
+        {{kEditMode, 5, false, true, false, true}, "save- cancel"},
+        {{kNewPayMode, 5, false, true, true, true}, "compute return"},
+        {{kNewPayMode, 5, false, false, true, true}, "compute- return"},
+        {{kDepartmentTotalMode, 5, true, true, true, true}, "delete return"},
+        {{kDepartmentMode, 5, false, true, true, true}, "return edit"},
+        // Back pay always offers the salary computation; sick pay not on a departments' total.
+        {{kNewPayMode, 19, false, true, true, true}, "compute return salary?"},
+        {{kStoredMode, 20, false, true, true, true}, "delete return edit salary?"},
+        {{kNewPayMode, 22, false, true, true, true}, "compute return salary?"},
+        {{kDepartmentTotalMode, 22, true, true, true, true}, "delete return"},
+        {{kNewPayMode, 21, false, true, true, true}, "compute return"},
+    };
+    for (const Case &row : cases)
+        EXPECT_EQ(Shown(PayCommandsFor(row.input)), row.shown)
+            << "mode " << row.input.mode << " term " << row.input.payTermId;
+    // The batch command is made unusable whenever it is hidden.
+    const PayCommands edit = PayCommandsFor({kEditMode, 5, false, true, true, true});
+    ASSERT_TRUE(edit.batchCompute.enabled.has_value());
+    EXPECT_FALSE(*edit.batchCompute.enabled);
+}
+
+TEST(PayRules, SaveChecksByTerm)
+{
+    struct Case {
+        int term;
+        int workMonth;
+        SaveChecks checks; // mismatch, leave days, period, days against leave, non-zero payable
+    };
+    const std::vector<Case> cases = {
+        {5, 5, {false, false, false, false, true}},  {5, 6, {true, false, false, false, true}},
+        {12, 1, {true, false, false, false, true}},  {13, 5, {false, false, false, false, true}},
+        {15, 5, {false, false, false, false, true}}, {17, 12, {false, false, false, false, false}},
+        {19, 5, {false, false, true, false, true}},  {22, 5, {false, false, true, false, false}},
+        {32, 5, {false, false, true, false, false}}, {34, 5, {false, true, false, true, false}},
+        {35, 5, {false, false, true, false, true}},  {37, 5, {false, false, false, false, true}},
+        {38, 5, {false, false, true, false, true}},  {42, 5, {false, false, false, false, false}},
+    };
+    for (const Case &row : cases) {
+        const SaveChecks checks = SaveChecksFor(row.term, row.workMonth);
+        EXPECT_EQ(checks.periodMismatch, row.checks.periodMismatch) << row.term;
+        EXPECT_EQ(checks.leaveDays, row.checks.leaveDays) << row.term;
+        EXPECT_EQ(checks.leavePeriod, row.checks.leavePeriod) << row.term;
+        EXPECT_EQ(checks.daysAgainstLeave, row.checks.daysAgainstLeave) << row.term;
+        EXPECT_EQ(checks.nonZeroPayable, row.checks.nonZeroPayable) << row.term;
+    }
+    for (const auto &[dates, days] : {std::pair<std::size_t, int>{0, 0}, {1, 0}, {2, 1}, {9, 8}})
+        EXPECT_EQ(LeaveDayCount(dates), days) << dates;
 }
 
 TEST(PayRules, SaveAtOnce)
@@ -231,6 +316,21 @@ TEST_F(EarlierLeave, LeaveTermsAddTheirDaysTogether)
     FindEarlierLeave(fixture.db(), fixture.contract, {34, 2024, 7}, state);
     EXPECT_TRUE(state.PayEarlierFound);
     EXPECT_EQ(state.PayEarlierDays, 5.5);
+}
+
+class ContractReads : public ::testing::Test {
+protected:
+    paytest::PayFixture fixture;
+};
+
+TEST_F(ContractReads, PayWayOfTheContract)
+{
+    EXPECT_EQ(ContractPayWay(fixture.db(), fixture.contract + 1000), 0);
+    for (int payWay : {0, 1, 2}) {
+        fixture.db().Execute(QStringLiteral("UPDATE TeachersRelations SET PayWay = ? WHERE Id = ?"),
+                             {payWay, static_cast<long long>(fixture.contract)});
+        EXPECT_EQ(ContractPayWay(fixture.db(), fixture.contract), payWay);
+    }
 }
 
 } // namespace

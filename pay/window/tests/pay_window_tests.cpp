@@ -110,19 +110,19 @@ TEST_F(PayWindowTest, AUserWithoutRightsCanDoNothingWhateverTheModeShows)
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     for (int mode = 1; mode <= 6; ++mode) {
-        payWindow.SetPayCommands(mode);
+        payWindow.SetPayCommands(static_cast<PayMode>(mode));
         for (const char *name :
              {"cmdCompute", "cmdBatchCompute", "cmdEdit", "cmdSave", "cmdDelete"})
             EXPECT_FALSE(Find<QPushButton>(QString::fromLatin1(name))->isEnabled())
                 << name << " in mode " << mode;
     }
     // Even called directly, the commands refuse.
-    payWindow.SetPayCommands(2);
+    payWindow.SetPayCommands(kStoredMode);
     payWindow.cmdDelete_Click();
     payWindow.cmdEdit_Click();
     payWindow.cmdBatchCompute_Click();
     EXPECT_EQ(PayCount(), 1);
-    EXPECT_EQ(payWindow.Mode(), 2);
+    EXPECT_EQ(payWindow.Mode(), kStoredMode);
 }
 
 TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
