@@ -60,8 +60,8 @@ private:
         sepa.windowCaption = inputs.windowCaption;
         if (inputs.clock)
             sepa.clock = inputs.clock;
-        if (inputs.messages)
-            sepa.notify = NoticesThrough(*inputs.messages);
+        if (inputs.notices)
+            sepa.notify = NoticesThrough(*inputs.notices);
         return sepa;
     }
 

@@ -5,11 +5,9 @@
 #include "files/common/pay_marks.h"
 #include "platform/db/error.h"
 #include "platform/files/files.h"
-#include "shell/message_service.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <algorithm>
 
 namespace bank {
@@ -112,14 +110,14 @@ QString BankTextWriter::Remark() const
 
 void BankTextWriter::Warn(const QString &text)
 {
-    if (inputs_.messages)
-        inputs_.messages->Warning(inputs_.windowCaption, text);
+    if (inputs_.notices)
+        inputs_.notices->Warning(inputs_.windowCaption, text);
 }
 
 void BankTextWriter::Information(const QString &text)
 {
-    if (inputs_.messages)
-        inputs_.messages->Info(inputs_.windowCaption, text);
+    if (inputs_.notices)
+        inputs_.notices->Info(inputs_.windowCaption, text);
 }
 
 bool BankTextWriter::Refuse(const QString &what, const QString &length, const QString &first)
@@ -319,23 +317,20 @@ QString ProposedMedium()
 void BankTextWriter::OfferCopy(const QString &path, const QString &question,
                                const QString &targetName)
 {
-    if (!inputs_.messages)
+    if (!inputs_.notices)
         return;
-    shell::MessageService &messages = *inputs_.messages;
-    if (!messages.Question(inputs_.windowCaption,
-                           CompletionText(folder_, fileName_) + QStringLiteral("\r\n\r\n") +
-                               question,
-                           shell::Answer::No))
+    files::NoticeSink &notices = *inputs_.notices;
+    if (!notices.Question(inputs_.windowCaption,
+                          CompletionText(folder_, fileName_) + QStringLiteral("\r\n\r\n") +
+                              question,
+                          false))
         return;
     for (;;) {
-        QFileDialog dialog(nullptr, inputs_.windowCaption, ProposedMedium());
-        dialog.setObjectName(QStringLiteral("bankCopyFolder"));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        if (messages.Exec(dialog) != QDialog::Accepted)
+        const std::optional<QString> folder = notices.ChooseFolder(
+            inputs_.windowCaption, ProposedMedium(), QStringLiteral("bankCopyFolder"));
+        if (!folder)
             return;
-        const QString chosen = dialog.selectedFiles().value(0, dialog.directory().absolutePath());
+        const QString chosen = *folder;
         const QString target = QDir(chosen).filePath(targetName);
         bool copied = QFileInfo(chosen).isDir();
         if (copied) {
@@ -343,14 +338,14 @@ void BankTextWriter::OfferCopy(const QString &path, const QString &question,
             copied = QFile::copy(path, target);
         }
         if (copied) {
-            messages.Info(inputs_.windowCaption,
+            notices.Info(inputs_.windowCaption,
                           QStringLiteral("H αντιγραφή του αρχείου ολοκληρώθηκε επιτυχώς!"));
             return;
         }
-        if (!messages.Question(inputs_.windowCaption,
-                               QStringLiteral("H αντιγραφή του αρχείου δεν ολοκληρώθηκε! Θέλετε "
-                                              "να ξαναπροσπαθήσετε;"),
-                               shell::Answer::Yes))
+        if (!notices.Question(inputs_.windowCaption,
+                              QStringLiteral("H αντιγραφή του αρχείου δεν ολοκληρώθηκε! Θέλετε "
+                                             "να ξαναπροσπαθήσετε;"),
+                              true))
             return;
     }
 }

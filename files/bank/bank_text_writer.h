@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/notice_sink.h"
 #include "platform/db/database.h"
 #include "platform/files/line_file.h"
 
@@ -12,10 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-namespace shell {
-class MessageService;
-}
 
 // The payroll text files of the banks: one line per employee (the pays of one employee summed),
 // with the header and trailer lines each bank asks for, written whole or not at all.
@@ -34,7 +31,7 @@ struct BankWriterInputs {
     QString windowCaption;               // title of every box
     std::int64_t companyId = 0;          // the current company
     QDate workDate;
-    shell::MessageService *messages = nullptr;
+    files::NoticeSink *notices = nullptr;
     files::Clock clock;                  // empty: the system clock
     // Called before each pay row; false stops the run.
     std::function<bool(int done, int total)> progress;

@@ -3,7 +3,6 @@
 #include "common/money.h"
 #include "common/texts.h"
 #include "platform/support/text_converter.h"
-#include "shell/message_service.h"
 
 #include <QDateTime>
 

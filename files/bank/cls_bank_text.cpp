@@ -222,8 +222,8 @@ bool cls_BankEthniki::Complete(BankWriteOutcome &outcome)
 {
     if (!MarkAndCount(outcome, QString(), -1))
         return false;
-    if (inputs_.messages)
-        inputs_.messages->Plain(inputs_.windowCaption,
+    if (inputs_.notices)
+        inputs_.notices->Plain(inputs_.windowCaption,
                                 CompletionText(Folder(), FileName()) + QStringLiteral("\r\n\r\n"));
     return true;
 }

@@ -65,7 +65,8 @@ QComboBox *BankCombo(const char *name)
 frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
                                              shell::MessageService &messages,
                                              shell::frmMdi *mainWindow, QWidget *parent)
-    : QDialog(parent), context_(context), messages_(messages), mainWindow_(mainWindow),
+    : QDialog(parent), context_(context), messages_(messages), notices_(messages),
+      mainWindow_(mainWindow),
       clock_(files::SystemClock()), writers_(ProgramBankWriters())
 {
     setObjectName(QStringLiteral("frmTeachersTools_Bank"));
@@ -935,7 +936,7 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
     inputs.windowCaption = windowTitle();
     inputs.companyId = context_.CurrentCompanyId;
     inputs.workDate = context_.WorkDate;
-    inputs.messages = &messages_;
+    inputs.notices = &notices_;
     inputs.clock = clock_;
     inputs.progress = progress.Reporter();
     std::unique_ptr<BankFileWriter> writer = writers_ ? writers_(call.kind) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "files/bank/bank_create.h"
 #include "files/bank/bank_selection.h"
+#include "files/common/message_notices.h"
 #include "platform/files/line_file.h"
 #include "reports/window/rpt_dialog_bank.h"
 
@@ -105,6 +106,7 @@ private:
 
     shell::WorkingContext &context_;
     shell::MessageService &messages_;
+    filetools::MessageNotices notices_;
     shell::frmMdi *mainWindow_;
     files::Clock clock_;
     BankWriterFactory writers_;

@@ -1,10 +1,8 @@
 #include "files/bank/sepa_notices.h"
 
-#include "shell/message_service.h"
-
 namespace bank {
 
-void ShowSepaNotice(shell::MessageService &messages, const SepaNotice &notice)
+void ShowSepaNotice(files::NoticeSink &messages, const SepaNotice &notice)
 {
     switch (notice.kind) {
     case SepaNotice::Kind::Warning:
@@ -17,7 +15,7 @@ void ShowSepaNotice(shell::MessageService &messages, const SepaNotice &notice)
     }
 }
 
-SepaNotify NoticesThrough(shell::MessageService &messages)
+SepaNotify NoticesThrough(files::NoticeSink &messages)
 {
     return [&messages](const SepaNotice &notice) { ShowSepaNotice(messages, notice); };
 }

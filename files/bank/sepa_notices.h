@@ -1,18 +1,15 @@
 #pragma once
 
 #include "files/bank/sepa_writer.h"
-
-namespace shell {
-class MessageService;
-}
+#include "files/common/notice_sink.h"
 
 namespace bank {
 
-// Shows a writer's box through the program's message service: warnings and the error box with
+// Shows a writer's box through the notice sink: warnings and the error box with
 // the warning icon, the success box plain.
-void ShowSepaNotice(shell::MessageService &messages, const SepaNotice &notice);
+void ShowSepaNotice(files::NoticeSink &messages, const SepaNotice &notice);
 
 // A notify function for SepaRunInputs that shows every box through `messages`.
-SepaNotify NoticesThrough(shell::MessageService &messages);
+SepaNotify NoticesThrough(files::NoticeSink &messages);
 
 } // namespace bank

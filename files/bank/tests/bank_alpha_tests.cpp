@@ -1,6 +1,7 @@
 #include "files/bank/cls_bank_alpha.h"
 #include "files/bank/cls_bank_earlier.h"
 #include "files/bank/cls_bank_text.h"
+#include "files/common/message_notices.h"
 
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
@@ -69,7 +70,7 @@ public:
         inputs.windowCaption = kBankCaption;
         inputs.companyId = companyId;
         inputs.workDate = QDate(2016, 1, 31);
-        inputs.messages = &messages;
+        inputs.notices = &notices;
     }
 
     db::Database &db() { return folder.db(); }
@@ -149,6 +150,7 @@ public:
     QTemporaryDir exportDir;
     shell::MessageService messages;
     shell::RecordingAnswerer answers{messages};
+    filetools::MessageNotices notices{messages};
     bank::BankWriterInputs inputs;
     std::int64_t companyId = 0;
 

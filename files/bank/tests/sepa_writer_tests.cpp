@@ -1,5 +1,6 @@
 #include "files/bank/sepa_notices.h"
 #include "files/bank/sepa_writer.h"
+#include "files/common/message_notices.h"
 
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
@@ -611,7 +612,8 @@ TEST(SepaWriter, BoxesGoThroughTheMessageService)
     };
     shell::MessageService messages;
     shell::RecordingAnswerer answerer(messages);
-    const bank::SepaNotify notify = bank::NoticesThrough(messages);
+    filetools::MessageNotices notices(messages);
+    const bank::SepaNotify notify = bank::NoticesThrough(notices);
     for (const auto &c : cases)
         notify({c.kind, QStringLiteral("τίτλος"), QStringLiteral("κείμενο")});
     ASSERT_EQ(answerer.messages().size(), std::size(cases));

@@ -1,0 +1,42 @@
+#include "files/common/message_notices.h"
+
+#include "shell/message_service.h"
+
+#include <QFileDialog>
+
+namespace filetools {
+
+void MessageNotices::Info(const QString &title, const QString &text)
+{
+    messages_.Info(title, text);
+}
+
+void MessageNotices::Warning(const QString &title, const QString &text)
+{
+    messages_.Warning(title, text);
+}
+
+void MessageNotices::Plain(const QString &title, const QString &text)
+{
+    messages_.Plain(title, text);
+}
+
+bool MessageNotices::Question(const QString &title, const QString &text, bool yesByDefault)
+{
+    return messages_.Question(title, text, yesByDefault ? shell::Answer::Yes : shell::Answer::No);
+}
+
+std::optional<QString> MessageNotices::ChooseFolder(const QString &title, const QString &start,
+                                                    const QString &name)
+{
+    QFileDialog dialog(nullptr, title, start);
+    dialog.setObjectName(name);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (messages_.Exec(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFiles().value(0, dialog.directory().absolutePath());
+}
+
+} // namespace filetools
