@@ -3,12 +3,11 @@
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/file_run.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QThread>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -67,7 +66,6 @@ QString MissingFromArchive(const QString &archivePath, const QStringList &files)
 
 // How long a run waits for another run's cleaning to end before it gives up.
 constexpr int kArchiveLockWaitMs = 10000;
-constexpr int kArchiveLockRetryMs = 10;
 
 // The lock of the runs that write one archive. Each run holds it shared while its temporary files
 // exist; a run that finds it free removes what killed runs left, and the last run removes the
@@ -80,18 +78,7 @@ public:
                                                   QLatin1Char('.')),
           lock_(folder_.filePath(prefix_ + QStringLiteral("lock")))
     {
-        QDeadlineTimer deadline(kArchiveLockWaitMs);
-        do {
-            if (lock_.TryAlone()) {
-                RemoveLeftovers();
-                if (lock_.TryShare())
-                    return;
-            } else if (lock_.TryShare()) {
-                return;
-            }
-            QThread::msleep(kArchiveLockRetryMs);
-        } while (!deadline.hasExpired());
-        lock_.Release();
+        files::TakeRunHold(lock_, [this] { RemoveLeftovers(); }, kArchiveLockWaitMs);
     }
     ~ArchiveRunLock()
     {

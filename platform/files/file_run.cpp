@@ -20,6 +20,23 @@ const QString kTemporaryLetters = QStringLiteral("??????");
 
 } // namespace
 
+bool TakeRunHold(FileLock &lock, const std::function<void()> &removeLeftovers, int waitMs)
+{
+    QDeadlineTimer deadline(waitMs);
+    do {
+        if (lock.TryAlone()) {
+            removeLeftovers();
+            if (lock.TryShare())
+                return true;
+        } else if (lock.TryShare()) {
+            return true;
+        }
+        QThread::msleep(kRunLockRetryMs);
+    } while (!deadline.hasExpired());
+    lock.Release();
+    return false;
+}
+
 FileRun::FileRun(const QString &folder, const QString &fileName)
     : folder_(folder), prefix_(QLatin1Char('.') + fileName + QLatin1Char('.')),
       lock_(folder_.filePath(prefix_ + kRunLockSuffix))
@@ -29,18 +46,8 @@ FileRun::FileRun(const QString &folder, const QString &fileName)
             QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + lock_.path();
         return;
     }
-    QDeadlineTimer deadline(kRunLockWaitMs);
-    do {
-        if (lock_.TryAlone()) {
-            RemoveLeftovers();
-            if (lock_.TryShare())
-                return;
-        } else if (lock_.TryShare()) {
-            return;
-        }
-        QThread::msleep(kRunLockRetryMs);
-    } while (!deadline.hasExpired());
-    lock_.Release();
+    if (TakeRunHold(lock_, [this] { RemoveLeftovers(); }, kRunLockWaitMs))
+        return;
     problem_ = QStringLiteral("το ίδιο αρχείο γράφεται αυτή τη στιγμή από άλλη εργασία");
 }
 

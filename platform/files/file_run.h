@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 namespace files {
 
@@ -12,6 +13,11 @@ namespace files {
 // group's, never every account's.
 inline constexpr QFile::Permissions kSharedFilePermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+
+// Takes a run's shared hold of `lock`: when no other run holds it, first alone, to call
+// `removeLeftovers`; while another run cleans up, waits up to `waitMs`. False, holding nothing,
+// when the time runs out.
+bool TakeRunHold(FileLock &lock, const std::function<void()> &removeLeftovers, int waitMs);
 
 // The runs that write one file of a folder, as the backup's runs share an archive: each holds a
 // lock beside the file while its temporary file exists; a run that finds no other running
