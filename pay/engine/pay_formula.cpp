@@ -295,6 +295,31 @@ ParsedFormula ParseFormula(const QString &upperText)
     return FormulaParser(upperText).Parse();
 }
 
+// Works the steps of a parsed formula out on a stack: `operand` gives the value of a code, a
+// number or #C, `combine` applies an operator step to its two values.
+template <typename Operand, typename Combine>
+double RunSteps(const std::vector<FormulaStep> &steps, Operand operand, Combine combine)
+{
+    std::vector<double> values;
+    for (const FormulaStep &step : steps) {
+        switch (step.kind) {
+        case FormulaStep::Kind::Negate:
+            values.back() = -values.back();
+            break;
+        case FormulaStep::Kind::Operator: {
+            const double right = values.back();
+            values.pop_back();
+            values.back() = combine(step, values.back(), right);
+            break;
+        }
+        default:
+            values.push_back(operand(step));
+            break;
+        }
+    }
+    return values.empty() ? 0 : values.back();
+}
+
 } // namespace
 
 double EvaluateFormulaText(const QString &formula, const FormulaCodeValue &codeValue,
@@ -304,30 +329,21 @@ double EvaluateFormulaText(const QString &formula, const FormulaCodeValue &codeV
     const ParsedFormula parsed = ParseFormula(text);
     if (!parsed.ok())
         throw FormulaError(parsed.errorText);
-    std::vector<double> values;
-    for (const FormulaStep &step : parsed.steps) {
-        switch (step.kind) {
-        case FormulaStep::Kind::Code:
-            values.push_back(codeValue(step.code));
-            break;
-        case FormulaStep::Kind::Number:
-            values.push_back(step.number);
-            break;
-        case FormulaStep::Kind::Children:
-            values.push_back(children);
-            break;
-        case FormulaStep::Kind::Negate:
-            values.back() = -values.back();
-            break;
-        case FormulaStep::Kind::Operator: {
-            const double right = values.back();
-            values.pop_back();
-            values.back() = Apply(step.sign, values.back(), right);
-            break;
-        }
-        }
-    }
-    return values.empty() ? 0 : values.back();
+    return RunSteps(
+        parsed.steps,
+        [&](const FormulaStep &step) {
+            switch (step.kind) {
+            case FormulaStep::Kind::Code:
+                return codeValue(step.code);
+            case FormulaStep::Kind::Children:
+                return children;
+            default:
+                return step.number;
+            }
+        },
+        [](const FormulaStep &step, double left, double right) {
+            return Apply(step.sign, left, right);
+        });
 }
 
 // --- Validation ------------------------------------------------------------------------------
@@ -359,39 +375,35 @@ QString ResultTooLargeText()
 // Codes and #C count 1 here, so that a chain of factors no amount can carry is caught.
 bool WithinMoneyRange(const ParsedFormula &parsed, QString &errorText, int &errorPosition)
 {
-    std::vector<double> values;
-    for (const FormulaStep &step : parsed.steps) {
-        switch (step.kind) {
-        case FormulaStep::Kind::Code:
-        case FormulaStep::Kind::Children:
-            values.push_back(1);
-            break;
-        case FormulaStep::Kind::Number:
-            if (std::fabs(step.number) > kLargestAmount) {
-                errorText = NumberTooLargeText(step.number);
-                errorPosition = step.at;
-                return false;
-            }
-            values.push_back(step.number);
-            break;
-        case FormulaStep::Kind::Negate:
-            values.back() = -values.back();
-            break;
-        case FormulaStep::Kind::Operator: {
-            const double right = values.back();
-            values.pop_back();
-            try {
-                values.back() = Apply(step.sign, values.back(), right);
-            } catch (const AppError &error) {
-                if (error.number() != AppError::kOverflow)
-                    return true; // e.g. a division by a code: not a matter of range
-                errorText = ResultTooLargeText();
-                errorPosition = step.at;
-                return false;
-            }
-            break;
-        }
-        }
+    struct OutOfRange {
+        QString text;
+        int at;
+    };
+    struct NotARangeMatter {};
+    try {
+        RunSteps(
+            parsed.steps,
+            [](const FormulaStep &step) {
+                if (step.kind != FormulaStep::Kind::Number)
+                    return 1.0;
+                if (std::fabs(step.number) > kLargestAmount)
+                    throw OutOfRange{NumberTooLargeText(step.number), step.at};
+                return step.number;
+            },
+            [](const FormulaStep &step, double left, double right) {
+                try {
+                    return Apply(step.sign, left, right);
+                } catch (const AppError &error) {
+                    if (error.number() != AppError::kOverflow)
+                        throw NotARangeMatter{}; // e.g. a division by a code
+                    throw OutOfRange{ResultTooLargeText(), step.at};
+                }
+            });
+    } catch (const OutOfRange &fault) {
+        errorText = fault.text;
+        errorPosition = fault.at;
+        return false;
+    } catch (const NotARangeMatter &) {
     }
     return true;
 }
