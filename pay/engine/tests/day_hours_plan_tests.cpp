@@ -4,6 +4,7 @@
 
 #include "pay/engine/tests/synthetic_company.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/query_plan.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -37,17 +38,7 @@ int CollectStatement(unsigned, void *context, void *, void *text)
 // The plan's steps as one text; the statement's parameters stay unbound.
 QString PlanOf(db::Database &database, const QString &sql)
 {
-    QStringList steps;
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(database.handle(), text.constData(), -1, &statement, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(database.handle());
-    while (statement && sqlite3_step(statement) == SQLITE_ROW)
-        steps << QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
-    sqlite3_finalize(statement);
-    return steps.join(QLatin1Char('\n'));
+    return fixtures::QueryPlan(database, sql).join(QLatin1Char('\n'));
 }
 
 TEST(DayHoursPlans, AContractsMonthIsFoundByItsPeriodNotItsHistory)

@@ -7,6 +7,7 @@
 #include "pay/window/batch_run.h"
 #include "pay/window/pay_store.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/query_plan.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -92,21 +93,9 @@ int Collect(unsigned, void *context, void *, void *text)
     return 0;
 }
 
-// The plan's steps, one line each ("SEARCH TeachersPay USING INDEX ..."). The plan is made when
-// the statement is prepared, so its parameters stay unbound.
 QStringList Plan(db::Database &database, const QString &sql)
 {
-    QStringList steps;
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(database.handle(), text.constData(), -1, &statement, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(database.handle());
-    while (statement && sqlite3_step(statement) == SQLITE_ROW)
-        steps << QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
-    sqlite3_finalize(statement);
-    return steps;
+    return fixtures::QueryPlan(database, sql);
 }
 
 bool HasPlan(const QString &sql)
