@@ -1,4 +1,5 @@
 #include "platform/report/cache_table.h"
+#include "platform/report/cell_text.h"
 #include "platform/report/pages.h"
 #include "platform/report/script.h"
 #include "report_test_support.h"
@@ -55,14 +56,16 @@ struct WholeCase {
     const char *name;
     int report;
     const char *line;
-    const char *columns; // of a cache row the line prints; none for a heading
-    const char *values;
+    const char *columns;   // of a cache row the line prints; none for a heading
+    const char *values;    // as the providers write them: texts quoted, dates as #m/d/yyyy#
     const char *text = ""; // the text the program puts in the line's first column
 };
 
 class ShippedLayoutTest : public ::testing::TestWithParam<WholeCase> {};
 
 // Every word a line prints is one of its texts' words, whole, inside its cell and the margins.
+// A comma before a digit belongs to an amount ("103.472,21"), so a cut amount is caught too;
+// a line may break between two bracketed groups, as in "(Μαι)(06/05/2024-17/05/2024)".
 TEST_P(ShippedLayoutTest, HeadingsAndNamesPrintWhole)
 {
     const WholeCase &c = GetParam();
@@ -71,19 +74,22 @@ TEST_P(ShippedLayoutTest, HeadingsAndNamesPrintWhole)
     QStringList sources;
     if (*c.columns) {
         CacheTable cache(report.script.cacheColumns);
-        row = cache.Append(QStringLiteral("D1"), QString::fromUtf8(c.columns),
+        row = cache.Append(QString::fromUtf8(c.line), QString::fromUtf8(c.columns),
                            QString::fromUtf8(c.values));
-        sources << QString::fromUtf8(c.values).remove(QLatin1Char('\''));
     }
-    for (const ColumnSpec &column : report.script.Line(QString::fromUtf8(c.line))->columns)
+    for (const ColumnSpec &column : report.script.Line(QString::fromUtf8(c.line))->columns) {
         sources << column.value;
+        if (!column.field.isEmpty() && !row.Eof() && row.HasField(column.field))
+            sources << ValueText(row.Field(column.field), report.script.Column(column.field)->type,
+                                 column.format, regional::Greek());
+    }
     if (*c.text) {
         report.engine.Lines()
             .Item(QString::fromUtf8(c.line))
             .SetColumnValue(1, QString::fromUtf8(c.text));
         sources << QString::fromUtf8(c.text);
     }
-    const QRegularExpression separators(QStringLiteral("[ ,]+"));
+    const QRegularExpression separators(QStringLiteral("\\s+|,(?!\\d)|(?<=\\))(?=\\()"));
     const QStringList words = sources.join(u' ').split(separators, Qt::SkipEmptyParts);
     const double right = report.document.paper.width() - report.script.page.rightMargin;
     int texts = 0;
@@ -102,12 +108,39 @@ TEST_P(ShippedLayoutTest, HeadingsAndNamesPrintWhole)
 }
 
 const WholeCase kWholeCases[] = {
+    {"StatementHeadings", 505, "PH61", "", ""},
+    {"StatementLongestNamesOfTheWholeCompany", 505, "D1",
+     "wAA,SurName,Name,wPayTerm_Year,PayTotalBaseAmnt,PayIKADays,PayHours,PayClientOutAmnt,"
+     "PayMasterOutAmnt,PayOutAmnt,PayCleanAmnt,PayLoanAmnt,PayFinalAmnt,PayCost,wSchools",
+     "'53','ΝτΑμπρόζιο-Ρήγα','Κωνσταντίνα','Άδεια Ληφθείσα 2024 (Μαι)',10385,25,115,5200.86,"
+     "1588.61,988.51,9396.49,500,5184.14,11973.61,'Συνολικά'"},
+    {"StatementSicknessPeriodAndDepartment", 505, "D1", "wAA,SurName,Name,wPayTerm_Year,wSchools",
+     "'999','Κωνσταντίνου','Αικατερίνη','Αποδ. Ασθεν. 2024 (Μαι)(06/05/2024-17/05/2024)',"
+     "'Νηπιαγωγείο'"},
+    {"StatementTotalsOfTheMonth", 505, "T1",
+     "PayTotalBaseAmnt,PayIKADays,PayHours,PayClientOutAmnt,PayMasterOutAmnt,PayOutAmnt,"
+     "PayCleanAmnt,PayLoanAmnt,PayFinalAmnt,PayCost",
+     "103472.21,1483,2508,28552.35,22448.39,14060.15,89412.06,800,74144.86,125920.6"},
+    {"StatementSixDigitTotals", 505, "T1",
+     "PayTotalBaseAmnt,PayIKADays,PayHours,PayClientOutAmnt,PayMasterOutAmnt,PayOutAmnt,"
+     "PayCleanAmnt,PayLoanAmnt,PayFinalAmnt,PayCost",
+     "999999.99,99999,99999,999999.99,999999.99,999999.99,999999.99,99999.99,999999.99,"
+     "999999.99"},
     {"RegisterHeadings", 504, "PH63", "", ""},
     {"AccountingEntryHeadings", 520, "PH61", "", ""},
     {"FundsFilterWithEveryFund", 510, "PH52", "", "",
      "Ταμεία: ΙΚΑ ΕΤΑΜ,ΤΕΑΙΤ,ΕΦΚΑ Εργαζομένου,ΕΦΚΑ Εργοδότη,Επικουρική Σύνταξη,Εισφορά "
      "Αλληλεγγύης,Ειδική Εισφορά,Συνδικαλιστική Εισφορά,Κρατήσεις Υπέρ Τρίτων,Ταμείο "
      "Πρόνοιας Εκπαιδευτικών,Ταμείο Επαγγελματικής Ασφάλισης,ΤΕΚΑ,ΟΑΕΔ,Εργατική Εστία"},
+    {"LeaveBookHeadings", 517, "PH61", "", ""},
+    {"LeaveBookLongestNames", 517, "D1",
+     "wAA,RegNo,SurName,Name,FathersName,Speciality,TaxNo,IdCardNo,DateOfBirth,StartDate,"
+     "wRelationDescr,PrevService,wPayTerm_Year,BaseAmnt0,PayIKADays,VacationStartDate,"
+     "VacationEndDate,PayTotalBaseAmnt,PayOutAmnt,PayFinalAmnt,wDaysAnalytic",
+     "'999','4000012','Παπαδοπούλου','Αικατερίνη','Γεώργιος','Φιλόλογος','104276268',"
+     "'ΑΒ1234567',#12/30/1999#,#9/1/2015#,'Εκπαιδευτικοί Μισθωτοί',0,"
+     "'Άδεια Ληφθείσα 2024 (Μαι)',9400,25,#5/3/2024#,#5/7/2024#,12345.67,1234.5,12345.67,"
+     "'03/05, 07/05'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLayoutTest, ::testing::ValuesIn(kWholeCases),
