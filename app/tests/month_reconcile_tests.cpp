@@ -1066,7 +1066,7 @@ TEST_F(MonthReconcile, TheMonthAgreesInEveryOutput)
                                                       F::LoanRepayment,
                                                       F::Payable};
         const QString definition =
-            QStringLiteral("«Εισφ. Εργα»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
+            QStringLiteral("«Εισφ. Εργαζ.»: εισφορές, φόρος και εισφορά αλληλεγγύης μαζί");
         compare({QStringLiteral("κατάσταση πληρωμής 506 (PDF)"), statementFigures, definition},
                 every, StatementLines(db, month.ReportPdf(506, folder.path()), statement, totals));
         // Its own closing line against the stored pays' totals.

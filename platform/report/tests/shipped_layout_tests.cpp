@@ -127,6 +127,10 @@ const WholeCase kWholeCases[] = {
      "999999.99,99999,99999,999999.99,999999.99,999999.99,999999.99,99999.99,999999.99,"
      "999999.99"},
     {"RegisterHeadings", 504, "PH63", "", ""},
+    {"RegisterTotalsOfAYearWithALoan", 504, "S1",
+     "wPayTerm_Year,PayTotalBaseAmnt,PayIKADays,PayHours,PayOutAmnt,wPayFMY_FEEAmnt,wPayEEAAmnt,"
+     "PayCleanAmnt,PayLoanAmnt,PayFinalAmnt,wSchools",
+     "'ΣΥΝΟΛΑ',131600,300,1000,30000.5,25000.25,1500.5,101600.75,6000,75000.25,'Νηπιαγωγείο'"},
     {"AccountingEntryHeadings", 520, "PH61", "", ""},
     {"FundsFilterWithEveryFund", 510, "PH52", "", "",
      "Ταμεία: ΙΚΑ ΕΤΑΜ,ΤΕΑΙΤ,ΕΦΚΑ Εργαζομένου,ΕΦΚΑ Εργοδότη,Επικουρική Σύνταξη,Εισφορά "
