@@ -1,6 +1,7 @@
 #include "shell/report_host.h"
 
 #include "platform/report/report_engine.h"
+#include "platform/report/report_output.h"
 #include "shell/first_run.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -108,6 +109,11 @@ void ReportWindowHost::ProgressEnd()
 {
     progress_.reset();
     progressClock_.invalidate();
+}
+
+report::ReportOutputs &ReportWindowHost::Outputs()
+{
+    return report::WindowOutputs();
 }
 
 QString ReportScriptText(int number)
