@@ -2,10 +2,10 @@
 
 #include "platform/report/report_engine.h"
 #include "platform/report/report_output.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCoreApplication>
 #include <QDialog>

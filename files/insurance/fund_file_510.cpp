@@ -5,11 +5,12 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "platform/db/database.h"
+#include "reports/general/message_notices.h"
 #include "reports/general/rpt_teachers_general.h"
 #include "reports/window/report_dispatch.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -379,8 +380,9 @@ Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
                                     shell::MessageService &messages)
 {
     return [&context, &messages](const db::Recordset &payRow, const QString &fundCode) {
+        reports::MessageNotices notices(messages);
         reports::cls_RptTeachersGeneral provider(reports::ProviderContext{
-            context.AppDatabase, messages, shell::InstallDataDir(), context.DbFolder,
+            context.AppDatabase, notices, shell::InstallDataDir(), context.DbFolder,
             context.CurrentCompanyId, context.CurrentUserId, {}, {}, {}});
         provider.FindPayAmnts504(510, fundCode, &payRow);
         return Fund510Amounts{provider.mFor510TotalBaseAmnt, provider.mFor510IkaDays,

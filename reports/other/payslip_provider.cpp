@@ -10,8 +10,8 @@
 #include "reports/other/payslip.h"
 #include "reports/other/provider_frame.h"
 #include "reports/window/report_catalogue.h"
-#include "shell/first_run.h"
-#include "shell/working_context.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "platform/settings/settings.h"
 #include "platform/support/allocator.h"
 #include "reports/other/payslip_provider.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/report/report_host.h"
 #include "platform/report/report_output.h"
 #include "reports/other/payslip_provider.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/pdf_text.h"
 
