@@ -7,8 +7,8 @@
 #include "reports/other/declaration_paper.h"
 #include "reports/other/declaration_rows.h"
 #include "reports/other/payslip_provider.h"
-#include "shell/first_run.h"
-#include "shell/working_context.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

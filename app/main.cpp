@@ -15,12 +15,12 @@
 #include "people/windows.h"
 #include "platform/support/allocator.h"
 #include "shell/application.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
 #include "shell/qt_greek.h"
 #include "shell/upgrade_runner.h"
-#include "shell/working_context.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
 #include "app/report_runs.h"
 
 #include "app/document_runs.h"
-#include "files/insurance/fund_file_510.h"
+#include "files/insurance/fund_file_dispatch.h"
 #include "files/registry/registry_commands.h"
 #include "reports/general/window_runner.h"
 #include "reports/other/special_runs.h"

@@ -4,9 +4,10 @@
 // caller records it with "--record <folder> [<station code>]" under an account that can.
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
-#include "shell/qt_greek.h"
+#include "shell/context/install_folders.h"
 #include "shell/first_run.h"
 #include "shell/message_service.h"
+#include "shell/qt_greek.h"
 
 #include <QApplication>
 #include <QDir>

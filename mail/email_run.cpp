@@ -5,8 +5,8 @@
 #include "platform/pdf/pdf_folder.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
+#include "shell/context/wait_cursor.h"
 #include "shell/message_service.h"
-#include "shell/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "maintenance-tool/locate.h"
 #include "maintenance/backup_window.h"
 #include "platform/db/database.h"
+#include "shell/context/working_context.h"
 #include "shell/guard.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "schema/tables/catalogue.h"
 #include "schema/tables/files.h"
 #include "schema/upgrade/upgrade.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
 #include "shell/startup.h"
 
 #include <QDir>

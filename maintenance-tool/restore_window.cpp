@@ -4,6 +4,7 @@
 #include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_texts.h"
+#include "shell/code_checks.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
 

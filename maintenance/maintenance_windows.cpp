@@ -1,8 +1,8 @@
 #include "maintenance/maintenance_windows.h"
 
 #include "maintenance/backup_window.h"
+#include "shell/context/working_context.h"
 #include "shell/window_registry.h"
-#include "shell/working_context.h"
 
 namespace maintenance {
 

@@ -4,12 +4,12 @@
 #include "schema/tables/files.h"
 #include "schema/upgrade/osyk_reload.h"
 #include "shell/command_button.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/repair_messages.h"
 #include "shell/twips.h"
-#include "shell/working_context.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -3,12 +3,12 @@
 #include "schema/reports/system_reports.h"
 #include "schema/tables/files.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/twips.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -5,14 +5,14 @@
 #include "platform/db/database.h"
 #include "shell/array_grid.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/twips.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

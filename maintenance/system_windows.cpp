@@ -3,7 +3,7 @@
 #include "maintenance/system_check_window.h"
 #include "maintenance/system_reports_window.h"
 #include "maintenance/system_window.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
 

@@ -6,6 +6,9 @@
 #include "organisation/companies.h"
 #include "organisation/company_fields.h"
 #include "platform/locale/regional.h"
+#include "shell/code_checks.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
@@ -13,9 +16,7 @@
 #include "shell/record_list.h"
 #include "shell/shortcut_keys.h"
 #include "shell/stations_in_use.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

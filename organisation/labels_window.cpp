@@ -2,11 +2,11 @@
 
 #include "common/values.h"
 #include "organisation/row_writer.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/record_list.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QGridLayout>

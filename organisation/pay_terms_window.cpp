@@ -2,12 +2,12 @@
 
 #include "organisation/record_window.h"
 #include "shell/array_grid.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "common/values.h"
 #include "organisation/departments.h"
 #include "organisation/row_writer.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/locale_inputs.h"
 #include "shell/record_list.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

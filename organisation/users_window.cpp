@@ -4,12 +4,12 @@
 #include "organisation/row_writer.h"
 #include "organisation/users.h"
 #include "shell/array_grid.h"
-#include "shell/busy.h"
+#include "shell/context/busy.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/list_helpers.h"
 #include "shell/login_data.h"
 #include "shell/record_list.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

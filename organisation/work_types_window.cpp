@@ -3,11 +3,11 @@
 #include "common/values.h"
 #include "organisation/row_writer.h"
 #include "organisation/work_types.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/grid_column.h"
 #include "shell/locale_inputs.h"
 #include "shell/record_list.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QComboBox>
 #include <QGridLayout>

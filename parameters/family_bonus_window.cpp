@@ -1,12 +1,12 @@
 #include "parameters/family_bonus_window.h"
 
 #include "parameters/window_support.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/context_host.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "parameters/salary_tables_window.h"
 
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
 
 #include <QComboBox>
 #include <QDir>

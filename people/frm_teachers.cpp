@@ -6,6 +6,8 @@
 #include "people/teacher_store.h"
 #include "shell/array_grid.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/error_box.h"
 #include "shell/frozen_columns.h"
@@ -17,9 +19,7 @@
 #include "shell/record_navigator.h"
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

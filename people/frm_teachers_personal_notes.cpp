@@ -4,13 +4,13 @@
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,12 +9,12 @@
 #include "people/teacher_fields.h"
 #include "people/teacher_store.h"
 #include "shell/array_grid.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/guard.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

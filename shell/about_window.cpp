@@ -1,11 +1,11 @@
 #include "shell/about_window.h"
 
-#include "shell/twips.h"
 #include "shell/authored_texts.h"
+#include "shell/context/working_context.h"
 #include "shell/message_service.h"
 #include "shell/question_box.h"
+#include "shell/twips.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/authored_texts.h"
 
 #include "platform/settings/settings.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
 
 #include <QDesktopServices>
 #include <QDir>

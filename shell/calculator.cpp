@@ -1,7 +1,7 @@
 #include "shell/calculator.h"
 
+#include "shell/context/working_context.h"
 #include "shell/context_host.h"
-#include "shell/working_context.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -2,11 +2,11 @@
 
 #include "common/texts.h"
 #include "platform/locale/regional.h"
+#include "shell/context/working_context.h"
 #include "shell/context_host.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "platform/locale/regional.h"
 #include "schema/tables/security_code.h"
+#include "shell/context/working_context.h"
 #include "shell/context_host.h"
 #include "shell/date_box.h"
 #include "shell/error_box.h"
@@ -11,7 +12,6 @@
 #include "shell/program_files.h"
 #include "shell/station_row.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,10 +3,10 @@
 #include "common/app_error.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,21 +1,11 @@
 #include "shell/code_checks.h"
 
 #include "schema/tables/security_code.h"
-#include "shell/busy.h"
+#include "shell/context/busy.h"
 #include "shell/login_data.h"
 #include "shell/message_service.h"
 
 namespace shell {
-
-CodeThrottle::CodeThrottle() : waiter_(WaitUnderWaitCursor) {}
-
-CodeThrottle::CodeThrottle(Waiter waiter) : waiter_(std::move(waiter)) {}
-
-void CodeThrottle::WaitTurn()
-{
-    if (const int delay = LoginDelayMs(misses_); delay > 0 && waiter_)
-        waiter_(delay);
-}
 
 std::optional<QString> AskSupervisorCode(MessageService &messages, QWidget *parent,
                                          const QString &title, const QString &prompt)

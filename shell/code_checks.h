@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shell/context/code_throttle.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -11,30 +11,6 @@ class QWidget;
 namespace shell {
 
 class MessageService;
-
-// The waits of a session's checks of security codes: every check that did not let its user in
-// (a wrong code, a code found taken or free) makes the next one wait longer, as the login does,
-// whatever window asks. Only a login that succeeds starts the waits again.
-class CodeThrottle {
-public:
-    using Waiter = std::function<void(int ms)>;
-
-    CodeThrottle(); // waits under the wait cursor
-    explicit CodeThrottle(Waiter waiter);
-
-    // Tests count the waits instead of sleeping.
-    void SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
-
-    // Waits what the checks so far have earned; called before every check.
-    void WaitTurn();
-    void Missed() { ++misses_; }
-    void Reset() { misses_ = 0; }
-    int misses() const { return misses_; }
-
-private:
-    Waiter waiter_;
-    int misses_ = 0;
-};
 
 // The one masked prompt for the supervisor's security code: the typed code, or nothing when
 // cancelled or left empty.

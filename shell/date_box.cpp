@@ -1,7 +1,7 @@
 #include "shell/date_box.h"
 
 #include "platform/locale/regional.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include <QFocusEvent>
 #include <QTimer>

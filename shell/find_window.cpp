@@ -1,9 +1,9 @@
 #include "shell/find_window.h"
 
 #include "common/texts.h"
+#include "shell/context/wait_cursor.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_helpers.h"
 
 #include <QAbstractItemModel>

@@ -40,20 +40,6 @@ std::optional<std::int16_t> FirstStationCode(const QString &databasePath)
 
 } // namespace
 
-QString ProgramFolder()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(QStringLiteral("../share/ravelt"));
-}
-
-QString InstallDataDir()
-{
-    const QString installed = QDir(ProgramFolder()).filePath(QStringLiteral("data"));
-    if (QFileInfo::exists(installed))
-        return installed;
-    return QStringLiteral(RAVELT_SOURCE_DATA_DIR);
-}
-
 QString DefaultDataFolder()
 {
     return QDir(UserDataFolder()).filePath(QStringLiteral("data"));

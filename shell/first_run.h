@@ -17,12 +17,6 @@ namespace shell {
 
 class MessageService;
 
-// Where the installation keeps its shipped files: the side databases the program reads
-// (TReports.db, RPTsReports.db, tempDB.db), and the SQL sources they and a new database are
-// built from.
-QString ProgramFolder();
-QString InstallDataDir();
-
 // The per-user folder where a first run creates its data folder.
 QString DefaultDataFolder();
 

@@ -1,7 +1,7 @@
 #include "shell/locale_inputs.h"
 
 #include "platform/locale/regional.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

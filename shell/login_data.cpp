@@ -1,8 +1,8 @@
 #include "shell/login_data.h"
 
 #include "schema/tables/security_code.h"
+#include "shell/context/working_context.h"
 #include "shell/startup.h"
-#include "shell/working_context.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -53,15 +53,6 @@ std::optional<UserRow> MatchUserCode(const std::vector<UserCode> &users, const Q
 std::optional<UserRow> FindUserByCode(db::Database &database, const QString &code)
 {
     return MatchUserCode(ReadUserCodes(database), code, schema::VerifySecurityCode);
-}
-
-int LoginDelayMs(int failures)
-{
-    constexpr int kFirstMs = 1000;
-    constexpr int kLongestMs = 30000;
-    if (failures <= 0)
-        return 0;
-    return std::min(kFirstMs << std::min(failures - 1, 5), kLongestMs);
 }
 
 QString ReadApplicationTitle(db::Database &database, const QString &current)

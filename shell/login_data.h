@@ -41,10 +41,6 @@ std::optional<UserRow> MatchUserCode(const std::vector<UserCode> &users, const Q
 // ReadUserCodes and MatchUserCode with the stored-hash check.
 std::optional<UserRow> FindUserByCode(db::Database &database, const QString &code);
 
-// How long the attempt after `failures` wrong codes in a row waits: none after none, then one
-// second, doubling with each further failure up to half a minute.
-int LoginDelayMs(int failures);
-
 // The application title of the settings row: its WhichApplication, or `current` when there is
 // no row or no value (an empty text is a title).
 QString ReadApplicationTitle(db::Database &database, const QString &current);

@@ -3,14 +3,14 @@
 
 #include "common/lookups.h"
 #include "schema/tables/security_code.h"
-#include "shell/busy.h"
+#include "shell/context/busy.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/login_data.h"
 #include "shell/message_service.h"
 #include "shell/startup.h"
 #include "shell/station_row.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

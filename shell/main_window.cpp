@@ -3,6 +3,8 @@
 #include "common/app_error.h"
 #include "common/lookups.h"
 #include "platform/locale/regional.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/program_files.h"
@@ -10,9 +12,7 @@
 #include "shell/shutdown.h"
 #include "shell/term_pays.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QAbstractButton>
 #include <QAction>

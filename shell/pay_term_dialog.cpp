@@ -2,11 +2,11 @@
 
 #include "common/lookups.h"
 #include "platform/locale/regional.h"
+#include "shell/context/working_context.h"
 #include "shell/context_host.h"
 #include "shell/date_box.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,7 +21,7 @@ namespace shell {
 namespace {
 
 constexpr int kPanelPayTerm = 1;
-constexpr int kDatePanel = 5;
+constexpr int kDialogDatePanel = 5;
 constexpr std::int64_t kYearEndSettlement = 17;
 // The list entry whose click leaves the month box as it is.
 constexpr int kRowKeepingMonthBox = 17;
@@ -219,7 +219,7 @@ void frmChangePayTerm::ChangeClicked()
         context_.WorkDate = mhDate->Date().value_or(QDate::currentDate());
         host_.SetPanelText(kPanelPayTerm,
                            PayPeriodPanelText(context_.WorkDate.year(), id, name, monthName));
-        host_.SetPanelText(kDatePanel,
+        host_.SetPanelText(kDialogDatePanel,
                            regional::ShortDateText(context_.WorkDate, context_.Symbols()));
         context_.ContextChanged = true;
     } catch (const db::Error &error) {

@@ -1,12 +1,12 @@
 #include "shell/program.h"
 
+#include "shell/context/working_context.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/program_files.h"
 #include "shell/regional_window.h"
 #include "shell/restore_swap.h"
-#include "shell/working_context.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 #include "common/app_error.h"
 #include "platform/settings/settings.h"
 #include "schema/tables/files.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include <QDesktopServices>
 #include <QDir>

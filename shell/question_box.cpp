@@ -1,8 +1,8 @@
 #include "shell/question_box.h"
 
+#include "shell/context/working_context.h"
 #include "shell/program_files.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,10 +3,10 @@
 #include "common/app_error.h"
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,10 +1,11 @@
 #include "shell/report_host.h"
 
 #include "platform/report/report_engine.h"
-#include "shell/first_run.h"
+#include "platform/report/report_output.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -108,6 +109,11 @@ void ReportWindowHost::ProgressEnd()
 {
     progress_.reset();
     progressClock_.invalidate();
+}
+
+report::ReportOutputs &ReportWindowHost::Outputs()
+{
+    return report::WindowOutputs();
 }
 
 QString ReportScriptText(int number)

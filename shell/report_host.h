@@ -32,6 +32,7 @@ public:
     void ProgressStart(const QString &title) override;
     bool ProgressCancelled(int pages) override;
     void ProgressEnd() override;
+    report::ReportOutputs &Outputs() override;
 
 private:
     WorkingContext &context_;

@@ -4,13 +4,13 @@
 #include "shell/calculator.h"
 #include "shell/calendar_window.h"
 #include "shell/change_dialogs.h"
+#include "shell/context/working_context.h"
 #include "shell/find_window.h"
 #include "shell/main_window.h"
 #include "shell/pay_term_dialog.h"
 #include "shell/sort_window.h"
 #include "shell/tips_window.h"
 #include "shell/update_settings.h"
-#include "shell/working_context.h"
 
 namespace shell {
 

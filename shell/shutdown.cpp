@@ -1,11 +1,11 @@
 #include "shell/shutdown.h"
 
 #include "schema/tables/files.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/question_box.h"
 #include "shell/station_row.h"
-#include "shell/working_context.h"
 
 #include <QDir>
 #include <QGuiApplication>

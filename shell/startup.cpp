@@ -1,9 +1,9 @@
 #include "shell/startup.h"
 
 #include "platform/settings/settings.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCoreApplication>
 #include <QDir>

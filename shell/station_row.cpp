@@ -1,7 +1,7 @@
 #include "shell/station_row.h"
 
 #include "platform/settings/settings.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace shell {
 

@@ -1,4 +1,5 @@
 #include "shell/stations_in_use.h"
+#include "shell/code_checks.h"
 
 #include <QStringList>
 

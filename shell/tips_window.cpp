@@ -1,10 +1,10 @@
 #include "shell/tips_window.h"
 
-#include "shell/twips.h"
 #include "shell/authored_texts.h"
+#include "shell/context/working_context.h"
 #include "shell/program_files.h"
+#include "shell/twips.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QFile>

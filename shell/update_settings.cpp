@@ -1,10 +1,10 @@
 #include "shell/update_settings.h"
 
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/program_files.h"
 #include "shell/window_helpers.h"
-#include "shell/working_context.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/upgrade_runner.h"
 
 #include "schema/upgrade/upgrade.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace shell {
 

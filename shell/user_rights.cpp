@@ -1,8 +1,8 @@
 #include "shell/user_rights.h"
 
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/main_window.h"
-#include "shell/working_context.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,16 +11,6 @@
 namespace shell {
 
 namespace {
-
-// Keys are compared with regard to case, whatever the column's collation.
-const QString kUserRows =
-    QStringLiteral("SELECT UserUse, UserNew, UserEdit, UserDelete FROM UsersAuthorities "
-                   "WHERE UserUse <> 0 AND Userid = ? AND UserObject = ? COLLATE BINARY");
-
-QChar Letter(const db::Value &right)
-{
-    return right.isNull() || right.toBool() ? QLatin1Char('t') : QLatin1Char('f');
-}
 
 struct BarredEntry {
     const char *key;
@@ -87,16 +77,6 @@ void ApplyRecordRights(const QString &rights, bool listEmpty, QPushButton &newBu
     newButton.setEnabled(HasRight(rights, 0));
     editButton.setEnabled(!listEmpty && HasRight(rights, 1));
     deleteButton.setEnabled(!listEmpty && HasRight(rights, 2));
-}
-
-QString GetUserRights(WorkingContext &context, const QString &formKey)
-{
-    db::Recordset rs = context.AppDatabase.Query(kUserRows, {context.CurrentUserId, formKey});
-    if (rs.Eof())
-        return QStringLiteral("ttt");
-    return QString(Letter(rs.Field(QStringLiteral("UserNew")))) +
-           Letter(rs.Field(QStringLiteral("UserEdit"))) +
-           Letter(rs.Field(QStringLiteral("UserDelete")));
 }
 
 QStringList BarredKeys(db::Database &database, std::int64_t userId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shell/context/window_rights.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,6 @@ class frmMdi;
 
 // Rights of a user per window key, from UsersAuthorities. Keys are compared exactly (with regard
 // to case). A user without a row for a key has every right on it.
-
-// The three letters New, Edit, Delete ("t" allowed, "f" not) of the current user on a window.
-// "ttt" when the user has no row with UserUse set for the key; a right without a value is "t".
-QString GetUserRights(WorkingContext &context, const QString &formKey);
 
 // True unless the rights bar the letter (0 New, 1 Edit, 2 Delete); a letter the text lacks is
 // allowed.

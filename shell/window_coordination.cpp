@@ -1,9 +1,9 @@
 #include "shell/window_coordination.h"
 
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
-#include "shell/working_context.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -9,6 +9,8 @@
 #include "platform/locale/regional.h"
 #include "shell/array_grid.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/grid_column.h"
 #include "shell/guard.h"
@@ -18,9 +20,7 @@
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

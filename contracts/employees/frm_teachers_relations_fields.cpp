@@ -10,11 +10,11 @@
 #include "platform/locale/regional.h"
 #include "shell/array_grid.h"
 #include "shell/authored_texts.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
 #include "shell/record_list.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "contracts/types/engine_context_of.h"
 
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace contracts {
 

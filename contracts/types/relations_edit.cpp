@@ -13,16 +13,16 @@
 #include "contracts/types/tab_lines.h"
 #include "contracts/types/type_values.h"
 #include "shell/array_grid.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/repair_messages.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
+#include "shell/repair_messages.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

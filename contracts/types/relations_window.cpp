@@ -10,6 +10,8 @@
 #include "contracts/types/type_values.h"
 #include "shell/array_grid.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -17,9 +19,7 @@
 #include "shell/record_navigator.h"
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -17,11 +17,11 @@
 #include "contracts/types/type_values.h"
 #include "pay/engine/pay_formula.h"
 #include "shell/array_grid.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
 #include "shell/record_list.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

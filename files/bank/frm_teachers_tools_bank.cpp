@@ -5,6 +5,8 @@
 #include "files/common/tool_widgets.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/guard.h"
 #include "shell/list_helpers.h"
@@ -13,9 +15,7 @@
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/run_progress.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

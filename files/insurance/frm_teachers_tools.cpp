@@ -8,6 +8,8 @@
 #include "shell/authored_texts.h"
 #include "shell/check_results.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/guard.h"
 #include "shell/locale_inputs.h"
@@ -15,10 +17,8 @@
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/run_progress.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/window_registry.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

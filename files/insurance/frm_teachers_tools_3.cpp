@@ -5,14 +5,14 @@
 #include "files/insurance/retro_contributions.h"
 #include "platform/db/database.h"
 #include "shell/command_button.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/guard.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_registry.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,12 +4,11 @@
 #include "common/money.h"
 #include "common/texts.h"
 #include "common/values.h"
+#include "files/common/notice_sink.h"
 #include "platform/db/database.h"
 #include "reports/general/rpt_teachers_general.h"
-#include "reports/window/report_dispatch.h"
-#include "shell/first_run.h"
-#include "shell/message_service.h"
-#include "shell/working_context.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -116,7 +115,7 @@ QString FundPayTermCode(int payTermId)
     }
 }
 
-cls_FileExport510::cls_FileExport510(shell::MessageService &messages, QString appTitle,
+cls_FileExport510::cls_FileExport510(files::NoticeSink &messages, QString appTitle,
                                      Fund510Finder finder, files::Clock clock)
     : messages_(messages), appTitle_(std::move(appTitle)), finder_(std::move(finder)),
       clock_(std::move(clock))
@@ -376,28 +375,15 @@ bool cls_FileExport510::Main(db::Recordset &pMrst, db::Recordset &pMrstCompany,
 }
 
 Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
-                                    shell::MessageService &messages)
+                                    reports::ProviderNotices &notices)
 {
-    return [&context, &messages](const db::Recordset &payRow, const QString &fundCode) {
+    return [&context, &notices](const db::Recordset &payRow, const QString &fundCode) {
         reports::cls_RptTeachersGeneral provider(reports::ProviderContext{
-            context.AppDatabase, messages, shell::InstallDataDir(), context.DbFolder,
+            context.AppDatabase, notices, shell::InstallDataDir(), context.DbFolder,
             context.CurrentCompanyId, context.CurrentUserId, {}, {}, {}});
         provider.FindPayAmnts504(510, fundCode, &payRow);
         return Fund510Amounts{provider.mFor510TotalBaseAmnt, provider.mFor510IkaDays,
                               provider.mFor510MasterAmnt, provider.mFor510ClientAmnt};
-    };
-}
-
-std::function<bool(shell::WorkingContext &, shell::MessageService &, reports::FundFileCall &)>
-MakeFundFileWriter(Fund510Finder finder, files::Clock clock)
-{
-    return [finder = std::move(finder), clock = std::move(clock)](
-               shell::WorkingContext &context, shell::MessageService &messages,
-               reports::FundFileCall &call) {
-        cls_FileExport510 writer(messages, context.AppTitle,
-                                 finder ? finder : GeneralProviderFinder(context, messages), clock);
-        return writer.Main(call.rows, call.company, call.folder, call.fileName, call.fundCode,
-                           call.year, call.month, call.copyAmnts);
     };
 }
 

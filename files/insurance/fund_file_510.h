@@ -10,12 +10,14 @@
 namespace db {
 class Recordset;
 }
+namespace files {
+class NoticeSink;
+}
 namespace shell {
-class MessageService;
 class WorkingContext;
-} // namespace shell
+}
 namespace reports {
-struct FundFileCall;
+class ProviderNotices;
 }
 
 namespace insurance {
@@ -44,7 +46,7 @@ QString FundPayTermCode(int payTermId);
 // several months; each Main writes one month's file whole, or leaves none.
 class cls_FileExport510 {
 public:
-    cls_FileExport510(shell::MessageService &messages, QString appTitle, Fund510Finder finder,
+    cls_FileExport510(files::NoticeSink &messages, QString appTitle, Fund510Finder finder,
                       files::Clock clock = files::SystemClock());
     virtual ~cls_FileExport510();
     cls_FileExport510(const cls_FileExport510 &) = delete;
@@ -79,7 +81,7 @@ private:
     void ShowLengthError(int type);
     void ShowFailure(const QString &description);
 
-    shell::MessageService &messages_;
+    files::NoticeSink &messages_;
     QString appTitle_;
     Fund510Finder finder_;
     files::Clock clock_;
@@ -107,10 +109,6 @@ private:
 // The amounts as the general report provider finds them for its fund list, a fresh provider a
 // pay (its sums run over all the pays it is given).
 Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
-                                    shell::MessageService &messages);
-
-// The report window's writer of the fund files; without a finder, the general provider's.
-std::function<bool(shell::WorkingContext &, shell::MessageService &, reports::FundFileCall &)>
-MakeFundFileWriter(Fund510Finder finder = {}, files::Clock clock = files::SystemClock());
+                                    reports::ProviderNotices &notices);
 
 } // namespace insurance

@@ -8,11 +8,11 @@
 #include "files/registry/working_time.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/message_service.h"
 #include "shell/run_progress.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <functional>
 

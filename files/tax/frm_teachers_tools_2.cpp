@@ -4,6 +4,8 @@
 #include "files/common/tool_widgets.h"
 #include "platform/files/files.h"
 #include "shell/check_results.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/guard.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
@@ -11,10 +13,8 @@
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/run_progress.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 #include "shell/window_registry.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "maintenance-tool/tool_program.h"
 #include "maintenance/backup.h"
+#include "platform/files/file_lock.h"
 #include "schema/upgrade/upgrade.h"
+#include "shell/context/working_context.h"
 #include "shell/login_window.h"
 #include "shell/program.h"
-#include "shell/working_context.h"
-#include "platform/files/file_lock.h"
 
 #include <QProcess>
 #include <sys/stat.h>

@@ -2,11 +2,11 @@
 #include "organisation/company_fields.h"
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/record_list.h"
 #include "shell/station_row.h"
-#include "shell/working_context.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

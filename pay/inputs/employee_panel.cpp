@@ -1,14 +1,14 @@
 #include "pay/inputs/employee_panel.h"
 
 #include "common/lookups.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/named_widget.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
-#include "shell/named_widget.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "pay/inputs/engine_context_fill.h"
 
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace pay {
 

@@ -6,13 +6,13 @@
 #include "pay/inputs/hours_period.h"
 #include "platform/locale/regional.h"
 #include "shell/array_grid.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QComboBox>
 #include <QFrame>

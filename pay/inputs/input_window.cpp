@@ -1,11 +1,11 @@
 #include "pay/inputs/input_window.h"
 
 #include "pay/inputs/window_frame.h"
+#include "shell/context/wait_cursor.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
 
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "pay/inputs/window_frame.h"
 
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QMdiSubWindow>
 #include <QPushButton>

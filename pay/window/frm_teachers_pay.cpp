@@ -14,6 +14,9 @@
 #include "pay/window/pay_dialogs.h"
 #include "pay/window/pay_rules.h"
 #include "platform/locale/regional.h"
+#include "shell/code_checks.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/error_box.h"
 #include "shell/locale_inputs.h"
@@ -21,9 +24,7 @@
 #include "shell/message_service.h"
 #include "shell/record_list.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,11 +8,11 @@
 #include "pay/engine/timetable.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/pay_assistants.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QTableView>

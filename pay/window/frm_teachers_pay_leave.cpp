@@ -5,10 +5,10 @@
 #include "pay/engine/pay_totals.h"
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "common/money.h"
 #include "platform/db/database.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
 #include "shell/twips.h"
-#include "shell/working_context.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -8,7 +8,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace report {
@@ -147,32 +146,6 @@ QString WritePdf(const Document &document, const QString &path, int from, int to
     }
     if (!file.commit())
         return CannotWrite(path, file.errorString());
-    return {};
-}
-
-QString PrintDocument(QPrinter &printer, const Document &document, int from, int to)
-{
-    printer.setDocName(document.title);
-    printer.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return QStringLiteral("Ο εκτυπωτής «%1» δεν δέχτηκε την εκτύπωση.")
-            .arg(printer.printerName().isEmpty() ? printer.outputFileName()
-                                                 : printer.printerName());
-    const QSizeF paper = printer.pageLayout().fullRectPoints().size();
-    const QSizeF page = document.paper * (72 / kMmPerInch);
-    const double scale =
-        std::min({1.0, paper.width() / page.width(), paper.height() / page.height()});
-    PagePainter pages(painter, document);
-    for (int index = from; index <= to; ++index) {
-        if (index > from)
-            printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        pages.Paint(index - 1);
-        painter.restore();
-    }
-    painter.end();
     return {};
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
 
 namespace report {
 
@@ -42,9 +41,5 @@ QImage RenderPage(const Document &document, int index, double dpi);
 // Writes pages `from` to `to` (from 1) to a PDF file that appears under its name only whole
 // (written beside it and renamed). Returns "" or the reason it could not be written (Greek).
 QString WritePdf(const Document &document, const QString &path, int from, int to);
-
-// Prints pages `from` to `to` (from 1) on `printer`, each scaled down when the printer's paper is
-// smaller than the page. Returns "" or the reason it could not print (Greek).
-QString PrintDocument(QPrinter &printer, const Document &document, int from, int to);
 
 } // namespace report

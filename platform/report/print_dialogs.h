@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/report_outputs.h"
 #include "platform/report/script.h"
 #include "platform/report/setup_values.h"
 #include "platform/report/setups.h"
@@ -24,14 +25,6 @@ class Database;
 namespace report {
 
 class ReportHost;
-
-// What the two dialogs know of the report.
-struct ReportIdentity {
-    QString title;
-    QString cacheName;
-    QString dataFolder;
-    int userId = 0;
-};
 
 // "Στοιχεία Εκτύπωσης": the user's print set-ups of a report. A new set-up is a copy of the one
 // shown under a new title; the user's own set-ups can be renamed, changed (master columns shown

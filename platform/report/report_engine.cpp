@@ -3,9 +3,8 @@
 #include "platform/db/error.h"
 #include "platform/report/cache_table.h"
 #include "platform/report/pages.h"
-#include "platform/report/print_dialogs.h"
 #include "platform/report/report_host.h"
-#include "platform/report/report_output.h"
+#include "platform/report/report_outputs.h"
 #include "platform/report/script.h"
 #include "platform/report/setups.h"
 
@@ -251,15 +250,15 @@ bool ReportEngine::OpenReport(ReportProvider &provider, const QString &title, co
 void ReportEngine::EditPrintDetails()
 {
     d->RequireOpen();
-    frmPrintDetails dialog(d->host, {d->title, d->cacheName, d->dataFolder, d->userId}, d->sources);
-    d->host.Exec(dialog);
+    d->host.Outputs().EditPrintDetails(d->host, {d->title, d->cacheName, d->dataFolder, d->userId},
+                                       d->sources);
 }
 
 void ReportEngine::EditPrintParameters()
 {
     d->RequireOpen();
-    frmPrintParameters dialog(d->host, {d->title, d->cacheName, d->dataFolder, d->userId});
-    d->host.Exec(dialog);
+    d->host.Outputs().EditPrintParameters(d->host,
+                                          {d->title, d->cacheName, d->dataFolder, d->userId});
 }
 
 bool ReportEngine::OpenCache()
@@ -302,7 +301,7 @@ void ReportEngine::Output(int action)
                           d->host.ProgressStart(d->title);
                           return d->RunPass(paper, toFile);
                       }};
-        Deliver(run, action);
+        d->host.Outputs().Deliver(run, action);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -8,10 +8,13 @@ class QWidget;
 
 namespace report {
 
+class ReportOutputs;
+
 enum class MessageKind { Information, Warning, Error };
 
 // What the report engine asks of the program around it: boxes and dialogs (so that tests answer
-// them), a place for the preview window, the date, the company's logo and a progress box.
+// them), a place for the preview window, the date, the company's logo, a progress box and the
+// outputs.
 // The host outlives every engine and every preview window that uses it.
 class ReportHost {
 public:
@@ -35,6 +38,10 @@ public:
     // Shows the pages made so far and lets the windows repaint; true once the user asked to stop.
     virtual bool ProgressCancelled(int pages) = 0;
     virtual void ProgressEnd() = 0;
+
+    // Where the pages go and where print set-ups are edited: the program's windows give
+    // report::WindowOutputs().
+    virtual ReportOutputs &Outputs() = 0;
 };
 
 } // namespace report

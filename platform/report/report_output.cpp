@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/print_dialogs.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_preview.h"
@@ -10,11 +11,13 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace report {
 
@@ -120,6 +123,23 @@ void SaveFile(const OutputRun &run)
         Fail(run, WritePdf(*document, path, 1, document->PageCount()));
 }
 
+// The outputs through the program's windows; it keeps no state.
+class Outputs final : public ReportOutputs {
+public:
+    void Deliver(const OutputRun &run, int action) override { report::Deliver(run, action); }
+    void EditPrintDetails(ReportHost &host, const ReportIdentity &report,
+                          const std::vector<ScriptSource> &sources) override
+    {
+        frmPrintDetails dialog(host, report, sources);
+        host.Exec(dialog);
+    }
+    void EditPrintParameters(ReportHost &host, const ReportIdentity &report) override
+    {
+        frmPrintParameters dialog(host, report);
+        host.Exec(dialog);
+    }
+};
+
 } // namespace
 
 void Deliver(const OutputRun &run, int action)
@@ -139,18 +159,10 @@ void Deliver(const OutputRun &run, int action)
     }
 }
 
-std::vector<QPageSize::PageSizeId> OfferedPapers()
+ReportOutputs &WindowOutputs()
 {
-    return {QPageSize::A4, QPageSize::A3, QPageSize::A5, QPageSize::Letter, QPageSize::Legal};
-}
-
-QPageSize StoredPaper(const QString &cacheName)
-{
-    const QString key = settings::Text(settings::Scope::User, PaperKey(cacheName)).trimmed();
-    for (const QPageSize::PageSizeId id : OfferedPapers())
-        if (QPageSize::key(id).compare(key, Qt::CaseInsensitive) == 0)
-            return QPageSize(id);
-    return QPageSize(QPageSize::A4);
+    static Outputs outputs;
+    return outputs;
 }
 
 bool AskPrinter(ReportHost &host, QPrinter &printer, const Document &document)
@@ -192,6 +204,32 @@ QString AskPdfPath(ReportHost &host, const QString &title)
     if (host.Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+QString PrintDocument(QPrinter &printer, const Document &document, int from, int to)
+{
+    printer.setDocName(document.title);
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return QStringLiteral("Ο εκτυπωτής «%1» δεν δέχτηκε την εκτύπωση.")
+            .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                 : printer.printerName());
+    const QSizeF paper = printer.pageLayout().fullRectPoints().size();
+    const QSizeF page = document.paper * (72 / kMmPerInch);
+    const double scale =
+        std::min({1.0, paper.width() / page.width(), paper.height() / page.height()});
+    PagePainter pages(painter, document);
+    for (int index = from; index <= to; ++index) {
+        if (index > from)
+            printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        pages.Paint(index - 1);
+        painter.restore();
+    }
+    painter.end();
+    return {};
 }
 
 } // namespace report

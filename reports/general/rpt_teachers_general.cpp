@@ -4,9 +4,7 @@
 
 #include "common/lookups.h"
 #include "platform/report/report_error.h"
-#include "shell/error_box.h"
-#include "shell/message_service.h"
-#include "shell/wait_cursor.h"
+#include "shell/context/wait_cursor.h"
 
 #include <QHash>
 
@@ -191,9 +189,9 @@ bool cls_RptTeachersGeneral::OpenMainRecordset()
         mRst = ctx_.database.Query(mSql);
     } catch (const db::Error &error) {
         mRst.reset();
-        shell::ShowError(ctx_.messages, mScriptTitle,
-                         QStringLiteral("cls_RptTeachersGeneral.OpenMainRecordset"), error.code(),
-                         error.message());
+        ShowError(ctx_.messages, mScriptTitle,
+                  QStringLiteral("cls_RptTeachersGeneral.OpenMainRecordset"), error.code(),
+                  error.message());
         return false;
     }
     if (!mRst->Eof())

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/report/report_engine.h"
 #include "reports/general/provider_engine.h"
+#include "reports/general/provider_notices.h"
 #include "reports/general/tax_year_amounts.h"
 
 #include <QString>
@@ -18,10 +19,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-namespace shell {
-class MessageService;
-}
 
 namespace reports {
 
@@ -45,7 +42,7 @@ double WithheldTaxPercent(std::int64_t year);
 // Where the general provider works and whom it tells.
 struct ProviderContext {
     db::Database &database;
-    shell::MessageService &messages;
+    ProviderNotices &messages;
     QString dataDir;  // the installation's data folder (report scripts)
     QString dbFolder; // the database folder (print set-ups)
     std::int64_t companyId = 0;

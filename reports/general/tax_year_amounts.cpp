@@ -6,7 +6,6 @@
 #include "common/values.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/general/rpt_teachers_general.h"
-#include "shell/message_service.h"
 
 namespace reports {
 

@@ -1,10 +1,11 @@
 #include "reports/general/window_runner.h"
 
 #include "pay/inputs/engine_context_fill.h"
+#include "reports/general/message_notices.h"
 #include "reports/general/provider_engine.h"
 #include "reports/general/rpt_teachers_general.h"
-#include "shell/first_run.h"
-#include "shell/working_context.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -16,8 +17,9 @@ namespace {
 class GeneralRunner : public ReportRunner {
 public:
     explicit GeneralRunner(const ProviderServices &services)
-        : provider_(ProviderContext{
-              services.context.AppDatabase, services.messages, shell::InstallDataDir(),
+        : notices_(services.messages),
+          provider_(ProviderContext{
+              services.context.AppDatabase, notices_, shell::InstallDataDir(),
               services.context.DbFolder, services.context.CurrentCompanyId,
               services.context.CurrentUserId,
               [&host = services.host] { return MakeProviderEngine(host); },
@@ -40,6 +42,7 @@ public:
     void RptTerminate() override { provider_.RptTerminate(); }
 
 private:
+    MessageNotices notices_;
     cls_RptTeachersGeneral provider_;
 };
 

@@ -5,7 +5,7 @@
 #include "common/values.h"
 #include "platform/report/report_host.h"
 #include "reports/other/provider_frame.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

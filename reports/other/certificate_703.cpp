@@ -5,7 +5,7 @@
 #include "pay/engine/pay_state.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "reports/other/contract_documents.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include <optional>
 

@@ -9,7 +9,7 @@
 #include "platform/report/pages.h"
 #include "platform/report/report_host.h"
 #include "reports/other/provider_frame.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "common/values.h"
 #include "platform/locale/regional.h"
 #include "platform/report/report_engine.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

@@ -8,8 +8,8 @@
 #include "pay/engine/timetable.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "reports/other/provider_frame.h"
-#include "shell/user_rights.h"
-#include "shell/working_context.h"
+#include "shell/context/window_rights.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

@@ -2,7 +2,7 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "reports/other/contract_documents.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

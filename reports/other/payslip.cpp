@@ -6,7 +6,7 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "pay/engine/stored_pay_readers.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include <algorithm>
 

@@ -7,11 +7,11 @@
 #include "platform/settings/settings.h"
 #include "reports/general/page_headers.h"
 #include "reports/other/contract_documents.h"
-#include "reports/other/provider_frame.h"
 #include "reports/other/payslip.h"
+#include "reports/other/provider_frame.h"
 #include "reports/window/report_catalogue.h"
-#include "shell/first_run.h"
-#include "shell/working_context.h"
+#include "shell/context/install_folders.h"
+#include "shell/context/working_context.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,13 +30,12 @@ struct FixedDocument {
     int perPage = 1;
 };
 const FixedDocument kDocuments[] = {
-    {700, CacheContractTerms700},      {701, CacheTermsDelivery701},
-    {702, CacheHiringAnnouncement702}, {703, CacheCertificate703},
-    {704, CacheEmployerCertificate704},
-    {705, CachePartTimeContract705},   {707, CacheNextPage_707},
-    {708, CacheNextPage_708},          {709, CacheNextPage_709},
-    {kPayslipCode, CachePayslip710},   {711, CacheReceipts711, 3},
-    {517, CacheNextPage_517, 0},
+    {700, CacheContractTerms700},       {701, CacheTermsDelivery701},
+    {702, CacheHiringAnnouncement702},  {703, CacheCertificate703},
+    {704, CacheEmployerCertificate704}, {705, CachePartTimeContract705},
+    {707, CacheNextPage_707},           {708, CacheNextPage_708},
+    {709, CacheNextPage_709},           {kPayslipCode, CachePayslip710},
+    {711, CacheReceipts711, 3},         {517, CacheNextPage_517, 0},
 };
 
 // The receipts share the payslip's script.
@@ -89,6 +88,7 @@ public:
         return stopped;
     }
     void ProgressEnd() override { host_.ProgressEnd(); }
+    report::ReportOutputs &Outputs() override { return host_.Outputs(); }
 
     bool failed = false;
     bool stopped = false;
@@ -238,8 +238,8 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
         pScriptCode == 703
             ? SetupPrefix(703, FilterIs(pFilterArray, 1, 0) ? 0 : 1) + QString::number(703)
             : CacheName(pScriptCode);
-    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, cacheName,
-                             context_.DbFolder, context_.CurrentUserId))
+    if (!mEngine->OpenReport(*this, pScriptTitle, script, common, cacheName, context_.DbFolder,
+                             context_.CurrentUserId))
         return RunOutcome::Failed;
     if (RunSetupAction(*mEngine, pAction))
         return RunOutcome::Done;
@@ -289,8 +289,7 @@ void PayslipProvider::CacheNextPage()
         build_(document_);
         ++onPage;
         mRst->MoveNext();
-        const bool typeChanges =
-            perPage_ > 1 && mOrder == 2 && !mRst->Eof() && typeOfRow() != type;
+        const bool typeChanges = perPage_ > 1 && mOrder == 2 && !mRst->Eof() && typeOfRow() != type;
         if ((perPage_ > 0 && onPage >= perPage_) || typeChanges) {
             document_.mPageFull = -1;
             engine.NewPage();

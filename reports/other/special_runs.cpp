@@ -5,7 +5,7 @@
 #include "reports/other/insurance_certificate.h"
 #include "reports/other/month_hours.h"
 #include "reports/other/subsidy_statement.h"
-#include "shell/first_run.h"
+#include "shell/context/install_folders.h"
 
 namespace reports {
 

@@ -6,7 +6,7 @@
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/other/declaration_rows.h"
 #include "reports/other/provider_frame.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

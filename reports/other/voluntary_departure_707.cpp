@@ -1,7 +1,7 @@
 #include "common/lookups.h"
 #include "common/texts.h"
 #include "reports/other/contract_documents.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

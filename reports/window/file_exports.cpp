@@ -6,10 +6,10 @@
 #include "platform/db/database.h"
 #include "platform/files/files.h"
 #include "reports/window/file_export_plan.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/message_service.h"
 #include "shell/run_progress.h"
-#include "shell/wait_cursor.h"
-#include "shell/working_context.h"
 
 #include <QApplication>
 #include <QCheckBox>

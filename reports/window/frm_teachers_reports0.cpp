@@ -3,17 +3,18 @@
 #include "common/sql_literals.h"
 #include "platform/report/print_setup_store.h"
 #include "reports/window/report_catalogue.h"
+#include "reports/window/report_menu_tree.h"
 #include "reports/window/settlement_check.h"
 #include "shell/check_results.h"
+#include "shell/context/wait_cursor.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/user_rights.h"
-#include "shell/wait_cursor.h"
 #include "shell/window_coordination.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

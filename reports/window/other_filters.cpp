@@ -4,11 +4,11 @@
 
 #include "platform/db/database.h"
 #include "reports/window/report_catalogue.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "reports/window/frm_teachers_reports0.h"
 
 #include "reports/window/report_catalogue.h"
+#include "shell/context/working_context.h"
 #include "shell/date_box.h"
 #include "shell/list_helpers.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

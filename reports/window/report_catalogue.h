@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-class QTreeWidget;
-
 namespace db {
 class Database;
 }
@@ -44,9 +42,6 @@ std::int64_t IdFromKey(const QString &key);
 bool KeyAllowsPrintDetails(const QString &key);
 QString GroupTitle(int menu);
 
-// Fills the tree with the rows of `scriptObject` by group and order; the key of each node is in
-// its Qt::UserRole data.
-void FillReportMenuTree(db::Database &db, const QString &scriptObject, QTreeWidget &tree);
 // The report of a catalogue row; nothing when the row is gone.
 std::optional<ReportScript> GetReportScript(db::Database &db, std::int64_t id);
 

@@ -1,7 +1,6 @@
 #include "reports/window/rpt_dialog_bank.h"
 
-#include "shell/working_context.h"
-
+#include "shell/context/working_context.h"
 
 namespace reports {
 

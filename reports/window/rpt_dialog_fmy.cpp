@@ -1,6 +1,6 @@
 #include "reports/window/rpt_dialog_fmy.h"
 
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 namespace reports {
 

@@ -5,11 +5,11 @@
 
 #include "common/texts.h"
 #include "platform/db/database.h"
+#include "shell/context/working_context.h"
 #include "shell/list_helpers.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/user_rights.h"
-#include "shell/working_context.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,12 +3,12 @@
 #include "schema/tables/security_code.h"
 #include "schema/upgrade/base_database.h"
 #include "schema/upgrade/upgrade.h"
+#include "shell/context/working_context.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
 #include "shell/station_row.h"
-#include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 

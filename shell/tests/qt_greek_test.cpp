@@ -38,6 +38,7 @@ public:
     void ProgressStart(const QString &) override {}
     bool ProgressCancelled(int) override { return false; }
     void ProgressEnd() override {}
+    report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 
     QString folder;
     QStringList buttons;

@@ -1,11 +1,11 @@
 #include "testing/shell/shell_test_support.h"
 
 #include "platform/locale/regional.h"
+#include "shell/context/working_context.h"
 #include "shell/login_window.h"
 #include "shell/message_service.h"
 #include "shell/program.h"
 #include "shell/regional_window.h"
-#include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 

@@ -1,12 +1,12 @@
 #include "testing/shell/shell_test_support.h"
 
 #include "platform/settings/settings.h"
+#include "shell/context/working_context.h"
 #include "shell/error_box.h"
 #include "shell/locale_inputs.h"
 #include "shell/message_service.h"
 #include "shell/program_files.h"
 #include "shell/question_box.h"
-#include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QCheckBox>

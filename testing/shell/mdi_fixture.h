@@ -1,8 +1,8 @@
 #pragma once
 
+#include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/shell_test_support.h"
 

@@ -1,4 +1,6 @@
+#include "files/common/message_notices.h"
 #include "files/insurance/fund_file_510.h"
+#include "files/insurance/fund_file_dispatch.h"
 #include "reports/window/file_export_plan.h"
 #include "reports/window/report_dispatch.h"
 #include "testing/shell/mdi_fixture.h"
@@ -122,6 +124,7 @@ public:
     std::int64_t type = 0, a = 0, b = 0;
     std::map<std::int64_t, insurance::Fund510Amounts> amountsOf;
     std::vector<QString> finderFunds;
+    filetools::MessageNotices notices{messages};
 };
 
 TEST_F(FundFileTest, GoldenFilesOfBothFunds)
@@ -138,7 +141,7 @@ TEST_F(FundFileTest, GoldenFilesOfBothFunds)
                      .filePath(QStringLiteral("ARXEIA_EISFORWN/") + QString::fromUtf8(c.folder));
         db::Recordset rows = Month(3);
         db::Recordset company = Company();
-        insurance::cls_FileExport510 writer(messages, context.AppTitle, Finder(), Clock());
+        insurance::cls_FileExport510 writer(notices, context.AppTitle, Finder(), Clock());
         EXPECT_TRUE(writer.Main(rows, company, folder, Name(3, QString::fromLatin1(c.employer)),
                                 QString::fromLatin1(c.fund), QStringLiteral("2015"),
                                 QStringLiteral("3"), c.copy))
@@ -156,7 +159,7 @@ TEST_F(FundFileTest, GoldenFilesOfBothFunds)
 TEST_F(FundFileTest, TheSecondMonthTotalsItsOwnRowsOnly)
 {
     db::Recordset company = Company();
-    insurance::cls_FileExport510 writer(messages, context.AppTitle, Finder(), Clock());
+    insurance::cls_FileExport510 writer(notices, context.AppTitle, Finder(), Clock());
     for (int month : {3, 4}) {
         db::Recordset rows = Month(month);
         company.MoveFirst();
@@ -181,7 +184,7 @@ TEST_F(FundFileTest, InsuredDaysAreWholeAsTheDeclarationRoundsThem)
     Pay(Contract(b, 0, -1), 5, 5, {100, 10.49, 2, 1});
     db::Recordset rows = Month(5);
     db::Recordset company = Company();
-    insurance::cls_FileExport510 writer(messages, context.AppTitle, Finder(), Clock());
+    insurance::cls_FileExport510 writer(notices, context.AppTitle, Finder(), Clock());
     ASSERT_TRUE(writer.Main(rows, company, folder, Name(5, QStringLiteral("12345")),
                             QStringLiteral("F03"), QStringLiteral("2015"), QStringLiteral("5"),
                             false))
@@ -254,7 +257,7 @@ TEST_F(FundFileTest, AMonthWithoutContributionsLeavesAnEmptyFile)
         amounts = {};
     db::Recordset rows = Month(3);
     db::Recordset company = Company();
-    insurance::cls_FileExport510 writer(messages, context.AppTitle, Finder(), Clock());
+    insurance::cls_FileExport510 writer(notices, context.AppTitle, Finder(), Clock());
     ASSERT_TRUE(writer.Main(rows, company, folder, Name(3, QStringLiteral("12345")),
                             QStringLiteral("F03"), QStringLiteral("2015"), QStringLiteral("3"),
                             false));
@@ -333,10 +336,10 @@ TEST_F(FundFileTest, RefusalsLeaveNoFile)
         db::Recordset rows = Month(3);
         db::Recordset company = Company();
         std::unique_ptr<insurance::cls_FileExport510> writer =
-            c.failingDisk ? std::make_unique<FailingWriter>(messages, context.AppTitle, Finder(),
-                                                            Clock())
-                          : std::make_unique<insurance::cls_FileExport510>(
-                                messages, context.AppTitle, Finder(), Clock());
+            c.failingDisk
+                ? std::make_unique<FailingWriter>(notices, context.AppTitle, Finder(), Clock())
+                : std::make_unique<insurance::cls_FileExport510>(notices, context.AppTitle,
+                                                                 Finder(), Clock());
         EXPECT_FALSE(writer->Main(rows, company, folder, c.fileName, QString::fromLatin1(c.fund),
                                   QStringLiteral("2015"), QStringLiteral("3"), false));
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();

@@ -2,8 +2,8 @@
 
 #include "announcement_fixture.h"
 #include "platform/files/files.h"
+#include "shell/context/working_context.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 #include "testing/window_grab.h"
 
 #include <QDialog>

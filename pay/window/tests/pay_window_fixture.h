@@ -3,8 +3,8 @@
 #include "deduction_fixture.h"
 #include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
+#include "shell/context/working_context.h"
 #include "shell/message_service.h"
-#include "shell/working_context.h"
 
 #include <QDate>
 #include <atomic>

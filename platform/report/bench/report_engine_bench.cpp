@@ -5,6 +5,7 @@
 #include "platform/report/bench/bench_measures.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_host.h"
+#include "platform/report/report_output.h"
 #include "platform/settings/settings.h"
 #include "platform/support/allocator.h"
 
@@ -60,6 +61,7 @@ public:
     void ProgressStart(const QString &) override {}
     bool ProgressCancelled(int) override { return false; }
     void ProgressEnd() override {}
+    report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 };
 
 // One payslip a page: the employee, earnings and deductions, totals.

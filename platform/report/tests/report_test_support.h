@@ -3,6 +3,7 @@
 #include "platform/report/pages.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_host.h"
+#include "platform/report/report_output.h"
 
 #include <QDialog>
 #include <QString>
@@ -49,6 +50,7 @@ public:
         return cancelAtPages >= 0 && pages >= cancelAtPages;
     }
     void ProgressEnd() override { ++progressEnds; }
+    report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 
     QStringList messages;
     QStringList questions;

@@ -7,6 +7,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/tests/report_test_support.h"
 #include "reports/general/document_period.h"
+#include "reports/general/message_notices.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/pdf_text.h"
@@ -169,7 +170,7 @@ protected:
     reports::ProviderContext Context()
     {
         return {folder.db(),
-                messages,
+                notices,
                 scripts.path(),
                 folder.databaseFolder(),
                 companyId,
@@ -210,6 +211,7 @@ protected:
     fixtures::DataFolder folder;
     shell::MessageService messages;
     shell::RecordingAnswerer answers{messages};
+    reports::MessageNotices notices{messages};
     QTemporaryDir scripts;
     RecordingEngine::Log log;
     std::int64_t companyId = 1;

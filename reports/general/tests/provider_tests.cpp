@@ -7,6 +7,7 @@
 #include "pay/engine/timetable.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/tests/report_test_support.h"
+#include "reports/general/message_notices.h"
 #include "reports/general/page_headers.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
@@ -100,7 +101,7 @@ protected:
     reports::ProviderContext Context()
     {
         return {folder.db(),
-                messages,
+                notices,
                 scripts.path(),
                 folder.databaseFolder(),
                 kCompany,
@@ -161,6 +162,7 @@ protected:
     fixtures::DataFolder folder;
     shell::MessageService messages;
     shell::RecordingAnswerer answers{messages};
+    reports::MessageNotices notices{messages};
     QTemporaryDir scripts;
     RecordingEngine::Log log;
     int pageRows = 100;

@@ -6,6 +6,7 @@
 #include "platform/report/report_error.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/tests/report_test_support.h"
+#include "reports/general/message_notices.h"
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
@@ -231,7 +232,7 @@ protected:
     reports::ProviderContext Context()
     {
         return {db(),
-                messages,
+                notices,
                 scripts.path(),
                 folder.databaseFolder(),
                 1,
@@ -273,6 +274,7 @@ protected:
     fixtures::DataFolder folder;
     shell::MessageService messages;
     shell::RecordingAnswerer answers{messages};
+    reports::MessageNotices notices{messages};
     QTemporaryDir scripts;
     RecordingEngine::Log log;
     int pageRows = 100;

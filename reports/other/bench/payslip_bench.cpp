@@ -6,10 +6,11 @@
 #include "platform/locale/regional.h"
 #include "platform/report/bench/bench_measures.h"
 #include "platform/report/report_host.h"
+#include "platform/report/report_output.h"
 #include "platform/settings/settings.h"
 #include "platform/support/allocator.h"
 #include "reports/other/payslip_provider.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ public:
         return false;
     }
     void ProgressEnd() override {}
+    report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 
     int pages = 0;
 };

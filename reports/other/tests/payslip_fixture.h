@@ -3,8 +3,9 @@
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/report/pages.h"
 #include "platform/report/report_host.h"
+#include "platform/report/report_output.h"
 #include "reports/other/payslip_provider.h"
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/pdf_text.h"
 
@@ -83,6 +84,7 @@ public:
     void ProgressStart(const QString &) override {}
     bool ProgressCancelled(int pages) override { return stopAtPages >= 0 && pages >= stopAtPages; }
     void ProgressEnd() override {}
+    report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 
     QStringList messages;
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -134,8 +136,7 @@ QStringList PdfPages(const QString &path, bool simplified = false);
 bool GrabPdfPage(const QString &path, const QString &name);
 
 // Runs `run` with the report `cacheName` printing silently to the PDF `path`.
-template <typename Run>
-auto PrintingToPdf(const QString &cacheName, const QString &path, Run run);
+template <typename Run> auto PrintingToPdf(const QString &cacheName, const QString &path, Run run);
 
 // Lines one to a row, for readable comparisons.
 std::string Text(const QStringList &lines);
@@ -152,8 +153,7 @@ std::vector<Line> HourRows(const Page &page);
 void SetPdfPrinter(const QString &cacheName, const QString &path);
 void ClearPdfPrinter(const QString &cacheName);
 
-template <typename Run>
-auto PrintingToPdf(const QString &cacheName, const QString &path, Run run)
+template <typename Run> auto PrintingToPdf(const QString &cacheName, const QString &path, Run run)
 {
     SetPdfPrinter(cacheName, path);
     struct Clear {

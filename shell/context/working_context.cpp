@@ -1,4 +1,4 @@
-#include "shell/working_context.h"
+#include "shell/context/working_context.h"
 
 #include "common/lookups.h"
 #include "common/texts.h"

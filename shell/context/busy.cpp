@@ -1,6 +1,6 @@
-#include "shell/busy.h"
+#include "shell/context/busy.h"
 
-#include "shell/wait_cursor.h"
+#include "shell/context/wait_cursor.h"
 
 #include <QCursor>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "shell/code_checks.h"
+#include "shell/context/code_throttle.h"
 
 #include <QDate>
 #include <QString>

@@ -1,0 +1,22 @@
+#include "reports/general/message_notices.h"
+
+#include "shell/message_service.h"
+
+namespace reports {
+
+void MessageNotices::Info(const QString &title, const QString &text)
+{
+    messages_.Info(title, text);
+}
+
+void MessageNotices::Warning(const QString &title, const QString &text)
+{
+    messages_.Warning(title, text);
+}
+
+void MessageNotices::Error(const QString &title, const QString &text)
+{
+    messages_.Error(title, text);
+}
+
+} // namespace reports

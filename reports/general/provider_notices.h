@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace reports {
+
+// What a report provider tells the clerk. The window side shows it; the providers know no
+// widgets.
+class ProviderNotices {
+public:
+    virtual ~ProviderNotices() = default;
+
+    virtual void Info(const QString &title, const QString &text) = 0;
+    virtual void Warning(const QString &title, const QString &text) = 0;
+    virtual void Error(const QString &title, const QString &text) = 0;
+};
+
+// The common error box of a failure at `location`: its text and icon as the program's error box
+// gives them, nothing for an error that shows no box.
+void ShowError(ProviderNotices &notices, const QString &title, const QString &location, int number,
+               const QString &description);
+
+} // namespace reports
