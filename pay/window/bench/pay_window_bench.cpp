@@ -331,9 +331,14 @@ public:
         state.counters["pays_per_s"] =
             benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
         state.counters["pays_per_cpu_s"] = cpuSeconds_ > 0 ? double(pays) / cpuSeconds_ : 0;
-        if (seconds_ > 0 && cpuSeconds_ > 0)
-            rates[{run, int(state.range(0))}].push_back(
-                {double(pays) / seconds_, double(pays) / cpuSeconds_});
+        // The library may call a run several times while it settles the iterations: the last
+        // call of the round is the one it reports.
+        if (seconds_ > 0 && cpuSeconds_ > 0) {
+            std::vector<Rates> &rounds = rates[{run, int(state.range(0))}];
+            const auto round = std::size_t(state.range(1));
+            rounds.resize(std::max(rounds.size(), round + 1));
+            rounds[round] = {double(pays) / seconds_, double(pays) / cpuSeconds_};
+        }
     }
 
 private:
@@ -471,6 +476,8 @@ void PrintRatio(int size, const char *what, const std::string &slow, const std::
     for (std::size_t i = 0; i < rounds; ++i) {
         const Rates &x = a->second[i];
         const Rates &y = b->second[i];
+        if (x.cpu <= 0 || y.cpu <= 0)
+            continue; // a round the filter left out
         cpuRatios.push_back(y.cpu / x.cpu);
         wallRatios.push_back(y.wall / x.wall);
         std::printf("%d contracts, %s, round %zu: %s %.0f pays/s (%.0f per processor s), %s %.0f "
@@ -479,14 +486,14 @@ void PrintRatio(int size, const char *what, const std::string &slow, const std::
                     size, what, i + 1, slow.c_str(), x.wall, x.cpu, fast.c_str(), y.wall, y.cpu,
                     cpuRatios.back(), wallRatios.back());
     }
-    if (rounds == 0)
+    if (cpuRatios.empty())
         return;
     const Spread cpu(cpuRatios);
     const Spread wall(wallRatios);
     std::printf("%d contracts, %s: ratio per processor s %.2f / %.2f / %.2f (least / median / "
                 "greatest of %zu rounds), by the clock %.2f / %.2f / %.2f\n",
-                size, what, cpu.least, cpu.median, cpu.greatest, rounds, wall.least, wall.median,
-                wall.greatest);
+                size, what, cpu.least, cpu.median, cpu.greatest, cpuRatios.size(), wall.least,
+                wall.median, wall.greatest);
 }
 
 constexpr int kLargestFifthYear = 2000;
@@ -501,20 +508,21 @@ int main(int argc, char **argv)
     const int rounds = Rounds(argc, argv);
     // Each size's batch and its raw inserts run one after the other, so that both see the same
     // load of the machine.
-    const auto add = [](const char *name, void (*run)(benchmark::State &), int size) {
+    const auto add = [](const char *name, void (*run)(benchmark::State &), int size, int round) {
         benchmark::RegisterBenchmark(name, run)
-            ->Arg(size)
+            ->Args({size, round})
+            ->ArgNames({"", "round"})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
     for (int round = 0; round < rounds; ++round) {
         for (const int size : sizes) {
-            add("BM_BatchRunMonth", BM_BatchRunMonth, size);
-            add("BM_RawInsertsMonth", BM_RawInsertsMonth, size);
-            add("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments, size);
-            add("BM_RawInsertsMonthDepartments", BM_RawInsertsMonthDepartments, size);
+            add("BM_BatchRunMonth", BM_BatchRunMonth, size, round);
+            add("BM_RawInsertsMonth", BM_RawInsertsMonth, size, round);
+            add("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments, size, round);
+            add("BM_RawInsertsMonthDepartments", BM_RawInsertsMonthDepartments, size, round);
             if (size <= kLargestFifthYear)
-                add("BM_BatchRunMonthFifthYear", BM_BatchRunMonthFifthYear, size);
+                add("BM_BatchRunMonthFifthYear", BM_BatchRunMonthFifthYear, size, round);
         }
     }
     benchmark::RunSpecifiedBenchmarks();
