@@ -30,11 +30,30 @@ struct FixedConversion {
     bool exact = true; // no digit beyond the fourth decimal was dropped
 };
 
+// Below this, two numbers of four decimals lie further apart than a double and its neighbours.
+constexpr double kShortLimit = 1e9;
+
+// A value of at most four decimals (most amounts, hours and days) without writing its text: the
+// one such number that reads back as the value is its shortest decimal text.
+std::optional<FixedConversion> ShortFixed(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kShortLimit))
+        return std::nullopt;
+    const double scaled = std::round(magnitude * double(kScale));
+    if (scaled / double(kScale) != magnitude)
+        return std::nullopt;
+    const Fixed n = Fixed(scaled);
+    return FixedConversion{value < 0 ? -n : n, true};
+}
+
 // Nearest ten-thousandth of a double, ties to even, on its shortest decimal text.
 FixedConversion ConvertToFixed(double value)
 {
     if (!std::isfinite(value))
         throw AppError::Overflow();
+    if (const std::optional<FixedConversion> shortValue = ShortFixed(value))
+        return *shortValue;
     char buffer[512];
     const auto end =
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed)

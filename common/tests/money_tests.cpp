@@ -101,6 +101,12 @@ TEST(ToFixedPoint, NearestTenThousandthTiesToEven)
         {-0.00015, -2},
         {2.675, 26750}, // the decimal text, not the binary value just below it
         {922337203685477.0, 9223372036854770000},
+        {0.1 + 0.2, 3000}, // 0.30000000000000004
+        {-1234.5678, -12345678},
+        {999999999.9999, 9999999999999},
+        {123456789.12345, 1234567891234}, // a tie beyond the fourth decimal, to even
+        {123456789.12355, 1234567891236},
+        {1e9 + 0.00015, 10000000000002},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);

@@ -65,6 +65,22 @@ QString UpdateSql()
         .arg(ValueColumns().join(QStringLiteral("=?,")));
 }
 
+// Finds the stored row that an insert of the same values would give: one per contract and
+// date, every other column compared as the column's type would store the value.
+QString MatchSql()
+{
+    QStringList columns = ValueColumns();
+    columns.removeFirst(); // the date, compared with = to find the row
+    return QStringLiteral("SELECT 1 FROM TeachersPayHours WHERE TeacherRelationId=? AND "
+                          "PayChangeByUser=? AND PayDate=? AND %1 IS ?")
+        .arg(columns.join(QStringLiteral(" IS ? AND ")));
+}
+
+int CountRows(db::Database &database, const QString &sql, const db::Params &params)
+{
+    return int(database.Scalar(sql, params).toInt());
+}
+
 // The planned slots of a contract's timetable by week and weekday (WorkingOrderNo), read once for
 // all the lines written: of several rows of one day the first stored counts.
 class PlannedSlots {
@@ -164,6 +180,45 @@ std::int64_t StoredRowId(const DayLine &dayLine)
 
 } // namespace
 
+bool StoredDayHoursMatch(db::Database &database, const EngineContext &context,
+                         std::int64_t TeacherRelationId, const DayLines &Lines, int LastLine)
+{
+    const int last = std::min(LastLine, int(Lines.size()) - 1);
+    if (last < 0)
+        return false;
+    const QDate first = DayLineDate(Lines.front());
+    const QDate lastDay = DayLineDate(Lines[std::size_t(last)]);
+    if (!first.isValid() || !lastDay.isValid())
+        return false;
+    const db::Value relation(static_cast<long long>(TeacherRelationId));
+    const int lines = last + 1;
+    if (CountRows(database,
+                  QStringLiteral("SELECT count(*) FROM TeachersPayHours WHERE "
+                                 "TeacherRelationId = ? AND PayYear = ? AND PayMonth = ?"),
+                  {relation, first.year(), first.month()}) != lines)
+        return false;
+    // Rows of the same days kept under another month would be read in place of the timetable.
+    if (CountRows(database,
+                  QStringLiteral("SELECT count(*) FROM TeachersPayHours WHERE "
+                                 "TeacherRelationId = ? AND PayDate >= ? AND PayDate < ? AND "
+                                 "substr(PayDate, 1, 10) BETWEEN ? AND ?"),
+                  {relation, first, lastDay.addDays(1), first, lastDay}) != lines)
+        return false;
+
+    static const QString matchSql = MatchSql();
+    const PlannedSlots planned(database, TeacherRelationId);
+    for (int i = 0; i <= last; ++i) {
+        const DayLine &dayLine = Lines[std::size_t(i)];
+        if (StoredRowId(dayLine) != 0)
+            return false;
+        db::Params values = LineValues(planned, context, dayLine);
+        values.insert(values.begin(), {relation, db::Value(db::YesNo(false))});
+        if (database.Scalar(matchSql, values).isNull())
+            return false;
+    }
+    return true;
+}
+
 void ClearHoursWorkTable(db::Database &database)
 {
     schema::CreateWorkTables(database);
@@ -176,9 +231,10 @@ void SaveDayHours(db::Database &database, const EngineContext &context,
 {
     if (ToWorkTable)
         schema::CreateWorkTables(database);
-    const QString insertSql =
-        InsertSql(ToWorkTable ? kWorkTable : QStringLiteral("TeachersPayHours"));
-    const QString updateSql = UpdateSql();
+    static const QString workInsertSql = InsertSql(kWorkTable);
+    static const QString tableInsertSql = InsertSql(QStringLiteral("TeachersPayHours"));
+    static const QString updateSql = UpdateSql();
+    const QString &insertSql = ToWorkTable ? workInsertSql : tableInsertSql;
     const int last = std::min(LastLine, int(Lines.size()) - 1);
 
     db::Transaction transaction(database);

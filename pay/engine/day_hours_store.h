@@ -24,4 +24,11 @@ void SaveDayHours(db::Database &database, const EngineContext &context,
                   std::int64_t TeacherRelationId, const DayLines &Lines, int LastLine,
                   bool ChangeByUser, bool ToWorkTable);
 
+// Whether the contract's stored TeachersPayHours rows of the lines' month and of the days the
+// lines cover are exactly the rows SaveDayHours would insert for lines 0 to LastLine (all new,
+// ChangeByUser unset): writing those lines again in place of the month would change nothing but
+// the rows' ids. No lines, or a line that names a stored row, never match.
+bool StoredDayHoursMatch(db::Database &database, const EngineContext &context,
+                         std::int64_t TeacherRelationId, const DayLines &Lines, int LastLine);
+
 } // namespace pay

@@ -173,51 +173,94 @@ QDate DayLineDate(const DayLine &dayLine)
     return QDate::fromString(text.left(10), kLineDateFormat);
 }
 
+namespace {
+
+// One line per day of the period, without slots: date, weekday, week and no stored row.
+void AddPeriodDays(const QDate &fromDate, const QDate &lastDay, int &weekNo, bool dateOnly,
+                   DayLines &lines)
+{
+    for (QDate day = fromDate; day <= lastDay; day = day.addDays(1)) {
+        const int i = int(lines.size());
+        DayLine &dayLine = lines.emplace_back();
+        const int weekday = day.dayOfWeek(); // 1 Monday .. 7 Sunday
+        dayLine[line::Weekday] = QString::number(weekday);
+        dayLine[line::Date] =
+            LineDateText(day) + (dateOnly ? QStringLiteral(" ") : ::DayNames().at(weekday - 1));
+        if (weekday == 1 && i > 0) {
+            ++weekNo;
+            if (weekNo == 3)
+                weekNo = 1;
+        }
+        dayLine[line::Week] = QString::number(weekNo);
+        dayLine[line::PayHoursId] = QStringLiteral("0");
+    }
+}
+
+void FillFromWeeks(bool twoWeeks, const WeekTimetable &week1, const WeekTimetable &week2,
+                   DayLines &lines)
+{
+    for (DayLine &dayLine : lines) {
+        const bool secondWeek = twoWeeks && dayLine[line::Week] != QLatin1String("1");
+        const WeekTimetable &week = secondWeek ? week2 : week1;
+        FillFromTimetable(week[dayLine[line::Weekday].toInt() - 1], dayLine);
+    }
+}
+
+// The last day of the lines: ToDate, but never past the end of FromDate's month; invalid for a
+// period without days.
+QDate LastLineDay(const QDate &fromDate, const QDate &toDate)
+{
+    if (!fromDate.isValid() || !toDate.isValid() || fromDate > toDate)
+        return {};
+    return std::min(toDate, QDate(fromDate.year(), fromDate.month(), fromDate.daysInMonth()));
+}
+
+} // namespace
+
 void BuildDayLines(db::Database &database, std::int64_t TeacherRelationId, const QDate &FromDate,
                    const QDate &ToDate, int &WeekNo, int &LastLine, bool TwoWeeks, DayLines &Lines,
                    const WeekTimetable &Week1, const WeekTimetable &Week2, bool DateOnly)
 {
     Lines.clear();
     LastLine = -1;
-    if (!FromDate.isValid() || !ToDate.isValid() || FromDate > ToDate)
+    const QDate lastDay = LastLineDay(FromDate, ToDate);
+    if (!lastDay.isValid())
         return;
-
-    const QDate monthEnd(FromDate.year(), FromDate.month(), FromDate.daysInMonth());
-    const QDate lastDay = std::min(ToDate, monthEnd);
 
     db::Recordset stored;
     const QHash<QDate, int> storedRows =
         StoredRowPositions(database, TeacherRelationId, FromDate, lastDay, stored);
 
-    for (QDate day = FromDate; day <= lastDay; day = day.addDays(1)) {
-        const int i = int(Lines.size());
-        DayLine &dayLine = Lines.emplace_back();
-        const int weekday = day.dayOfWeek(); // 1 Monday .. 7 Sunday
-        dayLine[line::Weekday] = QString::number(weekday);
-        dayLine[line::Date] =
-            LineDateText(day) + (DateOnly ? QStringLiteral(" ") : ::DayNames().at(weekday - 1));
-        if (weekday == 1 && i > 0) {
-            ++WeekNo;
-            if (WeekNo == 3)
-                WeekNo = 1;
-        }
-        dayLine[line::Week] = QString::number(WeekNo);
-        dayLine[line::PayHoursId] = QStringLiteral("0");
+    AddPeriodDays(FromDate, lastDay, WeekNo, DateOnly, Lines);
+    LastLine = int(Lines.size()) - 1;
+
+    // One stored day is enough: the timetable then fills no day of the period.
+    if (storedRows.isEmpty()) {
+        FillFromWeeks(TwoWeeks, Week1, Week2, Lines);
+        return;
+    }
+    QDate day = FromDate;
+    for (DayLine &dayLine : Lines) {
         if (const auto it = storedRows.constFind(day); it != storedRows.constEnd()) {
             stored.Move(it.value());
             FillFromStoredRow(stored, dayLine);
         }
+        day = day.addDays(1);
     }
-    LastLine = int(Lines.size()) - 1;
+}
 
-    // One stored day is enough: the timetable then fills no day of the period.
-    if (!storedRows.isEmpty())
+void BuildTimetableDayLines(const QDate &FromDate, const QDate &ToDate, int &WeekNo, int &LastLine,
+                            bool TwoWeeks, DayLines &Lines, const WeekTimetable &Week1,
+                            const WeekTimetable &Week2, bool DateOnly)
+{
+    Lines.clear();
+    LastLine = -1;
+    const QDate lastDay = LastLineDay(FromDate, ToDate);
+    if (!lastDay.isValid())
         return;
-    for (DayLine &dayLine : Lines) {
-        const bool secondWeek = TwoWeeks && dayLine[line::Week] != QLatin1String("1");
-        const WeekTimetable &week = secondWeek ? Week2 : Week1;
-        FillFromTimetable(week[dayLine[line::Weekday].toInt() - 1], dayLine);
-    }
+    AddPeriodDays(FromDate, lastDay, WeekNo, DateOnly, Lines);
+    LastLine = int(Lines.size()) - 1;
+    FillFromWeeks(TwoWeeks, Week1, Week2, Lines);
 }
 
 HoursPeriodCheck CheckHoursPeriod(db::Database &database, std::int64_t TeacherRelationId,

@@ -62,6 +62,12 @@ void BuildDayLines(db::Database &database, std::int64_t TeacherRelationId, const
                    const QDate &ToDate, int &WeekNo, int &LastLine, bool TwoWeeks, DayLines &Lines,
                    const WeekTimetable &Week1, const WeekTimetable &Week2, bool DateOnly);
 
+// The lines BuildDayLines gives when no day of the period is stored: every day from the
+// timetable, whatever the contract's stored rows hold.
+void BuildTimetableDayLines(const QDate &FromDate, const QDate &ToDate, int &WeekNo, int &LastLine,
+                            bool TwoWeeks, DayLines &Lines, const WeekTimetable &Week1,
+                            const WeekTimetable &Week2, bool DateOnly);
+
 inline const QString kHoursPeriodTitle = QStringLiteral("Ενημέρωση Ωρών");
 inline const QString kHoursPeriodMessage =
     QStringLiteral("Λανθασμένη Ημ/νία Ενημέρωσης! Παρακαλώ διορθώστε ...");

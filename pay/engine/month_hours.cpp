@@ -204,6 +204,40 @@ MonthSums GenerateMonth(db::Database &database, const EngineContext &context, Pa
                     period.start.year(), SumRule{true, deleteFirst});
 }
 
+int MonthRowCount(db::Database &database, std::int64_t relationId, const QDate &day)
+{
+    return int(database
+                   .Scalar(QStringLiteral("SELECT count(*) FROM TeachersPayHours WHERE "
+                                          "TeacherRelationId = ? AND PayYear = ? AND PayMonth = ?"),
+                           {Id(relationId), day.year(), day.month()})
+                   .toInt());
+}
+
+// The working month regenerated from the timetable when its stored rows already are what the
+// regeneration would write (a month computed again, a contract's next department): the rows stay
+// and the lines are summed as written. Empty when the month must be deleted and written anew.
+std::optional<MonthSums> UnchangedWorkMonth(db::Database &database, const EngineContext &context,
+                                            PayState &state, std::int64_t relationId, bool twoWeeks,
+                                            const Period &period)
+{
+    if (period.start > period.end)
+        return std::nullopt;
+    // A new month holds no row: one count settles it before the timetable is read.
+    if (MonthRowCount(database, relationId, period.start) != period.start.daysTo(period.end) + 1)
+        return std::nullopt;
+    LoadWeeklyTimetable(database, twoWeeks, relationId, state.PayWeek1Timetable,
+                        state.PayWeek2Timetable, false);
+    int week = 1;
+    BuildTimetableDayLines(period.start, period.end, week, state.PayLastDayLine, twoWeeks,
+                           state.PayDayLines, state.PayWeek1Timetable, state.PayWeek2Timetable,
+                           false);
+    if (!StoredDayHoursMatch(database, context, relationId, state.PayDayLines,
+                             state.PayLastDayLine))
+        return std::nullopt;
+    return SumLines(database, state.PayDayLines, state.PayLastDayLine, period.start.month(),
+                    period.start.year(), SumRule{true, true});
+}
+
 double WithoutTimetable(const PayState &state)
 {
     return ComputeDouble(state.PayWeeklyHours, QStringLiteral("*"), state.PayAverageAmnt);
@@ -235,6 +269,16 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
 
     // The deletion of a month and its regeneration stand or fall together.
     db::Transaction transaction(database);
+    if (DeleteFirst && UseWorkDate && BuildDayLines) {
+        const std::optional<MonthSums> unchanged =
+            UnchangedWorkMonth(database, context, state, TeacherRelationId, TwoWeeks,
+                               ContractPeriod(state, firstDay, workDate));
+        if (unchanged) {
+            transaction.Commit();
+            SetMonthFigures(state, *unchanged, DeleteFirst);
+            return std::min(unchanged->amount, kMaxMonthAmount);
+        }
+    }
     if (DeleteFirst) {
         database.Execute(QStringLiteral("DELETE FROM TeachersPayHours WHERE TeacherRelationId = ? "
                                         "AND PayMonth = ? AND PayYear = ?"),

@@ -635,6 +635,18 @@ void WatchEventLoop(std::function<void(const QString &path)> fault)
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, CheckEventLoop);
 }
 
+namespace {
+
+// SQLite counts the memory it holds under a global lock on every allocation unless told not to,
+// before its first connection; nothing here reads those counts.
+void SkipMemoryCounts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+} // namespace
+
 Database::Database() : d(std::make_unique<Impl>()) {}
 Database::~Database() = default;
 Database::Database(Database &&) noexcept = default;
@@ -645,6 +657,7 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     if (!options.create && path != QLatin1String(":memory:") && !QFileInfo::exists(path))
         throw Error(Error::Kind::NotFound, SQLITE_CANTOPEN,
                     QStringLiteral("Το αρχείο '%1' δεν βρέθηκε.").arg(path));
+    SkipMemoryCounts();
     Database database;
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly)

@@ -1,6 +1,7 @@
 // The day-hours statements run once per hourly pay find a contract's month through an index led
 // by the contract and the period (or the date), on a database made by the creation routine: their
-// plans never walk the contract's other months.
+// plans never walk the contract's other months. The month is computed twice, the second time
+// over its stored rows.
 
 #include "pay/engine/tests/synthetic_company.h"
 #include "testing/data_folder_fixture.h"
@@ -26,6 +27,15 @@ const DayHoursStatement kStatements[] = {
      "ix_TeachersPayHours_Contract_Period (TeacherRelationId=? AND PayYear=? AND PayMonth=?)"},
     {"FROM TeachersPayHours WHERE TeacherRelationId = ? AND PayDate >= ? AND PayDate < ?",
      "ux_TeachersPayHours (TeacherRelationId=? AND PayDate>? AND PayDate<?)"},
+    // A month computed again: its stored rows compared with the ones it would write.
+    {"SELECT count(*) FROM TeachersPayHours WHERE TeacherRelationId = ? AND PayYear = ? AND "
+     "PayMonth = ?",
+     "ix_TeachersPayHours_Contract_Period (TeacherRelationId=? AND PayYear=? AND PayMonth=?)"},
+    {"SELECT count(*) FROM TeachersPayHours WHERE TeacherRelationId = ? AND PayDate >= ?",
+     "ux_TeachersPayHours (TeacherRelationId=? AND PayDate>? AND PayDate<?)"},
+    {"SELECT 1 FROM TeachersPayHours WHERE TeacherRelationId=? AND PayChangeByUser=? AND "
+     "PayDate=?",
+     "ux_TeachersPayHours (TeacherRelationId=? AND PayDate=?)"},
 };
 
 int CollectStatement(unsigned, void *context, void *, void *text)
@@ -48,6 +58,7 @@ TEST(DayHoursPlans, AContractsMonthIsFoundByItsPeriodNotItsHistory)
     school.StoreMonthlyPays(4);
     std::set<QString> statements;
     sqlite3_trace_v2(folder.db().handle(), SQLITE_TRACE_STMT, &CollectStatement, &statements);
+    school.StoreMonthlyPays(5);
     school.StoreMonthlyPays(5);
     sqlite3_trace_v2(folder.db().handle(), 0, nullptr, nullptr);
 

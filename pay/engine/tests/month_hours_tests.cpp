@@ -292,6 +292,64 @@ TEST_F(MonthHoursTest, RegenerationReplacesTheUsersDaysAndCountsDaysByHours)
     EXPECT_EQ(CountRows(db(), kStoredCount + QStringLiteral(" AND PayMonth = 3"), {contract}), 10);
 }
 
+// A month regenerated again keeps its rows when they already are what the timetable writes;
+// any difference writes the month anew.
+TEST_F(MonthHoursTest, RegeneratingAnUnchangedMonthKeepsItsRows)
+{
+    struct Case {
+        const char *name;
+        const char *change; // run between the two regenerations, ?1 the contract
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing changed", "SELECT ?1", true},
+        {"the timetable changed",
+         "UPDATE TeachersWorkingHours SET WorkingHours0 = 3 WHERE TeacherRelationId = ?1", false},
+        {"a day changed by the user",
+         "UPDATE TeachersPayHours SET PayChangeByUser = -1 WHERE TeacherRelationId = ?1 AND "
+         "PayDate = '2024-03-05'",
+         false},
+        {"a day's hours changed",
+         "UPDATE TeachersPayHours SET PayHours0 = 5 WHERE TeacherRelationId = ?1 AND "
+         "PayDate = '2024-03-05'",
+         false},
+        {"a day missing",
+         "DELETE FROM TeachersPayHours WHERE TeacherRelationId = ?1 AND PayDate = '2024-03-05'",
+         false},
+        {"a day kept under another month",
+         "INSERT INTO TeachersPayHours (TeacherRelationId, PayDate, PayMonth, PayYear) VALUES "
+         "(?1, '2024-03-06 08:00', 2, 2024)",
+         false},
+    };
+    const QString ids = QStringLiteral(
+        "SELECT group_concat(PayHoursId) FROM (SELECT PayHoursId FROM TeachersPayHours WHERE "
+        "TeacherRelationId = ? AND PayMonth = 3 ORDER BY PayDate)");
+    const pay::EngineContext context = Context(QDate(2024, 3, 10), 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t contract = NewContract();
+        AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+        pay::PayState first = HourlyState();
+        const double firstAmount = pay::ComputeMonthHours(db(), context, first, true, contract,
+                                                          false, 3, 2024, 3, true, true);
+        const QString firstIds = db().Scalar(ids, {contract}).toString();
+        db().Execute(QString::fromUtf8(c.change), {contract});
+
+        pay::PayState again = HourlyState();
+        const double amount = pay::ComputeMonthHours(db(), context, again, true, contract, false, 3,
+                                                     2024, 3, true, true);
+        EXPECT_EQ(db().Scalar(ids, {contract}).toString() == firstIds, c.kept);
+        EXPECT_EQ(CountRows(db(), kStoredCount + QStringLiteral(" AND PayMonth = 3"), {contract}),
+                  10);
+        EXPECT_EQ(again.PayLastDayLine, first.PayLastDayLine);
+        if (c.kept) {
+            EXPECT_DOUBLE_EQ(amount, firstAmount);
+            EXPECT_DOUBLE_EQ(again.PayIkaDays, first.PayIkaDays);
+            EXPECT_EQ(again.PayDayLines, first.PayDayLines);
+        }
+    }
+}
+
 TEST_F(MonthHoursTest, AFailedRegenerationLeavesTheMonthAsItWas)
 {
     const std::int64_t contract = NewContract();

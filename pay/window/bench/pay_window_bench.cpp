@@ -10,7 +10,10 @@
 //
 // The numbers of contracts are the arguments (200, 2,000 and 20,000 when none is given; the
 // five-year-old school only up to 2,000, its history being 1,300 rows per hourly contract); the
-// library's own flags (--benchmark_filter and so on) may come before them.
+// library's own flags (--benchmark_filter and so on) may come before them. The runs go in rounds
+// (three, or --rounds=N), each round every size and kind once, so that the ratios compare runs
+// that saw the same load of the machine; the ratios are printed round by round with their
+// least, median and greatest value.
 
 #include "pay/engine/tests/synthetic_company.h"
 #include "pay/window/batch_run.h"
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,7 +105,8 @@ public:
                 const char *name = sqlite3_column_name(statement, i);
                 if (sqlite3_stricmp(name, table.payColumn) == 0)
                     table.payField = i;
-                if (&table == &tables_.front() && sqlite3_stricmp(name, "PayTeacherRelationId") == 0)
+                if (&table == &tables_.front() &&
+                    sqlite3_stricmp(name, "PayTeacherRelationId") == 0)
                     payContractField_ = i;
             }
             while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -175,13 +180,13 @@ private:
     }
 
     // The pays first: their lines refer to them.
-    std::vector<TableRows> tables_ = {{"TeachersPay", "PayId"},
-                                      {"TeachersPayIn", "TeachersPay_PayID"},
-                                      {"TeachersPayOut", "TeachersPay_PayID"},
-                                      {"TeachersPayDates", "PayId"},
-                                      {"TeachersLoans", "LoanPayId"},
-                                      {"TeachersPayHours", "TeacherRelationId",
-                                       "PayTeacherRelationId"}};
+    std::vector<TableRows> tables_ = {
+        {"TeachersPay", "PayId"},
+        {"TeachersPayIn", "TeachersPay_PayID"},
+        {"TeachersPayOut", "TeachersPay_PayID"},
+        {"TeachersPayDates", "PayId"},
+        {"TeachersLoans", "LoanPayId"},
+        {"TeachersPayHours", "TeacherRelationId", "PayTeacherRelationId"}};
     int payContractField_ = 0;
 };
 
@@ -293,13 +298,14 @@ Company &FifthYearCompanyOf(int contracts)
     return *company;
 }
 
-// The rates of each run, by kind of run and number of contracts, for the comparison at the end.
+// The rates of each run, by kind of run and number of contracts, round by round, for the
+// comparison at the end.
 struct Rates {
     double wall = 0; // pays per second
     double cpu = 0;  // pays per processor second
 };
 
-std::map<std::pair<std::string, int>, Rates> rates;
+std::map<std::pair<std::string, int>, std::vector<Rates>> rates;
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -325,9 +331,14 @@ public:
         state.counters["pays_per_s"] =
             benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
         state.counters["pays_per_cpu_s"] = cpuSeconds_ > 0 ? double(pays) / cpuSeconds_ : 0;
-        if (seconds_ > 0 && cpuSeconds_ > 0)
-            rates[{run, int(state.range(0))}] = {double(pays) / seconds_,
-                                                 double(pays) / cpuSeconds_};
+        // The library may call a run several times while it settles the iterations: the last
+        // call of the round is the one it reports.
+        if (seconds_ > 0 && cpuSeconds_ > 0) {
+            std::vector<Rates> &rounds = rates[{run, int(state.range(0))}];
+            const auto round = std::size_t(state.range(1));
+            rounds.resize(std::max(rounds.size(), round + 1));
+            rounds[round] = {double(pays) / seconds_, double(pays) / cpuSeconds_};
+        }
     }
 
 private:
@@ -431,19 +442,58 @@ std::vector<int> Sizes(int argc, char **argv)
     return sizes;
 }
 
+int Rounds(int argc, char **argv)
+{
+    const std::string flag = "--rounds=";
+    for (int i = 1; i < argc; ++i)
+        if (const std::string arg = argv[i]; arg.rfind(flag, 0) == 0)
+            return std::max(1, std::atoi(arg.c_str() + flag.size()));
+    return 3;
+}
+
+// The least, median and greatest of some values (the upper median of an even count).
+struct Spread {
+    explicit Spread(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        least = values.front();
+        median = values[values.size() / 2];
+        greatest = values.back();
+    }
+    double least, median, greatest;
+};
+
 // Pays per second and per processor second of two runs, and how many times the second is
-// faster (the ratio per processor second first).
+// faster, round by round (per processor second first), then the spread of the rounds.
 void PrintRatio(int size, const char *what, const std::string &slow, const std::string &fast)
 {
     const auto a = rates.find({slow, size});
     const auto b = rates.find({fast, size});
     if (a == rates.end() || b == rates.end())
         return;
-    std::printf("%d contracts, %s: %s %.0f pays/s (%.0f per processor s), %s %.0f pays/s (%.0f "
-                "per processor s), ratio %.2f per processor s, %.2f by the clock\n",
-                size, what, slow.c_str(), a->second.wall, a->second.cpu, fast.c_str(),
-                b->second.wall, b->second.cpu, b->second.cpu / a->second.cpu,
-                b->second.wall / a->second.wall);
+    const std::size_t rounds = std::min(a->second.size(), b->second.size());
+    std::vector<double> cpuRatios, wallRatios;
+    for (std::size_t i = 0; i < rounds; ++i) {
+        const Rates &x = a->second[i];
+        const Rates &y = b->second[i];
+        if (x.cpu <= 0 || y.cpu <= 0)
+            continue; // a round the filter left out
+        cpuRatios.push_back(y.cpu / x.cpu);
+        wallRatios.push_back(y.wall / x.wall);
+        std::printf("%d contracts, %s, round %zu: %s %.0f pays/s (%.0f per processor s), %s %.0f "
+                    "pays/s (%.0f per processor s), ratio %.2f per processor s, %.2f by the "
+                    "clock\n",
+                    size, what, i + 1, slow.c_str(), x.wall, x.cpu, fast.c_str(), y.wall, y.cpu,
+                    cpuRatios.back(), wallRatios.back());
+    }
+    if (cpuRatios.empty())
+        return;
+    const Spread cpu(cpuRatios);
+    const Spread wall(wallRatios);
+    std::printf("%d contracts, %s: ratio per processor s %.2f / %.2f / %.2f (least / median / "
+                "greatest of %zu rounds), by the clock %.2f / %.2f / %.2f\n",
+                size, what, cpu.least, cpu.median, cpu.greatest, cpuRatios.size(), wall.least,
+                wall.median, wall.greatest);
 }
 
 constexpr int kLargestFifthYear = 2000;
@@ -455,21 +505,25 @@ int main(int argc, char **argv)
     platformsupport::KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     const std::vector<int> sizes = Sizes(argc, argv);
+    const int rounds = Rounds(argc, argv);
     // Each size's batch and its raw inserts run one after the other, so that both see the same
     // load of the machine.
-    const auto add = [](const char *name, void (*run)(benchmark::State &), int size) {
+    const auto add = [](const char *name, void (*run)(benchmark::State &), int size, int round) {
         benchmark::RegisterBenchmark(name, run)
-            ->Arg(size)
+            ->Args({size, round})
+            ->ArgNames({"", "round"})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     };
-    for (const int size : sizes) {
-        add("BM_BatchRunMonth", BM_BatchRunMonth, size);
-        add("BM_RawInsertsMonth", BM_RawInsertsMonth, size);
-        add("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments, size);
-        add("BM_RawInsertsMonthDepartments", BM_RawInsertsMonthDepartments, size);
-        if (size <= kLargestFifthYear)
-            add("BM_BatchRunMonthFifthYear", BM_BatchRunMonthFifthYear, size);
+    for (int round = 0; round < rounds; ++round) {
+        for (const int size : sizes) {
+            add("BM_BatchRunMonth", BM_BatchRunMonth, size, round);
+            add("BM_RawInsertsMonth", BM_RawInsertsMonth, size, round);
+            add("BM_BatchRunMonthDepartments", BM_BatchRunMonthDepartments, size, round);
+            add("BM_RawInsertsMonthDepartments", BM_RawInsertsMonthDepartments, size, round);
+            if (size <= kLargestFifthYear)
+                add("BM_BatchRunMonthFifthYear", BM_BatchRunMonthFifthYear, size, round);
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     for (const int size : sizes) {
