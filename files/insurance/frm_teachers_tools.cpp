@@ -794,10 +794,14 @@ void frmTeachersTools::cmdCreateDisk_Click()
     case ApdRunResult::Kind::Written: break;
     }
     if (mLockRecords && !result.payIds.empty()) {
+        if (beforeMarking_)
+            beforeMarking_();
         QString error;
         if (!filetools::ProtectSentPays(context_.AppDatabase, filetools::SentTo::Insurance,
                                         result.payIds, &error)) {
+            // The file stays; no pay is marked and the run is not reported as a success.
             Refuse(filetools::ProtectionFailedText() + error);
+            return;
         }
     }
     messages_.Info(windowTitle(),
