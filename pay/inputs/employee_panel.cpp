@@ -1,14 +1,15 @@
 #include "pay/inputs/employee_panel.h"
 
 #include "common/lookups.h"
+#include "shell/guard.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
+#include "shell/named_widget.h"
 #include "shell/record_list.h"
 #include "shell/record_navigator.h"
 #include "shell/user_rights.h"
 #include "shell/wait_cursor.h"
 #include "shell/working_context.h"
-#include "shell/named_widget.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -90,7 +91,10 @@ EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant, shell::Work
     layout->addWidget(tdbg, 1);
     layout->addStretch();
 
-    connect(cmdContinueSelect, &QPushButton::clicked, this, [this] { ContinueSelect(); });
+    connect(cmdContinueSelect, &QPushButton::clicked, this, [this] {
+        shell::Guarded(messages_, caption_, formName_ + QStringLiteral("_cmdContinueSelect_Click"),
+                       [this] { ContinueSelect(); });
+    });
     connect(cmdExitFilters, &QPushButton::clicked, this, &EmployeeSelectionPanel::closeRequested);
     connect(list_, &shell::RecordList::repositioned, this, &EmployeeSelectionPanel::Repositioned);
 
