@@ -18,7 +18,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QtDebug>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -202,8 +201,6 @@ protected:
              const QString &own = {})
     {
         SCOPED_TRACE(what.toStdString());
-        if (qEnvironmentVariableIsSet("SWEEP_TRACE"))
-            qInfo().noquote() << "sweep:" << what;
         const std::map<QString, QString> before = Fields(window);
         const std::size_t shown = answers.messages().size();
         const std::int64_t asked = db().CacheStats().lookups;
