@@ -226,17 +226,19 @@ protected:
         // A statement was asked for under the held database and the window goes on: the clerk
         // must hear of it. (Closing may read the rights of the toolbar, which bar when
         // unreadable.)
-        if (open && db().CacheStats().lookups > asked)
+        if (open && db().CacheStats().lookups > asked) {
             EXPECT_GT(answers.messages().size(), shown) << "the database failed in silence";
+        }
         if (!errorBox)
             return;
         EXPECT_TRUE(open || kClosedOnFailure.contains(window.objectName()))
             << "the window closed on the error: " << answers.messages().back().text.toStdString();
         // A new record's blank form is what the clerk asked for, whether or not its defaults
         // could be read.
-        if (!alive.isNull() && !what.endsWith(QLatin1String(" cmdNew")))
+        if (open && !what.endsWith(QLatin1String(" cmdNew"))) {
             EXPECT_EQ(Changed(before, Fields(window), own), "")
                 << "the clerk's fields changed on the error";
+        }
     }
 
     // Presses, opens and keys everything of `window` that the clerk can reach and `done` does not
@@ -418,19 +420,25 @@ TEST_P(WindowSweep, AHeldDatabaseEndsInABoxAndKeepsTheWindowAndItsFields)
 {
     const QString name = GetParam();
     ASSERT_TRUE(app::AllProgramWindows().Contains(name));
-    // The window as it opens, then past its filters ("Συνέχεια" with the database free) where it
-    // has them. A command that closes the window (as its exit does) ends a round; the next round
-    // opens it again and goes on with what is left.
-    for (const QString &entry : {QString(), QStringLiteral("cmdContinueSelect")}) {
-        SCOPED_TRACE(entry.isEmpty() ? std::string("as opened") : entry.toStdString());
+    // The window as it opens, then past its filters ("Συνέχεια" with the database free) and past
+    // its list where it has them. A command that closes the window (as its exit does) ends a round;
+    // the next round opens it again and goes on with what is left.
+    const std::vector<QStringList> entries = {
+        {},
+        {QStringLiteral("cmdContinueSelect")},
+        {QStringLiteral("cmdContinueSelect"), QStringLiteral("cmdContinue")},
+    };
+    for (const QStringList &entry : entries) {
+        SCOPED_TRACE(entry.isEmpty() ? std::string("as opened")
+                                     : entry.join(QLatin1Char(' ')).toStdString());
         std::set<QString> done;
         bool finished = false;
         bool applies = true;
         for (int round = 0; round < 40 && !finished && applies; ++round) {
             const std::size_t before = done.size();
             OpenAndRun(name, [&](QWidget &window) {
-                if (!entry.isEmpty()) {
-                    auto *button = window.findChild<QAbstractButton *>(entry);
+                for (const QString &command : entry) {
+                    auto *button = window.findChild<QAbstractButton *>(command);
                     applies = button && button->isVisibleTo(&window) && button->isEnabled();
                     if (!applies)
                         return;
