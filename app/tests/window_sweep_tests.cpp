@@ -466,4 +466,13 @@ INSTANTIATE_TEST_SUITE_P(MainMenu, WindowSweep, ::testing::ValuesIn(MenuWindows(
                              return info.param.toStdString();
                          });
 
+// The print choices the file tools open (by name, over the hand-over values they leave).
+const QStringList kPrintChoices = {QStringLiteral("frmRptIKA"), QStringLiteral("frmRptBank"),
+                                   QStringLiteral("frmRptFMY")};
+
+INSTANTIATE_TEST_SUITE_P(PrintChoices, WindowSweep, ::testing::ValuesIn(kPrintChoices),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             return info.param.toStdString();
+                         });
+
 } // namespace
