@@ -1,18 +1,5 @@
-#include "app/report_runs.h"
-#include "contracts/employees/windows.h"
-#include "contracts/types/windows.h"
-#include "files/bank/bank_windows.h"
-#include "files/insurance/frm_teachers_tools_3.h"
-#include "files/insurance/insurance_windows.h"
-#include "files/tax/tax_windows.h"
+#include "app/program_windows.h"
 #include "mail/smtp_settings.h"
-#include "maintenance/maintenance_windows.h"
-#include "maintenance/system_windows.h"
-#include "organisation/organisation_windows.h"
-#include "parameters/parameters_windows.h"
-#include "pay/inputs/hours_loans_windows.h"
-#include "pay/window/windows.h"
-#include "people/windows.h"
 #include "platform/support/allocator.h"
 #include "shell/application.h"
 #include "shell/context/install_folders.h"
@@ -39,23 +26,7 @@ int main(int argc, char *argv[])
     app.SetMessages(&messages);
     shell::ProgramOptions options;
     options.upgrade = shell::ChainUpgradeRunner(shell::ProgramFolder());
-    // The windows of the subsystems above the shell: one registration function each.
-    options.windows = shell::ProgramWindows({
-        contracts::RegisterContractTypeWindows,
-        parameters::RegisterParameterWindows,
-        maintenance::RegisterMaintenanceWindows,
-        maintenance::RegisterSystemWindows,
-        people::RegisterPeopleWindows,
-        contracts::RegisterEmployeeContractWindows,
-        paywindow::RegisterPayWindows,
-        app::RegisterReportRuns,
-        organisation::RegisterOrganisationWindows,
-        payinputs::RegisterHoursAndLoansWindows,
-        insurance::RegisterInsuranceWindows,
-        tax::RegisterTaxWindows,
-        insurance::RegisterRetroContributionsWindow,
-        bank::RegisterBankWindows,
-    });
+    options.windows = app::AllProgramWindows();
     // A mail password that an earlier version left in a file leaves the disk at once; one that
     // cannot is the clerk's to know.
     if (const QString stuck = mail::MoveOldSmtpPassword(); !stuck.isEmpty())

@@ -47,9 +47,11 @@ bool DatabaseInUse(const QString &mainDatabase, int busyTimeoutMs)
     }
 }
 
-QString RepairDatabase(const QString &path)
+QString RepairDatabase(const QString &path, int busyTimeoutMs)
 {
-    db::Database database = db::Database::Open(path);
+    db::Database::OpenOptions options;
+    options.busyTimeoutMs = busyTimeoutMs;
+    db::Database database = db::Database::Open(path, options);
     const QString found = Check(database);
     if (found == kSound)
         return {};

@@ -13,8 +13,8 @@ bool DatabaseInUse(const QString &mainDatabase, int busyTimeoutMs);
 
 // Checks the database file and, when the check finds faults, rebuilds its indexes and checks
 // again. Returns what the last check still finds ("" when the file is sound). Nothing is
-// replaced. Throws db::Error when the file cannot be opened or locked.
-QString RepairDatabase(const QString &path);
+// replaced. Throws db::Error when the file cannot be opened or locked within `busyTimeoutMs`.
+QString RepairDatabase(const QString &path, int busyTimeoutMs);
 
 // Compacts the main database in place (the shell's compaction). Throws db::Error (Busy) when
 // another copy holds it; the file is then unchanged.

@@ -10,15 +10,18 @@ namespace tool {
 
 namespace {
 
-bool IsProgramDatabase(const QString &path)
+bool IsProgramDatabase(const QString &path, int busyTimeoutMs)
 {
     db::Database::OpenOptions readOnly;
     readOnly.readOnly = true;
+    readOnly.busyTimeoutMs = busyTimeoutMs;
     try {
         db::Database database = db::Database::Open(path, readOnly);
         return database.TableExists(QStringLiteral("System")) &&
                database.Scalar(QStringLiteral("SELECT count(*) FROM System")).toInt() > 0;
-    } catch (const db::Error &) {
+    } catch (const db::Error &error) {
+        if (error.kind() == db::Error::Kind::Busy)
+            throw;
         return false;
     }
 }
@@ -37,12 +40,12 @@ bool WriteFolders(const QString &folder)
 
 } // namespace
 
-LocateOutcome LocateDatabase(const QString &chosenFile)
+LocateOutcome LocateDatabase(const QString &chosenFile, int busyTimeoutMs)
 {
     const QFileInfo file(chosenFile.trimmed());
     LocateOutcome outcome;
     outcome.folder = file.absolutePath();
-    if (!file.isFile() || !IsProgramDatabase(file.absoluteFilePath()))
+    if (!file.isFile() || !IsProgramDatabase(file.absoluteFilePath(), busyTimeoutMs))
         outcome.status = LocateOutcome::Status::NotADatabase;
     else if (!WriteFolders(outcome.folder))
         outcome.status = LocateOutcome::Status::NotWritten;

@@ -19,7 +19,8 @@ struct LocateOutcome {
 };
 
 // Points the machine at the database folder of a chosen main database file: the file's own
-// folder, once the file opens and holds its System row.
-LocateOutcome LocateDatabase(const QString &chosenFile);
+// folder, once the file opens and holds its System row. Throws db::Error (Busy) when another
+// copy holds the file beyond `busyTimeoutMs`: a held file is no proof of a foreign one.
+LocateOutcome LocateDatabase(const QString &chosenFile, int busyTimeoutMs);
 
 } // namespace tool

@@ -272,7 +272,8 @@ void frmInitial::RunWithWait(const QString &waitText, QLabel *info,
 void frmInitial::RepairDatabase()
 {
     try {
-        const QString remaining = tool::RepairDatabase(DbFile());
+        const QString remaining =
+            tool::RepairDatabase(DbFile(), environment_.restore.busyTimeoutMs);
         if (remaining.isEmpty()) {
             messages_.Info(kProduct, QStringLiteral("Τέλος Διαδικασίας Επισκευής!"));
             return;
@@ -310,7 +311,7 @@ void frmInitial::LocateOriginalDatabase()
         return;
     if (messages_.Question(windowTitle(),
                            QStringLiteral("Έναρξη Διαδικασίας! Είσαστε σίγουροι;"))) {
-        switch (LocateDatabase(chosen).status) {
+        switch (LocateDatabase(chosen, environment_.restore.busyTimeoutMs).status) {
         case LocateOutcome::Status::Done:
             messages_.Warning(windowTitle(), QStringLiteral("Τέλος Εργασίας!"));
             break;

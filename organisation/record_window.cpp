@@ -492,11 +492,8 @@ void RecordWindow::ShowDeleted()
 
 void RecordWindow::WriteFailed(const QString &location, const std::exception &error)
 {
-    editing_ = false;
-    if (mdi_)
-        shell::EnableOtherForms(*mdi_, names_.window, true);
+    // The window stays as it was, with what the clerk typed, to save again or cancel.
     shell::ShowException(messages_, MessageTitle(), location, error);
-    close();
 }
 
 // --- Events --------------------------------------------------------------------------------

@@ -171,7 +171,8 @@ protected:
     // A save whose row another workstation deleted meanwhile: the message, nothing written,
     // edit mode ends and the list is read again.
     void SaveFoundRowGone(const QString &message);
-    // A save or delete that failed: the common error box with `location`, and the window closes.
+    // A save or delete that failed: the common error box with `location`; the window stays as
+    // it was, in edit mode when it was editing.
     void WriteFailed(const QString &location, const std::exception &error);
     // After a delete: the list is read again and the count goes down.
     void ShowDeleted();

@@ -6,6 +6,7 @@
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
 #include "shell/date_box.h"
+#include "shell/guard.h"
 #include "shell/list_helpers.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
@@ -129,6 +130,14 @@ void frmSelectTeachers::FillSuspensionList()
 
 void frmSelectTeachers::UpdateClicked()
 {
+    // The rights are read here first, so that a held database is told, not taken for a refusal.
+    try {
+        shell::BarredKeys(context_.AppDatabase, context_.CurrentUserId);
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             QStringLiteral("frmSelectTeachers_cmdCloseTeachers"), error);
+        return;
+    }
     if (!MayUpdate())
         return;
     std::vector<std::int64_t> ids;

@@ -321,7 +321,11 @@ frmCalendar::frmCalendar(WorkingContext &context, MessageService &messages, Cont
         LoadDay(Calendar->selectedDate());
 }
 
-frmCalendar::~frmCalendar() = default;
+frmCalendar::~frmCalendar()
+{
+    // The focus moves while the widgets below go; this window must hear nothing of it by then.
+    disconnect(qApp, &QApplication::focusChanged, this, &frmCalendar::FocusChanged);
+}
 
 QDate frmCalendar::ShownDate() const
 {

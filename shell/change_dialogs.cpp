@@ -209,8 +209,8 @@ void frmChangeCompany::ChangeClicked()
         if (company)
             MarkStationCompany(context_, company->id);
     } catch (const db::Error &error) {
+        // The dialog stays, with the clerk's choice, for another try.
         ReportError(location, error.code(), error.message());
-        reject();
         return;
     }
     if (!company) {

@@ -417,7 +417,8 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(cmdDelete, &QPushButton::clicked, this, &frmTeachersRelations::DeleteClicked);
     connect(cmdSave, &QPushButton::clicked, this, &frmTeachersRelations::SaveContract);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTeachersRelations::CancelClicked);
-    connect(cmdReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ReInsertClicked);
+    shell::ConnectGuarded(cmdReInsert, &QPushButton::clicked, *this, messages_, "cmdReInsert_Click",
+                          [this] { ReInsertClicked(); });
     shell::ConnectGuarded(cmdNewReInsert, &QPushButton::clicked, *this, messages_,
                           "cmdNewReInsert_Click", [this] { ReInsertContract(); });
     connect(cmdExitReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ExitReInsert);

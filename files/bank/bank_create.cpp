@@ -58,6 +58,7 @@ private:
         sepa.lockRecords = inputs.lockRecords;
         sepa.exportFolder = inputs.exportFolder;
         sepa.windowCaption = inputs.windowCaption;
+        sepa.beforeMarking = inputs.beforeMarking;
         if (inputs.clock)
             sepa.clock = inputs.clock;
         if (inputs.notices)

@@ -271,6 +271,8 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
                                   int counter, bool lock)
 {
     const bool mark = lock && inputs_.lockRecords && !mPayIds.empty();
+    if (mark && inputs_.beforeMarking)
+        inputs_.beforeMarking();
     try {
         if (!inputs_.database)
             throw AppError(AppError::kInvalidArgument,

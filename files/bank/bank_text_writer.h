@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/common/notice_sink.h"
+#include "files/common/pay_marks.h"
 #include "platform/db/database.h"
 #include "platform/files/line_file.h"
 
@@ -35,6 +36,7 @@ struct BankWriterInputs {
     files::Clock clock;                  // empty: the system clock
     // Called before each pay row; false stops the run.
     std::function<bool(int done, int total)> progress;
+    filetools::BeforeMarking beforeMarking;
 };
 
 struct BankWriteOutcome {

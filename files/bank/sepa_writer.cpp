@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "files/bank/bank_text_writer.h"
 #include "files/common/pay_marks.h"
+#include "files/common/run_progress.h"
 #include "files/common/xml_text.h"
 #include "platform/files/file_run.h"
 #include "platform/files/files.h"
@@ -641,11 +642,16 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
     mMrst->MoveFirst();
     if (lock && !payIds.empty()) {
         line = kLineLock + form_.mainShift;
+        if (inputs_.beforeMarking)
+            inputs_.beforeMarking();
         try {
             outcome.marked = MarkSent(payIds);
         } catch (const std::exception &error) {
-            // Nothing is marked; the file stays and the run still reports it.
-            ApplicationError(ErrorDescription(error), method, line);
+            // Nothing is marked and the file stays; the clerk is told, not told of a success.
+            ApplicationError(filetools::ProtectionFailedText() + ErrorDescription(error), method,
+                             line);
+            InitAll();
+            return outcome;
         }
     }
     if (inputs_.notify)

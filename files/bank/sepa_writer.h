@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/pay_marks.h"
 #include "platform/db/database.h"
 
 #include <QDateTime>
@@ -63,6 +64,7 @@ struct SepaRunInputs {
     QString programTitle = QStringLiteral("TarvinoPro"); // title of the success box
     std::function<QDateTime()> clock;                    // empty: the local system clock
     SepaNotify notify;
+    filetools::BeforeMarking beforeMarking;
 };
 
 struct SepaOutcome {
@@ -70,7 +72,7 @@ struct SepaOutcome {
     enum class Kind { Written, Refused, Failed };
     Kind kind = Kind::Refused;
     QString path;        // Written: the file
-    bool marked = false; // the chosen pays were marked sent to the bank
+    bool marked = false; // the chosen pays were marked sent to the bank (Written, locked)
 };
 
 // One run of one bank's file. `pays`: the chosen pay rows, one employee's rows consecutive, with
@@ -78,7 +80,9 @@ struct SepaOutcome {
 // CompanyBank for the bank with Companies.Company. A writer serves one call of Main.
 //
 // The file appears under its final name only whole; a run that any check or error stops writes
-// nothing, leaves an earlier file as it was and marks nothing.
+// nothing, leaves an earlier file as it was and marks nothing. When the marking of a written
+// file fails, no pay is marked, the file stays, and the error box says so in place of the success
+// message.
 class SepaWriter {
 public:
     SepaWriter(SepaBank bank, SepaRunInputs inputs);

@@ -4,12 +4,17 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace filetools {
 
 // Whom a pay was sent to in a file: the insurance declaration, the tax office, the bank.
 enum class SentTo { Insurance, Tax, Bank };
+
+// Runs between a file run's read of its pays and their marking; empty in the program. A test
+// changes the pays there as another workstation would.
+using BeforeMarking = std::function<void()>;
 
 // Marks the pays as sent, inside the caller's transaction; throws db::Error. Throws AppError
 // with PaysChangedText when a pay is no longer there (saved again since it was read): the

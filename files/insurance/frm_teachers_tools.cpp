@@ -449,8 +449,9 @@ void frmTeachersTools::cmbAPD_Freq_Click()
 
 void frmTeachersTools::FillPeriods(const QString &sql)
 {
-    cmbAPD_Month->clear();
+    // Read first: a list that cannot be read leaves the one shown.
     db::Recordset terms = context_.AppDatabase.Query(sql);
+    cmbAPD_Month->clear();
     for (; !terms.Eof(); terms.MoveNext())
         cmbAPD_Month->addItem(terms.Field(QStringLiteral("PayTerm")).toString(),
                               int(terms.Field(QStringLiteral("Id")).toInt()));
@@ -458,9 +459,9 @@ void frmTeachersTools::FillPeriods(const QString &sql)
 
 void frmTeachersTools::FillDisplayMonths()
 {
+    db::Recordset months = context_.AppDatabase.Query(kMonthsSql);
     cmbPayMonths->clear();
     cmbPayMonths->addItem(QStringLiteral("Επιλέξτε Μήνα Εμφάνισης"), 0);
-    db::Recordset months = context_.AppDatabase.Query(kMonthsSql);
     for (; !months.Eof(); months.MoveNext())
         cmbPayMonths->addItem(months.Field(QStringLiteral("PayTerm")).toString(),
                               int(months.Field(QStringLiteral("Id")).toInt()));
@@ -794,10 +795,14 @@ void frmTeachersTools::cmdCreateDisk_Click()
     case ApdRunResult::Kind::Written: break;
     }
     if (mLockRecords && !result.payIds.empty()) {
+        if (beforeMarking_)
+            beforeMarking_();
         QString error;
         if (!filetools::ProtectSentPays(context_.AppDatabase, filetools::SentTo::Insurance,
                                         result.payIds, &error)) {
+            // The file stays; no pay is marked and the run is not reported as a success.
             Refuse(filetools::ProtectionFailedText() + error);
+            return;
         }
     }
     messages_.Info(windowTitle(),

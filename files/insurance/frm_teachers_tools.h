@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/pay_marks.h"
 #include "files/insurance/apd_options.h"
 #include "files/insurance/apd_run.h"
 #include "files/insurance/apd_selection.h"
@@ -46,6 +47,7 @@ public:
 
     // The clock of the file's creation date (tests give a fixed one).
     void SetClock(files::Clock clock) { clock_ = std::move(clock); }
+    void SetBeforeMarking(filetools::BeforeMarking hook) { beforeMarking_ = std::move(hook); }
 
     bool CheckOSYK() const { return mCheckOSYK; }
     bool CheckAMKA() const { return mCheckAMKA; }
@@ -105,6 +107,7 @@ private:
     bool mCheckAMKA = false;
     bool mLockRecords = false;
     files::Clock clock_ = files::SystemClock();
+    filetools::BeforeMarking beforeMarking_;
 
     QComboBox *cmbAPDType = nullptr;
     QLabel *lbAPDTypeInfo = nullptr;

@@ -591,6 +591,7 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
     input.folder = folder;
     input.clock = clock_;
     input.archiver = archiver_;
+    input.beforeMarking = beforeMarking_;
     shell::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου ΦΜΥ..."), "taxProgress");
     input.progress = progress.Reporter();
     TaxRunResult result;
@@ -627,9 +628,12 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
     }
     const QString name = QFileInfo(result.path).fileName();
     const QString where = QDir::toNativeSeparators(folder);
-    if (!result.lockError.isEmpty())
+    if (!result.lockError.isEmpty()) {
+        // The file stays; no pay is marked and the run is not reported as a success.
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
                         filetools::ProtectionFailedText() + result.lockError, shell::Answer::Ok});
+        return;
+    }
     if (!result.archiveError.isEmpty()) {
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
                         QStringLiteral("Η ΣΥΜΠΙΕΣΗ ΤΟΥ ΑΡΧΕΙΟΥ ΑΠΕΤΥΧΕ (") + result.archiveError +

@@ -65,6 +65,7 @@ public:
     // The clock of the file's creation date and the archive writer (tests give their own).
     void SetClock(files::Clock clock) { clock_ = std::move(clock); }
     void SetArchiver(Archiver archiver) { archiver_ = std::move(archiver); }
+    void SetBeforeMarking(filetools::BeforeMarking hook) { beforeMarking_ = std::move(hook); }
 
     // reports::TaxToolChoices
     int PeriodIndex() const override;
@@ -111,6 +112,7 @@ private:
     bool mRefused = false;
     files::Clock clock_ = files::SystemClock();
     Archiver archiver_ = ZipArchiver();
+    filetools::BeforeMarking beforeMarking_;
 
     QRadioButton *obPeriod[2] = {};
     QGroupBox *frPeriod[2] = {};

@@ -85,9 +85,12 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
         return Refusal(QStringLiteral("Δεν βρέθηκαν τα στοιχεία της τρέχουσας Εταιρίας."), true);
     TaxRunResult result =
         WriteTaxRows(*company, ReadTaxPayRows(database, input.selectionSql), input);
-    if (result.kind == TaxRunResult::Kind::Written && input.lock)
+    if (result.kind == TaxRunResult::Kind::Written && input.lock) {
+        if (input.beforeMarking)
+            input.beforeMarking();
         filetools::ProtectSentPays(database, filetools::SentTo::Tax, result.payIds,
                                    &result.lockError);
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/pay_marks.h"
 #include "files/tax/tax_selection.h"
 #include "platform/files/line_file.h"
 
@@ -30,6 +31,7 @@ struct TaxRunInput {
     Archiver archiver = ZipArchiver();
     // Told the employees done and their number; false stops the run.
     std::function<bool(int done, int total)> progress;
+    filetools::BeforeMarking beforeMarking;
 };
 
 struct TaxRunResult {

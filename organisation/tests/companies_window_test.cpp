@@ -490,8 +490,11 @@ TEST_F(CompaniesTest, AFailingBankRowLeavesCompanyContractsAndBankRowsAsTheyWere
               QStringLiteral("Βήτα Γλώσσες"));
     EXPECT_EQ(Contracts(QStringLiteral("ComputeOtherPayTermsWithDays")), QStringLiteral("0 0 0 0"));
     EXPECT_EQ(BankRows(), banks);
+    // The window stays with what the clerk typed, to save again or cancel.
     QApplication::processEvents();
-    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmCompanies")), nullptr);
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmCompanies")), companies);
+    EXPECT_EQ(shelltest::Find<QLineEdit>(companies, QStringLiteral("tbCompany"))->text(),
+              QStringLiteral("Άλλο Όνομα"));
 }
 
 TEST_F(CompaniesTest, ASaveWritesOnlyTheChosenBanksRow)

@@ -263,9 +263,9 @@ TEST_F(WorkTypeDeleteTest, AFailingDayHoursUpdateLeavesEveryRowAsItWas)
               1);
     EXPECT_EQ(TimetableRow(1), timetable);
     EXPECT_EQ(DayRow(1), day);
+    // The window stays, on the same work type, for another try.
     QApplication::processEvents();
-    EXPECT_EQ(mdi->ChildWindow(kTypes), nullptr);
-    EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
+    EXPECT_EQ(mdi->ChildWindow(kTypes), types);
 }
 
 // --- Rights, modes, views ------------------------------------------------------------------

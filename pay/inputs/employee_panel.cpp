@@ -3,6 +3,7 @@
 #include "common/lookups.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
+#include "shell/guard.h"
 #include "shell/main_window.h"
 #include "shell/message_service.h"
 #include "shell/named_widget.h"
@@ -90,7 +91,10 @@ EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant, shell::Work
     layout->addWidget(tdbg, 1);
     layout->addStretch();
 
-    connect(cmdContinueSelect, &QPushButton::clicked, this, [this] { ContinueSelect(); });
+    connect(cmdContinueSelect, &QPushButton::clicked, this, [this] {
+        shell::Guarded(messages_, caption_, formName_ + QStringLiteral("_cmdContinueSelect_Click"),
+                       [this] { ContinueSelect(); });
+    });
     connect(cmdExitFilters, &QPushButton::clicked, this, &EmployeeSelectionPanel::closeRequested);
     connect(list_, &shell::RecordList::repositioned, this, &EmployeeSelectionPanel::Repositioned);
 

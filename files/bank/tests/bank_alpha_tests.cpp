@@ -2,9 +2,11 @@
 #include "files/bank/cls_bank_earlier.h"
 #include "files/bank/cls_bank_text.h"
 #include "files/common/message_notices.h"
+#include "files/common/pay_marks.h"
 
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/resave_pay.h"
 
 #include <QDir>
 #include <QFile>
@@ -412,6 +414,44 @@ TEST_F(OtherBankFiles, PiraeusAndNationalEqualTheHandWrittenFiles)
     EXPECT_EQ(fixture.Marked(), fixture.Pays());
     EXPECT_EQ(fixture.UniqueNum(), 41);
     EXPECT_EQ(fixture.answers.messages().back().icon, shell::MessageIcon::None);
+}
+
+TEST_F(OtherBankFiles, APaySavedAgainElsewhereBeforeTheMarkingLeavesNoFileAndEveryPayUnmarked)
+{
+    const struct {
+        const char *writer;
+        std::function<BankWriteOutcome()> run;
+        QString file;
+    } cases[] = {
+        {"Alpha", [this] { return fixture.Run(1); },
+         QStringLiteral("AlphaBank_Files/mist25012016.txt")},
+        {"National", [this] { return National(); },
+         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Ιανουάριος_2016.csv")},
+    };
+    fixture.inputs.lockRecords = true;
+    fixture.inputs.toolParams[2] = QStringLiteral("Ιανουάριος_2016");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.writer);
+        const std::int64_t first =
+            fixture.db().Scalar("SELECT MIN(PayId) FROM TeachersPay").toInt();
+        std::int64_t resaved = 0;
+        fixture.inputs.beforeMarking = [this, first, &resaved] {
+            resaved = fixtures::ResavePayElsewhere(fixture.db().path(), first);
+        };
+        const std::size_t shown = fixture.answers.messages().size();
+
+        const BankWriteOutcome outcome = c.run();
+
+        ASSERT_NE(resaved, 0);
+        EXPECT_EQ(outcome.kind, WriteKind::Failed);
+        EXPECT_FALSE(outcome.marked);
+        EXPECT_EQ(fixture.Marked(), 0);
+        EXPECT_EQ(fixture.UniqueNum(), 41);
+        EXPECT_FALSE(QFile::exists(Path(c.file)));
+        ASSERT_EQ(fixture.answers.messages().size(), shown + 1) << "no success after the error";
+        EXPECT_TRUE(fixture.answers.messages().back().text.endsWith(filetools::PaysChangedText()))
+            << fixture.answers.messages().back().text.toStdString();
+    }
 }
 
 TEST_F(OtherBankFiles, EurobankStoresItsSerialAndOffersTheCopy)

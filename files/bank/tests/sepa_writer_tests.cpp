@@ -1,9 +1,12 @@
 #include "files/bank/sepa_notices.h"
 #include "files/bank/sepa_writer.h"
 #include "files/common/message_notices.h"
+#include "files/common/pay_marks.h"
+#include "files/common/run_progress.h"
 
 #include "shell/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/resave_pay.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +143,7 @@ public:
         inputs.windowCaption = kCaption;
         inputs.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7, 42)); };
         inputs.notify = [this](const SepaNotice &notice) { notices.push_back(notice); };
+        inputs.beforeMarking = beforeMarking;
         if (bank == SepaBank::Alpha)
             return bank::cls_BankAlphaSEPA(std::move(inputs)).Main(pays, companyBank);
         return bank::cls_BankPireosSEPA(std::move(inputs)).Main(pays, companyBank);
@@ -156,6 +160,7 @@ public:
     }
 
     std::vector<SepaNotice> notices;
+    filetools::BeforeMarking beforeMarking;
 
 private:
     std::int64_t Employee(const char *surname, const db::Value &name, const char *taxNo,
@@ -587,16 +592,42 @@ TEST(SepaWriter, LockMarksEveryChosenPayOnlyAfterTheFileIsWhole)
         }
         EXPECT_EQ(outcome.marked, !c.injectMarkingFailure);
         if (c.injectMarkingFailure) {
-            ASSERT_EQ(fixture.notices.size(), 2u);
+            // The file stays, unmarked, and no success is reported.
+            ASSERT_EQ(fixture.notices.size(), 1u);
             EXPECT_EQ(fixture.notices[0].kind, Kind::ApplicationError);
             EXPECT_EQ(fixture.notices[0].text,
-                      QStringLiteral("κλειδωμένη εγγραφή\nΘέση: TarvinoPro.cls_BankAlphaSEPA.Main "
-                                     "Γραμμή: 418"));
-            EXPECT_EQ(fixture.notices[1].kind, Kind::Success);
+                      filetools::ProtectionFailedText() +
+                          QStringLiteral("κλειδωμένη εγγραφή\nΘέση: "
+                                         "TarvinoPro.cls_BankAlphaSEPA.Main Γραμμή: 418"));
         } else {
             ASSERT_EQ(fixture.notices.size(), 1u);
             EXPECT_EQ(fixture.notices[0].kind, Kind::Success);
         }
+    }
+}
+
+TEST(SepaWriter, APaySavedAgainElsewhereBeforeTheMarkingLeavesEveryPayUnmarked)
+{
+    for (const SepaBank bank : {SepaBank::Alpha, SepaBank::Piraeus}) {
+        SepaFixture fixture;
+        SCOPED_TRACE(bank == SepaBank::Alpha ? "Alpha" : "Piraeus");
+        std::int64_t resaved = 0;
+        fixture.beforeMarking = [&fixture, &resaved] {
+            resaved = fixtures::ResavePayElsewhere(fixture.db().path(), fixture.payB());
+        };
+
+        const SepaOutcome outcome = fixture.Run(bank, true);
+
+        ASSERT_NE(resaved, 0);
+        EXPECT_FALSE(outcome.marked);
+        for (const auto &[pay, mark] : fixture.Marks())
+            EXPECT_EQ(mark, 0) << "pay " << pay;
+        ASSERT_EQ(fixture.notices.size(), 1u) << "no success after the error";
+        EXPECT_EQ(fixture.notices[0].kind, Kind::ApplicationError);
+        EXPECT_TRUE(fixture.notices[0].text.startsWith(filetools::ProtectionFailedText() +
+                                                       filetools::PaysChangedText()))
+            << fixture.notices[0].text.toStdString();
+        EXPECT_TRUE(QFileInfo(outcome.path).isFile());
     }
 }
 

@@ -1,11 +1,14 @@
 #include "apd_fixture.h"
 
+#include "files/common/pay_marks.h"
+#include "files/common/run_progress.h"
 #include "files/insurance/apd_records.h"
 #include "files/insurance/apd_run.h"
 #include "platform/files/files.h"
 #include "reports/other/declaration_rows.h"
 #include "shell/check_results.h"
 #include "testing/files_fixture.h"
+#include "testing/resave_pay.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
@@ -396,9 +399,26 @@ TEST_F(ApdFileTest, AFailedMarkingMarksNoneAndLeavesTheFile)
     Click("cmdCreateDisk");
     EXPECT_TRUE(Marked().empty());
     EXPECT_EQ(Bytes(FilePath()), Bytes(QStringLiteral(APD_GOLDEN_DIR "/CSL01")));
-    ASSERT_GE(answers.messages().size(), 2u);
-    EXPECT_TRUE(answers.messages()[answers.messages().size() - 2].text.contains(
+    ASSERT_FALSE(answers.messages().empty());
+    // The failure is the last word: no success follows it.
+    EXPECT_TRUE(answers.messages().back().text.contains(
         QStringLiteral("η προστασία των εγγραφών απέτυχε")));
+}
+
+TEST_F(ApdFileTest, APaySavedAgainElsewhereBeforeTheMarkingLeavesEveryPayUnmarked)
+{
+    Window().SetBeforeMarking([this] {
+        const std::int64_t resaved = fixtures::ResavePayElsewhere(db().path(), bJanuary);
+        labels[resaved] = "B-Jan23 again";
+    });
+    Tick("chkLockRecords", true);
+    Click("cmdCreateDisk");
+    EXPECT_TRUE(Marked().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(Bytes(FilePath()), Bytes(QStringLiteral(APD_GOLDEN_DIR "/CSL01")));
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().text,
+              filetools::ProtectionFailedText() + filetools::PaysChangedText())
+        << answers.Transcript().toStdString();
 }
 
 TEST_F(ApdFileTest, NoDeclaredRowGivesTotalsOfZeroAndEof)

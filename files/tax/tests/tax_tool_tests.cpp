@@ -1,8 +1,11 @@
 #include "tax_fixture.h"
 
+#include "files/common/pay_marks.h"
+#include "files/common/run_progress.h"
 #include "shell/check_results.h"
 #include "shell/locale_inputs.h"
 #include "testing/files_fixture.h"
+#include "testing/resave_pay.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
@@ -231,6 +234,30 @@ TEST_F(TaxToolTest, TheCreateButtonWritesTheArchiveAndProtects)
     Yearly();
     Click("cmdCreateDisk");
     EXPECT_TRUE(fixtures::FilesIn(exports.path()).contains(QStringLiteral("012345678-FMY-E7.zip")))
+        << answers.Transcript().toStdString();
+}
+
+TEST_F(TaxToolTest, APaySavedAgainElsewhereBeforeTheMarkingLeavesEveryPayUnmarked)
+{
+    context.WorkDate = QDate(2024, 3, 15);
+    Pay(Contract(Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
+                          QStringLiteral("111111111")),
+                 1),
+        3, 3, 2024, 1000, {100});
+    const std::int64_t other =
+        Pay(Contract(Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Βασίλης"),
+                              QStringLiteral("222222222")),
+                     1),
+            3, 3, 2024, 800, {80});
+    Tool().SetBeforeMarking([this, other] { fixtures::ResavePayElsewhere(db().path(), other); });
+    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    Click("cmdCreateDisk");
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(fixtures::FilesIn(exports.path()),
+              QStringList{QStringLiteral("012345678-FMY-APODOSI_FOROU-03-2024.zip")});
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().text,
+              filetools::ProtectionFailedText() + filetools::PaysChangedText())
         << answers.Transcript().toStdString();
 }
 

@@ -1,0 +1,56 @@
+#include "tool_fixture.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using HeldTest = tooltest::ToolTest;
+
+// Each command of the maintenance menu while another workstation holds the database: a box says
+// so, nothing escapes, and the menu stays open on the option the clerk chose.
+TEST_F(HeldTest, EveryCommandEndsInABoxAndKeepsTheMenu)
+{
+    const struct {
+        const char *option;
+        bool locate; // the locate panel's file and its start, after "Συνέχεια"
+    } cases[] = {
+        {"opRebuild", false}, {"opPack", false},    {"opMapOld", true},
+        {"opBackup", false},  {"opRestore", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        answers.Clear();
+        Menu();
+        int finished = 0;
+        QObject::connect(menu.get(), &QDialog::finished, [&finished] { ++finished; });
+        db::Database other = db::Database::Open(data.databasePath());
+        other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        for (int i = 0; i < 4; ++i)
+            answers.Answer(shell::Answer::Yes);
+        try {
+            Run(QString::fromLatin1(c.option));
+            if (c.locate) {
+                chosen = data.databasePath();
+                Find<QPushButton>(menu.get(), QStringLiteral("cmdMapOld"))->click();
+                Find<QPushButton>(menu.get(), QStringLiteral("cmdStartMapOld"))->click();
+            }
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << "an error escaped the menu: " << error.what();
+        }
+        other.Execute(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(finished, 0) << answers.Transcript().toStdString();
+        EXPECT_TRUE(Find<QRadioButton>(menu.get(), QString::fromLatin1(c.option))->isChecked());
+        const bool needsTheDatabase = QLatin1String(c.option) != QLatin1String("opBackup") &&
+                                      QLatin1String(c.option) != QLatin1String("opRestore");
+        if (needsTheDatabase) {
+            ASSERT_FALSE(answers.messages().empty()) << "silence";
+            EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical)
+                << answers.Transcript().toStdString();
+        }
+        if (c.locate) {
+            EXPECT_EQ(Find<QLineEdit>(menu.get(), QStringLiteral("tbMapOld"))->text(), chosen);
+        }
+    }
+}
+
+} // namespace

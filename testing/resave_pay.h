@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace fixtures {
+
+// What another workstation does when it saves a pay again, at a connection of its own to the
+// file: the pay's row goes and comes back under a new id (a save deletes and inserts), with one
+// cent more to pay. The new id.
+inline std::int64_t ResavePayElsewhere(const QString &path, std::int64_t payId)
+{
+    db::Database other = db::Database::Open(path);
+    db::Transaction transaction(other);
+    other.Execute(QStringLiteral("CREATE TEMP TABLE ResavedPay AS SELECT * FROM TeachersPay "
+                                 "WHERE PayId = ?"),
+                  {static_cast<long long>(payId)});
+    other.Execute(QStringLiteral("UPDATE temp.ResavedPay SET PayId = NULL, "
+                                 "PayFinalAmnt = IFNULL(PayFinalAmnt, 0) + 0.01"));
+    other.Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayId = ?"),
+                  {static_cast<long long>(payId)});
+    other.Execute(QStringLiteral("INSERT INTO TeachersPay SELECT * FROM temp.ResavedPay"));
+    const std::int64_t newId = other.LastInsertId();
+    transaction.Commit();
+    return newId;
+}
+
+} // namespace fixtures
