@@ -4,10 +4,10 @@
 #include "shell/application.h"
 #include "shell/context/install_folders.h"
 #include "shell/context/working_context.h"
-#include "shell/message_service.h"
-#include "shell/program.h"
-#include "shell/qt_greek.h"
-#include "shell/upgrade_runner.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/program.h"
+#include "shell/startup/qt_greek.h"
+#include "shell/startup/upgrade_runner.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
 #include "maintenance-tool/tool_program.h"
 #include "shell/application.h"
-#include "shell/message_service.h"
-#include "shell/qt_greek.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/qt_greek.h"
 
 int main(int argc, char *argv[])
 {

@@ -5,9 +5,9 @@
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
 #include "shell/context/install_folders.h"
-#include "shell/first_run.h"
-#include "shell/message_service.h"
-#include "shell/qt_greek.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/first_run.h"
+#include "shell/startup/qt_greek.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "mail/email_panel.h"
 
 #include "platform/pdf/pdf_folder.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

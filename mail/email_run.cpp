@@ -6,7 +6,7 @@
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
 #include "shell/context/wait_cursor.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "maintenance-tool/database_care.h"
 
 #include "platform/db/database.h"
-#include "shell/shutdown.h"
+#include "shell/stations/shutdown.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "maintenance-tool/error_boxes.h"
 
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 namespace tool {
 

@@ -6,9 +6,9 @@
 #include "maintenance/backup_window.h"
 #include "platform/db/database.h"
 #include "shell/context/working_context.h"
-#include "shell/guard.h"
-#include "shell/message_service.h"
-#include "shell/window_helpers.h"
+#include "shell/controls/window_helpers.h"
+#include "shell/messages/guard.h"
+#include "shell/messages/message_service.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "schema/tables/files.h"
 #include "schema/upgrade/upgrade.h"
 #include "shell/context/install_folders.h"
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 #include <QDir>
 #include <QFile>

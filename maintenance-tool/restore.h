@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/files/files.h"
-#include "shell/restore_swap.h"
-#include "shell/stations_in_use.h"
+#include "shell/stations/restore_swap.h"
+#include "shell/stations/stations_in_use.h"
 
 #include <QString>
 #include <cstdint>

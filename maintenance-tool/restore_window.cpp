@@ -4,9 +4,9 @@
 #include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_texts.h"
-#include "shell/code_checks.h"
-#include "shell/message_service.h"
-#include "shell/window_helpers.h"
+#include "shell/controls/window_helpers.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/code_checks.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "maintenance-tool/error_boxes.h"
 #include "maintenance-tool/locate.h"
 #include "platform/settings/settings.h"
-#include "shell/message_service.h"
-#include "shell/restore_swap.h"
+#include "shell/messages/message_service.h"
+#include "shell/stations/restore_swap.h"
 
 namespace tool {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "maintenance-tool/menu_window.h"
-#include "shell/startup.h"
+#include "shell/startup/startup.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,8 +2,8 @@
 
 #include "maintenance/backup_texts.h"
 #include "maintenance/media_backup.h"
-#include "shell/message_service.h"
-#include "shell/window_helpers.h"
+#include "shell/controls/window_helpers.h"
+#include "shell/messages/message_service.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include "schema/repairs/data_repairs.h"
 #include "schema/tables/files.h"
 #include "schema/upgrade/osyk_reload.h"
-#include "shell/command_button.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/command_button.h"
+#include "shell/controls/named_widget.h"
+#include "shell/controls/twips.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/named_widget.h"
-#include "shell/repair_messages.h"
-#include "shell/twips.h"
+#include "shell/messages/message_service.h"
+#include "shell/messages/repair_messages.h"
 
 #include <QDir>
 #include <QGroupBox>

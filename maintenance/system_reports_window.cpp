@@ -2,13 +2,13 @@
 
 #include "schema/reports/system_reports.h"
 #include "schema/tables/files.h"
-#include "shell/command_button.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/command_button.h"
+#include "shell/controls/named_widget.h"
+#include "shell/controls/twips.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/named_widget.h"
-#include "shell/twips.h"
+#include "shell/messages/message_service.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "organisation/pay_terms_window.h"
 
 #include "organisation/record_window.h"
-#include "shell/array_grid.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/array_grid.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
 

@@ -1,11 +1,11 @@
 #include "organisation/record_window.h"
 
-#include "shell/command_button.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/command_button.h"
+#include "shell/controls/record_list.h"
+#include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
-#include "shell/record_list.h"
-#include "shell/record_navigator.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
 

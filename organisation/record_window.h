@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/grid_column.h"
-#include "shell/list_window.h"
-#include "shell/message_service.h"
+#include "shell/controls/grid_column.h"
+#include "shell/messages/message_service.h"
+#include "shell/windows/list_window.h"
 
 #include <QColor>
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "organisation/row_writer.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/locale_inputs.h"
-#include "shell/record_list.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

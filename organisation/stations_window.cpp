@@ -5,9 +5,9 @@
 #include "organisation/stations.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
 #include "shell/main_window.h"
-#include "shell/record_list.h"
 
 #include <QComboBox>
 #include <QGridLayout>

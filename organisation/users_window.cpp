@@ -3,13 +3,13 @@
 #include "common/values.h"
 #include "organisation/row_writer.h"
 #include "organisation/users.h"
-#include "shell/array_grid.h"
 #include "shell/context/busy.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/list_helpers.h"
-#include "shell/login_data.h"
-#include "shell/record_list.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/record_list.h"
+#include "shell/startup/login_data.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

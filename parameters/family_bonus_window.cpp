@@ -3,10 +3,10 @@
 #include "parameters/window_support.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/context_host.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
+#include "shell/windows/context_host.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "parameters/window_support.h"
 
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
 #include "shell/window_coordination.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "people/current_employee.h"
 
 #include "people/frm_teachers.h"
+#include "shell/controls/record_list.h"
 #include "shell/main_window.h"
-#include "shell/record_list.h"
 
 #include <QMdiSubWindow>
 

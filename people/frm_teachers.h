@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
-#include "shell/list_window.h"
+#include "shell/windows/list_window.h"
 
 #include <QColor>
 #include <QHash>

@@ -3,12 +3,12 @@
 
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
-#include "shell/command_button.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/error_box.h"
+#include "shell/controls/command_button.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/error_box.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
 

@@ -8,13 +8,13 @@
 #include "common/values.h"
 #include "people/teacher_fields.h"
 #include "people/teacher_store.h"
-#include "shell/array_grid.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/guard.h"
-#include "shell/list_helpers.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/messages/guard.h"
+#include "shell/messages/message_service.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "shell/application.h"
 
-#include "shell/guard.h"
+#include "shell/messages/guard.h"
 
 #include <QWidget>
 #include <QtDebug>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/context_host.h"
-#include "shell/guard.h"
+#include "shell/messages/guard.h"
 #include "shell/window_registry.h"
+#include "shell/windows/context_host.h"
 
 #include <QDate>
 #include <QList>

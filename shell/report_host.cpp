@@ -5,7 +5,7 @@
 #include "shell/context/install_folders.h"
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QCoreApplication>
 #include <QDialog>

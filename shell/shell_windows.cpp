@@ -1,16 +1,16 @@
 #include "shell/window_registry.h"
 
-#include "shell/about_window.h"
-#include "shell/calculator.h"
-#include "shell/calendar_window.h"
-#include "shell/change_dialogs.h"
 #include "shell/context/working_context.h"
-#include "shell/find_window.h"
 #include "shell/main_window.h"
-#include "shell/pay_term_dialog.h"
-#include "shell/sort_window.h"
-#include "shell/tips_window.h"
-#include "shell/update_settings.h"
+#include "shell/windows/about_window.h"
+#include "shell/windows/calculator.h"
+#include "shell/windows/calendar_window.h"
+#include "shell/windows/change_dialogs.h"
+#include "shell/windows/find_window.h"
+#include "shell/windows/pay_term_dialog.h"
+#include "shell/windows/sort_window.h"
+#include "shell/windows/tips_window.h"
+#include "shell/windows/update_settings.h"
 
 namespace shell {
 

@@ -1,8 +1,8 @@
 #include "shell/user_rights.h"
 
 #include "shell/context/working_context.h"
-#include "shell/error_box.h"
 #include "shell/main_window.h"
+#include "shell/messages/error_box.h"
 
 #include <QAction>
 #include <QMenu>

@@ -8,13 +8,13 @@
 #include "pay/engine/pay_state.h"
 #include "pay/engine/timetable.h"
 #include "platform/locale/regional.h"
-#include "shell/array_grid.h"
 #include "shell/authored_texts.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
-#include "shell/record_list.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
+#include "shell/messages/message_service.h"
 
 #include <QApplication>
 #include <QCheckBox>

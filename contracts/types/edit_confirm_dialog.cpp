@@ -1,7 +1,7 @@
 #include "contracts/types/edit_confirm_dialog.h"
 
 #include "contracts/types/type_values.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

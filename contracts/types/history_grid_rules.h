@@ -5,7 +5,7 @@
 // tab what to show through a RuleTabHost, so that the rules run the same in the window and in a
 // test without one.
 
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QDate>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 
 namespace contracts {
 

@@ -5,7 +5,7 @@
 // the way an earnings row is computed. Database errors reach the caller as db::Error.
 
 #include "platform/db/database.h"
-#include "shell/grid_column.h"
+#include "shell/controls/grid_column.h"
 
 #include <QString>
 #include <cstdint>

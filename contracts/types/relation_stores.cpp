@@ -5,7 +5,7 @@
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/type_values.h"
 #include "platform/locale/regional.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 
 #include <QSet>
 

@@ -6,7 +6,7 @@
 // grow with the data. Database errors reach the caller as db::Error.
 
 #include "platform/db/database.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QObject>
 #include <cstdint>

@@ -16,12 +16,12 @@
 #include "contracts/types/tab_lines.h"
 #include "contracts/types/type_values.h"
 #include "pay/engine/pay_formula.h"
-#include "shell/array_grid.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
-#include "shell/record_list.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
+#include "shell/messages/message_service.h"
 
 #include <QApplication>
 #include <QCheckBox>

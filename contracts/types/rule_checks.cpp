@@ -3,7 +3,7 @@
 #include "common/money.h"
 #include "common/values.h"
 #include "pay/engine/pay_formula.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QComboBox>
 

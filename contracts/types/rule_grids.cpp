@@ -7,7 +7,7 @@
 #include "contracts/types/rule_writes.h"
 #include "contracts/types/type_values.h"
 #include "platform/locale/regional.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 
 namespace contracts {
 

@@ -4,7 +4,7 @@
 
 #include "common/values.h"
 #include "platform/db/value.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QApplication>
 #include <QColor>

@@ -3,7 +3,7 @@
 #include "common/texts.h"
 #include "platform/locale/regional.h"
 #include "platform/support/text_converter.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "files/common/message_notices.h"
 
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QFileDialog>
 

@@ -1,11 +1,11 @@
 #include "files/common/tool_widgets.h"
 
 #include "platform/db/error.h"
-#include "shell/command_button.h"
-#include "shell/error_box.h"
-#include "shell/list_helpers.h"
+#include "shell/controls/command_button.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/named_widget.h"
 #include "shell/main_window.h"
-#include "shell/named_widget.h"
+#include "shell/messages/error_box.h"
 #include "shell/window_coordination.h"
 
 #include <QColor>

@@ -7,12 +7,12 @@
 #include "files/registry/staff_table.h"
 #include "files/registry/working_time.h"
 #include "platform/files/files.h"
-#include "shell/check_results.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/error_box.h"
-#include "shell/message_service.h"
-#include "shell/run_progress.h"
+#include "shell/controls/run_progress.h"
+#include "shell/messages/error_box.h"
+#include "shell/messages/message_service.h"
+#include "shell/windows/check_results.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "mail/email_panel.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/keyring/secret_scan.h"
 #include "testing/smtp/fake_smtp_server.h"

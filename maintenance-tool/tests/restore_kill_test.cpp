@@ -5,8 +5,8 @@
 #include "platform/files/file_lock.h"
 #include "schema/upgrade/upgrade.h"
 #include "shell/context/working_context.h"
-#include "shell/login_window.h"
-#include "shell/program.h"
+#include "shell/startup/login_window.h"
+#include "shell/startup/program.h"
 
 #include <QProcess>
 #include <sys/stat.h>

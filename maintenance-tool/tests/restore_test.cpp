@@ -7,8 +7,8 @@
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
 #include "schema/upgrade/upgrade.h"
-#include "shell/startup.h"
-#include "shell/stations_in_use.h"
+#include "shell/startup/startup.h"
+#include "shell/stations/stations_in_use.h"
 #include "testing/archive_fixture.h"
 #include "testing/window_grab.h"
 

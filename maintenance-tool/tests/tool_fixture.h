@@ -1,8 +1,8 @@
 #pragma once
 
 #include "maintenance-tool/menu_window.h"
-#include "shell/message_service.h"
-#include "shell/restore_swap.h"
+#include "shell/messages/message_service.h"
+#include "shell/stations/restore_swap.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/files_fixture.h"
 #include "testing/shell/shell_test_support.h"

@@ -6,7 +6,7 @@
 #include "platform/archive/archive.h"
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "shell/program_files.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/mdi_fixture.h"

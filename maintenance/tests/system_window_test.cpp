@@ -2,7 +2,7 @@
 #include "maintenance/system_store.h"
 #include "maintenance/system_window.h"
 #include "platform/settings/settings.h"
-#include "shell/list_helpers.h"
+#include "shell/controls/list_helpers.h"
 #include "system_fixture.h"
 #include "testing/keyring/secret_scan.h"
 

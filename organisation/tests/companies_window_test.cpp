@@ -3,10 +3,10 @@
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
-#include "shell/record_list.h"
-#include "shell/station_row.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
+#include "shell/stations/station_row.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

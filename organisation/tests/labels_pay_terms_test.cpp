@@ -2,8 +2,8 @@
 #include "organisation/labels_window.h"
 #include "organisation/pay_terms_window.h"
 #include "organisation_fixture.h"
-#include "shell/list_helpers.h"
-#include "shell/record_list.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/record_list.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "organisation/stations.h"
 #include "organisation/stations_window.h"
 #include "organisation_fixture.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 #include "shell/window_registry.h"
 #include "testing/window_grab.h"
 

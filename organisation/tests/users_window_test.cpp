@@ -2,10 +2,10 @@
 #include "organisation/users_window.h"
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
-#include "shell/array_grid.h"
-#include "shell/list_helpers.h"
-#include "shell/login_data.h"
-#include "shell/record_list.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/record_list.h"
+#include "shell/startup/login_data.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "organisation/work_types.h"
 #include "organisation_fixture.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "parameters/family_bonus_window.h"
-#include "parameters_fixture.h"
 #include "parameters/window_support.h"
-#include "shell/locale_inputs.h"
+#include "parameters_fixture.h"
+#include "shell/controls/locale_inputs.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>

@@ -3,12 +3,12 @@
 #include "common/lookups.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/guard.h"
+#include "shell/controls/named_widget.h"
+#include "shell/controls/record_list.h"
+#include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/named_widget.h"
-#include "shell/record_list.h"
-#include "shell/record_navigator.h"
+#include "shell/messages/guard.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
 #include <QComboBox>

@@ -5,13 +5,13 @@
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/inputs/hours_period.h"
 #include "platform/locale/regional.h"
-#include "shell/array_grid.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/named_widget.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/named_widget.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "pay/inputs/frm_teachers_loans.h"
 
-#include "shell/array_grid.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/named_widget.h"
+#include "shell/controls/record_list.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/named_widget.h"
-#include "shell/record_list.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
 #include <QFrame>

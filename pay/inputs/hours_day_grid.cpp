@@ -3,7 +3,7 @@
 #include "common/money.h"
 #include "pay/engine/month_hours.h"
 #include "platform/locale/regional.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QApplication>
 #include <QColor>

@@ -2,9 +2,9 @@
 
 #include "pay/inputs/window_frame.h"
 #include "shell/context/wait_cursor.h"
+#include "shell/controls/named_widget.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/named_widget.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
 

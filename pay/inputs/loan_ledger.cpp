@@ -2,7 +2,7 @@
 
 #include "common/values.h"
 #include "platform/locale/regional.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
 

@@ -9,10 +9,10 @@
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/pay_assistants.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QCheckBox>
 #include <QTableView>

@@ -8,10 +8,10 @@
 #include "pay/window/pay_dialogs.h"
 #include "platform/locale/regional.h"
 #include "shell/authored_texts.h"
-#include "shell/code_checks.h"
 #include "shell/context/working_context.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/code_checks.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>

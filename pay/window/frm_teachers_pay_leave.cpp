@@ -6,9 +6,9 @@
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/messages/message_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "common/money.h"
 #include "platform/db/database.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
-#include "shell/twips.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/twips.h"
+#include "shell/messages/message_service.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

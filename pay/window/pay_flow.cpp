@@ -7,7 +7,7 @@
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/pay_totals.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "people/current_employee.h"
 #include "people/teacher_fields.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 #include "shell/window_coordination.h"
 #include "testing/window_grab.h"
 

@@ -2,7 +2,7 @@
 
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
-#include "shell/find_window.h"
+#include "shell/windows/find_window.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "reports/general/message_notices.h"
 
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 namespace reports {
 

@@ -8,8 +8,8 @@
 #include "reports/window/file_export_plan.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/message_service.h"
-#include "shell/run_progress.h"
+#include "shell/controls/run_progress.h"
+#include "shell/messages/message_service.h"
 
 #include <QApplication>
 #include <QCheckBox>

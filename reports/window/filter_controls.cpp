@@ -1,9 +1,9 @@
 #include "reports/window/filter_controls.h"
 
 #include "platform/db/database.h"
-#include "shell/date_box.h"
-#include "shell/list_helpers.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/locale_inputs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

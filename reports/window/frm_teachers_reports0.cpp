@@ -5,16 +5,16 @@
 #include "reports/window/report_catalogue.h"
 #include "reports/window/report_menu_tree.h"
 #include "reports/window/settlement_check.h"
-#include "shell/check_results.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/list_helpers.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/locale_inputs.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
+#include "shell/windows/check_results.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

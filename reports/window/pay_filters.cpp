@@ -4,9 +4,9 @@
 
 #include "reports/window/report_catalogue.h"
 #include "shell/context/working_context.h"
-#include "shell/date_box.h"
-#include "shell/list_helpers.h"
-#include "shell/message_service.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/messages/message_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>

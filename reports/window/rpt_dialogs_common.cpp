@@ -1,10 +1,10 @@
 #include "reports/window/rpt_dialogs_common.h"
 
-#include "shell/command_button.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/command_button.h"
+#include "shell/controls/twips.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
-#include "shell/twips.h"
+#include "shell/messages/message_service.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>

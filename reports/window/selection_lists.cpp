@@ -6,9 +6,9 @@
 #include "common/texts.h"
 #include "platform/db/database.h"
 #include "shell/context/working_context.h"
-#include "shell/list_helpers.h"
+#include "shell/controls/list_helpers.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "dialog_fixture.h"
 
 #include "schema/tables/security_code.h"
-#include "shell/change_dialogs.h"
-#include "shell/date_box.h"
+#include "shell/controls/date_box.h"
+#include "shell/windows/change_dialogs.h"
 
 #include <QFile>
 #include <QLabel>

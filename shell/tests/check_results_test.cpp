@@ -1,6 +1,6 @@
 #include "dialog_fixture.h"
 
-#include "shell/check_results.h"
+#include "shell/windows/check_results.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/context/working_context.h"
-#include "shell/context_host.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
+#include "shell/windows/context_host.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/shell_test_support.h"
 

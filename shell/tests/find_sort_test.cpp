@@ -1,8 +1,8 @@
 #include "dialog_fixture.h"
 
-#include "shell/find_window.h"
-#include "shell/list_window.h"
-#include "shell/sort_window.h"
+#include "shell/windows/find_window.h"
+#include "shell/windows/list_window.h"
+#include "shell/windows/sort_window.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>

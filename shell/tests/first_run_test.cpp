@@ -2,9 +2,9 @@
 
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
-#include "shell/first_run.h"
-#include "shell/login_data.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/first_run.h"
+#include "shell/startup/login_data.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QDialog>

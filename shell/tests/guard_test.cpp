@@ -4,11 +4,11 @@
 #include "platform/db/error.h"
 #include "schema/tables/security_code.h"
 #include "shell/application.h"
-#include "shell/change_dialogs.h"
-#include "shell/code_checks.h"
-#include "shell/guard.h"
-#include "shell/login_data.h"
-#include "shell/stations_in_use.h"
+#include "shell/messages/guard.h"
+#include "shell/startup/code_checks.h"
+#include "shell/startup/login_data.h"
+#include "shell/stations/stations_in_use.h"
+#include "shell/windows/change_dialogs.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "shell/list_helpers.h"
+#include "shell/controls/list_helpers.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "dialog_fixture.h"
 
-#include "shell/date_box.h"
-#include "shell/pay_term_dialog.h"
+#include "shell/controls/date_box.h"
+#include "shell/windows/pay_term_dialog.h"
 
 #include <QComboBox>
 #include <QListWidget>

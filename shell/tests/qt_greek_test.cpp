@@ -1,7 +1,7 @@
 #include "platform/files/files.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_output.h"
-#include "shell/qt_greek.h"
+#include "shell/startup/qt_greek.h"
 #include "testing/window_grab.h"
 
 #include <QApplication>

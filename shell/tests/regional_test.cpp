@@ -2,10 +2,10 @@
 
 #include "platform/locale/regional.h"
 #include "shell/context/working_context.h"
-#include "shell/login_window.h"
-#include "shell/message_service.h"
-#include "shell/program.h"
-#include "shell/regional_window.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/login_window.h"
+#include "shell/startup/program.h"
+#include "shell/windows/regional_window.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 

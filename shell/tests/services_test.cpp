@@ -2,11 +2,11 @@
 
 #include "platform/settings/settings.h"
 #include "shell/context/working_context.h"
-#include "shell/error_box.h"
-#include "shell/locale_inputs.h"
-#include "shell/message_service.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/messages/error_box.h"
+#include "shell/messages/message_service.h"
+#include "shell/messages/question_box.h"
 #include "shell/program_files.h"
-#include "shell/question_box.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "testing/shell/mdi_fixture.h"
 
 #include "schema/tables/security_code.h"
-#include "shell/list_window.h"
 #include "shell/window_registry.h"
+#include "shell/windows/list_window.h"
 
 #include <QAction>
 #include <QComboBox>

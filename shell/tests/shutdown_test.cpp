@@ -2,7 +2,7 @@
 
 #include "schema/tables/files.h"
 #include "shell/program_files.h"
-#include "shell/shutdown.h"
+#include "shell/stations/shutdown.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

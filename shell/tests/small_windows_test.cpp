@@ -1,14 +1,14 @@
 #include "dialog_fixture.h"
 
 #include "platform/settings/settings.h"
-#include "shell/about_window.h"
 #include "shell/authored_texts.h"
-#include "shell/calculator.h"
-#include "shell/calendar_window.h"
-#include "shell/deadlines_window.h"
 #include "shell/program_files.h"
-#include "shell/tips_window.h"
-#include "shell/update_settings.h"
+#include "shell/windows/about_window.h"
+#include "shell/windows/calculator.h"
+#include "shell/windows/calendar_window.h"
+#include "shell/windows/deadlines_window.h"
+#include "shell/windows/tips_window.h"
+#include "shell/windows/update_settings.h"
 #include "testing/window_grab.h"
 
 #include <QCheckBox>

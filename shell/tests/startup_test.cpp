@@ -1,8 +1,8 @@
 #include "testing/shell/shell_test_support.h"
 
 #include "shell/context/working_context.h"
-#include "shell/message_service.h"
-#include "shell/program.h"
+#include "shell/messages/message_service.h"
+#include "shell/startup/program.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QDir>

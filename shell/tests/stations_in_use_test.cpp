@@ -1,5 +1,5 @@
 #include "schema/tables/security_code.h"
-#include "shell/stations_in_use.h"
+#include "shell/stations/stations_in_use.h"
 #include "testing/data_folder_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/shell_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
-#include "shell/regional_window.h"
+#include "shell/windows/regional_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

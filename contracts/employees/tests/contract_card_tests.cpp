@@ -1,6 +1,6 @@
 #include "contracts/employees/contract_record.h"
 #include "contracts/employees/tests/contract_fixture.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QTabWidget>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "contracts/employees/windows.h"
 #include "people/tests/people_fixture.h"
 #include "people/windows.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "contracts/employees/contract_record.h"
 #include "contracts/employees/contract_rules.h"
 #include "contracts/employees/tests/contract_fixture.h"
-#include "shell/array_grid.h"
 #include "shell/authored_texts.h"
+#include "shell/controls/array_grid.h"
 
 #include <QApplication>
 #include <QUrl>

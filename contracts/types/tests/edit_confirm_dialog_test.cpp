@@ -1,5 +1,5 @@
 #include "contracts/types/edit_confirm_dialog.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 

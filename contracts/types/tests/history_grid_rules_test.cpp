@@ -2,7 +2,7 @@
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/tests/fake_tab.h"
 #include "platform/locale/regional.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <gtest/gtest.h>
 #include <memory>

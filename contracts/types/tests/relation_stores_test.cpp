@@ -1,8 +1,8 @@
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/relation_stores.h"
 #include "platform/locale/regional.h"
-#include "shell/list_helpers.h"
-#include "shell/record_list.h"
+#include "shell/controls/list_helpers.h"
+#include "shell/controls/record_list.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/shell_test_support.h"
 

@@ -1,8 +1,8 @@
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/tests/relations_fixture.h"
-#include "shell/array_grid.h"
-#include "shell/locale_inputs.h"
-#include "shell/record_list.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
 #include "testing/window_grab.h"
 
 #include <QFocusEvent>

@@ -2,10 +2,10 @@
 #include "contracts/types/relations_window.h"
 #include "contracts/types/tests/relations_fixture.h"
 #include "contracts/types/windows.h"
-#include "shell/array_grid.h"
-#include "shell/locale_inputs.h"
-#include "shell/record_list.h"
-#include "shell/record_navigator.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/controls/record_list.h"
+#include "shell/controls/record_navigator.h"
 #include "testing/window_grab.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/rule_checks.h"
 #include "platform/locale/regional.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "contracts/types/rule_grids.h"
 #include "contracts/types/tests/fake_tab.h"
 #include "platform/locale/regional.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 #include "testing/data_folder_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "files/common/message_notices.h"
 #include "files/common/pay_marks.h"
 
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/resave_pay.h"
 

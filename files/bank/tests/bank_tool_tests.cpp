@@ -3,8 +3,8 @@
 
 #include "reports/window/report_dispatch.h"
 #include "reports/window/windows.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 

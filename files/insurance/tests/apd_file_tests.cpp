@@ -6,7 +6,7 @@
 #include "files/insurance/apd_run.h"
 #include "platform/files/files.h"
 #include "reports/other/declaration_rows.h"
-#include "shell/check_results.h"
+#include "shell/windows/check_results.h"
 #include "testing/files_fixture.h"
 #include "testing/resave_pay.h"
 #include "testing/shell/shell_test_support.h"

@@ -1,7 +1,7 @@
 #include "apd_fixture.h"
 
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
 #include "shell/user_rights.h"
 #include "testing/window_grab.h"
 

@@ -3,7 +3,7 @@
 #include "announcement_fixture.h"
 #include "platform/files/files.h"
 #include "shell/context/working_context.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/window_grab.h"
 
 #include <QDialog>

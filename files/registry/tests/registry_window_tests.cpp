@@ -7,7 +7,7 @@
 #include "reports/window/frm_teachers_reports0.h"
 #include "reports/window/report_dispatch.h"
 #include "reports/window/windows.h"
-#include "shell/date_box.h"
+#include "shell/controls/date_box.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "files/common/pay_marks.h"
 #include "files/common/run_progress.h"
-#include "shell/check_results.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
+#include "shell/windows/check_results.h"
 #include "testing/files_fixture.h"
 #include "testing/resave_pay.h"
 #include "testing/shell/shell_test_support.h"

@@ -1,6 +1,6 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
-#include "shell/record_list.h"
+#include "shell/controls/record_list.h"
 #include "testing/shell/mdi_fixture.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "inputs_fixture.h"
 #include "pay/inputs/hours_day_grid.h"
 #include "pay/inputs/hours_period.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 #include "testing/shell/mdi_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "pay/inputs/frm_teachers_hours.h"
-#include "shell/array_grid.h"
-#include "shell/date_box.h"
+#include "shell/controls/array_grid.h"
+#include "shell/controls/date_box.h"
 #include "testing/window_grab.h"
 #include "windows_fixture.h"
 

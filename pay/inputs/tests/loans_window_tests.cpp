@@ -1,5 +1,5 @@
 #include "pay/inputs/frm_teachers_loans.h"
-#include "shell/array_grid.h"
+#include "shell/controls/array_grid.h"
 #include "testing/window_grab.h"
 #include "windows_fixture.h"
 

@@ -4,8 +4,8 @@
 #include "engine_fixture.h"
 #include "pay/window/pay_assistants.h"
 #include "platform/settings/settings.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 

@@ -5,8 +5,8 @@
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_corrections.h"
 #include "platform/locale/regional.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 

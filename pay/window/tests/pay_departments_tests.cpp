@@ -5,8 +5,8 @@
 
 #include "pay/inputs/employee_panel.h"
 #include "pay/window/pay_rules.h"
-#include "shell/date_box.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/locale_inputs.h"
 #include "testing/stored_pay_sums.h"
 
 #include <QCheckBox>

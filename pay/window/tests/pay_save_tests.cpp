@@ -1,11 +1,11 @@
 #include "pay_window_fixture.h"
 
-#include "shell/date_box.h"
+#include "shell/controls/date_box.h"
 
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
 #include "testing/window_grab.h"
 
 #include "common/money.h"

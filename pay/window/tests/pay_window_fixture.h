@@ -4,7 +4,7 @@
 #include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
 #include "shell/context/working_context.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 
 #include <QDate>
 #include <atomic>

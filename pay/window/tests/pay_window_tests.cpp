@@ -6,7 +6,7 @@
 #include "pay/window/daily_wage.h"
 #include "pay/window/windows.h"
 #include "platform/locale/regional.h"
-#include "shell/locale_inputs.h"
+#include "shell/controls/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/window_registry.h"
 #include "testing/shell/shell_test_support.h"

@@ -9,7 +9,7 @@
 #include "platform/report/tests/report_test_support.h"
 #include "reports/general/message_notices.h"
 #include "reports/general/page_headers.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 

@@ -7,7 +7,7 @@
 #include "platform/report/script.h"
 #include "platform/report/tests/report_test_support.h"
 #include "reports/general/message_notices.h"
-#include "shell/message_service.h"
+#include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/pdf_text.h"
 #include "testing/window_grab.h"

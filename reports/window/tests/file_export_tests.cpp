@@ -4,7 +4,7 @@
 #include "reports/window/report_dispatch.h"
 #include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
-#include "shell/date_box.h"
+#include "shell/controls/date_box.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "reports/window/frm_teachers_reports0.h"
 #include "reports/window/tests/report_choice.h"
 #include "reports/window/windows.h"
-#include "shell/date_box.h"
+#include "shell/controls/date_box.h"
 #include "shell/window_registry.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"

@@ -1,0 +1,133 @@
+#include "shell/controls/locale_inputs.h"
+
+#include "platform/locale/regional.h"
+#include "shell/context/working_context.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+
+namespace shell {
+
+NumberInput::NumberInput(QWidget *parent) : QLineEdit(parent) {}
+
+void NumberInput::SetDisplayFormat(const QString &format)
+{
+    displayFormat_ = format;
+    if (!hasFocus())
+        ShowValue(displayFormat_);
+}
+
+void NumberInput::SetFormat(const QString &format)
+{
+    format_ = format;
+    if (hasFocus())
+        ShowValue(format_);
+}
+
+void NumberInput::SetDecimalPoint(const QString &symbol)
+{
+    // What the user typed is read with the symbols it was typed with.
+    value_ = Value();
+    decimalPoint_ = symbol;
+    ShowValue(hasFocus() ? format_ : displayFormat_);
+}
+
+void NumberInput::SetSeparator(const QString &symbol)
+{
+    value_ = Value();
+    separator_ = symbol;
+    ShowValue(hasFocus() ? format_ : displayFormat_);
+}
+
+std::optional<double> NumberInput::Value() const
+{
+    if (!isModified())
+        return value_;
+    regional::Symbols symbols = regional::Current();
+    symbols.decimalSymbol = decimalPoint_;
+    symbols.thousandSymbol = separator_;
+    return regional::ParseNumber(text(), symbols);
+}
+
+void NumberInput::SetValue(std::optional<double> value)
+{
+    value_ = value;
+    ShowValue(hasFocus() ? format_ : displayFormat_);
+}
+
+void NumberInput::focusInEvent(QFocusEvent *event)
+{
+    value_ = Value();
+    ShowValue(format_);
+    QLineEdit::focusInEvent(event);
+}
+
+void NumberInput::focusOutEvent(QFocusEvent *event)
+{
+    value_ = Value();
+    ShowValue(displayFormat_);
+    QLineEdit::focusOutEvent(event);
+}
+
+void NumberInput::ShowValue(const QString &format)
+{
+    if (!value_) {
+        setText(QString());
+        return;
+    }
+    regional::Symbols symbols = regional::Current();
+    symbols.decimalSymbol = decimalPoint_;
+    symbols.thousandSymbol = separator_;
+    setText(regional::FormatNumber(*value_, format, symbols));
+}
+
+namespace {
+
+QString DateFormatFor(const QString &dateSymbol, const QString &current)
+{
+    const bool slashed = current.contains(QLatin1Char('/'));
+    if (dateSymbol == QLatin1String(".") && slashed)
+        return QStringLiteral("dd.MM.yyyy");
+    if (dateSymbol == QLatin1String("-") && slashed)
+        return QStringLiteral("dd-MM-yyyy");
+    return QStringLiteral("dd/MM/yyyy");
+}
+
+// A format with decimals gets the standard grouping with as many decimals (three, two or one);
+// a whole-number format keeps its form and only takes the symbols.
+QString NumberFormatFor(const QString &current)
+{
+    if (!current.contains(QLatin1Char('.')))
+        return current;
+    if (current.endsWith(QLatin1String("000")))
+        return QStringLiteral("#,###,###,##0.000");
+    if (current.endsWith(QLatin1String("00")))
+        return QStringLiteral("#,###,###,##0.00");
+    return QStringLiteral("#,###,###,##0.0");
+}
+
+} // namespace
+
+void SetLocaleFormats(QWidget &window, const WorkingContext &context, const QString &language,
+                      const QString &mode)
+{
+    const bool englishTitles = mode != QLatin1String("0") || language == QLatin1String("F");
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        if (auto *date = qobject_cast<QDateEdit *>(control)) {
+            date->setDisplayFormat(DateFormatFor(context.DateSymbol, date->displayFormat()));
+            if (englishTitles && date->calendarPopup() && date->calendarWidget())
+                date->calendarWidget()->setLocale(QLocale(QLocale::English));
+        } else if (auto *number = qobject_cast<NumberInput *>(control)) {
+            number->SetDecimalPoint(context.DecimalSymbol);
+            number->SetSeparator(context.ThousandSymbol);
+            const QString display = number->DisplayFormat();
+            if (display.contains(QLatin1Char(',')) || display.contains(QLatin1Char('.'))) {
+                const QString format = NumberFormatFor(display);
+                number->SetDisplayFormat(format);
+                number->SetFormat(format);
+            }
+        }
+    }
+}
+
+} // namespace shell

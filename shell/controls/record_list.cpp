@@ -1,0 +1,260 @@
+#include "shell/controls/record_list.h"
+
+#include "platform/db/error.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+
+namespace shell {
+
+RecordList::RecordList(db::Database &database, QObject *parent)
+    : QAbstractTableModel(parent), database_(database)
+{
+}
+
+void RecordList::SetRecordSource(const QString &sql)
+{
+    recordSource_ = sql;
+}
+
+void RecordList::Refresh()
+{
+    beginResetModel();
+    fields_.clear();
+    rows_.clear();
+    current_ = -1;
+    try {
+        db::Recordset rs = database_.Query(recordSource_);
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            fields_ << rs.FieldName(i);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            std::vector<db::Value> row;
+            row.reserve(fields_.size());
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                row.push_back(rs.Field(i));
+            rows_.push_back(std::move(row));
+        }
+    } catch (...) {
+        fields_.clear();
+        rows_.clear();
+        endResetModel();
+        emit repositioned();
+        throw;
+    }
+    current_ = rows_.empty() ? -1 : 0;
+    endResetModel();
+    emit repositioned();
+}
+
+void RecordList::SetCurrent(int row)
+{
+    if (row == current_)
+        return;
+    current_ = row;
+    emit repositioned();
+}
+
+void RecordList::MoveFirst()
+{
+    if (!rows_.empty())
+        SetCurrent(0);
+}
+
+void RecordList::MoveLast()
+{
+    if (!rows_.empty())
+        SetCurrent(RecordCount() - 1);
+}
+
+void RecordList::MoveNext()
+{
+    if (current_ >= 0 && current_ + 1 < RecordCount())
+        SetCurrent(current_ + 1);
+}
+
+void RecordList::MovePrevious()
+{
+    if (current_ > 0)
+        SetCurrent(current_ - 1);
+}
+
+bool RecordList::MoveTo(int row)
+{
+    if (row < 0 || row >= RecordCount())
+        return false;
+    SetCurrent(row);
+    return true;
+}
+
+int RecordList::FindRow(const QString &field, std::int64_t key) const
+{
+    const int index = FieldIndex(field);
+    for (int row = 0; row < RecordCount(); ++row) {
+        const db::Value &value = rows_[row][index];
+        if (!value.isNull() && value.toInt() == key)
+            return row;
+    }
+    return -1;
+}
+
+bool RecordList::FindByKey(const QString &field, std::int64_t key)
+{
+    return MoveTo(FindRow(field, key));
+}
+
+int RecordList::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw db::Error(db::Error::Kind::NotFound, 0,
+                    QStringLiteral("Field not in the list: %1").arg(name), recordSource_);
+}
+
+bool RecordList::HasField(const QString &name) const
+{
+    return fields_.contains(name, Qt::CaseInsensitive);
+}
+
+db::Value RecordList::Field(const QString &name) const
+{
+    const int index = FieldIndex(name);
+    return current_ < 0 ? db::Value() : rows_[current_][index];
+}
+
+db::Value RecordList::Value(int row, const QString &name) const
+{
+    const int index = FieldIndex(name);
+    return row < 0 || row >= RecordCount() ? db::Value() : rows_[row][index];
+}
+
+void RecordList::SetColumns(std::vector<GridColumn> columns)
+{
+    beginResetModel();
+    columns_ = std::move(columns);
+    endResetModel();
+}
+
+void RecordList::SetRowColour(std::function<std::optional<QColor>(int row)> colour)
+{
+    rowColour_ = std::move(colour);
+}
+
+int RecordList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : RecordCount();
+}
+
+int RecordList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant RecordList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= RecordCount() || index.column() >= columnCount())
+        return QVariant();
+    const GridColumn &column = columns_[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (!HasField(column.field))
+            return QVariant();
+        return GridShownText(column, Value(index.row(), column.field).toVariant());
+    case Qt::CheckStateRole:
+        if (column.kind != GridColumn::Kind::Check || !HasField(column.field))
+            return QVariant();
+        return IsTicked(Value(index.row(), column.field).toVariant()) ? Qt::Checked : Qt::Unchecked;
+    case Qt::BackgroundRole:
+        if (rowColour_)
+            if (const auto colour = rowColour_(index.row()))
+                return *colour;
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RecordList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < columnCount() ? columns_[section].caption : QVariant();
+    return QVariant();
+}
+
+void RecordList::SetCellEdit(CellEdit edit)
+{
+    cellEdit_ = std::move(edit);
+}
+
+Qt::ItemFlags RecordList::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (cellEdit_ && index.isValid() && index.column() < columnCount() &&
+        columns_[index.column()].kind != GridColumn::Kind::Check &&
+        HasField(columns_[index.column()].field))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool RecordList::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) ||
+        index.row() >= RecordCount())
+        return false;
+    QVariant taken = value;
+    const bool stored = cellEdit_(index.row(), index.column(), taken);
+    if (stored)
+        rows_[index.row()][FieldIndex(columns_[index.column()].field)] =
+            db::Value::fromVariant(taken);
+    emit dataChanged(index, index);
+    return stored;
+}
+
+void ShowRecordList(QTableView &grid, RecordList &list)
+{
+    grid.setModel(&list);
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.verticalHeader()->setDefaultSectionSize(grid.fontMetrics().height() + 6);
+
+    QPointer<QTableView> view(&grid);
+    const auto showColumns = [view, &list] {
+        if (!view)
+            return;
+        for (int c = 0; c < list.columnCount(); ++c)
+            view->setColumnHidden(c, list.Columns()[c].hidden);
+    };
+    const auto followList = [view, &list] {
+        if (!view || !view->model())
+            return;
+        const int row = list.CurrentRow();
+        const QModelIndex current = view->currentIndex();
+        if (row < 0) {
+            view->selectionModel()->clearSelection();
+            return;
+        }
+        if (current.isValid() && current.row() == row)
+            return;
+        int column = current.isValid() ? current.column() : 0;
+        while (column < list.columnCount() - 1 && view->isColumnHidden(column))
+            ++column;
+        view->setCurrentIndex(list.index(row, column));
+    };
+    showColumns();
+    QObject::connect(&list, &QAbstractItemModel::modelReset, &grid, showColumns);
+    QObject::connect(&list, &RecordList::repositioned, &grid, followList);
+    QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, &list,
+                     [&list](const QModelIndex &current) {
+                         if (current.isValid())
+                             list.MoveTo(current.row());
+                     });
+    followList();
+}
+
+} // namespace shell

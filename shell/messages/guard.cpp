@@ -1,0 +1,42 @@
+#include "shell/messages/guard.h"
+
+#include "common/app_error.h"
+#include "platform/db/error.h"
+#include "shell/messages/error_box.h"
+
+#include <QWidget>
+
+namespace shell {
+
+void ShowException(MessageService &messages, const QString &title, const QString &location,
+                   const std::exception &error)
+{
+    // A box with number 0 would not show at all.
+    const auto number = [](int code) { return code == 0 ? 1 : code; };
+    if (const auto *dbError = dynamic_cast<const db::Error *>(&error))
+        ShowError(messages, title, location, number(dbError->code()), dbError->message());
+    else if (const auto *appError = dynamic_cast<const AppError *>(&error))
+        ShowError(messages, title, location, number(appError->number()), appError->description());
+    else
+        ShowError(messages, title, location, AppError::kInvalidArgument,
+                  QString::fromUtf8(error.what()));
+}
+
+void Guarded(MessageService &messages, const QString &title, const QString &location,
+             const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        ShowException(messages, title, location, error);
+    }
+}
+
+void Guarded(MessageService &messages, const QWidget &window, const char *location,
+             const std::function<void()> &handler)
+{
+    Guarded(messages, window.windowTitle(),
+            window.objectName() + QLatin1Char('_') + QLatin1String(location), handler);
+}
+
+} // namespace shell

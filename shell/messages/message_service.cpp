@@ -1,0 +1,201 @@
+#include "shell/messages/message_service.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageService::MessageService() = default;
+MessageService::~MessageService() = default;
+
+void MessageService::SetParentWindow(QWidget *parent)
+{
+    parent_ = parent;
+}
+
+void MessageService::Info(const QString &title, const QString &text)
+{
+    Show({MessageIcon::Information, MessageButtons::Ok, title, text});
+}
+
+void MessageService::Warning(const QString &title, const QString &text)
+{
+    Show({MessageIcon::Warning, MessageButtons::Ok, title, text});
+}
+
+void MessageService::Error(const QString &title, const QString &text)
+{
+    Show({MessageIcon::Critical, MessageButtons::Ok, title, text});
+}
+
+void MessageService::Plain(const QString &title, const QString &text)
+{
+    Show({MessageIcon::None, MessageButtons::Ok, title, text});
+}
+
+bool MessageService::Question(const QString &title, const QString &text, Answer defaultAnswer)
+{
+    return Show({MessageIcon::Question, MessageButtons::YesNo, title, text, defaultAnswer}) ==
+           Answer::Yes;
+}
+
+bool MessageService::DangerQuestion(const QString &title, const QString &text)
+{
+    return Show({MessageIcon::Critical, MessageButtons::YesNo, title, text, Answer::No}) ==
+           Answer::Yes;
+}
+
+bool MessageService::Confirm(const QString &title, const QString &text)
+{
+    return Show({MessageIcon::Information, MessageButtons::OkCancel, title, text, Answer::Ok}) ==
+           Answer::Ok;
+}
+
+Answer MessageService::Show(const Message &message)
+{
+    // A box always shows the arrow, whatever pointer the interrupted work had set.
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (answerer_)
+        return answerer_(message);
+    return ShowBox(message);
+}
+
+int MessageService::Exec(QDialog &dialog)
+{
+    if (dialogDriver_)
+        return dialogDriver_(dialog);
+    return dialog.exec();
+}
+
+void MessageService::SetAnswerer(Answerer answerer)
+{
+    answerer_ = std::move(answerer);
+}
+
+void MessageService::SetDialogDriver(DialogDriver driver)
+{
+    dialogDriver_ = std::move(driver);
+}
+
+Answer MessageService::ShowBox(const Message &message)
+{
+    QMessageBox box(BoxIcon(message.icon), message.title, message.text, QMessageBox::NoButton,
+                    parent_);
+    if (message.buttons == MessageButtons::Ok) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+        return Answer::Ok;
+    }
+    if (message.buttons == MessageButtons::OkCancel) {
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Άκυρο"), QMessageBox::RejectRole);
+        box.setDefaultButton(message.defaultAnswer == Answer::Cancel ? cancel : ok);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok ? Answer::Ok : Answer::Cancel;
+    }
+    QPushButton *yes = box.addButton(QStringLiteral("Ναι"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Όχι"), QMessageBox::NoRole);
+    QPushButton *preferred = message.defaultAnswer == Answer::Yes ? yes : no;
+    box.setDefaultButton(preferred);
+    box.setEscapeButton(preferred);
+    box.exec();
+    return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service)
+{
+    service_.SetAnswerer([this](const Message &message) {
+        messages_.push_back(message);
+        if (message.buttons == MessageButtons::Ok)
+            return shell::Answer::Ok;
+        if (answers_.empty())
+            return message.defaultAnswer;
+        const shell::Answer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    });
+    service_.SetDialogDriver([this](QDialog &dialog) {
+        dialogs_.push_back(dialog.objectName());
+        if (drivers_.empty())
+            return int(QDialog::Rejected);
+        auto driver = std::move(drivers_.front());
+        drivers_.pop_front();
+        return driver(dialog);
+    });
+}
+
+RecordingAnswerer::~RecordingAnswerer()
+{
+    service_.SetAnswerer({});
+    service_.SetDialogDriver({});
+}
+
+QString RecordingAnswerer::Transcript() const
+{
+    QStringList texts;
+    for (const Message &message : messages_)
+        texts.append(message.title + QStringLiteral(": ") + message.text);
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+void RecordingAnswerer::Clear()
+{
+    messages_.clear();
+    dialogs_.clear();
+}
+
+std::optional<QString> AskSecret(MessageService &messages, QWidget *parent,
+                                 const SecretPrompt &prompt)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(prompt.dialogName);
+    dialog.setWindowTitle(prompt.title);
+    auto *text = new QLabel(prompt.prompt, &dialog);
+    text->setWordWrap(true);
+    auto *box = new QLineEdit(&dialog);
+    box->setObjectName(prompt.boxName);
+    box->setEchoMode(QLineEdit::Password);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(box);
+    layout->addWidget(buttons);
+    if (messages.Exec(dialog) != QDialog::Accepted || box->text().trimmed().isEmpty())
+        return std::nullopt;
+    return box->text();
+}
+
+} // namespace shell
