@@ -235,8 +235,9 @@ TEST_F(CodeChecksTest, AWrongOrBlankSupervisorCodeIsToldOrSilent)
         EXPECT_EQ(AskSupervisor(c.code), c.result);
         ASSERT_EQ(answers.messages().size(), c.boxes);
         EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmSupervisorCode")});
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(answers.messages().front().text, QStringLiteral("Λανθασμένος κωδικός"));
+        }
     }
 }
 

@@ -95,10 +95,11 @@ TEST(XmlText, ANameCutToNothingIsToldWithItsOwnerAndField)
         const QString message = filetools::CutToNothingMessage(
             QStringLiteral("Παπαδόπουλος Νίκος"), QStringLiteral("Επώνυμο"), c.text, 140);
         EXPECT_EQ(!message.isEmpty(), c.told);
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(
                 message.startsWith(QStringLiteral("Παπαδόπουλος Νίκος: το πεδίο «Επώνυμο»")))
                 << message.toStdString();
+        }
     }
 }
 
