@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pay {
 
@@ -243,6 +244,13 @@ double WithoutTimetable(const PayState &state)
     return ComputeDouble(state.PayWeeklyHours, QStringLiteral("*"), state.PayAverageAmnt);
 }
 
+// The stored rows of the contract's month are now lines 0 to PayLastDayLine, when there is one.
+void RememberWrittenMonth(PayState &state, std::int64_t relationId, int month, int year)
+{
+    if (std::min(state.PayLastDayLine, int(state.PayDayLines.size()) - 1) >= 0)
+        state.PayWrittenMonth = PayState::WrittenMonth{relationId, month, year};
+}
+
 void SetMonthFigures(PayState &state, const MonthSums &sums, bool deleteFirst)
 {
     if (!deleteFirst)
@@ -267,6 +275,18 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
     if (!firstDay.isValid())
         throw std::invalid_argument("no pay month for the month hours");
 
+    // The month's rows are the lines in memory: they sum as the rows would, without reading them.
+    const std::optional<PayState::WrittenMonth> written =
+        std::exchange(state.PayWrittenMonth, std::nullopt);
+    if (!DeleteFirst && written && written->relationId == TeacherRelationId &&
+        written->month == month && written->year == year) {
+        const MonthSums sums = SumLines(database, state.PayDayLines, state.PayLastDayLine, month,
+                                        year, SumRule{false, false});
+        state.PayWrittenMonth = written;
+        SetMonthFigures(state, sums, false);
+        return std::min(sums.amount, kMaxMonthAmount);
+    }
+
     // The deletion of a month and its regeneration stand or fall together.
     db::Transaction transaction(database);
     if (DeleteFirst && UseWorkDate && BuildDayLines) {
@@ -275,6 +295,7 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
                                ContractPeriod(state, firstDay, workDate));
         if (unchanged) {
             transaction.Commit();
+            RememberWrittenMonth(state, TeacherRelationId, month, year);
             SetMonthFigures(state, *unchanged, DeleteFirst);
             return std::min(unchanged->amount, kMaxMonthAmount);
         }
@@ -311,6 +332,9 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
         if (period.start <= period.end) {
             sums = GenerateMonth(database, context, state, UseWorkDate, TeacherRelationId, TwoWeeks,
                                  period, PayTermId, DeleteFirst);
+            // Only the emptied working month holds no row but those just written.
+            if (emptied)
+                RememberWrittenMonth(state, TeacherRelationId, month, year);
         } else if (!UseWorkDate) {
             transaction.Commit();
             return 0;

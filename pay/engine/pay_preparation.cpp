@@ -266,6 +266,11 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     if (!UseCurrentPayTerm)
         engine.context.CurrentPayTermId = ForPayTerm;
     state.ResetPayState();
+    // The day lines stand for the stored month only while this preparation runs.
+    const struct ForgetWrittenMonth {
+        PayState &state;
+        ~ForgetWrittenMonth() { state.PayWrittenMonth.reset(); }
+    } forgetWrittenMonth{state};
     state.PayInLastRow = -1;
     state.PayInRuleRow = PayInRuleRows{};
     state.PayInRuleId = 0;

@@ -77,6 +77,7 @@ void PayState::ResetPayState()
     PayCleanBaseKept = false;
     PayCleanBaseAmnt = 0;
     PayCleanResultAmnt = 0;
+    PayWrittenMonth.reset();
 }
 
 } // namespace pay

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pay {
@@ -205,6 +206,16 @@ struct PayState {
     WeekTimetable PayWeek2Timetable{};
     DayLines PayDayLines;
     int PayLastDayLine = -1;
+
+    // The contract's month whose stored day hours are exactly lines 0 to PayLastDayLine, as the
+    // month hours left them during one preparation; the next reading of that month sums the lines
+    // instead of the rows. Cleared when the preparation ends.
+    struct WrittenMonth {
+        std::int64_t relationId = 0;
+        int month = 0;
+        int year = 0;
+    };
+    std::optional<WrittenMonth> PayWrittenMonth;
 
     // The rows of a stored pay, as the readers load them.
     std::vector<PayInItem> PayInItems;

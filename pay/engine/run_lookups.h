@@ -74,6 +74,8 @@ struct RunLookups {
     Memo<std::int64_t, QSet<std::int64_t>> linkedPayIns;
     Memo<std::int64_t, std::optional<PayInRuleValues>> payInRules;
     Memo<QString, QString> payInDescriptions;
+    // The same descriptions as a department's total shows them: of the first row, trimmed.
+    Memo<QString, QString> payInTotalDescriptions;
     // Salary scale amounts by step, category, scale type and working date.
     Memo<std::tuple<QString, QString, QString, QDate>, double> scaleAmounts;
     // Family allowance amounts of a year: Condition0 to Condition5.

@@ -7,6 +7,7 @@
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/pay_totals.h"
+#include "pay/engine/run_lookups.h"
 #include "shell/messages/message_service.h"
 
 #include <algorithm>
@@ -69,11 +70,13 @@ void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const Pay
         pay::PayInGridLine &shown = state.PayInGridLines[std::size_t(row)];
         shown.Code = line.Code;
         shown.Description =
-            engine.db
-                .Scalar(QStringLiteral("SELECT Description FROM SystemPayIn WHERE Code = ?"),
-                        {line.Code})
-                .toString()
-                .trimmed();
+            pay::LookUp(engine.lookups, &pay::RunLookups::payInTotalDescriptions, line.Code, [&] {
+                return engine.db
+                    .Scalar(QStringLiteral("SELECT Description FROM SystemPayIn WHERE Code = ?"),
+                            {line.Code})
+                    .toString()
+                    .trimmed();
+            });
         shown.Amount = ComputeDouble(line.Amount, plus, 0);
         shown.RelationsPayInId = line.RelationsPayInId;
         shown.TeachersRelationsPayInId = line.TeachersRelationsPayInId;

@@ -350,6 +350,53 @@ TEST_F(MonthHoursTest, RegeneratingAnUnchangedMonthKeepsItsRows)
     }
 }
 
+// The working month just regenerated is read from its lines, and sums as its rows do.
+TEST_F(MonthHoursTest, AMonthJustRegeneratedIsReadAsItsRows)
+{
+    struct Case {
+        const char *name;
+        std::array<Slot, 7> week;
+        bool regeneratedTwice; // the second time the rows are found unchanged
+    };
+    std::array<Slot, 7> mixed = OfficeWeek(2, 10);
+    mixed[0] = Slot{3, 0};     // hours without an amount
+    mixed[1] = Slot{2, 10, 4}; // an unpaid work type
+    mixed[2] = Slot{0, 35.5};  // a fixed amount
+    mixed[5] = Slot{1, 12.25}; // Saturday
+    const Case cases[] = {
+        {"a new month", OfficeWeek(2, 10), false},
+        {"an unchanged month", OfficeWeek(2, 10), true},
+        {"mixed slots, new", mixed, false},
+        {"mixed slots, unchanged", mixed, true},
+    };
+    const pay::EngineContext context = Context(QDate(2024, 3, 20), 3);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t contract = NewContract();
+        AddWeek(db(), contract, 1, c.week);
+        pay::PayState state = HourlyState();
+        for (int run = 0; run < (c.regeneratedTwice ? 2 : 1); ++run)
+            pay::ComputeMonthHours(db(), context, state, true, contract, false, 3, 2024, 3, true,
+                                   true);
+        ASSERT_TRUE(state.PayWrittenMonth.has_value());
+
+        pay::PayState fromRows = HourlyState();
+        const double expected = pay::ComputeMonthHours(db(), context, fromRows, true, contract,
+                                                       false, 3, 2024, 3, false, true);
+        const double amount = pay::ComputeMonthHours(db(), context, state, true, contract, false, 3,
+                                                     2024, 3, false, true);
+        EXPECT_DOUBLE_EQ(amount, expected);
+        EXPECT_DOUBLE_EQ(state.PayWeeklyHours, fromRows.PayWeeklyHours);
+        EXPECT_DOUBLE_EQ(state.PayIkaDays, fromRows.PayIkaDays);
+        EXPECT_TRUE(state.PayWrittenMonth.has_value());
+
+        // Another month is read and generated as before, and the lines no longer stand for March.
+        pay::ComputeMonthHours(db(), context, state, false, contract, false, 2, 2024, 3, false,
+                               true);
+        EXPECT_FALSE(state.PayWrittenMonth.has_value());
+    }
+}
+
 TEST_F(MonthHoursTest, AFailedRegenerationLeavesTheMonthAsItWas)
 {
     const std::int64_t contract = NewContract();

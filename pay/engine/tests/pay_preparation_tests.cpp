@@ -1,3 +1,5 @@
+#include "engine_fixture.h"
+#include "pay/engine/month_hours.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_preparation.h"
 #include "pay_fixture.h"
@@ -110,6 +112,29 @@ TEST(PayState, ResetKeepsTheCallersInputs)
     EXPECT_EQ(state.PayOutAmnt, 30);
     EXPECT_EQ(state.PayTotalAmnt, 40);
     EXPECT_EQ(state.PayCalcMonth, 5);
+}
+
+// The day lines stand for the stored month only during the preparation: hours the clerk stores
+// afterwards are read from the rows.
+TEST(PayPreparation, DayHoursStoredAfterThePreparationAreRead)
+{
+    Prepared prepared;
+    PayFixture &fixture = prepared.fixture;
+    fixture.SetContract(QStringLiteral("PayWay"), 1);
+    fixture.SetContract(QStringLiteral("ExistTimeTable"), -1);
+    fixture.SetContract(QStringLiteral("GetDaysFromTimetable"), -1);
+    enginetest::AddWeek(fixture.db(), fixture.contract, 1, enginetest::OfficeWeek(2, 10));
+    ASSERT_TRUE(prepared.Run(kMarch, 3).ok());
+    EXPECT_FALSE(prepared.state.PayWrittenMonth.has_value());
+
+    fixture.db().Execute(QStringLiteral("UPDATE TeachersPayHours SET PayHours0 = 5 WHERE "
+                                        "TeacherRelationId = ? AND PayDate = '2024-03-01'"),
+                         {fixture.contract});
+    const double amount =
+        pay::ComputeMonthHours(fixture.db(), fixture.Context(kMarch, 3), prepared.state, true,
+                               fixture.contract, false, 3, 2024, 3, false, true);
+    // 21 working days of March at 2 hours and 10 an hour, one of them now at 5 hours.
+    EXPECT_DOUBLE_EQ(amount, 20 * 20 + 50);
 }
 
 TEST(PayPreparation, CeilingsValidAtTheWorkingDate)
@@ -332,8 +357,8 @@ TEST(PayPreparation, FailuresAreReportedAndLeaveNoLines)
                  QStringLiteral("UPDATE TeachersRelationsPayIn SET Inactive = -1"));
          },
          PrepareStatus::NoPayIns, ""},
-        {"the contract is gone", [](Prepared &p) { p.fixture.contract = 999; }, PrepareStatus::NoContract,
-         "Δεν βρέθηκε η Σύμβαση του Εργαζομένου."},
+        {"the contract is gone", [](Prepared &p) { p.fixture.contract = 999; },
+         PrepareStatus::NoContract, "Δεν βρέθηκε η Σύμβαση του Εργαζομένου."},
         {"formulas that refer to each other",
          [](Prepared &p) {
              p.fixture.AddRuleWithItem(WithParser("S02", 2, "S03*2"));
