@@ -115,8 +115,8 @@ private:
 template <typename Form> class DeclarationRunner : public reports::ReportRunner {
 public:
     explicit DeclarationRunner(const reports::ProviderServices &services)
-        : context_(services.context), form_(services.context, services.host,
-                                            shell::InstallDataDir())
+        : context_(services.context),
+          form_(services.context, services.host, shell::InstallDataDir())
     {
     }
 
@@ -174,20 +174,20 @@ private:
 
 } // namespace
 
-std::unique_ptr<reports::ReportRunner> MakeGeneralOrDocumentRunner(
-    const reports::ProviderServices &services)
+std::unique_ptr<reports::ReportRunner>
+MakeGeneralOrDocumentRunner(const reports::ProviderServices &services)
 {
     return std::make_unique<GeneralOrDocumentRunner>(services);
 }
 
-std::unique_ptr<reports::ReportRunner> MakePaperDeclarationRunner(
-    const reports::ProviderServices &services)
+std::unique_ptr<reports::ReportRunner>
+MakePaperDeclarationRunner(const reports::ProviderServices &services)
 {
     return std::make_unique<DeclarationRunner<reports::cls_RptTeachersAPD>>(services);
 }
 
-std::unique_ptr<reports::ReportRunner> MakeDeclarationFileFormRunner(
-    const reports::ProviderServices &services)
+std::unique_ptr<reports::ReportRunner>
+MakeDeclarationFileFormRunner(const reports::ProviderServices &services)
 {
     return std::make_unique<DeclarationRunner<reports::cls_RptTeachersAPDDisk>>(services);
 }

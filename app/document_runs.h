@@ -11,15 +11,15 @@ namespace app {
 
 // The general provider, or the document provider for the documents, the receipts and the
 // annual-leave list.
-std::unique_ptr<reports::ReportRunner> MakeGeneralOrDocumentRunner(
-    const reports::ProviderServices &services);
+std::unique_ptr<reports::ReportRunner>
+MakeGeneralOrDocumentRunner(const reports::ProviderServices &services);
 // The insurance declaration on paper (720).
-std::unique_ptr<reports::ReportRunner> MakePaperDeclarationRunner(
-    const reports::ProviderServices &services);
+std::unique_ptr<reports::ReportRunner>
+MakePaperDeclarationRunner(const reports::ProviderServices &services);
 // The covering form of a declaration submitted as a file (721), from the declaration tool's
 // statement and hand-over slots.
-std::unique_ptr<reports::ReportRunner> MakeDeclarationFileFormRunner(
-    const reports::ProviderServices &services);
+std::unique_ptr<reports::ReportRunner>
+MakeDeclarationFileFormRunner(const reports::ProviderServices &services);
 // The payslip e-mail run, through the e-mail panel the report window hosts.
 std::unique_ptr<reports::ReportRunner> MakeEmailRunner(const reports::ProviderServices &services);
 // Hosts the e-mail panel in the report window.

@@ -60,8 +60,7 @@ void RegisterReportRuns(shell::WindowRegistry &registry)
                        SpecialFactory(reports::RunBankCoverLetter));
     providers.Register(reports::ProviderKind::BankLetterAlpha,
                        SpecialFactory(reports::RunBankCoverLetter));
-    providers.RegisterFileExport([](shell::WorkingContext &context,
-                                    shell::MessageService &messages,
+    providers.RegisterFileExport([](shell::WorkingContext &context, shell::MessageService &messages,
                                     const reports::FileExportCall &call) {
         return registry::RunRegistryFileExport(
             context, messages, call.code, call.reportText, call.sql,

@@ -168,10 +168,9 @@ RestoreOutcome CheckSizes(const std::vector<archive::Entry> &entries, const Rest
         existing = QFileInfo(existing).absolutePath();
     const std::int64_t free = request.freeBytes ? request.freeBytes(existing) : -1;
     if (free >= 0 && total + kRestoreSpareBytes > std::uint64_t(free))
-        return Outcome(Status::NoSpace,
-                       QStringLiteral("%1 MB / %2 MB")
-                           .arg((total + kRestoreSpareBytes + (1 << 20) - 1) >> 20)
-                           .arg(std::uint64_t(free) >> 20));
+        return Outcome(Status::NoSpace, QStringLiteral("%1 MB / %2 MB")
+                                            .arg((total + kRestoreSpareBytes + (1 << 20) - 1) >> 20)
+                                            .arg(std::uint64_t(free) >> 20));
     return Outcome(Status::Done);
 }
 

@@ -74,11 +74,12 @@ constexpr int kArchiveLockWaitMs = 10000;
 class ArchiveRunLock {
 public:
     explicit ArchiveRunLock(const QFileInfo &archive)
-        : folder_(archive.absoluteDir()), prefix_(QLatin1Char('.') + archive.fileName() +
-                                                  QLatin1Char('.')),
+        : folder_(archive.absoluteDir()),
+          prefix_(QLatin1Char('.') + archive.fileName() + QLatin1Char('.')),
           lock_(folder_.filePath(prefix_ + QStringLiteral("lock")))
     {
-        files::TakeRunHold(lock_, [this] { RemoveLeftovers(); }, kArchiveLockWaitMs);
+        files::TakeRunHold(
+            lock_, [this] { RemoveLeftovers(); }, kArchiveLockWaitMs);
     }
     ~ArchiveRunLock()
     {

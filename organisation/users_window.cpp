@@ -320,8 +320,8 @@ void frmUsers::cmdSave_Click()
             std::vector<KeyRights> before;
             if (save.id != 0)
                 before = ReadUserRights(database, save.id);
-            if (const auto given = RightNotHeld(*save.rights, RightsHeld(),
-                                                save.id != 0 ? &before : nullptr)) {
+            if (const auto given =
+                    RightNotHeld(*save.rights, RightsHeld(), save.id != 0 ? &before : nullptr)) {
                 return Refuse(tdbgUsers,
                               QStringLiteral("Δεν μπορείτε να δώσετε δικαίωμα που δεν έχετε: '") +
                                   ProtectedKeys()[given->row].caption + QStringLiteral("' - '") +

@@ -23,7 +23,6 @@ namespace parameters {
 
 namespace {
 
-
 constexpr int kFirstYear = 2001;
 
 const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");

@@ -30,7 +30,6 @@ namespace parameters {
 
 namespace {
 
-
 const QString kSaveLabel = QStringLiteral("Αποθήκευση Μισθολογικών Περιόδων");
 const QString kRangeTitle = QStringLiteral("Αποθήκευση ΜΚ");
 const QString kRangeText =

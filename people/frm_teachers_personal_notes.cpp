@@ -217,8 +217,7 @@ void frmTeachersPersonalNotes::EmployeeMoved()
 
 void frmTeachersPersonalNotes::EditClicked()
 {
-    if (editing_ || !shell::HasRight(mNoteRights, 1) ||
-        !employee_ || !employee_->HasEmployee())
+    if (editing_ || !shell::HasRight(mNoteRights, 1) || !employee_ || !employee_->HasEmployee())
         return;
     SetNoteBrowseMode(false);
     tbPersonalNotes->setFocus(Qt::OtherFocusReason);

@@ -34,7 +34,6 @@ const QStringList kLogoExtensions = {QStringLiteral("png"), QStringLiteral("jpg"
                                      QStringLiteral("jpeg"), QStringLiteral("gif"),
                                      QStringLiteral("bmp")};
 
-
 } // namespace
 
 QString GetSettingString(bool currentUserKey, const QString &subKey, const QString &valueName,
@@ -136,7 +135,8 @@ void ExportCompanyLogo(WorkingContext &context, std::int64_t companyId, const QS
     QSaveFile file(path);
     const QByteArray picture = rs.Field(QStringLiteral("Photo")).toBytes();
     if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit())
-        throw AppError(AppError::kFileAccessError, QStringLiteral("Path/File access error: ") + path);
+        throw AppError(AppError::kFileAccessError,
+                       QStringLiteral("Path/File access error: ") + path);
     context.LogoPath = path;
 }
 

@@ -40,16 +40,16 @@ protected:
     void SetUp() override
     {
         MdiTest::SetUp();
-        school = std::make_unique<synthetic::SyntheticCompany>(db(),
-                                                               synthetic::Shape{5, 2024, 2024});
+        school =
+            std::make_unique<synthetic::SyntheticCompany>(db(), synthetic::Shape{5, 2024, 2024});
         school->StoreMonthlyPays(5);
         context.CurrentCompanyId = std::int32_t(school->company);
         context.WorkDate = QDate(2024, 5, 31);
-        db().Execute(QStringLiteral(
-                         "INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                         "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT DISTINCT "
-                         "MasterId, CompanyId, 0 FROM TeachersRelations WHERE CompanyId = ?"),
-                     {static_cast<long long>(school->company)});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                           "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT DISTINCT "
+                           "MasterId, CompanyId, 0 FROM TeachersRelations WHERE CompanyId = ?"),
+            {static_cast<long long>(school->company)});
         db().Execute(QStringLiteral("UPDATE Companies SET IKANo = '0123456' WHERE Id = ?"),
                      {static_cast<long long>(school->company)});
         db().Execute(QStringLiteral("INSERT INTO RelationsPayIKAAmnts (Relations_ID, Expired) "
@@ -132,10 +132,16 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowGrab)
         const char *grab;
     };
     const Case cases[] = {
-        {710, ChooseMay, 5, {QStringLiteral("ΑΝΑΛΥΤΙΚΟ ΕΚΚΑΘΑΡΙΣΤΙΚΟ ΣΗΜΕΙΩΜΑ ΑΠΟΔΟΧΩΝ")},
+        {710,
+         ChooseMay,
+         5,
+         {QStringLiteral("ΑΝΑΛΥΤΙΚΟ ΕΚΚΑΘΑΡΙΣΤΙΚΟ ΣΗΜΕΙΩΜΑ ΑΠΟΔΟΧΩΝ")},
          "report_window_710_payslip"},
         {711, ChooseMay, 2, {QStringLiteral("Απόδειξη Πληρωμής")}, "report_window_711_receipts"},
-        {700, nullptr, 5, {QStringLiteral("ΑΝΑΓΓΕΛΙΑ ΟΡΩΝ ΑΤΟΜΙΚΗΣ ΣΥΜΒΑΣΗΣ ΕΡΓΑΣΙΑΣ")},
+        {700,
+         nullptr,
+         5,
+         {QStringLiteral("ΑΝΑΓΓΕΛΙΑ ΟΡΩΝ ΑΤΟΜΙΚΗΣ ΣΥΜΒΑΣΗΣ ΕΡΓΑΣΙΑΣ")},
          "report_window_700_terms"},
         {701, nullptr, 5, {}, nullptr},
         {702, nullptr, 5, {}, "report_window_702_hiring"},
@@ -148,7 +154,9 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowGrab)
              SetNumber(window, "mhAPD_Year", 2024);
              Choose(window, "cmbAPD_Month", 5);
          },
-         2, {QStringLiteral("0123456")}, "report_window_720_declaration"},
+         2,
+         {QStringLiteral("0123456")},
+         "report_window_720_declaration"},
     };
     bool grabbed = true;
     for (const Case &c : cases) {
@@ -185,8 +193,8 @@ TEST_F(DocumentRunsTest, DocumentsPreviewedFromTheReportWindowGrab)
 // Two May pays turned into leave pays, with their leave days: the landscape annual-leave list.
 TEST_F(DocumentRunsTest, LeaveBookPreviewedFromTheReportWindowGrab)
 {
-    db::Recordset pays = db().Query(QStringLiteral(
-        "SELECT PayId FROM TeachersPay ORDER BY PayId LIMIT 2"));
+    db::Recordset pays =
+        db().Query(QStringLiteral("SELECT PayId FROM TeachersPay ORDER BY PayId LIMIT 2"));
     std::vector<long long> leavePays;
     for (; !pays.Eof(); pays.MoveNext())
         leavePays.push_back(pays.Field(0).toInt());
@@ -228,10 +236,9 @@ TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogGrab)
     options.periodPosition = 4;
     options.year = 2024;
     insurance::FillApdToolParams(options, context.ToolParams);
-    context.ApdToolSql =
-        insurance::FixBrowseSql(db(), options, {school->company, {}}, true, false);
-    std::unique_ptr<QWidget> dialog(mdi->Windows().Create(
-        QStringLiteral("frmRptIKA"), {context, messages, *mdi, nullptr, 0}));
+    context.ApdToolSql = insurance::FixBrowseSql(db(), options, {school->company, {}}, true, false);
+    std::unique_ptr<QWidget> dialog(
+        mdi->Windows().Create(QStringLiteral("frmRptIKA"), {context, messages, *mdi, nullptr, 0}));
     ASSERT_TRUE(dialog);
     answers.Clear();
     reportwintest::Click(dialog.get(), QStringLiteral("cmdShow"));

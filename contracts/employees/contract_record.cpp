@@ -94,10 +94,10 @@ const std::vector<CardField> kFields = {
     {"Euelikto_wrario_minutes", "mhEuelikto_wrario_minutes", K::Number, 6},
 };
 
-const QStringList kDayNames = {
-    QStringLiteral("Δευτέρα"),   QStringLiteral("Τρίτη"),   QStringLiteral("Τετάρτη"),
-    QStringLiteral("Πέμπτη"),    QStringLiteral("Παρασκευή"), QStringLiteral("Σάββατο"),
-    QStringLiteral("Κυριακή")};
+const QStringList kDayNames = {QStringLiteral("Δευτέρα"),   QStringLiteral("Τρίτη"),
+                               QStringLiteral("Τετάρτη"),   QStringLiteral("Πέμπτη"),
+                               QStringLiteral("Παρασκευή"), QStringLiteral("Σάββατο"),
+                               QStringLiteral("Κυριακή")};
 
 QString OneLine(QString text)
 {
@@ -133,16 +133,30 @@ ContractRecord NewContractRecord()
     for (const CardField &field : kFields) {
         QVariant value;
         switch (field.kind) {
-        case K::Relation: value = qlonglong(0); break;
+        case K::Relation:
+            value = qlonglong(0);
+            break;
         case K::Options:
-        case K::Code: value = -1; break;
+        case K::Code:
+            value = -1;
+            break;
         case K::YesNoList:
-        case K::YesNoBox: value = false; break;
-        case K::Category: value = 0; break;
+        case K::YesNoBox:
+            value = false;
+            break;
+        case K::Category:
+            value = 0;
+            break;
         case K::Text:
-        case K::Time: value = QString(); break;
-        case K::Number: value = 0.0; break;
-        case K::Date: value = QDate(); break;
+        case K::Time:
+            value = QString();
+            break;
+        case K::Number:
+            value = 0.0;
+            break;
+        case K::Date:
+            value = QDate();
+            break;
         }
         record.Set(field.column, value);
     }
@@ -168,16 +182,32 @@ ContractRecord RecordFromRow(const std::map<QString, db::Value> &row)
         const db::Value value = stored(field);
         QVariant shown;
         switch (field.kind) {
-        case K::Relation: shown = qlonglong(value.toInt()); break;
-        case K::Options: shown = value.isNull() ? -1 : int(value.toInt()); break;
+        case K::Relation:
+            shown = qlonglong(value.toInt());
+            break;
+        case K::Options:
+            shown = value.isNull() ? -1 : int(value.toInt());
+            break;
         case K::YesNoList:
-        case K::YesNoBox: shown = value.toBool(); break;
-        case K::Code: shown = value.isNull() ? 0 : int(value.toInt()); break;
-        case K::Category: shown = int(value.toInt()); break;
+        case K::YesNoBox:
+            shown = value.toBool();
+            break;
+        case K::Code:
+            shown = value.isNull() ? 0 : int(value.toInt());
+            break;
+        case K::Category:
+            shown = int(value.toInt());
+            break;
         case K::Text:
-        case K::Time: shown = value.toString(); break;
-        case K::Number: shown = value.isNull() ? 0.0 : value.toDouble(); break;
-        case K::Date: shown = value.isNull() ? QDate() : value.toDate(); break;
+        case K::Time:
+            shown = value.toString();
+            break;
+        case K::Number:
+            shown = value.isNull() ? 0.0 : value.toDouble();
+            break;
+        case K::Date:
+            shown = value.isNull() ? QDate() : value.toDate();
+            break;
         }
         record.Set(field.column, shown);
     }
@@ -203,11 +233,15 @@ db::Value StoredValue(const CardField &field, const QVariant &value)
     case K::Relation:
     case K::Options:
     case K::Code:
-    case K::Category: return value.isNull() ? db::Value() : db::Value(value.toInt());
+    case K::Category:
+        return value.isNull() ? db::Value() : db::Value(value.toInt());
     case K::YesNoList:
-    case K::YesNoBox: return db::YesNo(value.toBool());
-    case K::Number: return value.toDouble();
-    case K::Date: return value.toDate().isValid() ? db::Value(value.toDate()) : db::Value();
+    case K::YesNoBox:
+        return db::YesNo(value.toBool());
+    case K::Number:
+        return value.toDouble();
+    case K::Date:
+        return value.toDate().isValid() ? db::Value(value.toDate()) : db::Value();
     case K::Text:
     case K::Time: {
         // As the other readers of the table expect: trimmed, one line, a blank for nothing.
@@ -223,7 +257,8 @@ bool CellFlag(const QVariant &cell)
     if (cell.typeId() == QMetaType::Bool)
         return cell.toBool();
     const QString text = cell.toString().trimmed();
-    return text == QLatin1String("-1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return text == QLatin1String("-1") ||
+           text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 CellRows EmptyWeek()

@@ -12,8 +12,8 @@ namespace contracts {
 
 // How a column of a contract is kept on the card.
 enum class FieldKind {
-    Relation, // the contract type: Relations.Id, 0 when none is chosen
-    Options,  // a row of three option buttons: the chosen index, -1 for none
+    Relation,  // the contract type: Relations.Id, 0 when none is chosen
+    Options,   // a row of three option buttons: the chosen index, -1 for none
     YesNoList, // a two-entry list, "no" first: a flag
     YesNoBox,  // a check box: a flag
     Code,      // a list stored by position: the index, -1 for none
@@ -48,7 +48,10 @@ struct ContractRecord {
     double Number(const char *column) const { return Value(column).toDouble(); }
     QString Text(const char *column) const { return Value(column).toString(); }
     QDate Date(const char *column) const { return Value(column).toDate(); }
-    void Set(const char *column, const QVariant &value) { values[QString::fromUtf8(column)] = value; }
+    void Set(const char *column, const QVariant &value)
+    {
+        values[QString::fromUtf8(column)] = value;
+    }
 
     bool operator==(const ContractRecord &) const = default;
 };
@@ -65,8 +68,17 @@ db::Value StoredValue(const CardField &field, const QVariant &value);
 // The arrays of a contract beside its row: rows of cells as the window's grids keep them.
 namespace school {
 constexpr int kCells = 9;
-enum Cell { Id = 0, RelationId, SchoolId, Description, ObligationHours, RealHours, ObligationDays,
-            RealDays, Valid };
+enum Cell {
+    Id = 0,
+    RelationId,
+    SchoolId,
+    Description,
+    ObligationHours,
+    RealHours,
+    ObligationDays,
+    RealDays,
+    Valid
+};
 } // namespace school
 namespace payitem {
 constexpr int kCells = 9;

@@ -20,12 +20,18 @@ SlotPart PartOf(int cell)
     if (cell < TypeOf(0) || cell > LiteralOf(pay::kWeekSlots - 1))
         return SlotPart::None;
     switch ((cell - TypeOf(0)) % 6) {
-    case 0: return SlotPart::Type;
-    case 1: return SlotPart::Hours;
-    case 2: return SlotPart::Amount;
-    case 3: return SlotPart::From;
-    case 4: return SlotPart::To;
-    default: return SlotPart::Literal;
+    case 0:
+        return SlotPart::Type;
+    case 1:
+        return SlotPart::Hours;
+    case 2:
+        return SlotPart::Amount;
+    case 3:
+        return SlotPart::From;
+    case 4:
+        return SlotPart::To;
+    default:
+        return SlotPart::Literal;
     }
 }
 
@@ -68,8 +74,10 @@ std::optional<double> TypedNumber(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
-    case QMetaType::Float: return value.toDouble();
-    default: break;
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        break;
     }
     return regional::ParseNumber(value.toString());
 }
@@ -162,7 +170,8 @@ bool WeekCellRule(QVariantList &row, int cell, QVariant &value, const WorkTypeLo
         break;
     }
     case SlotPart::Literal:
-    case SlotPart::None: break;
+    case SlotPart::None:
+        break;
     }
     if (cell >= 0 && cell < row.size())
         row[cell] = value;

@@ -98,9 +98,9 @@ QString ItemRuleText(db::Database &database, const db::Recordset &rule, const QS
 
 std::pair<QString, QString> ItemCode(db::Database &database, std::int64_t systemPayInId)
 {
-    db::Recordset item = database.Query(
-        QStringLiteral("SELECT Code, Description FROM SystemPayIn WHERE Id = ?"),
-        {qlonglong(systemPayInId)});
+    db::Recordset item =
+        database.Query(QStringLiteral("SELECT Code, Description FROM SystemPayIn WHERE Id = ?"),
+                       {qlonglong(systemPayInId)});
     if (item.Eof())
         return {};
     return {item[QStringLiteral("Code")].toString().trimmed(),
@@ -181,10 +181,9 @@ CellRows LoadContractSchools(db::Database &database, std::int64_t companyId,
             QStringLiteral("SELECT * FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? "
                            "AND Schools_Id = 0 ORDER BY ID DESC"),
             {qlonglong(contractId)});
-        rows.push_back(stored.Eof()
-                           ? SchoolRow(0, contractId, 0, kWholeCompany, nullptr, true)
-                           : SchoolRow(stored[QStringLiteral("ID")].toInt(), contractId, 0,
-                                       kWholeCompany, &stored, true));
+        rows.push_back(stored.Eof() ? SchoolRow(0, contractId, 0, kWholeCompany, nullptr, true)
+                                    : SchoolRow(stored[QStringLiteral("ID")].toInt(), contractId, 0,
+                                                kWholeCompany, &stored, true));
         return rows;
     }
     for (; !schools.Eof(); schools.MoveNext()) {
@@ -193,10 +192,10 @@ CellRows LoadContractSchools(db::Database &database, std::int64_t companyId,
             QStringLiteral("SELECT * FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ? "
                            "AND Schools_Id = ? ORDER BY ID"),
             {qlonglong(contractId), qlonglong(id)});
-        rows.push_back(stored.Eof() ? SchoolRow(0, contractId, id, SchoolName(database, id),
-                                                nullptr, false)
-                                    : SchoolRow(stored[QStringLiteral("ID")].toInt(), contractId,
-                                                id, SchoolName(database, id), &stored, false));
+        rows.push_back(stored.Eof()
+                           ? SchoolRow(0, contractId, id, SchoolName(database, id), nullptr, false)
+                           : SchoolRow(stored[QStringLiteral("ID")].toInt(), contractId, id,
+                                       SchoolName(database, id), &stored, false));
     }
     return rows;
 }
@@ -370,8 +369,8 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
     QStringList hourColumns = {QStringLiteral("TeacherRelationId"),
                                QStringLiteral("WorkingOrderNo"), QStringLiteral("WorkingWeek")};
     for (int slot = 0; slot < pay::kWeekSlots; ++slot)
-        for (const char *name : {"WorkingTypeId", "WorkingHours", "WorkingAmnt",
-                                 "WorkingHoursFrom", "WorkingHoursTo", "WorkingHoursLiteral"})
+        for (const char *name : {"WorkingTypeId", "WorkingHours", "WorkingAmnt", "WorkingHoursFrom",
+                                 "WorkingHoursTo", "WorkingHoursLiteral"})
             hourColumns << QString::fromUtf8(name) + QString::number(slot);
     hourColumns << QStringLiteral("WorkingSumHours");
     QStringList hourMarks;
@@ -379,8 +378,8 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
         hourMarks << QStringLiteral("?");
     const QString insertHours = QStringLiteral("INSERT INTO TeachersWorkingHours (") +
                                 hourColumns.join(QStringLiteral(", ")) +
-                                QStringLiteral(") VALUES (") + hourMarks.join(QStringLiteral(", ")) +
-                                QStringLiteral(")");
+                                QStringLiteral(") VALUES (") +
+                                hourMarks.join(QStringLiteral(", ")) + QStringLiteral(")");
     const CellRows *weeks[] = {&save.arrays.week1, &save.arrays.week2};
     for (int week = 0; week < 2; ++week) {
         const CellRows rows = weeks[week]->size() == pay::kWeekDays ? *weeks[week] : EmptyWeek();
@@ -412,10 +411,10 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
 QStringList ContractPayPeriods(db::Database &database, std::int64_t id)
 {
     QStringList periods;
-    db::Recordset pays = database.Query(
-        QStringLiteral("SELECT PayMonth, PayYear, PayTermId FROM TeachersPay "
-                       "WHERE PayTeacherRelationId = ? ORDER BY PayYear, PayMonth"),
-        {qlonglong(id)});
+    db::Recordset pays =
+        database.Query(QStringLiteral("SELECT PayMonth, PayYear, PayTermId FROM TeachersPay "
+                                      "WHERE PayTeacherRelationId = ? ORDER BY PayYear, PayMonth"),
+                       {qlonglong(id)});
     for (; !pays.Eof(); pays.MoveNext())
         periods << QStringLiteral("(%1-%2) %3")
                        .arg(pays[QStringLiteral("PayMonth")].toInt())
@@ -429,15 +428,17 @@ bool DeleteContract(db::Database &database, std::int64_t id, std::int64_t master
                     std::int64_t companyId)
 {
     db::Transaction transaction(database);
-    if (database.Scalar(QStringLiteral("SELECT count(*) FROM TeachersPay "
-                                       "WHERE PayTeacherRelationId = ?"),
-                        {qlonglong(id)})
+    if (database
+            .Scalar(QStringLiteral("SELECT count(*) FROM TeachersPay "
+                                   "WHERE PayTeacherRelationId = ?"),
+                    {qlonglong(id)})
             .toInt() > 0)
         return false;
     database.Execute(QStringLiteral("DELETE FROM TeachersRelations WHERE Id = ?"), {qlonglong(id)});
-    if (database.Scalar(QStringLiteral("SELECT count(*) FROM TeachersRelations "
-                                       "WHERE MasterId = ? AND CompanyId = ?"),
-                        {qlonglong(masterId), qlonglong(companyId)})
+    if (database
+            .Scalar(QStringLiteral("SELECT count(*) FROM TeachersRelations "
+                                   "WHERE MasterId = ? AND CompanyId = ?"),
+                    {qlonglong(masterId), qlonglong(companyId)})
             .toInt() == 0)
         database.Execute(QStringLiteral("UPDATE TeachersCompanies SET TeachersCompaniesPaused = ? "
                                         "WHERE TeachersCompaniesMasterId = ? AND "

@@ -62,7 +62,15 @@ const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής!
 const QDate kNoStartDate(3000, 1, 1);
 
 enum Right { kNewRight = 0, kEditRight = 1, kDeleteRight = 2 };
-enum Tab { kGeneralTab = 0, kPayTab, kWeek1Tab, kWeek2Tab, kInsuranceTab, kServiceTab, kDigitalTab };
+enum Tab {
+    kGeneralTab = 0,
+    kPayTab,
+    kWeek1Tab,
+    kWeek2Tab,
+    kInsuranceTab,
+    kServiceTab,
+    kDigitalTab
+};
 
 const QColor kLocked(0xE0, 0xE0, 0xE0);
 
@@ -140,8 +148,7 @@ const QHash<QString, QString> &Captions()
         {"mhStartDateForOAED", "Εναλλακτική Ημ/νία Έναρξης Σύμβασης *"},
         {"mhRealEndDate", "Πραγματική Ημ/νία Λήξης Σύμβασης *"},
         {"mhLastWorkingDate", "Τελευταία ημέρα εργασίας"},
-        {"mhStartTime",
-         "Ώρα Έναρξης Εργασίας                   (κατά την πρώτη ημέρα πρόσληψης)"},
+        {"mhStartTime", "Ώρα Έναρξης Εργασίας                   (κατά την πρώτη ημέρα πρόσληψης)"},
         {"mhApoxwrisitime", "Ώρα Λήξης Εργασίας (κατά την πρώτη ημέρα πρόσληψης)"},
         {"chkWorking_time_digital_organization", "Ψηφιακή Οργάνωση Χρόνου Εργασίας"},
         {"chkWorking_card", "Κάρτα Εργασίας"},
@@ -178,11 +185,11 @@ QStringList ValueList(const QString &control)
 QStringList MoveFromList(int sourceWeek)
 {
     const QString week = sourceWeek == 2 ? QStringLiteral("2η") : QStringLiteral("1η");
-    QStringList items = {QString(), QStringLiteral("Καθαρισμός Ωρών Τρέχουσας Εβδομάδας"),
-                         QStringLiteral("Επανεγγραφή Ολόκληρου Προγράμματος από %1 Εβδομάδα")
-                             .arg(week)};
-    for (const char *day : {"Δευτέρα", "Τρίτη", "Τετάρτη", "Πέμπτη", "Παρασκευή", "Σάββατο",
-                            "Κυριακή"})
+    QStringList items = {
+        QString(), QStringLiteral("Καθαρισμός Ωρών Τρέχουσας Εβδομάδας"),
+        QStringLiteral("Επανεγγραφή Ολόκληρου Προγράμματος από %1 Εβδομάδα").arg(week)};
+    for (const char *day :
+         {"Δευτέρα", "Τρίτη", "Τετάρτη", "Πέμπτη", "Παρασκευή", "Σάββατο", "Κυριακή"})
         items << QStringLiteral("Επανεγγραφή Προγράμματος από %1 Εβδομάδα, Ημέρα %2")
                      .arg(week, QString::fromUtf8(day));
     return items;
@@ -235,23 +242,32 @@ double CellNumber(const QVariant &cell)
 std::vector<shell::GridColumn> WeekColumns()
 {
     using Kind = shell::GridColumn::Kind;
-    std::vector<shell::GridColumn> columns = {
-        {QStringLiteral("Ημέρες")},
-        {.caption = QStringLiteral("Σύνολο Ωρών"), .kind = Kind::Number,
-         .format = QStringLiteral("#,###,##0.00"), .maxLength = 6}};
+    std::vector<shell::GridColumn> columns = {{QStringLiteral("Ημέρες")},
+                                              {.caption = QStringLiteral("Σύνολο Ωρών"),
+                                               .kind = Kind::Number,
+                                               .format = QStringLiteral("#,###,##0.00"),
+                                               .maxLength = 6}};
     for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
         const QString suffix = slot == 0 ? QString() : QStringLiteral(" [%1]").arg(slot + 1);
         columns.push_back({.caption = QStringLiteral("Απασχόληση") + suffix,
-                           .kind = Kind::ValueList, .maxLength = 3});
-        columns.push_back({.caption = QStringLiteral("Πλήθος Ωρών") + suffix, .kind = Kind::Number,
-                           .format = QStringLiteral("#,###,##0.00"), .maxLength = 5});
-        columns.push_back({.caption = QStringLiteral("Ωρομίσθιο") + suffix, .kind = Kind::Number,
-                           .format = QStringLiteral("#,###,##0.00"), .maxLength = 7});
+                           .kind = Kind::ValueList,
+                           .maxLength = 3});
+        columns.push_back({.caption = QStringLiteral("Πλήθος Ωρών") + suffix,
+                           .kind = Kind::Number,
+                           .format = QStringLiteral("#,###,##0.00"),
+                           .maxLength = 5});
+        columns.push_back({.caption = QStringLiteral("Ωρομίσθιο") + suffix,
+                           .kind = Kind::Number,
+                           .format = QStringLiteral("#,###,##0.00"),
+                           .maxLength = 7});
         columns.push_back({.caption = QStringLiteral("Ώρα από (ΩΩ:λλ)") + suffix,
-                           .kind = Kind::Time, .maxLength = 5});
+                           .kind = Kind::Time,
+                           .maxLength = 5});
         columns.push_back({.caption = QStringLiteral("'Ωρα έως (ΩΩ:λλ)") + suffix,
-                           .kind = Kind::Time, .maxLength = 5});
-        columns.push_back({.caption = QStringLiteral("Ωράριο (κείμενο)") + suffix, .maxLength = 15});
+                           .kind = Kind::Time,
+                           .maxLength = 5});
+        columns.push_back(
+            {.caption = QStringLiteral("Ωράριο (κείμενο)") + suffix, .maxLength = 15});
     }
     return columns;
 }
@@ -393,8 +409,8 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     buttons->addWidget(dDsNavigator);
     buttons->addWidget(lbRows);
     buttons->addStretch(1);
-    for (QPushButton *button : {cmdNew, cmdEdit, cmdDelete, cmdReInsert, cmdSave, cmdCancel,
-                                cmdExit})
+    for (QPushButton *button :
+         {cmdNew, cmdEdit, cmdDelete, cmdReInsert, cmdSave, cmdCancel, cmdExit})
         buttons->addWidget(button);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -436,8 +452,9 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(ssNewEdit, &QTabWidget::currentChanged, this, [this](int tab) {
         if (!mEditing)
             return;
-        QWidget *first[] = {cmbRelationType, tdbgTeachersRelationsPayIn, tdbgWeek[0], tdbgWeek[1],
-                            Control<QWidget>("tbTBranch"), nullptr, nullptr};
+        QWidget *first[] = {cmbRelationType, tdbgTeachersRelationsPayIn,    tdbgWeek[0],
+                            tdbgWeek[1],     Control<QWidget>("tbTBranch"), nullptr,
+                            nullptr};
         if (tab >= 0 && tab < 7 && first[tab])
             first[tab]->setFocus(Qt::TabFocusReason);
     });
@@ -483,8 +500,9 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
         auto *box = new QGroupBox(name == QLatin1String("obPayWay")
                                       ? QStringLiteral("Επιλογή Είδους Σύμβασης")
                                       : QStringLiteral("Ιδιότητα"));
-        box->setObjectName(name == QLatin1String("obPayWay") ? QStringLiteral("frPayWays")
-                                                              : QStringLiteral("fcRelationDescription"));
+        box->setObjectName(name == QLatin1String("obPayWay")
+                               ? QStringLiteral("frPayWays")
+                               : QStringLiteral("fcRelationDescription"));
         auto *row = new QHBoxLayout(box);
         for (int i = 0; i < 3; ++i) {
             options[i] = new QRadioButton(captions[i]);
@@ -517,8 +535,7 @@ QWidget *frmTeachersRelations::MakeField(const CardField &field)
                     return;
                 for (int other = 1; other <= 3; ++other)
                     if (other != i)
-                        fields_.value(name + QString::number(other))
-                            ->setProperty("checked", false);
+                        fields_.value(name + QString::number(other))->setProperty("checked", false);
             });
         }
         return nullptr;
@@ -568,10 +585,12 @@ QWidget *frmTeachersRelations::Group(const QString &title, const QStringList &ro
             continue;
         }
         QWidget *shown = first;
-        static const QStringList codeFields = {
-            QStringLiteral("tbTKAD"), QStringLiteral("tbTSpecialityCode"),
-            QStringLiteral("tbTCoverPackCode"), QStringLiteral("tbSpecialityCodeOAED"),
-            QStringLiteral("tbOaedProgramCode"), QStringLiteral("tbEpidomaOaedCode")};
+        static const QStringList codeFields = {QStringLiteral("tbTKAD"),
+                                               QStringLiteral("tbTSpecialityCode"),
+                                               QStringLiteral("tbTCoverPackCode"),
+                                               QStringLiteral("tbSpecialityCodeOAED"),
+                                               QStringLiteral("tbOaedProgramCode"),
+                                               QStringLiteral("tbEpidomaOaedCode")};
         if (const int list = int(codeFields.indexOf(names.first())); list >= 0) {
             shown = new QWidget;
             auto *pair = new QHBoxLayout(shown);
@@ -623,20 +642,24 @@ void frmTeachersRelations::BuildGrids()
         {.caption = QStringLiteral("Relation_ID"), .hidden = true},
         {.caption = QStringLiteral("School_ID"), .hidden = true},
         {QStringLiteral("Τμήμα/Τομέας")},
-        {.caption = QStringLiteral("Υποχρεωτ. Ώρες"), .kind = Kind::Number,
+        {.caption = QStringLiteral("Υποχρεωτ. Ώρες"),
+         .kind = Kind::Number,
          .format = QStringLiteral("#,###,##0.00")},
-        {.caption = QStringLiteral("Πραγματ. Ώρες"), .kind = Kind::Number,
+        {.caption = QStringLiteral("Πραγματ. Ώρες"),
+         .kind = Kind::Number,
          .format = QStringLiteral("#,###,##0.00")},
-        {.caption = QStringLiteral("Υποχρεωτ. Ημέρες"), .kind = Kind::Number,
+        {.caption = QStringLiteral("Υποχρεωτ. Ημέρες"),
+         .kind = Kind::Number,
          .format = QStringLiteral("#,###,##0.00")},
-        {.caption = QStringLiteral("Πραγματ. Ημέρες"), .kind = Kind::Number,
+        {.caption = QStringLiteral("Πραγματ. Ημέρες"),
+         .kind = Kind::Number,
          .format = QStringLiteral("#,###,##0.00")},
         {.caption = QStringLiteral("Ισχύει"), .kind = Kind::Check},
     });
     mSchoolCells->SetBeforeEdit([](int, int cell) { return cell > school::Description; });
     mSchoolCells->SetRowColour([this](int row) -> std::optional<QColor> {
         return CellFlag(mSchoolCells->Cell(school::Valid, row)) ? QColor(114, 255, 194)
-                                                                 : QColor(252, 189, 189);
+                                                                : QColor(252, 189, 189);
     });
     tdbgSchools = grid("tdbgSchools", mSchoolCells);
 
@@ -649,7 +672,8 @@ void frmTeachersRelations::BuildGrids()
         {QStringLiteral("Τρόπος Υπολογισμού")},
         {QStringLiteral("<Αποτέλεσμα>")},
         {.caption = QStringLiteral("Ενεργή"), .kind = Kind::Check},
-        {.caption = QStringLiteral("Άλλο Ποσό"), .kind = Kind::Number,
+        {.caption = QStringLiteral("Άλλο Ποσό"),
+         .kind = Kind::Number,
          .format = QStringLiteral("#,###,##0.00")},
         {.caption = QStringLiteral("Ολόκληρο"), .kind = Kind::Check},
     });
@@ -695,20 +719,18 @@ QWidget *frmTeachersRelations::BuildGeneralTab()
     lbApodoxes->setObjectName(QStringLiteral("lbApodoxes"));
     lbFMYInfo = new QLabel(QStringLiteral("<a href=\"#\">Κλίμακες ΦΜΥ</a>"));
     lbFMYInfo->setObjectName(QStringLiteral("lbFMYInfo"));
-    auto *top = Group(QString(), {QStringLiteral("cmbRelationType"),
-                                  QStringLiteral("cmbEnabledRelation"),
-                                  QStringLiteral("cmbHaveFMY"),
-                                  QStringLiteral("mhBoardMemberPrc")});
+    auto *top =
+        Group(QString(), {QStringLiteral("cmbRelationType"), QStringLiteral("cmbEnabledRelation"),
+                          QStringLiteral("cmbHaveFMY"), QStringLiteral("mhBoardMemberPrc")});
     auto *options = new QWidget;
     auto *optionRows = new QVBoxLayout(options);
     optionRows->setContentsMargins(0, 0, 0, 0);
     optionRows->addWidget(obPayWay[0]->parentWidget());
     optionRows->addWidget(obRelationType[0]->parentWidget());
-    auto *boxes = Group(QString(), {QStringLiteral("chkFMYDiscount"),
-                                    QStringLiteral("chkHaveExtraPRC"),
-                                    QStringLiteral("chkHaveMinusPRC"),
-                                    QStringLiteral("chkIsGetting12Wages"),
-                                    QStringLiteral("chkHasRaisedAllowance")});
+    auto *boxes =
+        Group(QString(), {QStringLiteral("chkFMYDiscount"), QStringLiteral("chkHaveExtraPRC"),
+                          QStringLiteral("chkHaveMinusPRC"), QStringLiteral("chkIsGetting12Wages"),
+                          QStringLiteral("chkHasRaisedAllowance")});
     auto *duration = Group(QStringLiteral("Διάρκεια Σύμβασης"),
                            {QStringLiteral("cmbSubRelation"), QStringLiteral("cmbBasicRelation"),
                             QStringLiteral("mhStartDate|mhEndDate"),
@@ -718,8 +740,8 @@ QWidget *frmTeachersRelations::BuildGeneralTab()
                               QStringLiteral("cmbComputeOtherPayTermsWithDays"),
                               QStringLiteral("chkBonusBasedOnCalendarDays")});
     static_cast<QFormLayout *>(deductions->layout())->addRow(lbFMYInfo);
-    auto *hours = Group(QStringLiteral("Στοιχεία Ωρών / Ημερών "),
-                        {QStringLiteral("mhAverageAmnt")});
+    auto *hours =
+        Group(QStringLiteral("Στοιχεία Ωρών / Ημερών "), {QStringLiteral("mhAverageAmnt")});
     static_cast<QFormLayout *>(hours->layout())->addRow(tdbgSchools);
     grid->addWidget(top, 0, 0);
     grid->addWidget(options, 0, 1);
@@ -754,9 +776,9 @@ QWidget *frmTeachersRelations::BuildWeekTab(int week)
     tools->addWidget(cmdInitializeTimetable[i]);
     tools->addWidget(cmdClearTimetable[i]);
     layout->addLayout(tools);
-    auto *copyLabel = new QLabel(week == 1
-                                     ? QStringLiteral("Επανεγγραφή Προγράμματος απο 2η Εβδομάδα")
-                                     : QStringLiteral("Επανεγγραφή Προγράμματος απο 1η Εβδομάδα"));
+    auto *copyLabel =
+        new QLabel(week == 1 ? QStringLiteral("Επανεγγραφή Προγράμματος απο 2η Εβδομάδα")
+                             : QStringLiteral("Επανεγγραφή Προγράμματος απο 1η Εβδομάδα"));
     copyLabel->setObjectName(week == 1 ? QStringLiteral("lbCopyFrom2nd")
                                        : QStringLiteral("lbCopyFrom1st"));
     auto *copy = new QComboBox;
@@ -777,39 +799,37 @@ QWidget *frmTeachersRelations::BuildInsuranceTab()
 {
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
-    grid->addWidget(Group(QStringLiteral("Εργοδότης"),
-                          {QStringLiteral("tbTBranch"), QStringLiteral("tbTKAD")}),
-                    0, 0);
+    grid->addWidget(
+        Group(QStringLiteral("Εργοδότης"), {QStringLiteral("tbTBranch"), QStringLiteral("tbTKAD")}),
+        0, 0);
     grid->addWidget(Group(QStringLiteral("Ασφαλισμένος"),
                           {QStringLiteral("cmbTFullTime"), QStringLiteral("cmbTAllWorkDays")}),
                     0, 1);
-    grid->addWidget(Group(QStringLiteral("Κύρια Ασφάλιση (ΕΦΚΑ)"),
-                          {QStringLiteral("tbTSpecialityCode"),
-                           QStringLiteral("tbTSpecialInsurance"), QStringLiteral("tbTCoverPackCode"),
-                           QStringLiteral("tbSpecialityCodeOAED"),
-                           QStringLiteral("chkHasHeavyInsurance")}),
-                    1, 0);
+    grid->addWidget(
+        Group(QStringLiteral("Κύρια Ασφάλιση (ΕΦΚΑ)"),
+              {QStringLiteral("tbTSpecialityCode"), QStringLiteral("tbTSpecialInsurance"),
+               QStringLiteral("tbTCoverPackCode"), QStringLiteral("tbSpecialityCodeOAED"),
+               QStringLiteral("chkHasHeavyInsurance")}),
+        1, 0);
     grid->addWidget(Group(QStringLiteral("Επικουρική Ασφάλιση"),
                           {QStringLiteral("tbTKAD2"), QStringLiteral("tbTSpecialityCode2"),
                            QStringLiteral("tbTCoverPackCode2")}),
                     1, 1);
-    grid->addWidget(Group(QStringLiteral("Επιδότηση Εργοδότη"),
-                          {QStringLiteral("cmbSupportProgramType"),
-                           QStringLiteral("chkSupportOAEDCategory1"),
-                           QStringLiteral("chkSupportOAEDCategory2"),
-                           QStringLiteral("chkSupportOAEDCategory3"),
-                           QStringLiteral("chkSupportIsForBaseAmnt"),
-                           QStringLiteral("mhMasterSupportPrc"), QStringLiteral("chkHasMaxLimit"),
-                           QStringLiteral("mhMaxLimit"),
-                           QStringLiteral("mhSupportFromDate|mhSupportToDate")}),
-                    2, 0);
+    grid->addWidget(
+        Group(QStringLiteral("Επιδότηση Εργοδότη"),
+              {QStringLiteral("cmbSupportProgramType"), QStringLiteral("chkSupportOAEDCategory1"),
+               QStringLiteral("chkSupportOAEDCategory2"), QStringLiteral("chkSupportOAEDCategory3"),
+               QStringLiteral("chkSupportIsForBaseAmnt"), QStringLiteral("mhMasterSupportPrc"),
+               QStringLiteral("chkHasMaxLimit"), QStringLiteral("mhMaxLimit"),
+               QStringLiteral("mhSupportFromDate|mhSupportToDate")}),
+        2, 0);
     auto *right = new QWidget;
     auto *rightRows = new QVBoxLayout(right);
     rightRows->setContentsMargins(0, 0, 0, 0);
-    rightRows->addWidget(Group(QStringLiteral("Επιδότηση Ασφαλισμένου"),
-                               {QStringLiteral("mhClientSupportAmnt")}));
-    rightRows->addWidget(Group(QStringLiteral("Μείωση Εισφορών ΙΚΑ"),
-                               {QStringLiteral("chkHasMinusIKA")}));
+    rightRows->addWidget(
+        Group(QStringLiteral("Επιδότηση Ασφαλισμένου"), {QStringLiteral("mhClientSupportAmnt")}));
+    rightRows->addWidget(
+        Group(QStringLiteral("Μείωση Εισφορών ΙΚΑ"), {QStringLiteral("chkHasMinusIKA")}));
     rightRows->addStretch(1);
     grid->addWidget(right, 2, 1);
     grid->setRowStretch(3, 1);
@@ -820,33 +840,32 @@ QWidget *frmTeachersRelations::BuildServiceTab()
 {
     auto *tab = new QWidget;
     auto *grid = new QGridLayout(tab);
-    grid->addWidget(Group(QString(), {QStringLiteral("tbOAEDNumber"), QStringLiteral("mhWeeklyHours"),
-                                      QStringLiteral("mhIKADays")}),
-                    0, 0);
+    grid->addWidget(
+        Group(QString(), {QStringLiteral("tbOAEDNumber"), QStringLiteral("mhWeeklyHours"),
+                          QStringLiteral("mhIKADays")}),
+        0, 0);
     auto *frame = new QGroupBox(QStringLiteral("Στοιχεία Αναγγελίας (ΕΡΓΑΝΗ)"));
     frame->setObjectName(QStringLiteral("fraOAED"));
     auto *columns = new QHBoxLayout(frame);
-    columns->addWidget(Group(QString(),
-                             {QStringLiteral("tbEmploymentDate"), QStringLiteral("tbPrevService"),
-                              QStringLiteral("tbTWorkingHours"), QStringLiteral("tbRestHours"),
-                              QStringLiteral("tbCommentsForOAED"),
-                              QStringLiteral("chkHasTimetableFileForOAED"),
-                              QStringLiteral("cmbSpecialCaseForOAED"),
-                              QStringLiteral("cmbCharacterizationForOAED"),
-                              QStringLiteral("cmbRelationStatus"),
-                              QStringLiteral("chkHasTermsForRelation"),
-                              QStringLiteral("cmbRelationEndReason"),
-                              QStringLiteral("mhStartTime"), QStringLiteral("mhApoxwrisitime")}),
-                       1);
-    auto *right = Group(QString(),
-                        {QStringLiteral("chkIsFirstTimeInsurance"),
-                         QStringLiteral("chkHasOaedReference"), QStringLiteral("chkIsByOaed"),
-                         QStringLiteral("tbOaedProgramCode"), QStringLiteral("chkHasOaedEpidoma"),
-                         QStringLiteral("tbEpidomaOaedCode"), QStringLiteral("mhWeekHoursForOAED"),
-                         QStringLiteral("mhHourAmntForOAED")});
+    columns->addWidget(
+        Group(QString(),
+              {QStringLiteral("tbEmploymentDate"), QStringLiteral("tbPrevService"),
+               QStringLiteral("tbTWorkingHours"), QStringLiteral("tbRestHours"),
+               QStringLiteral("tbCommentsForOAED"), QStringLiteral("chkHasTimetableFileForOAED"),
+               QStringLiteral("cmbSpecialCaseForOAED"),
+               QStringLiteral("cmbCharacterizationForOAED"), QStringLiteral("cmbRelationStatus"),
+               QStringLiteral("chkHasTermsForRelation"), QStringLiteral("cmbRelationEndReason"),
+               QStringLiteral("mhStartTime"), QStringLiteral("mhApoxwrisitime")}),
+        1);
+    auto *right =
+        Group(QString(),
+              {QStringLiteral("chkIsFirstTimeInsurance"), QStringLiteral("chkHasOaedReference"),
+               QStringLiteral("chkIsByOaed"), QStringLiteral("tbOaedProgramCode"),
+               QStringLiteral("chkHasOaedEpidoma"), QStringLiteral("tbEpidomaOaedCode"),
+               QStringLiteral("mhWeekHoursForOAED"), QStringLiteral("mhHourAmntForOAED")});
     static_cast<QFormLayout *>(right->layout())->addRow(lbApodoxes);
-    for (const char *date : {"mhChangeDateForOAED", "mhStartDateForOAED", "mhRealEndDate",
-                             "mhLastWorkingDate"}) {
+    for (const char *date :
+         {"mhChangeDateForOAED", "mhStartDateForOAED", "mhRealEndDate", "mhLastWorkingDate"}) {
         auto *label = new QLabel(Captions().value(QString::fromUtf8(date)));
         label->setObjectName(QStringLiteral("lb") + QString::fromUtf8(date + 2));
         static_cast<QFormLayout *>(right->layout())
@@ -864,13 +883,12 @@ QWidget *frmTeachersRelations::BuildDigitalTab()
     auto *layout = new QVBoxLayout(tab);
     auto *hint = new QLabel(QStringLiteral("-> 5:Πενθήμερο, 6:Εξαήμερο"));
     hint->setObjectName(QStringLiteral("lbWeek_daysHint"));
-    auto *group = Group(QString(), {QStringLiteral("chkWorking_time_digital_organization"),
-                                    QStringLiteral("chkWorking_card"),
-                                    QStringLiteral("chkDialeimma_entos_wrariou"),
-                                    QStringLiteral("mhWeek_days"),
-                                    QStringLiteral("mhDialeimma_minutes"),
-                                    QStringLiteral("mhFull_employment_hours"),
-                                    QStringLiteral("mhEuelikto_wrario_minutes")});
+    auto *group = Group(
+        QString(),
+        {QStringLiteral("chkWorking_time_digital_organization"), QStringLiteral("chkWorking_card"),
+         QStringLiteral("chkDialeimma_entos_wrariou"), QStringLiteral("mhWeek_days"),
+         QStringLiteral("mhDialeimma_minutes"), QStringLiteral("mhFull_employment_hours"),
+         QStringLiteral("mhEuelikto_wrario_minutes")});
     static_cast<QFormLayout *>(group->layout())->insertRow(4, QString(), hint);
     layout->addWidget(group);
     layout->addStretch(1);
@@ -1163,9 +1181,8 @@ void frmTeachersRelations::ContractTypeChosen()
     if (!mEditing || cmbRelationType->currentIndex() < 0)
         return;
     try {
-        const CellRows items =
-            LoadRelationPayItems(context_.AppDatabase, cmbRelationType->currentData().toLongLong(),
-                                 ListPayWay());
+        const CellRows items = LoadRelationPayItems(
+            context_.AppDatabase, cmbRelationType->currentData().toLongLong(), ListPayWay());
         LoadSchools();
         SetRows(*mPayItemCells, items);
         // A re-insert keeps asking until a type is chosen; then the card counts from here.
@@ -1203,13 +1220,12 @@ void frmTeachersRelations::ClearContractForm()
     ShowRecord(NewContractRecord());
     // A new contract starts with no list entry chosen.
     for (const CardField &field : CardFieldTable())
-        if (field.kind == FieldKind::YesNoList &&
-            QByteArray(field.control) != "cmbTFullTime" &&
+        if (field.kind == FieldKind::YesNoList && QByteArray(field.control) != "cmbTFullTime" &&
             QByteArray(field.control) != "cmbTAllWorkDays")
             Control<QComboBox>(field.control)->setCurrentIndex(-1);
-    for (const char *list : {"cmbSpecialCaseForOAED", "cmbSupportProgramType",
-                             "cmbCharacterizationForOAED", "cmbRelationStatus",
-                             "cmbRelationEndReason"})
+    for (const char *list :
+         {"cmbSpecialCaseForOAED", "cmbSupportProgramType", "cmbCharacterizationForOAED",
+          "cmbRelationStatus", "cmbRelationEndReason"})
         Control<QComboBox>(list)->setCurrentIndex(-1);
     SetRows(*mSchoolCells, {});
     SetRows(*mPayItemCells, {});
@@ -1261,9 +1277,9 @@ bool frmTeachersRelations::loadRow()
 {
     try {
         const std::optional<ContractRecord> record =
-            dDs->IsEmpty() ? std::nullopt
-                           : ReadContract(context_.AppDatabase,
-                                          dDs->Field(QStringLiteral("Id")).toInt());
+            dDs->IsEmpty()
+                ? std::nullopt
+                : ReadContract(context_.AppDatabase, dDs->Field(QStringLiteral("Id")).toInt());
         if (!record) {
             messages_.Warning(windowTitle(),
                               QStringLiteral("Η Σύμβαση του Εργαζόμενου έχει διαγραφεί από άλλο "
@@ -1333,8 +1349,8 @@ void frmTeachersRelations::LockContractControls(bool locked)
         const QString name = QString::fromUtf8(field.control);
         switch (field.kind) {
         case FieldKind::Options:
-            for (QRadioButton *option : name == QLatin1String("obPayWay") ? obPayWay
-                                                                           : obRelationType)
+            for (QRadioButton *option :
+                 name == QLatin1String("obPayWay") ? obPayWay : obRelationType)
                 option->setEnabled(!locked);
             break;
         case FieldKind::YesNoBox:
@@ -1446,8 +1462,7 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut &&
-         type != QEvent::MouseButtonPress && type != QEvent::Enter &&
-         type != QEvent::MouseMove) ||
+         type != QEvent::MouseButtonPress && type != QEvent::Enter && type != QEvent::MouseMove) ||
         !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
@@ -1495,15 +1510,15 @@ bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)
                 if (!mEditing || cmbRelationType->currentIndex() >= 0 ||
                     cmbRelationType->view()->isVisible() || cmbRelationType->hasFocus())
                     return;
-                messages_.Warning(windowTitle(), QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend);
+                messages_.Warning(windowTitle(),
+                                  QStringLiteral("Λανθασμένη Σύμβαση!") + kPleaseMend);
                 ssNewEdit->setCurrentIndex(kGeneralTab);
                 cmbRelationType->setFocus(Qt::OtherFocusReason);
             });
         else if (widget == lstOsyk) {
             mOsykShowAll = false;
             fraOsyk->hide();
-        } else if (widget == tdbgTeachersRelationsPayIn &&
-                   ssNewEdit->currentIndex() == kPayTab)
+        } else if (widget == tdbgTeachersRelationsPayIn && ssNewEdit->currentIndex() == kPayTab)
             // Leaving the pay items keeps their help on the line, under no heading.
             ShowFieldHelp(QString(), GridHelp(widget->objectName()));
         return QWidget::eventFilter(watched, event);
@@ -1619,8 +1634,7 @@ void frmTeachersRelations::EditClicked()
     mContractId = dDs->Field(QStringLiteral("Id")).toInt();
     SetContractEditMode(true);
     setWindowTitle(QStringLiteral("Διόρθωση Σύμβασης Εργαζόμενου"));
-    if (const std::optional<QDate> start =
-            Control<shell::DateBox>("mhStartDate")->Date())
+    if (const std::optional<QDate> start = Control<shell::DateBox>("mhStartDate")->Date())
         mStartDateAtEdit = *start;
     else
         mStartDateAtEdit = kNoStartDate;
@@ -1629,8 +1643,9 @@ void frmTeachersRelations::EditClicked()
     cmbRelationType->setEnabled(false);
     for (QRadioButton *option : obPayWay)
         option->setEnabled(false);
-    QWidget *first[] = {cmbRelationType, tdbgTeachersRelationsPayIn, tdbgWeek[0], tdbgWeek[1],
-                        Control<QWidget>("tbTBranch"), nullptr, nullptr};
+    QWidget *first[] = {cmbRelationType, tdbgTeachersRelationsPayIn,    tdbgWeek[0],
+                        tdbgWeek[1],     Control<QWidget>("tbTBranch"), nullptr,
+                        nullptr};
     const int tab = ssNewEdit->currentIndex();
     if (tab >= 0 && tab < 7 && first[tab])
         first[tab]->setFocus(Qt::OtherFocusReason);
@@ -1881,7 +1896,8 @@ void frmTeachersRelations::ReInsertContract()
         return;
     const std::int64_t id = dDsReInsert->Field(QStringLiteral("Id")).toInt();
     if (!ReadContract(context_.AppDatabase, id)) {
-        messages_.Warning(windowTitle(), QStringLiteral("H Σύμβαση έχει διαγραφεί από άλλο Χρήστη!"));
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("H Σύμβαση έχει διαγραφεί από άλλο Χρήστη!"));
         return;
     }
     mStartDateAtEdit = kNoStartDate;

@@ -36,8 +36,8 @@ namespace {
 
 const QString kFreeLance = QStringLiteral("ΕΛΕΥΘΕΡΟΙ ΕΠΑΓΓΕΛΜΑΤΙΕΣ -");
 const QStringList kDayPhrases = {
-    QStringLiteral("το Πρόγραμμα της Δευτέρας"),  QStringLiteral("το Πρόγραμμα της Τρίτης"),
-    QStringLiteral("το Πρόγραμμα της Τετάρτης"),  QStringLiteral("το Πρόγραμμα της Πέμπτης"),
+    QStringLiteral("το Πρόγραμμα της Δευτέρας"),   QStringLiteral("το Πρόγραμμα της Τρίτης"),
+    QStringLiteral("το Πρόγραμμα της Τετάρτης"),   QStringLiteral("το Πρόγραμμα της Πέμπτης"),
     QStringLiteral("το Πρόγραμμα της Παρασκευής"), QStringLiteral("το Πρόγραμμα του Σάββατου"),
     QStringLiteral("το Πρόγραμμα της Κυριακής")};
 
@@ -80,20 +80,20 @@ void frmTeachersRelations::WireRules()
     };
     for (int week = 1; week <= 2; ++week) {
         shell::ArrayGridModel &model = Week(week);
-        model.SetBeforeTake([this, &model, types](int row, int cell, QVariant &value,
-                                                  const QVariant &) {
-            QVariantList cells = RowOf(model, row);
-            const bool beep = WeekCellRule(cells, cell, value, types, obPayWay[1]->isChecked(),
-                                           mPayItemCells->RowCount() > 0
-                                               ? mPayItemCells->Cell(payitem::NewAmount, 0)
-                                               : QVariant(QString()));
-            for (int other = 0; other < cells.size(); ++other)
-                if (other != cell)
-                    model.SetCell(other, row, cells[other]);
-            if (beep)
-                Beep();
-            return shell::ArrayGridModel::Take::Take;
-        });
+        model.SetBeforeTake(
+            [this, &model, types](int row, int cell, QVariant &value, const QVariant &) {
+                QVariantList cells = RowOf(model, row);
+                const bool beep = WeekCellRule(cells, cell, value, types, obPayWay[1]->isChecked(),
+                                               mPayItemCells->RowCount() > 0
+                                                   ? mPayItemCells->Cell(payitem::NewAmount, 0)
+                                                   : QVariant(QString()));
+                for (int other = 0; other < cells.size(); ++other)
+                    if (other != cell)
+                        model.SetCell(other, row, cells[other]);
+                if (beep)
+                    Beep();
+                return shell::ArrayGridModel::Take::Take;
+            });
     }
     mWeek1Cells->SetCellColours(
         [this, types](int row, int cell) -> std::optional<shell::ArrayGridModel::CellColours> {
@@ -195,15 +195,16 @@ void frmTeachersRelations::WireRules()
         connect(Control<QLineEdit>(number), &QLineEdit::textEdited, this,
                 &frmTeachersRelations::EarningsChanged);
     Control<QLineEdit>("tbEmploymentDate")
-        ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")),
-                                                       this));
+        ->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), this));
     for (const char *digits : {"tbPrevService", "tbSpecialityCodeOAED"})
         Control<QLineEdit>(digits)->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     connect(lbFMYInfo, &QLabel::linkActivated, this, &frmTeachersRelations::OpenTaxScales);
 
     for (int i = 0; i < 2; ++i) {
-        connect(cmdClearTimetable[i], &QPushButton::clicked, this, [this, i] { ClearWeekClicked(i); });
+        connect(cmdClearTimetable[i], &QPushButton::clicked, this,
+                [this, i] { ClearWeekClicked(i); });
         connect(cmdInitializeTimetable[i], &QPushButton::clicked, this, [this, i] {
             if (mEditing)
                 CopyAverageWageToTimetable(false, i + 1);
@@ -283,16 +284,16 @@ void frmTeachersRelations::RelationTypeClicked(int index)
         SetBold(obRelationType[i], i == index);
     if (mEditing) {
         Control<QCheckBox>("chkHaveExtraPRC")->setChecked(index != 2);
-        ShowFieldHelp(obRelationType[index]->text(), FieldHelp(obRelationType[index]->objectName()));
+        ShowFieldHelp(obRelationType[index]->text(),
+                      FieldHelp(obRelationType[index]->objectName()));
     }
 }
 
 void frmTeachersRelations::BonusBoxRule()
 {
     auto *box = Control<QCheckBox>("chkBonusBasedOnCalendarDays");
-    const bool shown =
-        !obRelationType[2]->isChecked() && obPayWay[0]->isChecked() &&
-        Control<QComboBox>("cmbComputeOtherPayTermsWithDays")->currentIndex() == 1;
+    const bool shown = !obRelationType[2]->isChecked() && obPayWay[0]->isChecked() &&
+                       Control<QComboBox>("cmbComputeOtherPayTermsWithDays")->currentIndex() == 1;
     if (!shown)
         box->setChecked(false);
     box->setVisible(shown);
@@ -330,14 +331,15 @@ void frmTeachersRelations::DaysFromTimetableClicked()
         return;
     double sum = 0;
     for (int day = 0; day < mWeek1Cells->RowCount(); ++day)
-        sum = ComputeDouble(sum, QStringLiteral("+"),
-                            ToDouble(db::Value::fromVariant(
-                                mWeek1Cells->Cell(pay::week::SumHours, day))));
+        sum = ComputeDouble(
+            sum, QStringLiteral("+"),
+            ToDouble(db::Value::fromVariant(mWeek1Cells->Cell(pay::week::SumHours, day))));
     mWeekHoursSum = sum;
     auto *box = Control<QCheckBox>("chkGetDaysFromTimetable");
     if (sum == 0 && box->isChecked()) {
         box->setChecked(false);
-        messages_.Info(context_.AppTitle, QStringLiteral("Παρακαλώ συμπληρώστε Ωρολόγιο Πρόγραμμα"));
+        messages_.Info(context_.AppTitle,
+                       QStringLiteral("Παρακαλώ συμπληρώστε Ωρολόγιο Πρόγραμμα"));
     }
 }
 
@@ -373,7 +375,8 @@ void frmTeachersRelations::PrevServiceLeft()
         return;
     }
     box->setText(QStringLiteral("0"));
-    messages_.Warning(windowTitle(), QStringLiteral("Συμπληρώστε την προϋπηρεσία με ακέραιο αριθμό."));
+    messages_.Warning(windowTitle(),
+                      QStringLiteral("Συμπληρώστε την προϋπηρεσία με ακέραιο αριθμό."));
     box->setFocus(Qt::OtherFocusReason);
 }
 
@@ -437,17 +440,18 @@ void frmTeachersRelations::ComputeItemAmount(int row)
     state.PayRelationStartDate = field("StartDate").toDate();
     state.PayRelationEndDate = field("EndDate").toDate();
     state.PayRelationId = field("Id").toInt();
-    const std::optional<double> children = TypedNumber(
-        context_.AppDatabase
-            .Scalar(QStringLiteral("SELECT Children FROM TeachersMaster WHERE Id = ?"),
-                    {qlonglong(state.PayMasterId)})
-            .toVariant());
+    const std::optional<double> children =
+        TypedNumber(context_.AppDatabase
+                        .Scalar(QStringLiteral("SELECT Children FROM TeachersMaster WHERE Id = ?"),
+                                {qlonglong(state.PayMasterId)})
+                        .toVariant());
     state.PayChildren = int(children.value_or(0));
     pay::ClearPayInLines(state, state.PayColumn);
     state.PayInRuleRow.kind = pay::PayInRuleRows::Kind::Grid;
     for (int item = 0; item < mPayItemCells->RowCount(); ++item)
         state.PayInRuleRow.grid.push_back(
-            {std::int64_t(ToDouble(db::Value::fromVariant(mPayItemCells->Cell(payitem::RuleId, item)))),
+            {std::int64_t(
+                 ToDouble(db::Value::fromVariant(mPayItemCells->Cell(payitem::RuleId, item)))),
              mPayItemCells->Cell(payitem::Code, item).toString(),
              CellFlag(mPayItemCells->Cell(payitem::Active, item)),
              TypedNumber(mPayItemCells->Cell(payitem::NewAmount, item)).value_or(0),
@@ -588,19 +592,19 @@ void frmTeachersRelations::OpenCodeList(int list)
         const char *table;
         const char *defaultSort;
     };
-    const ListQuery queries[] = {{" * ", "Osyk_kad", "Description"},
-                                 {" Code, Description ", "Osyk_eid", "code"},
-                                 {" Code,Description, cPRC, mPRC, aPRC, Osyk_kpk.DateFrom ",
-                                  "Osyk_kpk", "code"},
-                                 {" * ", "Speciality", "code"},
-                                 {" * ", "OaedProgram", "code"},
-                                 {" * ", "Oaed", "code"}};
+    const ListQuery queries[] = {
+        {" * ", "Osyk_kad", "Description"},
+        {" Code, Description ", "Osyk_eid", "code"},
+        {" Code,Description, cPRC, mPRC, aPRC, Osyk_kpk.DateFrom ", "Osyk_kpk", "code"},
+        {" * ", "Speciality", "code"},
+        {" * ", "OaedProgram", "code"},
+        {" * ", "Oaed", "code"}};
     const ListQuery &query = queries[list];
     // The sort column comes from the fixed pair; the filter codes are bound values.
-    const QString sort = mOsykSortField == QLatin1String("Code") ||
-                                 mOsykSortField == QLatin1String("Description")
-                             ? mOsykSortField
-                             : QString::fromUtf8(query.defaultSort);
+    const QString sort =
+        mOsykSortField == QLatin1String("Code") || mOsykSortField == QLatin1String("Description")
+            ? mOsykSortField
+            : QString::fromUtf8(query.defaultSort);
     QString join;
     db::Params params;
     const QString kad = Control<QLineEdit>("tbTKAD")->text();
@@ -630,8 +634,12 @@ void frmTeachersRelations::OpenCodeList(int list)
         return;
     lstOsyk->clear();
     // Each list preselects the line of its own field's code.
-    const char *targets[] = {"tbTKAD", "tbTSpecialityCode", "tbTCoverPackCode",
-                             "tbSpecialityCodeOAED", "tbOaedProgramCode", "tbEpidomaOaedCode"};
+    const char *targets[] = {"tbTKAD",
+                             "tbTSpecialityCode",
+                             "tbTCoverPackCode",
+                             "tbSpecialityCodeOAED",
+                             "tbOaedProgramCode",
+                             "tbEpidomaOaedCode"};
     const QString current = Control<QLineEdit>(targets[list])->text();
     QStringList seen;
     int selected = 0;
@@ -663,15 +671,29 @@ void frmTeachersRelations::PickCode()
     const QString line = item->text();
     QString code;
     switch (mOsykListIndex) {
-    case 0: code = line.left(4); break;
-    case 1: code = line.left(6); break;
-    case 2: code = line.left(4).trimmed().remove(QLatin1Char(':')); break;
+    case 0:
+        code = line.left(4);
+        break;
+    case 1:
+        code = line.left(6);
+        break;
+    case 2:
+        code = line.left(4).trimmed().remove(QLatin1Char(':'));
+        break;
     case 3:
-    case 4: code = line.section(QLatin1Char(':'), 0, 0).trimmed(); break;
-    default: code = line.left(6); break;
+    case 4:
+        code = line.section(QLatin1Char(':'), 0, 0).trimmed();
+        break;
+    default:
+        code = line.left(6);
+        break;
     }
-    const char *targets[] = {"tbTKAD", "tbTSpecialityCode", "tbTCoverPackCode",
-                             "tbSpecialityCodeOAED", "tbOaedProgramCode", "tbEpidomaOaedCode"};
+    const char *targets[] = {"tbTKAD",
+                             "tbTSpecialityCode",
+                             "tbTCoverPackCode",
+                             "tbSpecialityCodeOAED",
+                             "tbOaedProgramCode",
+                             "tbEpidomaOaedCode"};
     Control<QLineEdit>(targets[mOsykListIndex])->setText(code);
     lstOsyk->clear();
     mOsykShowAll = false;

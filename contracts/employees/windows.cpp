@@ -9,14 +9,14 @@ namespace contracts {
 void RegisterEmployeeContractWindows(shell::WindowRegistry &registry)
 {
     // The contracts follow the employees window's list: nothing opens without it.
-    registry.Register(QStringLiteral("frmTeachersRelations"), shell::WindowMode::Child,
-                      [](const shell::WindowRequest &r) -> QWidget * {
-                          people::CurrentEmployee *employee = people::OpenEmployeeList(r.mainWindow);
-                          if (!employee || !employee->HasEmployee())
-                              return nullptr;
-                          return new frmTeachersRelations(r.context, r.messages, r.mainWindow,
-                                                          *employee);
-                      });
+    registry.Register(
+        QStringLiteral("frmTeachersRelations"), shell::WindowMode::Child,
+        [](const shell::WindowRequest &r) -> QWidget * {
+            people::CurrentEmployee *employee = people::OpenEmployeeList(r.mainWindow);
+            if (!employee || !employee->HasEmployee())
+                return nullptr;
+            return new frmTeachersRelations(r.context, r.messages, r.mainWindow, *employee);
+        });
 }
 
 } // namespace contracts

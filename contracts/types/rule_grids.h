@@ -71,8 +71,8 @@ protected:
                                                  int expiredCell);
     // A typed end date: refused when it is no date or not after the start, otherwise taken with
     // the row's expiry mark.
-    shell::ArrayGridModel::Take TakeEndDate(int row, QVariant &value, int fromCell,
-                                            int expiredCell, const QString &notAfterStart);
+    shell::ArrayGridModel::Take TakeEndDate(int row, QVariant &value, int fromCell, int expiredCell,
+                                            const QString &notAfterStart);
 
     shell::ArrayGridModel &array_;
     RuleTabHost &host_;

@@ -19,8 +19,8 @@ public:
     {
         switch (kind_) {
         case BankWriterKind::Alpha:
-            cls_BankAlpha(call.inputs).Main(call.pCode, pays, bankRow, call.pFileName,
-                                            call.pFileType);
+            cls_BankAlpha(call.inputs)
+                .Main(call.pCode, pays, bankRow, call.pFileName, call.pFileType);
             return;
         case BankWriterKind::Pireos:
             cls_BankPireos(call.inputs).Main(call.fileName, pays, bankRow);
@@ -81,16 +81,21 @@ QString RemarkText(std::int64_t bankCode, const RemarkParts &parts)
     const QString t13 = parts.payTerm.left(13);
     const QString t4 = parts.payTerm.left(4);
     const QString m4 = parts.displayMonth.left(4);
-    const QString m = parts.displayMonth.isEmpty() ? QString()
-                                                   : parts.displayMonth + QStringLiteral("_");
+    const QString m =
+        parts.displayMonth.isEmpty() ? QString() : parts.displayMonth + QStringLiteral("_");
     switch (bankCode) {
     case 2:
-    case 5: return t13 + QLatin1Char(' ') + parts.year + QLatin1Char(' ') + m4 + QLatin1Char(' ');
-    case 3: return t4 + parts.year + m4;
+    case 5:
+        return t13 + QLatin1Char(' ') + parts.year + QLatin1Char(' ') + m4 + QLatin1Char(' ');
+    case 3:
+        return t4 + parts.year + m4;
     case 4:
-    case 6: return t13 + parts.year + m4;
-    case 7: return m + parts.payTerm + QStringLiteral("_") + parts.year;
-    default: return QString();
+    case 6:
+        return t13 + parts.year + m4;
+    case 7:
+        return m + parts.payTerm + QStringLiteral("_") + parts.year;
+    default:
+        return QString();
     }
 }
 
@@ -99,9 +104,12 @@ QDate NextWorkingDay(const QDate &date)
     if (!date.isValid())
         return date;
     switch (date.dayOfWeek()) {
-    case Qt::Friday: return date.addDays(3);
-    case Qt::Saturday: return date.addDays(2);
-    default: return date.addDays(1);
+    case Qt::Friday:
+        return date.addDays(3);
+    case Qt::Saturday:
+        return date.addDays(2);
+    default:
+        return date.addDays(1);
     }
 }
 

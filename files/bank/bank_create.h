@@ -10,16 +10,25 @@
 // The create step of the bank tool: which writer makes the chosen bank's file, with what.
 namespace bank {
 
-enum class BankWriterKind { Geniki, Eurobank, Pireos, PireosSepa, Kiprou, Alpha, AlphaSepa,
-                            Emporiki, Ethniki };
+enum class BankWriterKind {
+    Geniki,
+    Eurobank,
+    Pireos,
+    PireosSepa,
+    Kiprou,
+    Alpha,
+    AlphaSepa,
+    Emporiki,
+    Ethniki
+};
 
 // One call of a writer's Main, as the create step makes it.
 struct BankFileCall {
     BankWriterKind kind = BankWriterKind::Alpha;
-    QString fileName;   // without a folder; "" for Alpha and the SEPA writers
-    QString pCode;      // Alpha text files
-    QString pFileName;  // Alpha text files: the pay date as "ddmmyyyy"
-    int pFileType = 0;  // Alpha text files: 1 "mist", 2 "mistWEB"
+    QString fileName;  // without a folder; "" for Alpha and the SEPA writers
+    QString pCode;     // Alpha text files
+    QString pFileName; // Alpha text files: the pay date as "ddmmyyyy"
+    int pFileType = 0; // Alpha text files: 1 "mist", 2 "mistWEB"
     BankWriterInputs inputs;
 };
 

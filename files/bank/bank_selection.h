@@ -15,13 +15,13 @@ namespace bank {
 // The bank tool's choices, as its lists hold them.
 struct BankChoices {
     std::int64_t companyId = 0;
-    QStringList categories;      // ticked categories, in list order
-    std::int64_t payTerm = 0;    // item data of the chosen pay term
+    QStringList categories;   // ticked categories, in list order
+    std::int64_t payTerm = 0; // item data of the chosen pay term
     std::int64_t year = 0;
-    int viewExtraPosition = 0;   // 0 "Ναι", 1 "Όχι"
-    int payMonthPosition = 0;    // the display month; 0 or -1 for none
+    int viewExtraPosition = 0;             // 0 "Ναι", 1 "Όχι"
+    int payMonthPosition = 0;              // the display month; 0 or -1 for none
     std::vector<std::int64_t> employeeIds; // ticked employees, in list order
-    int bankPosition = 0;        // 0: no bank chosen
+    int bankPosition = 0;                  // 0: no bank chosen
     std::int64_t bankCode = 0;
 };
 

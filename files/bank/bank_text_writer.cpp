@@ -322,10 +322,9 @@ void BankTextWriter::OfferCopy(const QString &path, const QString &question,
     if (!inputs_.notices)
         return;
     files::NoticeSink &notices = *inputs_.notices;
-    if (!notices.Question(inputs_.windowCaption,
-                          CompletionText(folder_, fileName_) + QStringLiteral("\r\n\r\n") +
-                              question,
-                          false))
+    if (!notices.Question(
+            inputs_.windowCaption,
+            CompletionText(folder_, fileName_) + QStringLiteral("\r\n\r\n") + question, false))
         return;
     for (;;) {
         const std::optional<QString> folder = notices.ChooseFolder(
@@ -341,7 +340,7 @@ void BankTextWriter::OfferCopy(const QString &path, const QString &question,
         }
         if (copied) {
             notices.Info(inputs_.windowCaption,
-                          QStringLiteral("H αντιγραφή του αρχείου ολοκληρώθηκε επιτυχώς!"));
+                         QStringLiteral("H αντιγραφή του αρχείου ολοκληρώθηκε επιτυχώς!"));
             return;
         }
         if (!notices.Question(inputs_.windowCaption,

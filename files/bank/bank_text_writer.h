@@ -27,13 +27,13 @@ inline const QString kPayEmployeeId = QStringLiteral("PayMasterId");
 struct BankWriterInputs {
     db::Database *database = nullptr;    // the lock and the counters
     std::array<QVariant, 11> toolParams; // 0 pay date, 1 next working day, 2 remark, 3 serial
-    bool lockRecords = false;            // "Να γίνει Προστασία των εγγραφών"
-    QString exportFolder;                // "": the export folder of the settings
-    QString windowCaption;               // title of every box
-    std::int64_t companyId = 0;          // the current company
+    bool lockRecords = false;   // "Να γίνει Προστασία των εγγραφών"
+    QString exportFolder;       // "": the export folder of the settings
+    QString windowCaption;      // title of every box
+    std::int64_t companyId = 0; // the current company
     QDate workDate;
     files::NoticeSink *notices = nullptr;
-    files::Clock clock;                  // empty: the system clock
+    files::Clock clock; // empty: the system clock
     // Called before each pay row; false stops the run.
     std::function<bool(int done, int total)> progress;
     filetools::BeforeMarking beforeMarking;

@@ -81,8 +81,7 @@ bool cls_BankAlpha::FillCompanyLine()
             QStringLiteral("0") + QStringLiteral("1") + QStringLiteral("EUR") +
             QStringLiteral("199") +
             (special.size() == 10 ? special : QStringLiteral("0000000000")) + Blanks(18) +
-            PadLeft(QString::number(inputs_.workDate.year()), 4, QStringLiteral("0")) +
-            Blanks(167);
+            PadLeft(QString::number(inputs_.workDate.year()), 4, QStringLiteral("0")) + Blanks(167);
     return true;
 }
 

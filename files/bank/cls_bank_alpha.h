@@ -14,8 +14,7 @@ public:
     // `pCode`: two digits of the year and the three of the serial; `pFileName`: the pay date as
     // "ddmmyyyy"; `pFileType`: 1 "mist", 2 "mistWEB".
     BankWriteOutcome Main(const QString &pCode, db::Recordset &pMrst,
-                          db::Recordset &pMrstCompanyBank, const QString &pFileName,
-                          int pFileType);
+                          db::Recordset &pMrstCompanyBank, const QString &pFileName, int pFileType);
 
     void InitAll() override;
 

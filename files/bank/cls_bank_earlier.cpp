@@ -37,8 +37,8 @@ bool cls_BankGeniki::FillDetail()
                                      "μηδενικά)"),
                       MissingDataTitle(false));
     const auto name = [this](const char *field, int width) {
-        return PadRight(TextConverter::UpperNoAccents(PaysText(QString::fromLatin1(field))),
-                        width, QStringLiteral(" "));
+        return PadRight(TextConverter::UpperNoAccents(PaysText(QString::fromLatin1(field))), width,
+                        QStringLiteral(" "));
     };
     const QString amount = FixedAmountText(mPayAmnt, CentsFormat(), 11);
     mFileTotal = ComputeDouble(mFileTotal, QStringLiteral("+"), mPayAmnt);
@@ -189,8 +189,8 @@ bool cls_BankEmporiki::WriteEmployee()
 
 bool cls_BankEmporiki::Complete(BankWriteOutcome &outcome)
 {
-    OfferCopy(outcome.path,
-              QStringLiteral("Θέλετε να αντιγράψετε το αρχείο αυτό και σε δισκέτα;"), FileName());
+    OfferCopy(outcome.path, QStringLiteral("Θέλετε να αντιγράψετε το αρχείο αυτό και σε δισκέτα;"),
+              FileName());
     return true;
 }
 

@@ -224,7 +224,7 @@ bool cls_BankEthniki::Complete(BankWriteOutcome &outcome)
         return false;
     if (inputs_.notices)
         inputs_.notices->Plain(inputs_.windowCaption,
-                                CompletionText(Folder(), FileName()) + QStringLiteral("\r\n\r\n"));
+                               CompletionText(Folder(), FileName()) + QStringLiteral("\r\n\r\n"));
     return true;
 }
 

@@ -66,8 +66,7 @@ frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
                                              shell::MessageService &messages,
                                              shell::frmMdi *mainWindow, QWidget *parent)
     : QDialog(parent), context_(context), messages_(messages), notices_(messages),
-      mainWindow_(mainWindow),
-      clock_(files::SystemClock()), writers_(ProgramBankWriters())
+      mainWindow_(mainWindow), clock_(files::SystemClock()), writers_(ProgramBankWriters())
 {
     setObjectName(QStringLiteral("frmTeachersTools_Bank"));
     setWindowTitle(kBankCaption);
@@ -203,8 +202,8 @@ QWidget *frmTeachersTools_Bank::BuildEmployeesFrame()
     auto *buttons = new QVBoxLayout;
     cmdCategories = PlainButton("cmdCategories", QStringLiteral("Κατηγορίες"));
     cmdTeachers = PlainButton("cmdTeachers", QStringLiteral("Εργαζόμενοι"));
-    chkOrder = Plain(shell::Named(new QCheckBox(QStringLiteral("Ταξινόμηση ανα μητρώο")),
-                                  "chkOrder"));
+    chkOrder =
+        Plain(shell::Named(new QCheckBox(QStringLiteral("Ταξινόμηση ανα μητρώο")), "chkOrder"));
     buttons->addWidget(cmdCategories);
     buttons->addWidget(cmdTeachers);
     buttons->addWidget(chkOrder);
@@ -509,7 +508,8 @@ void frmTeachersTools_Bank::cmbBankCode_Click()
         cmdCreateDisk->setEnabled(true);
         ExplainDisabled(QString());
         break;
-    default: break;
+    default:
+        break;
     }
     // A bank that needs a pay date must not keep the buttons of the bank chosen before.
     if (code != 0 && code != kNational)
@@ -532,8 +532,8 @@ void frmTeachersTools_Bank::FillBankFileTypes()
     } else if (BankCode() == kAlphaCode) {
         cmbBankFileType->addItem(QStringLiteral("[Alpha Bank File Transfer]"), 1);
         cmbBankFileType->addItem(QStringLiteral("[Alpha Web Banking]"), 2);
-        cmbBankFileType->addItem(
-            QStringLiteral("[Alpha SEPA XML ISO 20022 File [* Νέος Τύπος]]"), 3);
+        cmbBankFileType->addItem(QStringLiteral("[Alpha SEPA XML ISO 20022 File [* Νέος Τύπος]]"),
+                                 3);
     }
     SelectPosition(cmbBankFileType, 0);
 }
@@ -847,8 +847,8 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
     }
     case 2:
         context_.ToolParams[2] = RemarkText(code, parts);
-        call.fileName = QStringLiteral("F") +
-                        PadLeft(QString::number(nextSerial()), 7, QStringLiteral("0"));
+        call.fileName =
+            QStringLiteral("F") + PadLeft(QString::number(nextSerial()), 7, QStringLiteral("0"));
         call.kind = BankWriterKind::Eurobank;
         break;
     case kPiraeusCode:
@@ -913,7 +913,8 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
                         QStringLiteral(".csv");
         call.kind = BankWriterKind::Ethniki;
         break;
-    default: return;
+    default:
+        return;
     }
     // A typed or stored name must stay a plain name inside the export folder.
     if (!call.fileName.isEmpty() && !files::IsSafeFileName(call.fileName))
@@ -946,9 +947,8 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
         writer->Main(call, pays, bankRow);
     } catch (const std::exception &error) {
         progress.Close();
-        messages_.Warning(windowTitle(),
-                          QStringLiteral("Το αρχείο δεν δημιουργήθηκε.\r\n") +
-                              QString::fromUtf8(error.what()));
+        messages_.Warning(windowTitle(), QStringLiteral("Το αρχείο δεν δημιουργήθηκε.\r\n") +
+                                             QString::fromUtf8(error.what()));
         return;
     }
     progress.Close();
@@ -972,9 +972,9 @@ bool frmTeachersTools_Bank::eventFilter(QObject *watched, QEvent *event)
         // The bank takes Latin letters only in the file name.
         auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        const bool letter = text.size() == 1 &&
-                            ((text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z')) ||
-                             (text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z')));
+        const bool letter =
+            text.size() == 1 && ((text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z')) ||
+                                 (text[0] >= QLatin1Char('a') && text[0] <= QLatin1Char('z')));
         const bool editing = key->key() == Qt::Key_Backspace || text.isEmpty();
         if (!letter && !editing)
             return true;

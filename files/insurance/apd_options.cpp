@@ -29,8 +29,7 @@ std::optional<ApdRefusal> ApdOptionsRefusal(const ApdOptions &o)
         o.displayMonth <= 0)
         return ApdRefusal{QStringLiteral("Πρέπει να επιλέξετε και Μήνα Εμφάνισης."),
                           QStringLiteral("cmbPayMonths")};
-    if (o.pauseDateShown &&
-        (o.type == kTypeExtraordinary || o.repeatType == kTypeExtraordinary) &&
+    if (o.pauseDateShown && (o.type == kTypeExtraordinary || o.repeatType == kTypeExtraordinary) &&
         !(o.pauseDate && o.pauseDate->isValid()))
         return ApdRefusal{QStringLiteral("Πρέπει να συμπληρώσετε την Ημ/νία Παύσης Εργασιών."),
                           QStringLiteral("mhPauseDate")};
@@ -102,8 +101,7 @@ QString ApdWarning(const ApdOptions &o)
     if (o.year <= 2021 && p == kMay && o.includeDX)
         return Lines(
             {attention, empty,
-             QStringLiteral("Έχετε επιλέξει να συμπεριληφθεί στην ΑΠΔ Μαίου το Δώρο Πάσχα!"),
-             empty,
+             QStringLiteral("Έχετε επιλέξει να συμπεριληφθεί στην ΑΠΔ Μαίου το Δώρο Πάσχα!"), empty,
              QStringLiteral("ΑΝ ΕΧΕΤΕ ΕΡΓΑΖΟΜΕΝΟΥΣ ΜΕ ΑΝΑΣΤΟΛΗ, δεν πρέπει να συμπεριληφθεί το "
                             "Δώρο Πάσχα σε αυτόν τον τύπο δήλωσης (01 ΚΑΝΟΝΙΚΗ ΑΠΔ)"),
              QStringLiteral("Θα πρέπει να στείλετε το Δώρο Πάσχα αποκλείστικά με τον Τύπο "

@@ -69,7 +69,8 @@ double LeadingNumber(const QString &text)
 
 // A field of the employee: AppError 5 or 6 of the padding and amount helpers, and a text with a
 // control character, become a refusal naming both.
-template <typename Build> QString Guarded(const QString &employee, const QString &field, Build build)
+template <typename Build>
+QString Guarded(const QString &employee, const QString &field, Build build)
 {
     try {
         return build();
@@ -282,30 +283,42 @@ QString BaseEarningsType(const db::Recordset &row, ApdPeriod &p)
         return QStringLiteral("13");
     }
     switch (term) {
-    case 13: return QStringLiteral("04");
-    case 40: return Int(row, "PayYear") >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
-    case 41: return QStringLiteral("116");
-    case 14: return QStringLiteral("03");
-    case 15: return QStringLiteral("05");
-    case 18: return QStringLiteral("11");
+    case 13:
+        return QStringLiteral("04");
+    case 40:
+        return Int(row, "PayYear") >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
+    case 41:
+        return QStringLiteral("116");
+    case 14:
+        return QStringLiteral("03");
+    case 15:
+        return QStringLiteral("05");
+    case 18:
+        return QStringLiteral("11");
     case 19:
-    case 20: return QStringLiteral("09");
-    case 22: return QStringLiteral("08");
+    case 20:
+        return QStringLiteral("09");
+    case 22:
+        return QStringLiteral("08");
     case 23:
-    case 24: return QStringLiteral("10");
-    case 32: return QStringLiteral("17");
-    case 38: return QStringLiteral("18");
-    default: return QStringLiteral("14");
+    case 24:
+        return QStringLiteral("10");
+    case 32:
+        return QStringLiteral("17");
+    case 38:
+        return QStringLiteral("18");
+    default:
+        return QStringLiteral("14");
     }
 }
 
-void DaysAndOverrides(const db::Recordset &row, const ToolParameters &params,
-                      const QString &cover, const QString &coverChosen, bool remapped,
-                      const QString &employee, ApdPeriod &p)
+void DaysAndOverrides(const db::Recordset &row, const ToolParameters &params, const QString &cover,
+                      const QString &coverChosen, bool remapped, const QString &employee,
+                      ApdPeriod &p)
 {
     static const QStringList kNoDays = {
-        QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
-        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("14"),
+        QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),  QStringLiteral("06"),
+        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),  QStringLiteral("14"),
         QStringLiteral("17"), QStringLiteral("19"), QStringLiteral("116"), QStringLiteral("123")};
     const QString zero = QStringLiteral("000");
     if (kNoDays.contains(p.type)) {
@@ -356,13 +369,20 @@ void FinishEarningsType(const db::Recordset &row, const QString &speciality, dou
         p.specialInsurance = QStringLiteral("00");
     }
     static const QHash<QString, QString> kSubsidised = {
-        {QStringLiteral("001"), QStringLiteral("901")}, {QStringLiteral("003"), QStringLiteral("902")},
-        {QStringLiteral("004"), QStringLiteral("903")}, {QStringLiteral("005"), QStringLiteral("904")},
-        {QStringLiteral("006"), QStringLiteral("905")}, {QStringLiteral("007"), QStringLiteral("906")},
-        {QStringLiteral("008"), QStringLiteral("907")}, {QStringLiteral("009"), QStringLiteral("908")},
-        {QStringLiteral("010"), QStringLiteral("909")}, {QStringLiteral("011"), QStringLiteral("910")},
-        {QStringLiteral("012"), QStringLiteral("911")}, {QStringLiteral("013"), QStringLiteral("912")},
-        {QStringLiteral("014"), QStringLiteral("913")}, {QStringLiteral("016"), QStringLiteral("914")},
+        {QStringLiteral("001"), QStringLiteral("901")},
+        {QStringLiteral("003"), QStringLiteral("902")},
+        {QStringLiteral("004"), QStringLiteral("903")},
+        {QStringLiteral("005"), QStringLiteral("904")},
+        {QStringLiteral("006"), QStringLiteral("905")},
+        {QStringLiteral("007"), QStringLiteral("906")},
+        {QStringLiteral("008"), QStringLiteral("907")},
+        {QStringLiteral("009"), QStringLiteral("908")},
+        {QStringLiteral("010"), QStringLiteral("909")},
+        {QStringLiteral("011"), QStringLiteral("910")},
+        {QStringLiteral("012"), QStringLiteral("911")},
+        {QStringLiteral("013"), QStringLiteral("912")},
+        {QStringLiteral("014"), QStringLiteral("913")},
+        {QStringLiteral("016"), QStringLiteral("914")},
     };
     if (Int(row, "SupportProgramType") == 1 && subsidy > 0 && kSubsidised.contains(p.type))
         p.type = kSubsidised.value(p.type);
@@ -462,8 +482,8 @@ LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
                      Amount(employee, QStringLiteral("Σύνολο Εισφορών"), total, 11) +
                      Amount(employee, QStringLiteral("Επιδότηση Ασφαλισμένου"), clientSupport, 10);
     if (total <= 0) {
-        amounts.fields += QStringLiteral("00000") + QString(10, QLatin1Char('0')) +
-                          QString(11, QLatin1Char('0'));
+        amounts.fields +=
+            QStringLiteral("00000") + QString(10, QLatin1Char('0')) + QString(11, QLatin1Char('0'));
         return amounts;
     }
     double percentage = Num(row, "MasterSupportPrc");
@@ -481,9 +501,10 @@ LineAmounts FillApdAmounts(db::Database &database, const db::Recordset &row,
     }
     if (payable < 0)
         payable = 0;
-    amounts.fields += Amount(employee, QStringLiteral("Ποσοστό Επιδότησης Εργοδότη"), percentage, 5) +
-                      Amount(employee, QStringLiteral("Ποσό Επιδότησης Εργοδότη"), subsidy, 10) +
-                      Amount(employee, QStringLiteral("Καταβλητέες Εισφορές"), payable, 11);
+    amounts.fields +=
+        Amount(employee, QStringLiteral("Ποσοστό Επιδότησης Εργοδότη"), percentage, 5) +
+        Amount(employee, QStringLiteral("Ποσό Επιδότησης Εργοδότη"), subsidy, 10) +
+        Amount(employee, QStringLiteral("Καταβλητέες Εισφορές"), payable, 11);
     amounts.subsidy = subsidy;
     return amounts;
 }
@@ -495,8 +516,7 @@ QString EmployeeOf(const db::Recordset &row)
     return (Str(row, "SurName") + QLatin1Char(' ') + Str(row, "Name")).trimmed();
 }
 
-QString ApdRowCodes(db::Database &database, const db::Recordset &row,
-                    const ToolParameters &params)
+QString ApdRowCodes(db::Database &database, const db::Recordset &row, const ToolParameters &params)
 {
     return pay::IkaContributionCodes(database, Int(row, "PayMonth"), Int(row, "PayYear"), false,
                                      OnlyAuxiliary(params), db::Value(params[10].toInt()), 0, 0,
@@ -594,8 +614,8 @@ std::optional<QString> BuildRecord1(db::Database &database, std::int64_t company
                                   Str(company, "CompanyIKACode"), 3);
     if (Str(company, "CompanyIKADescription").isEmpty())
         return refuse(M1());
-    const QString branchName = Left(who, QStringLiteral("Υποκατάστημα ΙΚΑ"),
-                                    Str(company, "CompanyIKADescription"), 50);
+    const QString branchName =
+        Left(who, QStringLiteral("Υποκατάστημα ΙΚΑ"), Str(company, "CompanyIKADescription"), 50);
     const QString name = TextConverter::UpperNoAccents(
         Left(who, QStringLiteral("Επωνυμία"), Str(company, "Company"), 80));
     if (name.trimmed().isEmpty())
@@ -606,8 +626,8 @@ std::optional<QString> BuildRecord1(db::Database &database, std::int64_t company
         who, QStringLiteral("Όνομα Πατέρα Εργοδότη"), Str(company, "CompanyIKAFathersName"), 30));
     if (!IsCapitalLettersOnly(first) || !IsCapitalLettersOnly(father))
         return refuse(M2());
-    const QString ikaNo = Number(who, QStringLiteral("Αριθμός Μητρώου Εργοδότη"),
-                                 Str(company, "IKANo"), 10);
+    const QString ikaNo =
+        Number(who, QStringLiteral("Αριθμός Μητρώου Εργοδότη"), Str(company, "IKANo"), 10);
     if (ikaNo == QString(10, QLatin1Char('0')))
         return refuse(M1());
     const QString taxNo = Number(who, QStringLiteral("ΑΦΜ Εργοδότη"), Str(company, "TaxNo"), 9);
@@ -633,9 +653,8 @@ std::optional<QString> BuildRecord1(db::Database &database, std::int64_t company
         Number(who, QStringLiteral("Σύνολο Ημερών Ασφάλισης"),
                QString::number(static_cast<long long>(std::llround(totals.days))), 8) +
         Amount(who, QStringLiteral("Σύνολο Αποδοχών"), totals.earnings, 12) +
-        Amount(who, QStringLiteral("Σύνολο Εισφορών"), totals.contributions, 12) +
-        Ddmmyyyy(today) + (ceased ? Ddmmyyyy(params[4].toDate()) : kEightBlanks) +
-        QString(30, QLatin1Char(' '));
+        Amount(who, QStringLiteral("Σύνολο Εισφορών"), totals.contributions, 12) + Ddmmyyyy(today) +
+        (ceased ? Ddmmyyyy(params[4].toDate()) : kEightBlanks) + QString(30, QLatin1Char(' '));
     return line;
 }
 
@@ -704,8 +723,7 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     ApdLine3 out;
     ApdPeriod &p = out.period;
 
-    const QString branch =
-        Number(employee, QStringLiteral("Παράρτημα"), Str(row, "TBranch"), 4);
+    const QString branch = Number(employee, QStringLiteral("Παράρτημα"), Str(row, "TBranch"), 4);
     const QString activity = ChosenCode(row, type, second, "TKAD", "TKAD2", type.activity);
     if (activity.isEmpty()) {
         stop.text = CodeMessage(QStringLiteral(
@@ -720,9 +738,9 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     if (sunday.isEmpty())
         sunday = zero;
     if (sunday.size() != 1)
-        throw files::FieldRefused(employee, QStringLiteral("Κυριακές"),
-                                  QStringLiteral("Η τιμή «%1» δεν χωρά σε πεδίο 1 θέσης.")
-                                      .arg(sunday));
+        throw files::FieldRefused(
+            employee, QStringLiteral("Κυριακές"),
+            QStringLiteral("Η τιμή «%1» δεν χωρά σε πεδίο 1 θέσης.").arg(sunday));
     const QString speciality =
         ChosenCode(row, type, second, "TSpecialityCode", "TSpecialityCode2", type.speciality);
     if (speciality.isEmpty()) {
@@ -735,7 +753,8 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     p.specialInsurance = second ? QStringLiteral("00")
                                 : Number(employee, QStringLiteral("Ειδική Περίπτωση Ασφάλισης"),
                                          special.isEmpty() ? zero : special, 2);
-    out.coverChosen = ChosenCode(row, type, second, "TCoverPackCode", "TCoverPackCode2", type.cover);
+    out.coverChosen =
+        ChosenCode(row, type, second, "TCoverPackCode", "TCoverPackCode2", type.cover);
     if (out.coverChosen.isEmpty()) {
         stop.text = CodeMessage(QStringLiteral(
             "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Κωδικό Πακέτου Κάλυψης."));
@@ -759,9 +778,9 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
             return std::nullopt;
         }
         if (Int(row, "RelationStatus") > 0) {
-            const db::Value mapped = database.Scalar(
-                QStringLiteral("SELECT kpk2 FROM MatchingKPK WHERE kpk1 = ?"),
-                {QString::number(static_cast<long long>(LeadingNumber(cover)))});
+            const db::Value mapped =
+                database.Scalar(QStringLiteral("SELECT kpk2 FROM MatchingKPK WHERE kpk1 = ?"),
+                                {QString::number(static_cast<long long>(LeadingNumber(cover)))});
             if (!mapped.isNull() && !TrimBlanks(ValueText(mapped)).isEmpty()) {
                 cover = Number(employee, QStringLiteral("Κωδικός Πακέτου Κάλυψης"),
                                TrimBlanks(ValueText(mapped)), 4);
@@ -773,10 +792,10 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
         return std::nullopt;
     p.type = BaseEarningsType(row, p);
     DaysAndOverrides(row, params, cover, out.coverChosen, remapped, employee, p);
-    const QString dayWage = Int(row, "PayWay") == 2
-                                ? Amount(employee, QStringLiteral("Ημερομίσθιο"),
-                                         Num(row, "PayDayAmnt"), 10)
-                                : QString(10, QLatin1Char('0'));
+    const QString dayWage =
+        Int(row, "PayWay") == 2
+            ? Amount(employee, QStringLiteral("Ημερομίσθιο"), Num(row, "PayDayAmnt"), 10)
+            : QString(10, QLatin1Char('0'));
     const LineAmounts amounts = FillApdAmounts(database, row, params, extraRow, employee, lookups);
     out.subsidy = amounts.subsidy;
     FinishEarningsType(row, out.speciality, amounts.subsidy, p);

@@ -8,10 +8,10 @@ struct RunLookups;
 }
 
 #include <QDate>
-#include <optional>
-#include <vector>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // The records of the declaration file CSL01: the employer with the file's totals (record 1),
 // the insured employee (record 2) and one insurance period (record 3), with the rules that say
@@ -26,8 +26,7 @@ inline constexpr int kRecord2Length = 178;
 inline constexpr int kRecord3Length = 139;
 
 // The deduction codes whose amounts make up the row's contribution.
-QString ApdRowCodes(db::Database &database, const db::Recordset &row,
-                    const ToolParameters &params);
+QString ApdRowCodes(db::Database &database, const db::Recordset &row, const ToolParameters &params);
 // True when the row takes part in the declaration: it carries a contribution of its codes and
 // is of a declared term (not 16, 17, 20, 21, 24, 37, nor board fees before 2017).
 bool ApdPayRowRule(db::Database &database, const db::Recordset &row, const ToolParameters &params,
@@ -56,20 +55,19 @@ std::optional<QString> BuildRecord1(db::Database &database, std::int64_t company
 
 // Record 2 of the row's employee. `nameCase` is set (and no line given) when a name holds other
 // than letters and blanks; none with `refusal` set for M3 and M4.
-std::optional<QString> BuildRecord2(const db::Recordset &row, bool &nameCase,
-                                    ApdStop &refusal);
+std::optional<QString> BuildRecord2(const db::Recordset &row, bool &nameCase, ApdStop &refusal);
 
 // True when the row's employee has no AMKA (none, or zeros only), as record 2 would write it.
 bool AmkaMissing(const db::Recordset &row);
 
 // One insurance period, as the rules leave it (for tests of the rules and for record 3).
 struct ApdPeriod {
-    QString month;   // 2 digits
-    QString year;    // 4 digits
-    QString from;    // DDMMYYYY or 8 blanks
-    QString to;      // DDMMYYYY or 8 blanks
-    QString type;    // ApdEarningsType, 3 digits once finished
-    QString days;    // 3 digits
+    QString month; // 2 digits
+    QString year;  // 4 digits
+    QString from;  // DDMMYYYY or 8 blanks
+    QString to;    // DDMMYYYY or 8 blanks
+    QString type;  // ApdEarningsType, 3 digits once finished
+    QString days;  // 3 digits
     QString fullTime;
     QString specialInsurance;
 };
@@ -78,8 +76,8 @@ struct ApdPeriod {
 struct ApdLine3 {
     QString line; // 139 characters
     ApdPeriod period;
-    QString activity;   // as written, zero-filled
-    QString speciality; // as written, zero-filled
+    QString activity;    // as written, zero-filled
+    QString speciality;  // as written, zero-filled
     QString coverChosen; // the package as chosen, before its zero fill and any remap
     double subsidy = 0;
 };

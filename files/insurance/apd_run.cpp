@@ -60,9 +60,7 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
     // one row is in memory.
     db::Recordset rows = database.QueryForward(input.selectionSql);
     int total = 0;
-    const auto keepGoing = [&](int done) {
-        return !input.progress || input.progress(done, total);
-    };
+    const auto keepGoing = [&](int done) { return !input.progress || input.progress(done, total); };
     // The rules' codes, read once for the run; the pays themselves are read row by row.
     pay::RunLookups lookups;
     try {
@@ -71,8 +69,8 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
         if (!keepGoing(0))
             return Stopped();
         ApdStop stop;
-        const std::optional<QString> record1 = BuildRecord1(
-            database, input.companyId, input.params, totals, input.clock().date(), stop);
+        const std::optional<QString> record1 = BuildRecord1(database, input.companyId, input.params,
+                                                            totals, input.clock().date(), stop);
         if (!record1)
             return Refused(stop.text, stop.critical);
 
@@ -116,8 +114,7 @@ ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
                 return Refused(stop.text);
             Write(file, own->line, kRecord3Length);
             if (input.checkOsyk && own->period.specialInsurance == QLatin1String("00") &&
-                !OsykCombinationExists(database, own->activity, own->speciality,
-                                       own->coverChosen))
+                !OsykCombinationExists(database, own->activity, own->speciality, own->coverChosen))
                 result.cases.push_back(CaseOf(rows, QStringLiteral("OSYK_Codes")));
             result.payIds.push_back(rows.Field(QStringLiteral("PayId")).toInt());
             for (const int extra : ExtraLineNumbers(database, rows, &lookups)) {

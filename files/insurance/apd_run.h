@@ -41,8 +41,8 @@ struct ApdRunResult {
     QString message;       // the refusal
     bool critical = false; // the refusal is a stop
     std::vector<ApdCase> cases;
-    QString path;                      // the file, when written
-    std::vector<std::int64_t> payIds;  // the pays declared in it
+    QString path;                     // the file, when written
+    std::vector<std::int64_t> payIds; // the pays declared in it
     int lines = 0;
 };
 

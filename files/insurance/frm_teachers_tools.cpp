@@ -170,8 +170,8 @@ QWidget *frmTeachersTools::BuildOptionsFrame()
     grid->addWidget(Label("Label5", QStringLiteral("Τύπος Δήλωσης"), Qt::AlignRight), 3, 0);
     grid->addWidget(cmbAPD_Type, 3, 1);
 
-    lbAPD_Repeat_Type = Label("lbAPD_Repeat_Type",
-                              QStringLiteral("Τύπος Δήλωσης της Επανυποβολής"), Qt::AlignRight);
+    lbAPD_Repeat_Type = Label("lbAPD_Repeat_Type", QStringLiteral("Τύπος Δήλωσης της Επανυποβολής"),
+                              Qt::AlignRight);
     cmbAPD_Repeat_Type = Combo("cmbAPD_Repeat_Type");
     lbRepeatDescription = WrappedLabel(
         "lbRepeatDescription", QStringLiteral("(Επιλέξτε τον Τύπο δήλωσης της Επανυποβολής)"));
@@ -183,9 +183,9 @@ QWidget *frmTeachersTools::BuildOptionsFrame()
     mhPauseDate = Plain(shell::Named(new shell::DateBox(context_), "mhPauseDate"));
     mhPauseDate->setInputMask(QStringLiteral("99/99/9999;_"));
     mhPauseDate->setFixedWidth(110);
-    lbPauseDescription = WrappedLabel(
-        "lbPauseDescription",
-        QStringLiteral("(Συμπληρώστε την Ημ/νία Παύσης Εργασιών της Εταιρίας σας)"));
+    lbPauseDescription =
+        WrappedLabel("lbPauseDescription",
+                     QStringLiteral("(Συμπληρώστε την Ημ/νία Παύσης Εργασιών της Εταιρίας σας)"));
     grid->addWidget(lbPauseDate, 6, 0);
     grid->addWidget(mhPauseDate, 6, 1);
     grid->addWidget(lbPauseDescription, 7, 1);
@@ -193,12 +193,12 @@ QWidget *frmTeachersTools::BuildOptionsFrame()
     chkIncludeDX = CheckBox("chkIncludeDX", QString(),
                             QStringLiteral("Επιλέξτε, αν επιθυμείτε να συμπεριληφθούν στην ΑΠΔ όλα "
                                            "τα Δώρα Χριστουγέννων"));
-    chkIncludeDXAnastolis = CheckBox(
-        "chkIncludeDXAnastolis", QString(),
-        QStringLiteral("Επιλέξτε, αν επιθυμείτε να συμπεριληφθούν στην ΑΠΔ ΜΟΝΟ το Δώρο "
-                       "Χριστουγέννων Αναστολής"));
-    chkShowOnlyAlternatives =
-        CheckBox("chkShowOnlyAlternatives", QStringLiteral("Εμφάνιση μόνο των Επικουρικών Ταμείων"));
+    chkIncludeDXAnastolis =
+        CheckBox("chkIncludeDXAnastolis", QString(),
+                 QStringLiteral("Επιλέξτε, αν επιθυμείτε να συμπεριληφθούν στην ΑΠΔ ΜΟΝΟ το Δώρο "
+                                "Χριστουγέννων Αναστολής"));
+    chkShowOnlyAlternatives = CheckBox("chkShowOnlyAlternatives",
+                                       QStringLiteral("Εμφάνιση μόνο των Επικουρικών Ταμείων"));
     auto *boxes = new QVBoxLayout;
     boxes->addWidget(chkIncludeDX);
     boxes->addWidget(chkIncludeDXAnastolis);
@@ -220,12 +220,12 @@ QWidget *frmTeachersTools::BuildEmployeesFrame()
 {
     QGroupBox *frame = BoldFrame("Frame4", QStringLiteral("Επιλογή Εργαζομένων"));
     auto *row = new QHBoxLayout(frame);
-    row->addWidget(WrappedLabel(
-                       "Label12",
-                       QStringLiteral("Σε περίπτωση που ο Τύπος Δήλωσης είναι: 04 - "
-                                      "Συμπληρωματική, απο το κουμπί Εργαζόμενοι επιλέξτε τους "
-                                      "Εργαζομένους που θέλετε να εκτυπωθούν.")),
-                   1);
+    row->addWidget(
+        WrappedLabel("Label12",
+                     QStringLiteral("Σε περίπτωση που ο Τύπος Δήλωσης είναι: 04 - "
+                                    "Συμπληρωματική, απο το κουμπί Εργαζόμενοι επιλέξτε τους "
+                                    "Εργαζομένους που θέλετε να εκτυπωθούν.")),
+        1);
     cmdTeachers = filetools::PlainButton("cmdTeachers", QStringLiteral("Εργαζόμενοι"));
     row->addWidget(cmdTeachers);
     return frame;
@@ -264,7 +264,8 @@ QWidget *frmTeachersTools::BuildBottomRow()
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 0, 4, 0);
-    lbAPDInfo = shell::Named(new QLabel(QStringLiteral("Καταληκτικές Ημ/νίες Α.Π.Δ.")), "lbAPDInfo");
+    lbAPDInfo =
+        shell::Named(new QLabel(QStringLiteral("Καταληκτικές Ημ/νίες Α.Π.Δ.")), "lbAPDInfo");
     lbAPDInfo->setAlignment(Qt::AlignCenter);
     QFont underlined = lbAPDInfo->font();
     underlined.setUnderline(true);
@@ -287,8 +288,8 @@ QWidget *frmTeachersTools::BuildBottomRow()
                        "συμπεριληφθούν στο αρχείο. π.χ. αν θα θελήσετε να τροποποιήσετε αυτές τις "
                        "εγγραφές στο μέλλον, θα σας ζητείται πάντα ο κωδικός supervisor"));
     Colour(chkLockRecords, Qt::red);
-    cmdCreateDisk = shell::CommandButton(QStringLiteral("cmdCreateDisk"),
-                                         QStringLiteral("Δημιουργία Αρχείου"));
+    cmdCreateDisk =
+        shell::CommandButton(QStringLiteral("cmdCreateDisk"), QStringLiteral("Δημιουργία Αρχείου"));
     cmdExit = shell::CommandButton(QStringLiteral("cmdExit"), QStringLiteral("Κλείσιμο"));
     auto *checks = new QVBoxLayout;
     checks->addWidget(chkAMKA);
@@ -512,7 +513,8 @@ void frmTeachersTools::ApplyPeriodChoice()
         chkIncludeDX->show();
         SetChecked(chkIncludeDX, false);
         break;
-    default: break;
+    default:
+        break;
     }
     // The box may have kept its state while its default changed.
     chkIncludeDX_Click();
@@ -522,10 +524,9 @@ void frmTeachersTools::chkIncludeDX_Click()
 {
     const int position = cmbAPD_Month->currentIndex();
     const bool checked = chkIncludeDX->isChecked();
-    const bool differs = (position == kMayPosition && !checked) ||
-                         (position == kAprilPosition && checked) ||
-                         (position == kJanuaryPosition && !checked) ||
-                         (position == kDecemberPosition && checked);
+    const bool differs =
+        (position == kMayPosition && !checked) || (position == kAprilPosition && checked) ||
+        (position == kJanuaryPosition && !checked) || (position == kDecemberPosition && checked);
     QPalette palette = chkIncludeDX->palette();
     palette.setColor(QPalette::WindowText, differs ? QColor(255, 0, 0) : QColor(Qt::black));
     chkIncludeDX->setPalette(palette);
@@ -550,9 +551,9 @@ void frmTeachersTools::cmbAPD_Type_Click()
     for (QWidget *w : {static_cast<QWidget *>(lbPauseDate), static_cast<QWidget *>(mhPauseDate),
                        static_cast<QWidget *>(lbPauseDescription)})
         w->setVisible(pause);
-    for (QWidget *w : {static_cast<QWidget *>(lbAPD_Repeat_Type),
-                       static_cast<QWidget *>(cmbAPD_Repeat_Type),
-                       static_cast<QWidget *>(lbRepeatDescription)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(lbAPD_Repeat_Type), static_cast<QWidget *>(cmbAPD_Repeat_Type),
+          static_cast<QWidget *>(lbRepeatDescription)})
         w->setVisible(repeat);
     if (repeat)
         SelectPosition(cmbAPD_Repeat_Type, 0);
@@ -637,8 +638,8 @@ bool frmTeachersTools::ValidateApdOptions()
     const QString warning = ApdWarning(options);
     if (warning.isEmpty())
         return true;
-    return messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::YesNo,
-                           windowTitle(), warning, shell::Answer::Yes}) == shell::Answer::Yes;
+    return messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::YesNo, windowTitle(),
+                           warning, shell::Answer::Yes}) == shell::Answer::Yes;
 }
 
 bool frmTeachersTools::CeilingRowsAreSound()
@@ -697,8 +698,8 @@ void frmTeachersTools::cmdTeachersCount_Click()
         shell::WaitCursor wait;
         any = !context_.AppDatabase.QueryForward(context_.ApdToolSql).Eof();
         if (any)
-            count = CountApdEmployees(context_.AppDatabase, context_.ApdToolSql,
-                                      context_.ToolParams);
+            count =
+                CountApdEmployees(context_.AppDatabase, context_.ApdToolSql, context_.ToolParams);
     }
     if (!any) {
         messages_.Info(QStringLiteral("Σύνολο Εργαζομένων Αρχείου"), NoApdRowsText());
@@ -782,9 +783,9 @@ void frmTeachersTools::cmdCreateDisk_Click()
 
     switch (result.kind) {
     case ApdRunResult::Kind::Refused:
-        messages_.Show({result.critical ? shell::MessageIcon::Critical : shell::MessageIcon::Warning,
-                        shell::MessageButtons::Ok, windowTitle(), result.message,
-                        shell::Answer::Ok});
+        messages_.Show(
+            {result.critical ? shell::MessageIcon::Critical : shell::MessageIcon::Warning,
+             shell::MessageButtons::Ok, windowTitle(), result.message, shell::Answer::Ok});
         return;
     case ApdRunResult::Kind::Stopped:
         messages_.Info(windowTitle(), filetools::RunStoppedText());
@@ -792,7 +793,8 @@ void frmTeachersTools::cmdCreateDisk_Click()
     case ApdRunResult::Kind::CasesFound:
         ShowCheckResults(result.cases);
         return;
-    case ApdRunResult::Kind::Written: break;
+    case ApdRunResult::Kind::Written:
+        break;
     }
     if (mLockRecords && !result.payIds.empty()) {
         if (beforeMarking_)
@@ -805,11 +807,11 @@ void frmTeachersTools::cmdCreateDisk_Click()
             return;
         }
     }
-    messages_.Info(windowTitle(),
-                   QStringLiteral("Το αρχείο που θα πρέπει να υποβάλλετε μέσω διαδικτύου στο ΙΚΑ, "
-                                  "βρίσκεται στον Κατάλογο '%1' με όνομα: %2\r\n\r\n")
-                       .arg(QDir::toNativeSeparators(folder),
-                            QDir::toNativeSeparators(result.path)));
+    messages_.Info(
+        windowTitle(),
+        QStringLiteral("Το αρχείο που θα πρέπει να υποβάλλετε μέσω διαδικτύου στο ΙΚΑ, "
+                       "βρίσκεται στον Κατάλογο '%1' με όνομα: %2\r\n\r\n")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(result.path)));
 }
 
 void frmTeachersTools::ShowCheckResults(const std::vector<ApdCase> &cases)
@@ -828,8 +830,7 @@ void frmTeachersTools::ShowCheckResults(const std::vector<ApdCase> &cases)
 
 bool frmTeachersTools::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn &&
-        (watched == mhAPD_Year || watched == mhPauseDate))
+    if (event->type() == QEvent::FocusIn && (watched == mhAPD_Year || watched == mhPauseDate))
         shell::SelectAllText(static_cast<QWidget *>(watched));
     if (watched == lbAPDInfo && event->type() == QEvent::MouseButtonRelease)
         lbAPDInfo_Click();

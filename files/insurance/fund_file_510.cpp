@@ -170,15 +170,14 @@ bool cls_FileExport510::FillRowType1(bool pCopyAmnts)
     row1_[9] = absence ? DateOrZeros(row.Field(QStringLiteral("PayAbsentStartDate"))) : Zeros(8);
     row1_[10] = absence ? DateOrZeros(row.Field(QStringLiteral("PayAbsentEndDate"))) : Zeros(8);
     const db::Value fullTime = row.Field(QStringLiteral("TFullTime"));
-    row1_[11] = !fullTime.isNull() && !fullTime.toBool() ? QStringLiteral("02")
-                                                         : QStringLiteral("01");
+    row1_[11] =
+        !fullTime.isNull() && !fullTime.toBool() ? QStringLiteral("02") : QStringLiteral("01");
     row1_[12] = row.Field(QStringLiteral("hasHeavyInsurance")).toBool() ? QStringLiteral("2")
                                                                         : QStringLiteral("1");
 
     const Fund510Amounts amounts = finder_(row, fundCode_);
     if (ComputeDouble(amounts.employer, QStringLiteral("+"), amounts.employee) > 0) {
-        const QString member =
-            FieldText(row, teax ? "TEAXNumber" : "TEAIGENumber");
+        const QString member = FieldText(row, teax ? "TEAXNumber" : "TEAIGENumber");
         if (member.isEmpty()) {
             ShowMissingNumber(false);
             return false;
@@ -227,7 +226,8 @@ bool cls_FileExport510::FillRowType2()
     row2_[8] = ZeroFilled(DaysText(daysTotal_), 6);
     const QString totals = QStringLiteral("Σύνολα του μήνα");
     row2_[9] = FundAmount(totals, QStringLiteral("Σύνολο βάσεων"), baseTotal_, 11);
-    row2_[10] = FundAmount(totals, QStringLiteral("Σύνολο εισφορών εργαζομένων"), employeeTotal_, 10);
+    row2_[10] =
+        FundAmount(totals, QStringLiteral("Σύνολο εισφορών εργαζομένων"), employeeTotal_, 10);
     row2_[11] = FundAmount(totals, QStringLiteral("Σύνολο εισφορών εργοδότη"), employerTotal_, 10);
     for (int i = 12; i <= 20; ++i)
         row2_[i] = Zeros(10);
@@ -259,12 +259,12 @@ void cls_FileExport510::WriteLine(files::AnsiLineFile &file, const QString &line
 
 void cls_FileExport510::ShowMissingNumber(bool amka)
 {
-    const QString what = amka ? QStringLiteral("ΑΜΚΑ") : QStringLiteral("Αριθμό Μητρώου ") + FundName();
-    messages_.Warning(appTitle_,
-                      QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της "
-                                     "δημιουργία του Αρχείου\r\nΠρέπει για όλους τους "
-                                     "Εργαζομένους να συμπληρώσετε τον ") +
-                          what + QStringLiteral("\r\n"));
+    const QString what =
+        amka ? QStringLiteral("ΑΜΚΑ") : QStringLiteral("Αριθμό Μητρώου ") + FundName();
+    messages_.Warning(appTitle_, QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της "
+                                                "δημιουργία του Αρχείου\r\nΠρέπει για όλους τους "
+                                                "Εργαζομένους να συμπληρώσετε τον ") +
+                                     what + QStringLiteral("\r\n"));
 }
 
 void cls_FileExport510::ShowLengthError(int type)
@@ -300,9 +300,9 @@ bool cls_FileExport510::Main(db::Recordset &pMrst, db::Recordset &pMrstCompany,
     month_ = pMonth;
     rows_ = &pMrst;
     company_ = &pMrstCompany;
-    lineLength_ = IsTeax()                                ? kTeaxLineLength
+    lineLength_ = IsTeax()                            ? kTeaxLineLength
                   : fundCode_ == QLatin1String("F04") ? kTeaigeLineLength
-                                                        : 0;
+                                                      : 0;
     if (!IsFundFileName(pFileName)) {
         messages_.Warning(appTitle_, files::UnsafeFileNameText(pFileName));
         return false;
@@ -378,9 +378,15 @@ Fund510Finder GeneralProviderFinder(shell::WorkingContext &context,
                                     reports::ProviderNotices &notices)
 {
     return [&context, &notices](const db::Recordset &payRow, const QString &fundCode) {
-        reports::cls_RptTeachersGeneral provider(reports::ProviderContext{
-            context.AppDatabase, notices, shell::InstallDataDir(), context.DbFolder,
-            context.CurrentCompanyId, context.CurrentUserId, {}, {}, {}});
+        reports::cls_RptTeachersGeneral provider(reports::ProviderContext{context.AppDatabase,
+                                                                          notices,
+                                                                          shell::InstallDataDir(),
+                                                                          context.DbFolder,
+                                                                          context.CurrentCompanyId,
+                                                                          context.CurrentUserId,
+                                                                          {},
+                                                                          {},
+                                                                          {}});
         provider.FindPayAmnts504(510, fundCode, &payRow);
         return Fund510Amounts{provider.mFor510TotalBaseAmnt, provider.mFor510IkaDays,
                               provider.mFor510MasterAmnt, provider.mFor510ClientAmnt};

@@ -81,19 +81,19 @@ void AccumulateRetroRow(const RetroRow &row, RetroTotals &totals)
     const double expected = Cents(row.totalBase * retroRate);
     const double limit = ComputeDouble(expected, kPlus, Cents(expected * 0.1));
 
-    totals.employee = ComputeDouble(
-        totals.employee, kPlus, Difference(employee, row.storedEmployee, expected, limit));
-    totals.employer = ComputeDouble(
-        totals.employer, kPlus, Difference(employer, row.storedEmployer, expected, limit));
+    totals.employee = ComputeDouble(totals.employee, kPlus,
+                                    Difference(employee, row.storedEmployee, expected, limit));
+    totals.employer = ComputeDouble(totals.employer, kPlus,
+                                    Difference(employer, row.storedEmployer, expected, limit));
 }
 
 std::vector<std::int64_t> EmployerCompanyIds(db::Database &database, std::int64_t companyId)
 {
-    const QString ikaNo =
-        database.Scalar(QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
-                        {qlonglong(companyId)})
-            .toString()
-            .trimmed();
+    const QString ikaNo = database
+                              .Scalar(QStringLiteral("SELECT IKANo FROM Companies WHERE Id = ?"),
+                                      {qlonglong(companyId)})
+                              .toString()
+                              .trimmed();
     std::vector<std::int64_t> ids;
     if (ikaNo.isEmpty())
         return ids;
@@ -114,7 +114,8 @@ QString RetroRowsSql(const std::vector<std::int64_t> &companies)
                "TeachersRelations.CompanyId, TeachersRelations.RelationId, 0 AS tMaxAmntIKA, "
                "TeachersMaster.IKANumber, TeachersRelations.Id, TeachersPay.PayMasterIKAAmnt, "
                "TeachersPay.PayClientIKAAmnt, TeachersPay.PayTotalBaseAmnt "
-               "FROM ((TeachersPay INNER JOIN TeachersRelations ON TeachersPay.PayTeacherRelationId "
+               "FROM ((TeachersPay INNER JOIN TeachersRelations ON "
+               "TeachersPay.PayTeacherRelationId "
                "= TeachersRelations.Id) INNER JOIN TeachersMaster ON TeachersRelations.MasterId = "
                "TeachersMaster.Id) INNER JOIN Relations ON TeachersRelations.RelationId = "
                "Relations.Id WHERE Relations.ClientIKAPrc > 10 AND TeachersRelations.CompanyId IN "

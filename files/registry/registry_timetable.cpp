@@ -21,8 +21,8 @@ QString DayText(const db::Recordset &rows)
     for (int slot = 0; slot < 5; ++slot) {
         const QString from = Text(rows.Field(QStringLiteral("WorkingHoursFrom%1").arg(slot)));
         if (!from.trimmed().isEmpty())
-            day += u' ' + from + u'-' +
-                   Text(rows.Field(QStringLiteral("WorkingHoursTo%1").arg(slot)));
+            day +=
+                u' ' + from + u'-' + Text(rows.Field(QStringLiteral("WorkingHoursTo%1").arg(slot)));
         else
             day += QStringLiteral("   ") +
                    Text(rows.Field(QStringLiteral("WorkingHoursLiteral%1").arg(slot)));
@@ -51,8 +51,8 @@ QString RegistryTimetableText(db::Database &db, std::int64_t relationId,
         const QString day = DayText(rows);
         if (!day.trimmed().isEmpty()) {
             const db::Value weekday = rows.Field(QStringLiteral("WorkingOrderNo"));
-            const QString name = weekday.isNull() ? QString()
-                                                  : WeekdayName(static_cast<int>(weekday.toInt()));
+            const QString name =
+                weekday.isNull() ? QString() : WeekdayName(static_cast<int>(weekday.toInt()));
             week += (name + day).trimmed() + QStringLiteral(", ");
         } else if (week.trimmed().isEmpty()) {
             week = FreeTextOrZero(freeText);

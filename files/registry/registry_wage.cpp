@@ -1,10 +1,10 @@
 #include "files/registry/registry_wage.h"
 
 #include "common/money.h"
+#include "files/registry/registry_values.h"
 #include "pay/engine/contract_month_amount.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_state.h"
-#include "files/registry/registry_values.h"
 
 namespace registry {
 

@@ -106,13 +106,17 @@ frmTeachersTools_2_Filters::frmTeachersTools_2_Filters(shell::WorkingContext &co
         grid->addWidget(tbNum[i], 2 + i, 1);
         grid->addWidget(tbDate[i], 2 + i, 2);
     }
-    chkAccountant = Plain(shell::Named(
-        new QCheckBox(QStringLiteral("Επιλέξτε για να εκτυπωθούν και τα παρακάτω Στοιχεία Λογιστή")),
-        "chkAccountant"));
+    chkAccountant =
+        Plain(shell::Named(new QCheckBox(QStringLiteral(
+                               "Επιλέξτε για να εκτυπωθούν και τα παρακάτω Στοιχεία Λογιστή")),
+                           "chkAccountant"));
     grid->addWidget(chkAccountant, 8, 0, 1, 3);
-    const QString captions[7] = {QStringLiteral("Έπώνυμο :"),    QStringLiteral("Όνομα :"),
-                                 QStringLiteral("Διεύθυνση :"),  QStringLiteral("Α.Φ.Μ. :"),
-                                 QStringLiteral("Δ.Ο.Υ. :"),     QStringLiteral("Κατ. Αδείας :"),
+    const QString captions[7] = {QStringLiteral("Έπώνυμο :"),
+                                 QStringLiteral("Όνομα :"),
+                                 QStringLiteral("Διεύθυνση :"),
+                                 QStringLiteral("Α.Φ.Μ. :"),
+                                 QStringLiteral("Δ.Ο.Υ. :"),
+                                 QStringLiteral("Κατ. Αδείας :"),
                                  QStringLiteral("Αρ. Μητρώου Αδείας :")};
     const int lengths[7] = {50, 50, 50, 10, 50, 20, 20};
     for (int i = 0; i < 7; ++i) {
@@ -133,8 +137,8 @@ frmTeachersTools_2_Filters::frmTeachersTools_2_Filters(shell::WorkingContext &co
                     16, 0, 1, 3);
     grid->setColumnMinimumWidth(1, 220);
     grid->setColumnMinimumWidth(2, 160);
-    auto *close = shell::Named(new QPushButton(QStringLiteral("Κλείσιμο")),
-                               "cmdCloseOtherFilters513");
+    auto *close =
+        shell::Named(new QPushButton(QStringLiteral("Κλείσιμο")), "cmdCloseOtherFilters513");
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(close);
@@ -151,8 +155,8 @@ void frmTeachersTools_2_Filters::FillAccountantBoxes()
     QString text;
     if (!system.Eof() && !system.Field(QStringLiteral("AccountantText")).isNull())
         text = system.Field(QStringLiteral("AccountantText")).toString();
-    const QStringList parts = text.trimmed().isEmpty() ? QStringList()
-                                                       : text.split(QLatin1Char('#'));
+    const QStringList parts =
+        text.trimmed().isEmpty() ? QStringList() : text.split(QLatin1Char('#'));
     for (int i = 0; i < 7; ++i)
         tbAccountantText[i]->setText(i < parts.size() ? parts[i] : QString());
 }
@@ -497,8 +501,7 @@ bool frmTeachersTools_2::SelectionAccepted()
 QString frmTeachersTools_2::Browse(bool pScript, bool pDisk)
 {
     const TaxScope scope{context_.CurrentCompanyId, filetools::CheckedIds(*lstTeachers)};
-    const TaxSql sql =
-        tax::FixBrowseSql(context_.AppDatabase, Options(), scope, pScript, pDisk);
+    const TaxSql sql = tax::FixBrowseSql(context_.AppDatabase, Options(), scope, pScript, pDisk);
     context_.LastReportCondition = sql.condition;
     return sql.sql;
 }
@@ -616,15 +619,16 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
     const QString title = windowTitle();
     switch (result.kind) {
     case TaxRunResult::Kind::Refused:
-        messages_.Show({result.critical ? shell::MessageIcon::Critical
-                                        : shell::MessageIcon::Warning,
-                        shell::MessageButtons::Ok, result.title.isEmpty() ? title : result.title,
-                        result.message, shell::Answer::Ok});
+        messages_.Show(
+            {result.critical ? shell::MessageIcon::Critical : shell::MessageIcon::Warning,
+             shell::MessageButtons::Ok, result.title.isEmpty() ? title : result.title,
+             result.message, shell::Answer::Ok});
         return;
     case TaxRunResult::Kind::Stopped:
         messages_.Info(title, filetools::RunStoppedText());
         return;
-    case TaxRunResult::Kind::Written: break;
+    case TaxRunResult::Kind::Written:
+        break;
     }
     const QString name = QFileInfo(result.path).fileName();
     const QString where = QDir::toNativeSeparators(folder);
@@ -657,8 +661,7 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
 
 bool frmTeachersTools_2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn &&
-        (watched == mhFMY_Year[0] || watched == mhFMY_Year[1]))
+    if (event->type() == QEvent::FocusIn && (watched == mhFMY_Year[0] || watched == mhFMY_Year[1]))
         shell::SelectAllText(static_cast<QWidget *>(watched));
     return QDialog::eventFilter(watched, event);
 }

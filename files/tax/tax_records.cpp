@@ -70,14 +70,13 @@ QString SignedAmountText(double value, int width, const QString &employee, const
     if (!std::isfinite(value))
         throw files::FieldRefused(employee, field, QStringLiteral("Το ποσό δεν είναι αριθμός."));
     const long long cents = std::llround(value * 100.0);
-    const QString figures = (cents < 0 ? QStringLiteral("-") : QString()) +
-                            QString::number(cents < 0 ? -cents : cents);
+    const QString figures =
+        (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(cents < 0 ? -cents : cents);
     if (figures.size() > width)
-        throw files::FieldRefused(
-            employee, field,
-            QStringLiteral("Το ποσό %1 δεν χωρά σε πεδίο αρχείου %2 θέσεων.")
-                .arg(QString::number(value, 'f', 2))
-                .arg(width));
+        throw files::FieldRefused(employee, field,
+                                  QStringLiteral("Το ποσό %1 δεν χωρά σε πεδίο αρχείου %2 θέσεων.")
+                                      .arg(QString::number(value, 'f', 2))
+                                      .arg(width));
     return PadLeft(figures, width, kZero);
 }
 
@@ -112,8 +111,7 @@ QString Record2(const TaxFileKind &kind, const FileTotals &t)
            amount(t.out, big, "Κρατήσεις") + amount(t.clean, big, "Καθαρές Αποδοχές") +
            (wide ? QString(15, QLatin1Char('0'))
                  : amount(t.fmyBeforeDiscount, 14, "Φόρος προ Έκπτωσης")) +
-           amount(t.fmy, tax, "Παρακρατηθείς Φόρος") +
-           amount(t.eea, tax, "Εισφορά Αλληλεγγύης") +
+           amount(t.fmy, tax, "Παρακρατηθείς Φόρος") + amount(t.eea, tax, "Εισφορά Αλληλεγγύης") +
            amount(t.xartosimo, wide ? 14 : 13, "Χαρτόσημο") +
            amount(t.xartosimoOGA, wide ? 13 : 12, "ΟΓΑ Χαρτοσήμου") + Blanks(27);
 }
@@ -146,9 +144,9 @@ QStringList Records3(const TaxFileKind &kind, EmployeeMatrices &m, const TaxPayR
             if (!(m.At(kGross, r, c) > 0 || m.suspension[r][c]))
                 continue;
             const auto amount = [&](Amount a, int width, const char *field) {
-                return SignedAmountText(m.At(a, r, c), width, employee,
-                                        QStringLiteral("%1 (κωδικός %2)")
-                                            .arg(QString::fromUtf8(field), code));
+                return SignedAmountText(
+                    m.At(a, r, c), width, employee,
+                    QStringLiteral("%1 (κωδικός %2)").arg(QString::fromUtf8(field), code));
             };
             QString year = QStringLiteral("0000");
             if (r == kIncomeRowRetroactive) {

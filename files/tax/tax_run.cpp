@@ -176,8 +176,8 @@ TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow
     } else {
         files::RemoveFile(zipPath);
         result.path = textPath;
-        result.archiveError = archiveError.isEmpty() ? QStringLiteral("άγνωστη αιτία")
-                                                     : archiveError;
+        result.archiveError =
+            archiveError.isEmpty() ? QStringLiteral("άγνωστη αιτία") : archiveError;
     }
     return result;
 }

@@ -37,14 +37,14 @@ struct TaxRunInput {
 struct TaxRunResult {
     enum class Kind { Written, Refused, Stopped };
     Kind kind = Kind::Refused;
-    QString title;    // the refusal's own title; "" the window's caption
-    QString message;  // the refusal
+    QString title;   // the refusal's own title; "" the window's caption
+    QString message; // the refusal
     bool critical = false;
     bool information = false;
-    QString path;          // the result file: the archive, or the text file when it failed
+    QString path; // the result file: the archive, or the text file when it failed
     bool compressed = false;
-    QString archiveError;  // why the archive failed ("" also when none was asked for)
-    QString lockError;     // why the protection failed (then no pay is marked)
+    QString archiveError;             // why the archive failed ("" also when none was asked for)
+    QString lockError;                // why the protection failed (then no pay is marked)
     std::vector<std::int64_t> payIds; // the pays written
     int lines = 0;
 };

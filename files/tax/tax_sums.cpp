@@ -85,9 +85,8 @@ void Split(EmployeeMatrices &m, const TaxPayRow &row, const Amounts &amounts,
         SetClean(m, kIncomeRowRetroactive, c);
     }
     for (int k = 0; k < kAmounts; ++k)
-        m.At(Amount(k), kIncomeRowRetroactive, 0) =
-            Add(m.At(Amount(k), kIncomeRowRetroactive, 0),
-                ComputeDouble(amounts[k], kMinus, parts[k]));
+        m.At(Amount(k), kIncomeRowRetroactive, 0) = Add(
+            m.At(Amount(k), kIncomeRowRetroactive, 0), ComputeDouble(amounts[k], kMinus, parts[k]));
     SetClean(m, kIncomeRowRetroactive, 0);
 }
 

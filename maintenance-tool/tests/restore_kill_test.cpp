@@ -53,8 +53,8 @@ protected:
         data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company, TaxNo) VALUES "
                                          "(1, 'Άλφα Φροντιστήριο', '094014201')"));
         data.db().Close();
-        const files::Volume stick = volumes.Add(QStringLiteral("stick"),
-                                                files::VolumeKind::Removable);
+        const files::Volume stick =
+            volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
         maintenance::BackupJob job;
         job.application = QStringLiteral("TarvinoPro");
         job.databaseFolder = data.databaseFolder();
@@ -225,8 +225,8 @@ TEST_F(RestoreKillTest, AKilledRestoreIsFinishedOrUndoneAtTheNextStartOfEitherPr
                 const QString folder = payroll ? kill.folder : copy;
                 EXPECT_TRUE(payroll ? StartPayroll(folder) : StartTool(folder));
 
-                const bool backToEarlier = kill.killAt == 1 ||
-                                           (c.firstUndoStep != 0 && kill.killAt >= c.firstUndoStep);
+                const bool backToEarlier =
+                    kill.killAt == 1 || (c.firstUndoStep != 0 && kill.killAt >= c.firstUndoStep);
                 EXPECT_EQ(Databases(folder), backToEarlier ? earlier : restored);
                 EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".restore*")},
                                                  QDir::AllEntries | QDir::Hidden),
@@ -375,11 +375,13 @@ TEST_F(RestoreKillTest, TheStartSaysHowAnUnfinishedRestoreWasSettled)
         QString text;
         bool restoredAfter;
     } cases[] = {
-        {{"Plain", false, false, 0, 0}, 3,
+        {{"Plain", false, false, 0, 0},
+         3,
          QStringLiteral("Η Επαναφορά Αντιγράφων Ασφαλείας που είχε διακοπεί ολοκληρώθηκε. Η "
                         "Βάση Δεδομένων είναι αυτή του αντιγράφου ασφαλείας."),
          true},
-        {{"TurningBack", false, false, 4, 6}, 7,
+        {{"TurningBack", false, false, 4, 6},
+         7,
          QStringLiteral("Η Επαναφορά Αντιγράφων Ασφαλείας που είχε διακοπεί αναιρέθηκε. Τα "
                         "αρχεία της Βάσης Δεδομένων είναι όπως πριν από αυτήν."),
          false},

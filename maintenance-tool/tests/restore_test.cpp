@@ -22,10 +22,10 @@
 
 namespace {
 
+using fixtures::WriteRawArchive;
 using shell::Answer;
 using shell::MessageIcon;
 using tooltest::FileBytes;
-using fixtures::WriteRawArchive;
 using tooltest::Find;
 
 const QString kStart = QStringLiteral("Επαναφορά Αντιγράφων Ασφαλείας! Έναρξη διαδικασίας;");

@@ -2,9 +2,9 @@
 #include "testing/shell/shell_test_support.h"
 
 #include "maintenance/backup.h"
-#include "platform/files/file_lock.h"
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
+#include "platform/files/file_lock.h"
 #include "testing/data_folder_fixture.h"
 
 #include <QFileInfo>
@@ -15,9 +15,9 @@
 
 namespace {
 
+using fixtures::FilesIn;
 using maintenance::BackupOutcome;
 using shelltest::FileBytes;
-using fixtures::FilesIn;
 
 const QString kMain = QStringLiteral("TarvinoPro.db");
 const QString kReports = QStringLiteral("RPTs.db");
@@ -96,8 +96,7 @@ TEST(Backup, RoundTripOnARemovableVolume)
     EXPECT_EQ(entries[0].name, kReports);
     EXPECT_EQ(entries[1].name, kMain);
     EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
-    EXPECT_EQ(
-        fixtures::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}), 0);
+    EXPECT_EQ(fixtures::RunTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), archivePath}), 0);
 
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front().files, 2);
@@ -108,7 +107,7 @@ TEST(Backup, RoundTripOnARemovableVolume)
     for (const QString &name : {kReports, kMain}) {
         const QString extracted = archive::Extract(archivePath, name, elsewhere);
         EXPECT_EQ(fixtures::RunTool(QStringLiteral("cmp"),
-                                           {extracted, QDir(data.databaseFolder()).filePath(name)}),
+                                    {extracted, QDir(data.databaseFolder()).filePath(name)}),
                   0)
             << name.toStdString();
     }
@@ -179,9 +178,9 @@ TEST(Backup, TheNextBackupRemovesWhatKilledRunsLeftOnTheMedium)
 
     ASSERT_EQ(maintenance::RunBackup(JobFor(data.databaseFolder()), stick).status,
               BackupOutcome::Status::Done);
-    EXPECT_EQ(FilesIn(stick.path), (QStringList{QStringLiteral(".hidden"),
-                                                QStringLiteral("TarvinoPro.tpf"),
-                                                QStringLiteral("notes.txt")}));
+    EXPECT_EQ(FilesIn(stick.path),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("TarvinoPro.tpf"),
+                           QStringLiteral("notes.txt")}));
 
     // Another run writes the archive now: it holds the runs' lock, its file stays.
     files::FileLock running(medium.filePath(QStringLiteral(".TarvinoPro.tpf.lock")));
@@ -193,12 +192,12 @@ TEST(Backup, TheNextBackupRemovesWhatKilledRunsLeftOnTheMedium)
     running.Release();
 
     // A run that stops leaves nothing of its own.
-    const BackupOutcome stopped = maintenance::RunBackup(
-        JobFor(data.databaseFolder()), stick, [](const auto &) { return false; });
+    const BackupOutcome stopped = maintenance::RunBackup(JobFor(data.databaseFolder()), stick,
+                                                         [](const auto &) { return false; });
     EXPECT_EQ(stopped.status, BackupOutcome::Status::Stopped);
-    EXPECT_EQ(FilesIn(stick.path), (QStringList{QStringLiteral(".hidden"),
-                                                QStringLiteral("TarvinoPro.tpf"),
-                                                QStringLiteral("notes.txt")}));
+    EXPECT_EQ(FilesIn(stick.path),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("TarvinoPro.tpf"),
+                           QStringLiteral("notes.txt")}));
 }
 
 // Backups to one archive at once: a run that meets another cleaning up waits for its hold

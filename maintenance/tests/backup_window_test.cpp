@@ -24,11 +24,11 @@
 
 namespace {
 
-using shelltest::FileBytes;
 using fixtures::FilesIn;
-using shelltest::Find;
 using shell::Answer;
 using shell::MessageIcon;
+using shelltest::FileBytes;
+using shelltest::Find;
 
 const QString kGreekTitle = QStringLiteral("TarvinoPro Δημιουργία Αντιγράφων Ασφαλείας ");
 const QString kFailed = QStringLiteral("Παρουσιάστηκαν σφάλματα κατά την Δημιουργία Αντιγράφων "

@@ -160,21 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UserSaveTest,
     ::testing::Values(
         UserSaveCase{"CodeOfBlanks", 0, "   ", "   ", "Νίκος",
-                 "Λανθασμένος κωδικός! Παρακαλώ διορθώστε ...", "tbPassword"},
+                     "Λανθασμένος κωδικός! Παρακαλώ διορθώστε ...", "tbPassword"},
         UserSaveCase{"NoCodeForANewUser", 0, "", "", "Νίκος",
-                 "Λανθασμένος κωδικός! Παρακαλώ διορθώστε ...", "tbPassword"},
+                     "Λανθασμένος κωδικός! Παρακαλώ διορθώστε ...", "tbPassword"},
         UserSaveCase{"ConfirmationInOtherCase", 0, "abcd", "ABCD", "Νίκος",
-                 "Επιβεβαιώστε το νεό κωδικό πρόσβασης, πληκτρολογόντας τον ξανά στο πλαίσιο "
-                 "'Επαλήθευση'",
-                 "tbPasswordConfirm"},
+                     "Επιβεβαιώστε το νεό κωδικό πρόσβασης, πληκτρολογόντας τον ξανά στο πλαίσιο "
+                     "'Επαλήθευση'",
+                     "tbPasswordConfirm"},
         UserSaveCase{"ConfirmationWithATrailingBlank", 2, "abcd", "abcd ", nullptr,
-                 "Επιβεβαιώστε το νεό κωδικό πρόσβασης, πληκτρολογόντας τον ξανά στο πλαίσιο "
-                 "'Επαλήθευση'",
-                 "tbPasswordConfirm"},
+                     "Επιβεβαιώστε το νεό κωδικό πρόσβασης, πληκτρολογόντας τον ξανά στο πλαίσιο "
+                     "'Επαλήθευση'",
+                     "tbPasswordConfirm"},
         UserSaveCase{"EmptyName", 0, "abcd", "abcd", "  ",
-                 "Η Περιγραφή δεν μπορεί να είναι 'κενή'. Παρακαλώ διορθώστε ...", "tbDescription"},
+                     "Η Περιγραφή δεν μπορεί να είναι 'κενή'. Παρακαλώ διορθώστε ...",
+                     "tbDescription"},
         UserSaveCase{"AnotherUsersCode", 0, "4711", "4711", "Νίκος",
-                 "Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ...", "tbPassword"},
+                     "Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ...", "tbPassword"},
         UserSaveCase{"ConfirmationAloneChanged", 2, "", "9999", nullptr, "", ""},
         UserSaveCase{"NameOnly", 2, "", "", "Γραμματεία Β", "", ""},
         UserSaveCase{"NewUser", 0, "abcd", "abcd", "Νίκος", "", ""}),
@@ -286,8 +287,9 @@ TEST_F(UsersTest, OnlyTheSupervisorChangesTheSupervisor)
 // User 3 holds new under frmTypes already.
 TEST_F(UsersTest, NobodyGivesARightHeDoesNotHoldNorChangesHisOwnOrAnothersCode)
 {
-    db().Execute(QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (3, ?, 'Αποθήκη')"),
-                 {schema::HashSecurityCode(QStringLiteral("3333"))});
+    db().Execute(
+        QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES (3, ?, 'Αποθήκη')"),
+        {schema::HashSecurityCode(QStringLiteral("3333"))});
     db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
                                 "UserNew, UserEdit, UserDelete) VALUES "
                                 "(3, 'frmTypes', -1, -1, 0, 0)"));

@@ -10,16 +10,17 @@ namespace pay {
 db::Recordset ActivePayInLines(db::Database &database, std::int64_t relationId)
 {
     return database.Query(
-        QStringLiteral("SELECT DISTINCT SystemPayIn.Code, TeachersRelationsPayIn.RelationsPayIn_ID, "
-                       "RelationsPayIn.Expired, RelationsPayIn.OrderNo "
-                       "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
-                       "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
-                       "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
-                       "WHERE TeachersRelationsPayIn.TeachersRelations_ID = ? "
-                       "AND TeachersRelationsPayIn.Inactive = 0 "
-                       "AND TeachersRelationsPayIn.Expired = 0 "
-                       "ORDER BY RelationsPayIn.Expired DESC, RelationsPayIn.OrderNo, "
-                       "TeachersRelationsPayIn.RelationsPayIn_ID"),
+        QStringLiteral(
+            "SELECT DISTINCT SystemPayIn.Code, TeachersRelationsPayIn.RelationsPayIn_ID, "
+            "RelationsPayIn.Expired, RelationsPayIn.OrderNo "
+            "FROM (TeachersRelationsPayIn INNER JOIN RelationsPayIn "
+            "ON TeachersRelationsPayIn.RelationsPayIn_ID = RelationsPayIn.ID) "
+            "INNER JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = SystemPayIn.ID "
+            "WHERE TeachersRelationsPayIn.TeachersRelations_ID = ? "
+            "AND TeachersRelationsPayIn.Inactive = 0 "
+            "AND TeachersRelationsPayIn.Expired = 0 "
+            "ORDER BY RelationsPayIn.Expired DESC, RelationsPayIn.OrderNo, "
+            "TeachersRelationsPayIn.RelationsPayIn_ID"),
         {db::Value(static_cast<long long>(relationId))});
 }
 

@@ -15,7 +15,6 @@ namespace pay {
 
 namespace {
 
-
 QString NumberText(double value)
 {
     return regional::PlainNumberText(value);

@@ -17,7 +17,6 @@ namespace {
 
 using LoadStatus = LoadResult::Status;
 
-
 const QString kTaxText = QStringLiteral("ΦΜΥ");
 const QString kEligeText = QStringLiteral("ΕΛΙΓΕ");
 const QString kLevyText = QStringLiteral("Ειδική Εισφορά Αλληλεγγύης");
@@ -26,8 +25,9 @@ const QString kLevyText = QStringLiteral("Ειδική Εισφορά Αλληλ
 db::Value Required(const db::Value &value, const char *table, const char *column)
 {
     if (value.isNull())
-        throw AppError(AppError::kInvalidUseOfNull, QStringLiteral("Invalid use of Null: %1.%2")
-                                              .arg(QLatin1String(table), QLatin1String(column)));
+        throw AppError(AppError::kInvalidUseOfNull,
+                       QStringLiteral("Invalid use of Null: %1.%2")
+                           .arg(QLatin1String(table), QLatin1String(column)));
     return value;
 }
 

@@ -46,8 +46,8 @@ protected:
         int heightTwips;
     };
 
-    InputWindow(shell::WorkingContext &context, shell::MessageService &messages,
-                shell::frmMdi *mdi, Frame frame, QWidget *parent);
+    InputWindow(shell::WorkingContext &context, shell::MessageService &messages, shell::frmMdi *mdi,
+                Frame frame, QWidget *parent);
     ~InputWindow() override;
 
     // The card's tab widget and its one page, headed by the employee's label; returns the page.

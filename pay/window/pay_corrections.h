@@ -29,8 +29,7 @@ bool RecomputeBaseLine(pay::PayEngine &engine, const LineInputs &inputs);
 
 // Stores row `row` into the engine's lines; with `recompute` computes the rows below it again
 // from their contract rows. The gross becomes the sum of all rows either way.
-void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int row,
-                         bool recompute);
+void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int row, bool recompute);
 
 // The gross as the sum of the shown earnings rows.
 double GrossOfRows(const pay::PayState &state);

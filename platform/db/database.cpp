@@ -22,9 +22,12 @@ Error::Kind KindOf(int code, const QString &message)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Error::Kind::Busy;
-    case SQLITE_CONSTRAINT: return Error::Kind::Constraint;
-    default: break;
+    case SQLITE_LOCKED:
+        return Error::Kind::Busy;
+    case SQLITE_CONSTRAINT:
+        return Error::Kind::Constraint;
+    default:
+        break;
     }
     if (message.startsWith(QLatin1String("duplicate column name")))
         return Error::Kind::DuplicateColumn;
@@ -163,8 +166,10 @@ public:
     Value Column(int i) const
     {
         switch (sqlite3_column_type(stmt_, i)) {
-        case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
-        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, i));
+        case SQLITE_INTEGER:
+            return Value(static_cast<long long>(sqlite3_column_int64(stmt_, i)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt_, i));
         case SQLITE_TEXT: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
             return Value(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
@@ -173,7 +178,8 @@ public:
             const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt_, i));
             return Value(QByteArray(blob, sqlite3_column_bytes(stmt_, i)));
         }
-        default: return Value();
+        default:
+            return Value();
         }
     }
 
@@ -201,10 +207,18 @@ private:
     {
         int rc = SQLITE_OK;
         switch (v.type()) {
-        case Value::Type::Null: rc = sqlite3_bind_null(stmt_, index); break;
-        case Value::Type::Integer: rc = sqlite3_bind_int64(stmt_, index, v.toInt()); break;
-        case Value::Type::Boolean: rc = sqlite3_bind_int(stmt_, index, YesNo(v.toBool())); break;
-        case Value::Type::Double: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
+        case Value::Type::Null:
+            rc = sqlite3_bind_null(stmt_, index);
+            break;
+        case Value::Type::Integer:
+            rc = sqlite3_bind_int64(stmt_, index, v.toInt());
+            break;
+        case Value::Type::Boolean:
+            rc = sqlite3_bind_int(stmt_, index, YesNo(v.toBool()));
+            break;
+        case Value::Type::Double:
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
         case Value::Type::Blob: {
             const QByteArray bytes = v.toBytes();
             rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()),
@@ -323,9 +337,18 @@ Recordset::~Recordset() = default;
 Recordset::Recordset(Recordset &&) noexcept = default;
 Recordset &Recordset::operator=(Recordset &&) noexcept = default;
 
-bool Recordset::Eof() const { return d->pos >= int(d->rows.size()); }
-bool Recordset::Bof() const { return d->pos < 0 || d->rows.empty(); }
-int Recordset::RecordCount() const { return d->forward ? d->forward->read : int(d->rows.size()); }
+bool Recordset::Eof() const
+{
+    return d->pos >= int(d->rows.size());
+}
+bool Recordset::Bof() const
+{
+    return d->pos < 0 || d->rows.empty();
+}
+int Recordset::RecordCount() const
+{
+    return d->forward ? d->forward->read : int(d->rows.size());
+}
 void Recordset::MoveFirst()
 {
     if (d->forward) {
@@ -367,13 +390,31 @@ void Recordset::Move(int row)
     d->RequireBackward();
     d->pos = std::clamp(row, -1, int(d->rows.size()));
 }
-int Recordset::Position() const { return d->pos; }
-int Recordset::FieldCount() const { return int(d->names().size()); }
-QString Recordset::FieldName(int index) const { return d->names().value(index); }
-bool Recordset::HasField(const QString &name) const { return d->columns->Find(name) >= 0; }
-int Recordset::FieldIndex(const QString &name) const { return d->IndexOf(name); }
+int Recordset::Position() const
+{
+    return d->pos;
+}
+int Recordset::FieldCount() const
+{
+    return int(d->names().size());
+}
+QString Recordset::FieldName(int index) const
+{
+    return d->names().value(index);
+}
+bool Recordset::HasField(const QString &name) const
+{
+    return d->columns->Find(name) >= 0;
+}
+int Recordset::FieldIndex(const QString &name) const
+{
+    return d->IndexOf(name);
+}
 
-Value Recordset::Field(const QString &name) const { return Field(d->IndexOf(name)); }
+Value Recordset::Field(const QString &name) const
+{
+    return Field(d->IndexOf(name));
+}
 
 Value Recordset::Field(int index) const
 {
@@ -414,8 +455,9 @@ void Recordset::SetField(const QString &name, const Value &value)
         return c.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (it == tableColumns.end())
-        throw Error(Error::Kind::NotFound, SQLITE_ERROR,
-                    QStringLiteral("Το πεδίο '%1' δεν υπάρχει στον πίνακα %2.").arg(name, d->table));
+        throw Error(
+            Error::Kind::NotFound, SQLITE_ERROR,
+            QStringLiteral("Το πεδίο '%1' δεν υπάρχει στον πίνακα %2.").arg(name, d->table));
     for (auto &entry : d->pending) {
         if (entry.first.compare(*it, Qt::CaseInsensitive) == 0) {
             entry.second = value;
@@ -451,10 +493,10 @@ void Recordset::Update()
             for (const QString &p : parts)
                 sets << p + QStringLiteral("=?");
             params.push_back(key);
-            d->database->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                                     .arg(QuoteIdentifier(d->table), sets.join(u','),
-                                          QuoteIdentifier(d->keyColumn)),
-                                 params);
+            d->database->Execute(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                    .arg(QuoteIdentifier(d->table), sets.join(u','), QuoteIdentifier(d->keyColumn)),
+                params);
         }
     } else {
         const QString sql =
@@ -467,10 +509,10 @@ void Recordset::Update()
         key = Value(static_cast<long long>(d->database->LastInsertId()));
     }
     // Read the saved row back so the recordset shows what the table holds.
-    Recordset fresh = d->database->Query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2=?")
-            .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
-        {key});
+    Recordset fresh =
+        d->database->Query(QStringLiteral("SELECT * FROM %1 WHERE %2=?")
+                               .arg(QuoteIdentifier(d->table), QuoteIdentifier(d->keyColumn)),
+                           {key});
     const QStringList &names = d->names();
     std::vector<Value> row(names.size());
     if (!fresh.Eof())
@@ -685,14 +727,20 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     return database;
 }
 
-bool Database::isOpen() const { return d && d->handle; }
+bool Database::isOpen() const
+{
+    return d && d->handle;
+}
 
 void Database::Close()
 {
     d->Close();
 }
 
-QString Database::path() const { return d->path; }
+QString Database::path() const
+{
+    return d->path;
+}
 
 void Database::Execute(const QString &sql, const Params &params)
 {
@@ -718,7 +766,8 @@ void Database::ExecuteScript(const QString &sql)
         const char *tail = nullptr;
         int rc = sqlite3_prepare_v2(d->handle, cursor, int(end - cursor), &stmt, &tail);
         if (rc != SQLITE_OK)
-            Throw(d->handle, rc, QString::fromUtf8(cursor, int(std::min<qsizetype>(end - cursor, 200))));
+            Throw(d->handle, rc,
+                  QString::fromUtf8(cursor, int(std::min<qsizetype>(end - cursor, 200))));
         if (stmt) {
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
@@ -732,9 +781,15 @@ void Database::ExecuteScript(const QString &sql)
     transaction.Commit();
 }
 
-int Database::Changes() const { return sqlite3_changes(d->handle); }
+int Database::Changes() const
+{
+    return sqlite3_changes(d->handle);
+}
 
-std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(d->handle); }
+std::int64_t Database::LastInsertId() const
+{
+    return sqlite3_last_insert_rowid(d->handle);
+}
 
 Recordset Database::Query(const QString &sql, const Params &params)
 {
@@ -840,7 +895,10 @@ void Database::Rollback()
     }
 }
 
-int Database::TransactionDepth() const { return d->depth; }
+int Database::TransactionDepth() const
+{
+    return d->depth;
+}
 
 StatementCacheStats Database::CacheStats() const
 {
@@ -888,7 +946,8 @@ bool Database::ColumnExists(const QString &table, const QString &column)
 QStringList Database::Columns(const QString &table, const QString &schema)
 {
     QStringList result;
-    Recordset rs = Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
+    Recordset rs =
+        Query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {table, schema});
     for (; !rs.Eof(); rs.MoveNext())
         result << rs.Field(0).toString();
     return result;
@@ -938,12 +997,18 @@ QString Database::IntegrityCheck()
     return lines.join(u'\n');
 }
 
-sqlite3 *Database::handle() const { return d->handle; }
+sqlite3 *Database::handle() const
+{
+    return d->handle;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Database &database) : db_(database) { db_.Begin(); }
+Transaction::Transaction(Database &database) : db_(database)
+{
+    db_.Begin();
+}
 
 Transaction::~Transaction()
 {

@@ -9,7 +9,15 @@ namespace db {
 // `kind` the few cases that callers tell apart.
 class Error : public std::runtime_error {
 public:
-    enum class Kind { General, Busy, Constraint, DuplicateColumn, NoSuchTable, NoSuchColumn, NotFound };
+    enum class Kind {
+        General,
+        Busy,
+        Constraint,
+        DuplicateColumn,
+        NoSuchTable,
+        NoSuchColumn,
+        NotFound
+    };
 
     Error(Kind kind, int code, const QString &message, const QString &sql = {});
 

@@ -18,7 +18,10 @@ QString ArgText(sqlite3_value *v)
     return text ? QString::fromUtf8(text, sqlite3_value_bytes(v)) : QString();
 }
 
-bool IsNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool IsNull(sqlite3_value *v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 void ResultText(sqlite3_context *ctx, const QString &text)
 {
@@ -34,7 +37,10 @@ QDate ArgDate(sqlite3_value *v)
     return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString IsoDate(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString IsoDate(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 // Jet's Val: the leading number of a text, "." as decimal point, blanks ignored.
 double Val(const QString &text)
@@ -209,7 +215,8 @@ void FnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::floor(sqlite3_value_double(argv[0]))));
+    sqlite3_result_int64(ctx,
+                         static_cast<sqlite3_int64>(std::floor(sqlite3_value_double(argv[0]))));
 }
 
 void FnCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -226,8 +233,8 @@ void FnFormat(sqlite3_context *ctx, int, sqlite3_value **argv)
         return;
     }
     const QString pattern = ArgText(argv[1]);
-    const bool numeric = !pattern.isEmpty() &&
-                         std::all_of(pattern.begin(), pattern.end(), [](QChar c) { return c == u'0'; });
+    const bool numeric = !pattern.isEmpty() && std::all_of(pattern.begin(), pattern.end(),
+                                                           [](QChar c) { return c == u'0'; });
     if (numeric) {
         const qlonglong v = static_cast<qlonglong>(std::llround(sqlite3_value_double(argv[0])));
         ResultText(ctx, QString::number(v).rightJustified(pattern.size(), u'0'));
@@ -359,9 +366,9 @@ int RegisterSqlExtensions(sqlite3 *handle)
 {
     for (const auto &f : kFunctions) {
         const int deterministic = f.args == 0 ? 0 : SQLITE_DETERMINISTIC;
-        const int rc = sqlite3_create_function_v2(handle, f.name, f.args,
-                                                  SQLITE_UTF8 | deterministic, nullptr, f.fn,
-                                                  nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_create_function_v2(handle, f.name, f.args, SQLITE_UTF8 | deterministic, nullptr,
+                                       f.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return rc;
     }

@@ -26,8 +26,15 @@ QString IsoDateText(const QDate &date)
     const int year = date.year();
     if (year < 1 || year > 9999)
         return date.toString(kDateFormat);
-    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1,
-                         date.month() / 10, date.month() % 10, -1, date.day() / 10,
+    const int parts[] = {year / 1000,
+                         year / 100 % 10,
+                         year / 10 % 10,
+                         year % 10,
+                         -1,
+                         date.month() / 10,
+                         date.month() % 10,
+                         -1,
+                         date.day() / 10,
                          date.day() % 10};
     QString text(10, QLatin1Char('-'));
     for (int i = 0; i < 10; ++i) {
@@ -69,14 +76,22 @@ Value::Value(const QDateTime &v)
 Value::Type Value::type() const
 {
     switch (data_.index()) {
-    case 1: return Type::Integer;
-    case 2: return Type::Double;
-    case 3: return Type::Text;
-    case 4: return Type::Date;
-    case 5: return Type::DateTime;
-    case 6: return Type::Boolean;
-    case 7: return Type::Blob;
-    default: return Type::Null;
+    case 1:
+        return Type::Integer;
+    case 2:
+        return Type::Double;
+    case 3:
+        return Type::Text;
+    case 4:
+        return Type::Date;
+    case 5:
+        return Type::DateTime;
+    case 6:
+        return Type::Boolean;
+    case 7:
+        return Type::Blob;
+    default:
+        return Type::Null;
     }
 }
 
@@ -184,14 +199,22 @@ bool Value::toBool() const
 QVariant Value::toVariant() const
 {
     switch (type()) {
-    case Type::Integer: return QVariant::fromValue<qlonglong>(toInt());
-    case Type::Double: return toDouble();
-    case Type::Text: return toString();
-    case Type::Date: return toDate();
-    case Type::DateTime: return toDateTime();
-    case Type::Boolean: return toBool();
-    case Type::Blob: return toBytes();
-    case Type::Null: break;
+    case Type::Integer:
+        return QVariant::fromValue<qlonglong>(toInt());
+    case Type::Double:
+        return toDouble();
+    case Type::Text:
+        return toString();
+    case Type::Date:
+        return toDate();
+    case Type::DateTime:
+        return toDateTime();
+    case Type::Boolean:
+        return toBool();
+    case Type::Blob:
+        return toBytes();
+    case Type::Null:
+        break;
     }
     return QVariant();
 }
@@ -201,20 +224,27 @@ Value Value::fromVariant(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return Value();
     switch (v.typeId()) {
-    case QMetaType::Bool: return Value(v.toBool());
+    case QMetaType::Bool:
+        return Value(v.toBool());
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-    case QMetaType::ULongLong: return Value(static_cast<long long>(v.toLongLong()));
+    case QMetaType::ULongLong:
+        return Value(static_cast<long long>(v.toLongLong()));
     case QMetaType::Double:
-    case QMetaType::Float: return Value(v.toDouble());
-    case QMetaType::QDate: return Value(v.toDate());
-    case QMetaType::QDateTime: return Value(v.toDateTime());
-    case QMetaType::QByteArray: return Value(v.toByteArray());
-    default: return Value(v.toString());
+    case QMetaType::Float:
+        return Value(v.toDouble());
+    case QMetaType::QDate:
+        return Value(v.toDate());
+    case QMetaType::QDateTime:
+        return Value(v.toDateTime());
+    case QMetaType::QByteArray:
+        return Value(v.toByteArray());
+    default:
+        return Value(v.toString());
     }
 }
 

@@ -72,6 +72,9 @@ private:
 // The stored form of a yes/no value.
 constexpr int kYes = -1;
 constexpr int kNo = 0;
-inline int YesNo(bool v) { return v ? kYes : kNo; }
+inline int YesNo(bool v)
+{
+    return v ? kYes : kNo;
+}
 
 } // namespace db

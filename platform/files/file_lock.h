@@ -6,7 +6,8 @@ namespace files {
 
 // A lock on a file shared by every copy of the program, also on other machines over a network
 // share: many may hold it shared, one alone. The system drops it when its holder ends, however
-// it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder removes it.
+// it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder
+// removes it.
 class FileLock {
 public:
     // With `mode` (permission bits such as 0660) the lock file is made with exactly those bits,

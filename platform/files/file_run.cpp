@@ -46,7 +46,8 @@ FileRun::FileRun(const QString &folder, const QString &fileName)
             QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + lock_.path();
         return;
     }
-    if (TakeRunHold(lock_, [this] { RemoveLeftovers(); }, kRunLockWaitMs))
+    if (TakeRunHold(
+            lock_, [this] { RemoveLeftovers(); }, kRunLockWaitMs))
         return;
     problem_ = QStringLiteral("το ίδιο αρχείο γράφεται αυτή τη στιγμή από άλλη εργασία");
 }

@@ -145,12 +145,13 @@ void AnsiLineFile::Put(const QString &line, int length, bool tabsAllowed)
 {
     const int number = lines_ + 1;
     if (!temporary_)
-        throw LineRefused(QStringLiteral("Η γραμμή %1 γράφεται σε αρχείο που δεν είναι ανοικτό.")
-                              .arg(number));
+        throw LineRefused(
+            QStringLiteral("Η γραμμή %1 γράφεται σε αρχείο που δεν είναι ανοικτό.").arg(number));
     for (const QChar c : line)
         if (IsControl(c) && !(tabsAllowed && c == QLatin1Char('\t')))
-            throw LineRefused(
-                QStringLiteral("Η γραμμή %1 του αρχείου περιέχει %2.").arg(number).arg(CharacterName(c)));
+            throw LineRefused(QStringLiteral("Η γραμμή %1 του αρχείου περιέχει %2.")
+                                  .arg(number)
+                                  .arg(CharacterName(c)));
     if (length >= 0 && line.size() != length)
         throw LineRefused(QStringLiteral("Η γραμμή %1 του αρχείου έχει μήκος %2 αντί για %3.")
                               .arg(number)

@@ -11,8 +11,8 @@ PlainGlyphs::PlainGlyphs(const QFont &font, double pixelSize)
 
 const PlainGlyphs::Glyph &PlainGlyphs::Of(QChar c) const
 {
-    Glyph &glyph = c.unicode() < table_->low.size() ? table_->low[c.unicode()]
-                                                    : table_->high[c.unicode()];
+    Glyph &glyph =
+        c.unicode() < table_->low.size() ? table_->low[c.unicode()] : table_->high[c.unicode()];
     if (glyph.known)
         return glyph;
     glyph.known = true;

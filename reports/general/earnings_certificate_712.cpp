@@ -76,16 +76,16 @@ void cls_RptTeachersGeneral::AppendIncomeTypeLine(int row, int column)
                 {caption, CertAmount(s.mCertGrossAmnt[column][row]),
                  CertAmount(s.mCertFundsAmnt[column][row]),
                  CertAmount(s.mCertStampAmnt[column][row]), CertAmount(s.mCertOutAmnt[column][row]),
-                 CertAmount(s.mCertCleanAmnt[column][row]),
-                 CertAmount(s.mCertTaxAmnt[column][row]),
+                 CertAmount(s.mCertCleanAmnt[column][row]), CertAmount(s.mCertTaxAmnt[column][row]),
                  CertAmount(s.mCertLevyAmnt[column][row])});
 }
 
 void cls_RptTeachersGeneral::CacheEarningsCertificate712()
 {
     TaxYearState &s = YearAmounts();
-    db::Recordset company = ctx_.database.Query(
-        QStringLiteral("SELECT * FROM Companies WHERE Id = ?"), {db::Value(qint64(ctx_.companyId))});
+    db::Recordset company =
+        ctx_.database.Query(QStringLiteral("SELECT * FROM Companies WHERE Id = ?"),
+                            {db::Value(qint64(ctx_.companyId))});
     if (company.Eof())
         throw report::Error(QStringLiteral("Η εταιρία εργασίας δεν βρέθηκε. Επιλέξτε ξανά την "
                                            "εταιρία και ξαναδοκιμάστε την εκτύπωση."));
@@ -101,7 +101,9 @@ void cls_RptTeachersGeneral::CacheEarningsCertificate712()
         FindDocumentPeriod(ctx_.database, firm("IKANo"), Key(QStringLiteral("TeachersMaster.Id")),
                            TaxReportYear(), periodMode);
 
-    const auto d0 = [this](const QString &text) { AppendTexts(QStringLiteral("D0"), kColsD0, {text}); };
+    const auto d0 = [this](const QString &text) {
+        AppendTexts(QStringLiteral("D0"), kColsD0, {text});
+    };
     const auto d1 = [this](const QString &label, const QString &value) {
         AppendTexts(QStringLiteral("D1"), kColsD1, {label, value});
     };
@@ -125,11 +127,12 @@ void cls_RptTeachersGeneral::CacheEarningsCertificate712()
     d0(QStringLiteral("ΣΤΟΙΧΕΙΑ ΔΙΚΑΙΟΥΧΟΥ ΜΙΣΘΩΤΟΥ"));
     d0({});
     // The label's first letter is a Latin O, as the certificate has always printed it.
-    d1(QStringLiteral("Oνοματεπώνυμο"),
-       CertLabel(field("TeachersMaster.surname") + QLatin1Char(' ') + field("TeachersMaster.Name")));
+    d1(QStringLiteral("Oνοματεπώνυμο"), CertLabel(field("TeachersMaster.surname") +
+                                                  QLatin1Char(' ') + field("TeachersMaster.Name")));
     const QString husband = field("TeachersMaster.HusbandsName");
     d1(QStringLiteral("Όνομα Πατρός ή Συζύγου"),
-       CertLabel(field("TeachersMaster.Sex") == QStringLiteral("Γυναίκα") && !husband.trimmed().isEmpty()
+       CertLabel(field("TeachersMaster.Sex") == QStringLiteral("Γυναίκα") &&
+                         !husband.trimmed().isEmpty()
                      ? husband
                      : field("TeachersMaster.FathersName")));
     d1(QStringLiteral("Αριθμός Δελτίου Ταυτότητας"), CertLabel(field("TeachersMaster.IdCardNo")));
@@ -197,18 +200,18 @@ void cls_RptTeachersGeneral::CacheEarningsCertificate712()
                      QStringLiteral("Καθαρό ποσό"), QStringLiteral("Φόρος "),
                      QStringLiteral("Ειδ. Εισφ. Αλληλ. ")});
         AppendTexts(QStringLiteral("D4"), kColsD4,
-                    {QStringLiteral("ΕΙΔΟΣ ΑΜΟΙΒΗΣ"), QStringLiteral("ή επιβάλει αυτοτελή φορολογία"),
-                     QStringLiteral("ποσό"), QString(), QString(),
-                     QStringLiteral("που παρακρατήθηκε"), QStringLiteral("που παρακρατήθηκε")});
+                    {QStringLiteral("ΕΙΔΟΣ ΑΜΟΙΒΗΣ"),
+                     QStringLiteral("ή επιβάλει αυτοτελή φορολογία"), QStringLiteral("ποσό"),
+                     QString(), QString(), QStringLiteral("που παρακρατήθηκε"),
+                     QStringLiteral("που παρακρατήθηκε")});
         for (const int row : kExemptRows)
             if (s.mCertGrossAmnt[0][row] > 0)
-                AppendTexts(QStringLiteral("D5"), kColsD5,
-                            {QString::fromUtf8(kIncomeTypeCaptions[row]), QString(),
-                             CertAmount(s.mCertGrossAmnt[0][row]),
-                             CertAmount(s.mCertFundsAmnt[0][row]),
-                             CertAmount(s.mCertCleanAmnt[0][row]),
-                             CertAmount(s.mCertTaxAmnt[0][row]),
-                             CertAmount(s.mCertLevyAmnt[0][row])});
+                AppendTexts(
+                    QStringLiteral("D5"), kColsD5,
+                    {QString::fromUtf8(kIncomeTypeCaptions[row]), QString(),
+                     CertAmount(s.mCertGrossAmnt[0][row]), CertAmount(s.mCertFundsAmnt[0][row]),
+                     CertAmount(s.mCertCleanAmnt[0][row]), CertAmount(s.mCertTaxAmnt[0][row]),
+                     CertAmount(s.mCertLevyAmnt[0][row])});
     }
     d0({});
 
@@ -222,8 +225,7 @@ void cls_RptTeachersGeneral::CacheEarningsCertificate712()
            CertLabel(part(0).trimmed() + QLatin1Char(' ') + part(1).trimmed()));
         d1(QStringLiteral("Επάγγελμα"), CertLabel(QString()));
         d1(QStringLiteral("Διεύθυνση"), CertLabel(part(2)));
-        d1(QStringLiteral("Α.Φ.Μ. / Δ.Ο.Υ."),
-           CertLabel(part(3) + QStringLiteral(" / ") + part(4)));
+        d1(QStringLiteral("Α.Φ.Μ. / Δ.Ο.Υ."), CertLabel(part(3) + QStringLiteral(" / ") + part(4)));
         d1(QStringLiteral("Αρ. Μητρώου Αδείας"), CertLabel(part(6)));
         d1(QStringLiteral("Τάξη Αδείας"), CertLabel(part(5)));
     }

@@ -131,7 +131,8 @@ void cls_RptTeachersGeneral::FindPayAmnts504(int pRptCode, const QString &pPayOu
     if (!pPayOutCode.isEmpty())
         mFilterArray[5] = pPayOutCode;
     const db::Recordset &payRow = pMrst ? *pMrst : *mRst;
-    mPayOutItems = pay::LoadPayOutsOfPay(ctx_.database, payRow.Field(QStringLiteral("PayId")).toInt());
+    mPayOutItems =
+        pay::LoadPayOutsOfPay(ctx_.database, payRow.Field(QStringLiteral("PayId")).toInt());
     switch (mRptCode) {
     case 504:
         Register504Amounts(*mRst);
@@ -198,9 +199,9 @@ double cls_RptTeachersGeneral::FreeAmountOfPay(const QString &codes) const
 
 QString cls_RptTeachersGeneral::MonthContributionCodes(const db::Recordset &row) const
 {
-    return pay::IkaContributionCodes(ctx_.database, int(row.Field(QStringLiteral("payMonth")).toInt()),
-                                     int(row.Field(QStringLiteral("payYear")).toInt()), false, false,
-                                     db::Value(), 0, 0, true);
+    return pay::IkaContributionCodes(
+        ctx_.database, int(row.Field(QStringLiteral("payMonth")).toInt()),
+        int(row.Field(QStringLiteral("payYear")).toInt()), false, false, db::Value(), 0, 0, true);
 }
 
 // The department rows of a pay other than this one, for the same person, contract, term and
@@ -273,8 +274,8 @@ void cls_RptTeachersGeneral::SchoolTaxShare504(const db::Recordset &row)
         const double base = total.Field(0).toDouble();
         if (base == 0)
             continue;
-        const double toShare = ComputeDouble(total.Field(1).toDouble(), kMinus,
-                                             total.Field(2).toDouble());
+        const double toShare =
+            ComputeDouble(total.Field(1).toDouble(), kMinus, total.Field(2).toDouble());
         const double share =
             row.Field(QStringLiteral("PayTotalBaseAmnt")).toDouble() * toShare / base;
         line.ClientPayOutAmnt = share;
@@ -378,11 +379,11 @@ void cls_RptTeachersGeneral::Register506Amounts(const db::Recordset &row)
 
 // A deduction line into the pay's detail, its number's sums, the employee and employer sums and
 // its fund group.
-void cls_RptTeachersGeneral::SpreadDeduction(const pay::PayOutItem &line,
-                                             const db::Recordset &row, bool term14)
+void cls_RptTeachersGeneral::SpreadDeduction(const pay::PayOutItem &line, const db::Recordset &row,
+                                             bool term14)
 {
-    const double lineSum = line.ClientPayOutAmnt + line.MasterPayOutAmnt +
-                           line.ClientPayOutExtraAmnt;
+    const double lineSum =
+        line.ClientPayOutAmnt + line.MasterPayOutAmnt + line.ClientPayOutExtraAmnt;
     if (lineSum == 0)
         return;
     const int k = DeductionNumberOf(line.Code);
@@ -530,8 +531,8 @@ void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
         Register510Amounts(row);
         return;
     }
-    mRowIkaDays = AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
-                                   amount("payIkaDays"));
+    mRowIkaDays =
+        AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(), amount("payIkaDays"));
     AddToSum(mSumIkaDays, mRowIkaDays);
     double employer = 0;
     double employee = 0;
@@ -557,9 +558,9 @@ void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
         mRowIkaTotalAmnt = ComputeDouble(ComputeDouble(employer, kPlus, employee), kPlus, other);
         mRowIkaPrc = percent;
         if (mRowIkaTotalAmnt > 0 && supportPercent > 0)
-            mRowIkaTotalAmnt = ComputeDouble(
-                mRowIkaTotalAmnt, kMinus,
-                SubsidyOfPay(support, base, employer, employee, supportPercent));
+            mRowIkaTotalAmnt =
+                ComputeDouble(mRowIkaTotalAmnt, kMinus,
+                              SubsidyOfPay(support, base, employer, employee, supportPercent));
         mRowIkaTotalAmnt = ComputeDouble(mRowIkaTotalAmnt, kMinus, clientSupport);
         AddToSum(mSumIkaTotalAmnt, mRowIkaTotalAmnt);
         return;
@@ -581,9 +582,9 @@ void cls_RptTeachersGeneral::InsuranceRegisterAmounts(const db::Recordset &row)
     AddToSum(mSumMasterIkaNetAmnt, mRowMasterIkaNetAmnt);
     mRowSupportPrc = amount("MasterSupportPrc");
     mRowMasterSupportAmnt = subsidy;
-    mRowContribTotalAmnt = ComputeDouble(
-        ComputeDouble(mRowMasterIkaNetAmnt, kPlus, mRowClientContribAmnt), kPlus,
-        mSumClientOtherAmnt);
+    mRowContribTotalAmnt =
+        ComputeDouble(ComputeDouble(mRowMasterIkaNetAmnt, kPlus, mRowClientContribAmnt), kPlus,
+                      mSumClientOtherAmnt);
     AddToSum(mSumContribTotalAmnt, mRowContribTotalAmnt);
     mRowIkaBeforeSupportAmnt = employer + employee + other;
 }
@@ -614,9 +615,9 @@ void cls_RptTeachersGeneral::Register510Amounts(const db::Recordset &row)
     mCleanBaseAmnt = ComputeDouble(mSumTotalBaseAmnt, kMinus, mRowFreeAmnt);
     mRowTotalBaseAmntForIka = mCleanBaseAmnt;
     AddToSum(mSumTotalBaseAmntForIka, mRowTotalBaseAmntForIka);
-    mRowContribTotalAmnt = ComputeDouble(
-        ComputeDouble(mSumMasterContribAmnt, kPlus, mRowClientContribAmnt), kPlus,
-        mSumClientOtherAmnt);
+    mRowContribTotalAmnt =
+        ComputeDouble(ComputeDouble(mSumMasterContribAmnt, kPlus, mRowClientContribAmnt), kPlus,
+                      mSumClientOtherAmnt);
     AddToSum(mSumContribTotalAmnt, mRowContribTotalAmnt);
     mRowIkaDays = AmountForPayTerm(row.Field(QStringLiteral("PayTermId")).toInt(),
                                    row.Field(QStringLiteral("payIkaDays")).toDouble());

@@ -230,9 +230,8 @@ void cls_RptTeachersGeneral::StatementLine505()
     row.Number(QStringLiteral("PayObligationDays"), obligationDays);
     row.Number(QStringLiteral("wHourAmnt"), pick(mSumHourAmnt, t.mTerm14SumHourAmnt));
     row.Text(QStringLiteral("wSchools"),
-             SchoolName(ctx_.database, mRptCode == 506
-                                           ? Key(QStringLiteral("PaySchools_ID"))
-                                           : mRowSchoolId));
+             SchoolName(ctx_.database,
+                        mRptCode == 506 ? Key(QStringLiteral("PaySchools_ID")) : mRowSchoolId));
     row.Number(QStringLiteral("PayTotalFreeAmnt"), pick(mRowFreeAmnt, t.mTerm14SumFreeAmnt));
     row.Number(QStringLiteral("PayClientOutAmnt"),
                pick(mSumClientOutAmnt, t.mTerm14SumClientOutAmnt));
@@ -247,8 +246,7 @@ void cls_RptTeachersGeneral::StatementLine505()
                pick(mSumFundsOutAmnt, t.mTerm14SumFundsOutAmnt));
     row.Number(QStringLiteral("PayCost"), pick(mCostAmnt, t.mTerm14SumCostAmnt));
     row.Number(QStringLiteral("PayCleanBaseAmnt"), pick(mCleanBaseAmnt, t.mTerm14SumCleanBaseAmnt));
-    row.Number(QStringLiteral("PayMinusIKAAmnt"),
-               pick(mSumMinusIkaAmnt, t.mTerm14SumMinusIkaAmnt));
+    row.Number(QStringLiteral("PayMinusIKAAmnt"), pick(mSumMinusIkaAmnt, t.mTerm14SumMinusIkaAmnt));
     AddPayInColumns(row, person ? t.mTerm14SumPayInAmnts : mSumPayInAmnts);
     AddPayOutColumns(row, person ? t.mTerm14SumPayOutAmnts : mSumPayOutAmnts);
     row.AppendOpen(mColumns, mValues);
@@ -325,8 +323,8 @@ void cls_RptTeachersGeneral::InsuranceLine509()
     if (end && to > *end)
         to = *end;
     BandRow row;
-    row.Text(QStringLiteral("wPeriods"), regional::ShortDateText(from) + QStringLiteral(" - ") +
-                                             regional::ShortDateText(to));
+    row.Text(QStringLiteral("wPeriods"),
+             regional::ShortDateText(from) + QStringLiteral(" - ") + regional::ShortDateText(to));
     row.Number(QStringLiteral("PayIKADays"), mSumIkaDays);
     row.Number(QStringLiteral("PayTotalBaseAmnt"), mSumTotalBaseAmnt);
     row.Number(QStringLiteral("PayMasterIKAAmnt"), mSumIkaTotalAmnt);

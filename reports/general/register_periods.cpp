@@ -131,8 +131,8 @@ void cls_RptTeachersGeneral::PeriodPayAmounts(const db::Recordset &pay)
         if (mRowIkaTotalAmnt > 0 && percent > 0 && !base.isNull())
             mRowIkaTotalAmnt = ComputeDouble(
                 mRowIkaTotalAmnt, kSubtract,
-                pay::ComputeSupportAmount(ctx_.database, ContractSupportOfPay(pay),
-                                          base.toDouble(), employer, employee, percent, false));
+                pay::ComputeSupportAmount(ctx_.database, ContractSupportOfPay(pay), base.toDouble(),
+                                          employer, employee, percent, false));
         mRowIkaTotalAmnt =
             ComputeDouble(mRowIkaTotalAmnt, kSubtract, amount("PayClientSupportAmnt"));
         if (mRowIkaTotalAmnt < 0)

@@ -108,11 +108,10 @@ struct RegisterAmounts {
 
     // Report totals of the bands.
     double mTotTotalBaseAmnt = 0, mTotTotalBaseAmntForIka = 0, mTotFreeAmnt = 0, mTotIkaDays = 0,
-           mTotDayAmnt = 0, mTotHours = 0, mTotPayOutAmnt = 0, mTotCleanAmnt = 0,
-           mTotLoanAmnt = 0, mTotClientSupportAmnt = 0, mTotFinalAmnt = 0,
-           mTotObligationHours = 0, mTotObligationDays = 0, mTotHourAmnt = 0,
-           mTotClientOutAmnt = 0, mTotMasterOutAmnt = 0, mTotIkaOutAmnt = 0,
-           mTotTeaeigeOutAmnt = 0, mTotEfkaOutAmnt = 0, mTotTekaOutAmnt = 0,
+           mTotDayAmnt = 0, mTotHours = 0, mTotPayOutAmnt = 0, mTotCleanAmnt = 0, mTotLoanAmnt = 0,
+           mTotClientSupportAmnt = 0, mTotFinalAmnt = 0, mTotObligationHours = 0,
+           mTotObligationDays = 0, mTotHourAmnt = 0, mTotClientOutAmnt = 0, mTotMasterOutAmnt = 0,
+           mTotIkaOutAmnt = 0, mTotTeaeigeOutAmnt = 0, mTotEfkaOutAmnt = 0, mTotTekaOutAmnt = 0,
            mTotFundsOutAmnt = 0, mTotCostAmnt = 0, mTotCleanBaseAmnt = 0, mTotMinusIkaAmnt = 0,
            mTotIkaTotalAmnt = 0, mTotMasterContribAmnt = 0, mTotClientContribAmnt = 0,
            mTotClientOtherAmnt = 0, mTotContribTotalAmnt = 0, mTotMasterSupportAmnt = 0,

@@ -23,8 +23,8 @@ void SetNet(YearGrid &grid, int row, int slot)
 {
     double *clean = grid.Cell(kYkClean, row, slot);
     if (clean)
-        *clean =
-            ComputeDouble(*grid.Cell(kYkGross, row, slot), kTaxMinus, *grid.Cell(kYkOut, row, slot));
+        *clean = ComputeDouble(*grid.Cell(kYkGross, row, slot), kTaxMinus,
+                               *grid.Cell(kYkOut, row, slot));
 }
 
 // The slot labelled with the year, else the first free one; -1 when all hold other years.
@@ -89,7 +89,8 @@ void Apportion(YearGrid &grid, const ArrearsPay &pay, const YearValues &values)
     }
     for (int kind = 0; kind < kYearKinds; ++kind)
         if (double *cell = grid.Cell(kind, pay.row, firstSlot))
-            *cell = ComputeDouble(*cell, kTaxMinus, ComputeDouble(shares[kind], kTaxMinus, values[kind]));
+            *cell = ComputeDouble(*cell, kTaxMinus,
+                                  ComputeDouble(shares[kind], kTaxMinus, values[kind]));
     SetNet(grid, pay.row, firstSlot);
 }
 
@@ -480,7 +481,8 @@ bool cls_RptTeachersGeneral::FindPayAmnts712()
         if (type == 6) {
             // Compensation keeps its stored net; its deductions are not shown.
             for (const int kind : {kYkGross, kYkFunds, kYkClean, kYkTax, kYkLevy})
-                *grid.Cell(kind, 6, 0) = ComputeDouble(*grid.Cell(kind, 6, 0), kTaxPlus, values[kind]);
+                *grid.Cell(kind, 6, 0) =
+                    ComputeDouble(*grid.Cell(kind, 6, 0), kTaxPlus, values[kind]);
         } else if (type == 2) {
             const std::optional<QDate> absentEnd =
                 DateValue(Field(QStringLiteral("PayAbsentEndDate")));

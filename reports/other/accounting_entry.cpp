@@ -51,8 +51,8 @@ QString cls_RptTeachersLogistic::CacheName()
 RunOutcome cls_RptTeachersLogistic::Main(int pScriptCode, const QString &pScriptTitle,
                                          const RowSelection &pSql, int pAction,
                                          const ReportFilters &pFilterArray,
-                                         const RowSelection &pSql_2,
-                                         const RowSelection &pSql_3, bool silentPrint)
+                                         const RowSelection &pSql_2, const RowSelection &pSql_3,
+                                         bool silentPrint)
 {
     mSql_2 = pSql_2;
     mSql_3 = pSql_3;
@@ -116,18 +116,17 @@ bool cls_RptTeachersLogistic::OpenStatement(const RowSelection &selection,
     return false;
 }
 
-void cls_RptTeachersLogistic::Row(const db::Value &year, const db::Value &text,
-                                  const QString &info, double debit, double credit)
+void cls_RptTeachersLogistic::Row(const db::Value &year, const db::Value &text, const QString &info,
+                                  double debit, double credit)
 {
     ++rowNo_;
-    Append(QStringLiteral("D1"),
-           {{QStringLiteral("c1"), QString::number(rowNo_)},
-            {QStringLiteral("c2"), FieldText(year)},
-            {QStringLiteral("c3"), monthText_},
-            {QStringLiteral("c4"), text},
-            {QStringLiteral("c5"), info},
-            {QStringLiteral("c6"), debit, DocumentCell::Kind::Number},
-            {QStringLiteral("c7"), credit, DocumentCell::Kind::Number}});
+    Append(QStringLiteral("D1"), {{QStringLiteral("c1"), QString::number(rowNo_)},
+                                  {QStringLiteral("c2"), FieldText(year)},
+                                  {QStringLiteral("c3"), monthText_},
+                                  {QStringLiteral("c4"), text},
+                                  {QStringLiteral("c5"), info},
+                                  {QStringLiteral("c6"), debit, DocumentCell::Kind::Number},
+                                  {QStringLiteral("c7"), credit, DocumentCell::Kind::Number}});
 }
 
 void cls_RptTeachersLogistic::Step()

@@ -34,8 +34,16 @@ protected:
 
 private:
     // Where the entry stands: it goes on at the next page from where a full page stopped it.
-    enum class Phase { Earnings, OpenDeductions, Employer, Credit, OpenAdjustments, Adjustments,
-                       Closing, Done };
+    enum class Phase {
+        Earnings,
+        OpenDeductions,
+        Employer,
+        Credit,
+        OpenAdjustments,
+        Adjustments,
+        Closing,
+        Done
+    };
     void Step();
     bool OpenStatement(const RowSelection &selection, std::unique_ptr<db::Recordset> &rows);
     void Row(const db::Value &year, const db::Value &text, const QString &info, double debit,

@@ -92,9 +92,8 @@ QString cls_RptTeachersBankDisk::CacheName()
 
 void cls_RptTeachersBankDisk::PrintSenderBlock()
 {
-    db::Recordset company =
-        context_.AppDatabase.Query(QStringLiteral("SELECT * FROM Companies WHERE Id = ?"),
-                                   {context_.CurrentCompanyId});
+    db::Recordset company = context_.AppDatabase.Query(
+        QStringLiteral("SELECT * FROM Companies WHERE Id = ?"), {context_.CurrentCompanyId});
     if (company.Eof())
         return;
     companyName_ = SenderText(company.Field(QStringLiteral("Company")), true);
@@ -142,8 +141,9 @@ void cls_RptTeachersBankDisk::PrintPage()
     Line(d4, QStringLiteral(".       (μήνα) ή (15ημέρου) ή (τριμήνου) "
                             "............................"));
     Blank(1);
-    Line(d4, QStringLiteral(".       Σας διαβιβάζουμε μαγνητικό με την (μισθοδοσία) ή (μέρισμα) ή "
-                            "(συντάξεις).....................(περίοδος)..........................."));
+    Line(d4,
+         QStringLiteral(".       Σας διαβιβάζουμε μαγνητικό με την (μισθοδοσία) ή (μέρισμα) ή "
+                        "(συντάξεις).....................(περίοδος)..........................."));
     Blank(1);
     Line(d1, QStringLiteral("ΣΤΟΙΧΕΙΑ ΠΑΓΙΑΣ ΕΝΤΟΛΗΣ"));
     const db::Value credit = mFilterArray[0];
@@ -208,8 +208,7 @@ void cls_RptTeachersBankDskA::Line(const QString &key, const QString &text)
 void cls_RptTeachersBankDskA::Pair(const QString &key, const QString &left, const QString &right)
 {
     const QString column = QStringLiteral("wF") + key.mid(1);
-    AppendTexts(key, {column + QStringLiteral("_1"), column + QStringLiteral("_2")},
-                {left, right});
+    AppendTexts(key, {column + QStringLiteral("_1"), column + QStringLiteral("_2")}, {left, right});
 }
 
 void cls_RptTeachersBankDskA::PrintPage()
@@ -232,8 +231,8 @@ void cls_RptTeachersBankDskA::PrintPage()
     Pair(d5, QString(), QStringLiteral("Fax: 210-3404925, 210-3404910"));
     Blank(2);
     // A label and its trimmed value; an empty value leaves the label alone.
-    Line(d8, QStringLiteral("ΘΕΜΑ: ΕΝΤΟΛΗ ΚΑΤΑΒΟΛΗΣ ΠΛΗΡΩΜΩΝ ΤΗΣ ΕΤΑΙΡΙΑΣ: ") +
-                 companyName_.trimmed());
+    Line(d8,
+         QStringLiteral("ΘΕΜΑ: ΕΝΤΟΛΗ ΚΑΤΑΒΟΛΗΣ ΠΛΗΡΩΜΩΝ ΤΗΣ ΕΤΑΙΡΙΑΣ: ") + companyName_.trimmed());
     Line(d8, QStringLiteral("ΜΕ ΗΜΕΡΟΜΗΝΙΑ: ......../......../................"));
     Line(d8, QStringLiteral("ΑΡ. ΕΝΤΟΛΗΣ: ..................................."));
     Line(d8, QStringLiteral("ΑΡ. CPAYID: ") + specialCode_.trimmed());
@@ -255,7 +254,8 @@ void cls_RptTeachersBankDskA::PrintPage()
     Pair(d6, QStringLiteral("Παρελήφθη την ............................."),
          QStringLiteral("ΕΠΙΒΕΒΑΙΩΣΗ ΕΝΤΟΛΗΣ"));
     Blank(4);
-    Pair(d6, QStringLiteral("ALPHA BANK"), QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ .............................."));
+    Pair(d6, QStringLiteral("ALPHA BANK"),
+         QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ .............................."));
     Blank(2);
     Pair(d6, QStringLiteral("(Εξουσιοδοτημένες υπογραφές)"), QString());
 }
@@ -269,8 +269,7 @@ RunOutcome RunBankLetter(shell::WorkingContext &context, report::ReportHost &hos
     const RowSelection selection{context.BankToolSql, {}};
     if (context.BankToolBankCode == kAlphaBankCode) {
         cls_RptTeachersBankDskA provider(context, host, dataDir);
-        return provider.Main(kAlphaBankLetterCode, title, selection, pAction, filters,
-                             silentPrint);
+        return provider.Main(kAlphaBankLetterCode, title, selection, pAction, filters, silentPrint);
     }
     cls_RptTeachersBankDisk provider(context, host, dataDir);
     return provider.Main(kBankLetterCode, title, selection, pAction, filters, silentPrint);

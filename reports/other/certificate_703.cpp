@@ -95,8 +95,12 @@ int DocumentScript(int code, const ReportFilters &filters)
 
 void CacheNextPage_703(DocumentContext &document)
 {
-    const auto text = [&](const char *name) { return FieldText(document.Field(QString::fromUtf8(name))); };
-    const auto date = [&](const char *name) { return DateText(document.Field(QString::fromUtf8(name))); };
+    const auto text = [&](const char *name) {
+        return FieldText(document.Field(QString::fromUtf8(name)));
+    };
+    const auto date = [&](const char *name) {
+        return DateText(document.Field(QString::fromUtf8(name)));
+    };
     const auto title = [&](const QString &value) {
         AppendTexts(document, QStringLiteral("D0"), {QStringLiteral("wF0")}, {value});
     };
@@ -109,8 +113,8 @@ void CacheNextPage_703(DocumentContext &document)
         AppendTexts(document, QStringLiteral("D2"), {QStringLiteral("wF2")}, {value});
     };
     const auto signature = [&](const QString &value) {
-        AppendTexts(document, QStringLiteral("D3"), {QStringLiteral("wF3_1"), QStringLiteral("wF3_2")},
-                    {QString(), value});
+        AppendTexts(document, QStringLiteral("D3"),
+                    {QStringLiteral("wF3_1"), QStringLiteral("wF3_2")}, {QString(), value});
     };
 
     title(QStringLiteral("ΒΕΒΑΙΩΣΗ - ΔΗΛΩΣΗ ΕΡΓΟΔΟΤΗ Για συμβάσεις Ορισμένου Χρόνου ή Έργου"));
@@ -171,7 +175,9 @@ void CacheNextPage_703(DocumentContext &document)
 
 void CacheNextPage_703B(DocumentContext &document)
 {
-    const auto text = [&](const char *name) { return FieldText(document.Field(QString::fromUtf8(name))); };
+    const auto text = [&](const char *name) {
+        return FieldText(document.Field(QString::fromUtf8(name)));
+    };
     const auto orDots = [&](const char *name, int dots) {
         const QString value = text(name);
         return value.trimmed().isEmpty() ? QString(dots, QLatin1Char('.')) : value;
@@ -184,8 +190,8 @@ void CacheNextPage_703B(DocumentContext &document)
     };
     const auto dotted = [&](const QString &value) { line(DottedLine(value)); };
     const auto signature = [&](const QString &value) {
-        AppendTexts(document, QStringLiteral("D3"), {QStringLiteral("wF3_1"), QStringLiteral("wF3_2")},
-                    {QString(), value});
+        AppendTexts(document, QStringLiteral("D3"),
+                    {QStringLiteral("wF3_1"), QStringLiteral("wF3_2")}, {QString(), value});
     };
     const db::Value end = document.Field(QStringLiteral("enddate"));
     const QString endOrDots = [&](int dots) {
@@ -206,8 +212,9 @@ void CacheNextPage_703B(DocumentContext &document)
     title(QString());
     AppendTexts(
         document, QStringLiteral("D2"), {QStringLiteral("wF2")},
-        {QStringLiteral("-    ΒΕΒΑΙΩΝΩ και δηλώνω υπεύθυνα, με την παρούσα Βεβαίωση/Δήλωση και "
-                        "έχοντας γνώση των συνεπειών για ψευδή δήλωση, ότι η/ο ασφαλισμένη/ος    ") +
+        {QStringLiteral(
+             "-    ΒΕΒΑΙΩΝΩ και δηλώνω υπεύθυνα, με την παρούσα Βεβαίωση/Δήλωση και "
+             "έχοντας γνώση των συνεπειών για ψευδή δήλωση, ότι η/ο ασφαλισμένη/ος    ") +
          text("Name") + QStringLiteral("    ") + text("surname") + QStringLiteral("   του   ") +
          orDots("FathersName", 25) + QStringLiteral("   με Α.Μ. Ι.Κ.Α.   ") +
          orDots("IKANumber", 41) +
@@ -224,16 +231,18 @@ void CacheNextPage_703B(DocumentContext &document)
     else if (FilterIs(document.mFilterArray, 0, 2))
         dotted(QStringLiteral("- Η/Ο ανωτέρω ασφαλισμένη/ος έπαιρνε Ημερομίσθιο ευρώ: ") + dots41);
     else
-        dotted(QStringLiteral("- Η/Ο ανωτέρω ασφαλισμένη/ος έπαιρνε Μηνιαίες Μικτές Αποδοχές ευρώ: ") +
-               dots41);
+        dotted(
+            QStringLiteral("- Η/Ο ανωτέρω ασφαλισμένη/ος έπαιρνε Μηνιαίες Μικτές Αποδοχές ευρώ: ") +
+            dots41);
     line(QString(kDottedLength, QLatin1Char('.')));
     dotted(QStringLiteral("- Οικογενειακή Κατάσταση μισθωτού:   ") + text("FamilyStatus"));
     dotted(QStringLiteral("- Τελευταία μέρα εργασίας η   ") +
            (DateValue(end) ? DateText(end) : QString(30, QLatin1Char('.'))));
-    AppendTexts(document, QStringLiteral("D2"), {QStringLiteral("wF2")},
-                {QStringLiteral("-    Η βεβαίωση αυτή δίνεται στην/στον πιο πάνω μισθωτό, για να την "
-                                "χρησιμοποιήσει στον Οργανισμό Απασχολήσεως Εργατικού Δυναμικού, "
-                                "προκειμένου να της/του χορηγηθεί επίδομα ανεργίας.")});
+    AppendTexts(
+        document, QStringLiteral("D2"), {QStringLiteral("wF2")},
+        {QStringLiteral("-    Η βεβαίωση αυτή δίνεται στην/στον πιο πάνω μισθωτό, για να την "
+                        "χρησιμοποιήσει στον Οργανισμό Απασχολήσεως Εργατικού Δυναμικού, "
+                        "προκειμένου να της/του χορηγηθεί επίδομα ανεργίας.")});
     title(QString());
     title(QString());
     signature(QString(30, QLatin1Char('.')) + QLatin1Char(' ') +

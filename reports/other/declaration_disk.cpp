@@ -10,17 +10,35 @@ namespace reports {
 
 namespace {
 
-const std::array<const char *, kDeclarationFields> kDiskCaptions = {
-    "ΑΡ. ΠΑΡΑΡΤ. /ΚΑΔ:",    "ΑΡΙΘΜ. ΜΗΤΡΩΟΥ ΑΣΦ.:", "Α.Μ.Κ.Α.:",
-    "ΕΠΩΝΥΜΟ:",             "ΟΝΟΜΑ:",               "ΟΝΟΜΑ ΠΑΤΡΟΣ:",
-    "ΟΝΟΜΑ ΜΗΤΡΟΣ:",        "ΗΜ/ΝΙΑ ΓΕΝΝΗΣΗΣ:",     "Α.Φ.Μ.:",
-    "ΠΛΗΡΕΣ ΩΡΑΡΙΟ:",       "ΟΛΕΣ ΕΡΓΑΣΙΜΕΣ:",      "ΚΥΡΙΑΚΕΣ:",
-    "ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ:", "ΕΙΔ.ΠΕΡΙΠΤ.ΑΣΦΑΛ.:",   "ΠΑΚΕΤΟ ΚΑΛΥΨΗΣ:",
-    "ΜΙΣΘΟΛ.ΠΕΡΙΟΔΟΣ:",     "ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.:",   "ΕΩΣ ΗΜ/ΝΙΑ ΑΠΑΣΧ.:",
-    "ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ:",      "ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ:",    "ΗΜΕΡΟΜΙΣΘΙΟ:",
-    "ΑΠΟΔΟΧΕΣ:",            "ΕΙΣΦΟΡΕΣ ΑΣΦΑΛΙΣΜ.:",  "ΕΙΣΦΟΡΕΣ ΕΡΓΟΔΟΤΗ.:",
-    "ΣΥΝΟΛΙΚΕΣ ΕΙΣΦΟΡΕΣ:",  "ΕΠΙΔΟΤ.ΑΣΦΑΛ.(ΠΟΣΟ):", "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%):",
-    "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(ΠΟΣΟ):", "ΚΑΤΑΒΛ. ΕΙΣΦΟΡΕΣ:"};
+const std::array<const char *, kDeclarationFields> kDiskCaptions = {"ΑΡ. ΠΑΡΑΡΤ. /ΚΑΔ:",
+                                                                    "ΑΡΙΘΜ. ΜΗΤΡΩΟΥ ΑΣΦ.:",
+                                                                    "Α.Μ.Κ.Α.:",
+                                                                    "ΕΠΩΝΥΜΟ:",
+                                                                    "ΟΝΟΜΑ:",
+                                                                    "ΟΝΟΜΑ ΠΑΤΡΟΣ:",
+                                                                    "ΟΝΟΜΑ ΜΗΤΡΟΣ:",
+                                                                    "ΗΜ/ΝΙΑ ΓΕΝΝΗΣΗΣ:",
+                                                                    "Α.Φ.Μ.:",
+                                                                    "ΠΛΗΡΕΣ ΩΡΑΡΙΟ:",
+                                                                    "ΟΛΕΣ ΕΡΓΑΣΙΜΕΣ:",
+                                                                    "ΚΥΡΙΑΚΕΣ:",
+                                                                    "ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ:",
+                                                                    "ΕΙΔ.ΠΕΡΙΠΤ.ΑΣΦΑΛ.:",
+                                                                    "ΠΑΚΕΤΟ ΚΑΛΥΨΗΣ:",
+                                                                    "ΜΙΣΘΟΛ.ΠΕΡΙΟΔΟΣ:",
+                                                                    "ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.:",
+                                                                    "ΕΩΣ ΗΜ/ΝΙΑ ΑΠΑΣΧ.:",
+                                                                    "ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ:",
+                                                                    "ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ:",
+                                                                    "ΗΜΕΡΟΜΙΣΘΙΟ:",
+                                                                    "ΑΠΟΔΟΧΕΣ:",
+                                                                    "ΕΙΣΦΟΡΕΣ ΑΣΦΑΛΙΣΜ.:",
+                                                                    "ΕΙΣΦΟΡΕΣ ΕΡΓΟΔΟΤΗ.:",
+                                                                    "ΣΥΝΟΛΙΚΕΣ ΕΙΣΦΟΡΕΣ:",
+                                                                    "ΕΠΙΔΟΤ.ΑΣΦΑΛ.(ΠΟΣΟ):",
+                                                                    "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%):",
+                                                                    "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(ΠΟΣΟ):",
+                                                                    "ΚΑΤΑΒΛ. ΕΙΣΦΟΡΕΣ:"};
 
 int SlotNumber(const QVariant &value)
 {
@@ -229,7 +247,8 @@ void cls_RptTeachersAPDDisk::PrintFirstPage()
                                             {context_.CurrentCompanyId});
     if (!employer.Eof()) {
         IkaBranchValue = Joined(employer, {"CompanyIKACode", "CompanyIKADescription"});
-        EmployerNameValue = Joined(employer, {"Company", "CompanyIKAName", "CompanyIKAFathersName"});
+        EmployerNameValue =
+            Joined(employer, {"Company", "CompanyIKAName", "CompanyIKAFathersName"});
         EmployerIkaNo = FieldText(employer.Field(QStringLiteral("IKANo")));
         EmployerTaxNo = FieldText(employer.Field(QStringLiteral("TaxNo")));
         EmployerAddressValue = Joined(employer, {"CompanyIKAAddress", "CompanyIKAAddrNumber"});
@@ -377,8 +396,7 @@ void cls_RptTeachersAPDDisk::PrintDetails()
     for (int index = 0; index < kDeclarationFields; ++index) {
         const db::Value &value = RowValues[std::size_t(index)];
         const bool blank = value.isNull() || value.toString().isEmpty();
-        const QString text =
-            index >= 20 && !blank ? AmountText(value) : FieldText(value);
+        const QString text = index >= 20 && !blank ? AmountText(value) : FieldText(value);
         Append(QStringLiteral("D2"), QStringLiteral("wF2"),
                {FieldCaptions[std::size_t(index)], text});
     }

@@ -10,13 +10,12 @@ QString PauseStatementText(const ReportFilters &filters)
 {
     const std::optional<QDate> pause = DateValue(filters[4]);
     const bool pauseDated =
-        pause && (FilterIs(filters, 3, 2) ||
-                  (FilterIs(filters, 3, 3) && FilterIs(filters, 5, 2)));
+        pause && (FilterIs(filters, 3, 2) || (FilterIs(filters, 3, 3) && FilterIs(filters, 5, 2)));
     QString statement =
         QStringLiteral("Δηλώνω υπεύθυνα και με γνώση των συνεπειών του Ν.1599/86 ότι από ");
     if (pauseDated)
-        statement += QStringLiteral("%1/%2/%3").arg(pause->day()).arg(pause->month()).arg(
-            pause->year());
+        statement +=
+            QStringLiteral("%1/%2/%3").arg(pause->day()).arg(pause->month()).arg(pause->year());
     else
         statement += QStringLiteral("        /        /             ");
     statement += QStringLiteral(", δεν απασχολείται προσωπικό στην") +

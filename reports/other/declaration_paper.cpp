@@ -20,17 +20,35 @@ namespace reports {
 
 namespace {
 
-const std::array<const char *, kDeclarationFields> kCaptions = {
-    "ΑΡ. ΠΑΡΑΡΤ. /Κ.Α.Δ.",  "ΑΡΙΘΜ.ΜΗΤΡΩΟΥ ΑΣΦ.",  "Α.Μ.Κ.Α",
-    "ΕΠΩΝΥΜΟ",              "ΟΝΟΜΑ",                "ΟΝΟΜΑ ΠΑΤΡΟΣ",
-    "ΟΝΟΜΑ ΜΗΤΡΟΣ",         "ΗΜ/ΝΙΑ ΓΕΝΝΗΣΗΣ",      "Α.Φ.Μ.",
-    "ΠΛΗΡΕΣ ΩΡΑΡΙΟ",        "ΟΛΕΣ ΕΡΓΑΣΙΜΕΣ",       "ΚΥΡΙΑΚΕΣ",
-    "ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ",  "ΕΙΔ.ΠΕΡΙΠΤ.ΑΣΦΑΛ.",    "ΠΑΚΕΤΟ ΚΑΛΥΨΗΣ",
-    "ΜΙΣΘΟΛ.ΠΕΡΙΟΔΟΣ",      "ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",    "ΕΩΣ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",
-    "ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ",       "ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ",     "ΗΜΕΡΟΜΙΣΘΙΟ*",
-    "ΑΠΟΔΟΧΕΣ*",            "ΕΙΣΦΟΡΕΣ ΑΣΦΑΛΙΣΜ.*",  "ΕΙΣΦΟΡΕΣ ΕΡΓΟΔΟΤΗ.*",
-    "ΣΥΝΟΛΙΚΕΣ ΕΙΣΦΟΡΕΣ*",  "ΕΠΙΔΟΤ.ΑΣΦΑΛ.(ΠΟΣΟ)*", "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%)",
-    "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(ΠΟΣΟ)*", "ΚΑΤΑΒΛ.ΕΙΣΦΟΡΕΣ*"};
+const std::array<const char *, kDeclarationFields> kCaptions = {"ΑΡ. ΠΑΡΑΡΤ. /Κ.Α.Δ.",
+                                                                "ΑΡΙΘΜ.ΜΗΤΡΩΟΥ ΑΣΦ.",
+                                                                "Α.Μ.Κ.Α",
+                                                                "ΕΠΩΝΥΜΟ",
+                                                                "ΟΝΟΜΑ",
+                                                                "ΟΝΟΜΑ ΠΑΤΡΟΣ",
+                                                                "ΟΝΟΜΑ ΜΗΤΡΟΣ",
+                                                                "ΗΜ/ΝΙΑ ΓΕΝΝΗΣΗΣ",
+                                                                "Α.Φ.Μ.",
+                                                                "ΠΛΗΡΕΣ ΩΡΑΡΙΟ",
+                                                                "ΟΛΕΣ ΕΡΓΑΣΙΜΕΣ",
+                                                                "ΚΥΡΙΑΚΕΣ",
+                                                                "ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ",
+                                                                "ΕΙΔ.ΠΕΡΙΠΤ.ΑΣΦΑΛ.",
+                                                                "ΠΑΚΕΤΟ ΚΑΛΥΨΗΣ",
+                                                                "ΜΙΣΘΟΛ.ΠΕΡΙΟΔΟΣ",
+                                                                "ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",
+                                                                "ΕΩΣ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",
+                                                                "ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ",
+                                                                "ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ",
+                                                                "ΗΜΕΡΟΜΙΣΘΙΟ*",
+                                                                "ΑΠΟΔΟΧΕΣ*",
+                                                                "ΕΙΣΦΟΡΕΣ ΑΣΦΑΛΙΣΜ.*",
+                                                                "ΕΙΣΦΟΡΕΣ ΕΡΓΟΔΟΤΗ.*",
+                                                                "ΣΥΝΟΛΙΚΕΣ ΕΙΣΦΟΡΕΣ*",
+                                                                "ΕΠΙΔΟΤ.ΑΣΦΑΛ.(ΠΟΣΟ)*",
+                                                                "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%)",
+                                                                "ΕΠΙΔΟΤ.ΕΡΓΟΔ.(ΠΟΣΟ)*",
+                                                                "ΚΑΤΑΒΛ.ΕΙΣΦΟΡΕΣ*"};
 
 bool AmountField(int index)
 {
@@ -195,9 +213,9 @@ void cls_RptTeachersAPD::PrintHeaders2()
            {QStringLiteral("Α.Μ.Ε."), EmployerIkaNo, QStringLiteral("Α.Φ.Μ."), EmployerTaxNo,
             QString()});
     const auto [first, last] = PeriodMonths(mFilterArray);
-    Append(QStringLiteral("D11"), QStringLiteral("wF11"),
-           {QStringLiteral("ΑΠΟ ΜΗΝΑ/ΕΤΟΣ"), first, QStringLiteral("ΕΩΣ ΜΗΝΑ/ΕΤΟΣ"), last,
-            QString()});
+    Append(
+        QStringLiteral("D11"), QStringLiteral("wF11"),
+        {QStringLiteral("ΑΠΟ ΜΗΝΑ/ΕΤΟΣ"), first, QStringLiteral("ΕΩΣ ΜΗΝΑ/ΕΤΟΣ"), last, QString()});
     Append(QStringLiteral("D0"), QStringLiteral("wF0"), {QString()});
     Append(QStringLiteral("D0"), QStringLiteral("wF0"), {QString()});
 }
@@ -243,7 +261,9 @@ void cls_RptTeachersAPD::PrintHeaders1()
     const bool quarterly = !FilterIs(mFilterArray, 0, 1);
     const auto [first, last] = PeriodMonths(mFilterArray);
     if (!employer.Eof()) {
-        const auto text = [&](const char *name) { return FieldText(employer.Field(QLatin1String(name))); };
+        const auto text = [&](const char *name) {
+            return FieldText(employer.Field(QLatin1String(name)));
+        };
         Append(QStringLiteral("D2"), QStringLiteral("wF2"),
                {QStringLiteral("ΥΠΟΚΑΤΑΣΤΗΜΑ ΙΚΑ ΥΠΟΒΟΛΗΣ"), QStringLiteral("Κωδικός"),
                 text("CompanyIKACode"), QStringLiteral("Ονομασία"), text("CompanyIKADescription")});
@@ -256,7 +276,8 @@ void cls_RptTeachersAPD::PrintHeaders1()
                {QStringLiteral("Α.Μ.Ε."), EmployerIkaNo, QStringLiteral("ΔΙΕΥΘΥΝΣΗ")});
         Append(QStringLiteral("D5"), QStringLiteral("wF5"),
                {QStringLiteral("Α.Φ.Μ."), EmployerTaxNo, QStringLiteral("Οδός"),
-                text("CompanyIKAAddress"), QStringLiteral("Αριθμός"), text("CompanyIKAAddrNumber")});
+                text("CompanyIKAAddress"), QStringLiteral("Αριθμός"),
+                text("CompanyIKAAddrNumber")});
         Append(QStringLiteral("D6"), QStringLiteral("wF6"),
                {QString(), QStringLiteral("Τ.Κ."), text("CompanyIKAZipCode"),
                 QStringLiteral("Πόλη"), text("CompanyIKAArea")});

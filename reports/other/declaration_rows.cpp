@@ -62,8 +62,8 @@ bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay, bo
                            "TeachersPay AS p INNER JOIN TeachersRelations AS r ON r.Id = "
                            "p.PayTeacherRelationId WHERE p.PayId = ?))"),
                        {pay.Field(QStringLiteral("PayMasterId")),
-                        pay.Field(QStringLiteral("PayTermId")), pay.Field(QStringLiteral("PayYear")),
-                        pay.Field(QStringLiteral("PayId")),
+                        pay.Field(QStringLiteral("PayTermId")),
+                        pay.Field(QStringLiteral("PayYear")), pay.Field(QStringLiteral("PayId")),
                         NumericValue(category).value_or(0), sameCompany ? 1 : 0,
                         pay.Field(QStringLiteral("PayId"))})
                .toInt() > 0;
@@ -77,18 +77,30 @@ QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fix
     if ((term >= 1 && term <= 12) || TermIn(term, {34, 35, 42}))
         return fixedAmount ? QStringLiteral("13") : QStringLiteral("01");
     switch (term) {
-    case 13: return QStringLiteral("04");
-    case 14: return QStringLiteral("03");
-    case 15: return QStringLiteral("05");
-    case 18: return QStringLiteral("11");
-    case 19: return QStringLiteral("09");
-    case 22: return QStringLiteral("08");
-    case 23: return QStringLiteral("10");
-    case 32: return QStringLiteral("17");
-    case 38: return QStringLiteral("18");
-    case 40: return year >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
-    case 41: return QStringLiteral("116");
-    default: break;
+    case 13:
+        return QStringLiteral("04");
+    case 14:
+        return QStringLiteral("03");
+    case 15:
+        return QStringLiteral("05");
+    case 18:
+        return QStringLiteral("11");
+    case 19:
+        return QStringLiteral("09");
+    case 22:
+        return QStringLiteral("08");
+    case 23:
+        return QStringLiteral("10");
+    case 32:
+        return QStringLiteral("17");
+    case 38:
+        return QStringLiteral("18");
+    case 40:
+        return year >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
+    case 41:
+        return QStringLiteral("116");
+    default:
+        break;
     }
     Q_UNUSED(pay);
     return QStringLiteral("14");
@@ -158,8 +170,8 @@ QString DeclarationOrderBy()
 
 QString MonthContributionCodes(db::Database &database, int payMonth, int payYear)
 {
-    return pay::IkaContributionCodes(database, payMonth, payYear, false, false, db::Value(0), 0,
-                                     0, true);
+    return pay::IkaContributionCodes(database, payMonth, payYear, false, false, db::Value(0), 0, 0,
+                                     true);
 }
 
 bool IsDeclaredPay(db::Database &database, const db::Recordset &pay)
@@ -184,9 +196,20 @@ bool IsDeclaredPay(db::Database &database, const db::Recordset &pay, const QStri
 QString SubsidisedEarningsType(const QString &type)
 {
     static const std::array<std::pair<const char *, const char *>, 14> kSubsidised = {{
-        {"001", "901"}, {"003", "902"}, {"004", "903"}, {"005", "904"}, {"006", "905"},
-        {"007", "906"}, {"008", "907"}, {"009", "908"}, {"010", "909"}, {"011", "910"},
-        {"012", "911"}, {"013", "912"}, {"014", "913"}, {"016", "914"},
+        {"001", "901"},
+        {"003", "902"},
+        {"004", "903"},
+        {"005", "904"},
+        {"006", "905"},
+        {"007", "906"},
+        {"008", "907"},
+        {"009", "908"},
+        {"010", "909"},
+        {"011", "910"},
+        {"012", "911"},
+        {"013", "912"},
+        {"014", "913"},
+        {"016", "914"},
     }};
     for (const auto &[from, to] : kSubsidised)
         if (type == QLatin1String(from))
@@ -258,13 +281,14 @@ QString CoveringCode(const db::Recordset &pay, const char *first, const char *se
 // bonus of 2020; empty for every other pay.
 QString CoveringPayPeriod(int term, const CoveringOptions &options)
 {
-    const bool christmas = (term == 14 || term == 41) && options.bonusBox &&
-                           options.declaredMonth == 1;
-    const bool easter = (term == 13 || term == 40) && options.bonusBox &&
-                        options.declaredMonth == 5;
+    const bool christmas =
+        (term == 14 || term == 41) && options.bonusBox && options.declaredMonth == 1;
+    const bool easter =
+        (term == 13 || term == 40) && options.bonusBox && options.declaredMonth == 5;
     if (christmas || easter)
         return QStringLiteral("%1 / %2").arg(options.declaredMonth).arg(options.declaredYear);
-    if (options.declarationType == 4 && (options.declaredMonth == 13 || options.declaredMonth == 40) &&
+    if (options.declarationType == 4 &&
+        (options.declaredMonth == 13 || options.declaredMonth == 40) &&
         options.declaredYear == 2020 && options.periodPayMonth == 5)
         return QStringLiteral("%1 / %2").arg(options.periodPayMonth).arg(options.declaredYear);
     return QString();
@@ -301,9 +325,8 @@ bool SpecialityOfNoDays(const QString &speciality)
     return kCodes.contains(speciality);
 }
 
-DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
-                        DeclarationTotals &totals, const CoveringOptions *covering, int line,
-                        bool certificate)
+DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay, DeclarationTotals &totals,
+                        const CoveringOptions *covering, int line, bool certificate)
 {
     DeclarationRow row;
     row.fill(db::Value(QString()));
@@ -359,8 +382,8 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
                                                 *covering, lineCodes, 2, missing);
         row[12] = missing ? kMarker : speciality;
         row[13] = covering->SecondCodes() ? QStringLiteral("00") : Stored(pay, "TSpecialInsurance");
-        coverPack = CoveringCode(pay, "TCoverPackCode", "TCoverPackCode2", *covering, lineCodes,
-                                 3, missing);
+        coverPack = CoveringCode(pay, "TCoverPackCode", "TCoverPackCode2", *covering, lineCodes, 3,
+                                 missing);
         if (missing)
             coverPack = kMarker;
     } else {
@@ -393,8 +416,7 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
                 row[16] = DateOrEmpty(field("StartDate"));
             if (SameMonth(field("EndDate"), month, year))
                 row[17] = DateOrEmpty(field("EndDate"));
-            if (!certificate && coverPack == QLatin1String("1720") && month == 2 &&
-                year == 2014) {
+            if (!certificate && coverPack == QLatin1String("1720") && month == 2 && year == 2014) {
                 row[16] = QStringLiteral("17/09/2013");
                 row[17] = QStringLiteral("28/02/2014");
             }
@@ -409,8 +431,8 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
     if (type == QLatin1String("13") && term != 42)
         row[9] = QString();
     static const QStringList kNoDays = {
-        QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
-        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("14"),
+        QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),  QStringLiteral("06"),
+        QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),  QStringLiteral("14"),
         QStringLiteral("17"), QStringLiteral("19"), QStringLiteral("116"), QStringLiteral("123")};
     if (!kNoDays.contains(type)) {
         row[19] = DivideRound(field("PayIkaDays"), db::Value(1));
@@ -442,16 +464,16 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
     }
 
     // Contributions and insured earnings.
-    const QString codes =
-        covering ? CoveringContributionCodes(database, month, year, *covering, line,
-                                             field("RelationId").toInt())
-                 : MonthContributionCodes(database, month, year);
+    const QString codes = covering ? CoveringContributionCodes(database, month, year, *covering,
+                                                               line, field("RelationId").toInt())
+                                   : MonthContributionCodes(database, month, year);
     totals.RowEmployerContribution = 0;
     totals.RowEmployeeContribution = 0;
     pay::DeductionTotalsByCodes(database, payId, codes, totals.RowEmployerContribution,
                                 totals.RowEmployeeContribution);
-    totals.NonInsurableAmount = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
-                                                     pay::LoadPayOutsOfPay(database, payId), codes);
+    totals.NonInsurableAmount =
+        pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
+                             pay::LoadPayOutsOfPay(database, payId), codes);
     double earnings = 0;
     if (certificate)
         earnings = std::max(0.0, ComputeDouble(Amount(field("PayTotalBaseAmnt")),
@@ -480,12 +502,12 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay,
         row[26] = percent;
         if (percent > 0) {
             double percentCopy = percent;
-            employerSubsidy = pay::ComputeSupportAmount(database, pay, earnings, employer,
-                                                        employee, percentCopy, teka);
+            employerSubsidy = pay::ComputeSupportAmount(database, pay, earnings, employer, employee,
+                                                        percentCopy, teka);
         }
         // The fund's own subsidy lines add as they are.
-        employerSubsidy += std::fabs(pay::ContributionTotalByCodes(database, payId,
-                                                                   QStringLiteral("#F19")));
+        employerSubsidy +=
+            std::fabs(pay::ContributionTotalByCodes(database, payId, QStringLiteral("#F19")));
         row[27] = employerSubsidy;
         // The ΤΕΚΑ fund is paid its contributions whole.
         row[28] = teka ? total
@@ -543,8 +565,7 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
 }
 
 DeclarationRow BuildCoveringRow(db::Database &database, const db::Recordset &pay,
-                                const CoveringOptions &options, int line,
-                                DeclarationTotals &totals)
+                                const CoveringOptions &options, int line, DeclarationTotals &totals)
 {
     return BuildRow(database, pay, totals, &options, line, false);
 }
@@ -566,8 +587,8 @@ void AddPayToMonthTotals(db::Database &database, const db::Recordset &pay, int s
         days = (term <= 12 || TermIn(term, {22, 34, 35, 38})) && !covering->AuxiliaryOnly() &&
                !packageWithoutDays("TCoverPackCode") && !packageWithoutDays("TCoverPackCode2");
     else
-        days = !TermIn(term, {13, 14, 15, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                              32, 33, 37, 40, 41}) &&
+        days = !TermIn(term, {13, 14, 15, 18, 19, 20, 21, 23, 24, 25, 26,
+                              27, 28, 29, 30, 31, 32, 33, 37, 40, 41}) &&
                !packageWithoutDays("TCoverPackCode");
     const std::size_t s = std::size_t(slot);
     if (days)
@@ -578,9 +599,8 @@ void AddPayToMonthTotals(db::Database &database, const db::Recordset &pay, int s
     const QString codes = covering
                               ? CoveringContributionCodes(database, month, year, *covering, 0, 0)
                               : MonthContributionCodes(database, month, year);
-    sums.NonInsurableAmount = pay::InsurableAmount(
-        database, pay::LoadPayInsOfPay(database, payId), pay::LoadPayOutsOfPay(database, payId),
-        codes);
+    sums.NonInsurableAmount = pay::InsurableAmount(database, pay::LoadPayInsOfPay(database, payId),
+                                                   pay::LoadPayOutsOfPay(database, payId), codes);
     double amount = 0;
     if (Amount(field("PayConstAmnt")) > 0)
         amount = Amount(field("PayConstAmnt"));

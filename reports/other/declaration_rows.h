@@ -52,13 +52,13 @@ DeclarationRow BuildApdRows(db::Database &database, const db::Recordset &pay,
 
 // The options of a declaration submitted as a file, as the declaration tool hands them over.
 struct CoveringOptions {
-    int declaredMonth = 0;   // the month, or the pay term of a one-period declaration
+    int declaredMonth = 0; // the month, or the pay term of a one-period declaration
     int declaredYear = 0;
     int declarationType = 0; // 1 regular, 2 extraordinary, 3 resubmission, 4 supplementary
     int periodPayMonth = 0;  // the pay month of a one-period declaration, 0 when none
     bool auxiliaryBox = false;
-    bool bonusBox = false;   // the bonus goes into the declaration of this month
-    int fund = 0;            // 0 e-ΕΦΚΑ, 1 ΤΕΚΑ
+    bool bonusBox = false; // the bonus goes into the declaration of this month
+    int fund = 0;          // 0 e-ΕΦΚΑ, 1 ΤΕΚΑ
 
     bool AuxiliaryOnly() const { return declarationType == 4 && auxiliaryBox; }
     bool Teka() const { return fund == 1; }

@@ -35,10 +35,10 @@ QString cls_RptTeachers722::CacheName()
 void cls_RptTeachers722::FillRowCaptions()
 {
     static const std::array<const char *, 17> kCaptions = {
-        "ΠΛΗΡΕΣ ΩΡΑΡΙΟ",       "ΟΛΕΣ ΕΡΓΑΣΙΜΕΣ",     "ΚΥΡΙΑΚΕΣ",
-        "ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ", "ΕΙΔ.ΠΕΡΙΠΤ.ΑΣΦΑΛ.",  "ΠΑΚΕΤΟ ΚΑΛΥΨΗΣ",
-        "ΜΙΣΘΟΛ.ΠΕΡΙΟΔΟΣ",     "ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",  "ΕΩΣ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",
-        "ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ",      "ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ",   "ΗΜΕΡΟΜΙΣΘΙΟ*",
+        "ΠΛΗΡΕΣ ΩΡΑΡΙΟ",       "ΟΛΕΣ ΕΡΓΑΣΙΜΕΣ",      "ΚΥΡΙΑΚΕΣ",
+        "ΚΩΔΙΚΟΣ ΕΙΔΙΚΟΤΗΤΑΣ", "ΕΙΔ.ΠΕΡΙΠΤ.ΑΣΦΑΛ.",   "ΠΑΚΕΤΟ ΚΑΛΥΨΗΣ",
+        "ΜΙΣΘΟΛ.ΠΕΡΙΟΔΟΣ",     "ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",   "ΕΩΣ ΗΜ/ΝΙΑ ΑΠΑΣΧ.",
+        "ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ",      "ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ",    "ΗΜΕΡΟΜΙΣΘΙΟ*",
         "ΑΠΟΔΟΧΕΣ*",           "ΕΙΣΦΟΡΕΣ ΑΣΦΑΛΙΣΜ.*", "ΕΙΣΦΟΡΕΣ ΕΡΓΟΔΟΤΗ.*",
         "ΣΥΝΟΛΙΚΕΣ ΕΙΣΦΟΡΕΣ*", "ΚΑΤΑΒΛ.ΕΙΣΦΟΡΕΣ*"};
     for (std::size_t i = 0; i < kCaptions.size(); ++i)
@@ -105,8 +105,9 @@ void cls_RptTeachers722::PrintHeaders1()
             texts(QStringLiteral("D2"), {QStringLiteral("ΑΡΙΘΜΟΣ ΜΗΤΡΩΟΥ"), EmployerIkaNo,
                                          QStringLiteral("Α.Φ.Μ."), EmployerTaxNo});
             texts(QStringLiteral("D3"), {QStringLiteral("ΑΡΜΟΔΙΟ ΥΠΟΚΑΤΑΣΤΗΜΑ ΙΚΑ ΕΛΕΓΧΟΥ")});
-            texts(QStringLiteral("D4"), {QStringLiteral("ΚΩΔΙΚΟΣ"), text("CompanyIKACode"),
-                                         QStringLiteral("ΟΝΟΜΑΣΙΑ"), text("CompanyIKADescription")});
+            texts(QStringLiteral("D4"),
+                  {QStringLiteral("ΚΩΔΙΚΟΣ"), text("CompanyIKACode"), QStringLiteral("ΟΝΟΜΑΣΙΑ"),
+                   text("CompanyIKADescription")});
         }
     }
     const QString d10 = QStringLiteral("D10");

@@ -74,17 +74,17 @@ void cls_RptTeachersMH::CacheNextPage()
             const auto field = [&](const char *name) {
                 return mRst->Field(QStringLiteral("TeachersMaster.") + QLatin1String(name));
             };
-            std::vector<DocumentCell> cells{{QStringLiteral("wAA"), rowNo_,
-                                             DocumentCell::Kind::Number},
-                                            {QStringLiteral("RegNo"), field("RegNo")},
-                                            {QStringLiteral("SurName"), field("SurName")},
-                                            {QStringLiteral("Name"), field("Name")},
-                                            {QStringLiteral("FathersName"), field("FathersName")}};
+            std::vector<DocumentCell> cells{
+                {QStringLiteral("wAA"), rowNo_, DocumentCell::Kind::Number},
+                {QStringLiteral("RegNo"), field("RegNo")},
+                {QStringLiteral("SurName"), field("SurName")},
+                {QStringLiteral("Name"), field("Name")},
+                {QStringLiteral("FathersName"), field("FathersName")}};
             double sum = 0;
             for (int day = 1; day <= 31; ++day) {
                 const double hours = dayHours_[std::size_t(day - 1)];
-                cells.push_back({DayColumn(day),
-                                 hours == 0 ? QStringLiteral("--") : PlainNumber(hours)});
+                cells.push_back(
+                    {DayColumn(day), hours == 0 ? QStringLiteral("--") : PlainNumber(hours)});
                 sum = ComputeDouble(sum, QStringLiteral("+"), hours);
             }
             cells.push_back({QStringLiteral("cSum"), sum, DocumentCell::Kind::Number});
@@ -127,8 +127,8 @@ void cls_RptTeachersMH::AddUpStored(db::Recordset &rows)
         for (int slot = 0; slot < 5; ++slot) {
             const db::Value hours = rows.Field(QStringLiteral("PayHours%1").arg(slot));
             if (!hours.isNull() && NumericValue(hours).value_or(0) != 0)
-                dayHours_[index] = ComputeDouble(db::Value(dayHours_[index]), QStringLiteral("+"),
-                                                 hours);
+                dayHours_[index] =
+                    ComputeDouble(db::Value(dayHours_[index]), QStringLiteral("+"), hours);
         }
     }
 }
@@ -163,8 +163,7 @@ bool cls_RptTeachersMH::FillMonthHours()
     return true;
 }
 
-void cls_RptTeachersMH::GenerateHours(std::int64_t relationId, const QDate &start,
-                                      const QDate &end)
+void cls_RptTeachersMH::GenerateHours(std::int64_t relationId, const QDate &start, const QDate &end)
 {
     db::Database &database = context_.AppDatabase;
     // Without a timetable there is nothing to generate: the contract prints without hours.
@@ -180,8 +179,8 @@ void cls_RptTeachersMH::GenerateHours(std::int64_t relationId, const QDate &star
     int weekNo = 1;
     int lastLine = -1;
     pay::DayLines lines;
-    pay::BuildDayLines(database, relationId, start, end, weekNo, lastLine,
-                       engine_.TwoWeekTimetable, lines, week1, week2, false);
+    pay::BuildDayLines(database, relationId, start, end, weekNo, lastLine, engine_.TwoWeekTimetable,
+                       lines, week1, week2, false);
     if (mayStore_) {
         // The test and the store in one write transaction: a second workstation waits, then
         // finds the month stored.

@@ -72,7 +72,8 @@ bool OpenReportData(db::Database &database, report::ReportHost &host, const QStr
 {
     rst.reset();
     try {
-        auto rows = std::make_unique<db::Recordset>(database.Query(selection.sql, selection.params));
+        auto rows =
+            std::make_unique<db::Recordset>(database.Query(selection.sql, selection.params));
         if (rows->Eof()) {
             host.Message(report::MessageKind::Information, title, NoRowsText());
             return false;
@@ -81,9 +82,9 @@ bool OpenReportData(db::Database &database, report::ReportHost &host, const QStr
         return true;
     } catch (const db::Error &error) {
         // A refused SELECT is a fault to report, not an empty selection.
-        host.Message(report::MessageKind::Error, title,
-                     QStringLiteral("Τα στοιχεία της εκτύπωσης δεν διαβάστηκαν.\n%1")
-                         .arg(error.message()));
+        host.Message(
+            report::MessageKind::Error, title,
+            QStringLiteral("Τα στοιχεία της εκτύπωσης δεν διαβάστηκαν.\n%1").arg(error.message()));
         return false;
     }
 }

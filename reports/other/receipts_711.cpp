@@ -56,7 +56,9 @@ double PersonAmountSum(DocumentContext &document)
 
 void AppendReceipt(DocumentContext &document, double amount)
 {
-    const auto text = [&](const char *name) { return FieldText(document.Field(QString::fromUtf8(name))); };
+    const auto text = [&](const char *name) {
+        return FieldText(document.Field(QString::fromUtf8(name)));
+    };
     const auto single = [&](const char *key, const char *column, const QString &value) {
         AppendTexts(document, QString::fromLatin1(key), {QString::fromLatin1(column)}, {value});
     };
@@ -71,9 +73,9 @@ void AppendReceipt(DocumentContext &document, double amount)
     single("D0", "wF0", QString());
     label(QStringLiteral("Επωνυμία Εταιρίας"), QStringLiteral(" : ") + text("Company"));
     single("D0", "wF0", QString());
-    label(QStringLiteral("Πληρώθηκαν στην/ον κ."),
-          QStringLiteral(" : ") + text("surname") + QStringLiteral("   ") + text("Name") +
-              QStringLiteral("   ") + text("FathersName"));
+    label(QStringLiteral("Πληρώθηκαν στην/ον κ."), QStringLiteral(" : ") + text("surname") +
+                                                       QStringLiteral("   ") + text("Name") +
+                                                       QStringLiteral("   ") + text("FathersName"));
     label(QStringLiteral("Ειδικότητα"), QStringLiteral(" : ") + text("Speciality"));
     label(QStringLiteral("Για την Μισθολογική Περίοδο"), ReceiptPeriod(document));
     label(QStringLiteral("Ποσό"), QStringLiteral(" : ") + AmountText(amount));
@@ -99,7 +101,8 @@ void AppendReceipt(DocumentContext &document, double amount)
 
 void CacheReceipt711(DocumentContext &document)
 {
-    AppendReceipt(document, NumericValue(document.Field(QStringLiteral("PayFinalAmnt"))).value_or(0));
+    AppendReceipt(document,
+                  NumericValue(document.Field(QStringLiteral("PayFinalAmnt"))).value_or(0));
 }
 
 void CacheNextPage_711B(DocumentContext &document)

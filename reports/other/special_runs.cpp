@@ -30,8 +30,7 @@ void RunAccountingEntry(shell::WorkingContext &context, report::ReportHost &host
                   {run.sql2, {}}, {run.sql3, {}});
 }
 
-void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host,
-                   const SpecialRun &run)
+void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host, const SpecialRun &run)
 {
     RunFramedReport<cls_RptTeachersMH>(context, host, run);
 }

@@ -28,8 +28,7 @@ struct SpecialRun {
 // With the installation's scripts; failures are shown through the host.
 void RunAccountingEntry(shell::WorkingContext &context, report::ReportHost &host,
                         const SpecialRun &run);
-void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host,
-                   const SpecialRun &run);
+void RunMonthHours(shell::WorkingContext &context, report::ReportHost &host, const SpecialRun &run);
 void RunSubsidyStatement(shell::WorkingContext &context, report::ReportHost &host,
                          const SpecialRun &run);
 void RunInsuranceCertificate(shell::WorkingContext &context, report::ReportHost &host,

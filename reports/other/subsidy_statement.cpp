@@ -146,12 +146,13 @@ bool cls_RptTeachers518::CollectQuarterPay()
     }
     db::Database &database = context_.AppDatabase;
     db::Recordset pays = database.Query(
-        QStringLiteral("SELECT TeachersPay.*, TeachersRelations.* FROM TeachersRelations "
-                       "INNER JOIN TeachersPay ON TeachersRelations.Id = "
-                       "TeachersPay.PayTeacherRelationId WHERE TeachersPay.PayTeacherRelationId = ? "
-                       "AND TeachersPay.PayTermId <> 17 AND TeachersPay.PaySchools_ID = 0 AND "
-                       "TeachersPay.PayMonth >= ? AND TeachersPay.PayMonth <= ? AND "
-                       "TeachersPay.PayYear = ? ORDER BY TeachersPay.PayTermId"),
+        QStringLiteral(
+            "SELECT TeachersPay.*, TeachersRelations.* FROM TeachersRelations "
+            "INNER JOIN TeachersPay ON TeachersRelations.Id = "
+            "TeachersPay.PayTeacherRelationId WHERE TeachersPay.PayTeacherRelationId = ? "
+            "AND TeachersPay.PayTermId <> 17 AND TeachersPay.PaySchools_ID = 0 AND "
+            "TeachersPay.PayMonth >= ? AND TeachersPay.PayMonth <= ? AND "
+            "TeachersPay.PayYear = ? ORDER BY TeachersPay.PayTermId"),
         {mRst->Field(QStringLiteral("TeachersRelations.Id")), firstMonth, lastMonth,
          mFilterArray[2]});
     if (pays.Eof())
@@ -171,8 +172,8 @@ bool cls_RptTeachers518::CollectQuarterPay()
         pay::DeductionTotalsByCodes(database, payId, codes, employer, employee);
         const double earnings = StatementNumber(field("PayTotalBaseAmnt")) - exempt;
         double percent = StatementNumber(field("MasterSupportPrc"));
-        const double support = pay::ComputeSupportAmount(database, pays, earnings, employer,
-                                                         employee, percent, false);
+        const double support =
+            pay::ComputeSupportAmount(database, pays, earnings, employer, employee, percent, false);
         const std::size_t m = std::size_t(((month - 1) % 3 + 3) % 3);
         for (std::size_t half = 0; half < 2; ++half) {
             if (term <= 12)

@@ -40,7 +40,8 @@ void CacheNextPage_707(DocumentContext &document)
                     {QStringLiteral("wF3_1"), QStringLiteral("wF3_2")}, {left, right});
     };
     const auto employee = [&](const char *field, int nullDots, int blankDots) {
-        return Dotted(document.Field(QString::fromUtf8(field)), DepartureDots(nullDots), DepartureDots(blankDots));
+        return Dotted(document.Field(QString::fromUtf8(field)), DepartureDots(nullDots),
+                      DepartureDots(blankDots));
     };
     const QString four = QStringLiteral("    ");
 

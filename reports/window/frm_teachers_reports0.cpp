@@ -103,10 +103,11 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
     layout->addWidget(sspMainFilters);
     sspMainFilters->hide();
     if (const EmailHost &host = providers_.EmailHostOf()) {
-        host(this, context_, messages_, [this] { return ReportTitleWithSetup(); },
-             [this](const QString &pdfPrinterName) {
-                 RunReport(kPrinter, pdfPrinterName, QString());
-             });
+        host(
+            this, context_, messages_, [this] { return ReportTitleWithSetup(); },
+            [this](const QString &pdfPrinterName) {
+                RunReport(kPrinter, pdfPrinterName, QString());
+            });
         cmdEmail->setEnabled(true);
     }
 
@@ -163,8 +164,7 @@ void frmTeachersReports0::BuildCatalogue()
             cmdContinue_Click();
     });
     connect(cmdContinue, &QPushButton::clicked, this, &frmTeachersReports0::cmdContinue_Click);
-    connect(cmdExit, &QPushButton::clicked, this,
-            [this] {
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
         auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
         (frame ? static_cast<QWidget *>(frame) : this)->close();
     });
@@ -227,8 +227,7 @@ void frmTeachersReports0::BuildMainFilters()
     otherFilters_ = new QWidget(this);
     otherFilters_->setObjectName(QStringLiteral("sspOtherFilters"));
     otherFilters_->hide();
-    static const char *const kXml[] = {"[E3]", "[E7]", "[WSC]", "[WTOW]", "[WTO]",
-                                       "Χωρίς επιλογή"};
+    static const char *const kXml[] = {"[E3]", "[E7]", "[WSC]", "[WTOW]", "[WTO]", "Χωρίς επιλογή"};
     for (int i = 0; i < 6; ++i) {
         obXML[i] = new QRadioButton(QString::fromUtf8(kXml[i]), otherFilters_);
         obXML[i]->setObjectName(QStringLiteral("obXML_%1").arg(i));
@@ -252,13 +251,13 @@ void frmTeachersReports0::BuildMainFilters()
     // A checked option names the file the button writes, whoever checks it.
     for (QRadioButton *option : obXML)
         connect(option, &QRadioButton::toggled, this, [this] {
-            cmdFile->setText(FileCaption(wRptCode, CheckedIndex(obXML, 5),
-                                         CheckedIndex(ob517XML, 3)));
+            cmdFile->setText(
+                FileCaption(wRptCode, CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
         });
     for (QRadioButton *option : ob517XML)
         connect(option, &QRadioButton::toggled, this, [this] {
-            cmdFile->setText(FileCaption(wRptCode, CheckedIndex(obXML, 5),
-                                         CheckedIndex(ob517XML, 3)));
+            cmdFile->setText(
+                FileCaption(wRptCode, CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
         });
 
     CreateFilterControls(f_, *otherFilters_, context_);
@@ -404,8 +403,7 @@ void frmTeachersReports0::cmdContinue_Click()
         FillFilterLists(context_.AppDatabase, wRptCode, context_.CurrentCompanyId, f_);
         lbfor510->setVisible(wRptCode == 510);
 
-        cmdFile->setText(
-            FileCaption(wRptCode, CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
+        cmdFile->setText(FileCaption(wRptCode, CheckedIndex(obXML, 5), CheckedIndex(ob517XML, 3)));
         if (const std::optional<QStringList> orders = OrderList(wRptCode)) {
             cmbOrder->clear();
             cmbOrder->addItems(*orders);
@@ -442,9 +440,9 @@ void frmTeachersReports0::ShowMainFilters(bool backToCatalogue)
         font.setBold(false);
         button->setFont(font);
     }
-    for (QWidget *control : {static_cast<QWidget *>(f_.chkCopyAmnts),
-                             static_cast<QWidget *>(lbBranch), static_cast<QWidget *>(cmbBranch),
-                             static_cast<QWidget *>(f_.lbSelectExtra)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(f_.chkCopyAmnts), static_cast<QWidget *>(lbBranch),
+          static_cast<QWidget *>(cmbBranch), static_cast<QWidget *>(f_.lbSelectExtra)})
         control->hide();
     f_.lbSelectExtra->setText(QStringLiteral("Επιλογή >>"));
     if (backToCatalogue) {
@@ -472,8 +470,8 @@ void frmTeachersReports0::ApplyDefaults()
         return std::find(codes.begin(), codes.end(), code) != codes.end();
     };
     const auto currentTerm = [this] {
-        return std::max(0, shell::ComboIndexOfItemData(*f_.cmbPayTermFrom,
-                                                       context_.CurrentPayTermId));
+        return std::max(0,
+                        shell::ComboIndexOfItemData(*f_.cmbPayTermFrom, context_.CurrentPayTermId));
     };
     const auto setViewExtra = [this](bool yes) { f_.cmbViewExtra->setCurrentIndex(yes ? 0 : 1); };
 
@@ -639,8 +637,8 @@ void frmTeachersReports0::ShowPayMonthChoice()
     if (!term.isValid())
         return;
     const int code = wRptCode;
-    const bool displayMonth = code == 710 || code == 711 || code == 520 || code == 512 ||
-                              code == 510 || code == 506;
+    const bool displayMonth =
+        code == 710 || code == 711 || code == 520 || code == 512 || code == 510 || code == 506;
     if (displayMonth && term.toInt() > 12) {
         if (f_.cmbPayMonths->count() == 0)
             FillPayMonthsCombo(context_.AppDatabase, *f_.cmbPayMonths);
@@ -677,7 +675,7 @@ void frmTeachersReports0::PlaceWarning()
     const int width = 540;
     frFMY->setGeometry(kStackLeft - 100, above->y() + above->height(), width,
                        frFMY->heightForWidth(width) > 0 ? frFMY->heightForWidth(width)
-                                                         : frFMY->sizeHint().height());
+                                                        : frFMY->sizeHint().height());
 }
 
 void frmTeachersReports0::FillAccountantBoxes(QLineEdit *const *boxes)
@@ -1026,8 +1024,7 @@ void frmTeachersReports0::RunReport(int action, const QString &pdfPrinterName,
     selection.logisticFundSql = wLogisticFundSql;
     selection.logisticAdjustSql = wLogisticAdjustSql;
     selection.logisticByYear = wLogisticByYear;
-    const QString funds =
-        code == 510 ? FundCodes(context_.AppDatabase, filters.funds) : QString();
+    const QString funds = code == 510 ? FundCodes(context_.AppDatabase, filters.funds) : QString();
     std::optional<PlannedRun> run = PlanReportCall(code, filters, selection, funds);
     if (!run)
         return;

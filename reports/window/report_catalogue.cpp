@@ -51,13 +51,20 @@ bool KeyAllowsPrintDetails(const QString &key)
 QString GroupTitle(int menu)
 {
     switch (menu) {
-    case 1: return QStringLiteral("Γενικές Καταστάσεις");
-    case 2: return QStringLiteral("Συμβάσεις");
-    case 3: return QStringLiteral("Δάνεια/Προκαταβολές");
-    case 4: return QStringLiteral("Ώρες");
-    case 5: return QStringLiteral("Μισθοδοσία");
-    case 7: return QStringLiteral("Έντυπα");
-    default: return QString();
+    case 1:
+        return QStringLiteral("Γενικές Καταστάσεις");
+    case 2:
+        return QStringLiteral("Συμβάσεις");
+    case 3:
+        return QStringLiteral("Δάνεια/Προκαταβολές");
+    case 4:
+        return QStringLiteral("Ώρες");
+    case 5:
+        return QStringLiteral("Μισθοδοσία");
+    case 7:
+        return QStringLiteral("Έντυπα");
+    default:
+        return QString();
     }
 }
 
@@ -87,14 +94,14 @@ QString SetupPrefix(int code, int reportTypeIndex)
         const char *prefix;
     };
     static const Prefix kPrefixes[] = {
-        {100, "rTG"},    {101, "rTG"},    {102, "rTG"},     {200, "rTR"},     {300, "rTLa"},
-        {301, "rTL"},    {400, "rTH"},    {401, "rTHa"},    {402, "rTHm"},    {403, "rTHp"},
-        {404, "rTC"},    {406, "rTMH"},   {504, "rTPa"},    {505, "rTP"},     {506, "rTP"},
-        {507, "rTPII"},  {508, "rTS2"},   {509, "rTS3"},    {510, "rTS4"},    {512, "rTS1"},
-        {513, "rTFMY"},  {514, "rTFMYA"}, {517, "rTB"},     {518, "rT518"},   {520, "rTLOG"},
-        {524, "rTFMYM"}, {700, "rTF1"},   {701, "rTF2"},    {702, "rTF3"},    {704, "rTF5"},
-        {705, "rTF6"},   {707, "rTF707"}, {708, "rTF708"},  {709, "rTF709"},  {710, "rTRC"},
-        {711, "rTRC"},   {712, "rTSal"},  {720, "rTAPD"},   {722, "rT722"}};
+        {100, "rTG"},    {101, "rTG"},    {102, "rTG"},    {200, "rTR"},    {300, "rTLa"},
+        {301, "rTL"},    {400, "rTH"},    {401, "rTHa"},   {402, "rTHm"},   {403, "rTHp"},
+        {404, "rTC"},    {406, "rTMH"},   {504, "rTPa"},   {505, "rTP"},    {506, "rTP"},
+        {507, "rTPII"},  {508, "rTS2"},   {509, "rTS3"},   {510, "rTS4"},   {512, "rTS1"},
+        {513, "rTFMY"},  {514, "rTFMYA"}, {517, "rTB"},    {518, "rT518"},  {520, "rTLOG"},
+        {524, "rTFMYM"}, {700, "rTF1"},   {701, "rTF2"},   {702, "rTF3"},   {704, "rTF5"},
+        {705, "rTF6"},   {707, "rTF707"}, {708, "rTF708"}, {709, "rTF709"}, {710, "rTRC"},
+        {711, "rTRC"},   {712, "rTSal"},  {720, "rTAPD"},  {722, "rT722"}};
     if (code == 703)
         return reportTypeIndex == 0 ? QStringLiteral("rTF4A") : QStringLiteral("rTF4");
     for (const Prefix &p : kPrefixes)
@@ -111,17 +118,45 @@ std::optional<QStringList> OrderList(int code)
     const QStringList b = c + QStringList{QStringLiteral("Ανα Ημ/νία Σύμβασης")};
     const QStringList d = c + QStringList{QStringLiteral("Ανα Τράπεζα")};
     switch (code) {
-    case 100: case 101: case 102: case 300: case 301: case 400: case 401: case 402: case 403:
-    case 406: case 508: case 509: case 510:
+    case 100:
+    case 101:
+    case 102:
+    case 300:
+    case 301:
+    case 400:
+    case 401:
+    case 402:
+    case 403:
+    case 406:
+    case 508:
+    case 509:
+    case 510:
         return a;
     case 200:
         return b;
-    case 504: case 505: case 512:
+    case 504:
+    case 505:
+    case 512:
         return c;
-    case 506: case 507:
+    case 506:
+    case 507:
         return d;
-    case 513: case 514: case 517: case 518: case 524: case 700: case 701: case 702: case 703:
-    case 704: case 705: case 707: case 708: case 709: case 712: case 720:
+    case 513:
+    case 514:
+    case 517:
+    case 518:
+    case 524:
+    case 700:
+    case 701:
+    case 702:
+    case 703:
+    case 704:
+    case 705:
+    case 707:
+    case 708:
+    case 709:
+    case 712:
+    case 720:
         return e;
     default:
         return std::nullopt;
@@ -167,26 +202,55 @@ QStringList StackOf(int code, bool companyHasDepartments)
     const QString parameters = QStringLiteral("cmdPrintParameters");
     const QString setups = QStringLiteral("fcPParam");
     switch (code) {
-    case 100: case 101: case 102:
+    case 100:
+    case 101:
+    case 102:
         return {pause, categories, teachers, parameters, setups};
     case 200:
         return {branch, relations, categories, teachers, other, parameters, setups};
-    case 300: case 301: case 400: case 401: case 402: case 404: case 406: case 509: case 513:
-    case 514: case 517: case 520: case 524:
+    case 300:
+    case 301:
+    case 400:
+    case 401:
+    case 402:
+    case 404:
+    case 406:
+    case 509:
+    case 513:
+    case 514:
+    case 517:
+    case 520:
+    case 524:
         return {pause, categories, teachers, other, parameters, setups};
-    case 504: case 506:
+    case 504:
+    case 506:
         if (companyHasDepartments)
             return {pause, schools, relations, categories, teachers, other, parameters, setups};
         return {pause, relations, categories, teachers, other, parameters, setups};
-    case 505: case 507: case 508: case 510: case 512:
+    case 505:
+    case 507:
+    case 508:
+    case 510:
+    case 512:
         return {pause, relations, categories, teachers, other, parameters, setups};
     case 518:
         return {pause, relations, teachers, other, parameters, setups};
-    case 700: case 701: case 702: case 707: case 708:
+    case 700:
+    case 701:
+    case 702:
+    case 707:
+    case 708:
         return {pause, teachers, parameters};
-    case 703: case 704: case 705: case 709: case 712: case 720: case 722:
+    case 703:
+    case 704:
+    case 705:
+    case 709:
+    case 712:
+    case 720:
+    case 722:
         return {pause, teachers, other, parameters};
-    case 710: case 711:
+    case 710:
+    case 711:
         return {pause, categories, relations, teachers, other, parameters};
     default:
         return {pause, relations, categories, teachers, parameters, setups};

@@ -86,8 +86,8 @@ struct FileExportCall {
     std::array<QVariant, 11> filters;
 };
 // True when it served the call; it tells the clerk the outcome itself.
-using FileExport = std::function<bool(shell::WorkingContext &, shell::MessageService &,
-                                      const FileExportCall &)>;
+using FileExport =
+    std::function<bool(shell::WorkingContext &, shell::MessageService &, const FileExportCall &)>;
 
 // One month's contribution file of an auxiliary fund: the month's pay rows, the company's row,
 // the folder and name of the file, the fund's code, the year and month as texts ("2023", "5")

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-
 namespace reports {
 
 // The bank tool's choices that the content check prints with, read at each press.

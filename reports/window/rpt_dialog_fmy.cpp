@@ -35,8 +35,8 @@ PrintChoiceRun frmRptFMY::RunChoice(int action)
     run.call.rptResId = run.call.scriptCode;
     run.call.scriptTitle = finalReturn ? QStringLiteral("Οριστική Δήλωση Φόρων / Αμοιβών")
                                        : QStringLiteral("Δήλωση Παρακρατούμενων Φόρων");
-    run.call.rpt = finalReturn ? QStringLiteral("TeachersFMYA.rpt")
-                               : QStringLiteral("TeachersFMYM.rpt");
+    run.call.rpt =
+        finalReturn ? QStringLiteral("TeachersFMYA.rpt") : QStringLiteral("TeachersFMYM.rpt");
     return run;
 }
 

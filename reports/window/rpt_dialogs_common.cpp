@@ -69,13 +69,13 @@ QWidget *PrintChoiceDialog::AddExplanation(QStyle::StandardPixmap picture, const
     auto *pair = new QHBoxLayout(row);
     pair->setContentsMargins(0, 0, 0, 0);
     auto *image = new QLabel(row);
-    image->setObjectName(index < 0 ? QStringLiteral("picPreview") : QStringLiteral("pbPreview") +
-                                                                         suffix);
+    image->setObjectName(index < 0 ? QStringLiteral("picPreview")
+                                   : QStringLiteral("pbPreview") + suffix);
     image->setPixmap(style()->standardIcon(picture).pixmap(48, 48));
     image->setAlignment(Qt::AlignCenter);
     auto *label = new QLabel(text, row);
-    label->setObjectName(index < 0 ? QStringLiteral("Label2") : QStringLiteral("lbPreview") +
-                                                                    suffix);
+    label->setObjectName(index < 0 ? QStringLiteral("Label2")
+                                   : QStringLiteral("lbPreview") + suffix);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pair->addWidget(image);
@@ -137,8 +137,8 @@ void PrintChoiceDialog::Press(const char *handler, int action)
 void ShowPrintChoice(shell::frmMdi &mdi, const QString &name,
                      const std::function<void(PrintChoiceDialog &)> &prepare, QWidget *owner)
 {
-    std::unique_ptr<QWidget> window(mdi.Windows().Create(
-        name, {mdi.Context(), mdi.Messages(), mdi, mdi.ActiveChild(), 0}));
+    std::unique_ptr<QWidget> window(
+        mdi.Windows().Create(name, {mdi.Context(), mdi.Messages(), mdi, mdi.ActiveChild(), 0}));
     auto *dialog = qobject_cast<PrintChoiceDialog *>(window.get());
     if (!dialog)
         return;

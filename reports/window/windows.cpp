@@ -30,14 +30,12 @@ void RegisterPrintChoiceDialogs(shell::WindowRegistry &registry, const ReportPro
         return PrintChoiceDialog::Services{r.context, r.messages, r.mainWindow.ReportHost(),
                                            providers};
     };
-    registry.Register(QStringLiteral("frmRptIKA"), shell::WindowMode::Modal,
-                      [services](const shell::WindowRequest &r) {
-                          return new frmRptIKA(services(r));
-                      });
-    registry.Register(QStringLiteral("frmRptBank"), shell::WindowMode::Modal,
-                      [services](const shell::WindowRequest &r) {
-                          return new frmRptBank(services(r));
-                      });
+    registry.Register(
+        QStringLiteral("frmRptIKA"), shell::WindowMode::Modal,
+        [services](const shell::WindowRequest &r) { return new frmRptIKA(services(r)); });
+    registry.Register(
+        QStringLiteral("frmRptBank"), shell::WindowMode::Modal,
+        [services](const shell::WindowRequest &r) { return new frmRptBank(services(r)); });
     // The tax tool hands the report code as the caller value when it opens the dialog by name.
     registry.Register(QStringLiteral("frmRptFMY"), shell::WindowMode::Modal,
                       [services](const shell::WindowRequest &r) {

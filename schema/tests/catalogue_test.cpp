@@ -1,5 +1,5 @@
-#include "schema/tables/catalogue.h"
 #include "schema/creation/data_folder.h"
+#include "schema/tables/catalogue.h"
 #include "schema/tables/security_code.h"
 #include "testing/data_folder_fixture.h"
 

@@ -237,9 +237,8 @@ SwapResult Carry(const QDir &folder, Plan plan, const SwapHooks &hooks, QString 
 // Private folders of runs that never reached the swap hold incoming files only.
 void RemoveIdleWorkFolders(const QDir &folder)
 {
-    const QStringList names =
-        folder.entryList({kRestoreWorkPrefix + QLatin1Char('*')},
-                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names = folder.entryList({kRestoreWorkPrefix + QLatin1Char('*')},
+                                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &name : names)
         QDir(folder.filePath(name)).removeRecursively();
     QFile::remove(PlanPath(folder) + QStringLiteral(".new"));
@@ -313,8 +312,8 @@ SwapRecovery FinishUnfinishedSwap(const QString &databaseFolder, const SwapHooks
                 break;
             case SwapResult::Stuck:
                 recovery.result = SwapRecovery::Result::Stuck;
-                recovery.detail = error + QStringLiteral(" (") + folder.filePath(plan.work) +
-                                  QLatin1Char(')');
+                recovery.detail =
+                    error + QStringLiteral(" (") + folder.filePath(plan.work) + QLatin1Char(')');
                 return recovery;
             }
         }

@@ -1,6 +1,6 @@
-#include "testing/shell/mdi_fixture.h"
 #include "platform/report/report_engine.h"
 #include "shell/report_host.h"
+#include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>

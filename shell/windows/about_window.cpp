@@ -65,7 +65,7 @@ frmAbout::frmAbout(const WorkingContext &context, MessageService &messages, QWid
     Image1->setPixmap(AboutPicture(size()));
 
     lbdbpath = NewNamedLabel(QStringLiteral("lbdbpath"),
-                        QStringLiteral(" Βάση Δεδομένων: ") + context_.DbFile, this);
+                             QStringLiteral(" Βάση Δεδομένων: ") + context_.DbFile, this);
     lbdbpath->setWordWrap(true);
     lbdbpath->setAttribute(Qt::WA_TranslucentBackground);
     lbdbpath->setGeometry(8, 8, width() - 16, 40);
@@ -77,7 +77,7 @@ frmAbout::frmAbout(const WorkingContext &context, MessageService &messages, QWid
     Label4->setFont(bold);
     Label4->setGeometry(width() / 2 - 110, 130, 100, 24);
     lbVersion = NewNamedLabel(QStringLiteral("lbVersion"),
-                         AboutVersionText(RAVELT_VERSION_MAJOR, RAVELT_VERSION_MINOR), this);
+                              AboutVersionText(RAVELT_VERSION_MAJOR, RAVELT_VERSION_MINOR), this);
     QFont big = bold;
     big.setPointSize(12);
     lbVersion->setFont(big);

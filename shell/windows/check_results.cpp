@@ -27,7 +27,6 @@ constexpr int kShortHeight = 213;
 constexpr int kTallHeight = 413;
 constexpr int kWidth = 640;
 
-
 QString WrongDataTitle(const QString &problem)
 {
     return QStringLiteral("Προσοχή! Παρουσιάστηκαν εσφαλμένα στοιχεία.\n") + problem;
@@ -224,8 +223,8 @@ void frmTeachersResults::ExportClicked()
         return;
     if (!ExportTo(path)) {
         ShowError(messages_, windowTitle(),
-                  QStringLiteral("frmTeachersResults_cmdExportFile_Click"), AppError::kFileAccessError,
-                  QStringLiteral("Path/File access error: ") + path);
+                  QStringLiteral("frmTeachersResults_cmdExportFile_Click"),
+                  AppError::kFileAccessError, QStringLiteral("Path/File access error: ") + path);
         return;
     }
     messages_.Plain(context_.AppTitle, QStringLiteral("Η εξαγωγή ολοκληρώθηκε"));

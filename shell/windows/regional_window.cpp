@@ -178,10 +178,10 @@ void frmWrongRegionalSettings::UpdateRegClicked()
     for (const auto &[name, value] : GreekRegionalValues())
         written = SetRegStrValueControlPanel(name, value) && written;
     if (!written) {
-        ShowError(messages_, windowTitle(),
-                  QStringLiteral("frmWrongRegionalSettings_cmdUpdateReg_Click"), AppError::kFileAccessError,
-                  QStringLiteral("Path/File access error: ") +
-                      settings::FilePath(settings::Scope::User));
+        ShowError(
+            messages_, windowTitle(), QStringLiteral("frmWrongRegionalSettings_cmdUpdateReg_Click"),
+            AppError::kFileAccessError,
+            QStringLiteral("Path/File access error: ") + settings::FilePath(settings::Scope::User));
         ExitClicked();
         return;
     }

@@ -81,18 +81,34 @@ TEST_F(ContractWindowTest, ANewContractStartsFromTheDefaults)
         QString name = QString::fromUtf8(field.control);
         QString expected;
         switch (field.kind) {
-        case K::Relation: expected = QStringLiteral("-1"); break;
-        case K::Options: name = QStringLiteral("%1%2,%1%3,%1%4").arg(name).arg(0).arg(1).arg(2);
-            expected = QStringLiteral("0,0,0"); break;
-        case K::Category: name = QStringLiteral("%1%2,%1%3,%1%4").arg(name).arg(1).arg(2).arg(3);
-            expected = QStringLiteral("0,0,0"); break;
-        case K::YesNoBox: expected = QStringLiteral("0"); break;
+        case K::Relation:
+            expected = QStringLiteral("-1");
+            break;
+        case K::Options:
+            name = QStringLiteral("%1%2,%1%3,%1%4").arg(name).arg(0).arg(1).arg(2);
+            expected = QStringLiteral("0,0,0");
+            break;
+        case K::Category:
+            name = QStringLiteral("%1%2,%1%3,%1%4").arg(name).arg(1).arg(2).arg(3);
+            expected = QStringLiteral("0,0,0");
+            break;
+        case K::YesNoBox:
+            expected = QStringLiteral("0");
+            break;
         case K::YesNoList:
-        case K::Code: expected = QStringLiteral("-1"); break;
-        case K::Number: expected = QStringLiteral("0"); break;
+        case K::Code:
+            expected = QStringLiteral("-1");
+            break;
+        case K::Number:
+            expected = QStringLiteral("0");
+            break;
         case K::Text:
-        case K::Date: expected = QString(); break;
-        case K::Time: expected = QStringLiteral(":"); break;
+        case K::Date:
+            expected = QString();
+            break;
+        case K::Time:
+            expected = QStringLiteral(":");
+            break;
         }
         expected = differs.value(name, expected);
         EXPECT_EQ(Shown(window, name), expected) << name.toStdString();
@@ -126,7 +142,9 @@ TEST_F(ContractWindowTest, TheSaveChecksAfterTheDatesStopAtTheirField)
         };
     };
     const auto tick = [](const char *name) {
-        return [=](QWidget *w) { Find<QAbstractButton>(w, QString::fromUtf8(name))->setChecked(true); };
+        return [=](QWidget *w) {
+            Find<QAbstractButton>(w, QString::fromUtf8(name))->setChecked(true);
+        };
     };
     const Case cases[] = {
         {[&](QWidget *w) {
@@ -139,12 +157,11 @@ TEST_F(ContractWindowTest, TheSaveChecksAfterTheDatesStopAtTheirField)
              Find<QCheckBox>(w, QStringLiteral("chkSupportOAEDCategory3"))->setChecked(true);
          },
          "Μπορείτε να επιλέξετε μόνο μια επιδότηση!", 4, "chkSupportOAEDCategory1"},
-        {tick("chkSupportOAEDCategory2"),
-         "Λανθασμένη δήλωση στα στοιχεία επιδότησης και Ποσοστού!", 4, "mhMasterSupportPrc"},
+        {tick("chkSupportOAEDCategory2"), "Λανθασμένη δήλωση στα στοιχεία επιδότησης και Ποσοστού!",
+         4, "mhMasterSupportPrc"},
         {type_("mhMasterSupportPrc", "10"),
          "Λανθασμένη δήλωση στα στοιχεία επιδότησης και Ποσοστού!", 4, "mhMasterSupportPrc"},
-        {tick("chkHasMaxLimit"), "Λανθασμένη δήλωση στα στοιχεία επιδότησης!", 4,
-         "chkHasMaxLimit"},
+        {tick("chkHasMaxLimit"), "Λανθασμένη δήλωση στα στοιχεία επιδότησης!", 4, "chkHasMaxLimit"},
         {[](QWidget *w) {
              static_cast<contracts::frmTeachersRelations *>(w)->Schools().SetCell(8, 0, false);
          },
@@ -246,12 +263,12 @@ TEST_F(ContractWindowTest, ANewContractIsWrittenWithItsDepartmentsItemsAndTimeta
     EXPECT_EQ(window->Schools().Cell(3, 0).toString(), QStringLiteral("Τμήμα 12"));
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgSchools"), 0, 4, 25.0));
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgSchools"), 0, 8, QStringLiteral("-1")));
-    ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgTeachersRelationsPayIn"), 1, 6,
-                         QStringLiteral("0")));
+    ASSERT_TRUE(
+        TypeCell(window, QStringLiteral("tdbgTeachersRelationsPayIn"), 1, 6, QStringLiteral("0")));
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgTeachersRelationsPayIn"), 2, 7,
                          QStringLiteral("12,5")));
-    ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgTeachersRelationsPayIn"), 2, 8,
-                         QStringLiteral("-1")));
+    ASSERT_TRUE(
+        TypeCell(window, QStringLiteral("tdbgTeachersRelationsPayIn"), 2, 8, QStringLiteral("-1")));
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 2, qlonglong(work)));
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 3, QStringLiteral("4")));
     Click(window, QStringLiteral("cmdSave"));
@@ -351,9 +368,9 @@ TEST_F(ContractWindowTest, AReInsertKeepsTheContractButItsDates)
     Click(window, QStringLiteral("cmdNewReInsert"));
     ASSERT_TRUE(window->EditMode());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Επανεγγραφή Σύμβασης Εργαζομένου"));
-    for (const char *date : {"mhStartDate", "mhEndDate", "mhSuspendDateFrom", "mhSuspendDateTo",
-                             "mhChangeDateForOAED", "mhStartDateForOAED", "mhSupportFromDate",
-                             "mhSupportToDate"})
+    for (const char *date :
+         {"mhStartDate", "mhEndDate", "mhSuspendDateFrom", "mhSuspendDateTo", "mhChangeDateForOAED",
+          "mhStartDateForOAED", "mhSupportFromDate", "mhSupportToDate"})
         EXPECT_EQ(Shown(window, QString::fromUtf8(date)), QString()) << date;
     EXPECT_EQ(Shown(window, QStringLiteral("mhLastWorkingDate")), QStringLiteral("30/06/2024"));
     EXPECT_EQ(Shown(window, QStringLiteral("cmbRelationType,obPayWay2")), QStringLiteral("0,1"));

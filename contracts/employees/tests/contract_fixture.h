@@ -143,5 +143,4 @@ protected:
     }
 };
 
-
 } // namespace contractstest

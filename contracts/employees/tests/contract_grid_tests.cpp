@@ -6,11 +6,11 @@
 #include "shell/controls/array_grid.h"
 
 #include <QApplication>
-#include <QUrl>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,37 +65,91 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
     };
     const QString e;
     const Case cases[] = {
-        {"start past 23 hours", {priced, 4.0, 9.5, e, e}, kFrom, "2530", {priced, 4.0, 9.5, e, e}, true},
-        {"start past 59 minutes", {priced, 4.0, 9.5, e, e}, kFrom, "0960", {priced, 4.0, 9.5, e, e}, true},
+        {"start past 23 hours",
+         {priced, 4.0, 9.5, e, e},
+         kFrom,
+         "2530",
+         {priced, 4.0, 9.5, e, e},
+         true},
+        {"start past 59 minutes",
+         {priced, 4.0, 9.5, e, e},
+         kFrom,
+         "0960",
+         {priced, 4.0, 9.5, e, e},
+         true},
         {"one digit", {priced, 4.0, 9.5, e, e}, kFrom, "9", {priced, 4.0, 9.5, "0909", e}, false},
-        {"with a colon", {priced, 4.0, 9.5, e, e}, kFrom, "09:30", {priced, 4.0, 9.5, "0930", e}, false},
-        {"one-digit hour", {priced, 4.0, 9.5, "0800", e}, kTo, "9:30",
-         {priced, 4.0, 9.5, "0800", "0930"}, false},
-        {"four digits", {priced, 4.0, 9.5, e, e}, kFrom, "0930", {priced, 4.0, 9.5, "0930", e}, false},
-        {"three minute digits", {priced, 4.0, 9.5, e, e}, kFrom, "1:234", {priced, 4.0, 9.5, e, e}, true},
+        {"with a colon",
+         {priced, 4.0, 9.5, e, e},
+         kFrom,
+         "09:30",
+         {priced, 4.0, 9.5, "0930", e},
+         false},
+        {"one-digit hour",
+         {priced, 4.0, 9.5, "0800", e},
+         kTo,
+         "9:30",
+         {priced, 4.0, 9.5, "0800", "0930"},
+         false},
+        {"four digits",
+         {priced, 4.0, 9.5, e, e},
+         kFrom,
+         "0930",
+         {priced, 4.0, 9.5, "0930", e},
+         false},
+        {"three minute digits",
+         {priced, 4.0, 9.5, e, e},
+         kFrom,
+         "1:234",
+         {priced, 4.0, 9.5, e, e},
+         true},
         {"five digits", {priced, 4.0, 9.5, e, e}, kFrom, "12345", {priced, 4.0, 9.5, e, e}, true},
         {"sign, colon", {priced, 4.0, 9.5, e, e}, kFrom, "+9:30", {priced, 4.0, 9.5, e, e}, true},
         {"a sign", {priced, 4.0, 9.5, e, e}, kTo, "+930", {priced, 4.0, 9.5, e, e}, true},
         {"three digits", {priced, 4.0, 9.5, e, e}, kFrom, "930", {priced, 4.0, 9.5, e, e}, true},
         {"a minus sign", {priced, 4.0, 9.5, e, e}, kFrom, "-9:30", {priced, 4.0, 9.5, e, e}, true},
-        {"end before start", {priced, 4.0, 9.5, "0900", e}, kTo, "0800",
-         {priced, 4.0, 9.5, "0900", e}, true},
-        {"end at start", {priced, 4.0, 9.5, "0900", e}, kTo, "0900",
-         {priced, 4.0, 9.5, "0900", "0900"}, false},
-        {"start after end", {priced, 4.0, 9.5, e, "0900"}, kFrom, "1000",
-         {priced, 4.0, 9.5, e, "0900"}, true},
+        {"end before start",
+         {priced, 4.0, 9.5, "0900", e},
+         kTo,
+         "0800",
+         {priced, 4.0, 9.5, "0900", e},
+         true},
+        {"end at start",
+         {priced, 4.0, 9.5, "0900", e},
+         kTo,
+         "0900",
+         {priced, 4.0, 9.5, "0900", "0900"},
+         false},
+        {"start after end",
+         {priced, 4.0, 9.5, e, "0900"},
+         kFrom,
+         "1000",
+         {priced, 4.0, 9.5, e, "0900"},
+         true},
         {"negative hours", {priced, 4.0, 9.5, e, e}, kHours, "-1", {priced, 0.0, 9.5, e, e}, true},
         {"letters", {priced, 4.0, 9.5, e, e}, kHours, "abc", {priced, 0.0, 9.5, e, e}, true},
         {"hours without a type", {e, e, e, e, e}, kHours, "4", {e, 0.0, e, e, e}, true},
         {"many hours", {priced, 4.0, 9.5, e, e}, kHours, "30", {priced, 30.0, 9.5, e, e}, false},
-        {"the empty type", {priced, 5.0, 12.0, e, e}, kType, qlonglong(0), {e, 0.0, 0.0, e, e}, true},
+        {"the empty type",
+         {priced, 5.0, 12.0, e, e},
+         kType,
+         qlonglong(0),
+         {e, 0.0, 0.0, e, e},
+         true},
         {"a type gone", {e, e, e, e, e}, kType, gone, {e, 0.0, 0.0, e, e}, true},
         {"a rest type", {e, e, e, e, e}, kType, rest, {rest, 0.0, 0.0, e, e}, false},
         {"a priced type", {e, e, e, e, e}, kType, priced, {priced, e, 9.5, e, e}, false},
-        {"an unpriced type, hourly", {e, e, e, e, e}, kType, unpriced,
-         {unpriced, e, 11.0, e, e}, false},
-        {"another type keeps the slot", {priced, 4.0, 9.5, e, e}, kType, unpriced,
-         {unpriced, 4.0, 9.5, e, e}, false},
+        {"an unpriced type, hourly",
+         {e, e, e, e, e},
+         kType,
+         unpriced,
+         {unpriced, e, 11.0, e, e},
+         false},
+        {"another type keeps the slot",
+         {priced, 4.0, 9.5, e, e},
+         kType,
+         unpriced,
+         {unpriced, 4.0, 9.5, e, e},
+         false},
     };
     shell::ArrayGridModel &week = window->Week(1);
     for (const Case &c : cases) {
@@ -208,8 +262,9 @@ TEST(IncompleteDayTest, FirstSlotKindAndLaterSlotTimes)
     const auto kinds = [](std::int64_t id) {
         contracts::WorkTypeFacts facts;
         facts.exists = true;
-        facts.kind = id == 1 ? QStringLiteral("ΕΡΓ") : id == 2 ? QStringLiteral("ΑΝ")
-                                                             : QStringLiteral("ΧΧ");
+        facts.kind = id == 1   ? QStringLiteral("ΕΡΓ")
+                     : id == 2 ? QStringLiteral("ΑΝ")
+                               : QStringLiteral("ΧΧ");
         return facts;
     };
     struct Case {
@@ -260,9 +315,8 @@ TEST_F(ContractGridTest, DepartmentFiguresAndTheValidFlag)
         bool beep;
     };
     const Case cases[] = {
-        {4, "250", 250, false}, {4, "250,5", 250, true}, {5, "12", 12, false},
-        {6, "30", 30, false},   {7, "31", 0, true},      {6, "abc", 0, true},
-        {5, "-3", 0, true},
+        {4, "250", 250, false}, {4, "250,5", 250, true}, {5, "12", 12, false}, {6, "30", 30, false},
+        {7, "31", 0, true},     {6, "abc", 0, true},     {5, "-3", 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -332,7 +386,8 @@ TEST_F(ContractGridTest, FieldRulesFollowTheUsersEdits)
         Find<QComboBox>(window, QStringLiteral("cmbSubRelation"))->setCurrentIndex(-1);
         types->setCurrentIndex(c.typeIndex);
         Find<QRadioButton>(window, QString::fromUtf8(c.payWay))->click();
-        EXPECT_EQ(Shown(window, QStringLiteral("cmbSubRelation")), QString::fromUtf8(c.subRelation));
+        EXPECT_EQ(Shown(window, QStringLiteral("cmbSubRelation")),
+                  QString::fromUtf8(c.subRelation));
         EXPECT_EQ(Shown(window, QStringLiteral("cmbEnabledRelation,cmbBasicRelation,"
                                                "cmbFMYBaseOnPrc")),
                   QStringLiteral("1,1,0"));
@@ -459,11 +514,11 @@ TEST_F(ContractGridTest, TheInformationLineExplainsTheField)
     QApplication::sendEvent(Find<QWidget>(window, QStringLiteral("tdbgTeachersRelationsPayIn")),
                             &out);
     EXPECT_EQ(Shown(window, QStringLiteral("lbInfo0,lbInfo1")),
-              QStringLiteral(",") + contracts::GridHelp(QStringLiteral("tdbgTeachersRelationsPayIn")));
+              QStringLiteral(",") +
+                  contracts::GridHelp(QStringLiteral("tdbgTeachersRelationsPayIn")));
     // A mouse moving over a week explains the week.
     const std::pair<const char *, const char *> weeks[] = {
-        {"tdbg1stWeek", "Ωρολόγιο Πρόγραμμα"},
-        {"tdbg2ndWeek", "Ωρολόγιο Πρόγραμμα 2ης Εβδομάδος"}};
+        {"tdbg1stWeek", "Ωρολόγιο Πρόγραμμα"}, {"tdbg2ndWeek", "Ωρολόγιο Πρόγραμμα 2ης Εβδομάδος"}};
     for (const auto &[grid, heading] : weeks) {
         Find<QLabel>(window, QStringLiteral("lbInfo0"))->clear();
         QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton,
@@ -525,12 +580,10 @@ TEST(FieldHelpTest, TheTextsThatCarryRulesStandAsGiven)
          "Κάρτας Εργασίας."},
     };
     for (const auto &[field, text] : cases)
-        EXPECT_EQ(contracts::FieldHelp(QString::fromUtf8(field)), QString::fromUtf8(text))
-            << field;
+        EXPECT_EQ(contracts::FieldHelp(QString::fromUtf8(field)), QString::fromUtf8(text)) << field;
     EXPECT_EQ(contracts::FieldHelp(QStringLiteral("obPayWay0")), QString());
     EXPECT_EQ(contracts::GridHelp(QStringLiteral("tdbg2ndWeek")),
               contracts::GridHelp(QStringLiteral("tdbg1stWeek")));
 }
 
 } // namespace
-

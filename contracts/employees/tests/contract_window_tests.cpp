@@ -1,6 +1,6 @@
 #include "contracts/employees/frm_teachers_relations.h"
-#include "contracts/employees/windows.h"
 #include "contracts/employees/tests/contract_fixture.h"
+#include "contracts/employees/windows.h"
 #include "people/windows.h"
 #include "shell/window_coordination.h"
 #include "testing/window_grab.h"
@@ -8,23 +8,23 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QPainter>
-#include <QPixmap>
-#include <QTest>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-using shelltest::Find;
 using contractstest::ContractWindowTest;
+using shelltest::Find;
 
 TEST_F(ContractWindowTest, OpensOnTheEmployeeAndListsHisContracts)
 {
@@ -81,10 +81,11 @@ TEST_F(ContractWindowTest, ANewContractIsStoredWithTheCardsValues)
               1);
     EXPECT_EQ(Find<QLabel>(window, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:1"));
     // The only contract is not active: the link stays paused.
-    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
-                    QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesPaused <> 0"),
-                    {qlonglong(person)}),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("TeachersCompanies"),
+              QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesPaused <> 0"),
+              {qlonglong(person)}),
+        1);
 
     // Made active by an edit, the link is no longer paused.
     Click(window, QStringLiteral("cmdEdit"));
@@ -115,8 +116,7 @@ TEST_F(ContractWindowTest, TheSaveChecksStopAtTheFirstFault)
     const Case cases[] = {
         {-1, "obPayWay0", "obRelationType0", "01/09/2024", "", 0, "Λανθασμένη Σύμβαση!",
          "cmbRelationType"},
-        {0, "", "obRelationType0", "01/09/2024", "", 0, "Λανθασμένο Είδος Σύμβασης!",
-         "obPayWay0"},
+        {0, "", "obRelationType0", "01/09/2024", "", 0, "Λανθασμένο Είδος Σύμβασης!", "obPayWay0"},
         {0, "obPayWay0", "", "01/09/2024", "", 0, "Λανθασμένη Ιδιότητα Εργαζομένου!",
          "obRelationType1"},
         {0, "obPayWay0", "obRelationType0", "31/02/2024", "", 0,
@@ -142,8 +142,8 @@ TEST_F(ContractWindowTest, TheSaveChecksStopAtTheFirstFault)
         Find<QComboBox>(window, QStringLiteral("cmbSubRelation"))->setCurrentIndex(c.subRelation);
         Click(window, QStringLiteral("cmdSave"));
         EXPECT_TRUE(window->EditMode());
-        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.message) +
-                                     QStringLiteral(" Παρακαλώ διορθώστε ..."));
+        EXPECT_EQ(LastMessage(),
+                  QString::fromUtf8(c.message) + QStringLiteral(" Παρακαλώ διορθώστε ..."));
         EXPECT_EQ(Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->currentIndex(), 0);
         EXPECT_EQ(window->focusWidget(), Find<QWidget>(window, QString::fromUtf8(c.focus)));
         answers.Answer(shell::Answer::Yes);
@@ -229,7 +229,8 @@ TEST_F(ContractWindowTest, DeleteIsRefusedWhileAnyPayOfTheContractExists)
     }
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
-    auto *teachers = qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
+    auto *teachers =
+        qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(c.surName);
@@ -237,8 +238,9 @@ TEST_F(ContractWindowTest, DeleteIsRefusedWhileAnyPayOfTheContractExists)
         const db::Params person = {qlonglong(people[i])};
         answers.Answer(shell::Answer::Yes);
         Click(window, QStringLiteral("cmdDelete"));
-        EXPECT_EQ(Count(QStringLiteral("TeachersRelations"), QStringLiteral("MasterId = ?"), person),
-                  c.refused ? 1 : 0);
+        EXPECT_EQ(
+            Count(QStringLiteral("TeachersRelations"), QStringLiteral("MasterId = ?"), person),
+            c.refused ? 1 : 0);
         EXPECT_EQ(Count(QStringLiteral("TeachersRelationsSchools s JOIN TeachersRelations r ON "
                                        "r.Id = s.TeachersRelations_Id"),
                         QStringLiteral("r.MasterId = ?"), person),
@@ -312,16 +314,17 @@ TEST_F(ContractWindowTest, TheViewKeysShowTheWindowsOwnViewAndTheArrowsStepThrou
     EXPECT_EQ(card->geometry(), card->parentWidget()->rect());
 
     // The record counter and its arrows step through the employee's contracts.
-    EXPECT_EQ(Shown(window, QStringLiteral("lbRowsFrom,lbRows")),
-              QStringLiteral("Εγγραφή:,Από:3"));
+    EXPECT_EQ(Shown(window, QStringLiteral("lbRowsFrom,lbRows")), QStringLiteral("Εγγραφή:,Από:3"));
     auto *arrows = Find<QWidget>(window, QStringLiteral("dDs"));
     auto *position = Find<QLabel>(arrows, QStringLiteral("lbPosition"));
     const struct {
         const char *arrow;
         std::int64_t contract;
         const char *position;
-    } steps[] = {{"cmdNext", middle, "2"},    {"cmdLast", oldest, "3"},
-                 {"cmdNext", oldest, "3"},    {"cmdPrevious", middle, "2"},
+    } steps[] = {{"cmdNext", middle, "2"},
+                 {"cmdLast", oldest, "3"},
+                 {"cmdNext", oldest, "3"},
+                 {"cmdPrevious", middle, "2"},
                  {"cmdFirst", newest, "1"}};
     for (const auto &step : steps) {
         Click(arrows, QString::fromUtf8(step.arrow));

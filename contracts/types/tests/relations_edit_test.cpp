@@ -72,8 +72,7 @@ protected:
         for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
             EXPECT_EQ(mdi->Menu(QLatin1String(menu))->menuAction()->isEnabled(), !out) << menu;
         for (int button = shell::kBrowseButton; buttons && button <= shell::kCalcButton; ++button)
-            EXPECT_EQ(mdi->ButtonShown(button) && mdi->Button(button)->isEnabled(), !out)
-                << button;
+            EXPECT_EQ(mdi->ButtonShown(button) && mdi->Button(button)->isEnabled(), !out) << button;
     }
 
     std::int64_t Count(const QString &sql) { return db().Scalar(sql).toInt(); }
@@ -217,15 +216,17 @@ TEST_F(RelationsEditTest, AllCeilingsExpiredAreChangedOnlyWithANewValidity)
     ASSERT_EQ(relations->CurrentCeilingsRow(), 0);
     answers.Clear();
     const auto rows = [this] {
-        return db().Scalar(QStringLiteral("SELECT group_concat(MaxAmntIKA || ValidFrom || "
-                                          "ifnull(ValidTo, '') || Expired, ';') FROM "
-                                          "RelationsPayIKAAmnts")).toString();
+        return db()
+            .Scalar(QStringLiteral("SELECT group_concat(MaxAmntIKA || ValidFrom || "
+                                   "ifnull(ValidTo, '') || Expired, ';') FROM "
+                                   "RelationsPayIKAAmnts"))
+            .toString();
     };
     const QString stored = rows();
     // In place: refused with its reason; nothing is unlocked, nothing written.
     EditGeneral(true);
-    EXPECT_TRUE(answers.Transcript().contains(QStringLiteral(
-        "Καθολική Τροποποίηση.\n\nΕπιλέξτε 'Τροποποίηση Στοιχείου με Νέα Ισχύ'")))
+    EXPECT_TRUE(answers.Transcript().contains(
+        QStringLiteral("Καθολική Τροποποίηση.\n\nΕπιλέξτε 'Τροποποίηση Στοιχείου με Νέα Ισχύ'")))
         << answers.Transcript().toStdString();
     EXPECT_FALSE(relations->IsEditMode());
     EXPECT_TRUE(Box("mhMaxAmntIKA")->isReadOnly());

@@ -51,8 +51,9 @@ class AlphaFixture {
 public:
     AlphaFixture()
     {
-        db().Execute("INSERT INTO Companies (Company, TaxNo, UniqueNum) VALUES (?, '099999999', 41)",
-                     {QStringLiteral("Φροντιστήριο Άλφα")});
+        db().Execute(
+            "INSERT INTO Companies (Company, TaxNo, UniqueNum) VALUES (?, '099999999', 41)",
+            {QStringLiteral("Φροντιστήριο Άλφα")});
         companyId = db().LastInsertId();
         db().Execute("INSERT INTO CompanyBank (CompanyId, BankCode, DebitAccount, SpecialCode, "
                      "BankStore) VALUES (?, 5, 'GR1601101250000000012300695', '1234567', '0789')",
@@ -87,8 +88,8 @@ public:
             "Companies ON Companies.Id = CompanyBank.CompanyId WHERE CompanyId = ? AND "
             "BankCode = 5",
             {companyId});
-        return bank::cls_BankAlpha(inputs).Main(code, pays, companyBank,
-                                                QStringLiteral("25012016"), fileType);
+        return bank::cls_BankAlpha(inputs).Main(code, pays, companyBank, QStringLiteral("25012016"),
+                                                fileType);
     }
 
     // A run of another bank's writer over the same pays and that bank's row.
@@ -159,8 +160,9 @@ public:
 private:
     std::int64_t Employee(const char *surname, const char *taxNo, const db::Value &iban)
     {
-        db().Execute("INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban) VALUES (?, 'Α', ?, ?)",
-                     {surname, taxNo, iban});
+        db().Execute(
+            "INSERT INTO TeachersMaster (SurName, Name, TaxNo, iban) VALUES (?, 'Α', ?, ?)",
+            {surname, taxNo, iban});
         return db().LastInsertId();
     }
     void Pay(std::int64_t masterId, const db::Value &amount)
@@ -253,11 +255,11 @@ TEST(AlphaFiles, AMissingValueLeavesNoFileAndMarksNothing)
         const char *change;
         QString message;
     } cases[] = {
-        {"iban of 26", "UPDATE TeachersMaster SET iban = 'GR23 0140 2220 0000 0002 2222 22' "
-                       "WHERE TaxNo = '222222222'",
+        {"iban of 26",
+         "UPDATE TeachersMaster SET iban = 'GR23 0140 2220 0000 0002 2222 22' "
+         "WHERE TaxNo = '222222222'",
          kIbanWanted},
-        {"no iban", "UPDATE TeachersMaster SET iban = NULL WHERE TaxNo = '333333333'",
-         kIbanWanted},
+        {"no iban", "UPDATE TeachersMaster SET iban = NULL WHERE TaxNo = '333333333'", kIbanWanted},
         {"debit account with blanks",
          "UPDATE CompanyBank SET DebitAccount = 'GR16 0110 1250 0000 0001 2300 695'", kDebitWanted},
         {"no tax number", "UPDATE TeachersMaster SET TaxNo = NULL WHERE TaxNo = '222222222'",
@@ -364,7 +366,8 @@ protected:
     BankWriteOutcome Eurobank()
     {
         return fixture.RunBank(2, [this](db::Recordset &pays, db::Recordset &row) {
-            return bank::cls_BankEurobank(fixture.inputs).Main(QStringLiteral("F0000042"), pays, row);
+            return bank::cls_BankEurobank(fixture.inputs)
+                .Main(QStringLiteral("F0000042"), pays, row);
         });
     }
     // A folder chosen in the copy dialog.
@@ -388,7 +391,10 @@ protected:
                 .Main(QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Ιανουάριος_2016.csv"), pays, row);
         });
     }
-    QString Path(const QString &name) const { return QDir(fixture.exportDir.path()).filePath(name); }
+    QString Path(const QString &name) const
+    {
+        return QDir(fixture.exportDir.path()).filePath(name);
+    }
 
     AlphaFixture fixture;
 };
@@ -541,8 +547,8 @@ protected:
     BankWriteOutcome Cyprus()
     {
         return fixture.RunBank(4, [this](db::Recordset &pays, db::Recordset &row) {
-            return bank::cls_BankKiprou(fixture.inputs).Main(QStringLiteral("PAYROLL.TXT"), pays,
-                                                            row);
+            return bank::cls_BankKiprou(fixture.inputs)
+                .Main(QStringLiteral("PAYROLL.TXT"), pays, row);
         });
     }
     BankWriteOutcome Emporiki()
@@ -552,7 +558,10 @@ protected:
                 .Main(QStringLiteral("12303241.txt"), pays, row);
         });
     }
-    QString Path(const QString &name) const { return QDir(fixture.exportDir.path()).filePath(name); }
+    QString Path(const QString &name) const
+    {
+        return QDir(fixture.exportDir.path()).filePath(name);
+    }
 
     AlphaFixture fixture;
 };

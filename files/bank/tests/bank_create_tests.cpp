@@ -108,9 +108,8 @@ public:
         shell::frmMdi &main = Open(std::move(windows));
         tool = std::make_unique<bank::frmTeachersTools_Bank>(context, messages, &main);
         tool->SetClock([] { return QDateTime(QDate(2024, 3, 8), QTime(10, 0)); });
-        tool->SetWriterFactory([this](BankWriterKind) {
-            return std::make_unique<RecordingWriter>(recorded);
-        });
+        tool->SetWriterFactory(
+            [this](BankWriterKind) { return std::make_unique<RecordingWriter>(recorded); });
         tool->SetExportFolder(exportDir.path());
         return *tool;
     }
@@ -141,7 +140,8 @@ public:
         int position = banks->findData(QVariant::fromValue<qlonglong>(code));
         if (position < 0) {
             // The earlier banks are not offered by the list; the window still handles them.
-            banks->addItem(QStringLiteral("Τράπεζα %1").arg(code), QVariant::fromValue<qlonglong>(code));
+            banks->addItem(QStringLiteral("Τράπεζα %1").arg(code),
+                           QVariant::fromValue<qlonglong>(code));
             position = banks->count() - 1;
         }
         Choose("cmbBankCode", position);
@@ -169,8 +169,16 @@ TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
         int pFileType;
         std::function<void(BankCreateTest &)> check;
     } cases[] = {
-        {"Eurobank", [](BankCreateTest &t) { t.ChooseBank(2); t.SetDate(QDate(2024, 3, 11)); },
-         BankWriterKind::Eurobank, QStringLiteral("F0000018"), {}, {}, 0,
+        {"Eurobank",
+         [](BankCreateTest &t) {
+             t.ChooseBank(2);
+             t.SetDate(QDate(2024, 3, 11));
+         },
+         BankWriterKind::Eurobank,
+         QStringLiteral("F0000018"),
+         {},
+         {},
+         0,
          [](BankCreateTest &t) {
              EXPECT_EQ(t.context.ToolParams[2].toString(), QStringLiteral("Μάρτιος 2024  "));
          }},
@@ -181,7 +189,12 @@ TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
              t.SetDate(QDate(2024, 3, 11));
              t.answers.Answer(shell::Answer::Yes);
          },
-         BankWriterKind::Alpha, {}, QStringLiteral("24018"), QStringLiteral("11032024"), 1, {}},
+         BankWriterKind::Alpha,
+         {},
+         QStringLiteral("24018"),
+         QStringLiteral("11032024"),
+         1,
+         {}},
         {"Alpha mistWEB",
          [](BankCreateTest &t) {
              t.ChooseBank(5);
@@ -189,7 +202,12 @@ TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
              t.SetDate(QDate(2024, 3, 11));
              t.answers.Answer(shell::Answer::Yes);
          },
-         BankWriterKind::Alpha, {}, QStringLiteral("24018"), QStringLiteral("11032024"), 2, {}},
+         BankWriterKind::Alpha,
+         {},
+         QStringLiteral("24018"),
+         QStringLiteral("11032024"),
+         2,
+         {}},
         {"Alpha SEPA",
          [](BankCreateTest &t) {
              t.ChooseBank(5);
@@ -197,7 +215,11 @@ TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
              t.SetDate(QDate(2024, 3, 11));
              t.Type("tbDiskSerial", QStringLiteral("7"));
          },
-         BankWriterKind::AlphaSepa, {}, {}, {}, 0,
+         BankWriterKind::AlphaSepa,
+         {},
+         {},
+         {},
+         0,
          [](BankCreateTest &t) { EXPECT_EQ(t.context.ToolParams[3].toLongLong(), 7); }},
         {"Piraeus text",
          [](BankCreateTest &t) {
@@ -207,7 +229,11 @@ TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
              t.Type("tbDiskSerial", QStringLiteral("7"));
              t.answers.Answer(shell::Answer::Yes);
          },
-         BankWriterKind::Pireos, QStringLiteral("BANK.TXT"), {}, {}, 0,
+         BankWriterKind::Pireos,
+         QStringLiteral("BANK.TXT"),
+         {},
+         {},
+         0,
          [](BankCreateTest &t) {
              EXPECT_EQ(t.context.ToolParams[3].toString(), QStringLiteral("7"));
              EXPECT_EQ(t.context.ToolParams[2].toString(), QStringLiteral("Μάρτ2024"));
@@ -218,21 +244,45 @@ TEST_F(BankCreateTest, EachBankGetsItsWriterAndParameters)
              t.SetDate(QDate(2024, 3, 8));
              t.Type("tbFileName", QStringLiteral("ALPHASCHOOL"));
          },
-         BankWriterKind::Geniki, QStringLiteral("ALPHASCHOOL"), {}, {}, 0,
+         BankWriterKind::Geniki,
+         QStringLiteral("ALPHASCHOOL"),
+         {},
+         {},
+         0,
          [](BankCreateTest &t) {
              EXPECT_EQ(t.context.ToolParams[1].toDate(), QDate(2024, 3, 11));
          }},
-        {"Cyprus", [](BankCreateTest &t) { t.ChooseBank(4); t.SetDate(QDate(2024, 3, 11)); },
-         BankWriterKind::Kiprou, QStringLiteral("PAYROLL.TXT"), {}, {}, 0, {}},
+        {"Cyprus",
+         [](BankCreateTest &t) {
+             t.ChooseBank(4);
+             t.SetDate(QDate(2024, 3, 11));
+         },
+         BankWriterKind::Kiprou,
+         QStringLiteral("PAYROLL.TXT"),
+         {},
+         {},
+         0,
+         {}},
         {"Emporiki",
          [](BankCreateTest &t) {
              t.ChooseBank(6);
              t.SetDate(QDate(2024, 3, 11));
              t.Type("tbFileName", QStringLiteral("12303241"));
          },
-         BankWriterKind::Emporiki, QStringLiteral("12303241.txt"), {}, {}, 0, {}},
-        {"National", [](BankCreateTest &t) { t.ChooseBank(7); }, BankWriterKind::Ethniki,
-         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv"), {}, {}, 0, {}},
+         BankWriterKind::Emporiki,
+         QStringLiteral("12303241.txt"),
+         {},
+         {},
+         0,
+         {}},
+        {"National",
+         [](BankCreateTest &t) { t.ChooseBank(7); },
+         BankWriterKind::Ethniki,
+         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv"),
+         {},
+         {},
+         0,
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -89,10 +89,7 @@ public:
         emit box->activated(position);
     }
     void Click(const char *name) { Control<QAbstractButton>(name)->click(); }
-    void TypeDate(const QDate &date)
-    {
-        Control<shell::DateBox>("mhPayDate")->SetDate(date);
-    }
+    void TypeDate(const QDate &date) { Control<shell::DateBox>("mhPayDate")->SetDate(date); }
     bool Enabled(const char *name) { return Control<QWidget>(name)->isEnabled(); }
     bool Hidden(const char *name) { return Control<QWidget>(name)->isHidden(); }
 
@@ -170,8 +167,9 @@ TEST_F(BankToolTest, AlphaMovesAWeekendPayDateToMonday)
 
 TEST_F(BankToolTest, FileTypesShowTheSerialOrTheLinks)
 {
-    shelltest::SetMachineValue(QStringLiteral("AlphaConversionTool"),
-                               QStringLiteral("https://bank.example/conversionutility/xml-conversion/"));
+    shelltest::SetMachineValue(
+        QStringLiteral("AlphaConversionTool"),
+        QStringLiteral("https://bank.example/conversionutility/xml-conversion/"));
     shelltest::SetMachineValue(QStringLiteral("AlphaConversionGuide"),
                                QStringLiteral("https://bank.example/files/guide.pdf"));
     Tool();
@@ -221,9 +219,9 @@ TEST_F(BankToolTest, TheSelectionHoldsTheChosenConditions)
     Employee(QStringLiteral("Άλφα"), QStringLiteral("Α"), QStringLiteral("1"), {}, "A");
     Employee(QStringLiteral("Βήτα"), QStringLiteral("Β"), QStringLiteral("2"), {}, "B");
     Employee(QStringLiteral("Γάμμα"), QStringLiteral("Γ"), QStringLiteral("3"), {}, "C");
-    const QString kSort = QStringLiteral(
-        " Order By SurName,Name,FathersName,RegNo, TeachersPay.PayTeacherRelationId,"
-        "TeachersPay.PayYear,TeachersPay.PayMonth");
+    const QString kSort =
+        QStringLiteral(" Order By SurName,Name,FathersName,RegNo, TeachersPay.PayTeacherRelationId,"
+                       "TeachersPay.PayYear,TeachersPay.PayMonth");
     const struct {
         const char *what;
         std::function<void(BankToolTest &)> choose;

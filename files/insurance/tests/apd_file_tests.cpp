@@ -46,7 +46,8 @@ protected:
             "UPDATE Companies SET CompanyIKACode = '125', CompanyIKADescription = 'Αθηνών', "
             "CompanyIKAAddress = 'Πανεπιστημίου', CompanyIKAAddrNumber = '10', "
             "CompanyIKAZipCode = '10671', CompanyIKAArea = 'Αθήνα' WHERE Id = 1"));
-        a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
+        a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
+                     QStringLiteral("111111111"));
         db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '123456789', AMKA = "
                                     "'01018012345', FathersName = 'Γεώργιος', MothersName = "
                                     "'Μαρία', DateOfBirth = '1980-01-01' WHERE Id = ?"),
@@ -133,18 +134,19 @@ public:
 
     void AddLine(std::int64_t pay, std::int64_t item, double employer, double employee)
     {
-        db().Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
-                                    "RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
-                                    "ClientPayOutExtraAmnt) VALUES (?, ?, ?, ?, 0)"),
-                     {static_cast<long long>(pay), static_cast<long long>(item), employer,
-                      employee});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
+                           "RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
+                           "ClientPayOutExtraAmnt) VALUES (?, ?, ?, ?, 0)"),
+            {static_cast<long long>(pay), static_cast<long long>(item), employer, employee});
     }
 
     void SetPay(std::int64_t pay, double base, double employer, double employee, const char *set)
     {
-        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayTotalBaseAmnt = ?, %1 WHERE PayId = ?")
-                         .arg(QString::fromUtf8(set)),
-                     {base, static_cast<long long>(pay)});
+        db().Execute(
+            QStringLiteral("UPDATE TeachersPay SET PayTotalBaseAmnt = ?, %1 WHERE PayId = ?")
+                .arg(QString::fromUtf8(set)),
+            {base, static_cast<long long>(pay)});
         db().Execute(QStringLiteral("UPDATE TeachersPayOut SET MasterPayOutAmnt = ?, "
                                     "ClientPayOutAmnt = ? WHERE TeachersPay_PayID = ?"),
                      {employer, employee, static_cast<long long>(pay)});
@@ -206,8 +208,8 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         bool osyk = false;
     } cases[] = {
         {"RejectedOsykCombination",
-         "INSERT INTO Osyk_all (Kad_Code, eid_Code, kpk_Code) VALUES ('8559', '913010', '101')",
-         "", true},
+         "INSERT INTO Osyk_all (Kad_Code, eid_Code, kpk_Code) VALUES ('8559', '913010', '101')", "",
+         true},
         {"MissingAmka", "UPDATE TeachersMaster SET AMKA = NULL WHERE SurName = 'Αλεξίου'", ""},
         {"NameWithADigit", "UPDATE TeachersMaster SET Name = 'Γιάννης2' WHERE SurName = 'Αλεξίου'",
          ""},
@@ -225,8 +227,9 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         {"CompanyTownWithATab",
          "UPDATE Companies SET CompanyIKAArea = 'Αθή' || char(9) || 'να' WHERE Id = 1",
          "Πεδίο: Πόλη"},
-        {"ExtraLineSix", "UPDATE RelationsPayOut SET ExtraRowAPD = 6 WHERE RKAd = '620' AND "
-                         "ExtraRowAPD = 4",
+        {"ExtraLineSix",
+         "UPDATE RelationsPayOut SET ExtraRowAPD = 6 WHERE RKAd = '620' AND "
+         "ExtraRowAPD = 4",
          "Επιπλέον Γραμμή ΑΠΔ"},
         {"LongSundayFlag", "UPDATE TeachersPay SET PaySundayWorked = '12' WHERE PayDayAmnt = 50",
          "Πεδίο: Κυριακές"},
@@ -258,8 +261,8 @@ TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
         EXPECT_EQ(answers.dialogs().size(), *c.said ? 0u : 1u);
         EXPECT_TRUE(Marked().empty());
         // Refused before the file opened: the earlier file stays as it was.
-        const bool refusedBeforeTheFile = std::string(c.name) == "NoBranchCode" ||
-                                          std::string(c.name) == "CompanyTownWithATab";
+        const bool refusedBeforeTheFile =
+            std::string(c.name) == "NoBranchCode" || std::string(c.name) == "CompanyTownWithATab";
         EXPECT_EQ(QFileInfo::exists(FilePath()), refusedBeforeTheFile);
         EXPECT_EQ(fixtures::FilesIn(exports.path()).size(), refusedBeforeTheFile ? 1 : 0);
         QFile::remove(FilePath());
@@ -304,7 +307,9 @@ TEST_F(ApdFileTest, AnEmployeeWithoutARegistrationNumberYetPasses)
     Window();
     Click("cmdCreateDisk");
     const QByteArray file = Bytes(FilePath());
-    EXPECT_TRUE(file.contains("\r\n2000000000" "02029023456")) << answers.Transcript().toStdString();
+    EXPECT_TRUE(file.contains("\r\n2000000000"
+                              "02029023456"))
+        << answers.Transcript().toStdString();
 }
 
 TEST_F(ApdFileTest, AStopWritesAndMarksNothing)
@@ -390,10 +395,11 @@ TEST_F(ApdFileTest, AnEmptyOsykListRefusesItsCheckAtOnce)
 
 TEST_F(ApdFileTest, AFailedMarkingMarksNoneAndLeavesTheFile)
 {
-    db().Execute(QStringLiteral(
-        "CREATE TRIGGER RefuseMark BEFORE UPDATE OF PayIsSendToAPD ON TeachersPay WHEN "
-        "NEW.PayId = %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
-                     .arg(bJanuary));
+    db().Execute(
+        QStringLiteral(
+            "CREATE TRIGGER RefuseMark BEFORE UPDATE OF PayIsSendToAPD ON TeachersPay WHEN "
+            "NEW.PayId = %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
+            .arg(bJanuary));
     Window();
     Tick("chkLockRecords", true);
     Click("cmdCreateDisk");
@@ -462,7 +468,8 @@ class ApdLinesTest;
 namespace {
 
 // The widths of record 3's fields 1 to 24.
-constexpr int kWidths[] = {1, 4, 4, 1, 1, 1, 6, 2, 4, 2, 4, 8, 8, 3, 3, 10, 10, 10, 10, 11, 10, 5, 10, 11};
+constexpr int kWidths[] = {1, 4, 4, 1,  1,  1,  6,  2,  4,  2, 4,  8,
+                           8, 3, 3, 10, 10, 10, 10, 11, 10, 5, 10, 11};
 
 QString Field(const QString &line, int number)
 {
@@ -554,50 +561,136 @@ public:
 TEST_F(ApdLinesTest, PeriodEarningsTypeDaysAndAmountsOfOneLine)
 {
     const std::vector<Line3Case> cases = {
-        {"MonthPayNoBranch", 'A', "", "", {}, Params(1, 2023), 0,
-         {{2, "0000"}, {3, "8559"}, {4, "1"}, {14, "001"}, {15, "025"}, {12, "        "},
-          {17, "0000100000"}, {24, "00000015000"}},
+        {"MonthPayNoBranch",
+         'A',
+         "",
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {{2, "0000"},
+          {3, "8559"},
+          {4, "1"},
+          {14, "001"},
+          {15, "025"},
+          {12, "        "},
+          {17, "0000100000"},
+          {24, "00000015000"}},
          ""},
-        {"Term40In2020", 'A', "PayTermId = 40, PayMonth = 5, PayYear = 2020", "", {},
-         Params(5, 2020), 0, {{14, "019"}, {15, "000"}, {12, "        "}, {4, "0"}}, ""},
-        {"Term40In2021", 'A', "PayTermId = 40, PayMonth = 5, PayYear = 2021", "", {},
-         Params(5, 2021), 0, {{14, "123"}, {15, "000"}}, ""},
-        {"Term38WithDates", 'A',
+        {"Term40In2020",
+         'A',
+         "PayTermId = 40, PayMonth = 5, PayYear = 2020",
+         "",
+         {},
+         Params(5, 2020),
+         0,
+         {{14, "019"}, {15, "000"}, {12, "        "}, {4, "0"}},
+         ""},
+        {"Term40In2021",
+         'A',
+         "PayTermId = 40, PayMonth = 5, PayYear = 2021",
+         "",
+         {},
+         Params(5, 2021),
+         0,
+         {{14, "123"}, {15, "000"}},
+         ""},
+        {"Term38WithDates",
+         'A',
          "PayTermId = 38, PayAbsentStartDate = '2023-01-05', PayAbsentEndDate = '2023-01-20', "
          "PayIkaDays = 12",
-         "", {}, Params(1, 2023), 0,
-         {{12, "05012023"}, {13, "20012023"}, {14, "018"}, {15, "012"}}, ""},
-        {"Term38WithoutItsEnd", 'A', "PayTermId = 38, PayAbsentStartDate = '2023-01-05'", "", {},
-         Params(1, 2023), 0, {}, "Μισθοδοσία ΑΝΑΣΤΟΛΗΣ,"},
-        {"Term36With071", 'A',
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {{12, "05012023"}, {13, "20012023"}, {14, "018"}, {15, "012"}},
+         ""},
+        {"Term38WithoutItsEnd",
+         'A',
+         "PayTermId = 38, PayAbsentStartDate = '2023-01-05'",
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {},
+         "Μισθοδοσία ΑΝΑΣΤΟΛΗΣ,"},
+        {"Term36With071",
+         'A',
          "PayTermId = 36, PayAbsentStartDate = '2023-01-01', PayAbsentEndDate = '2023-01-31'",
-         "TCoverPackCode = '071'", {}, Params(1, 2023), 0,
-         {{14, "194"}, {15, "000"}, {12, "01012023"}, {13, "31012023"}, {9, "0071"}}, ""},
-        {"Package1111OverTheWholeMonth", 'A', "", "TCoverPackCode = '1111'", {}, Params(1, 2023),
-         0, {{14, "094"}, {15, "000"}, {12, "01012023"}, {13, "31012023"}}, ""},
-        {"Package1720February2014", 'A', "PayTermId = 2, PayMonth = 2, PayYear = 2014",
-         "TCoverPackCode = '1720'", {}, Params(2, 2014), 0,
-         {{12, "17092013"}, {13, "28022014"}, {14, "098"}, {15, "000"}}, ""},
-        {"AuxiliaryOnly", 'A', "",
+         "TCoverPackCode = '071'",
+         {},
+         Params(1, 2023),
+         0,
+         {{14, "194"}, {15, "000"}, {12, "01012023"}, {13, "31012023"}, {9, "0071"}},
+         ""},
+        {"Package1111OverTheWholeMonth",
+         'A',
+         "",
+         "TCoverPackCode = '1111'",
+         {},
+         Params(1, 2023),
+         0,
+         {{14, "094"}, {15, "000"}, {12, "01012023"}, {13, "31012023"}},
+         ""},
+        {"Package1720February2014",
+         'A',
+         "PayTermId = 2, PayMonth = 2, PayYear = 2014",
+         "TCoverPackCode = '1720'",
+         {},
+         Params(2, 2014),
+         0,
+         {{12, "17092013"}, {13, "28022014"}, {14, "098"}, {15, "000"}},
+         ""},
+        {"AuxiliaryOnly",
+         'A',
+         "",
          "TKAD2 = '8559', TSpecialityCode2 = '913011', TCoverPackCode2 = '102', "
          "TSpecialInsurance = '5'",
-         {}, Params(1, 2023, 4, 0, 1), 0,
-         {{14, "014"}, {15, "000"}, {7, "913011"}, {8, "00"}, {9, "0102"}}, ""},
-        {"AuxiliaryOnlySubsidised", 'A', "",
+         {},
+         Params(1, 2023, 4, 0, 1),
+         0,
+         {{14, "014"}, {15, "000"}, {7, "913011"}, {8, "00"}, {9, "0102"}},
+         ""},
+        {"AuxiliaryOnlySubsidised",
+         'A',
+         "",
          "TKAD2 = '8559', TSpecialityCode2 = '913011', TCoverPackCode2 = '102', "
          "SupportProgramType = 1",
-         [](ApdLinesTest &t) { t.F19Line(t.aJanuary, -12); }, Params(1, 2023, 4, 0, 1), 0,
-         {{14, "913"}, {23, "0000001200"}}, ""},
-        {"Speciality000084", 'A', "", "TSpecialityCode = '000084', StartDate = '2023-01-10'",
-         {}, Params(1, 2023), 0,
-         {{14, "601"}, {15, "000"}, {12, "        "}, {8, "00"}}, ""},
-        {"Speciality000084Retroactive", 'A',
+         [](ApdLinesTest &t) { t.F19Line(t.aJanuary, -12); },
+         Params(1, 2023, 4, 0, 1),
+         0,
+         {{14, "913"}, {23, "0000001200"}},
+         ""},
+        {"Speciality000084",
+         'A',
+         "",
+         "TSpecialityCode = '000084', StartDate = '2023-01-10'",
+         {},
+         Params(1, 2023),
+         0,
+         {{14, "601"}, {15, "000"}, {12, "        "}, {8, "00"}},
+         ""},
+        {"Speciality000084Retroactive",
+         'A',
          "PayTermId = 19, PayAbsentStartDate = '2022-01-01', PayAbsentEndDate = '2022-12-31'",
-         "TSpecialityCode = '000084'", {}, Params(1, 2023), 0,
-         {{14, "609"}, {12, "01012022"}, {13, "31122022"}}, ""},
-        {"StartInTheMonth", 'A', "", "StartDate = '2023-01-10'", {}, Params(1, 2023), 0,
-         {{12, "10012023"}, {13, "        "}}, ""},
-        {"AnotherPayUnderAnotherSupportCategory", 'A', "",
+         "TSpecialityCode = '000084'",
+         {},
+         Params(1, 2023),
+         0,
+         {{14, "609"}, {12, "01012022"}, {13, "31122022"}},
+         ""},
+        {"StartInTheMonth",
+         'A',
+         "",
+         "StartDate = '2023-01-10'",
+         {},
+         Params(1, 2023),
+         0,
+         {{12, "10012023"}, {13, "        "}},
+         ""},
+        {"AnotherPayUnderAnotherSupportCategory",
+         'A',
+         "",
          "StartDate = '2023-01-10', SupportOAEDCategory = 1",
          [](ApdLinesTest &t) {
              const std::int64_t other = t.Contract(t.a, 1);
@@ -606,52 +699,135 @@ TEST_F(ApdLinesTest, PeriodEarningsTypeDaysAndAmountsOfOneLine)
                             {static_cast<long long>(other)});
              t.Pay("A-Other", other, 1, 1, 2023);
          },
-         Params(1, 2023), 0, {{12, "        "}, {13, "        "}}, ""},
-        {"ChristmasOfJanuary2023", 'X', "", "", {}, Params(1, 2023, 1, 0, 0, 1), 0,
-         {{10, "01"}, {11, "2023"}, {12, "        "}, {14, "003"}, {15, "000"}}, ""},
-        {"ChristmasOfJanuary2023WithoutStatus", 'X', "", "RelationStatus = NULL", {},
-         Params(1, 2023, 1, 0, 0, 1), 0, {}, "[Καθεστώς Απασχόλησης]"},
-        {"Teka", 'A', "",
+         Params(1, 2023),
+         0,
+         {{12, "        "}, {13, "        "}},
+         ""},
+        {"ChristmasOfJanuary2023",
+         'X',
+         "",
+         "",
+         {},
+         Params(1, 2023, 1, 0, 0, 1),
+         0,
+         {{10, "01"}, {11, "2023"}, {12, "        "}, {14, "003"}, {15, "000"}},
+         ""},
+        {"ChristmasOfJanuary2023WithoutStatus",
+         'X',
+         "",
+         "RelationStatus = NULL",
+         {},
+         Params(1, 2023, 1, 0, 0, 1),
+         0,
+         {},
+         "[Καθεστώς Απασχόλησης]"},
+        {"Teka",
+         'A',
+         "",
          "TKAD2 = '1234', TSpecialityCode2 = '654321', TCoverPackCode2 = '202', "
          "TSpecialInsurance = '5', MasterSupportPrc = 40",
          [](ApdLinesTest &t) {
              t.AddLine(t.aJanuary, t.TypeItem("F28", 0, "", "", "", t.type), 30, 10);
          },
-         Params(1, 2023, 1, 1), 0,
-         {{3, "1234"}, {7, "654321"}, {8, "00"}, {9, "0202"}, {18, "0000001000"},
-          {19, "0000003000"}, {20, "00000004000"}, {24, "00000004000"}},
+         Params(1, 2023, 1, 1),
+         0,
+         {{3, "1234"},
+          {7, "654321"},
+          {8, "00"},
+          {9, "0202"},
+          {18, "0000001000"},
+          {19, "0000003000"},
+          {20, "00000004000"},
+          {24, "00000004000"}},
          ""},
-        {"FixedAmount800", 'A', "PayConstAmnt = 800", "", {}, Params(1, 2023), 0,
-         {{17, "0000080000"}, {14, "013"}, {4, "0"}}, ""},
-        {"SubsidyInsideItsProgramme", 'A', "",
+        {"FixedAmount800",
+         'A',
+         "PayConstAmnt = 800",
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {{17, "0000080000"}, {14, "013"}, {4, "0"}},
+         ""},
+        {"SubsidyInsideItsProgramme",
+         'A',
+         "",
          "MasterSupportPrc = 40, SupportProgramType = 1, SupportOAEDCategory = 1, "
          "SupportFromDate = '2022-01-01', SupportToDate = '2024-12-31'",
-         {}, Params(1, 2023), 0, {{22, "04000"}}, ""},
-        {"SubsidyOutsideItsProgramme", 'A', "",
+         {},
+         Params(1, 2023),
+         0,
+         {{22, "04000"}},
+         ""},
+        {"SubsidyOutsideItsProgramme",
+         'A',
+         "",
          "MasterSupportPrc = 40, SupportProgramType = 1, SupportOAEDCategory = 1, "
          "SupportFromDate = '2020-01-01', SupportToDate = '2021-12-31'",
-         {}, Params(1, 2023), 0, {{22, "00000"}, {23, "0000000000"}}, ""},
-        {"PayableBelowZero", 'A', "PayClientSupportAmnt = 500", "", {}, Params(1, 2023), 0,
-         {{21, "0000050000"}, {24, "00000000000"}}, ""},
-        {"ZeroTotalWithAnF19Line", 'A', "", "SupportProgramType = 1",
+         {},
+         Params(1, 2023),
+         0,
+         {{22, "00000"}, {23, "0000000000"}},
+         ""},
+        {"PayableBelowZero",
+         'A',
+         "PayClientSupportAmnt = 500",
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {{21, "0000050000"}, {24, "00000000000"}},
+         ""},
+        {"ZeroTotalWithAnF19Line",
+         'A',
+         "",
+         "SupportProgramType = 1",
          [](ApdLinesTest &t) {
              t.db().Execute(QStringLiteral("UPDATE TeachersPayOut SET MasterPayOutAmnt = 0, "
                                            "ClientPayOutAmnt = 0 WHERE TeachersPay_PayID = ?"),
                             {static_cast<long long>(t.aJanuary)});
              t.F19Line(t.aJanuary, -25);
          },
-         Params(1, 2023), 0,
-         {{20, "00000000000"}, {22, "00000"}, {23, "0000000000"}, {24, "00000000000"},
-          {14, "001"}},
+         Params(1, 2023),
+         0,
+         {{20, "00000000000"}, {22, "00000"}, {23, "0000000000"}, {24, "00000000000"}, {14, "001"}},
          ""},
-        {"DailyPayFromTheTenth", 'B', "", "", {}, Params(1, 2023), 0,
-         {{12, "10012023"}, {13, "        "}, {15, "022"}, {16, "0000005000"}}, ""},
-        {"ExtraLineTakesTheTypeCodes", 'B', "", "", {}, Params(1, 2023), 2,
-         {{3, "0620"}, {7, "123456"}, {9, "0150"}, {18, "0000000500"}, {19, "0000001000"}}, ""},
-        {"ExtraLineTakesASecondCode", 'B', "", "TKAD2 = '7777'", {}, Params(1, 2023), 2,
-         {{3, "7777"}}, ""},
-        {"EarningsOfAHundredMillion", 'A', "PayTotalBaseAmnt = 100000000", "", {},
-         Params(1, 2023), 0, {}, "Πεδίο: Αποδοχές"},
+        {"DailyPayFromTheTenth",
+         'B',
+         "",
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {{12, "10012023"}, {13, "        "}, {15, "022"}, {16, "0000005000"}},
+         ""},
+        {"ExtraLineTakesTheTypeCodes",
+         'B',
+         "",
+         "",
+         {},
+         Params(1, 2023),
+         2,
+         {{3, "0620"}, {7, "123456"}, {9, "0150"}, {18, "0000000500"}, {19, "0000001000"}},
+         ""},
+        {"ExtraLineTakesASecondCode",
+         'B',
+         "",
+         "TKAD2 = '7777'",
+         {},
+         Params(1, 2023),
+         2,
+         {{3, "7777"}},
+         ""},
+        {"EarningsOfAHundredMillion",
+         'A',
+         "PayTotalBaseAmnt = 100000000",
+         "",
+         {},
+         Params(1, 2023),
+         0,
+         {},
+         "Πεδίο: Αποδοχές"},
     };
     for (const Line3Case &c : cases) {
         SCOPED_TRACE(c.name);

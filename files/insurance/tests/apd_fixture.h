@@ -44,7 +44,6 @@ protected:
     }
 
 public:
-
     std::int64_t Employee(const QString &surname, const QString &name, const QString &taxNo,
                           const QString &regNo = {})
     {
@@ -57,13 +56,13 @@ public:
     // A contract of the employee with the company (the company link too).
     std::int64_t Contract(std::int64_t employee, int company)
     {
-        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                    "TeachersCompaniesCompanyId) SELECT ?, ? WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM TeachersCompanies WHERE "
-                                    "TeachersCompaniesMasterId = ? AND "
-                                    "TeachersCompaniesCompanyId = ?)"),
-                     {static_cast<long long>(employee), company,
-                      static_cast<long long>(employee), company});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                           "TeachersCompaniesCompanyId) SELECT ?, ? WHERE NOT EXISTS "
+                           "(SELECT 1 FROM TeachersCompanies WHERE "
+                           "TeachersCompaniesMasterId = ? AND "
+                           "TeachersCompaniesCompanyId = ?)"),
+            {static_cast<long long>(employee), company, static_cast<long long>(employee), company});
         db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
                                     "RelationId, PayWay, StartDate) VALUES (?, ?, ?, 0, "
                                     "'2018-09-01')"),
@@ -81,11 +80,11 @@ public:
                      {term, month, year, school, static_cast<long long>(contract)});
         const std::int64_t pay = db().LastInsertId();
         const double amount = contributions ? 50.0 : 0.0;
-        db().Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
-                                    "RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
-                                    "ClientPayOutExtraAmnt) VALUES (?, ?, ?, ?, 0)"),
-                     {static_cast<long long>(pay), static_cast<long long>(contribution), amount,
-                      amount});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
+                           "RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
+                           "ClientPayOutExtraAmnt) VALUES (?, ?, ?, ?, 0)"),
+            {static_cast<long long>(pay), static_cast<long long>(contribution), amount, amount});
         labels[pay] = label;
         return pay;
     }

@@ -45,7 +45,8 @@ protected:
     void SetUp() override
     {
         ApdTest::SetUp();
-        a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
+        a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
+                     QStringLiteral("111111111"));
         b = Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Βασίλης"),
                      QStringLiteral("222222222"), QStringLiteral("17"));
         c = Employee(QStringLiteral("Γεωργίου"), QStringLiteral("Γιώργος"),
@@ -92,16 +93,20 @@ TEST_F(ApdSelectionTest, ThePeriodAndBonusBoxesChooseThePays)
         Labels selected;
     } cases[] = {
         {"DecemberWithoutTheChristmasBox", Month(12, 2024), {"A1-Dec24"}},
-        {"DecemberWithTheChristmasBox", Month(12, 2024, true),
+        {"DecemberWithTheChristmasBox",
+         Month(12, 2024, true),
          {"A1-Dec24", "A1-Xmas24", "B1-XmasSusp24"}},
-        {"JanuaryWithTheChristmasBox", Month(1, 2025, true),
+        {"JanuaryWithTheChristmasBox",
+         Month(1, 2025, true),
          {"A1-Jan25", "A2-Jan25", "B1-Jan25", "C1-Jan25", "A1-Xmas24", "B1-XmasSusp24"}},
-        {"JanuaryWithTheSuspensionBox", Month(1, 2025, false, true),
+        {"JanuaryWithTheSuspensionBox",
+         Month(1, 2025, false, true),
          {"A1-Jan25", "A2-Jan25", "B1-Jan25", "C1-Jan25", "B1-XmasSusp24"}},
         {"JanuaryAlone", Month(1, 2025), {"A1-Jan25", "A2-Jan25", "B1-Jan25", "C1-Jan25"}},
         {"May2020WithoutTheEasterBox", Month(5, 2020), {"A1-May2020"}},
         {"May2019TakesAllOfMay", Month(5, 2019), {"A1-May2019", "A1-Easter2019"}},
-        {"May2020WithTheEasterBox", Month(5, 2020, true),
+        {"May2020WithTheEasterBox",
+         Month(5, 2020, true),
          {"A1-May2020", "A1-Easter2020", "B1-EasterSusp2020"}},
         {"AprilWithoutTheEasterBox", Month(4, 2020), {}},
         {"EasterPeriodOfMay2020", Period(13, 12, 2020, 5), {"A1-Easter2020", "B1-EasterSusp2020"}},
@@ -154,7 +159,8 @@ TEST_F(ApdSelectionTest, TheListHoldsEachEmployeeOnceAndTellsNamesakesApart)
     const std::int64_t namesake =
         Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("555555555"));
     Contract(namesake, 2);
-    const std::vector<insurance::ApdEmployeeItem> items = insurance::ApdEmployeeItems(db(), {1, {}});
+    const std::vector<insurance::ApdEmployeeItem> items =
+        insurance::ApdEmployeeItems(db(), {1, {}});
     std::vector<std::pair<QString, std::int64_t>> listed;
     for (const auto &item : items)
         listed.emplace_back(item.text, item.employeeId);
@@ -176,7 +182,8 @@ TEST_F(ApdCountTest, TheCountTakesEachPaidEmployeeOnce)
     Tick("chkIncludeDX", false);
     Click("cmdTeachersCount");
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Σύνολο Εργαζομένων για την ΑΠΔ του ΙΚΑ"));
+    EXPECT_EQ(answers.messages()[0].title,
+              QStringLiteral("Σύνολο Εργαζομένων για την ΑΠΔ του ΙΚΑ"));
     EXPECT_EQ(answers.messages()[0].text,
               QStringLiteral("Το σύνολο των Εργαζομένων που θα εξαχθούν στο αρχείο, είναι: "
                              "\r\n** 2 **"));
@@ -228,7 +235,8 @@ TEST_F(ApdCountTest, TheCoveringFormReadsTheSelectionInItsOrder)
     Click("cmdShow");
     EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmRptIKA")});
     EXPECT_EQ(selected, (Labels{"A1-Jan25", "A2-Jan25", "B1-Jan25", "C1-Jan25"}));
-    EXPECT_TRUE(order.startsWith(QStringLiteral("Order By TeachersPay.PayMonth,TeachersMaster.SurName")))
+    EXPECT_TRUE(
+        order.startsWith(QStringLiteral("Order By TeachersPay.PayMonth,TeachersMaster.SurName")))
         << order.toStdString();
 }
 

@@ -21,10 +21,10 @@ using Step = std::function<void(ApdToolTest &)>;
 struct RuleCase {
     const char *name;
     QDate workDate;
-    Step steps;              // what the clerk does
-    Step check;              // what the window then holds
-    const char *message;     // the text of the last box the print button raised ("" none)
-    bool printed;            // the covering form opened
+    Step steps;          // what the clerk does
+    Step check;          // what the window then holds
+    const char *message; // the text of the last box the print button raised ("" none)
+    bool printed;        // the covering form opened
 };
 
 QString Position(const std::array<QVariant, 11> &params, int i)
@@ -83,8 +83,7 @@ TEST_F(ApdToolTest, OptionRulesDriveTheRealWindow)
          [](ApdToolTest &t) { t.Tick("chkIncludeDXAnastolis", true); },
          [](ApdToolTest &t) {
              EXPECT_FALSE(t.Control<QCheckBox>("chkIncludeDX")->isChecked());
-             EXPECT_EQ(t.Control<QCheckBox>("chkIncludeDX")->palette().color(
-                           QPalette::WindowText),
+             EXPECT_EQ(t.Control<QCheckBox>("chkIncludeDX")->palette().color(QPalette::WindowText),
                        QColor(255, 0, 0));
              t.Tick("chkIncludeDX", true);
              EXPECT_FALSE(t.Control<QCheckBox>("chkIncludeDXAnastolis")->isChecked());
@@ -101,7 +100,9 @@ TEST_F(ApdToolTest, OptionRulesDriveTheRealWindow)
          [](ApdToolTest &t) { EXPECT_TRUE(t.Control<QCheckBox>("chkIncludeDX")->isChecked()); },
          "ΑΝ ΕΧΕΤΕ ΕΡΓΑΖΟΜΕΝΟΥΣ ΜΕ ΑΝΑΣΤΟΛΗ", true},
         {"May2022TickedAsksNothing", QDate(2022, 5, 31), [](ApdToolTest &) {},
-         [](ApdToolTest &t) { EXPECT_EQ(Position(t.context.ToolParams, 2), QStringLiteral("2022")); },
+         [](ApdToolTest &t) {
+             EXPECT_EQ(Position(t.context.ToolParams, 2), QStringLiteral("2022"));
+         },
          "", true},
         {"ResubmissionOfAnExtraordinaryNeedsTheDate", QDate(2025, 3, 31),
          [](ApdToolTest &t) {
@@ -128,7 +129,8 @@ TEST_F(ApdToolTest, OptionRulesDriveTheRealWindow)
         {"ResubmissionWithoutItsTypeIsRefused", QDate(2025, 3, 31),
          [](ApdToolTest &t) { t.Choose("cmbAPD_Type", 2); }, [](ApdToolTest &) {},
          "Πρέπει να επιλέξετε τον τύπο της δήλωσης που θα επανυποβάλετε.", false},
-        {"TekaSetsPosition10", QDate(2025, 3, 31), [](ApdToolTest &t) { t.Choose("cmbAPDType", 1); },
+        {"TekaSetsPosition10", QDate(2025, 3, 31),
+         [](ApdToolTest &t) { t.Choose("cmbAPDType", 1); },
          [](ApdToolTest &t) {
              EXPECT_FALSE(t.Control<QLabel>("lbAPDTypeInfo")->isHidden());
              EXPECT_EQ(Position(t.context.ToolParams, 10), QStringLiteral("1"));

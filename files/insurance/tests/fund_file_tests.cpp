@@ -27,8 +27,8 @@ protected:
     {
         MdiTest::SetUp();
         folder = QDir(exports.path()).filePath(QStringLiteral("ARXEIA_EISFORWN/ΤΕΑΧ"));
-        db().Execute(
-            QStringLiteral("UPDATE Companies SET TEAXNo = '12345', TEAIGENo = '67890' WHERE Id = 1"));
+        db().Execute(QStringLiteral(
+            "UPDATE Companies SET TEAXNo = '12345', TEAIGENo = '67890' WHERE Id = 1"));
         db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES ('Ταμεία')"));
         type = db().LastInsertId();
         a = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Μαρία"), QStringLiteral("111"),
@@ -50,9 +50,10 @@ protected:
     std::int64_t Employee(const QString &surname, const QString &name, const QString &teax,
                           const QString &teaige, const QString &amka, int newInsurance)
     {
-        db().Execute(QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TEAXNumber, "
-                                    "TEAIGENumber, AMKA, IsNewInsurance) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {surname, name, teax, teaige, amka, newInsurance});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, TEAXNumber, "
+                           "TEAIGENumber, AMKA, IsNewInsurance) VALUES (?, ?, ?, ?, ?, ?)"),
+            {surname, name, teax, teaige, amka, newInsurance});
         const std::int64_t id = db().LastInsertId();
         db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
                                     "TeachersCompaniesCompanyId) VALUES (?, 1)"),
@@ -62,10 +63,11 @@ protected:
 
     std::int64_t Contract(std::int64_t employee, int fullTime, int heavy)
     {
-        db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
-                                    "PayWay, StartDate, TFullTime, HasHeavyInsurance) VALUES "
-                                    "(?, 1, ?, 0, '2014-09-01', ?, ?)"),
-                     {qlonglong(employee), qlonglong(type), fullTime, heavy});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
+                           "PayWay, StartDate, TFullTime, HasHeavyInsurance) VALUES "
+                           "(?, 1, ?, 0, '2014-09-01', ?, ?)"),
+            {qlonglong(employee), qlonglong(type), fullTime, heavy});
         return db().LastInsertId();
     }
 
@@ -171,10 +173,10 @@ TEST_F(FundFileTest, TheSecondMonthTotalsItsOwnRowsOnly)
     ASSERT_EQ(lines.size(), 3); // one pay, the totals, the end after the last CR LF
     const QByteArray totals = lines[1];
     EXPECT_EQ(totals.mid(23, 2), "04");
-    EXPECT_EQ(totals.mid(28, 6), "000010");            // days
-    EXPECT_EQ(totals.mid(34, 11), "00000010000");      // base
-    EXPECT_EQ(totals.mid(45, 10), "0000000100");       // employee
-    EXPECT_EQ(totals.mid(55, 10), "0000000200");       // employer
+    EXPECT_EQ(totals.mid(28, 6), "000010");       // days
+    EXPECT_EQ(totals.mid(34, 11), "00000010000"); // base
+    EXPECT_EQ(totals.mid(45, 10), "0000000100");  // employee
+    EXPECT_EQ(totals.mid(55, 10), "0000000200");  // employer
 }
 
 TEST_F(FundFileTest, InsuredDaysAreWholeAsTheDeclarationRoundsThem)
@@ -210,8 +212,9 @@ TEST_F(FundFileTest, TheReportWindowsWriterWritesTheCallsFile)
                                true};
     const auto writer = insurance::MakeFundFileWriter(Finder(), Clock());
     ASSERT_TRUE(writer(context, messages, call));
-    EXPECT_EQ(FileBytes(Written(3, QStringLiteral("12345"))),
-              FileBytes(QDir(QStringLiteral(APD_GOLDEN_DIR)).filePath(Name(3, QStringLiteral("12345")))));
+    EXPECT_EQ(
+        FileBytes(Written(3, QStringLiteral("12345"))),
+        FileBytes(QDir(QStringLiteral(APD_GOLDEN_DIR)).filePath(Name(3, QStringLiteral("12345")))));
 }
 
 // Without a finder of its own the writer reads the stored deductions through the general provider.
@@ -228,10 +231,11 @@ TEST_F(FundFileTest, TheGeneralProvidersAmountsGoIntoTheLine)
     db().Execute(QStringLiteral("UPDATE TeachersPay SET PayTotalBaseAmnt = 800, PayIkaDays = 25 "
                                 "WHERE PayId = ?"),
                  {qlonglong(pay)});
-    db().Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, RelationsPayOut_ID, "
-                                "MasterPayOutAmnt, ClientPayOutAmnt, ClientPayOutExtraAmnt) "
-                                "VALUES (?, ?, 12, 6, 1)"),
-                 {qlonglong(pay), qlonglong(item)});
+    db().Execute(
+        QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, RelationsPayOut_ID, "
+                       "MasterPayOutAmnt, ClientPayOutAmnt, ClientPayOutExtraAmnt) "
+                       "VALUES (?, ?, 12, 6, 1)"),
+        {qlonglong(pay), qlonglong(item)});
     db::Recordset rows = Month(3);
     db::Recordset company = Company();
     reports::FundFileCall call{rows,
@@ -291,33 +295,52 @@ TEST_F(FundFileTest, RefusalsLeaveNoFile)
         const char *title;
         QStringList fragments;
     } cases[] = {
-        {"MissingTeaxNumber", "F03", Name(3, QStringLiteral("12345")),
+        {"MissingTeaxNumber",
+         "F03",
+         Name(3, QStringLiteral("12345")),
          [](FundFileTest &t) {
-             t.db().Execute(QStringLiteral("UPDATE TeachersMaster SET TEAXNumber = NULL WHERE Id = ?"),
-                            {qlonglong(t.b)});
+             t.db().Execute(
+                 QStringLiteral("UPDATE TeachersMaster SET TEAXNumber = NULL WHERE Id = ?"),
+                 {qlonglong(t.b)});
          },
-         false, "TarvinoPro",
+         false,
+         "TarvinoPro",
          {QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του "
                          "Αρχείου\r\nΠρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον "
                          "Αριθμό Μητρώου ΤΕΑΧ\r\n")}},
-        {"MissingAmkaOfTeaige", "F04", Name(3, QStringLiteral("67890")),
+        {"MissingAmkaOfTeaige",
+         "F04",
+         Name(3, QStringLiteral("67890")),
          [](FundFileTest &t) {
              t.db().Execute(QStringLiteral("UPDATE TeachersMaster SET AMKA = '  ' WHERE Id = ?"),
                             {qlonglong(t.a)});
          },
-         false, "TarvinoPro", {QStringLiteral("να συμπληρώσετε τον ΑΜΚΑ")}},
-        {"NegativeContribution", "F03", Name(3, QStringLiteral("12345")),
+         false,
+         "TarvinoPro",
+         {QStringLiteral("να συμπληρώσετε τον ΑΜΚΑ")}},
+        {"NegativeContribution",
+         "F03",
+         Name(3, QStringLiteral("12345")),
          [](FundFileTest &t) {
              t.amountsOf.begin()->second.employee = -5;
              t.amountsOf.begin()->second.employer = 10;
          },
          false,
-         "TarvinoPro", {QStringLiteral("Δεν δημιουργήθηκε αρχείο."), QStringLiteral("Αλεξίου Μαρία"),
-                        QStringLiteral("Εισφορά εργαζομένου")}},
-        {"FileNameOutsideTheFundsNaming", "F03", QStringLiteral("K15/../x"),
-         [](FundFileTest &) {}, false, "TarvinoPro",
+         "TarvinoPro",
+         {QStringLiteral("Δεν δημιουργήθηκε αρχείο."), QStringLiteral("Αλεξίου Μαρία"),
+          QStringLiteral("Εισφορά εργαζομένου")}},
+        {"FileNameOutsideTheFundsNaming",
+         "F03",
+         QStringLiteral("K15/../x"),
+         [](FundFileTest &) {},
+         false,
+         "TarvinoPro",
          {QStringLiteral("Το όνομα αρχείου «K15/../x» δεν επιτρέπεται")}},
-        {"FailedWrite", "F03", Name(3, QStringLiteral("12345")), [](FundFileTest &) {}, true,
+        {"FailedWrite",
+         "F03",
+         Name(3, QStringLiteral("12345")),
+         [](FundFileTest &) {},
+         true,
          "Σφάλμα Εφαρμογής",
          {QStringLiteral("Παρουσιάστηκε σφάλμα εφαρμογής \r\n\r\nΠεριγραφή: Ο δίσκος είναι "
                          "γεμάτος.\r\nΘέση: cls_FileExport510.Main \r\nΓραμμή: 150\r\n\r\n")}},
@@ -361,9 +384,9 @@ TEST_F(FundFileTest, RefusalsLeaveNoFile)
 TEST(FundPayTermCode, FollowsTheFundsTable)
 {
     const std::pair<int, const char *> cases[] = {
-        {1, "01"},  {12, "01"}, {19, "02"}, {20, "02"}, {14, "03"}, {13, "04"}, {15, "05"},
-        {30, "06"}, {22, "07"}, {23, "08"}, {24, "08"}, {18, "09"}, {16, "15"}, {27, "17"},
-        {21, "18"}, {32, "19"}, {17, "11"}, {33, "11"}};
+        {1, "01"},  {12, "01"}, {19, "02"}, {20, "02"}, {14, "03"}, {13, "04"},
+        {15, "05"}, {30, "06"}, {22, "07"}, {23, "08"}, {24, "08"}, {18, "09"},
+        {16, "15"}, {27, "17"}, {21, "18"}, {32, "19"}, {17, "11"}, {33, "11"}};
     for (const auto &[term, code] : cases)
         EXPECT_EQ(insurance::FundPayTermCode(term), QString::fromLatin1(code)) << term;
 }

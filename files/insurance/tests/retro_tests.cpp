@@ -25,15 +25,21 @@ TEST(AccumulateRetroRow, RaisedRatesAgainstTheStoredContributions)
         {"May2002", {13.00, 38.06, 0, 0, 2002, 5, 249.60, 129.00, 1000}, 0.50, 0.50},
         {"March2003", {13.00, 38.06, 0, 0, 2003, 3, 249.60, 129.00, 1000}, 1.00, 1.00},
         // Differences of 5.00 against an expected 1.00 (limit 1.10) add 1.00.
-        {"DifferenceAboveTheLimit", {13.00, 38.06, 0, 0, 2003, 3, 245.60, 125.00, 1000}, 1.00,
+        {"DifferenceAboveTheLimit",
+         {13.00, 38.06, 0, 0, 2003, 3, 245.60, 125.00, 1000},
+         1.00,
          1.00},
         // Contributions on the ceiling of 2,500.00, the expected amount on 3,000.00 (3.00):
         // employee 325.00 - 324.00, employer 626.50 - 625.50.
         {"ContractCeiling", {13.00, 38.06, 0, 2500, 2003, 3, 625.50, 324.00, 3000}, 1.00, 1.00},
         {"TypeCeilingWhenTheContractHasNone",
-         {13.00, 38.06, 2500, 0, 2003, 3, 625.50, 324.00, 3000}, 1.00, 1.00},
-        {"NegativeDifferenceAddedAsItIs", {13.00, 38.06, 0, 0, 2003, 3, 252.60, 131.00, 1000},
-         -1.00, -2.00},
+         {13.00, 38.06, 2500, 0, 2003, 3, 625.50, 324.00, 3000},
+         1.00,
+         1.00},
+        {"NegativeDifferenceAddedAsItIs",
+         {13.00, 38.06, 0, 0, 2003, 3, 252.60, 131.00, 1000},
+         -1.00,
+         -2.00},
         {"Term20AddsNothing", {13.00, 38.06, 0, 0, 2003, 20, 249.60, 129.00, 1000}, 0, 0},
     };
     for (const auto &c : cases) {
@@ -87,9 +93,10 @@ protected:
     }
     std::int64_t Contract(std::int64_t employee, int company, const QString &start)
     {
-        db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
-                                    "PayWay, StartDate) VALUES (?, ?, ?, 0, ?)"),
-                     {qlonglong(employee), company, qlonglong(type), start});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
+                           "PayWay, StartDate) VALUES (?, ?, ?, 0, ?)"),
+            {qlonglong(employee), company, qlonglong(type), start});
         return db().LastInsertId();
     }
     void Pay(std::int64_t contract, int month, int year, double employee, double employer,
@@ -149,8 +156,7 @@ protected:
         shell::frmMdi &main = Open(windows);
         registry = std::make_unique<shell::WindowRegistry>(std::move(windows));
         tool.reset(static_cast<QDialog *>(registry->Create(
-            QStringLiteral("frmTeachersTools_3"),
-            shell::WindowRequest{context, messages, main})));
+            QStringLiteral("frmTeachersTools_3"), shell::WindowRequest{context, messages, main})));
         return tool.get();
     }
     template <typename T> T *Control(const char *name)
@@ -212,7 +218,8 @@ TEST_F(RetroTest, AStopLeavesTheEarlierRows)
 
 TEST_F(RetroTest, EntryStaysHiddenAndDisabledInTheMainWindow)
 {
-    shell::frmMdi &main = Open(shell::ProgramWindows({insurance::RegisterRetroContributionsWindow}));
+    shell::frmMdi &main =
+        Open(shell::ProgramWindows({insurance::RegisterRetroContributionsWindow}));
     QAction *entry = main.MenuEntry(QStringLiteral("IKA_ANADROMIKA"));
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->isVisible());

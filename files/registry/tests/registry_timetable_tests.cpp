@@ -71,7 +71,10 @@ TEST_F(RegistryTimetable, WeeksBecomeOneLineInTheOrderOfTheWeek)
     const TimetableCase cases[] = {
         {"kept digitally", true, db::Value(QStringLiteral("Πρωί")), {{1, 1, {kMorning}}}, ""},
         {"no rows, no free text", false, db::Value(), {}, "0"},
-        {"no rows, free text", false, db::Value(QStringLiteral("  Πρωινό ωράριο ")), {},
+        {"no rows, free text",
+         false,
+         db::Value(QStringLiteral("  Πρωινό ωράριο ")),
+         {},
          "Πρωινό ωράριο"},
         {"two days",
          false,
@@ -83,9 +86,15 @@ TEST_F(RegistryTimetable, WeeksBecomeOneLineInTheOrderOfTheWeek)
          db::Value(),
          {{1, 1, {{nullptr, nullptr, "L"}, kMorning}}},
          "Δευτέρα   L 0800-1400,"},
-        {"equal weeks once", false, db::Value(), {{1, 1, {kMorning}}, {2, 1, {kMorning}}},
+        {"equal weeks once",
+         false,
+         db::Value(),
+         {{1, 1, {kMorning}}, {2, 1, {kMorning}}},
          "Δευτέρα 0800-1400,"},
-        {"empty second week", false, db::Value(), {{1, 1, {kMorning}}, {2, 1, {}}},
+        {"empty second week",
+         false,
+         db::Value(),
+         {{1, 1, {kMorning}}, {2, 1, {}}},
          "Δευτέρα 0800-1400,  0"},
         {"free text then a day",
          false,
@@ -103,9 +112,9 @@ TEST_F(RegistryTimetable, WeeksBecomeOneLineInTheOrderOfTheWeek)
                 std::reverse(rows.begin(), rows.end());
             for (const Row &row : rows)
                 AddRow(relation, row);
-            EXPECT_EQ(registry::RegistryTimetableText(folder_.db(), relation, c.digital,
-                                                      c.freeText),
-                      c.expected)
+            EXPECT_EQ(
+                registry::RegistryTimetableText(folder_.db(), relation, c.digital, c.freeText),
+                c.expected)
                 << c.label << (reversed ? " (stored out of order)" : "");
         }
     }

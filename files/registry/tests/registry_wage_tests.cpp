@@ -1,5 +1,5 @@
-#include "files/registry/registry_wage.h"
 #include "files/registry/registry_values.h"
+#include "files/registry/registry_wage.h"
 
 #include "testing/data_folder_fixture.h"
 
@@ -27,8 +27,9 @@ protected:
         db::Value item =
             db().Scalar(QStringLiteral("SELECT ID FROM SystemPayIn WHERE Code = ?"), {code});
         if (item.isNull()) {
-            db().Execute(QStringLiteral("INSERT INTO SystemPayIn (Code, Description) VALUES (?, ?)"),
-                         {code, code});
+            db().Execute(
+                QStringLiteral("INSERT INTO SystemPayIn (Code, Description) VALUES (?, ?)"),
+                {code, code});
             item = db().LastInsertId();
         }
         db().Execute(QStringLiteral("INSERT INTO RelationsPayIn (Relations_ID, SystemPayIn_ID, "

@@ -35,8 +35,8 @@ TEST(RegistryXml, FrameHasDeclarationRootNamespacesAndHandMadeIndentation)
 TEST(RegistryXml, ChecksListTheMissingValuesInOrderWithTheFirstFailuresHeadings)
 {
     fixtures::DataFolder folder;
-    auto row = folder.db().Query(QStringLiteral(
-        "SELECT 'Παπάς' AS SurName, 'Νίκος' AS Name, 'Γιώργος' AS FathersName"));
+    auto row = folder.db().Query(
+        QStringLiteral("SELECT 'Παπάς' AS SurName, 'Νίκος' AS Name, 'Γιώργος' AS FathersName"));
 
     registry::CheckResults plainFirst;
     EXPECT_TRUE(registry::CheckXMLValue(QStringLiteral(" x "), plainFirst, &row, "Α"));
@@ -53,8 +53,7 @@ TEST(RegistryXml, ChecksListTheMissingValuesInOrderWithTheFirstFailuresHeadings)
     EXPECT_EQ(plainFirst.lines[2].fieldText, QStringLiteral("Δ"));
 
     registry::CheckResults oaedFirst;
-    registry::CheckXMLValueOAED(QString(), oaedFirst, row,
-                                QStringLiteral("[ΣΥΜΒΑΣΗ] ΩΡΟΜΙΣΘΙΟ"));
+    registry::CheckXMLValueOAED(QString(), oaedFirst, row, QStringLiteral("[ΣΥΜΒΑΣΗ] ΩΡΟΜΙΣΘΙΟ"));
     registry::CheckXMLValue(QString(), oaedFirst, &row, "Β");
     EXPECT_EQ(oaedFirst.formName, QStringLiteral("OAED"));
     EXPECT_EQ(oaedFirst.lines.size(), 2u);
@@ -105,8 +104,8 @@ TEST(RegistryXml, FileReplacesTheEarlierOneWholeAndLeavesNoTemporaryFile)
     EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 
-    EXPECT_FALSE(registry::WriteRegistryFile(folder.path() + "/missing", "x.xml", "<a/>", &path,
-                                             &error));
+    EXPECT_FALSE(
+        registry::WriteRegistryFile(folder.path() + "/missing", "x.xml", "<a/>", &path, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

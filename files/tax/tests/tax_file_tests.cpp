@@ -89,12 +89,14 @@ TEST_F(TaxFileTest, GoldenFilesFromHandWrittenRows)
          {tax::TaxPeriod::Yearly, 2014, 0, 1},
          {Paid(a, 1, 1000, 160, 98.5, 12.34, 3.6, 0.72), Paid(a, 2, 1000, 160, 98.5, 12.34),
           Paid(b, 1, 800, 120, 50), old, Paid(b, 23, 250.5, 0, 7.77)},
-         "2014-yearly.txt", "012345678-FMY-BEBAIOSEIS"},
+         "2014-yearly.txt",
+         "012345678-FMY-BEBAIOSEIS"},
         {"March 2024 monthly",
          {tax::TaxPeriod::Monthly, 2024, 3, 1},
          {Paid(a, 3, 1200, 190, 110, 0, 2.4), Paid(c, 3, 500, 0, -10), Paid(d, 3, 900, 90, 30),
           late},
-         "2024-03-monthly.txt", "012345678-FMY-APODOSI_FOROU-03-2024"},
+         "2024-03-monthly.txt",
+         "012345678-FMY-APODOSI_FOROU-03-2024"},
     };
     const QString goldenDir = QStringLiteral(TAX_GOLDEN_DIR);
     const bool rewrite =
@@ -133,8 +135,8 @@ TEST_F(TaxFileTest, TheNamesOfTheKinds)
 
 TEST_F(TaxFileTest, TheFileIsArchivedAndItsPaysMarkedAfterIt)
 {
-    const std::int64_t anna = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
-                                       QStringLiteral("111111111"));
+    const std::int64_t anna =
+        Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
     const std::int64_t annaContract = Contract(anna, 1);
     // Two lines of withheld tax in one pay are summed.
     const std::int64_t march = Pay(annaContract, 3, 3, 2024, 1000, {60, 40});
@@ -171,7 +173,8 @@ TEST_F(TaxFileTest, TheFileIsArchivedAndItsPaysMarkedAfterIt)
     QTemporaryDir extracted;
     const QString back = archive::Extract(result.path, entries[0].name, extracted.path());
     const QByteArray text = Bytes(back);
-    EXPECT_TRUE(text.startsWith("0JL10    20240410" "2024"));
+    EXPECT_TRUE(text.startsWith("0JL10    20240410"
+                                "2024"));
     EXPECT_EQ(text.mid(150 * 3 + 98, 10), QByteArray("0000010000"));
     EXPECT_EQ(Marked(), (std::vector<std::int64_t>{march, bobMarch}));
     (void)other;
@@ -227,17 +230,16 @@ TEST_F(TaxFileTest, StopsLeaveNoFileAndMarkNothing)
                               1),
                    3, 3, 2024, 100);
          },
-         "έχουν τον Ίδιο Αριθμό Φορολογικού Μητρώου (111111111)",
-         "Εκτύπωση Οριστικής Δήλωσης ΦΜΥ", false},
+         "έχουν τον Ίδιο Αριθμό Φορολογικού Μητρώου (111111111)", "Εκτύπωση Οριστικής Δήλωσης ΦΜΥ",
+         false},
         {"MissingTaxNumber",
          [](TaxFileTest &t) {
-             t.Pay(t.Contract(t.Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
-                                         QString()),
-                              1),
+             t.Pay(t.Contract(
+                       t.Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QString()), 1),
                    3, 3, 2024, 100);
          },
-         "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού Μητρώου.",
-         "", false},
+         "Πρέπει για όλους τους Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού Μητρώου.", "",
+         false},
         {"AmountTooLong",
          [](TaxFileTest &t) {
              t.Pay(t.Contract(t.Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),

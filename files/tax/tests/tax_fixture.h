@@ -53,13 +53,13 @@ public:
     std::int64_t Contract(std::int64_t employee, int company, const QString &start = "2018-09-01",
                           bool settlement = true)
     {
-        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                    "TeachersCompaniesCompanyId) SELECT ?, ? WHERE NOT EXISTS "
-                                    "(SELECT 1 FROM TeachersCompanies WHERE "
-                                    "TeachersCompaniesMasterId = ? AND "
-                                    "TeachersCompaniesCompanyId = ?)"),
-                     {static_cast<long long>(employee), company,
-                      static_cast<long long>(employee), company});
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                           "TeachersCompaniesCompanyId) SELECT ?, ? WHERE NOT EXISTS "
+                           "(SELECT 1 FROM TeachersCompanies WHERE "
+                           "TeachersCompaniesMasterId = ? AND "
+                           "TeachersCompaniesCompanyId = ?)"),
+            {static_cast<long long>(employee), company, static_cast<long long>(employee), company});
         db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
                                     "RelationId, PayWay, StartDate, HaveFMY) VALUES (?, ?, ?, 0, "
                                     "?, ?)"),
@@ -90,8 +90,7 @@ public:
         db().Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
                                     "RelationsPayOut_ID, MasterPayOutAmnt, ClientPayOutAmnt, "
                                     "ClientPayOutExtraAmnt) VALUES (?, ?, 0, ?, 0)"),
-                     {static_cast<long long>(pay), static_cast<long long>(items.at(code)),
-                      amount});
+                     {static_cast<long long>(pay), static_cast<long long>(items.at(code)), amount});
     }
 
     // The pays marked sent to the tax office.

@@ -2,8 +2,8 @@
 #include "files/tax/tax_sums.h"
 #include "platform/files/line_file.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,7 +64,10 @@ TEST(TaxSums, PayRowsFillTheMatrices)
     term32.total = 90;
     const MatrixCase cases[] = {
         // 486 days: 61 in 2019, 366 in 2020 (a leap year), 59 in 2021.
-        {"SplitOverThreeYears", {Retroactive(from, to, 1000, 100, 0.05)}, 2021, true,
+        {"SplitOverThreeYears",
+         {Retroactive(from, to, 1000, 100, 0.05)},
+         2021,
+         true,
          [](const EmployeeMatrices &m) {
              EXPECT_EQ(m.refYear[5][0], QStringLiteral("2019"));
              EXPECT_EQ(m.refYear[5][1], QStringLiteral("2020"));
@@ -80,7 +83,10 @@ TEST(TaxSums, PayRowsFillTheMatrices)
              EXPECT_DOUBLE_EQ(m.At(kFMY, 5, 1), 0.04);
              EXPECT_DOUBLE_EQ(m.At(kFMY, 0, 0), 0.01);
          }},
-        {"UnsplitAllInTheStartYear", {Retroactive(from, to, 1000, 100, 0.05)}, 2021, false,
+        {"UnsplitAllInTheStartYear",
+         {Retroactive(from, to, 1000, 100, 0.05)},
+         2021,
+         false,
          [](const EmployeeMatrices &m) {
              EXPECT_EQ(m.refYear[5][0], QStringLiteral("2019"));
              EXPECT_DOUBLE_EQ(m.At(kGross, 5, 0), 1000);
@@ -88,7 +94,9 @@ TEST(TaxSums, PayRowsFillTheMatrices)
              EXPECT_DOUBLE_EQ(m.At(kGross, 0, 0), 0);
          }},
         {"RetroactiveOfTheFileYearIsRow0",
-         {Retroactive(QDate(2021, 1, 1), QDate(2021, 3, 31), 300, 0, 0)}, 2021, true,
+         {Retroactive(QDate(2021, 1, 1), QDate(2021, 3, 31), 300, 0, 0)},
+         2021,
+         true,
          [](const EmployeeMatrices &m) {
              EXPECT_DOUBLE_EQ(m.At(kGross, 0, 0), 300);
              EXPECT_TRUE(m.refYear[5][0].isEmpty());
@@ -96,32 +104,48 @@ TEST(TaxSums, PayRowsFillTheMatrices)
         {"TwoRetroactiveRowsShareAYear",
          {Retroactive(QDate(2018, 7, 1), QDate(2019, 6, 30), 365, 0, 0),
           Retroactive(QDate(2019, 2, 1), QDate(2019, 3, 31), 100, 0, 0)},
-         2021, true,
+         2021,
+         true,
          [](const EmployeeMatrices &m) {
              EXPECT_EQ(m.refYear[5][0], QStringLiteral("2018"));
              EXPECT_EQ(m.refYear[5][1], QStringLiteral("2019"));
              EXPECT_DOUBLE_EQ(m.At(kGross, 5, 0), 184);
              EXPECT_DOUBLE_EQ(m.At(kGross, 5, 1), 281);
          }},
-        {"Term22NetIsGrossLessDeductions", {Row(22, 1000, 200, 700)}, 2021, false,
+        {"Term22NetIsGrossLessDeductions",
+         {Row(22, 1000, 200, 700)},
+         2021,
+         false,
          [](const EmployeeMatrices &m) { EXPECT_DOUBLE_EQ(m.At(kClean, 0, 0), 800); }},
-        {"NotPaidGoesToRow7", {notPaid}, 2021, false,
+        {"NotPaidGoesToRow7",
+         {notPaid},
+         2021,
+         false,
          [](const EmployeeMatrices &m) {
              EXPECT_DOUBLE_EQ(m.At(kGross, 7, 0), 500);
              EXPECT_DOUBLE_EQ(m.At(kGross, 0, 0), 0);
          }},
-        {"SuspensionMarksRow0", {suspended}, 2021, false,
+        {"SuspensionMarksRow0",
+         {suspended},
+         2021,
+         false,
          [](const EmployeeMatrices &m) {
              EXPECT_TRUE(m.suspension[0][0]);
              EXPECT_DOUBLE_EQ(m.At(kGross, 0, 0), 0);
          }},
-        {"Term32TakesTheRowOfTerm36", {Row(36, 200, 0, 200), term32}, 2021, false,
+        {"Term32TakesTheRowOfTerm36",
+         {Row(36, 200, 0, 200), term32},
+         2021,
+         false,
          [](const EmployeeMatrices &m) {
              EXPECT_DOUBLE_EQ(m.At(kGross, 8, 0), 300);
              EXPECT_DOUBLE_EQ(m.At(kClean, 8, 0), 290);
          }},
         // Each employee starts at income row 0.
-        {"Term32FirstIsRow0", {term32}, 2021, false,
+        {"Term32FirstIsRow0",
+         {term32},
+         2021,
+         false,
          [](const EmployeeMatrices &m) { EXPECT_DOUBLE_EQ(m.At(kGross, 0, 0), 100); }},
     };
     for (const MatrixCase &c : cases) {
@@ -183,8 +207,7 @@ TEST(TaxSums, OnlySuspensionGivesOneLineOfZeros)
 {
     TaxPayRow suspended = Row(40, 0, 0, 0);
     EmployeeMatrices m = tax::SumEmployee({suspended}, {2024, false});
-    const QStringList lines =
-        tax::Records3({tax::TaxPeriod::Monthly, 2024, 3, 1}, m, suspended);
+    const QStringList lines = tax::Records3({tax::TaxPeriod::Monthly, 2024, 3, 1}, m, suspended);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].size(), 148);
     EXPECT_EQ(lines[0].mid(54, 2), QStringLiteral("01"));

@@ -67,8 +67,8 @@ TEST_F(TaxToolTest, TheWindowOpensOnTheMonthlyKind)
 TEST_F(TaxToolTest, TheExtraDataAndThePrintReachTheDialog)
 {
     context.WorkDate = QDate(2024, 3, 15);
-    const std::int64_t anna = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
-                                       QStringLiteral("111111111"));
+    const std::int64_t anna =
+        Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
     const std::int64_t contract = Contract(anna, 1);
     Pay(contract, 3, 3, 2024, 1000, {100});
     Pay(contract, 3, 3, 2023, 1000, {100});
@@ -106,8 +106,8 @@ TEST_F(TaxToolTest, TheExtraDataAndThePrintReachTheDialog)
             << answers.Transcript().toStdString();
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(context.OtherFilters513[4].toInt(), c.split);
-        EXPECT_EQ(context.SelectedReportYear, c.yearly ? QStringLiteral("2023")
-                                                       : QStringLiteral("2024"));
+        EXPECT_EQ(context.SelectedReportYear,
+                  c.yearly ? QStringLiteral("2023") : QStringLiteral("2024"));
         EXPECT_TRUE(context.TaxToolSql.contains(QStringLiteral("(PayYear=")));
         EXPECT_TRUE(context.LastReportCondition.startsWith(QStringLiteral("where")));
         EXPECT_FALSE(context.LastReportCondition.endsWith(QStringLiteral("And")));
@@ -168,12 +168,12 @@ TEST_F(TaxToolTest, TheYearEndCheckRefusesContractsWithoutSettlement)
 TEST_F(TaxToolTest, TheListHoldsOneItemPerEmployee)
 {
     context.WorkDate = QDate(2024, 3, 15);
-    const std::int64_t first = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
-                                        QStringLiteral("111111111"));
+    const std::int64_t first =
+        Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("111111111"));
     Pay(Contract(first, 1), 1, 1, 2024, 100);
     Pay(Contract(first, 2), 1, 1, 2024, 100);
-    const std::int64_t namesake = Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
-                                           QStringLiteral("999999999"));
+    const std::int64_t namesake =
+        Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"), QStringLiteral("999999999"));
     Pay(Contract(namesake, 1), 1, 1, 2024, 100);
     Pay(Contract(Employee(QStringLiteral("Χωρίς"), QStringLiteral("Πληρωμή"),
                           QStringLiteral("555555555")),
@@ -197,11 +197,11 @@ TEST_F(TaxToolTest, TheListHoldsOneItemPerEmployee)
 TEST_F(TaxToolTest, TheCreateButtonWritesTheArchiveAndProtects)
 {
     context.WorkDate = QDate(2024, 3, 15);
-    const std::int64_t pay = Pay(Contract(Employee(QStringLiteral("Αλεξίου"),
-                                                   QStringLiteral("Άννα"),
-                                                   QStringLiteral("111111111")),
-                                          1),
-                                 3, 3, 2024, 1000, {100});
+    const std::int64_t pay =
+        Pay(Contract(Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
+                              QStringLiteral("111111111")),
+                     1),
+            3, 3, 2024, 1000, {100});
     Tool();
     Control<QCheckBox>("chkLockRecords")->setChecked(true);
     Click("cmdCreateDisk");
@@ -227,8 +227,8 @@ TEST_F(TaxToolTest, TheCreateButtonWritesTheArchiveAndProtects)
     EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("ΑΠΕΤΥΧΕ (δοκιμή)")));
 
     // The [Ε7] entry names the yearly file "-E7".
-    Pay(Contract(Employee(QStringLiteral("Βήτα"), QStringLiteral("Β"), QStringLiteral("2")), 1),
-        3, 3, 2023, 100);
+    Pay(Contract(Employee(QStringLiteral("Βήτα"), QStringLiteral("Β"), QStringLiteral("2")), 1), 3,
+        3, 2023, 100);
     db().Execute(QStringLiteral("UPDATE TeachersRelations SET HaveFMY = 0"));
     Tool(0);
     Yearly();

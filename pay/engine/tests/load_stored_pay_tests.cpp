@@ -247,8 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         CeilingCase{"NoRow", {}, false, LoadStatus::NoCeilings, 0},
         CeilingCase{"NewInsured", {{{2020, 1, 1}, {}, 6000, 9000}}, true, LoadStatus::Loaded, 9000},
-        CeilingCase{
-            "NewInsuredWithoutOwnCeiling", {{{2020, 1, 1}, {}, 6000}}, true, LoadStatus::Loaded, 6000}),
+        CeilingCase{"NewInsuredWithoutOwnCeiling",
+                    {{{2020, 1, 1}, {}, 6000}},
+                    true,
+                    LoadStatus::Loaded,
+                    6000}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LoadStoredPayTest, StopsWithoutThePay)

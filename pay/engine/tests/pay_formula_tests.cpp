@@ -187,12 +187,12 @@ TEST(PayFormula, TheCheckAndTheEvaluatorShareOneParser)
                                         {QStringLiteral("S03   (Επίδομα)"), 13}};
     const QString missingSign =
         QStringLiteral("(Ανάμεσα σε δύο όρους πρέπει να υπάρχει Σύμβολο '+ - * /' )");
-    const QString missingOperand = QStringLiteral(
-        "(Μετά από Σύμβολο ή άνοιγμα παρένθεσης πρέπει να ακολουθεί αριθμός, Κωδικός Αμοιβής ή #C)");
+    const QString missingOperand = QStringLiteral("(Μετά από Σύμβολο ή άνοιγμα παρένθεσης πρέπει "
+                                                  "να ακολουθεί αριθμός, Κωδικός Αμοιβής ή #C)");
     struct Case {
         const char *formula;
-        double value;        // when accepted
-        QString message;     // empty: accepted
+        double value;    // when accepted
+        QString message; // empty: accepted
         int position;
     };
     const Case cases[] = {
@@ -221,8 +221,7 @@ TEST(PayFormula, TheCheckAndTheEvaluatorShareOneParser)
         const bool accepted = pay::ValidatePayFormula(checked, text, position, codes);
         EXPECT_EQ(accepted, c.message.isEmpty()) << c.formula << ": " << qPrintable(text);
         if (accepted) {
-            EXPECT_DOUBLE_EQ(pay::EvaluateFormulaText(formula, CodeValue, 0), c.value)
-                << c.formula;
+            EXPECT_DOUBLE_EQ(pay::EvaluateFormulaText(formula, CodeValue, 0), c.value) << c.formula;
             continue;
         }
         EXPECT_EQ(text, c.message) << c.formula;

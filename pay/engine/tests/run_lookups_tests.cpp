@@ -133,10 +133,8 @@ TEST_F(RunLookupsTest, EveryPayIsTheSameWithAndWithoutTheCaches)
         QDate workDate;
         int term;
     } cases[] = {
-        {"a month", {2024, 7, 31}, 7},
-        {"a month already paid", {2024, 3, 31}, 3},
-        {"Easter", {2024, 4, 30}, 13},
-        {"Christmas", {2024, 12, 20}, 14},
+        {"a month", {2024, 7, 31}, 7},          {"a month already paid", {2024, 3, 31}, 3},
+        {"Easter", {2024, 4, 30}, 13},          {"Christmas", {2024, 12, 20}, 14},
         {"leave allowance", {2024, 6, 30}, 15},
     };
 

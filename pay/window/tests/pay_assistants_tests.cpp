@@ -407,4 +407,3 @@ TEST_F(PayWindowTest, TheTaxLawLabelsOpenOnlyAWebPageOfTheSetting)
 }
 
 } // namespace
-

@@ -166,8 +166,8 @@ TEST_F(QueryPlans, PerPayStatementsUseTheirIndex)
                                         [&](const QString &sql) { return sql.contains(fragment); });
         ASSERT_NE(found, statements.end()) << "the run no longer runs this statement";
         const QStringList plan = Plan(folder.db(), *found);
-        const QRegularExpression uses(
-            QStringLiteral("USING (COVERING )?INDEX (%1)\\b").arg(QString::fromUtf8(planned.index)));
+        const QRegularExpression uses(QStringLiteral("USING (COVERING )?INDEX (%1)\\b")
+                                          .arg(QString::fromUtf8(planned.index)));
         EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(uses))
             << plan.join(QLatin1Char('\n')).toStdString();
     }

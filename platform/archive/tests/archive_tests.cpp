@@ -220,9 +220,9 @@ TEST_F(ArchiveTest, AnEntryIsReadNoFurtherThanItsDeclaredSizeOrTheCap)
     // The same entry, whole and under the cap, comes out.
     const QString path = Path(QStringLiteral("crafted.tpf"));
     WriteRawArchive(path, {{"TarvinoPro.db", zeros}});
-    EXPECT_EQ(Bytes(archive::Extract(path, QStringLiteral("TarvinoPro.db"), Path("out"),
-                                     zeros.size())),
-              zeros);
+    EXPECT_EQ(
+        Bytes(archive::Extract(path, QStringLiteral("TarvinoPro.db"), Path("out"), zeros.size())),
+        zeros);
 }
 
 TEST_F(ArchiveTest, AFileThatIsNoArchiveIsRefused)

@@ -297,8 +297,8 @@ TEST_F(DatabaseTest, AForwardResultReadsItsRowsOneAtATimeAndAgainFromTheFirst)
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),
-                               QStringLiteral("Βλάχος"), QStringLiteral("Zorba"),
-                               QStringLiteral("ΈΒΕΡΤ"), QStringLiteral("γεωργίου"),
+                               QStringLiteral("Βλάχος"),      QStringLiteral("Zorba"),
+                               QStringLiteral("ΈΒΕΡΤ"),       QStringLiteral("γεωργίου"),
                                QStringLiteral("Adams")};
     for (int i = 0; i < names.size(); ++i)
         database.Execute(QStringLiteral("INSERT INTO Person (Id, SurName) VALUES (?, ?)"),
@@ -316,7 +316,8 @@ TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
               5);
 
     QStringList sorted;
-    auto rs = database.Query(QStringLiteral("SELECT SurName FROM Person ORDER BY SurName COLLATE GREEK"));
+    auto rs =
+        database.Query(QStringLiteral("SELECT SurName FROM Person ORDER BY SurName COLLATE GREEK"));
     for (; !rs.Eof(); rs.MoveNext())
         sorted << rs.Field(0).toString();
     EXPECT_EQ(sorted, (QStringList{QStringLiteral("Adams"), QStringLiteral("Zorba"),
@@ -330,8 +331,11 @@ TEST_F(DatabaseTest, YesNoStoredAsMinusOneIsTrue)
     database.Execute(QStringLiteral("INSERT INTO Parent (Id) VALUES (1)"));
     database.Execute(QStringLiteral("INSERT INTO Child (ParentId, Expired) VALUES (1, ?), (1, ?)"),
                      {true, false});
-    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT Expired FROM Child WHERE Id = 1")).toInt(), -1);
-    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE Expired <> 0")).toInt(), 1);
+    EXPECT_EQ(database.Scalar(QStringLiteral("SELECT Expired FROM Child WHERE Id = 1")).toInt(),
+              -1);
+    EXPECT_EQ(
+        database.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE Expired <> 0")).toInt(),
+        1);
     auto rs = database.Query(QStringLiteral("SELECT Expired FROM Child ORDER BY Id"));
     EXPECT_TRUE(rs.Field(QStringLiteral("expired")).toBool());
     rs.MoveNext();
@@ -382,7 +386,8 @@ TEST_F(DatabaseTest, AttachReadsASideDatabase)
     const QString side = dir.filePath(QStringLiteral("it's side.db"));
     {
         Database s = Database::Open(side, {.create = true});
-        s.ExecuteScript(QStringLiteral("CREATE TABLE RS (id INTEGER, Def TEXT); INSERT INTO RS VALUES (7, 'x');"));
+        s.ExecuteScript(QStringLiteral(
+            "CREATE TABLE RS (id INTEGER, Def TEXT); INSERT INTO RS VALUES (7, 'x');"));
     }
     database.Attach(side, QStringLiteral("src"));
     EXPECT_EQ(database.Scalar(QStringLiteral("SELECT id FROM src.RS")).toInt(), 7);
@@ -522,8 +527,12 @@ TEST_F(DatabaseTest, QualifiedFieldNamesReadTheirTablesColumn)
     const struct {
         const char *name;
         QVariant value;
-    } cases[] = {{"Id", 3},        {"child.ID", 3},   {"Parent.Id", 7},  {"PARENT.id", 7},
-                 {"Parent.Name", QStringLiteral("Π")}, {"Sum", 2}};
+    } cases[] = {{"Id", 3},
+                 {"child.ID", 3},
+                 {"Parent.Id", 7},
+                 {"PARENT.id", 7},
+                 {"Parent.Name", QStringLiteral("Π")},
+                 {"Sum", 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rows.Field(QString::fromLatin1(c.name)).toVariant(), c.value);
@@ -565,16 +574,11 @@ TEST(DatabaseValue, DatesAreWrittenAndReadInTheirStoredForm)
         const char *text;
         QDate date;
     } read[] = {
-        {"2024-03-05", {2024, 3, 5}},
-        {" 2024-12-31 23:59:59", {2024, 12, 31}},
-        {"0999-01-02", {999, 1, 2}},
-        {"2024-02-30", {}},
-        {"2024-13-01", {}},
-        {"2024-00-10", {}},
-        {"2024/03/05", {}},
-        {"2024-3-5", {}},
-        {"x024-03-05", {}},
-        {"", {}},
+        {"2024-03-05", {2024, 3, 5}}, {" 2024-12-31 23:59:59", {2024, 12, 31}},
+        {"0999-01-02", {999, 1, 2}},  {"2024-02-30", {}},
+        {"2024-13-01", {}},           {"2024-00-10", {}},
+        {"2024/03/05", {}},           {"2024-3-5", {}},
+        {"x024-03-05", {}},           {"", {}},
     };
     for (const auto &c : read) {
         SCOPED_TRACE(c.text);
@@ -598,7 +602,8 @@ TEST(DatabaseOpen, UsesTheRollbackJournal)
 {
     QTemporaryDir dir;
     Database database = Database::Open(dir.filePath(QStringLiteral("j.db")), {.create = true});
-    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2); // memory
 }

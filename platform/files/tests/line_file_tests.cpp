@@ -1,6 +1,6 @@
 #include "platform/files/files.h"
-#include "platform/settings/settings.h"
 #include "platform/files/line_file.h"
+#include "platform/settings/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,11 +160,10 @@ TEST(FileNames, NamesFromDataOrTypedTextStayInTheFolder)
         const char *name;
         bool safe;
     } cases[] = {
-        {"CSL01", true},        {"CSL01[ΤΕΚΑ]", true},  {"mist_2024.txt", true},
-        {"", false},            {".", false},           {"..", false},
-        {"../CSL01", false},    {"a/b", false},         {"a\\b", false},
-        {"C:CSL01", false},     {"CSL..01", false},     {"CSL\n01", false},
-        {"CSL\t01", false},     {"CSL01\r", false},
+        {"CSL01", true},    {"CSL01[ΤΕΚΑ]", true}, {"mist_2024.txt", true}, {"", false},
+        {".", false},       {"..", false},         {"../CSL01", false},     {"a/b", false},
+        {"a\\b", false},    {"C:CSL01", false},    {"CSL..01", false},      {"CSL\n01", false},
+        {"CSL\t01", false}, {"CSL01\r", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(files::IsSafeFileName(QString::fromUtf8(c.name)), c.safe) << c.name;

@@ -112,9 +112,9 @@ protected:
 
     void Open(const QString &dataFolder = QString())
     {
-        ASSERT_TRUE(engine->OpenReport(provider, QStringLiteral("Κατάσταση Προσωπικού"), kStaffScript,
-                                       ReportScriptText(50, QStringLiteral(RAVELT_DATA_DIR)),
-                                       kCacheName, dataFolder, 1))
+        ASSERT_TRUE(engine->OpenReport(
+            provider, QStringLiteral("Κατάσταση Προσωπικού"), kStaffScript,
+            ReportScriptText(50, QStringLiteral(RAVELT_DATA_DIR)), kCacheName, dataFolder, 1))
             << host.messages.join(u'\n').toStdString();
         ASSERT_TRUE(engine->OpenCache());
         ReportLines &lines = engine->Lines();
@@ -319,7 +319,7 @@ TEST(PageSpool, PagesComeBackAsWritten)
     rule.kind = PageItem::Kind::Rule;
     rule.rect = QRectF(QPointF(10, 30), QPointF(200, 30));
     rule.colour = QColor(); // none given
-    PageItem empty; // a null text beside an empty one
+    PageItem empty;         // a null text beside an empty one
     empty.text = QString(QLatin1String(""));
     pages[0].items = {text, rule, PageItem(), empty};
     pages[0].rows = {1, 2, 3};

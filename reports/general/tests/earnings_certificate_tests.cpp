@@ -68,45 +68,48 @@ INSTANTIATE_TEST_SUITE_P(
     Year2020, DocumentPeriodTest,
     ::testing::Values(
         DocumentPeriodCase{"WholeYearWhateverTheContracts", PM::WholeYear,
-                   "(1, '2020-09-01', '2020-10-31')", true, "01/01/2020", "31/12/2020"},
+                           "(1, '2020-09-01', '2020-10-31')", true, "01/01/2020", "31/12/2020"},
         DocumentPeriodCase{"BlanksBothSides", PM::Blank, "(1, '2020-09-01', NULL)", true, kDots31,
-                   kDots31},
+                           kDots31},
         DocumentPeriodCase{"NoContractTheWholeYear", PM::FromContracts, "", true, "01/01/2020",
-                   "31/12/2020"},
+                           "31/12/2020"},
         DocumentPeriodCase{"NoCompanyRowTheWholeYear", PM::FromContracts, "(1, '2020-09-01', NULL)",
-                   false, "01/01/2020", "31/12/2020"},
-        DocumentPeriodCase{"OpenSince2018TheWholeYear", PM::FromContracts, "(1, '2018-09-01', NULL)",
-                   true, "01/01/2020", "31/12/2020"},
+                           false, "01/01/2020", "31/12/2020"},
+        DocumentPeriodCase{"OpenSince2018TheWholeYear", PM::FromContracts,
+                           "(1, '2018-09-01', NULL)", true, "01/01/2020", "31/12/2020"},
         DocumentPeriodCase{"OpenSinceSeptember", PM::FromContracts, "(1, '2020-09-01', NULL)", true,
-                   "01/09/2020", "31/12/2020"},
+                           "01/09/2020", "31/12/2020"},
         DocumentPeriodCase{"EndsInJuneAfterOneEndingInMarch", PM::FromContracts,
-                   "(1, '2020-04-01', '2020-06-30'), (1, '2018-09-01', '2020-03-31')", true,
-                   "01/01/2020", "30/06/2020"},
+                           "(1, '2020-04-01', '2020-06-30'), (1, '2018-09-01', '2020-03-31')", true,
+                           "01/01/2020", "30/06/2020"},
         DocumentPeriodCase{"ASalariedNewestGivesWayToAnOlderOpenOne", PM::FromContracts,
-                   "(0, '2020-10-01', '2020-11-30'), (1, '2020-03-01', NULL)", true,
-                   "01/03/2020", "31/12/2020"},
+                           "(0, '2020-10-01', '2020-11-30'), (1, '2020-03-01', NULL)", true,
+                           "01/03/2020", "31/12/2020"},
         DocumentPeriodCase{"ASalariedNewestStaysBeforeAnEndedOne", PM::FromContracts,
-                   "(0, '2020-10-01', NULL), (1, '2020-03-01', '2020-06-30')", true,
-                   "01/03/2020", "31/12/2020"},
+                           "(0, '2020-10-01', NULL), (1, '2020-03-01', '2020-06-30')", true,
+                           "01/03/2020", "31/12/2020"},
         DocumentPeriodCase{"FourOlderContractsOfTheYearTheWholeYear", PM::FromContracts,
-                   "(1, '2020-11-01', '2021-06-30'), (1, '2020-09-01', '2020-10-31'), "
-                   "(1, '2020-06-01', '2020-08-31'), (1, '2020-03-01', '2020-05-31'), "
-                   "(1, '2020-02-01', '2020-02-28')",
-                   true, "01/01/2020", "31/12/2020"},
+                           "(1, '2020-11-01', '2021-06-30'), (1, '2020-09-01', '2020-10-31'), "
+                           "(1, '2020-06-01', '2020-08-31'), (1, '2020-03-01', '2020-05-31'), "
+                           "(1, '2020-02-01', '2020-02-28')",
+                           true, "01/01/2020", "31/12/2020"},
         DocumentPeriodCase{"ThreeOlderContractsOfTheYearTheOldestStart", PM::FromContracts,
-                   "(1, '2020-11-01', '2021-06-30'), (1, '2020-09-01', '2020-10-31'), "
-                   "(1, '2020-06-01', '2020-08-31'), (1, '2020-03-01', '2020-05-31')",
-                   true, "01/03/2020", "31/12/2020"},
+                           "(1, '2020-11-01', '2021-06-30'), (1, '2020-09-01', '2020-10-31'), "
+                           "(1, '2020-06-01', '2020-08-31'), (1, '2020-03-01', '2020-05-31')",
+                           true, "01/03/2020", "31/12/2020"},
         DocumentPeriodCase{"RunsIntoNextYearAfterOneFromAnEarlierYear", PM::FromContracts,
-                   "(1, '2020-09-01', '2021-06-30'), (1, '2019-09-01', '2020-06-30')", true,
-                   "01/01/2020", "31/12/2020"},
+                           "(1, '2020-09-01', '2021-06-30'), (1, '2019-09-01', '2020-06-30')", true,
+                           "01/01/2020", "31/12/2020"},
         DocumentPeriodCase{"EndedInTheYearAfterTwoOfTheYear", PM::FromContracts,
-                   "(1, '2020-09-01', '2020-11-30'), (1, '2020-05-01', '2020-06-30'), "
-                   "(1, '2019-01-01', '2020-03-31')",
-                   true, "01/01/2020", "30/11/2020"}),
-    [](const ::testing::TestParamInfo<DocumentPeriodCase> &info) { return std::string(info.param.name); });
+                           "(1, '2020-09-01', '2020-11-30'), (1, '2020-05-01', '2020-06-30'), "
+                           "(1, '2019-01-01', '2020-03-31')",
+                           true, "01/01/2020", "30/11/2020"}),
+    [](const ::testing::TestParamInfo<DocumentPeriodCase> &info) {
+        return std::string(info.param.name);
+    });
 
-// --- The certificate -------------------------------------------------------------------------------
+// --- The certificate
+// -------------------------------------------------------------------------------
 
 // One stored pay of employee `person` (contract 10 x person + 1) in 2020.
 struct CertPay {
@@ -159,11 +162,11 @@ protected:
                                .arg(QString::fromUtf8(p.columns)),
                            {db::Value(payId)});
             for (const auto &[code, amount] : {std::pair{"F06", p.tax}, std::pair{"F21", p.levy}})
-                db.Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
-                                          "RelationsPayOut_ID, ClientPayOutAmnt) SELECT ?, "
-                                          "100 + ID, ? FROM SystemPayOut WHERE Code = ?"),
-                           {db::Value(payId), db::Value(amount),
-                            db::Value(QString::fromLatin1(code))});
+                db.Execute(
+                    QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
+                                   "RelationsPayOut_ID, ClientPayOutAmnt) SELECT ?, "
+                                   "100 + ID, ? FROM SystemPayOut WHERE Code = ?"),
+                    {db::Value(payId), db::Value(amount), db::Value(QString::fromLatin1(code))});
         }
     }
 
@@ -312,8 +315,8 @@ TEST_F(CertificateTest, AccountantBlockByStoredText)
     } cases[] = {
         {"Παπαδόπουλος#Γιώργος#Σταδίου 5#1#2#3#4#",
          {": Παπαδόπουλος Γιώργος", ":", ": Σταδίου 5", ": 1 / 2", ": 4", ": 3"}},
-        {"Παπαδόπουλος#Γιώργος#Σταδίου 5", {": Παπαδόπουλος Γιώργος", ":", ": Σταδίου 5", ":  /",
-                                             ":", ":"}},
+        {"Παπαδόπουλος#Γιώργος#Σταδίου 5",
+         {": Παπαδόπουλος Γιώργος", ":", ": Σταδίου 5", ":  /", ":", ":"}},
         {"", {}},
     };
     AddPays({{2, 1, 800}});
@@ -371,7 +374,8 @@ TEST_F(CertificateTest, TwoPeopleOnOneTaxNumberEndTheRun)
     EXPECT_EQ(lines.join(u' ').toStdString(), "End");
 }
 
-// --- On the program's engine --------------------------------------------------------------------------
+// --- On the program's engine
+// --------------------------------------------------------------------------
 
 TEST_F(CertificateTest, CertificateToPdfReadsInGreek)
 {

@@ -852,8 +852,9 @@ const QString kPayRow513 =
                  QStringLiteral("0 AS PayId, 1000 AS PayTotalBaseAmnt"))
         .replace(QStringLiteral("NULL AS PayOutAmnt, NULL AS PayCleanAmnt"),
                  QStringLiteral("0 AS PayOutAmnt, 1000 AS PayCleanAmnt"))
-        .replace(QStringLiteral("AS PayMasterId FROM r"),
-                 QStringLiteral("AS PayMasterId, 0 AS PayMinusCleanAmnt, 0 AS PayTotalAmnt FROM r"));
+        .replace(
+            QStringLiteral("AS PayMasterId FROM r"),
+            QStringLiteral("AS PayMasterId, 0 AS PayMinusCleanAmnt, 0 AS PayTotalAmnt FROM r"));
 const QString kContracts =
     kContractsSql.arg(QStringLiteral("AND TeachersRelations.Id IN (11, 12, 21)"), QString());
 
@@ -1034,7 +1035,8 @@ TEST_F(ProviderTest, AgreedAgainstWorkedHoursPerContract400)
     const SentRow &row = rows.front();
     EXPECT_EQ(row.Value(QStringLiteral("wAA")), QStringLiteral("1"));
     EXPECT_EQ(row.Value(QStringLiteral("SurName")), QStringLiteral("'Αλεξίου'"));
-    EXPECT_EQ(row.Value(QStringLiteral("wRelationDescr")), QStringLiteral("'Καθηγητής - 1/9/2023'"));
+    EXPECT_EQ(row.Value(QStringLiteral("wRelationDescr")),
+              QStringLiteral("'Καθηγητής - 1/9/2023'"));
     EXPECT_EQ(row.Value(QStringLiteral("wHoursDeal")), QStringLiteral("20"));
     EXPECT_EQ(row.Value(QStringLiteral("wHoursAccomp")), QStringLiteral("18.5"));
     EXPECT_EQ(row.Value(QStringLiteral("wSummaryHours")), QStringLiteral("-1.5"));
@@ -1073,8 +1075,7 @@ TEST_F(ProviderTest, TimetableSlotsReadCodeHoursAmountAndTimes403)
               QStringLiteral("'ΤΗΛΕΡΓΑΣΙΑ / 2,00 / 1.250,00 / [08:00 - 10:00] Αγγλικά'"));
     // No code and no times; the literal's blanks at both ends go.
     for (const char *empty : {"wDayDetails1", "wDayDetails2", "wDayDetails4"})
-        EXPECT_EQ(row.Value(QString::fromLatin1(empty)).toStdString(),
-                  "'/ 0,00 / 0,00 / [ - ]'")
+        EXPECT_EQ(row.Value(QString::fromLatin1(empty)).toStdString(), "'/ 0,00 / 0,00 / [ - ]'")
             << empty;
     EXPECT_EQ(row.Value(QStringLiteral("wRelationDescr")), QStringLiteral("'Καθηγητής'"));
     EXPECT_EQ(Calls().join(u' ').toStdString(), "D1 #1 + LT End");
@@ -1086,7 +1087,7 @@ struct StaffCase {
     const char *name;
     int extraItems; // filter slot 2
     int pageRows;
-    bool withS05;   // the salaried line also carries the fixed item S05
+    bool withS05; // the salaried line also carries the fixed item S05
 };
 
 class StaffTableTest : public ProviderTest, public ::testing::WithParamInterface<StaffCase> {
@@ -1105,12 +1106,13 @@ protected:
                                           "(?, ?, ?, 6)"),
                            {static_cast<long long>(salaried.id), week, day});
         // S03 (a tenth of S01) is switched off for the salaried contract.
-        db.Execute(QStringLiteral(
-                       "UPDATE TeachersRelationsPayIn SET Inactive = -1 WHERE "
-                       "TeachersRelations_ID = ? AND RelationsPayIn_ID IN (SELECT RelationsPayIn.ID "
-                       "FROM RelationsPayIn JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = "
-                       "SystemPayIn.ID WHERE SystemPayIn.Code = 'S03')"),
-                   {static_cast<long long>(salaried.id)});
+        db.Execute(
+            QStringLiteral(
+                "UPDATE TeachersRelationsPayIn SET Inactive = -1 WHERE "
+                "TeachersRelations_ID = ? AND RelationsPayIn_ID IN (SELECT RelationsPayIn.ID "
+                "FROM RelationsPayIn JOIN SystemPayIn ON RelationsPayIn.SystemPayIn_ID = "
+                "SystemPayIn.ID WHERE SystemPayIn.Code = 'S03')"),
+            {static_cast<long long>(salaried.id)});
         db.Execute(QStringLiteral("UPDATE TeachersRelations SET AverageAmnt = 14.5 WHERE Id = ?"),
                    {static_cast<long long>(hourly.id)});
         db.Execute(QStringLiteral("UPDATE TeachersMaster SET DateOfBirth = NULL WHERE Id = ?"),

@@ -251,8 +251,7 @@ protected:
     {
         for (const char *text : {"50", "300", "401", "402", "5041", "5042", "5051", "5052", "5053",
                                  "507", "508", "509", "510", "512", "514", "524"}) {
-            QFile file(
-                QDir(scripts.path()).filePath(QStringLiteral("reports/%1.txt").arg(text)));
+            QFile file(QDir(scripts.path()).filePath(QStringLiteral("reports/%1.txt").arg(text)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("' stand-in\n");
         }
@@ -433,8 +432,12 @@ INSTANTIATE_TEST_SUITE_P(
         AmountCase{"DeductionsSpreadByNumberKindAndFund",
                    506,
                    {{.base = 1000,
-                     .payOuts = {{"F01", 133.3, 66.7, 1}, {"F04", 0, 20}, {"F27", 5, 5},
-                                 {"F28", 1, 2}, {"F05", 0, 4}, {"F06", 0, 50}}}},
+                     .payOuts = {{"F01", 133.3, 66.7, 1},
+                                 {"F04", 0, 20},
+                                 {"F27", 5, 5},
+                                 {"F28", 1, 2},
+                                 {"F05", 0, 4},
+                                 {"F06", 0, 50}}}},
                    {},
                    [](const GeneralRunState &s) {
                        EXPECT_EQ(s.mSumPayOutAmnts[1][1], 133.3);
@@ -514,7 +517,11 @@ const QVariantList kShares506 = {3, 2024, 0, QString(), 0, QString(), 1};
 TEST_F(SchoolShareTest, Register504SharesTheWholePaysTaxByEarnings)
 {
     Store({.base = 1000, .clean = 900, .final = 800, .payOuts = {{"F06", 0, 120}}, .total = 800});
-    Store({.base = 333.33, .clean = 300, .final = 250, .payOuts = {{"F06", 0, 40}}, .school = 1,
+    Store({.base = 333.33,
+           .clean = 300,
+           .final = 250,
+           .payOuts = {{"F06", 0, 40}},
+           .school = 1,
            .loan = 10});
     Store({.base = 666.67, .clean = 600, .final = 520, .payOuts = {{"F06", 0, 80}}, .school = 2});
     const QByteArray before = DataFileHash();
@@ -526,9 +533,9 @@ TEST_F(SchoolShareTest, Register504SharesTheWholePaysTaxByEarnings)
     EXPECT_EQ(seen[1].mRowFinalAmnt, 533.33);
     EXPECT_EQ(seen[1].mSumTaxAmnt, 100);
     EXPECT_EQ(DataFileHash(), before);
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT Sum(ClientPayOutAmnt) FROM TeachersPayOut"))
-                  .toDouble(),
-              240);
+    EXPECT_EQ(
+        db().Scalar(QStringLiteral("SELECT Sum(ClientPayOutAmnt) FROM TeachersPayOut")).toDouble(),
+        240);
 }
 
 TEST_F(SchoolShareTest, Register504KeepsTheStoredAmountsWithoutSomethingToShare)
@@ -545,8 +552,12 @@ TEST_F(SchoolShareTest, Register504KeepsTheStoredAmountsWithoutSomethingToShare)
         SCOPED_TRACE(c.name);
         db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
         Store({.base = c.wholeBase, .clean = 900, .payOuts = {{"F06", 0, 120}}, .total = 800});
-        Store({.base = 333.33, .clean = 300, .final = 250, .payOuts = {{"F06", 0, 40}},
-               .school = 1, .loan = 10});
+        Store({.base = 333.33,
+               .clean = 300,
+               .final = 250,
+               .payOuts = {{"F06", 0, 40}},
+               .school = 1,
+               .loan = 10});
         if (c.secondDepartment)
             Store({.base = 666.67, .clean = 600, .payOuts = {{"F06", 0, 80}}, .school = 2});
         const std::vector<GeneralRunState> seen = Departments(504, c.filters);
@@ -559,8 +570,11 @@ TEST_F(SchoolShareTest, Register504KeepsTheStoredAmountsWithoutSomethingToShare)
 TEST_F(SchoolShareTest, Register506SharesTaxLevyAndEligeByNetEarnings)
 {
     Store({.base = 1000, .clean = 900, .payOuts = {{"F06", 0, 90}, {"F21", 0, 9}, {"F10", 0, 30}}});
-    Store({.base = 333.33, .clean = 300, .final = 200,
-           .payOuts = {{"F06", 0, 25}, {"F21", 0, 2}, {"F10", 0, 11, 0.06}}, .school = 1});
+    Store({.base = 333.33,
+           .clean = 300,
+           .final = 200,
+           .payOuts = {{"F06", 0, 25}, {"F21", 0, 2}, {"F10", 0, 11, 0.06}},
+           .school = 1});
     Store({.base = 666.67, .clean = 600, .payOuts = {{"F06", 0, 65}}, .school = 2});
     const QByteArray before = DataFileHash();
     const std::vector<GeneralRunState> seen = Departments(506, kShares506);
@@ -701,8 +715,9 @@ TEST_F(BandTest, StatementTotalsLineHas120ColumnsInOrder)
     EXPECT_EQ(row.columns[53], QStringLiteral("PayIn_31"));
     EXPECT_EQ(row.columns[54], QStringLiteral("PayIn_50"));
     EXPECT_EQ(row.columns[55], QStringLiteral("PayOut_01m"));
-    EXPECT_EQ(row.columns.mid(73, 6).join(u','),
-              QStringLiteral("PayOut_10m,PayOut_10c,PayOut_10x,PayOut_10mp,PayOut_10cp,PayOut_11m"));
+    EXPECT_EQ(
+        row.columns.mid(73, 6).join(u','),
+        QStringLiteral("PayOut_10m,PayOut_10c,PayOut_10x,PayOut_10mp,PayOut_10cp,PayOut_11m"));
     EXPECT_EQ(row.columns.last(), QStringLiteral("PayOut_30c"));
     EXPECT_EQ(row.Value(QStringLiteral("PayTotalBaseAmnt")), QStringLiteral("1000"));
     EXPECT_EQ(row.Value(QStringLiteral("PayMinusIKAAmnt")), QStringLiteral("2.5"));
@@ -794,16 +809,17 @@ namespace {
 
 class RegisterPreviewTest : public RegisterTest {
 protected:
-    report::frmReportPreview *Preview(int code, const QString &where, const QVariantList &filters,
-                                      const QString &definition = QStringLiteral("TeachersPayA.rpt"),
-                                      const QString &sql = {},
-                                      const QString &title = QStringLiteral("Μισθολόγιο"))
+    report::frmReportPreview *
+    Preview(int code, const QString &where, const QVariantList &filters,
+            const QString &definition = QStringLiteral("TeachersPayA.rpt"), const QString &sql = {},
+            const QString &title = QStringLiteral("Μισθολόγιο"))
     {
         reports::ProviderContext context = Context();
         context.dataDir = fixtures::DataDir();
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         reports::cls_RptTeachersGeneral provider(context);
-        provider.Main(code, title, sql.isEmpty() ? kPaysSql.arg(where) : sql, 0, 2, code == 506 ? 505 : code, definition, filters);
+        provider.Main(code, title, sql.isEmpty() ? kPaysSql.arg(where) : sql, 0, 2,
+                      code == 506 ? 505 : code, definition, filters);
         provider.RptTerminate();
         if (host.windows.empty())
             return nullptr;
@@ -823,8 +839,14 @@ protected:
                    .payOuts = {{"F01", 133.3, 66.7}, {"F06", 0, 110}, {"F21", 0, 10.8}},
                    .loan = 22.5,
                    .hours = 80});
-        Store({.term = 14, .year = 2023, .month = 12, .base = 500, .clean = 420, .final = 420,
-               .payIns = {{"S19", 500}}, .payOuts = {{"F01", 66.65, 33.35}, {"F06", 0, 46.65}}});
+        Store({.term = 14,
+               .year = 2023,
+               .month = 12,
+               .base = 500,
+               .clean = 420,
+               .final = 420,
+               .payIns = {{"S19", 500}},
+               .payOuts = {{"F01", 66.65, 33.35}, {"F06", 0, 46.65}}});
         Store({.contract = 12, .base = 200, .clean = 170, .final = 170, .payIns = {{"S01", 200}}});
     }
 
@@ -893,8 +915,8 @@ const std::string kHalfSubsidy = Programme("50");
 const std::string kNoPercent = Programme("0");
 const std::string kNullPercent = Programme("NULL");
 
-const Pay kMainFund = {.term = 1, .year = 2024, .month = 1, .base = 1000,
-                       .payOuts = {{"F01", 100, 50}}};
+const Pay kMainFund = {
+    .term = 1, .year = 2024, .month = 1, .base = 1000, .payOuts = {{"F01", 100, 50}}};
 Pay With(Pay pay, double clientSupport)
 {
     pay.clientSupport = clientSupport;
@@ -911,26 +933,47 @@ const QVariantList kFundF03 = {1, 2024, 0, QString(), 0, QStringLiteral("F03")};
 INSTANTIATE_TEST_SUITE_P(
     Insurance, AmountTest,
     ::testing::Values(
-        AmountCase{"MainFundEmployerAndEmployee508", 508, {kMainFund}, {},
+        AmountCase{"MainFundEmployerAndEmployee508",
+                   508,
+                   {kMainFund},
+                   {},
                    [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 150); }},
-        AmountCase{"EmployeeSupportLowersTheContributions508", 508, {With(kMainFund, 20)}, {},
+        AmountCase{"EmployeeSupportLowersTheContributions508",
+                   508,
+                   {With(kMainFund, 20)},
+                   {},
                    [](const GeneralRunState &s) {
                        EXPECT_EQ(s.mRowIkaTotalAmnt, 130);
                        EXPECT_EQ(s.mSumIkaTotalAmnt, 130);
                    }},
-        AmountCase{"SubsidyWithAPercentage508", 508, {kMainFund}, {},
-                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 100); }, "",
+        AmountCase{"SubsidyWithAPercentage508",
+                   508,
+                   {kMainFund},
+                   {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 100); },
+                   "",
                    kHalfSubsidy.c_str()},
-        AmountCase{"NoSubsidyWithoutPercentage508", 508, {kMainFund}, {},
-                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 150); }, "",
+        AmountCase{"NoSubsidyWithoutPercentage508",
+                   508,
+                   {kMainFund},
+                   {},
+                   [](const GeneralRunState &s) { EXPECT_EQ(s.mRowIkaTotalAmnt, 150); },
+                   "",
                    kNoPercent.c_str()},
-        AmountCase{"NoSubsidyWithANullPercentage512", 512, {kMainFund}, {},
+        AmountCase{"NoSubsidyWithANullPercentage512",
+                   512,
+                   {kMainFund},
+                   {},
                    [](const GeneralRunState &s) {
                        EXPECT_EQ(s.mRowMasterSupportAmnt, 0);
                        EXPECT_EQ(s.mRowContribTotalAmnt, 150);
                    },
-                   "", kNullPercent.c_str()},
-        AmountCase{"SubsidyLowersTheEmployersPart512", 512, {With(kMainFund, 5)}, {},
+                   "",
+                   kNullPercent.c_str()},
+        AmountCase{"SubsidyLowersTheEmployersPart512",
+                   512,
+                   {With(kMainFund, 5)},
+                   {},
                    [](const GeneralRunState &s) {
                        EXPECT_EQ(s.mRowMasterSupportAmnt, 50);
                        EXPECT_EQ(s.mRowMasterIkaNetAmnt, 45);
@@ -938,16 +981,18 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.mRowIkaBeforeSupportAmnt, 150);
                        EXPECT_EQ(s.mRowSupportPrc, 50);
                    },
-                   "", kHalfSubsidy.c_str()},
-        AmountCase{"WithoutSubsidyTheFinalIsTheTotalBefore512",
-                   512,
-                   {WithLines(kMainFund, {{"F01", 100, 50, 2.5}, {"F02", 10.1, 5.2}, {"F03", 7, 7}})},
-                   {},
-                   [](const GeneralRunState &s) {
-                       EXPECT_EQ(s.mRowContribTotalAmnt, 167.8);
-                       EXPECT_EQ(s.mRowIkaBeforeSupportAmnt, 167.8);
-                       EXPECT_EQ(s.mRowClientOtherAmnt, 2.5);
-                   }},
+                   "",
+                   kHalfSubsidy.c_str()},
+        AmountCase{
+            "WithoutSubsidyTheFinalIsTheTotalBefore512",
+            512,
+            {WithLines(kMainFund, {{"F01", 100, 50, 2.5}, {"F02", 10.1, 5.2}, {"F03", 7, 7}})},
+            {},
+            [](const GeneralRunState &s) {
+                EXPECT_EQ(s.mRowContribTotalAmnt, 167.8);
+                EXPECT_EQ(s.mRowIkaBeforeSupportAmnt, 167.8);
+                EXPECT_EQ(s.mRowClientOtherAmnt, 2.5);
+            }},
         AmountCase{"ANegativeMainFundLineCounts508",
                    508,
                    {WithLines(kMainFund, {{"F01", 100, 50}, {"F02", -10, 0}})},
@@ -974,7 +1019,10 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         AmountCase{"FreeAmountOfNovember2013UsesTheShortList512",
                    512,
-                   {{.term = 11, .year = 2013, .month = 11, .base = 150,
+                   {{.term = 11,
+                     .year = 2013,
+                     .month = 11,
+                     .base = 150,
                      .payIns = {{"S01", 100}, {"S02", 50}},
                      .payOuts = {{"F01", 20, 10}, {"F03", 5, 3}}}},
                    {},
@@ -982,7 +1030,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "S01>F01 S02>F01 S01>F03"},
         AmountCase{"FreeAmountOfDecember2013UsesTheLongList508",
                    508,
-                   {{.term = 12, .year = 2013, .month = 12, .base = 150,
+                   {{.term = 12,
+                     .year = 2013,
+                     .month = 12,
+                     .base = 150,
                      .payIns = {{"S01", 100}, {"S02", 50}},
                      .payOuts = {{"F01", 20, 10}, {"F03", 5, 3}}}},
                    {},
@@ -993,10 +1044,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The fund file's way: a new provider for each pay, its own row, 510 and the fund's code.
 TEST_F(RegisterTest, FundFileReadsEachPaysContributions)
 {
-    const std::int64_t withFund = Store(
-        {.base = 800, .days = 25, .payOuts = {{"F01", 100, 50}, {"F03", 12, 6, 1}}});
-    const std::int64_t without = Store({.term = 4, .month = 4, .base = 700, .days = 20,
-                                        .payOuts = {{"F01", 100, 50}}});
+    const std::int64_t withFund =
+        Store({.base = 800, .days = 25, .payOuts = {{"F01", 100, 50}, {"F03", 12, 6, 1}}});
+    const std::int64_t without =
+        Store({.term = 4, .month = 4, .base = 700, .days = 20, .payOuts = {{"F01", 100, 50}}});
     const struct {
         std::int64_t payId;
         double base, days, employer, employee;
@@ -1066,7 +1117,11 @@ TEST_P(PeriodTest, SumsTheRowsPays)
 
 Pay Monthly(int year, int month, double base)
 {
-    return {.term = month, .year = year, .month = month, .base = base, .final = base,
+    return {.term = month,
+            .year = year,
+            .month = month,
+            .base = base,
+            .final = base,
             .payIns = {{"S01", base}}};
 }
 Pay Term(Pay pay, int term)
@@ -1087,17 +1142,20 @@ Pay Contributions(Pay pay, double employer, double employee, double support = 0)
     return pay;
 }
 
-const std::vector<Pay> kWinter = {
-    Monthly(2023, 10, 10), Monthly(2023, 11, 11), Monthly(2023, 12, 12),
-    Term(Monthly(2023, 12, 1000), 14), Monthly(2024, 1, 1), Monthly(2024, 2, 2),
-    Monthly(2024, 3, 3), Department(Monthly(2024, 1, 500))};
+const std::vector<Pay> kWinter = {Monthly(2023, 10, 10), Monthly(2023, 11, 11),
+                                  Monthly(2023, 12, 12), Term(Monthly(2023, 12, 1000), 14),
+                                  Monthly(2024, 1, 1),   Monthly(2024, 2, 2),
+                                  Monthly(2024, 3, 3),   Department(Monthly(2024, 1, 500))};
 
 const char *const kEarlyContract = "UPDATE TeachersRelations SET StartDate = '2020-01-01'";
 
 INSTANTIATE_TEST_SUITE_P(
     Periods, PeriodTest,
     ::testing::Values(
-        PeriodCase{"WinterMonthsAcrossYears505", 505, kWinter, {11, 2023, 2, 2024, 0},
+        PeriodCase{"WinterMonthsAcrossYears505",
+                   505,
+                   kWinter,
+                   {11, 2023, 2, 2024, 0},
                    [](const GeneralRunState &s) {
                        EXPECT_EQ(s.mSumTotalBaseAmnt, 26);
                        EXPECT_EQ(s.mSumPayInAmnts[1], 26);
@@ -1105,17 +1163,31 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(s.mRowHourAmnt, 12.5);
                        EXPECT_EQ(s.mSumHourAmnt, 50);
                    }},
-        PeriodCase{"WinterMonthsWithTheirExtras505", 505, kWinter, {11, 2023, 2, 2024, 1},
+        PeriodCase{"WinterMonthsWithTheirExtras505",
+                   505,
+                   kWinter,
+                   {11, 2023, 2, 2024, 1},
                    [](const GeneralRunState &s) { EXPECT_EQ(s.mSumTotalBaseAmnt, 1026); }},
-        PeriodCase{"TermsOfOneYear505", 505, kWinter, {1, 2024, 2, 2024, 0},
+        PeriodCase{"TermsOfOneYear505",
+                   505,
+                   kWinter,
+                   {1, 2024, 2, 2024, 0},
                    [](const GeneralRunState &s) { EXPECT_EQ(s.mSumTotalBaseAmnt, 3); }},
         // Earnings that escape a contribution, summed over the row's pays.
         PeriodCase{"ExemptAmountOfAllThePays505",
                    505,
-                   {{.term = 1, .year = 2024, .month = 1, .base = 150,
-                     .payIns = {{"S01", 100}, {"S02", 50}}, .payOuts = {{"F01", 20, 10}}},
-                    {.term = 2, .year = 2024, .month = 2, .base = 160,
-                     .payIns = {{"S01", 100}, {"S02", 60}}, .payOuts = {{"F01", 20, 10}}}},
+                   {{.term = 1,
+                     .year = 2024,
+                     .month = 1,
+                     .base = 150,
+                     .payIns = {{"S01", 100}, {"S02", 50}},
+                     .payOuts = {{"F01", 20, 10}}},
+                    {.term = 2,
+                     .year = 2024,
+                     .month = 2,
+                     .base = 160,
+                     .payIns = {{"S01", 100}, {"S02", 60}},
+                     .payOuts = {{"F01", 20, 10}}}},
                    {1, 2024, 2, 2024, 0},
                    [](const GeneralRunState &s) {
                        EXPECT_EQ(s.mRowFreeAmnt, 110);
@@ -1127,21 +1199,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "S01>F01"},
         PeriodCase{"SicknessPayOfTheMonth507",
                    507,
-                   {Monthly(2024, 3, 300), Term(Monthly(2024, 3, 22), 22),
-                    Monthly(2024, 4, 400), Term(Monthly(2024, 4, 44), 22)},
+                   {Monthly(2024, 3, 300), Term(Monthly(2024, 3, 22), 22), Monthly(2024, 4, 400),
+                    Term(Monthly(2024, 4, 44), 22)},
                    {3, 2024, 0},
                    [](const GeneralRunState &s) { EXPECT_EQ(s.mSumFinalAmnt, 322); }},
-        PeriodCase{"YearsBetweenTheBounds509",
-                   509,
-                   {Contributions(Monthly(2021, 10, 1), 1, 1), Contributions(Monthly(2021, 11, 2), 2, 1),
-                    Contributions(Monthly(2022, 6, 4), 4, 1), Contributions(Monthly(2023, 2, 8), 8, 1),
-                    Contributions(Monthly(2023, 3, 16), 16, 1)},
-                   {11, 2021, 2, 2023},
-                   [](const GeneralRunState &s) {
-                       EXPECT_EQ(s.mSumTotalBaseAmnt, 14);
-                       EXPECT_EQ(s.mSumIkaTotalAmnt, 17);
-                   },
-                   kEarlyContract},
+        PeriodCase{
+            "YearsBetweenTheBounds509",
+            509,
+            {Contributions(Monthly(2021, 10, 1), 1, 1), Contributions(Monthly(2021, 11, 2), 2, 1),
+             Contributions(Monthly(2022, 6, 4), 4, 1), Contributions(Monthly(2023, 2, 8), 8, 1),
+             Contributions(Monthly(2023, 3, 16), 16, 1)},
+            {11, 2021, 2, 2023},
+            [](const GeneralRunState &s) {
+                EXPECT_EQ(s.mSumTotalBaseAmnt, 14);
+                EXPECT_EQ(s.mSumIkaTotalAmnt, 17);
+            },
+            kEarlyContract},
         PeriodCase{"SupportAboveTheContributionsAddsNothing509",
                    509,
                    {Contributions(Monthly(2024, 1, 100), 10, 5, 20),
@@ -1227,8 +1300,9 @@ const char *const kThreeTypes =
     "UPDATE TeachersRelations SET RelationId = 2 WHERE Id = 12;"
     "UPDATE TeachersRelations SET RelationId = 3 WHERE Id = 21;";
 
-const QString kThreeContracts = QString(kContractRows).replace(
-    QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 12, 21)"));
+const QString kThreeContracts =
+    QString(kContractRows)
+        .replace(QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 12, 21)"));
 
 const char *const kSubsidised512 =
     "UPDATE TeachersRelations SET SupportFromDate = '2024-01-01', SupportToDate = "
@@ -1237,44 +1311,64 @@ const char *const kSubsidised512 =
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListGoldenTest,
-    ::testing::Values(
-        ListGoldenCase{"StatementByContractTypeTotalsAtEachChange505",
-                       505,
-                       {Lines(Monthly(2024, 3, 1000), {{"F01", 133.3, 66.7}}),
-                        Lines(Monthly(2024, 3, 500), {{"F01", 66.65, 33.35}}),
-                        {.contract = 12, .term = 3, .year = 2024, .month = 3, .base = 800,
-                         .final = 700, .payIns = {{"S05", 800}}},
-                        {.contract = 21, .term = 3, .year = 2024, .month = 3, .base = 300,
-                         .final = 250, .payIns = {{"S01", 300}}, .payOuts = {{"F04", 6, 3}}}},
-                       kThreeContracts,
-                       QString(),
-                       {3, 2024, 3, 2024, 0, 1},
-                       2,
-                       kThreeTypes,
-                       "505_by_contract_type.txt"},
-        ListGoldenCase{"FundListTotalsPerEmployerRecord510",
-                       510,
-                       {Lines(Monthly(2024, 3, 1000), {{"F03", 12, 6, 1}, {"F01", 100, 50}}),
-                        Lines(Monthly(2024, 4, 1000), {{"F03", 12, 6, 1.5}}),
-                        {.contract = 21, .term = 3, .year = 2024, .month = 3, .base = 400,
-                         .days = 10, .payOuts = {{"F03", 4.8, 2.4, 0.4}}}},
-                       QString(),
-                       QStringLiteral("PaySchools_ID = 0"),
-                       {3, 2024, 0, QString(), 0, QStringLiteral("F03"), 0, 0, 1},
-                       0,
-                       "",
-                       "510_per_employer.txt"},
-        ListGoldenCase{"SubsidisedContractsLineAndTotals512",
-                       512,
-                       {{.term = 3, .year = 2024, .month = 3, .base = 1000, .days = 25,
-                         .payOuts = {{"F01", 133.3, 66.7, 2}, {"F03", 10, 10}},
-                         .clientSupport = 5}},
-                       QString(),
-                       QStringLiteral("PaySchools_ID = 0"),
-                       {3, 2024, 0, QString(), 0},
-                       0,
-                       kSubsidised512,
-                       "512_subsidised.txt"}),
+    ::testing::Values(ListGoldenCase{"StatementByContractTypeTotalsAtEachChange505",
+                                     505,
+                                     {Lines(Monthly(2024, 3, 1000), {{"F01", 133.3, 66.7}}),
+                                      Lines(Monthly(2024, 3, 500), {{"F01", 66.65, 33.35}}),
+                                      {.contract = 12,
+                                       .term = 3,
+                                       .year = 2024,
+                                       .month = 3,
+                                       .base = 800,
+                                       .final = 700,
+                                       .payIns = {{"S05", 800}}},
+                                      {.contract = 21,
+                                       .term = 3,
+                                       .year = 2024,
+                                       .month = 3,
+                                       .base = 300,
+                                       .final = 250,
+                                       .payIns = {{"S01", 300}},
+                                       .payOuts = {{"F04", 6, 3}}}},
+                                     kThreeContracts,
+                                     QString(),
+                                     {3, 2024, 3, 2024, 0, 1},
+                                     2,
+                                     kThreeTypes,
+                                     "505_by_contract_type.txt"},
+                      ListGoldenCase{
+                          "FundListTotalsPerEmployerRecord510",
+                          510,
+                          {Lines(Monthly(2024, 3, 1000), {{"F03", 12, 6, 1}, {"F01", 100, 50}}),
+                           Lines(Monthly(2024, 4, 1000), {{"F03", 12, 6, 1.5}}),
+                           {.contract = 21,
+                            .term = 3,
+                            .year = 2024,
+                            .month = 3,
+                            .base = 400,
+                            .days = 10,
+                            .payOuts = {{"F03", 4.8, 2.4, 0.4}}}},
+                          QString(),
+                          QStringLiteral("PaySchools_ID = 0"),
+                          {3, 2024, 0, QString(), 0, QStringLiteral("F03"), 0, 0, 1},
+                          0,
+                          "",
+                          "510_per_employer.txt"},
+                      ListGoldenCase{"SubsidisedContractsLineAndTotals512",
+                                     512,
+                                     {{.term = 3,
+                                       .year = 2024,
+                                       .month = 3,
+                                       .base = 1000,
+                                       .days = 25,
+                                       .payOuts = {{"F01", 133.3, 66.7, 2}, {"F03", 10, 10}},
+                                       .clientSupport = 5}},
+                                     QString(),
+                                     QStringLiteral("PaySchools_ID = 0"),
+                                     {3, 2024, 0, QString(), 0},
+                                     0,
+                                     kSubsidised512,
+                                     "512_subsidised.txt"}),
     [](const ::testing::TestParamInfo<ListGoldenCase> &info) {
         return std::string(info.param.name);
     });
@@ -1292,22 +1386,37 @@ protected:
         db().ExecuteScript(QString::fromUtf8(kSubsidised512));
         Link(QStringLiteral("S01"), QStringLiteral("F01"));
         Link(QStringLiteral("S01"), QStringLiteral("F03"));
-        Store({.term = 3, .year = 2024, .month = 3, .base = 1000, .final = 780, .days = 25,
+        Store({.term = 3,
+               .year = 2024,
+               .month = 3,
+               .base = 1000,
+               .final = 780,
+               .days = 25,
                .payIns = {{"S01", 1000}},
                .payOuts = {{"F01", 133.3, 66.7, 2}, {"F03", 10, 10, 1}},
-               .clientSupport = 5, .masterIka = 133.3, .clientIka = 66.7});
-        Store({.contract = 21, .term = 3, .year = 2024, .month = 3, .base = 640, .final = 520,
-               .days = 14, .payIns = {{"S01", 640}},
+               .clientSupport = 5,
+               .masterIka = 133.3,
+               .clientIka = 66.7});
+        Store({.contract = 21,
+               .term = 3,
+               .year = 2024,
+               .month = 3,
+               .base = 640,
+               .final = 520,
+               .days = 14,
+               .payIns = {{"S01", 640}},
                .payOuts = {{"F01", 85.31, 42.69}, {"F03", 6.4, 6.4, 0.6}},
-               .masterIka = 85.31, .clientIka = 42.69});
+               .masterIka = 85.31,
+               .clientIka = 42.69});
     }
 };
 
 TEST_F(ListPreviewTest, StatementsAndListsPreviewOverTheirScripts)
 {
     StoreInsured();
-    const QString contracts = QString(kContractRows).replace(QStringLiteral("IN (11, 12)"),
-                                                             QStringLiteral("IN (11, 21)"));
+    const QString contracts =
+        QString(kContractRows)
+            .replace(QStringLiteral("IN (11, 12)"), QStringLiteral("IN (11, 21)"));
     const struct {
         int code;
         QString sql;
@@ -1322,8 +1431,8 @@ TEST_F(ListPreviewTest, StatementsAndListsPreviewOverTheirScripts)
         SCOPED_TRACE(c.code);
         host.messages.clear();
         host.windows.clear();
-        report::frmReportPreview *preview = Preview(
-            c.code, QStringLiteral("PaySchools_ID = 0"), c.filters, RegisterDefinitionOf(c.code), c.sql);
+        report::frmReportPreview *preview = Preview(c.code, QStringLiteral("PaySchools_ID = 0"),
+                                                    c.filters, RegisterDefinitionOf(c.code), c.sql);
         ASSERT_TRUE(preview) << host.messages.join(u'\n').toStdString()
                              << answers.Transcript().toStdString();
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();

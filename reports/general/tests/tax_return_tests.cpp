@@ -1087,8 +1087,8 @@ protected:
         context.dataDir = fixtures::DataDir();
         context.makeEngine = [this] { return reports::MakeProviderEngine(host); };
         reports::cls_RptTeachersGeneral provider(context);
-        provider.Main(code, QStringLiteral("Δήλωση ΦΜΥ"), kTaxPaysSql, 0, 2, code, ReturnDefinition(code),
-                      filters);
+        provider.Main(code, QStringLiteral("Δήλωση ΦΜΥ"), kTaxPaysSql, 0, 2, code,
+                      ReturnDefinition(code), filters);
         provider.RptTerminate();
         EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(u'\n').toStdString();
         if (host.windows.empty())

@@ -74,8 +74,8 @@ TEST_F(ReportWindowRunTest, EmployeeListingPreviewedFromTheReportWindowGrab)
 // Every text of every page of the preview now open, or nothing when none is open.
 QString PreviewTexts(shell::frmMdi &mdi)
 {
-    auto *preview =
-        qobject_cast<report::frmReportPreview *>(mdi.ChildWindow(QStringLiteral("frmReportPreview")));
+    auto *preview = qobject_cast<report::frmReportPreview *>(
+        mdi.ChildWindow(QStringLiteral("frmReportPreview")));
     if (!preview)
         return {};
     QStringList texts;
@@ -170,8 +170,8 @@ TEST_P(PayReportRunTest, PreviewsTheStoredPays)
     if (code == 513) {
         // Headings wrap between words, never inside one.
         const QStringList lines = pages.split(QLatin1Char('\n'));
-        for (const char *word : {"Εργαζομένων", "Ακαθαρίστων", "Κρατήσεων", "Φορολογ.",
-                                 "Αναλογεί", "Παρακρατήθηκε", "Χαρτόσημο", "Χαρτοσήμου"})
+        for (const char *word : {"Εργαζομένων", "Ακαθαρίστων", "Κρατήσεων", "Φορολογ.", "Αναλογεί",
+                                 "Παρακρατήθηκε", "Χαρτόσημο", "Χαρτοσήμου"})
             EXPECT_TRUE(lines.contains(QString::fromUtf8(word))) << word;
     }
     if (code == 505)
@@ -224,23 +224,17 @@ TEST_F(SchoolRunTest, StaffTablePreviewedFromTheReportWindowGrab)
     EXPECT_TRUE(fixtures::GrabIfWanted(mdi.get(), QStringLiteral("report_window_404_preview")));
 }
 
-INSTANTIATE_TEST_SUITE_P(PayReports, PayReportRunTest,
-                         ::testing::Values(// The hourly contract of the school: its hours,
-                                           // timetable and staff-table line.
-                                           PayRun{400, "Διαφορά", "Ιωάννου"},
-                                           PayRun{403, "Ωρολόγιο Πρόγραμμα",
-                                                  "Δευτέρα"},
-                                           PayRun{404, "Ο ΕΡΓΟΔΟΤΗΣ", "Ιωάννου"},
-                                           PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{505, "Σύνολα"},
-                                           PayRun{506, "Σύνολα"}, PayRun{507, "Σύνολα"},
-                                           PayRun{508, "ΣΥΝΟΛΑ"}, PayRun{509, "Σύνολα"},
-                                           PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
-                                           // By income category, no employee named.
-                                           PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"},
-                                           PayRun{514, "Σύνολα"}, PayRun{524, "ΣΥΝΟΛΟ"},
-                                           PayRun{712, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ"}),
-                         [](const ::testing::TestParamInfo<PayRun> &info) {
-                             return std::to_string(info.param.code);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PayReports, PayReportRunTest,
+    ::testing::Values( // The hourly contract of the school: its hours,
+                       // timetable and staff-table line.
+        PayRun{400, "Διαφορά", "Ιωάννου"}, PayRun{403, "Ωρολόγιο Πρόγραμμα", "Δευτέρα"},
+        PayRun{404, "Ο ΕΡΓΟΔΟΤΗΣ", "Ιωάννου"}, PayRun{504, "ΣΥΝΟΛΑ"}, PayRun{505, "Σύνολα"},
+        PayRun{506, "Σύνολα"}, PayRun{507, "Σύνολα"}, PayRun{508, "ΣΥΝΟΛΑ"}, PayRun{509, "Σύνολα"},
+        PayRun{510, "Σύνολα"}, PayRun{512, "Σύνολα"},
+        // By income category, no employee named.
+        PayRun{513, "Σύνολο", "Μισθωτοί/Ωρομίσθιοι"}, PayRun{514, "Σύνολα"}, PayRun{524, "ΣΥΝΟΛΟ"},
+        PayRun{712, "ΒΕΒΑΙΩΣΗ ΑΠΟΔΟΧΩΝ"}),
+    [](const ::testing::TestParamInfo<PayRun> &info) { return std::to_string(info.param.code); });
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(AccountingEntryTest, TotalsAgree)
 {
     struct Case {
         const char *name;
-        int earningsRows; // rows of 1000.00 / rows
+        int earningsRows;                                // rows of 1000.00 / rows
         std::vector<std::pair<int, double>> adjustments; // year, amount
         db::Value extraPays;                             // filter slot 4
         const char *payable;
@@ -66,15 +66,32 @@ TEST_F(AccountingEntryTest, TotalsAgree)
         int minPages;
     };
     const Case cases[] = {
-        {"LoanRepayment", 1, {{2021, -150.0}}, -1, "650,00", "1.050,00",
-         "Μάρτιος 2021 - με εμφάνιση των Έξτρα αμοιβών", 1},
-        {"Subsidy", 1, {{2021, 80.0}}, 0, "880,00", "1.280,00",
-         "Μάρτιος 2021 - χωρίς εμφάνιση των Έξτρα αμοιβών", 1},
-        {"TwoYears", 1, {{2020, -30.0}, {2021, 20.0}}, QString(), "790,00", "1.190,00",
-         "Μάρτιος 2021", 1},
+        {"LoanRepayment",
+         1,
+         {{2021, -150.0}},
+         -1,
+         "650,00",
+         "1.050,00",
+         "Μάρτιος 2021 - με εμφάνιση των Έξτρα αμοιβών",
+         1},
+        {"Subsidy",
+         1,
+         {{2021, 80.0}},
+         0,
+         "880,00",
+         "1.280,00",
+         "Μάρτιος 2021 - χωρίς εμφάνιση των Έξτρα αμοιβών",
+         1},
+        {"TwoYears",
+         1,
+         {{2020, -30.0}, {2021, 20.0}},
+         QString(),
+         "790,00",
+         "1.190,00",
+         "Μάρτιος 2021",
+         1},
         {"NoAdjustments", 1, {}, QString(), "800,00", "1.200,00", "Μάρτιος 2021", 1},
-        {"OverTwoPages", 100, {{2021, -150.0}}, QString(), "650,00", "1.050,00",
-         "Μάρτιος 2021", 2},
+        {"OverTwoPages", 100, {{2021, -150.0}}, QString(), "650,00", "1.050,00", "Μάρτιος 2021", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,8 +120,7 @@ TEST_F(AccountingEntryTest, TotalsAgree)
                                                    QStringLiteral(RAVELT_DATA_DIR));
             return entry.Main(
                 reports::kAccountingEntryCode, kEntryTitle,
-                RowsOf({"PayTerm", "SumOfPayInAmnt", "PayMonth", "PayYear", "PayTermId"},
-                       earnings),
+                RowsOf({"PayTerm", "SumOfPayInAmnt", "PayMonth", "PayYear", "PayTermId"}, earnings),
                 3, filters,
                 RowsOf({"Description", "PayMonth", "PayYear", "SumOfClientPayOutExtraAmnt",
                         "SumOfClientPayOutAmnt", "SumOfMasterPayOutAmnt"},
@@ -125,12 +141,12 @@ TEST_F(AccountingEntryTest, TotalsAgree)
         EXPECT_EQ(all.count(QStringLiteral("Πληρωτέο")), 1);
         EXPECT_EQ(all.count(QStringLiteral("ΣΥΝΟΛΑ")), 1);
         EXPECT_TRUE(pages.last().contains(
-            QStringLiteral("Πληρωτέο 0,00 %1 ΣΥΝΟΛΑ %2 %2").arg(QString::fromUtf8(c.payable),
-                                                                 QString::fromUtf8(c.totals))))
+            QStringLiteral("Πληρωτέο 0,00 %1 ΣΥΝΟΛΑ %2 %2")
+                .arg(QString::fromUtf8(c.payable), QString::fromUtf8(c.totals))))
             << pages.last().toStdString();
-        EXPECT_TRUE(pages.front().contains(
-            QStringLiteral("Περίοδος Απο: Μάρτιος 2021 Έως ") + QString::fromUtf8(c.periodEnd) +
-            QStringLiteral(" Μήνας")))
+        EXPECT_TRUE(pages.front().contains(QStringLiteral("Περίοδος Απο: Μάρτιος 2021 Έως ") +
+                                           QString::fromUtf8(c.periodEnd) +
+                                           QStringLiteral(" Μήνας")))
             << pages.front().toStdString();
         // The withheld tax has no employer's part.
         EXPECT_EQ(all.count(QStringLiteral("Εργοδότη")), 1);

@@ -1,7 +1,7 @@
 #include "payslip_fixture.h"
 
-#include "reports/other/bank_letters.h"
 #include "platform/report/report_preview.h"
+#include "reports/other/bank_letters.h"
 #include "reports/other/provider_frame.h"
 #include "shell/main_window.h"
 #include "testing/shell/mdi_fixture.h"
@@ -53,11 +53,13 @@ protected:
         context().BankToolBankCode = bankCode;
         const QString title = QStringLiteral("Συνοδευτικό Έντυπο Τραπέζης");
         outcome = code == reports::kAlphaBankLetterCode
-                      ? PrintingToPdf(reports::cls_RptTeachersBankDskA::CacheName(), path, [&] {
-                            reports::cls_RptTeachersBankDskA letter(
-                                context(), host, QStringLiteral(RAVELT_DATA_DIR));
-                            return letter.Main(code, title, TransferOf(pays), 3, filters, true);
-                        })
+                      ? PrintingToPdf(reports::cls_RptTeachersBankDskA::CacheName(), path,
+                                      [&] {
+                                          reports::cls_RptTeachersBankDskA letter(
+                                              context(), host, QStringLiteral(RAVELT_DATA_DIR));
+                                          return letter.Main(code, title, TransferOf(pays), 3,
+                                                             filters, true);
+                                      })
                       : PrintingToPdf(reports::cls_RptTeachersBankDisk::CacheName(), path, [&] {
                             reports::cls_RptTeachersBankDisk letter(
                                 context(), host, QStringLiteral(RAVELT_DATA_DIR));
@@ -80,33 +82,64 @@ TEST_F(BankLetterTest, CoveringNoteFigures)
         std::vector<const char *> present;
         std::vector<const char *> absent;
     };
-    const std::vector<PayRow> runs = {{10.0, "111111111"}, {20.0, "111111111"},
-                                      {30.0, "111111111"}, {40.0, "222222222"},
+    const std::vector<PayRow> runs = {{10.0, "111111111"},
+                                      {20.0, "111111111"},
+                                      {30.0, "111111111"},
+                                      {40.0, "222222222"},
                                       {50.25, "222222222"}};
-    const std::vector<PayRow> interleaved = {{1.0, "111111111"}, {2.0, "222222222"},
-                                             {3.0, "111111111"}};
-    const std::vector<PayRow> nulls = {{db::Value(), "111111111"}, {12.5, "111111111"},
-                                       {7.0, db::Value()}};
+    const std::vector<PayRow> interleaved = {
+        {1.0, "111111111"}, {2.0, "222222222"}, {3.0, "111111111"}};
+    const std::vector<PayRow> nulls = {
+        {db::Value(), "111111111"}, {12.5, "111111111"}, {7.0, db::Value()}};
     const Case cases[] = {
-        {"FridayGivesMonday", kTwoPays, QDate(2015, 6, 5), 1,
+        {"FridayGivesMonday",
+         kTwoPays,
+         QDate(2015, 6, 5),
+         1,
          {"ΓΕΝΙΚΗ ΤΡΑΠΕΖΑ ΤΗΣ ΕΛΛΑΔΟΣ ΑΕ", "Ημερομηνία Πίστωσης: 05/06/2015",
           "Valeur Πίστωσης: 08/06/2015", "Ημερομηνία, 03/06/2024", "ΠΑΡΑΡΤΗΜΑ Α΄"},
          {}},
-        {"SaturdayGivesMonday", kTwoPays, QDate(2015, 6, 6), 1,
-         {"Valeur Πίστωσης: 08/06/2015"}, {}},
+        {"SaturdayGivesMonday",
+         kTwoPays,
+         QDate(2015, 6, 6),
+         1,
+         {"Valeur Πίστωσης: 08/06/2015"},
+         {}},
         {"SundayGivesMonday", kTwoPays, QDate(2015, 6, 7), 1, {"Valeur Πίστωσης: 08/06/2015"}, {}},
-        {"ThursdayGivesFriday", kTwoPays, QDate(2015, 6, 4), 1,
-         {"Valeur Πίστωσης: 05/06/2015"}, {}},
-        {"RunsOfOneTaxNumber", runs, QDate(2015, 6, 4), 2,
+        {"ThursdayGivesFriday",
+         kTwoPays,
+         QDate(2015, 6, 4),
+         1,
+         {"Valeur Πίστωσης: 05/06/2015"},
+         {}},
+        {"RunsOfOneTaxNumber",
+         runs,
+         QDate(2015, 6, 4),
+         2,
          {"EFG Eurobank Ergasias", "Πλήθος εγγραφών: 2", "Συνολικό ποσό: 150,25"},
          {"Valeur"}},
-        {"InterleavedCountAgain", interleaved, QDate(2015, 6, 4), 2,
-         {"Πλήθος εγγραφών: 3", "Συνολικό ποσό: 6,00"}, {}},
-        {"NullsCountNothing", nulls, QDate(2015, 6, 4), 2,
-         {"Πλήθος εγγραφών: 1", "Συνολικό ποσό: 19,50"}, {}},
-        {"MillionsGrouped", {{1234567.5, "111111111"}}, QDate(2015, 6, 4), 2,
-         {"Συνολικό ποσό: 1.234.567,50"}, {}},
-        {"OtherBankNoNameNoValueDate", kTwoPays, QDate(2015, 6, 5), 3,
+        {"InterleavedCountAgain",
+         interleaved,
+         QDate(2015, 6, 4),
+         2,
+         {"Πλήθος εγγραφών: 3", "Συνολικό ποσό: 6,00"},
+         {}},
+        {"NullsCountNothing",
+         nulls,
+         QDate(2015, 6, 4),
+         2,
+         {"Πλήθος εγγραφών: 1", "Συνολικό ποσό: 19,50"},
+         {}},
+        {"MillionsGrouped",
+         {{1234567.5, "111111111"}},
+         QDate(2015, 6, 4),
+         2,
+         {"Συνολικό ποσό: 1.234.567,50"},
+         {}},
+        {"OtherBankNoNameNoValueDate",
+         kTwoPays,
+         QDate(2015, 6, 5),
+         3,
          {"ΠΡΟΣ ΔΙΕΥΘΥΝΣΗ ΠΛΗΡΟΦΟΡΙΚΗΣ", "Ημερομηνία Πίστωσης: 05/06/2015"},
          {"Valeur", "ΓΕΝΙΚΗ ΤΡΑΠΕΖΑ", "Eurobank"}},
     };
@@ -119,8 +152,8 @@ TEST_F(BankLetterTest, CoveringNoteFigures)
         EXPECT_TRUE(page.contains(QStringLiteral("Εκπαιδευτήρια ΟΚόνορ Α.Φ.Μ.: 099999999 "
                                                  "Σόλωνος 10")))
             << page.toStdString();
-        EXPECT_TRUE(page.contains(QStringLiteral(
-            "Παρακαλούμε για την πίστωση των λογαριασμών. (Υπογραφές)")))
+        EXPECT_TRUE(page.contains(
+            QStringLiteral("Παρακαλούμε για την πίστωση των λογαριασμών. (Υπογραφές)")))
             << page.toStdString();
         for (const char *text : c.present)
             EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n"
@@ -138,7 +171,8 @@ TEST_F(BankLetterTest, AlphaBankOrder)
         std::vector<const char *> present;
     };
     const Case cases[] = {
-        {"WithBankRow", "'C-778', '0123', '101-00-2002'",
+        {"WithBankRow",
+         "'C-778', '0123', '101-00-2002'",
          {"ΑΡ. CPAYID: C-778", "ΑΡ. ΚΧΠ: 0123", "[ 101-00-2002 ]"}},
         {"WithoutBankRow", "", {"ΑΡ. CPAYID: ΑΡ. ΚΧΠ:", "[ ]"}},
     };
@@ -154,15 +188,15 @@ TEST_F(BankLetterTest, AlphaBankOrder)
                                         "SpecialCode, BankStore, DebitAccount) VALUES (?, 5, %1)")
                              .arg(QString::fromUtf8(c.bankRow)),
                          {context().CurrentCompanyId});
-        const QString page = PrintLetter(reports::kAlphaBankLetterCode,
-                                         {{1234567.5, "111111111"}}, QDate(2015, 6, 5), 5);
+        const QString page = PrintLetter(reports::kAlphaBankLetterCode, {{1234567.5, "111111111"}},
+                                         QDate(2015, 6, 5), 5);
         for (const char *text : c.present)
             EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n"
                                                                 << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral("ΑΠΟ: Εκπαιδευτήρια Ρόδων")));
         EXPECT_TRUE(page.contains(QStringLiteral("ΥΠΕΥΘΥΝΟΣ ΕΤΑΙΡΙΑΣ: Γεωργίου Νίκος")));
-        EXPECT_TRUE(page.contains(QStringLiteral(
-            "ΘΕΜΑ: ΕΝΤΟΛΗ ΚΑΤΑΒΟΛΗΣ ΠΛΗΡΩΜΩΝ ΤΗΣ ΕΤΑΙΡΙΑΣ: Εκπαιδευτήρια Ρόδων")));
+        EXPECT_TRUE(page.contains(
+            QStringLiteral("ΘΕΜΑ: ΕΝΤΟΛΗ ΚΑΤΑΒΟΛΗΣ ΠΛΗΡΩΜΩΝ ΤΗΣ ΕΤΑΙΡΙΑΣ: Εκπαιδευτήρια Ρόδων")));
         EXPECT_TRUE(page.contains(QStringLiteral("(αριθμητικά): [ 1.234.567,50 ]")))
             << page.toStdString();
         EXPECT_TRUE(page.contains(QStringLiteral(
@@ -187,8 +221,8 @@ TEST_F(BankLetterTest, HandOverValuesChooseTheLetter)
         int bankCode;
         const char *expected;
     };
-    for (const Case &c : {Case{1, "Valeur Πίστωσης: 08/06/2015"},
-                          Case{5, "(αριθμητικά): [ 150,50 ]"}}) {
+    for (const Case &c :
+         {Case{1, "Valeur Πίστωσης: 08/06/2015"}, Case{5, "(αριθμητικά): [ 150,50 ]"}}) {
         SCOPED_TRACE(c.bankCode);
         context().BankToolBankCode = c.bankCode;
         QTemporaryDir folder;
@@ -215,13 +249,12 @@ TEST_F(BankLetterTest, EmptyTransferToldOnce)
     std::vector<Page> pages;
     reports::cls_RptTeachersBankDisk letter(context(), host, QStringLiteral(RAVELT_DATA_DIR));
     letter.SetPageLayout(std::make_unique<RecordingLayout>(pages));
-    reports::RowSelection none{
-        QStringLiteral("SELECT 1 AS PayFinalAmnt, '1' AS TaxNo WHERE 0"), {}};
+    reports::RowSelection none{QStringLiteral("SELECT 1 AS PayFinalAmnt, '1' AS TaxNo WHERE 0"),
+                               {}};
     EXPECT_EQ(letter.Main(reports::kBankLetterCode, QStringLiteral("Συνοδευτικό"), none, 2,
                           reports::EmptyFilters()),
               reports::RunOutcome::NoRows);
-    EXPECT_EQ(host.messages,
-              QStringList{QStringLiteral("Συνοδευτικό: ") + reports::NoRowsText()});
+    EXPECT_EQ(host.messages, QStringList{QStringLiteral("Συνοδευτικό: ") + reports::NoRowsText()});
     EXPECT_TRUE(pages.empty());
 }
 

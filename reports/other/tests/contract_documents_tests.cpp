@@ -697,12 +697,17 @@ QString LineWith(const Page &page, const QString &prefix)
 TEST_F(ContractDocumentsTest, CertificateDeclarationWage)
 {
     const QString blank = QStringLiteral(":. . . . . . . . . . . . . . . . . . Ευρώ");
-    const std::int64_t type = Insert(QStringLiteral("Relations"), {{"Relation", QStringLiteral("Τύπος")}});
-    const std::int64_t rule = Insert(
-        QStringLiteral("RelationsPayIn"),
-        {{"Relations_ID", static_cast<long long>(type)},
-         {"SystemPayIn_ID", db().Scalar(QStringLiteral("SELECT ID FROM SystemPayIn WHERE Code = 'S01'"))},
-         {"OrderNo", 1}, {"Expired", 0}, {"ValueAmnt", 0}, {"Parser", QStringLiteral(" ")}});
+    const std::int64_t type =
+        Insert(QStringLiteral("Relations"), {{"Relation", QStringLiteral("Τύπος")}});
+    const std::int64_t rule =
+        Insert(QStringLiteral("RelationsPayIn"),
+               {{"Relations_ID", static_cast<long long>(type)},
+                {"SystemPayIn_ID",
+                 db().Scalar(QStringLiteral("SELECT ID FROM SystemPayIn WHERE Code = 'S01'"))},
+                {"OrderNo", 1},
+                {"Expired", 0},
+                {"ValueAmnt", 0},
+                {"Parser", QStringLiteral(" ")}});
     struct Case {
         const char *name;
         int kind;
@@ -713,11 +718,17 @@ TEST_F(ContractDocumentsTest, CertificateDeclarationWage)
     const std::vector<Case> cases = {
         {"MonthlyWithSalary", 3, {{"PayWay", 0}}, true, QStringLiteral(": 1.250,00 Ευρώ")},
         {"MonthlyWithoutSalary", 3, {{"PayWay", 0}}, false, blank},
-        {"HourlyAverage", 1, {{"PayWay", 1}, {"AverageAmnt", 8.5}}, false,
+        {"HourlyAverage",
+         1,
+         {{"PayWay", 1}, {"AverageAmnt", 8.5}},
+         false,
          QStringLiteral(": 8,50 Ευρώ")},
         {"HourlyChoiceDailyContract", 1, {{"PayWay", 2}, {"AverageAmnt", 8.5}}, false, blank},
         {"HourlyAverageZero", 1, {{"PayWay", 1}, {"AverageAmnt", 0}}, false, blank},
-        {"HourlyAverageNull", 1, {{"PayWay", 1}, {"AverageAmnt", kNull}}, false,
+        {"HourlyAverageNull",
+         1,
+         {{"PayWay", 1}, {"AverageAmnt", kNull}},
+         false,
          QStringLiteral(":  Ευρώ")},
         {"NoWayOfPayment", 3, {{"PayWay", kNull}}, true, blank},
     };
@@ -730,7 +741,8 @@ TEST_F(ContractDocumentsTest, CertificateDeclarationWage)
         if (c.withSalary)
             Insert(QStringLiteral("TeachersRelationsPayIn"),
                    {{"TeachersRelations_ID", static_cast<long long>(relation)},
-                    {"RelationsPayIn_ID", static_cast<long long>(rule)}, {"NewAmnt", 1250}});
+                    {"RelationsPayIn_ID", static_cast<long long>(rule)},
+                    {"NewAmnt", 1250}});
         const Page page = RunOne(703, relation, WageChoice(c.kind, 0));
         const QString line = LineWith(page, QStringLiteral("D1|Με Μέσο"));
         EXPECT_EQ(line.section(QLatin1Char('|'), 2), c.expected) << line.toStdString();
@@ -743,15 +755,17 @@ TEST_F(ContractDocumentsTest, CertificateDeclarationCommonType)
     const Page page = RunOne(703, Contract(woman, Company()), WageChoice(3, 0));
     const QStringList lines = Joined(page);
     EXPECT_EQ(lines.size(), 43) << Text(lines);
-    EXPECT_EQ(lines.front(), QStringLiteral(
-        "D0|ΒΕΒΑΙΩΣΗ - ΔΗΛΩΣΗ ΕΡΓΟΔΟΤΗ Για συμβάσεις Ορισμένου Χρόνου ή Έργου"));
+    EXPECT_EQ(
+        lines.front(),
+        QStringLiteral("D0|ΒΕΒΑΙΩΣΗ - ΔΗΛΩΣΗ ΕΡΓΟΔΟΤΗ Για συμβάσεις Ορισμένου Χρόνου ή Έργου"));
     EXPECT_EQ(LineWith(page, QStringLiteral("D1|Όνομα Πατρός ή Συζύγου")),
               QStringLiteral("D1|Όνομα Πατρός ή Συζύγου|: Πέτρος"));
     EXPECT_EQ(LineWith(page, QStringLiteral("D1|Έως")), QStringLiteral("D1|Έως|:"));
     EXPECT_EQ(LineWith(page, QStringLiteral("D1|Τελευταία Ημέρα Εργασίας η")),
               QStringLiteral("D1|Τελευταία Ημέρα Εργασίας η|:"));
-    EXPECT_EQ(LineWith(page, QStringLiteral("D3||......")),
-              QStringLiteral("D3||") + QString(30, QLatin1Char('.')) + QStringLiteral(" 03/06/2024"));
+    EXPECT_EQ(LineWith(page, QStringLiteral("D3||......")), QStringLiteral("D3||") +
+                                                                QString(30, QLatin1Char('.')) +
+                                                                QStringLiteral(" 03/06/2024"));
 }
 
 // The other type: each dotted line is 255 characters, placeholders of dots for what is missing,

@@ -114,40 +114,119 @@ TEST_F(CoveringFormTest, RowsOfStoredPays)
         std::vector<std::pair<int, QString>> fields;
     };
     const std::vector<Case> cases = {
-        {"EmptyBranch", 5, "", "TBranch = '', TKAD = '8532'", "", ToolSlots(5, 2024, 1), 0,
+        {"EmptyBranch",
+         5,
+         "",
+         "TBranch = '', TKAD = '8532'",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
          {{0, "0000 / 8532"}}},
-        {"NullBranch", 5, "", "TBranch = NULL, TKAD = '8532'", "", ToolSlots(5, 2024, 1), 0,
+        {"NullBranch",
+         5,
+         "",
+         "TBranch = NULL, TKAD = '8532'",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
          {{0, marker}}},
-        {"EmptyActivity", 5, "", "TBranch = '12', TKAD = ' '", "", ToolSlots(5, 2024, 1), 0,
+        {"EmptyActivity",
+         5,
+         "",
+         "TBranch = '12', TKAD = ' '",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
          {{0, marker}}},
-        {"MissingPersonalData", 5, "", "", "IKANumber = NULL, DateOfBirth = NULL, Name = ' '",
-         ToolSlots(5, 2024, 1), 0, {{1, marker}, {4, marker}, {7, marker}}},
-        {"SpecialityZeroFilled", 5, "", "TSpecialityCode = '5123'", "", ToolSlots(5, 2024, 1), 0,
+        {"MissingPersonalData",
+         5,
+         "",
+         "",
+         "IKANumber = NULL, DateOfBirth = NULL, Name = ' '",
+         ToolSlots(5, 2024, 1),
+         0,
+         {{1, marker}, {4, marker}, {7, marker}}},
+        {"SpecialityZeroFilled",
+         5,
+         "",
+         "TSpecialityCode = '5123'",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
          {{12, "005123"}}},
-        {"SpecialityMissing", 5, "", "TSpecialityCode = NULL", "", ToolSlots(5, 2024, 1), 0,
+        {"SpecialityMissing",
+         5,
+         "",
+         "TSpecialityCode = NULL",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
          {{12, marker}}},
-        {"AuxiliaryOnlyMonthPay", 5, "",
+        {"AuxiliaryOnlyMonthPay",
+         5,
+         "",
          "TBranch = '1', TKAD = '8532', TKAD2 = '8559', TSpecialityCode2 = '7121', "
          "TCoverPackCode2 = '0102', TSpecialInsurance = '11'",
-         "", ToolSlots(5, 2024, 4, {}, 1), 0,
+         "",
+         ToolSlots(5, 2024, 4, {}, 1),
+         0,
          {{0, "0001 / 8559"}, {12, "007121"}, {14, "0102"}, {13, "00"}, {18, "014"}, {19, ""}}},
-        {"AuxiliaryOnlyChristmasBonus", 14, "", "", "", ToolSlots(12, 2024, 4, {}, 1), 0,
+        {"AuxiliaryOnlyChristmasBonus",
+         14,
+         "",
+         "",
+         "",
+         ToolSlots(12, 2024, 4, {}, 1),
+         0,
          {{18, "003"}}},
-        {"ChristmasBonusIntoJanuary2023ConvertsPackage", 14, "PayMonth = 12, PayYear = 2022",
-         "TCoverPackCode = '0101', RelationStatus = NULL, TFullTime = 0", "",
-         ToolSlots(1, 2023, 1, {}, 0, 1), 0, {{15, "1 / 2023"}, {14, "3129"}}},
-        {"ChristmasBonusIntoJanuary2023StatusZeroKeepsPackage", 14,
-         "PayMonth = 12, PayYear = 2022", "TCoverPackCode = '0101', RelationStatus = 0", "",
-         ToolSlots(1, 2023, 1, {}, 0, 1), 0, {{15, "1 / 2023"}, {14, "0101"}}},
-        {"SupplementaryEaster2020", 5, "PayTermId = 13, PayMonth = 4, PayYear = 2020", "", "",
-         ToolSlots(13, 2020, 4, 5), 0, {{15, "5 / 2020"}}},
-        {"SupplementaryEaster2021", 5, "PayTermId = 13, PayMonth = 4, PayYear = 2021", "", "",
-         ToolSlots(13, 2021, 4, 5), 0, {{15, "4 / 2021"}}},
-        {"SpecialityWithoutDays", 5, "PayIkaDays = 25",
-         "TSpecialityCode = '000084', StartDate = '2024-05-10', TSpecialInsurance = '11'", "",
-         ToolSlots(5, 2024, 1), 0, {{18, "601"}, {19, ""}, {16, ""}, {17, ""}, {13, "00"}}},
-        {"SickPayWithoutStart", 5, "PayTermId = 22, PayAbsentStartDate = NULL", "", "",
-         ToolSlots(5, 2024, 1), 0, {{16, marker}}},
+        {"ChristmasBonusIntoJanuary2023ConvertsPackage",
+         14,
+         "PayMonth = 12, PayYear = 2022",
+         "TCoverPackCode = '0101', RelationStatus = NULL, TFullTime = 0",
+         "",
+         ToolSlots(1, 2023, 1, {}, 0, 1),
+         0,
+         {{15, "1 / 2023"}, {14, "3129"}}},
+        {"ChristmasBonusIntoJanuary2023StatusZeroKeepsPackage",
+         14,
+         "PayMonth = 12, PayYear = 2022",
+         "TCoverPackCode = '0101', RelationStatus = 0",
+         "",
+         ToolSlots(1, 2023, 1, {}, 0, 1),
+         0,
+         {{15, "1 / 2023"}, {14, "0101"}}},
+        {"SupplementaryEaster2020",
+         5,
+         "PayTermId = 13, PayMonth = 4, PayYear = 2020",
+         "",
+         "",
+         ToolSlots(13, 2020, 4, 5),
+         0,
+         {{15, "5 / 2020"}}},
+        {"SupplementaryEaster2021",
+         5,
+         "PayTermId = 13, PayMonth = 4, PayYear = 2021",
+         "",
+         "",
+         ToolSlots(13, 2021, 4, 5),
+         0,
+         {{15, "4 / 2021"}}},
+        {"SpecialityWithoutDays",
+         5,
+         "PayIkaDays = 25",
+         "TSpecialityCode = '000084', StartDate = '2024-05-10', TSpecialInsurance = '11'",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
+         {{18, "601"}, {19, ""}, {16, ""}, {17, ""}, {13, "00"}}},
+        {"SickPayWithoutStart",
+         5,
+         "PayTermId = 22, PayAbsentStartDate = NULL",
+         "",
+         "",
+         ToolSlots(5, 2024, 1),
+         0,
+         {{16, marker}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,14 +234,16 @@ TEST_F(CoveringFormTest, RowsOfStoredPays)
         const std::int64_t payId = PayOf(0, c.term);
         const auto &contract = school().contracts[0];
         if (*c.paySet)
-            Exec(QStringLiteral("UPDATE TeachersPay SET %1 WHERE PayId = ?").arg(QString::fromUtf8(c.paySet)),
+            Exec(QStringLiteral("UPDATE TeachersPay SET %1 WHERE PayId = ?")
+                     .arg(QString::fromUtf8(c.paySet)),
                  {static_cast<long long>(payId)});
         if (*c.contractSet)
             Exec(QStringLiteral("UPDATE TeachersRelations SET %1 WHERE Id = ?")
                      .arg(QString::fromUtf8(c.contractSet)),
                  {static_cast<long long>(contract.id)});
         if (*c.masterSet)
-            Exec(QStringLiteral("UPDATE TeachersMaster SET %1 WHERE Id = ?").arg(QString::fromUtf8(c.masterSet)),
+            Exec(QStringLiteral("UPDATE TeachersMaster SET %1 WHERE Id = ?")
+                     .arg(QString::fromUtf8(c.masterSet)),
                  {static_cast<long long>(contract.master)});
         if (QString::fromUtf8(c.name).contains(QLatin1String("Package")))
             Exec(QStringLiteral("INSERT INTO MatchingKPK (kpk1, kpk2) SELECT '101', '3129' WHERE "
@@ -232,12 +313,21 @@ TEST_F(CoveringFormTest, SummaryPage)
         std::vector<const char *> lines;
     };
     const std::vector<Case> cases = {
-        {"DisplayMonth", ToolSlots(15, 2024, 3, 7), "", 5,
+        {"DisplayMonth",
+         ToolSlots(15, 2024, 3, 7),
+         "",
+         5,
          {"D2|ΤΥΠΟΣ ΔΗΛΩΣΗΣ:|03 ΕΠΑΝΥΠΟΒΟΛΗ", "D2|ΑΠΟ ΜΗΝΑ/ΕΤΟΣ:|07/2024",
           "D2|ΕΩΣ ΜΗΝΑ/ΕΤΟΣ:|07/2024", "D5||/|0|0,00|0,00"}},
-        {"AuxiliaryOnlyAddsNoDays", ToolSlots(5, 2024, 4, {}, 1),
-         "TCoverPackCode = '0101'", 5, {"D5||ΣΥΝΟΛΑ:|0|"}},
-        {"PackageWithoutDays", ToolSlots(5, 2024, 1), "TCoverPackCode2 = '1110'", 5,
+        {"AuxiliaryOnlyAddsNoDays",
+         ToolSlots(5, 2024, 4, {}, 1),
+         "TCoverPackCode = '0101'",
+         5,
+         {"D5||ΣΥΝΟΛΑ:|0|"}},
+        {"PackageWithoutDays",
+         ToolSlots(5, 2024, 1),
+         "TCoverPackCode2 = '1110'",
+         5,
          {"D5||ΣΥΝΟΛΑ:|0|"}},
     };
     for (const Case &c : cases) {
@@ -245,7 +335,8 @@ TEST_F(CoveringFormTest, SummaryPage)
         db::Transaction change(db());
         host.messages.clear();
         if (*c.contractSet)
-            Exec(QStringLiteral("UPDATE TeachersRelations SET %1").arg(QString::fromUtf8(c.contractSet)));
+            Exec(QStringLiteral("UPDATE TeachersRelations SET %1")
+                     .arg(QString::fromUtf8(c.contractSet)));
         // The auxiliary set needs an auxiliary deduction to declare the pay at all.
         AddExtraLine(0, 0, "F03", "", "", "", PayOf(0, c.term), 10, 5);
         const std::vector<Page> pages = RunForm({PayOf(0, c.term)}, c.params);
@@ -273,9 +364,13 @@ TEST_F(CoveringFormTest, PagesAndPageTexts)
     const std::vector<Case> cases = {
         {"OnePay", 1, {}, {"Σελίδα: 1 από 2", "Σελίδα: 2 από 2"}},
         {"ThreePays", 3, {}, {"Σελίδα: 1 από 3", "Σελίδα: 2 από 3", "Σελίδα: 3 από 3"}},
-        {"ExtraLinesOneAndThree", 2, {1, 3},
+        {"ExtraLinesOneAndThree",
+         2,
+         {1, 3},
          {"Σελίδα: 1 από 4", "Σελίδα: 2 από 4", "Σελίδα: 3 από 4", "Σελίδα: 4 από 4"}},
-        {"FiveExtraLines", 1, {1, 2, 3, 4, 5},
+        {"FiveExtraLines",
+         1,
+         {1, 2, 3, 4, 5},
          {"Σελίδα: 1 από 5", "Σελίδα: 2 από 5", "Σελίδα: 3 από 5", "Σελίδα: 4 από 5",
           "Σελίδα: 5 από 5"}},
     };
@@ -329,7 +424,8 @@ TEST_F(CoveringFormTest, NoDeclaredPay)
     const std::vector<Page> pages = RunForm({payId}, ToolSlots(5, 2024, 1));
     EXPECT_EQ(outcome, reports::RunOutcome::NoRows);
     EXPECT_TRUE(pages.empty());
-    EXPECT_EQ(host.messages, QStringList{kDiskTitle + QStringLiteral(": ") + reports::NoRowsText()});
+    EXPECT_EQ(host.messages,
+              QStringList{kDiskTitle + QStringLiteral(": ") + reports::NoRowsText()});
 }
 
 // Printed silently to PDF: the summary page, the numbered pages, the percentage with two
@@ -347,17 +443,19 @@ TEST_F(CoveringFormTest, PrintedToPdf)
     {
         reports::cls_RptTeachersAPDDisk provider(context(), host, QStringLiteral(RAVELT_DATA_DIR));
         reports::ReportFilters filters = reports::EmptyFilters();
-        outcome = provider.Main(reports::kDeclarationDiskCode, kDiskTitle,
-                                reports::DeclarationSelectionOfPays({PayOf(0, 5)}), 0, 3, filters,
-                                true);
+        outcome =
+            provider.Main(reports::kDeclarationDiskCode, kDiskTitle,
+                          reports::DeclarationSelectionOfPays({PayOf(0, 5)}), 0, 3, filters, true);
     }
     settings::Remove(settings::Scope::User, key);
     EXPECT_EQ(outcome, reports::RunOutcome::Done);
     const QStringList pages = PdfPages(path, true);
     ASSERT_EQ(pages.size(), 3) << Text(pages);
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("ΣΥΝΟΔΕΥΤΙΚΟ ΕΝΤΥΠΟ Α.Π.Δ."))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("ΣΥΝΟΔΕΥΤΙΚΟ ΕΝΤΥΠΟ Α.Π.Δ.")))
+        << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Σελίδα: 1 από 2"))) << pages[1].toStdString();
-    EXPECT_TRUE(pages[1].contains(QStringLiteral("ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%): 25,00"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("ΕΠΙΔΟΤ.ΕΡΓΟΔ.(%): 25,00")))
+        << pages[1].toStdString();
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Σελίδα: 2 από 2"))) << pages[2].toStdString();
 }
 

@@ -2,12 +2,12 @@
 
 #include "platform/report/report_preview.h"
 #include "platform/report/setups.h"
-#include "shell/main_window.h"
-#include "testing/shell/mdi_fixture.h"
-#include "testing/window_grab.h"
 #include "platform/settings/settings.h"
 #include "reports/other/declaration_paper.h"
 #include "reports/other/provider_frame.h"
+#include "shell/main_window.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -21,7 +21,8 @@ namespace {
 const QString kTitle = QStringLiteral("Αναλυτική Περιοδική Δήλωση");
 
 reports::ReportFilters Filters(int frequency, int period, int year, int type,
-                               const db::Value &pause = QString(), const db::Value &repeat = QString())
+                               const db::Value &pause = QString(),
+                               const db::Value &repeat = QString())
 {
     reports::ReportFilters filters = reports::EmptyFilters();
     filters[0] = frequency;
@@ -102,8 +103,8 @@ TEST_F(DeclarationPaperTest, PagesOfDeclaredPays)
         const std::vector<Page> pages = RunDeclaration(ids, Filters(1, 5, 2024, 1));
         if (c.pages == 0) {
             EXPECT_EQ(outcome, reports::RunOutcome::NoRows);
-            EXPECT_EQ(host.messages, QStringList{kTitle + QStringLiteral(": ") +
-                                                 reports::NoRowsText()});
+            EXPECT_EQ(host.messages,
+                      QStringList{kTitle + QStringLiteral(": ") + reports::NoRowsText()});
             EXPECT_TRUE(pages.empty());
             continue;
         }
@@ -119,23 +120,27 @@ TEST_F(DeclarationPaperTest, FirstPageTotals)
     struct Case {
         const char *name;
         reports::ReportFilters filters;
-        std::vector<std::pair<int, int>> pays;   // contract, term
-        std::vector<const char *> paySets;        // one SET clause per pay, or ""
-        std::vector<const char *> lines;          // expected lines
+        std::vector<std::pair<int, int>> pays; // contract, term
+        std::vector<const char *> paySets;     // one SET clause per pay, or ""
+        std::vector<const char *> lines;       // expected lines
     };
     const std::vector<Case> cases = {
-        {"FixedAmountsAndRoundedDays", Filters(1, 5, 2024, 1), {{0, 5}, {1, 5}},
+        {"FixedAmountsAndRoundedDays",
+         Filters(1, 5, 2024, 1),
+         {{0, 5}, {1, 5}},
          {"PayConstAmnt = 500, PayIkaDays = 12.5", "PayConstAmnt = 300, PayIkaDays = 12.4"},
          {"D1|ΤΥΠΟΣ ΔΗΛΩΣΗΣ|Κωδικος|01|Περιγραφή|ΚΑΝΟΝΙΚΗ",
           "D7||ΑΠΟ ΜΗΝΑ/ΕΤΟΣ|5 / 2024|ΕΩΣ ΜΗΝΑ/ΕΤΟΣ|5 / 2024",
           "D8|ΣΥΝΟΛΑ ΑΝΑ ΜΗΝΑ|5 / 2024|||ΣΥΝΟΛΑ", "D8|ΗΜΕΡΩΝ ΑΣΦΑΛΙΣΗΣ|25|||25",
           "D8|ΑΠΟΔΟΧΩΝ|800,00|||800,00"}},
-        {"ChristmasBonusInTheFourthQuarter", Filters(2, 4, 2024, 4), {{0, 14}, {1, 14}},
+        {"ChristmasBonusInTheFourthQuarter",
+         Filters(2, 4, 2024, 4),
+         {{0, 14}, {1, 14}},
          {"PayConstAmnt = 500", "PayConstAmnt = 300"},
          {"D1|ΤΥΠΟΣ ΔΗΛΩΣΗΣ|Κωδικος|04|Περιγραφή|ΣΥΜΠΛΗΡΩΜΑΤΙΚΗ",
           "D7||ΑΠΟ ΜΗΝΑ/ΕΤΟΣ|10 / 2024|ΕΩΣ ΜΗΝΑ/ΕΤΟΣ|12 / 2024",
-          "D8|ΣΥΝΟΛΑ ΑΝΑ ΜΗΝΑ|10 / 2024|11 / 2024|12 / 2024|ΣΥΝΟΛΑ",
-          "D8|ΗΜΕΡΩΝ ΑΣΦΑΛΙΣΗΣ|0|0|0|0", "D8|ΑΠΟΔΟΧΩΝ|0,00|0,00|800,00|800,00"}},
+          "D8|ΣΥΝΟΛΑ ΑΝΑ ΜΗΝΑ|10 / 2024|11 / 2024|12 / 2024|ΣΥΝΟΛΑ", "D8|ΗΜΕΡΩΝ ΑΣΦΑΛΙΣΗΣ|0|0|0|0",
+          "D8|ΑΠΟΔΟΧΩΝ|0,00|0,00|800,00|800,00"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +241,8 @@ TEST_F(DeclarationWindowTest, PreviewGrab)
     filters[1] = 5;
     filters[2] = 2024;
     filters[3] = 1;
-    reports::cls_RptTeachersAPD provider(context, mdi.ReportHost(), QStringLiteral(RAVELT_DATA_DIR));
+    reports::cls_RptTeachersAPD provider(context, mdi.ReportHost(),
+                                         QStringLiteral(RAVELT_DATA_DIR));
     ASSERT_EQ(provider.Main(reports::kDeclarationPaperCode,
                             QStringLiteral("Αναλυτική Περιοδική Δήλωση"),
                             reports::DeclarationSelectionOfPays(ids), 0, 2, filters),

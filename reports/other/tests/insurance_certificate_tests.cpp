@@ -73,8 +73,8 @@ public:
                          {static_cast<long long>(payId)});
             db().Execute(QStringLiteral("UPDATE copy_lines SET ID = NULL, TeachersPay_PayID = ?"),
                          {static_cast<long long>(copy)});
-            db().Execute(
-                QStringLiteral("INSERT INTO %1 SELECT * FROM copy_lines").arg(QLatin1String(lines)));
+            db().Execute(QStringLiteral("INSERT INTO %1 SELECT * FROM copy_lines")
+                             .arg(QLatin1String(lines)));
             db().Execute(QStringLiteral("DROP TABLE temp.copy_lines"));
         }
         return copy;
@@ -130,8 +130,8 @@ TEST_F(InsuranceCertificateTest, PagesOfPersons)
              const std::int64_t may = t.PayOf(0, 5);
              return std::vector<std::int64_t>{
                  t.CopyPay(may, t.Contract(0), QStringLiteral("PayMonth = 3, PayTermId = 3")),
-                 t.CopyPay(may, t.Contract(0), QStringLiteral("PayMonth = 4, PayTermId = 4")),
-                 may, t.PayOf(0, 14)};
+                 t.CopyPay(may, t.Contract(0), QStringLiteral("PayMonth = 4, PayTermId = 4")), may,
+                 t.PayOf(0, 14)};
          },
          {{"3 / 2024", "4 / 2024", "5 / 2024"}, {"12 / 2024"}}},
         {"TwoPeriodsOnePage",
@@ -211,7 +211,8 @@ TEST_F(InsuranceCertificateTest, PeriodValues)
           {"ΠΛΗΡΕΣ ΩΡΑΡΙΟ", "Ναι"},
           {"ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ", "*"},
           {"ΗΜΕΡΟΜΙΣΘΙΟ*", ""}}},
-        {"ChristmasBonus", [](InsuranceCertificateTest &t) { return t.PayOf(0, 14); },
+        {"ChristmasBonus",
+         [](InsuranceCertificateTest &t) { return t.PayOf(0, 14); },
          {{"ΤΥΠΟΣ ΑΠΟΔΟΧΩΝ", "03"},
           {"ΗΜΕΡΕΣ ΑΣΦΑΛΙΣΗΣ", ""},
           {"ΑΠΟ ΗΜ/ΝΙΑ ΑΠΑΣΧ.", ""},
@@ -274,8 +275,8 @@ TEST_F(InsuranceCertificateTest, SubsidyCategoriesOfOneCompany)
                      {static_cast<long long>(Contract(0))});
         QString company = QStringLiteral("CompanyId");
         if (otherCompany)
-            company = QString::number(CopyRow(QStringLiteral("Companies"), QStringLiteral("Id"),
-                                              school().company, {}));
+            company = QString::number(
+                CopyRow(QStringLiteral("Companies"), QStringLiteral("Id"), school().company, {}));
         const std::int64_t second =
             CopyRow(QStringLiteral("TeachersRelations"), QStringLiteral("Id"), Contract(0),
                     QStringLiteral("SupportOAEDCategory = 1, CompanyId = %1").arg(company));
@@ -293,8 +294,9 @@ TEST_F(InsuranceCertificateTest, SubsidyCategoriesOfOneCompany)
 // The employer and insured blocks: a long register number, no company row, no branch.
 TEST_F(InsuranceCertificateTest, HeaderBlocks)
 {
-    db().Execute(QStringLiteral("UPDATE TeachersMaster SET IKANumber = '123456789012' WHERE ID = ?"),
-                 {static_cast<long long>(school().contracts[0].master)});
+    db().Execute(
+        QStringLiteral("UPDATE TeachersMaster SET IKANumber = '123456789012' WHERE ID = ?"),
+        {static_cast<long long>(school().contracts[0].master)});
     db().Execute(QStringLiteral("UPDATE TeachersRelations SET TBranch = NULL WHERE Id = ?"),
                  {static_cast<long long>(Contract(0))});
     const int company = context().CurrentCompanyId;
@@ -307,8 +309,7 @@ TEST_F(InsuranceCertificateTest, HeaderBlocks)
     EXPECT_EQ(lines[1], QStringLiteral("D10|Βεβαιώνουμε ότι:"));
     EXPECT_TRUE(lines[3].contains(QStringLiteral("με Α/Α .................... κατά τις")))
         << lines[3].toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("D1|ΑΡΙΘΜ. ΜΗΤΡΩΟΥ ΑΣΦ.|123456789")))
-        << Text(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("D1|ΑΡΙΘΜ. ΜΗΤΡΩΟΥ ΑΣΦ.|123456789"))) << Text(lines);
 }
 
 // A stop in the engine's progress box ends the run with nothing shown.

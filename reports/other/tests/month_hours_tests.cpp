@@ -1,7 +1,7 @@
 #include "payslip_fixture.h"
 
-#include "reports/other/month_hours.h"
 #include "platform/report/report_preview.h"
+#include "reports/other/month_hours.h"
 #include "reports/other/provider_frame.h"
 #include "shell/main_window.h"
 #include "testing/shell/mdi_fixture.h"
@@ -21,13 +21,13 @@ const QString kHoursTitle = QStringLiteral("Ώρες Μήνα");
 // The hourly contracts of the company, as the report window selects them.
 reports::RowSelection HourlyContracts(std::int64_t companyId)
 {
-    return {QStringLiteral(
-                "SELECT TeachersMaster.*, TeachersRelations.*, Companies.* FROM Companies "
-                "JOIN TeachersRelations ON TeachersRelations.CompanyId = Companies.Id "
-                "JOIN TeachersMaster ON TeachersMaster.ID = TeachersRelations.MasterId "
-                "WHERE Companies.Id = ? AND TeachersRelations.PayWay = 1 AND "
-                "TeachersRelations.EnabledRelation <> 0 ORDER BY TeachersRelations.Id"),
-            {static_cast<long long>(companyId)}};
+    return {
+        QStringLiteral("SELECT TeachersMaster.*, TeachersRelations.*, Companies.* FROM Companies "
+                       "JOIN TeachersRelations ON TeachersRelations.CompanyId = Companies.Id "
+                       "JOIN TeachersMaster ON TeachersMaster.ID = TeachersRelations.MasterId "
+                       "WHERE Companies.Id = ? AND TeachersRelations.PayWay = 1 AND "
+                       "TeachersRelations.EnabledRelation <> 0 ORDER BY TeachersRelations.Id"),
+        {static_cast<long long>(companyId)}};
 }
 
 reports::ReportFilters MonthFilters(int month, int year)
@@ -70,8 +70,8 @@ public:
         std::vector<Page> pages;
         reports::cls_RptTeachersMH sheet(context(), host, QStringLiteral(RAVELT_DATA_DIR));
         sheet.SetPageLayout(std::make_unique<RecordingLayout>(pages));
-        outcome = sheet.Main(reports::kMonthHoursCode, kHoursTitle, HourlyContracts(school().company),
-                             2, MonthFilters(month, year));
+        outcome = sheet.Main(reports::kMonthHoursCode, kHoursTitle,
+                             HourlyContracts(school().company), 2, MonthFilters(month, year));
         return pages;
     }
     static std::vector<Line> Lines(const std::vector<Page> &pages, const QString &key)
@@ -113,14 +113,26 @@ TEST_F(MonthHoursTest, DaysOfTheMonth)
              t.Store("2021-03-02", 4);
              t.Store("2021-03-03", 2, 0.5);
          },
-         3, 2021, true, {{2, QStringLiteral("4")}, {3, QStringLiteral("2,5")}}, 0, 2, ""},
+         3,
+         2021,
+         true,
+         {{2, QStringLiteral("4")}, {3, QStringLiteral("2,5")}},
+         0,
+         2,
+         ""},
         {"EndsOnTheTenth",
          [](MonthHoursTest &t) {
              t.db().Execute(QStringLiteral("UPDATE TeachersRelations SET EndDate = '2021-03-10' "
                                            "WHERE Id = ?"),
                             {static_cast<long long>(t.Hourly())});
          },
-         3, 2021, true, {}, 10, 10, ""},
+         3,
+         2021,
+         true,
+         {},
+         10,
+         10,
+         ""},
         {"OpenContractGenerated", [](MonthHoursTest &) {}, 3, 2021, true, {}, 31, 31, ""},
         {"NoTimetableStoresNothing",
          [](MonthHoursTest &t) {
@@ -128,28 +140,52 @@ TEST_F(MonthHoursTest, DaysOfTheMonth)
                  QStringLiteral("DELETE FROM TeachersWorkingHours WHERE TeacherRelationId = ?"),
                  {static_cast<long long>(t.Hourly())});
          },
-         3, 2021, true, {}, 0, 0, ""},
+         3,
+         2021,
+         true,
+         {},
+         0,
+         0,
+         ""},
         {"EndedLastMonth",
          [](MonthHoursTest &t) {
              t.db().Execute(QStringLiteral("UPDATE TeachersRelations SET EndDate = '2021-02-20' "
                                            "WHERE Id = ?"),
                             {static_cast<long long>(t.Hourly())});
          },
-         3, 2021, false, {}, 0, 0, ""},
+         3,
+         2021,
+         false,
+         {},
+         0,
+         0,
+         ""},
         {"NoEditRightPrintsUnstored",
          [](MonthHoursTest &t) {
              t.db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, "
                                            "UserUse, UserNew, UserEdit, UserDelete) VALUES (1, "
                                            "'frmTeachersHours', -1, -1, 0, -1)"));
          },
-         3, 2021, true, {}, 31, 0, ""},
+         3,
+         2021,
+         true,
+         {},
+         31,
+         0,
+         ""},
         {"FailedStoreLeavesNoRow",
          [](MonthHoursTest &t) {
              t.db().Execute(QStringLiteral(
                  "CREATE TEMP TRIGGER fail_day BEFORE INSERT ON TeachersPayHours "
                  "WHEN NEW.PayDate LIKE '2021-03-05%' BEGIN SELECT RAISE(ABORT, 'δίσκος'); END"));
          },
-         3, 2021, false, {}, 0, 0, "Η εκτύπωση σταμάτησε από σφάλμα"},
+         3,
+         2021,
+         false,
+         {},
+         0,
+         0,
+         "Η εκτύπωση σταμάτησε από σφάλμα"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,13 +272,13 @@ TEST_F(MonthHoursTest, TwoWeekCompany)
     context().TwoWeekTimetable = false;
     db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = ?"),
                  {static_cast<long long>(school().company)});
-    db().Execute(QStringLiteral(
-                     "INSERT INTO TeachersWorkingHours (TeacherRelationId, WorkingWeek, "
-                     "WorkingOrderNo, WorkingSumHours, WorkingTypeId0, WorkingHours0, "
-                     "WorkingTypeId1, WorkingTypeId2, WorkingTypeId3, WorkingTypeId4) "
-                     "SELECT TeacherRelationId, 2, WorkingOrderNo, 1, 1, 1, 0, 0, 0, 0 "
-                     "FROM TeachersWorkingHours WHERE TeacherRelationId = ? AND WorkingWeek = 1"),
-                 {static_cast<long long>(Hourly())});
+    db().Execute(
+        QStringLiteral("INSERT INTO TeachersWorkingHours (TeacherRelationId, WorkingWeek, "
+                       "WorkingOrderNo, WorkingSumHours, WorkingTypeId0, WorkingHours0, "
+                       "WorkingTypeId1, WorkingTypeId2, WorkingTypeId3, WorkingTypeId4) "
+                       "SELECT TeacherRelationId, 2, WorkingOrderNo, 1, 1, 1, 0, 0, 0, 0 "
+                       "FROM TeachersWorkingHours WHERE TeacherRelationId = ? AND WorkingWeek = 1"),
+        {static_cast<long long>(Hourly())});
     const std::vector<Page> pages = RunSheet(9, 2021);
     ASSERT_TRUE(host.messages.isEmpty()) << Text(host.messages);
     std::vector<int> weeks;

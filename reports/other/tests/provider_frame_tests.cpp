@@ -53,12 +53,11 @@ TEST_F(PayslipTest, PageHeadersOfTheCompany)
         report::ReportEngine engine(host);
         ASSERT_TRUE(engine.OpenReport(
             provider, QStringLiteral("Τίτλος"), QString::fromUtf8(kHeaderScript),
-            report::ReportScriptText(50, QStringLiteral(RAVELT_DATA_DIR)), QStringLiteral("rTMH406"),
-            context().DbFolder, context().CurrentUserId))
+            report::ReportScriptText(50, QStringLiteral(RAVELT_DATA_DIR)),
+            QStringLiteral("rTMH406"), context().DbFolder, context().CurrentUserId))
             << Text(host.messages);
-        reports::FillPageHeaders(engine, db(), context().CurrentCompanyId,
-                                 QStringLiteral("Τίτλος"), QStringLiteral("Περίοδος: Μαρ 2021"),
-                                 false, true);
+        reports::FillPageHeaders(engine, db(), context().CurrentCompanyId, QStringLiteral("Τίτλος"),
+                                 QStringLiteral("Περίοδος: Μαρ 2021"), false, true);
         report::ReportLines &lines = engine.Lines();
         EXPECT_EQ(lines.Item(QStringLiteral("PH5")).Visible(), c.ph5 != nullptr);
         if (c.ph5) {

@@ -22,7 +22,8 @@ QString ReceiptValue(const Page &page, int n, const QString &label)
 {
     int seen = -1;
     for (const Line &line : page) {
-        if (line.key == QLatin1String("D0") && line.texts.value(0) == QStringLiteral("Απόδειξη Πληρωμής"))
+        if (line.key == QLatin1String("D0") &&
+            line.texts.value(0) == QStringLiteral("Απόδειξη Πληρωμής"))
             ++seen;
         if (seen == n && line.key == QLatin1String("D1") && line.texts.value(0) == label)
             return line.texts.value(1);
@@ -108,8 +109,9 @@ TEST_F(ReceiptsTest, ChristmasBonusSummedPerPerson)
     const std::int64_t second = PayOf(1, 14);
     const std::int64_t other = PayOf(2, 14);
     SetPay(first, QStringLiteral("PayFinalAmnt = 300"));
-    SetPay(second, QStringLiteral("PayFinalAmnt = 150.5, PayMasterId = %1")
-                       .arg(school().contracts[0].master));
+    SetPay(
+        second,
+        QStringLiteral("PayFinalAmnt = 150.5, PayMasterId = %1").arg(school().contracts[0].master));
     SetPay(other, QStringLiteral("PayFinalAmnt = 450"));
     db().Execute(QStringLiteral("UPDATE TeachersRelations SET MasterId = ? WHERE Id = ?"),
                  {static_cast<long long>(school().contracts[0].master),
@@ -135,8 +137,9 @@ TEST_F(ReceiptsTest, PeriodsAndMissingAmount)
         QString amount;
     };
     const std::vector<Case> cases = {
-        {"SickPay", "PayTermId = 22, PayMonth = 2, PayYear = 2023, PayAbsentStartDate = "
-                    "'2023-02-03', PayAbsentEndDate = '2023-02-10'",
+        {"SickPay",
+         "PayTermId = 22, PayMonth = 2, PayYear = 2023, PayAbsentStartDate = "
+         "'2023-02-03', PayAbsentEndDate = '2023-02-10'",
          QStringLiteral("(Φεβ)(03/02/2023-10/02/2023)"), QString()},
         {"ChristmasBonus", "PayTermId = 14, PayMonth = 12", QStringLiteral(" 2024 (Δεκ)"),
          QString()},
@@ -152,7 +155,8 @@ TEST_F(ReceiptsTest, PeriodsAndMissingAmount)
         ASSERT_EQ(pages.size(), 1u) << Text(host.messages);
         EXPECT_TRUE(ReceiptValue(pages[0], 0, QStringLiteral("Για την Μισθολογική Περίοδο"))
                         .endsWith(c.period))
-            << ReceiptValue(pages[0], 0, QStringLiteral("Για την Μισθολογική Περίοδο")).toStdString();
+            << ReceiptValue(pages[0], 0, QStringLiteral("Για την Μισθολογική Περίοδο"))
+                   .toStdString();
         if (!c.amount.isEmpty()) {
             EXPECT_EQ(ReceiptValue(pages[0], 0, QStringLiteral("Ποσό")), c.amount);
             EXPECT_EQ(WordsOf(pages[0], 0), QStringLiteral("ΜΗΔΕΝ ΕΥΡΩ"));
@@ -188,12 +192,29 @@ TEST_F(ReceiptsTest, AnnualLeaveList)
         QString list;
     };
     const std::vector<Case> cases = {
-        {"HalfToEvenDown", "PayIkaDays = 2.5", "PayWay = 1, AverageAmnt = 12.5", {}, "2", "12.5", ""},
+        {"HalfToEvenDown",
+         "PayIkaDays = 2.5",
+         "PayWay = 1, AverageAmnt = 12.5",
+         {},
+         "2",
+         "12.5",
+         ""},
         {"HalfToEvenUp", "PayIkaDays = 3.5", "PayWay = 1, AverageAmnt = 12.5", {}, "4", "12.5", ""},
-        {"SmallBecomesOne", "PayIkaDays = 0.4", "PayWay = 1, AverageAmnt = 12.5", {}, "1", "12.5", ""},
+        {"SmallBecomesOne",
+         "PayIkaDays = 0.4",
+         "PayWay = 1, AverageAmnt = 12.5",
+         {},
+         "1",
+         "12.5",
+         ""},
         {"ZeroBecomesOne", "PayIkaDays = 0", "PayWay = 2, AverageAmnt = 40", {}, "1", "40", ""},
-        {"DatesInOrder", "PayIkaDays = 3", "PayWay = 1, AverageAmnt = 12.5",
-         {"2023-08-07", "2023-08-03", "2023-08-04"}, "3", "12.5", "03/08, 04/08, 07/08"},
+        {"DatesInOrder",
+         "PayIkaDays = 3",
+         "PayWay = 1, AverageAmnt = 12.5",
+         {"2023-08-07", "2023-08-03", "2023-08-04"},
+         "3",
+         "12.5",
+         "03/08, 04/08, 07/08"},
         {"SalariedTakesBasicSalary", "PayIkaDays = 3", "PayWay = 0", {}, "3", "", ""},
     };
     for (const Case &c : cases) {
@@ -206,8 +227,9 @@ TEST_F(ReceiptsTest, AnnualLeaveList)
                          .arg(QString::fromUtf8(c.contractSet)),
                      {static_cast<long long>(school().contracts[0].id)});
         for (const char *date : c.dates)
-            db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) VALUES (?, ?)"),
-                         {static_cast<long long>(payId), QString::fromLatin1(date)});
+            db().Execute(
+                QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) VALUES (?, ?)"),
+                {static_cast<long long>(payId), QString::fromLatin1(date)});
         const std::vector<Page> pages = RunCode(517, {payId, payId}, reports::EmptyFilters());
         ASSERT_EQ(pages.size(), 1u) << Text(host.messages);
         std::vector<Line> rows;
@@ -223,7 +245,8 @@ TEST_F(ReceiptsTest, AnnualLeaveList)
             << rows[0].texts.value(12).toStdString();
         EXPECT_EQ(rows[0].texts.value(14), c.days);
         if (c.wage.isEmpty())
-            EXPECT_GT(rows[0].texts.value(13).toDouble(), 0.0) << rows[0].texts.value(13).toStdString();
+            EXPECT_GT(rows[0].texts.value(13).toDouble(), 0.0)
+                << rows[0].texts.value(13).toStdString();
         else
             EXPECT_EQ(rows[0].texts.value(13), c.wage);
         EXPECT_EQ(rows[0].texts.value(23), c.list);
@@ -268,7 +291,8 @@ TEST_F(ReceiptsTest, AnnualLeaveListToPdfGrab)
                          "Έξτρα αμοιβών"),
           QStringLiteral("Ημέρες"), QStringLiteral("Αναλυτικά"), QStringLiteral("Χορηγούμ."),
           QStringLiteral("1.234,50"), taxNo, QStringLiteral("Ληφθείσα"), QStringLiteral("(Αυγ)")})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
+                                             << text.toStdString();
     GrabPdfPage(path, QStringLiteral("leave_book_517"));
 }
 

@@ -6,11 +6,11 @@
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
+#include "reports/other/subsidy_statement.h"
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include "reports/other/subsidy_statement.h"
 
 #include <functional>
 
@@ -108,7 +108,8 @@ TEST_F(SubsidyStatementTest, FiguresByMonthAndTerm)
           {Days1 + 1, Earnings1 + 1, Support1 + 1, Total},
           {Days1 + 2, Earnings1 + 2, Support1 + 2, Total}},
          "Περίοδος: 2o τρίμηνο 2024"},
-        {"ChristmasBonusInTheFourthQuarter", [](SubsidyStatementTest &t) { t.Subsidise(0); },
+        {"ChristmasBonusInTheFourthQuarter",
+         [](SubsidyStatementTest &t) { t.Subsidise(0); },
          PeriodFilters(2, 4, 2024),
          {{Earnings1 + 2, Bonus, Total}},
          "Περίοδος: 4o τρίμηνο 2024"},
@@ -174,8 +175,8 @@ TEST_F(SubsidyStatementTest, FiguresByMonthAndTerm)
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].texts[0], QString::number(i + 1));
             for (int figure = Days1; figure <= Total; ++figure) {
-                const bool expected = std::find(c.nonZero[i].begin(), c.nonZero[i].end(),
-                                                figure) != c.nonZero[i].end();
+                const bool expected = std::find(c.nonZero[i].begin(), c.nonZero[i].end(), figure) !=
+                                      c.nonZero[i].end();
                 EXPECT_EQ(FigureOf(lines[i], figure) != 0, expected)
                     << "line " << i + 1 << " figure " << figure << ": "
                     << lines[i].Joined().toStdString();
@@ -229,7 +230,8 @@ TEST_F(SubsidyStatementTest, RestartRepeatsTheTotals)
     EXPECT_NE(total, QStringLiteral("0,00"));
     EXPECT_TRUE(text.contains(QStringLiteral("ΣΥΝΟΛΑ 0 75 0 ")) &&
                 text.contains(QStringLiteral(" 0,00 0,00 ") + total + QLatin1Char(' ')))
-        << total.toStdString() << "\n" << text.toStdString();
+        << total.toStdString() << "\n"
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral(" 3 Νικολάου ")) &&
                 !text.contains(QStringLiteral(" 4 Παπαδοπο")))
         << text.toStdString();

@@ -39,9 +39,9 @@ TEST(ReportCatalogue, SetupPrefixesOrdersAndFileTexts)
         int orders; // -1: kept
     };
     const Case cases[] = {
-        {100, -1, "rTG", 2},   {200, -1, "rTR", 4},   {404, -1, "rTC", -1}, {506, -1, "rTP", 4},
-        {505, -1, "rTP", 3},   {517, -1, "rTB", 1},   {703, -1, "rTF4", 1}, {703, 0, "rTF4A", 1},
-        {703, 1, "rTF4", 1},   {710, -1, "rTRC", -1}, {722, -1, "rT722", -1}, {999, -1, "", -1},
+        {100, -1, "rTG", 2}, {200, -1, "rTR", 4},   {404, -1, "rTC", -1},   {506, -1, "rTP", 4},
+        {505, -1, "rTP", 3}, {517, -1, "rTB", 1},   {703, -1, "rTF4", 1},   {703, 0, "rTF4A", 1},
+        {703, 1, "rTF4", 1}, {710, -1, "rTRC", -1}, {722, -1, "rT722", -1}, {999, -1, "", -1},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(reports::SetupPrefix(c.code, c.reportType), QString::fromLatin1(c.prefix))

@@ -29,11 +29,11 @@ protected:
     std::int64_t AddScript(int menu, int number, int order, bool system, const QString &title,
                            bool statistic = false, bool form = false)
     {
-        db().Execute(QStringLiteral("INSERT INTO Scripts (ScriptObject, ScriptMenu, ScriptNo, "
-                                    "ScriptOrderNo, ScriptSystem, ScriptTitle, ScriptStatistic, "
-                                    "ScriptFrm) VALUES ('Teachers', ?, ?, ?, ?, ?, ?, ?)"),
-                     {menu, number, order, db::YesNo(system), title, db::YesNo(statistic),
-                      db::YesNo(form)});
+        db().Execute(
+            QStringLiteral("INSERT INTO Scripts (ScriptObject, ScriptMenu, ScriptNo, "
+                           "ScriptOrderNo, ScriptSystem, ScriptTitle, ScriptStatistic, "
+                           "ScriptFrm) VALUES ('Teachers', ?, ?, ?, ?, ?, ?, ?)"),
+            {menu, number, order, db::YesNo(system), title, db::YesNo(statistic), db::YesNo(form)});
         return db().Query(QStringLiteral("SELECT MAX(Id) FROM Scripts")).Field(0).toInt();
     }
 
@@ -170,12 +170,12 @@ TEST_F(ReportWindowTest, OpeningAReportSetsItsPanel)
         {4, 4, false, "Κατάσταση Προσωπικού και Ωρών Εργασίας", kept, "XML [Ε4]", false, false},
         {5, 14, false, "Βεβαίωση ΦΜΥ", {QStringLiteral("Αλφαβητικά")}, "Αρχείο", true, false},
         {5, 6, false, "Κατάσταση Πληρωμής",
-         kept + QStringList{QStringLiteral("Ανα Σύμβαση"), QStringLiteral("Ανα Τράπεζα")},
-         "Αρχείο", false, false},
+         kept + QStringList{QStringLiteral("Ανα Σύμβαση"), QStringLiteral("Ανα Τράπεζα")}, "Αρχείο",
+         false, false},
         // 710 is a form whatever its row says; other forms are not mailed.
         {7, 10, false, "Απόδειξη Πληρωμής",
-         kept + QStringList{QStringLiteral("Ανα Σύμβαση"), QStringLiteral("Ανα Τράπεζα")},
-         "Αρχείο", false, true},
+         kept + QStringList{QStringLiteral("Ανα Σύμβαση"), QStringLiteral("Ανα Τράπεζα")}, "Αρχείο",
+         false, true},
         {7, 0, true, "Σύμβαση Εργασίας", {QStringLiteral("Αλφαβητικά")}, "Αρχείο", false, false},
     };
     for (const Case &c : cases)

@@ -121,7 +121,7 @@ protected:
 };
 
 std::array<QVariant, 11> ToolSlots(std::initializer_list<std::pair<int, QVariant>> filled,
-                               const QVariant &rest = QVariant())
+                                   const QVariant &rest = QVariant())
 {
     std::array<QVariant, 11> array;
     array.fill(rest);
@@ -150,9 +150,9 @@ TEST_F(PrintChoiceTest, EveryButtonRunsTheFormOfTheDialogsMode)
         std::array<QVariant, 11> filters;
     };
     const Case cases[] = {
-        {"insurance form", QStringLiteral("frmRptIKA"), false, 0,
-         ProviderKind::DeclarationFileForm, 721, "TeachersAPDDisk.rpt",
-         "Συνοδευτικό Έντυπο Α.Π.Δ", context.ApdToolSql, context.ToolParams},
+        {"insurance form", QStringLiteral("frmRptIKA"), false, 0, ProviderKind::DeclarationFileForm,
+         721, "TeachersAPDDisk.rpt", "Συνοδευτικό Έντυπο Α.Π.Δ", context.ApdToolSql,
+         context.ToolParams},
         {"letter for bank 5", QStringLiteral("frmRptBank"), true, 5, ProviderKind::BankLetterAlpha,
          600, "TeachersBankDiskAlpha.rpt", "Συνοδευτικό Έντυπο Τραπέζης", context.BankToolSql,
          ToolSlots({{0, QDate(2025, 3, 28)}, {1, 3}, {2, 2025}})},
@@ -216,7 +216,8 @@ TEST_F(PrintChoiceTest, ContentCheckSetsTheToolsChoicesAndRuns506OverScript505)
         Click(&dialog, QStringLiteral("cmdShow"));
         Click(&dialog, QStringLiteral("cmdShow"));
         Click(&dialog, QStringLiteral("cmdPrintParameters"));
-        const auto filters = ToolSlots({{0, 14}, {1, 2025}, {2, -1}, {3, 1}, {4, c.slot4}, {5, true}});
+        const auto filters =
+            ToolSlots({{0, 14}, {1, 2025}, {2, -1}, {3, 1}, {4, c.slot4}, {5, true}});
         ASSERT_EQ(recorder.calls.size(), 3u) << answers.Transcript().toStdString();
         const int actions[] = {2, 2, 7};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -280,12 +281,12 @@ TEST_F(PrintChoiceTest, TaxReturnsReadTheirYearBoxWhenRun)
             EXPECT_EQ(call.scriptTitle, QString::fromUtf8(c.title));
             EXPECT_EQ(call.sql, QStringLiteral("SELECT 3 AS Tax"));
             EXPECT_EQ(call.filters, ToolSlots({{0, years[i]},
-                                           {1, 1},
-                                           {2, 2},
-                                           {3, 3},
-                                           {4, 1},
-                                           {6, QVariant::fromValue<qint16>(3)}},
-                                          QString()));
+                                               {1, 1},
+                                               {2, 2},
+                                               {3, 3},
+                                               {4, 1},
+                                               {6, QVariant::fromValue<qint16>(3)}},
+                                              QString()));
         }
     }
 }
@@ -375,7 +376,8 @@ TEST_F(PrintChoiceTest, AFailingProviderShowsTheErrorAndIsReleased)
     ASSERT_EQ(answers.messages().size(), 1u);
     const shell::Message &box = answers.messages().front();
     EXPECT_EQ(box.icon, shell::MessageIcon::Critical);
-    EXPECT_TRUE(box.text.contains(QStringLiteral("frmRptIKA_cmdShow_Click"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("frmRptIKA_cmdShow_Click")))
+        << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(QStringLiteral("Η μηχανή δεν άνοιξε"))) << box.text.toStdString();
 }
 
@@ -416,8 +418,8 @@ TEST_F(PrintChoiceTest, Screenshot)
     for (const bool coverLetter : {false, true}) {
         context.BankPrintCoverLetter = coverLetter;
         reports::frmRptBank bank(Direct());
-        EXPECT_TRUE(fixtures::GrabWindow(
-            &bank, coverLetter ? QStringLiteral("frmRptBank_letter") : QStringLiteral("frmRptBank")));
+        EXPECT_TRUE(fixtures::GrabWindow(&bank, coverLetter ? QStringLiteral("frmRptBank_letter")
+                                                            : QStringLiteral("frmRptBank")));
     }
 }
 
