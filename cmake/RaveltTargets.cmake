@@ -49,13 +49,22 @@ function(ravelt_test name)
 endfunction()
 
 # ravelt_no_widgets(target): stops the configure when Qt Widgets or the shell reaches the target
-# through its links, so that the file writers stay buildable without a window stack.
+# through its links, so that the file writers stay buildable without a window stack. The walk
+# runs once every folder has been added, so that it follows links to the targets of later
+# folders too; a linked name that is then no target is a system library.
 function(ravelt_no_widgets target)
+    # A deferred call reads its arguments when it runs: the name goes in now, as text.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]]
+        CALL ravelt_check_no_widgets [[${target}]])")
+endfunction()
+
+function(ravelt_check_no_widgets target)
     set(pending ${target})
     set(seen "")
     while(pending)
         list(POP_FRONT pending current)
         string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+        string(REGEX REPLACE "^\\$<LINK_LIBRARY:[A-Z_]+,(.*)>$" "\\1" current "${current}")
         if(current IN_LIST seen)
             continue()
         endif()
@@ -76,4 +85,20 @@ function(ravelt_no_widgets target)
             list(APPEND pending ${links})
         endif()
     endwhile()
+endfunction()
+
+# ravelt_link_alone_test(name LIBRARY library SOURCES ... LINKS ... [SHARDS n]): a test program of a library
+# without widgets that links every object of it, used by its tests or not, and nothing of a
+# window library, so that a call into window code the library does not declare fails the link.
+function(ravelt_link_alone_test name)
+    cmake_parse_arguments(ARG "" "LIBRARY;SHARDS" "SOURCES;LINKS" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    ravelt_test(${name} SHARDS ${ARG_SHARDS}
+        SOURCES ${ARG_SOURCES}
+        LINKS "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_LIBRARY}>" ${ARG_LINKS})
+    if(TARGET ${name})
+        ravelt_no_widgets(${name})
+    endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "common/sql_literals.h"
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 
 #include <QHash>
 
@@ -44,7 +45,7 @@ QString PeriodPart(const BankChoices &c)
     return QStringLiteral(" (PayTermId=") + t + QStringLiteral(" And ") +
            QStringLiteral("PayYear=") + y + QStringLiteral(" OR ") + QStringLiteral(" PayMonth=") +
            t + QStringLiteral(" And ") + QStringLiteral("PayYear=") + y +
-           QStringLiteral(" And PayTermId=22) And ");
+           QStringLiteral(" And PayTermId=%1) And ").arg(pay::terms::kSickPay);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/texts.h"
 #include "files/common/run_progress.h"
 #include "files/common/tool_widgets.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/context/wait_cursor.h"
@@ -397,7 +398,8 @@ void frmTeachersTools_Bank::Load()
     cmbPayMonths->clear();
     cmbPayMonths->addItem(QStringLiteral("Παρακαλώ επιλέξτε Μήνα Εμφάνισης"), 0LL);
     for (db::Recordset months =
-             database.Query(QStringLiteral("SELECT * from PayTerms where Id<13 Order By Id"));
+             database.Query(QStringLiteral("SELECT * from PayTerms where Id<=%1 Order By Id")
+                                .arg(pay::terms::kDecember));
          !months.Eof(); months.MoveNext())
         cmbPayMonths->addItem(months.Field(QStringLiteral("PayTerm")).toString(),
                               static_cast<qlonglong>(months.Field(QStringLiteral("Id")).toInt()));
@@ -564,7 +566,7 @@ void frmTeachersTools_Bank::cmbBankFileType_Click()
 
 void frmTeachersTools_Bank::cmbPayTerm_Click()
 {
-    if (cmbPayTerm->currentData().toLongLong() < 13) {
+    if (cmbPayTerm->currentData().toLongLong() <= pay::terms::kDecember) {
         lbPayMonths->hide();
         cmbPayMonths->hide();
         SelectPosition(cmbViewExtra, 0);

@@ -1,15 +1,17 @@
 #include "files/insurance/apd_options.h"
 
+#include "pay/engine/pay_terms.h"
+
 #include <QStringList>
 
 namespace insurance {
 
 namespace {
 
-constexpr int kJanuary = 0;
-constexpr int kApril = 3;
-constexpr int kMay = 4;
-constexpr int kDecember = 11;
+constexpr int kJanuaryPosition = 0;
+constexpr int kAprilPosition = 3;
+constexpr int kMayPosition = 4;
+constexpr int kDecemberPosition = 11;
 constexpr int kFirstExtraTermPosition = 12;
 
 QString Lines(const QStringList &lines)
@@ -67,7 +69,7 @@ QString ApdWarning(const ApdOptions &o)
     const QString attention = QStringLiteral("Προσοχή!");
     const QString sure = QStringLiteral("Είσαστε σίγουροι;");
     const int p = o.periodPosition;
-    if (p == kDecember && !o.includeDX)
+    if (p == kDecemberPosition && !o.includeDX)
         return Lines({attention, empty,
                       QStringLiteral("Έχετε επιλέξει να MHN συμπεριληφθεί στην ΑΠΔ Δεκεμβρίου το "
                                      "Δώρο Χριστουγέννων!"),
@@ -76,7 +78,7 @@ QString ApdWarning(const ApdOptions &o)
                                      "Χριστουγέννων στην Υποβολή ΑΠΔ Ιανουαρίου της επόμενης "
                                      "χρήσης"),
                       empty, sure});
-    if (p == kJanuary && o.includeDX)
+    if (p == kJanuaryPosition && o.includeDX)
         return Lines({attention, empty,
                       QStringLiteral("Έχετε επιλέξει να συμπεριληφθούν στην ΑΠΔ Ιανουαρίου τα "
                                      "Δώρα Χριστουγέννων προηγούμενης χρήσης!"),
@@ -85,12 +87,12 @@ QString ApdWarning(const ApdOptions &o)
                                      "Χριστουγέννων στην Υποβολή ΑΠΔ Δεκεμβρίου προηγούμενης "
                                      "χρήσης"),
                       empty, sure});
-    if (p == kJanuary && o.includeDXAnastolis)
+    if (p == kJanuaryPosition && o.includeDXAnastolis)
         return Lines({attention, empty,
                       QStringLiteral("Έχετε επιλέξει να συμπεριληφθεί στην ΑΠΔ Ιανουαρίου MΟΝΟ το "
                                      "Δώρο Χριστουγέννων Αναστολής προηγούμενης χρήσης!"),
                       empty, sure});
-    if (p == kApril && !o.includeDX)
+    if (p == kAprilPosition && !o.includeDX)
         return Lines({attention, empty,
                       QStringLiteral("Έχετε επιλέξει να MHN συμπεριληφθεί στην ΑΠΔ Απριλίου το "
                                      "Δώρο Πάσχα!"),
@@ -98,7 +100,7 @@ QString ApdWarning(const ApdOptions &o)
                       QStringLiteral("Σημειώστε πως ΘΑ ΠΡΕΠΕΙ να συμπεριλάβετε το Δώρο Πάσχα "
                                      "στην Υποβολή ΑΠΔ Μαίου"),
                       empty, sure});
-    if (o.year <= 2021 && p == kMay && o.includeDX)
+    if (o.year <= 2021 && p == kMayPosition && o.includeDX)
         return Lines(
             {attention, empty,
              QStringLiteral("Έχετε επιλέξει να συμπεριληφθεί στην ΑΠΔ Μαίου το Δώρο Πάσχα!"), empty,
@@ -110,7 +112,7 @@ QString ApdWarning(const ApdOptions &o)
              QStringLiteral("Σημειώστε πως ΘΑ ΠΡΕΠΕΙ να ΜΗΝ είχατε συμπεριλάβει το Δώρο Πάσχα "
                             "στην Υποβολή ΑΠΔ Απριλίου"),
              empty, sure});
-    if (o.year >= 2020 && o.periodValue == 13 && o.displayMonth == 5)
+    if (o.year >= 2020 && o.periodValue == pay::terms::kEasterBonus && o.displayMonth == 5)
         return Lines({attention, empty,
                       QStringLiteral("Έχετε επιλέξει Τύπο Δήλωσης (04) Συμπληρωματική για το "
                                      "Δώρο Πάσχα"),
@@ -121,7 +123,8 @@ QString ApdWarning(const ApdOptions &o)
                       QStringLiteral("Θα ληφθούν υπόψη οι μισθοδοσίες δώρων που έχουν "
                                      "αποθηκευτεί στους μήνες 4ο ,5ο"),
                       empty, sure});
-    if (o.year >= 2020 && o.periodValue == 40 && o.displayMonth == 5)
+    if (o.year >= 2020 && o.periodValue == pay::terms::kSuspensionEasterBonus &&
+        o.displayMonth == 5)
         return Lines({attention, empty,
                       QStringLiteral("Έχετε επιλέξει Τύπο Δήλωσης (04) Συμπληρωματική για το "
                                      "[Δώρο Πάσχα Αναστολής]"),

@@ -7,6 +7,7 @@
 #include "common/values.h"
 #include "pay/engine/coverage_package.h"
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/run_lookups.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/files/line_file.h"
@@ -18,6 +19,8 @@
 #include <initializer_list>
 
 namespace insurance {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -164,9 +167,9 @@ void DeclaredMonthYear(const db::Recordset &row, const ToolParameters &params, A
 {
     const int term = Int(row, "PayTermId");
     const int p1 = params[1].toInt();
-    const bool laterBonus =
-        (p1 == 1 && (params[9].toInt() == 1 || params[8].toInt() == 1) && In(term, {14, 41})) ||
-        (p1 == 5 && params[8].toInt() == 1 && In(term, {13, 40}));
+    const bool laterBonus = (p1 == 1 && (params[9].toInt() == 1 || params[8].toInt() == 1) &&
+                             IsChristmasBonusTerm(term)) ||
+                            (p1 == 5 && params[8].toInt() == 1 && IsEasterBonusTerm(term));
     const bool mayEaster = params[3].toInt() == kTypeSupplementary && In(p1, {13, 40}) &&
                            params[2].toInt() >= 2020 && params[6].toInt() == 5;
     int month = Int(row, "PayMonth");
@@ -184,11 +187,11 @@ void DeclaredMonthYear(const db::Recordset &row, const ToolParameters &params, A
 
 QString TermWord(int term)
 {
-    if (In(term, {19, 20, 32}))
+    if (In(term, {kBackPayWithDeductions, kBackPayWithoutDeductions, kBackContributions}))
         return QStringLiteral(" Αναδρομικών");
-    if (term == 22)
+    if (term == kSickPay)
         return QStringLiteral(" Ασθενείας");
-    if (In(term, {23, 24}))
+    if (In(term, {kBonusWithDeductions, kBonusWithoutDeductions}))
         return QStringLiteral(" BONUS");
     return QStringLiteral(" ΑΝΑΣΤΟΛΗΣ");
 }
@@ -232,10 +235,11 @@ bool InsurancePeriod(db::Database &database, const db::Recordset &row, const QSt
                      ApdPeriod &p, ApdStop &stop)
 {
     const int term = Int(row, "PayTermId");
-    if (In(term, {19, 20, 22, 23, 24, 32, 36, 38})) {
+    if (In(term, {kBackPayWithDeductions, kBackPayWithoutDeductions, kSickPay, kBonusWithDeductions,
+                  kBonusWithoutDeductions, kBackContributions, kBoardFees, kSuspension})) {
         const std::optional<QDate> from = DateOf(row, "PayAbsentStartDate");
         const std::optional<QDate> to = DateOf(row, "PayAbsentEndDate");
-        if (term != 36 && (!from || !to)) {
+        if (term != kBoardFees && (!from || !to)) {
             stop.text = Joined({kMissingData,
                                 QStringLiteral("Πρέπει για όλους τους Εργαζομένους που έχουν "
                                                "Μισθοδοσία") +
@@ -251,7 +255,8 @@ bool InsurancePeriod(db::Database &database, const db::Recordset &row, const QSt
     }
     p.from = kEightBlanks;
     p.to = kEightBlanks;
-    if (In(term, {13, 14, 15, 33, 34, 40, 41}))
+    if (In(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance, kUntakenLeaveInsured, kLeaveTaken,
+                  kSuspensionEasterBonus, kSuspensionChristmasBonus}))
         return true;
     const int month = Int(row, "PayMonth");
     const int year = Int(row, "PayYear");
@@ -273,39 +278,39 @@ bool InsurancePeriod(db::Database &database, const db::Recordset &row, const QSt
 QString BaseEarningsType(const db::Recordset &row, ApdPeriod &p)
 {
     const int term = Int(row, "PayTermId");
-    if ((term >= 1 && term <= 12) || In(term, {34, 35, 42})) {
+    if (IsMonthTerm(term) || In(term, {kLeaveTaken, kArrearsPaid, kTraineeship})) {
         const bool fixed =
             Num(row, "PayConstAmnt") > 0 || (Flag(row, "ConstIKA") && Num(row, "ConstIKAAmnt") > 0);
         if (!fixed)
             return QStringLiteral("01");
-        if (term != 42)
+        if (term != kTraineeship)
             p.fullTime = QStringLiteral("0");
         return QStringLiteral("13");
     }
     switch (term) {
-    case 13:
+    case kEasterBonus:
         return QStringLiteral("04");
-    case 40:
+    case kSuspensionEasterBonus:
         return Int(row, "PayYear") >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
-    case 41:
+    case kSuspensionChristmasBonus:
         return QStringLiteral("116");
-    case 14:
+    case kChristmasBonus:
         return QStringLiteral("03");
-    case 15:
+    case kLeaveAllowance:
         return QStringLiteral("05");
-    case 18:
+    case kExtraEarnings:
         return QStringLiteral("11");
-    case 19:
-    case 20:
+    case kBackPayWithDeductions:
+    case kBackPayWithoutDeductions:
         return QStringLiteral("09");
-    case 22:
+    case kSickPay:
         return QStringLiteral("08");
-    case 23:
-    case 24:
+    case kBonusWithDeductions:
+    case kBonusWithoutDeductions:
         return QStringLiteral("10");
-    case 32:
+    case kBackContributions:
         return QStringLiteral("17");
-    case 38:
+    case kSuspension:
         return QStringLiteral("18");
     default:
         return QStringLiteral("14");
@@ -527,7 +532,9 @@ bool ApdPayRowRule(db::Database &database, const db::Recordset &row, const ToolP
                    pay::RunLookups *lookups)
 {
     const int term = Int(row, "PayTermId");
-    if (In(term, {16, 17, 20, 21, 24, 37}) || (term == 36 && Int(row, "PayYear") < 2017))
+    if (In(term, {kUntakenLeave, kTaxSettlement, kBackPayWithoutDeductions, kSeverancePay,
+                  kBonusWithoutDeductions, kBenefitsInKind}) ||
+        (term == kBoardFees && Int(row, "PayYear") < 2017))
         return false;
     return pay::HasDeductionAmounts(database, row.Field(QStringLiteral("RelationId")).toInt(),
                                     ApdRowCodes(database, row, params),
@@ -548,7 +555,7 @@ ApdTotals GatherApdTotals(db::Database &database, db::Recordset &rows, const Too
         const QString codes = ApdRowCodes(database, rows, params);
         const int term = Int(rows, "PayTermId");
         const std::int64_t payId = rows.Field(QStringLiteral("PayId")).toInt();
-        if ((term <= 12 || In(term, {22, 34, 35, 38})) &&
+        if ((term <= kDecember || In(term, {kSickPay, kLeaveTaken, kArrearsPaid, kSuspension})) &&
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode")) &&
             !kNoDayPackages.contains(Str(rows, "TCoverPackCode2")))
             totals.days += DivideRound(rows.Field(QStringLiteral("PayIkaDays")), db::Value(1));
@@ -731,7 +738,11 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
         return std::nullopt;
     }
     out.activity = Number(employee, QStringLiteral("Κωδικός Δραστηριότητας"), activity, 4);
-    const bool noFlags = In(term, {13, 14, 15, 18, 19, 20, 23, 24, 32, 33, 34, 40, 41});
+    const bool noFlags =
+        In(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance, kExtraEarnings,
+                  kBackPayWithDeductions, kBackPayWithoutDeductions, kBonusWithDeductions,
+                  kBonusWithoutDeductions, kBackContributions, kUntakenLeaveInsured, kLeaveTaken,
+                  kSuspensionEasterBonus, kSuspensionChristmasBonus});
     p.fullTime = !noFlags && Flag(row, "TFullTime") ? QStringLiteral("1") : zero;
     const QString allDays = !noFlags && Flag(row, "TAllWorkDays") ? QStringLiteral("1") : zero;
     QString sunday = CleanText(employee, QStringLiteral("Κυριακές"), Str(row, "PaySundayWorked"));
@@ -765,7 +776,7 @@ std::optional<ApdLine3> FillRow3(db::Database &database, const db::Recordset &ro
     DeclaredMonthYear(row, params, p);
     bool remapped = false;
     if (params[1].toInt() == 1 && (params[9].toInt() == 1 || params[8].toInt() == 1) &&
-        In(term, {14, 41}) && params[2].toInt() == 2023) {
+        IsChristmasBonusTerm(term) && params[2].toInt() == 2023) {
         const db::Value status = row.Field(QStringLiteral("RelationStatus"));
         if (status.isNull() || Str(row, "RelationStatus").isEmpty() ||
             Int(row, "RelationStatus") == -1) {

@@ -3,6 +3,7 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "pay/engine/coverage_package.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 
 #include <QHash>
@@ -10,6 +11,8 @@
 #include <QStringList>
 
 namespace insurance {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -67,32 +70,42 @@ QString MonthPart(const ApdOptions &o)
     case 0:
         if (o.includeDX)
             return QStringLiteral(" (") + month +
-                   QStringLiteral(" OR ((PayTermId=14 or PayTermId=41) AND PayMonth=12 And "
-                                  "PayYear=") +
+                   QStringLiteral(" OR ((PayTermId=%1 or PayTermId=%2) AND PayMonth=12 And "
+                                  "PayYear=")
+                       .arg(kChristmasBonus)
+                       .arg(kSuspensionChristmasBonus) +
                    before + QStringLiteral("))");
         if (o.includeDXAnastolis)
             return QStringLiteral(" (") + month +
-                   QStringLiteral(" OR (PayTermId=41 AND PayMonth=12 And PayYear=") + before +
-                   QStringLiteral("))");
+                   QStringLiteral(" OR (PayTermId=%1 AND PayMonth=12 And PayYear=")
+                       .arg(kSuspensionChristmasBonus) +
+                   before + QStringLiteral("))");
         break;
     case 3:
         if (!o.includeDX)
-            return QStringLiteral(" ") + month + QStringLiteral(" AND (PayTermId not in(13,40))");
+            return QStringLiteral(" ") + month +
+                   QStringLiteral(" AND (PayTermId not in(%1))")
+                       .arg(SqlTerms({kEasterBonus, kSuspensionEasterBonus}));
         break;
     case 4:
         if (o.includeDX)
             return QStringLiteral(" (") + month +
-                   QStringLiteral(" OR ((PayTermId=13 or PayTermId=40) AND PayMonth in (4,5) And "
-                                  "PayYear=") +
+                   QStringLiteral(" OR ((PayTermId=%1 or PayTermId=%2) AND PayMonth in (4,5) And "
+                                  "PayYear=")
+                       .arg(kEasterBonus)
+                       .arg(kSuspensionEasterBonus) +
                    y + QStringLiteral("))");
         if (o.year >= 2020)
             return QStringLiteral(" (") + month +
-                   QStringLiteral(" AND PayTermId not in (13,40) And PayYear=") + y +
-                   QStringLiteral(")");
+                   QStringLiteral(" AND PayTermId not in (%1) And PayYear=")
+                       .arg(SqlTerms({kEasterBonus, kSuspensionEasterBonus})) +
+                   y + QStringLiteral(")");
         break;
     case 11:
         if (!o.includeDX)
-            return QStringLiteral(" ") + month + QStringLiteral(" AND (PayTermId not in(14,41))");
+            return QStringLiteral(" ") + month +
+                   QStringLiteral(" AND (PayTermId not in(%1))")
+                       .arg(SqlTerms({kChristmasBonus, kSuspensionChristmasBonus}));
         break;
     default:
         break;
@@ -104,11 +117,12 @@ QString PayPeriodPart(const ApdOptions &o)
 {
     const QString t = SqlId(o.periodValue);
     const QString y = SqlId(o.year);
-    if (o.year >= 2020 && o.periodValue == 13 && o.displayMonth == 5)
-        return QStringLiteral(" PayTermId in (13,40) And PayYear=") + y +
-               QStringLiteral(" And PayMonth in (4,5) AND ");
-    if (o.year >= 2020 && o.periodValue == 40 && o.displayMonth == 5)
-        return QStringLiteral(" PayTermId in (40) And PayYear=") + y +
+    if (o.year >= 2020 && o.periodValue == kEasterBonus && o.displayMonth == 5)
+        return QStringLiteral(" PayTermId in (%1) And PayYear=")
+                   .arg(SqlTerms({kEasterBonus, kSuspensionEasterBonus})) +
+               y + QStringLiteral(" And PayMonth in (4,5) AND ");
+    if (o.year >= 2020 && o.periodValue == kSuspensionEasterBonus && o.displayMonth == 5)
+        return QStringLiteral(" PayTermId in (%1) And PayYear=").arg(kSuspensionEasterBonus) + y +
                QStringLiteral(" And PayMonth in (4,5) AND ");
     if (o.displayMonthShown && o.displayMonth > 0)
         return QStringLiteral(" PayTermId=") + t + QStringLiteral(" And PayYear=") + y +

@@ -4,6 +4,7 @@
 #include "files/common/run_progress.h"
 #include "files/common/tool_widgets.h"
 #include "files/insurance/apd_run.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/files/files.h"
 #include "shell/authored_texts.h"
 #include "shell/context/wait_cursor.h"
@@ -42,7 +43,8 @@ namespace {
 
 const QString kCaption = QStringLiteral("Δημιουργία Αρχείου ΑΠΔ για το ΙΚΑ");
 const QString kCoverForm = QStringLiteral("frmRptIKA");
-const QString kMonthsSql = QStringLiteral("SELECT * from PayTerms where Id<13 Order By Id");
+const QString kMonthsSql =
+    QStringLiteral("SELECT * from PayTerms where Id<=%1 Order By Id").arg(pay::terms::kDecember);
 const QString kAllTermsSql = QStringLiteral("SELECT * from PayTerms Order By Id");
 
 constexpr int kJanuaryPosition = 0;
@@ -475,7 +477,7 @@ void frmTeachersTools::ApplyPeriodChoice()
     chkIncludeDXAnastolis->hide();
     SetChecked(chkIncludeDXAnastolis, false);
 
-    if (cmbAPD_Month->currentData().toInt() > 12) {
+    if (cmbAPD_Month->currentData().toInt() > pay::terms::kDecember) {
         if (cmbPayMonths->count() == 0)
             FillDisplayMonths();
         lbPayMonths->show();

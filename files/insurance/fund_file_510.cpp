@@ -5,6 +5,7 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "files/common/notice_sink.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "reports/general/rpt_teachers_general.h"
 #include "shell/context/install_folders.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 
 namespace insurance {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -81,34 +84,34 @@ QString DateOrZeros(const db::Value &value)
 
 QString FundPayTermCode(int payTermId)
 {
-    if (payTermId <= 12)
+    if (payTermId <= kDecember)
         return QStringLiteral("01");
     switch (payTermId) {
-    case 19:
-    case 20:
+    case kBackPayWithDeductions:
+    case kBackPayWithoutDeductions:
         return QStringLiteral("02");
-    case 14:
+    case kChristmasBonus:
         return QStringLiteral("03");
-    case 13:
+    case kEasterBonus:
         return QStringLiteral("04");
-    case 15:
+    case kLeaveAllowance:
         return QStringLiteral("05");
-    case 30:
+    case kOtherPeriod6:
         return QStringLiteral("06");
-    case 22:
+    case kSickPay:
         return QStringLiteral("07");
-    case 23:
-    case 24:
+    case kBonusWithDeductions:
+    case kBonusWithoutDeductions:
         return QStringLiteral("08");
-    case 18:
+    case kExtraEarnings:
         return QStringLiteral("09");
-    case 16:
+    case kUntakenLeave:
         return QStringLiteral("15");
-    case 27:
+    case kOtherPeriod3:
         return QStringLiteral("17");
-    case 21:
+    case kSeverancePay:
         return QStringLiteral("18");
-    case 32:
+    case kBackContributions:
         return QStringLiteral("19");
     default:
         return QStringLiteral("11");
@@ -166,7 +169,7 @@ bool cls_FileExport510::FillRowType1(bool pCopyAmnts)
     row1_[7] = FundPayTermCode(term);
     lastTermCode_ = row1_[7];
     row1_[8] = QStringLiteral("1");
-    const bool absence = term == 19 || term == 20;
+    const bool absence = term == kBackPayWithDeductions || term == kBackPayWithoutDeductions;
     row1_[9] = absence ? DateOrZeros(row.Field(QStringLiteral("PayAbsentStartDate"))) : Zeros(8);
     row1_[10] = absence ? DateOrZeros(row.Field(QStringLiteral("PayAbsentEndDate"))) : Zeros(8);
     const db::Value fullTime = row.Field(QStringLiteral("TFullTime"));

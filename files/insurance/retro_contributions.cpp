@@ -2,11 +2,14 @@
 
 #include "common/money.h"
 #include "common/sql_literals.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 
 #include <QStringList>
 
 namespace insurance {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -27,7 +30,8 @@ double RetroRate(double percent)
 // Pay terms whose pays keep their employee in a group but add nothing.
 bool AddsNothing(int term)
 {
-    return term == 16 || term == 17 || term == 20 || term == 21 || term == 24 || term == 37;
+    return term == kUntakenLeave || term == kTaxSettlement || term == kBackPayWithoutDeductions ||
+           term == kSeverancePay || term == kBonusWithoutDeductions || term == kBenefitsInKind;
 }
 
 QString IdList(const std::vector<std::int64_t> &ids)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pay/engine/pay_terms.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -13,7 +15,7 @@ class Recordset;
 
 namespace insurance {
 
-inline constexpr int kRetroPayTerm = 32;
+inline constexpr int kRetroPayTerm = pay::terms::kBackContributions;
 
 // One stored pay of April 2002 to September 2003 as the retroactive contributions read it.
 struct RetroRow {

@@ -2,6 +2,7 @@
 
 #include "common/money.h"
 #include "files/registry/registry_values.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/locale/regional.h"
 
 #include <cmath>
@@ -11,8 +12,8 @@ namespace registry {
 
 namespace {
 
-constexpr int kLeaveTaken = 34;
-constexpr int kLeaveAllowance = 15;
+using pay::terms::kLeaveAllowance;
+using pay::terms::kLeaveTaken;
 const QString kDaysRightLabel = QStringLiteral("ΑΡΙΘΜΟΣ ΗΜΕΡΩΝ ΔΙΚΑΙΟΥΜΕΝΗΣ ΚΑΝΟΝΙΚΗΣ ΑΔΕΙΑΣ");
 
 QVariant Slot(const QVariantList &filters, int index)
@@ -94,8 +95,12 @@ private:
     // No term: the leave not taken, terms 16 and 33.
     db::Recordset Pays(std::optional<int> term)
     {
-        const QString termCondition = term ? QStringLiteral("TeachersPay.PayTermId = ?")
-                                           : QStringLiteral("TeachersPay.PayTermId IN (16, 33)");
+        const QString termCondition =
+            term ? QStringLiteral("TeachersPay.PayTermId = ?")
+                 : QStringLiteral("TeachersPay.PayTermId IN (%1)")
+                       .arg(pay::terms::SqlTerms(
+                           {pay::terms::kUntakenLeave, pay::terms::kUntakenLeaveInsured},
+                           QStringLiteral(", ")));
         db::Params params{db::Value(static_cast<long long>(masterId_)), db::Value(year_)};
         if (term)
             params.push_back(db::Value(*term));

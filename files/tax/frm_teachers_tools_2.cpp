@@ -2,6 +2,7 @@
 
 #include "files/common/run_progress.h"
 #include "files/common/tool_widgets.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/files/files.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
@@ -395,7 +396,8 @@ void frmTeachersTools_2::Load()
         "εφαρμογής θα συμπεριληφθεί η νέα μορφή του Εντύπου."));
     cmbAPD_Month->clear();
     for (db::Recordset terms = context_.AppDatabase.Query(
-             QStringLiteral("SELECT * from PayTerms where Id<13 Order By Id"));
+             QStringLiteral("SELECT * from PayTerms where Id<=%1 Order By Id")
+                 .arg(pay::terms::kDecember));
          !terms.Eof(); terms.MoveNext())
         cmbAPD_Month->addItem(terms.Field(QStringLiteral("PayTerm")).toString(),
                               static_cast<qlonglong>(terms.Field(QStringLiteral("Id")).toInt()));

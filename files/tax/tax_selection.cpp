@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/support/text_converter.h"
 
@@ -93,9 +94,12 @@ TaxSql FixBrowseSql(db::Database &database, const TaxOptions &o, const TaxScope 
         if (o.kind.period == TaxPeriod::Monthly)
             c += QStringLiteral("PayMonth=") + SqlId(o.kind.month) + QStringLiteral(" And ");
         if (!o.includeType07)
-            c += QStringLiteral("PayTermId not in (35) And ");
+            c += QStringLiteral("PayTermId not in (%1) And ").arg(pay::terms::kArrearsPaid);
         if (!o.includeAnastoli)
-            c += QStringLiteral("PayTermId not in (38,40,41) And ");
+            c += QStringLiteral("PayTermId not in (%1) And ")
+                     .arg(pay::terms::SqlTerms({pay::terms::kSuspension,
+                                                pay::terms::kSuspensionEasterBonus,
+                                                pay::terms::kSuspensionChristmasBonus}));
         if (!scope.employeeIds.empty())
             c += QStringLiteral(" TeachersCompanies.TeachersCompaniesMasterId In (") +
                  IdList(scope.employeeIds) + QStringLiteral(") And ");

@@ -2,10 +2,13 @@
 
 #include "common/lookups.h"
 #include "common/money.h"
+#include "pay/engine/pay_terms.h"
 
 #include <cmath>
 
 namespace tax {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -24,8 +27,10 @@ double Cents(double value)
 
 bool InRow0(int term)
 {
-    return (term >= 1 && term <= 18) || term == 22 || (term >= 25 && term <= 31) || term == 33 ||
-           term == 34 || term == 38 || term == 40 || term == 41;
+    return IsMonthTerm(term) || IsBonusOrAllowanceTerm(term) || IsOtherPeriodTerm(term) ||
+           term == kUntakenLeave || term == kTaxSettlement || term == kExtraEarnings ||
+           term == kSickPay || term == kUntakenLeaveInsured || term == kLeaveTaken ||
+           term == kSuspension;
 }
 
 // The column of year `year` in the retroactive row: its own, else the first free one.
@@ -110,8 +115,8 @@ Amounts AmountsOf(const TaxPayRow &row)
     if (row.minusClean > 0)
         a[kGross] = ComputeDouble(a[kGross], kMinus, row.minusClean);
     a[kOut] = Cents(row.out);
-    a[kClean] = Cents(row.payTermId == 32 ? row.total : row.clean);
-    if (row.payTermId == 22) {
+    a[kClean] = Cents(row.payTermId == kBackContributions ? row.total : row.clean);
+    if (row.payTermId == kSickPay) {
         const double net = ComputeDouble(a[kGross], kMinus, a[kOut]);
         if (net != a[kClean])
             a[kClean] = net;
@@ -129,21 +134,21 @@ int IncomeRowOf(const TaxPayRow &row, int fileYear, int previous)
     int income = previous;
     if (InRow0(term))
         income = 0;
-    else if (term == 21)
+    else if (term == kSeverancePay)
         income = 6;
-    else if (term == 23 || term == 24)
+    else if (term == kBonusWithDeductions || term == kBonusWithoutDeductions)
         income = 4;
-    else if (term == 36)
+    else if (term == kBoardFees)
         income = 8;
-    else if (term == 37)
+    else if (term == kBenefitsInKind)
         income = 9;
-    else if (term == 19 || term == 20)
+    else if (term == kBackPayWithDeductions || term == kBackPayWithoutDeductions)
         income = row.absentStart.isValid() && row.absentStart.year() < fileYear
                      ? kIncomeRowRetroactive
                      : 0;
-    else if (term == 35)
+    else if (term == kArrearsPaid)
         income = 10;
-    else if (term == 42)
+    else if (term == kTraineeship)
         income = 2;
     return row.isNotPayed ? 7 : income;
 }

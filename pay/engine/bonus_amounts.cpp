@@ -6,10 +6,13 @@
 #include "pay/engine/bonus_periods.h"
 #include "pay/engine/month_hours.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 
 #include <algorithm>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -24,17 +27,17 @@ enum Role { TutoringTeacher = 0, OtherRole = 1, SchoolTeacher = 2 };
 
 bool IsEasterTerm(int term)
 {
-    return term == 13 || term == 40;
+    return IsEasterBonusTerm(term);
 }
 
 bool IsChristmasTerm(int term)
 {
-    return term == 14 || term == 41;
+    return IsChristmasBonusTerm(term);
 }
 
 bool IsTwelveMonthTerm(int term)
 {
-    return term == 16 || term == 33 || term == 34;
+    return term == kUntakenLeave || term == kUntakenLeaveInsured || term == kLeaveTaken;
 }
 
 // --- What the days and the amounts are made of ----------------------------------------------
@@ -314,7 +317,7 @@ double LineDays(PayEngine &engine, int term, const QString &code, const Contract
         return EasterDays(engine, code, row);
     if (IsChristmasTerm(term))
         return ChristmasDays(engine, code, row);
-    if (term == 15)
+    if (term == kLeaveAllowance)
         return LeaveAllowanceDays(engine, code, row);
     if (IsTwelveMonthTerm(term))
         return LeaveDays(engine.state, term);

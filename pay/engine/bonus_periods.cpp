@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "pay/engine/bonus_amounts.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 
 #include <QSet>
 #include <QStringList>
@@ -12,25 +13,27 @@
 
 namespace pay {
 
+using namespace pay::terms;
+
 namespace {
 
 const QString kMonthlyTerms = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,22,34");
 const QString kSuspensionTerm = QStringLiteral("38");
 const QString kTwelveMonthTerms = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,22,34,38");
 
-constexpr int kSicknessPayTerm = 22;
+constexpr int kSicknessPayTerm = kSickPay;
 
 bool IsBonusTerm(int term)
 {
     switch (term) {
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 33:
-    case 34:
-    case 40:
-    case 41:
+    case kEasterBonus:
+    case kChristmasBonus:
+    case kLeaveAllowance:
+    case kUntakenLeave:
+    case kUntakenLeaveInsured:
+    case kLeaveTaken:
+    case kSuspensionEasterBonus:
+    case kSuspensionChristmasBonus:
         return true;
     default:
         return false;
@@ -40,16 +43,16 @@ bool IsBonusTerm(int term)
 int MonthsOfTerm(int term)
 {
     switch (term) {
-    case 13:
-    case 40:
+    case kEasterBonus:
+    case kSuspensionEasterBonus:
         return 4;
-    case 14:
-    case 41:
+    case kChristmasBonus:
+    case kSuspensionChristmasBonus:
         return 8;
-    case 15:
-    case 16:
-    case 33:
-    case 34:
+    case kLeaveAllowance:
+    case kUntakenLeave:
+    case kUntakenLeaveInsured:
+    case kLeaveTaken:
         return 12;
     default:
         return 0;
@@ -72,18 +75,18 @@ BonusPeriod BonusReferencePeriod(const QDate &WorkDate, int PayTermId)
 {
     const int year = WorkDate.year();
     switch (PayTermId) {
-    case 13:
+    case kEasterBonus:
         return {1, 4, year, year, kMonthlyTerms};
-    case 40:
+    case kSuspensionEasterBonus:
         return {1, 4, year, year, kSuspensionTerm};
-    case 14:
+    case kChristmasBonus:
         return {5, 12, year, year, kMonthlyTerms};
-    case 41:
+    case kSuspensionChristmasBonus:
         return {5, 12, year, year, kSuspensionTerm};
-    case 15:
-    case 16:
-    case 33:
-    case 34: {
+    case kLeaveAllowance:
+    case kUntakenLeave:
+    case kUntakenLeaveInsured:
+    case kLeaveTaken: {
         const QDate first = QDate(year, WorkDate.month(), 1).addMonths(-11);
         return {first.month(), WorkDate.month(), first.year(), year, kTwelveMonthTerms};
     }
@@ -143,11 +146,12 @@ void SumEarlierPayDays(PayEngine &engine, const BonusPeriod &Period, std::int64_
             state.PayBonusAllMonths = false;
         RealDays = ComputeDouble(RealDays, kPlus, ikaDays);
 
-        const bool suspensionCounted = (term == 40 || term == 41) && payTerm == 38 &&
-                                       payMonth >= Period.FromMonth && payMonth <= Period.ToMonth;
-        if (payTerm <= 12 || suspensionCounted) {
+        const bool suspensionCounted =
+            (term == kSuspensionEasterBonus || term == kSuspensionChristmasBonus) &&
+            payTerm == kSuspension && payMonth >= Period.FromMonth && payMonth <= Period.ToMonth;
+        if (payTerm <= kDecember || suspensionCounted) {
             count(pays);
-            countedMonths.insert(payTerm == 38 ? payMonth : payTerm);
+            countedMonths.insert(payTerm == kSuspension ? payMonth : payTerm);
         } else if (payTerm == kSicknessPayTerm && !countedMonths.contains(payMonth)) {
             // A sickness pay counts for a month that has no regular pay.
             count(pays);
@@ -168,7 +172,7 @@ double CappedBonusDays(const PayState &state, int PayTermId, double Days)
 {
     if (!state.PayCountEarlier)
         return Days;
-    if (PayTermId == 15) {
+    if (PayTermId == kLeaveAllowance) {
         if (!state.PaySubtractEarlier)
             return Days;
         const double cap = state.PayWayOfRelation == 0 ? 12.5 : 13;
@@ -177,7 +181,7 @@ double CappedBonusDays(const PayState &state, int PayTermId, double Days)
             Days = std::max(0.0, Days - (total - cap));
         return Days;
     }
-    if (PayTermId == 16 || PayTermId == 33 || PayTermId == 34)
+    if (PayTermId == kUntakenLeave || PayTermId == kUntakenLeaveInsured || PayTermId == kLeaveTaken)
         return std::clamp(Days - state.PayEarlierDays, 0.0, 25.0);
     return Days;
 }
@@ -205,15 +209,15 @@ void ComputeBonusLines(PayEngine &engine, const ContractPayInRow &Row, const Bon
     if (earlier != 0) {
         const bool payRun = true;
         switch (term) {
-        case 13:
-        case 40:
+        case kEasterBonus:
+        case kSuspensionEasterBonus:
             amount = ComputeEasterBonus(engine, earlier, term, Row.Code, Row, payRun);
             break;
-        case 14:
-        case 41:
+        case kChristmasBonus:
+        case kSuspensionChristmasBonus:
             amount = ComputeChristmasBonus(engine, earlier, term, Row.Code, Row, payRun);
             break;
-        case 15:
+        case kLeaveAllowance:
             amount = ComputeLeaveAllowance(engine, earlier, term, Row.Code, Row, payRun);
             break;
         default:

@@ -5,6 +5,7 @@
 #include "common/money.h"
 #include "common/sql_literals.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/run_lookups.h"
 #include "pay/engine/tax_scales.h"
 #include "platform/locale/regional.h"
@@ -12,6 +13,8 @@
 #include <initializer_list>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -28,7 +31,8 @@ QString AmountText(double value)
 // Terms in which contributions are not taken from less than the imputed wage of the days.
 bool HasImputedWageFloor(int term)
 {
-    return (term >= 1 && term <= 15) || IsOneOf(term, {22, 34, 35, 38, 40, 41});
+    return IsMonthTerm(term) || IsBonusOrAllowanceTerm(term) ||
+           IsOneOf(term, {kSickPay, kLeaveTaken, kArrearsPaid, kSuspension});
 }
 
 // The surcharge on the stamp-duty line and ΕΛΙΓΕ on the net.
@@ -123,13 +127,15 @@ void SetImputedDailyWage(PayEngine &engine)
 void ComputeInsuranceBase(PayEngine &engine, int PayTermId, const DeductionRule &Rule, double &Base,
                           double &EmployerAmnt, double &EmployeeAmnt, double &ExtraAmnt)
 {
-    if (IsOneOf(PayTermId, {16, 17, 20, 21, 24}))
+    if (IsOneOf(PayTermId, {kUntakenLeave, kTaxSettlement, kBackPayWithoutDeductions, kSeverancePay,
+                            kBonusWithoutDeductions}))
         return;
     PayState &state = engine.state;
     const double totalPrc = Rule.ClientPRC + Rule.MasterPRC;
     if (totalPrc != 0) {
         if (Rule.maxAmntIKA) {
-            if (IsOneOf(PayTermId, {18, 19, 23})) {
+            if (IsOneOf(PayTermId,
+                        {kExtraEarnings, kBackPayWithDeductions, kBonusWithDeductions})) {
                 if (state.PayMaxAmntIKA > 0 && Base > state.PayMaxAmntIKA)
                     Base = state.PayMaxAmntIKA;
             } else {

@@ -3,6 +3,7 @@
 
 #include "common/money.h"
 #include "pay/engine/contributions.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/pay_totals.h"
 #include "pay/engine/run_lookups.h"
 #include "pay/engine/stored_pay_readers.h"
@@ -12,6 +13,8 @@
 #include <initializer_list>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -59,13 +62,14 @@ double GridLinesSum(PayEngine &engine, std::int64_t relationsPayOutId, bool link
 
 void SetDailyAmount(PayState &state, int term)
 {
-    if (term == 17) {
+    if (term == kTaxSettlement) {
         state.PayDayAmnt = 0;
         state.PayIkaDays = 0;
         state.PayWeeklyHours = 0;
         return;
     }
-    if (term > 16 && !IsOneOf(term, {22, 33, 34, 35, 38}))
+    if (term > kUntakenLeave &&
+        !IsOneOf(term, {kSickPay, kUntakenLeaveInsured, kLeaveTaken, kArrearsPaid, kSuspension}))
         return;
     if (state.PayIkaDays == 0) {
         state.PayDayAmnt = 0;
@@ -181,7 +185,7 @@ void DeductionStep::LevyLines()
         }
         state_.PayEmployerAmnt = 0;
         state_.PayEmployeeAmnt = 0;
-        if (term_ == 17)
+        if (term_ == kTaxSettlement)
             state_.PayEmployeeAmnt = YearEndTaxDifference(engine_, kLevyCode).value_or(0);
         Store(*rule, state_.PayEmployerAmnt, state_.PayEmployeeAmnt, 0);
         if (!hasLevy_)
@@ -203,7 +207,7 @@ void DeductionStep::TaxLines()
             ComputeDouble(state_.PayMinusCleanAmnt, kPlus, GridLinesSum(engine_, rule->id, false));
         state_.PayEmployerAmnt = 0;
         state_.PayEmployeeAmnt = 0;
-        if (term_ == 17) {
+        if (term_ == kTaxSettlement) {
             // The year's flat rate is the rule's, whatever an earlier computation left.
             state_.PayFMYPrc = rule->ClientPRC;
             state_.PayEmployeeAmnt = YearEndTaxDifference(engine_, kTaxCode).value_or(0);
@@ -287,7 +291,7 @@ void DeductionStep::Run()
 
     // The levy before the tax, both on the same taxable amount.
     if (hasLevy_) {
-        if (term_ == 17) {
+        if (term_ == kTaxSettlement) {
             state_.PayEEAAmnt = EmployeeAmntOfCode(kLevyCode);
         } else {
             state_.PayEEAAmnt = ComputeSolidarityLevy(engine_);
@@ -295,7 +299,7 @@ void DeductionStep::Run()
         }
     }
     if (hasTax_) {
-        if (term_ == 17) {
+        if (term_ == kTaxSettlement) {
             state_.PayFMYAmnt = EmployeeAmntOfCode(kTaxCode);
         } else {
             state_.PayFMYAmnt = ComputeWithheldTax(engine_);

@@ -3,6 +3,7 @@
 
 #include "common/money.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 
 #include <QDate>
 #include <algorithm>
@@ -10,26 +11,29 @@
 
 namespace pay {
 
+using namespace pay::terms;
+
 namespace {
 
 bool CanCarrySubsidy(int term)
 {
-    return (term >= 1 && term <= 15) || term == 22 || term == 29;
+    return IsMonthTerm(term) ||
+           IsOneOf(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance, kSickPay, kOtherPeriod5});
 }
 
 bool IsSubsidyBonusTerm(int term)
 {
-    return term == 13 || term == 14 || term == 15;
+    return term == kEasterBonus || term == kChristmasBonus || term == kLeaveAllowance;
 }
 
 // The number of pays of the term that make up a full period.
 double FullPeriodDivisor(int term)
 {
     switch (term) {
-    case 13:
-    case 14:
+    case kEasterBonus:
+    case kChristmasBonus:
         return 8;
-    case 15:
+    case kLeaveAllowance:
         return 24;
     default:
         return 1;

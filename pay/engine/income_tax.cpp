@@ -3,12 +3,15 @@
 
 #include "common/money.h"
 #include "common/sql_literals.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "pay/engine/tax_scales.h"
 
 #include <initializer_list>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -26,15 +29,27 @@ double Divisor(const PayState &state)
 // The pay terms that do not add to the other pays of a month or of a bonus.
 QString TermCondition(int term, WithheldKind kind)
 {
-    if (term >= 1 && term <= 12)
-        return QStringLiteral(
-            " AND TeachersPay.PayTermId NOT IN (13,14,15,16,33,18,23,24,19,20,40,41)");
-    if (term >= 13 && term <= 15)
-        return kind == WithheldKind::IncomeTax
-                   ? QStringLiteral(" AND TeachersPay.PayTermId > 12 AND TeachersPay.PayTermId "
-                                    "NOT IN (13,14,15,29,22,38,40,41)")
-                   : QStringLiteral(" AND TeachersPay.PayTermId > 12 AND TeachersPay.PayTermId "
-                                    "NOT IN (13,14,15,40,41)");
+    static const QString ofMonth =
+        QStringLiteral(" AND TeachersPay.PayTermId NOT IN (%1)")
+            .arg(SqlTerms({kEasterBonus, kChristmasBonus, kLeaveAllowance, kUntakenLeave,
+                           kUntakenLeaveInsured, kExtraEarnings, kBonusWithDeductions,
+                           kBonusWithoutDeductions, kBackPayWithDeductions,
+                           kBackPayWithoutDeductions, kSuspensionEasterBonus,
+                           kSuspensionChristmasBonus}));
+    static const QString ofBonusTax =
+        QStringLiteral(" AND TeachersPay.PayTermId > %1 AND TeachersPay.PayTermId NOT IN (%2)")
+            .arg(kDecember)
+            .arg(SqlTerms({kEasterBonus, kChristmasBonus, kLeaveAllowance, kOtherPeriod5, kSickPay,
+                           kSuspension, kSuspensionEasterBonus, kSuspensionChristmasBonus}));
+    static const QString ofBonusLevy =
+        QStringLiteral(" AND TeachersPay.PayTermId > %1 AND TeachersPay.PayTermId NOT IN (%2)")
+            .arg(kDecember)
+            .arg(SqlTerms({kEasterBonus, kChristmasBonus, kLeaveAllowance, kSuspensionEasterBonus,
+                           kSuspensionChristmasBonus}));
+    if (IsMonthTerm(term))
+        return ofMonth;
+    if (IsOneOf(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance}))
+        return kind == WithheldKind::IncomeTax ? ofBonusTax : ofBonusLevy;
     return {};
 }
 
@@ -145,16 +160,21 @@ double IncomeTaxForYear(PayEngine &engine, int Children, bool ChildrenChecked, d
 {
     const PayState &state = engine.state;
     const double discountRate = HaveFMYDiscount ? WithholdingDiscountRate(TaxYear) : 0;
-    if (IsOneOf(PayTermId, {21, 38, 40, 41}) || Amount == 0)
+    if (IsOneOf(PayTermId,
+                {kSeverancePay, kSuspension, kSuspensionEasterBonus, kSuspensionChristmasBonus}) ||
+        Amount == 0)
         return 0;
 
     const bool overAllPays = engine.context.SysFMYIsGlobal && IsWholePay(state);
     OtherPays others;
-    if (Annualise && overAllPays && !IsOneOf(PayTermId, {16, 18, 19, 20, 23, 24, 33}))
+    if (Annualise && overAllPays &&
+        !IsOneOf(PayTermId,
+                 {kUntakenLeave, kExtraEarnings, kBackPayWithDeductions, kBackPayWithoutDeductions,
+                  kBonusWithDeductions, kBonusWithoutDeductions, kUntakenLeaveInsured}))
         others = OtherPaysOfMonth(engine, TaxYear, PayTermId, WithheldKind::IncomeTax);
 
     const double divisor = Divisor(state);
-    const bool halfTerm = PayTermId == 13 || PayTermId == 15;
+    const bool halfTerm = PayTermId == kEasterBonus || PayTermId == kLeaveAllowance;
     double annual = Amount;
     if (Annualise && halfTerm)
         annual = ComputeDouble(ComputeDouble(Amount, kTimes, 2), kTimes,
@@ -166,14 +186,14 @@ double IncomeTaxForYear(PayEngine &engine, int Children, bool ChildrenChecked, d
     auto flat = [&](double percent, bool halve) {
         return FlatRateTail(PercentOf(annual, percent), Annualise, divisor, halve, discountRate);
     };
-    if ((PayTermId == 16 || PayTermId == 33) && FMYBaseOnPrc)
+    if ((PayTermId == kUntakenLeave || PayTermId == kUntakenLeaveInsured) && FMYBaseOnPrc)
         return flat(FMYPrc, false);
-    if (IsOneOf(PayTermId, {18, 23, 24})) {
+    if (IsOneOf(PayTermId, {kExtraEarnings, kBonusWithDeductions, kBonusWithoutDeductions})) {
         const bool ownRate =
             state.PayWayOfRelation == 1 && state.PayRelationType == 0 && !BasicRelation;
         return flat(ownRate ? FMYPrc : 20, false);
     }
-    if (PayTermId == 19 || PayTermId == 20)
+    if (PayTermId == kBackPayWithDeductions || PayTermId == kBackPayWithoutDeductions)
         return flat(20, false);
     if (!BasicRelation)
         return flat(FMYPrc, halfTerm);

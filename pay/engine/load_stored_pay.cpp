@@ -8,10 +8,13 @@
 #include "pay/engine/month_hours.h"
 #include "pay/engine/pay_in_lines.h"
 #include "pay/engine/pay_preparation.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/tax_scales.h"
 #include "platform/locale/regional.h"
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -135,7 +138,7 @@ void LoadPayRow(PayState &state, const Row &pay)
 // net routine must start again from the amount before that part, as it did when it computed.
 void KeepRetroactiveNetBase(PayEngine &engine)
 {
-    constexpr int kRetroactiveContributionsTerm = 32;
+    constexpr int kRetroactiveContributionsTerm = kBackContributions;
     if (engine.context.CurrentPayTermId != kRetroactiveContributionsTerm)
         return;
     PayState &state = engine.state;

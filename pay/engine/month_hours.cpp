@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/values.h"
 #include "pay/engine/day_hours_store.h"
+#include "pay/engine/pay_terms.h"
 
 #include <QHash>
 #include <QStringList>
@@ -16,6 +17,8 @@
 #include <utility>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -395,7 +398,7 @@ void ReadObligationHours(const EngineContext &context, PayState &state, const db
         state.PayObligationHours = read("ObligationHours");
         state.PayRealHours = read("RealHours");
         const int term = context.CurrentPayTermId;
-        const bool bonusTerm = term == 13 || term == 14 || term == 15 || term == 40 || term == 41;
+        const bool bonusTerm = IsBonusOrAllowanceTerm(term);
         if (!bonusTerm) {
             state.PayObligationIKADays = read("ObligationDays");
             state.PayRealDays = read("RealDays");

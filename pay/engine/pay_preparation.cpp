@@ -10,11 +10,14 @@
 #include "pay/engine/month_hours.h"
 #include "pay/engine/pay_formula.h"
 #include "pay/engine/pay_in_lines.h"
+#include "pay/engine/pay_terms.h"
 
 #include <QStringList>
 #include <initializer_list>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -23,7 +26,8 @@ using PrepareStatus = PrepareResult::Status;
 // Terms whose earnings lines are the contract's items; every other term is a bonus-type term.
 bool IsRegularTerm(int term)
 {
-    return (term >= 1 && term <= 12) || IsOneOf(term, {22, 35, 36, 37, 38, 42});
+    return IsMonthTerm(term) || IsOneOf(term, {kSickPay, kArrearsPaid, kBoardFees, kBenefitsInKind,
+                                               kSuspension, kTraineeship});
 }
 
 QDate DateOf(const db::Value &value)
@@ -213,14 +217,16 @@ void BuildBonusLines(PayEngine &engine, const std::vector<ContractPayInRow> &row
     BonusPeriod period;
     if (engine.bonus)
         period = engine.bonus->BonusReferencePeriod(engine, term);
-    if (term == 15 && state.PayCountEarlier && !period.isEmpty())
+    if (term == kLeaveAllowance && state.PayCountEarlier && !period.isEmpty())
         StartAfterEarlierAllowance(engine, relationId, term, period);
-    if (engine.bonus && IsOneOf(term, {13, 14, 15, 16, 33, 34, 40, 41})) {
+    if (engine.bonus && IsOneOf(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance,
+                                       kUntakenLeave, kUntakenLeaveInsured, kLeaveTaken,
+                                       kSuspensionEasterBonus, kSuspensionChristmasBonus})) {
         engine.bonus->SumEarlierPayDays(engine, period, state.PayRelationId, state.PayDepartmentId,
                                         state.PayRealDays, state.PayRealHours);
         engine.bonus->BonusFraction(engine, term);
     }
-    if (term == 14 || term == 41)
+    if (IsChristmasBonusTerm(term))
         state.PayCalendarDays = BonusCalendarDays(state, workDate);
 
     QStringList codesDone;
@@ -277,7 +283,7 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
 
     const int term = engine.context.CurrentPayTermId;
     const QDate workDate = engine.context.WorkDate;
-    state.PayCalcMonth = (term >= 1 && term <= 12) || term == 17
+    state.PayCalcMonth = IsMonthTerm(term) || term == kTaxSettlement
                              ? LookUp(engine.lookups, &RunLookups::termMonths, {term, workDate},
                                       [&] { return PayTermMonth(engine.db, term, workDate); })
                              : workDate.month();
@@ -311,7 +317,7 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
 
     state.PayDaysFromTimetable = contract.Field(QStringLiteral("GetDaysFromTimetable")).toBool();
 
-    if (term != 32) {
+    if (term != kBackContributions) {
         db::Recordset department = engine.db.Query(
             QStringLiteral("SELECT ObligationHours, RealHours, ObligationDays, RealDays "
                            "FROM TeachersRelationsSchools "
@@ -322,10 +328,10 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
 
     state.PayMasterId = contract.Field(QStringLiteral("MasterId")).toInt();
     state.PayRelationId = TeacherRelationId;
-    if (term == 38)
+    if (term == kSuspension)
         SetSuspensionPeriod(state, contract, workDate);
 
-    if (term == 15 && state.PayEarlierFound)
+    if (term == kLeaveAllowance && state.PayEarlierFound)
         state.PayRelationStartDate =
             QDate(state.PayEarlierYear, state.PayEarlierMonth, 1).addMonths(1);
     else
@@ -335,11 +341,12 @@ PrepareResult PreparePay(PayEngine &engine, std::int64_t TeacherRelationId, bool
     CopyContract(state, contract);
     state.PayLeaveDates = {QString()};
 
-    if (state.PayDaysFromTimetable && term <= 12)
+    if (state.PayDaysFromTimetable && term <= kDecember)
         ComputeMonthHours(engine.db, engine.context, state, true, TeacherRelationId, TwoWeekFlag,
                           ForMonth, ForYear, ForPayTerm, true, true);
 
-    if ((term >= 1 && term <= 12) || term == 22 || (term >= 35 && term <= 38))
+    if (IsMonthTerm(term) || term == kSickPay ||
+        IsOneOf(term, {kArrearsPaid, kBoardFees, kBenefitsInKind, kSuspension}))
         state.PayClientSupportAmnt = contract.Field(QStringLiteral("ClientSupportAmnt")).toDouble();
     else
         state.PayClientSupportAmnt = 0;

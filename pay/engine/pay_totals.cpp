@@ -3,6 +3,7 @@
 
 #include "common/money.h"
 #include "pay/engine/income_tax.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/solidarity_levy.h"
 #include "pay/engine/year_tax_base.h"
 
@@ -10,9 +11,11 @@
 
 namespace pay {
 
+using namespace pay::terms;
+
 namespace {
 
-constexpr int kRetroactiveTerm = 32;
+constexpr int kRetroactiveTerm = kBackContributions;
 
 int Term(const PayEngine &engine)
 {
@@ -22,7 +25,9 @@ int Term(const PayEngine &engine)
 // Terms that repay no loan.
 bool RepaysNoLoan(int term)
 {
-    return term == 17 || (term >= 18 && term <= 21) || term == 23 || term == 24;
+    return IsOneOf(term, {kTaxSettlement, kExtraEarnings, kBackPayWithDeductions,
+                          kBackPayWithoutDeductions, kSeverancePay, kBonusWithDeductions,
+                          kBonusWithoutDeductions});
 }
 
 double OutstandingLoans(PayEngine &engine)
@@ -82,7 +87,7 @@ void SumEmployeeDeductions(PayEngine &engine)
 double ComputeWithheldTax(PayEngine &engine)
 {
     const PayState &state = engine.state;
-    if (Term(engine) == 17)
+    if (Term(engine) == kTaxSettlement)
         return state.PayFMYAmnt;
     return IncomeTaxForYear(engine, state.PayChildren, state.PayChildrenChecked, state.PayCleanAmnt,
                             engine.context.WorkDate.year(), state.PayHaveFMYDiscount,

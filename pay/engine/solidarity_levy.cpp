@@ -4,12 +4,15 @@
 #include "common/money.h"
 #include "common/values.h"
 #include "pay/engine/income_tax.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/tax_scales.h"
 
 #include <initializer_list>
 #include <optional>
 
 namespace pay {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -21,11 +24,12 @@ struct LatestMonthlyPay {
 // The contract's latest monthly pay (whole contract), of any year.
 LatestMonthlyPay FindLatestMonthlyPay(PayEngine &engine)
 {
-    db::Recordset pay = engine.db.Query(
+    static const QString sql =
         QStringLiteral("SELECT PayCleanAmnt, PayId FROM TeachersPay WHERE PaySchools_ID = 0 "
-                       "AND PayTeacherRelationId = ? AND PayTermId <= 12 "
-                       "ORDER BY PayYear DESC, PayMonth DESC LIMIT 1"),
-        {Id(engine.state.PayRelationId)});
+                       "AND PayTeacherRelationId = ? AND PayTermId <= %1 "
+                       "ORDER BY PayYear DESC, PayMonth DESC LIMIT 1")
+            .arg(kDecember);
+    db::Recordset pay = engine.db.Query(sql, {Id(engine.state.PayRelationId)});
     LatestMonthlyPay latest;
     if (pay.Eof())
         return latest;
@@ -48,7 +52,9 @@ double SolidarityLevyForYear(PayEngine &engine, double Amount, int PayTermId)
 {
     const PayState &state = engine.state;
     const int year = engine.context.WorkDate.year();
-    if (year < 2012 || Amount == 0 || IsOneOf(PayTermId, {21, 32, 38, 40, 41}))
+    if (year < 2012 || Amount == 0 ||
+        IsOneOf(PayTermId, {kSeverancePay, kBackContributions, kSuspension, kSuspensionEasterBonus,
+                            kSuspensionChristmasBonus}))
         return 0;
     if (IsShortDailySecondary(state))
         return 0;
@@ -58,25 +64,30 @@ double SolidarityLevyForYear(PayEngine &engine, double Amount, int PayTermId)
     OtherPays others;
     // The year-end total already holds every pay of the year at the companies that share the
     // tax number: the month's other pays would count twice.
-    if (overAllPays && !IsOneOf(PayTermId, {16, 17, 18, 19, 20, 23, 24, 33}))
+    if (overAllPays &&
+        !IsOneOf(PayTermId, {kUntakenLeave, kTaxSettlement, kExtraEarnings, kBackPayWithDeductions,
+                             kBackPayWithoutDeductions, kBonusWithDeductions,
+                             kBonusWithoutDeductions, kUntakenLeaveInsured}))
         others = OtherPaysOfMonth(engine, year, PayTermId, WithheldKind::SolidarityLevy);
     double withheld = others.withheld;
 
     const double divisor = state.PayIsGetting12Wages || state.PayHaveMinusPRC ? 12 : 14;
     double annual = 0;
-    if (PayTermId == 17) {
+    if (PayTermId == kTaxSettlement) {
         annual = Amount;
-    } else if (PayTermId >= 13 && PayTermId <= 15 && state.PayHaveMinusPRC) {
+    } else if (IsOneOf(PayTermId, {kEasterBonus, kChristmasBonus, kLeaveAllowance}) &&
+               state.PayHaveMinusPRC) {
         const LatestMonthlyPay latest = FindLatestMonthlyPay(engine);
         if (latest.cleanAmnt && *latest.cleanAmnt > 0)
             annual = ComputeDouble(ComputeDouble(*latest.cleanAmnt, kTimes, 12), kPlus, Amount);
         else
             annual = ComputeDouble(Amount, kTimes, 12);
-    } else if (PayTermId == 13 || PayTermId == 15) {
+    } else if (PayTermId == kEasterBonus || PayTermId == kLeaveAllowance) {
         annual = ComputeDouble(ComputeDouble(Amount, kTimes, 2), kTimes, 14);
-    } else if (PayTermId == 14) {
+    } else if (PayTermId == kChristmasBonus) {
         annual = ComputeDouble(Amount, kTimes, 14);
-    } else if (PayTermId > 12 && !IsOneOf(PayTermId, {22, 35, 36, 37, 38})) {
+    } else if (PayTermId > kDecember && !IsOneOf(PayTermId, {kSickPay, kArrearsPaid, kBoardFees,
+                                                             kBenefitsInKind, kSuspension})) {
         std::optional<double> latestAmount;
         if (others.amount == 0) {
             const LatestMonthlyPay latest = FindLatestMonthlyPay(engine);
@@ -97,9 +108,9 @@ double SolidarityLevyForYear(PayEngine &engine, double Amount, int PayTermId)
 
     const LevyScale scale = SolidarityLevyScale(year, annual, Amount);
     double result = scale.levy;
-    if (scale.annual && PayTermId != 17) {
+    if (scale.annual && PayTermId != kTaxSettlement) {
         result = ComputeDouble(scale.levy, kDivide, divisor);
-        if (PayTermId == 13 || PayTermId == 15)
+        if (PayTermId == kEasterBonus || PayTermId == kLeaveAllowance)
             result = ComputeDouble(result, kDivide, 2);
     }
     if (wholePay && (withheld > 0 || engine.context.SysFMYIsGlobal)) {

@@ -2,21 +2,27 @@
 #include "pay/engine/engine_values.h"
 
 #include "common/money.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 
 namespace pay {
 
+using namespace pay::terms;
+
 void YearTaxBase(PayEngine &engine, int Year, double &YearBase, double &YearWithheldTax,
                  double &YearWithheldLevy)
 {
-    QString sql = QStringLiteral(
-        "SELECT TeachersPay.PayId, TeachersPay.PayTermId, TeachersPay.PayCleanAmnt, "
-        "TeachersRelations.FMYBaseOnPrc FROM (TeachersPay INNER JOIN TeachersRelations "
-        "ON TeachersPay.PayTeacherRelationId = TeachersRelations.Id) "
-        "INNER JOIN Companies ON TeachersRelations.CompanyId = Companies.Id "
-        "WHERE TeachersPay.PayMasterId = ? AND TeachersPay.PayYear = ? "
-        "AND TeachersPay.PaySchools_ID = 0 "
-        "AND TeachersPay.PayTermId NOT IN (17,21,38,40,41)");
+    QString sql =
+        QStringLiteral(
+            "SELECT TeachersPay.PayId, TeachersPay.PayTermId, TeachersPay.PayCleanAmnt, "
+            "TeachersRelations.FMYBaseOnPrc FROM (TeachersPay INNER JOIN TeachersRelations "
+            "ON TeachersPay.PayTeacherRelationId = TeachersRelations.Id) "
+            "INNER JOIN Companies ON TeachersRelations.CompanyId = Companies.Id "
+            "WHERE TeachersPay.PayMasterId = ? AND TeachersPay.PayYear = ? "
+            "AND TeachersPay.PaySchools_ID = 0 "
+            "AND TeachersPay.PayTermId NOT IN (%1)")
+            .arg(SqlTerms({kTaxSettlement, kSeverancePay, kSuspension, kSuspensionEasterBonus,
+                           kSuspensionChristmasBonus}));
     db::Params params{Id(engine.state.PayMasterId), Year};
     AddSameEmployerCondition(engine.context, sql, params);
     sql += QStringLiteral(" ORDER BY TeachersPay.PayId");
@@ -33,7 +39,7 @@ void YearTaxBase(PayEngine &engine, int Year, double &YearBase, double &YearWith
                 levy = ComputeDouble(item.ClientPayOutAmnt, kPlus, 0);
         }
         const int term = int(pays.Field(1).toInt());
-        if (term == 16 || term == 33) {
+        if (term == kUntakenLeave || term == kUntakenLeaveInsured) {
             if (pays.Field(3).toBool())
                 continue;
             YearWithheldTax = ComputeDouble(YearWithheldTax, kPlus, tax);

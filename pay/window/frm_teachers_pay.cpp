@@ -708,19 +708,25 @@ void frmTeachersPay::ApplyGridEdits()
     SetBack(tdbgPayOutAnalyze, !edits.deductions);
 }
 
-bool frmTeachersPay::InMode(std::initializer_list<PayMode> modes) const
+PayCommandsInput frmTeachersPay::CommandsInput(PayMode mode) const
 {
-    // A command acts only in the modes that show its button, whoever calls it.
-    return std::find(modes.begin(), modes.end(), mode_) != modes.end();
+    return {mode,
+            context_.CurrentPayTermId,
+            state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0,
+            Right(0),
+            Right(1),
+            Right(2)};
+}
+
+bool frmTeachersPay::Works(PayCommand PayCommands::*command) const
+{
+    return (PayCommandsFor(CommandsInput(mode_)).*command).works;
 }
 
 void frmTeachersPay::SetPayCommands(PayMode mode)
 {
     mode_ = mode;
-    const PayCommands commands =
-        PayCommandsFor({mode, context_.CurrentPayTermId,
-                        state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0, Right(0),
-                        Right(1), Right(2)});
+    const PayCommands commands = PayCommandsFor(CommandsInput(mode));
     const std::pair<QPushButton *, const PayCommand *> buttons[] = {
         {cmdCompute, &commands.compute},
         {cmdBatchCompute, &commands.batchCompute},
@@ -1493,7 +1499,7 @@ bool frmTeachersPay::PassSaveChecks()
 
 void frmTeachersPay::cmdCompute_Click()
 {
-    if (!InMode({kNewPayMode}) || !Right(0))
+    if (!Works(&PayCommands::compute))
         return;
     mSaveRequested = true;
     if (!PassSaveChecks())
@@ -1551,7 +1557,7 @@ void frmTeachersPay::cmdCompute_Click()
 
 void frmTeachersPay::cmdSave_Click()
 {
-    if (!InMode({kEditMode}) || !Right(1))
+    if (!Works(&PayCommands::save))
         return;
     if (!PassSaveChecks())
         return;
@@ -1602,7 +1608,7 @@ bool frmTeachersPay::PassProtection(const QString &prompt, const QString &title)
 
 void frmTeachersPay::cmdEdit_Click()
 {
-    if (!InMode({kStoredMode, kDepartmentMode}) || !Right(1))
+    if (!Works(&PayCommands::edit))
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
@@ -1647,7 +1653,7 @@ void frmTeachersPay::cmdEdit_Click()
 
 void frmTeachersPay::cmdCancel_Click()
 {
-    if (!InMode({kEditMode}))
+    if (!Works(&PayCommands::cancel))
         return;
     mPayIsLive = false;
     const bool stored = state_.PayDepartmentCount <= 0 || state_.PayColumn <= 0;
@@ -1677,7 +1683,7 @@ void frmTeachersPay::cmdCancel_Click()
 
 void frmTeachersPay::cmdDelete_Click()
 {
-    if (!InMode({kStoredMode, kDepartmentTotalMode}) || !Right(2))
+    if (!Works(&PayCommands::remove))
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "
@@ -1729,7 +1735,7 @@ void frmTeachersPay::cmdDelete_Click()
 
 void frmTeachersPay::cmdBatchCompute_Click()
 {
-    if (!InMode({kListMode}) || !Right(0) || batchRunning_)
+    if (!Works(&PayCommands::batchCompute) || batchRunning_)
         return;
     const int year = context_.WorkDate.year();
     QStringList names;

@@ -57,7 +57,6 @@ public:
     bool PayIsLive() const { return mPayIsLive; }
     bool HasRelations() const { return mHasRelations; }
     PayMode Mode() const { return mode_; }
-    bool InMode(std::initializer_list<PayMode> modes) const;
 
     // Form_Activate.
     void Activate();
@@ -156,6 +155,11 @@ private:
     std::int64_t ContractId() const;
     std::int64_t ShownStoredPayId() const;
     bool Right(int letter) const; // 0 new, 1 edit, 2 delete
+    // What the commands table is asked for the card in `mode`.
+    PayCommandsInput CommandsInput(PayMode mode) const;
+    // A command acts only when the current mode takes it and the user has its right, whoever
+    // calls it.
+    bool Works(PayCommand PayCommands::*command) const;
     bool PayProtected() const;
     bool PassProtection(const QString &prompt, const QString &title);
 

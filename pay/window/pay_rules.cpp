@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace paywindow {
 
@@ -146,39 +148,40 @@ PayCommands PayCommandsFor(const PayCommandsInput &input)
                                      term == kBackPayWithoutDeductions ||
                                      (term == kSickPay && !input.departmentTotalShown);
     commands.batchCompute.enabled = false;
-    const auto show = [](std::initializer_list<PayCommand *> shown) {
-        for (PayCommand *command : shown)
-            *command = {true, true};
+    // Which command works in which mode.
+    using Command = PayCommand PayCommands::*;
+    static const std::vector<std::pair<PayMode, std::vector<Command>>> byMode = {
+        {kListMode, {&PayCommands::batchCompute, &PayCommands::continueList, &PayCommands::exit}},
+        {kStoredMode, {&PayCommands::edit, &PayCommands::remove, &PayCommands::back}},
+        {kDepartmentMode, {&PayCommands::edit, &PayCommands::back}},
+        {kEditMode, {&PayCommands::cancel, &PayCommands::save}},
+        {kNewPayMode, {&PayCommands::compute, &PayCommands::back}},
+        {kDepartmentTotalMode, {&PayCommands::remove, &PayCommands::back}},
     };
-    switch (input.mode) {
-    case kListMode:
-        show({&commands.continueList, &commands.exit});
+    for (const auto &[mode, shown] : byMode)
+        if (mode == input.mode)
+            for (Command command : shown)
+                commands.*command = {true, true, true};
+    if (input.mode == kListMode) {
         commands.navigator = true;
-        if (term <= kChristmasBonus)
-            show({&commands.batchCompute});
-        break;
-    case kStoredMode:
-        show({&commands.edit, &commands.remove, &commands.back});
-        break;
-    case kDepartmentMode:
-        show({&commands.edit, &commands.back});
-        break;
-    case kEditMode:
-        show({&commands.cancel, &commands.save});
-        break;
-    case kNewPayMode:
-        show({&commands.compute, &commands.back});
-        break;
-    case kDepartmentTotalMode:
-        show({&commands.remove, &commands.back});
-        break;
+        // The list shows the batch command for the months and the bonuses alone.
+        if (term > kChristmasBonus) {
+            commands.batchCompute.visible = false;
+            commands.batchCompute.enabled = false;
+        }
     }
+    const auto refuse = [](std::initializer_list<PayCommand *> commands) {
+        for (PayCommand *command : commands) {
+            command->enabled = false;
+            command->works = false;
+        }
+    };
     if (!input.mayCompute)
-        commands.compute.enabled = commands.batchCompute.enabled = false;
+        refuse({&commands.compute, &commands.batchCompute});
     if (!input.mayEdit)
-        commands.edit.enabled = commands.save.enabled = false;
+        refuse({&commands.edit, &commands.save});
     if (!input.mayDelete)
-        commands.remove.enabled = false;
+        refuse({&commands.remove});
     return commands;
 }
 

@@ -61,10 +61,13 @@ enum PayMode : int {
 // The command mode of a shown stored pay.
 PayMode StoredPayMode(int departmentCount, int departmentIndex);
 
-// A command button: shown or not, and made usable or unusable (none leaves it as it is).
+// A command button: shown or not, and made usable or unusable (none leaves it as it is). A
+// command acts (`works`) when its mode takes it and the user has its right, whether a term
+// shows its button or not.
 struct PayCommand {
     bool visible = false;
     std::optional<bool> enabled;
+    bool works = false;
 };
 struct PayCommands {
     PayCommand compute, batchCompute, continueList, exit, save, remove, back, edit, cancel,
@@ -80,7 +83,7 @@ struct PayCommandsInput {
     bool mayDelete = false;
 };
 // The commands of the pay card by mode, term and rights: a command shows by mode and is usable
-// only with its right.
+// only with its right. The card's buttons and its command slots both follow it.
 PayCommands PayCommandsFor(const PayCommandsInput &input);
 
 // The status text of the commands and its colour for a mode; empty text for modes without it.

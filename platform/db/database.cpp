@@ -63,6 +63,11 @@ using detail::ColumnNames;
 using detail::KeptStatement;
 using detail::StatementCache;
 
+} // namespace
+
+// Recordset::Impl holds a Statement, so it needs a name outside this file's anonymous namespace.
+namespace detail {
+
 // A prepared statement for one use: the connection's kept one when it has it (reset when this
 // use ends), else a new one, kept for later uses when the cache takes it, finalized otherwise.
 class Statement {
@@ -245,7 +250,9 @@ private:
     bool changesSchema_ = false;
 };
 
-} // namespace
+} // namespace detail
+
+using detail::Statement;
 
 // ---------------------------------------------------------------------------------------------
 // Recordset

@@ -1,5 +1,6 @@
 #include "common/money.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 #include "reports/general/rpt_teachers_general.h"
 
 namespace reports {
@@ -67,7 +68,7 @@ bool cls_RptTeachersGeneral::IncludeRowAndFindAmnts()
         mIncludeRow = true;
         return StepBackAfterPerson(FindPayAmnts514());
     case 711:
-        if (Slot(0).toInt() != 14)
+        if (Slot(0).toInt() != pay::terms::kChristmasBonus)
             return true;
         mIncludeRow = true;
         FindPayAmnts710Sum();

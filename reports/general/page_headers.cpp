@@ -5,10 +5,13 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/locale/regional.h"
 #include "reports/general/rpt_teachers_general.h"
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -130,7 +133,7 @@ std::pair<QString, QString> FilterLineTexts(db::Database &database, int code,
     }
     case 513: {
         const std::optional<std::int64_t> term = SlotNumber(filter[0]);
-        if (term && *term > 12)
+        if (term && *term > kDecember)
             return {QStringLiteral("Δίμηνο / Έτος: ") + QString::number(*term - 50) +
                         QStringLiteral("ο Δίμηνο ") + SlotText(filter[1]),
                     {}};

@@ -1,6 +1,7 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/locale/regional.h"
 #include "platform/report/report_error.h"
 #include "reports/general/rpt_teachers_general.h"
@@ -349,7 +350,7 @@ void cls_RptTeachersGeneral::BreakRuleC()
 void cls_RptTeachersGeneral::BreakRuleD()
 {
     const std::int64_t key = Key(QStringLiteral("payteacherrelationid"));
-    const bool perPerson = mRptCode == 506 && Slot(0).toInt() == 14;
+    const bool perPerson = mRptCode == 506 && Slot(0).toInt() == pay::terms::kChristmasBonus;
     if (key == mPrevTeacherRelationId) {
         if (mRepeatMaster) {
             mSameGroup = false;

@@ -2,6 +2,7 @@
 #include "common/money.h"
 #include "common/values.h"
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/general/rpt_teachers_general.h"
 
@@ -45,7 +46,7 @@ bool cls_RptTeachersGeneral::FindPayAmnts505()
             sql = QStringLiteral("SELECT * FROM TeachersPay WHERE PayTeacherRelationId = ? AND ") +
                   kMonthKey + QStringLiteral(" >= ? AND ") + kMonthKey + QStringLiteral(" <= ?");
             if (s4 == 0)
-                sql += QStringLiteral(" AND PayTermId <= 12");
+                sql += QStringLiteral(" AND PayTermId <= %1").arg(pay::terms::kDecember);
             params.insert(params.end(), {s1 * 12 + s0, s3 * 12 + s2});
         }
         break;
@@ -57,7 +58,8 @@ bool cls_RptTeachersGeneral::FindPayAmnts505()
         params = {Key(QStringLiteral("id")), ctx_.companyId};
         if (s2 == 0) {
             sql += QStringLiteral("((PayTermId = ? AND PayYear = ?) OR (PayMonth = ? AND PayYear = "
-                                  "? AND PayTermId = 22))");
+                                  "? AND PayTermId = %1))")
+                       .arg(pay::terms::kSickPay);
             params.insert(params.end(), {s0, s1, s0, s1});
         } else {
             sql += QStringLiteral("PayMonth = ? AND PayYear = ?");

@@ -3,6 +3,7 @@
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/locale/regional.h"
 #include "reports/general/rpt_teachers_general.h"
 
@@ -189,7 +190,7 @@ void cls_RptTeachersGeneral::EmitRow()
     // A band of this row that filled the page does not cost the row its line: it opens the
     // next page.
     if (!register504) {
-        if (mRptCode != 506 || Slot(0).toInt() != 14)
+        if (mRptCode != 506 || Slot(0).toInt() != pay::terms::kChristmasBonus)
             AppendBand(QStringLiteral("D1"), mColumns, mValues);
         else
             EmitPersonLine();
@@ -238,11 +239,13 @@ QString cls_RptTeachersGeneral::PeriodText() const
     const QString name = PayTermName(ctx_.database, term.isNull() ? OptionalId() : term.toInt()) +
                          QLatin1Char(' ') + ValueText(Field(QStringLiteral("payYear")));
     const std::int64_t id = term.isNull() ? -1 : term.toInt();
-    if (id >= 1 && id <= 12)
+    if (pay::terms::IsMonthTerm(int(id)))
         return name;
     QString text = name + QStringLiteral(" (") + MonthAbbrev(Field(QStringLiteral("payMonth"))) +
                    QLatin1Char(')');
-    if (id == 19 || id == 20 || id == 22 || id == 23 || id == 24 || id == 38) {
+    if (id == pay::terms::kBackPayWithDeductions || id == pay::terms::kBackPayWithoutDeductions ||
+        id == pay::terms::kSickPay || id == pay::terms::kBonusWithDeductions ||
+        id == pay::terms::kBonusWithoutDeductions || id == pay::terms::kSuspension) {
         const auto dateText = [this](const char *field) {
             const std::optional<QDate> date = DateValue(Field(QString::fromLatin1(field)));
             return date ? regional::ShortDateText(*date) : QString();

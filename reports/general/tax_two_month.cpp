@@ -1,12 +1,15 @@
 #include "common/lookups.h"
 #include "common/money.h"
 #include "common/sql_literals.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/general/rpt_teachers_general.h"
 
 #include <set>
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -58,7 +61,7 @@ bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool perPeriod)
         const std::int64_t term = Key(QStringLiteral("PayTermId"));
         const std::vector<pay::PayOutItem> items =
             pay::LoadPayOutsOfPay(ctx_.database, Key(QStringLiteral("PayId")));
-        if (term == 35) {
+        if (term == kArrearsPaid) {
             mFMYRowBaseAmnt = mFMYRowTaxAmnt = mFMYRowLevyAmnt = 0;
             continue;
         }
@@ -71,12 +74,12 @@ bool cls_RptTeachersGeneral::FindFMYTwoMonthAmnts(bool perPeriod)
             mFMYRowBaseAmnt = 0;
         mFMYRowOutAmnt =
             suspension ? 0 : ComputeDouble(Field(QStringLiteral("PayOutAmnt")), kSum, 0);
-        mFMYRowCleanAmnt = term == 32
+        mFMYRowCleanAmnt = term == kBackContributions
                                ? ToDouble(Field(QStringLiteral("PayTotalAmnt")))
                                : ComputeDouble(Field(QStringLiteral("PayCleanAmnt")), kSum, 0);
         const double baseLessOut =
             ComputeDouble(mFMYRowBaseAmnt, QStringLiteral("-"), mFMYRowOutAmnt);
-        if (term == 22 && baseLessOut != mFMYRowCleanAmnt)
+        if (term == kSickPay && baseLessOut != mFMYRowCleanAmnt)
             mFMYRowCleanAmnt = baseLessOut;
         if (suspension)
             mFMYRowCleanAmnt = 0;

@@ -4,10 +4,13 @@
 #include "common/money.h"
 #include "common/texts.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/general/rpt_teachers_general.h"
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -120,21 +123,21 @@ int ReturnIncomeRow(std::int64_t payTermId, bool arrears, bool notPaid)
     if (notPaid)
         return 7;
     switch (payTermId) {
-    case 42:
+    case kTraineeship:
         return 2;
-    case 23:
-    case 24:
+    case kBonusWithDeductions:
+    case kBonusWithoutDeductions:
         return 4;
-    case 19:
-    case 20:
+    case kBackPayWithDeductions:
+    case kBackPayWithoutDeductions:
         return arrears ? 5 : 0;
-    case 21:
+    case kSeverancePay:
         return 6;
-    case 36:
+    case kBoardFees:
         return 8;
-    case 37:
+    case kBenefitsInKind:
         return 9;
-    case 35:
+    case kArrearsPaid:
         return 10;
     default:
         // The months, the other special terms and retroactive contributions (32) are salary.
@@ -148,29 +151,29 @@ int CertificateIncomeType(std::int64_t payTermId, bool arrears, std::optional<bo
     if (notPaid)
         return 7;
     switch (payTermId) {
-    case 18:
+    case kExtraEarnings:
         return 1;
-    case 19:
-    case 20:
+    case kBackPayWithDeductions:
+    case kBackPayWithoutDeductions:
         return arrears ? 2 : 0;
-    case 16:
-    case 33:
+    case kUntakenLeave:
+    case kUntakenLeaveInsured:
         return leaveOnBase.value_or(true) ? 3 : 0;
-    case 23:
-    case 24:
+    case kBonusWithDeductions:
+    case kBonusWithoutDeductions:
         return 4;
-    case 28:
-    case 29:
+    case kOtherPeriod4:
+    case kOtherPeriod5:
         return 5;
-    case 21:
+    case kSeverancePay:
         return 6;
-    case 36:
+    case kBoardFees:
         return 8;
-    case 37:
+    case kBenefitsInKind:
         return 9;
-    case 35:
+    case kArrearsPaid:
         return 10;
-    case 42:
+    case kTraineeship:
         return 11;
     default:
         return 0;
@@ -375,7 +378,7 @@ YearValues cls_RptTeachersGeneral::PayYearValues(std::int64_t payTermId)
         values[kYkGross] = ComputeDouble(values[kYkGross], kTaxMinus, minusClean);
     values[kYkOut] = ToDouble(Field(QStringLiteral("PayOutAmnt")));
     values[kYkClean] = ToDouble(Field(QStringLiteral("PayCleanAmnt")));
-    ReadTaxDeductions(values, mRptCode != 712 && payTermId == 36);
+    ReadTaxDeductions(values, mRptCode != 712 && payTermId == kBoardFees);
     return values;
 }
 
@@ -426,7 +429,7 @@ bool cls_RptTeachersGeneral::FindPayAmnts514()
         const std::int64_t term = Key(QStringLiteral("PayTermId"));
         YearValues values = PayYearValues(term);
         values[kYkDays] = AmountForPayTerm(term, ToDouble(Field(QStringLiteral("payIkaDays"))));
-        if (term == 32)
+        if (term == kBackContributions)
             values[kYkClean] = ToDouble(Field(QStringLiteral("PayTotalAmnt")));
         const bool suspension = IsSuspensionPayTerm(term);
         if (suspension)

@@ -5,6 +5,7 @@
 #include "common/values.h"
 #include "pay/engine/coverage_package.h"
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/other/document_lines.h"
 
@@ -13,6 +14,8 @@
 #include <initializer_list>
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -72,32 +75,32 @@ bool OtherCategoryPayExists(db::Database &database, const db::Recordset &pay, bo
 QString FirstEarningsType(const db::Recordset &pay, int term, int year, bool fixedAmount,
                           bool certificate)
 {
-    if (certificate && (term == 35 || term == 42))
+    if (certificate && (term == kArrearsPaid || term == kTraineeship))
         return QStringLiteral("14");
-    if ((term >= 1 && term <= 12) || TermIn(term, {34, 35, 42}))
+    if (IsMonthTerm(term) || TermIn(term, {kLeaveTaken, kArrearsPaid, kTraineeship}))
         return fixedAmount ? QStringLiteral("13") : QStringLiteral("01");
     switch (term) {
-    case 13:
+    case kEasterBonus:
         return QStringLiteral("04");
-    case 14:
+    case kChristmasBonus:
         return QStringLiteral("03");
-    case 15:
+    case kLeaveAllowance:
         return QStringLiteral("05");
-    case 18:
+    case kExtraEarnings:
         return QStringLiteral("11");
-    case 19:
+    case kBackPayWithDeductions:
         return QStringLiteral("09");
-    case 22:
+    case kSickPay:
         return QStringLiteral("08");
-    case 23:
+    case kBonusWithDeductions:
         return QStringLiteral("10");
-    case 32:
+    case kBackContributions:
         return QStringLiteral("17");
-    case 38:
+    case kSuspension:
         return QStringLiteral("18");
-    case 40:
+    case kSuspensionEasterBonus:
         return year >= 2021 ? QStringLiteral("123") : QStringLiteral("19");
-    case 41:
+    case kSuspensionChristmasBonus:
         return QStringLiteral("116");
     default:
         break;
@@ -188,9 +191,10 @@ bool IsDeclaredPay(db::Database &database, const db::Recordset &pay, const QStri
                                   pay.Field(QStringLiteral("PayId")).toInt()))
         return false;
     const int term = int(pay.Field(QStringLiteral("PayTermId")).toInt());
-    if (TermIn(term, {16, 17, 20, 21, 24, 37}))
+    if (TermIn(term, {kUntakenLeave, kTaxSettlement, kBackPayWithoutDeductions, kSeverancePay,
+                      kBonusWithoutDeductions, kBenefitsInKind}))
         return false;
-    return !(term == 36 && pay.Field(QStringLiteral("PayYear")).toInt() < 2017);
+    return !(term == kBoardFees && pay.Field(QStringLiteral("PayYear")).toInt() < 2017);
 }
 
 QString SubsidisedEarningsType(const QString &type)
@@ -282,13 +286,11 @@ QString CoveringCode(const db::Recordset &pay, const char *first, const char *se
 QString CoveringPayPeriod(int term, const CoveringOptions &options)
 {
     const bool christmas =
-        (term == 14 || term == 41) && options.bonusBox && options.declaredMonth == 1;
-    const bool easter =
-        (term == 13 || term == 40) && options.bonusBox && options.declaredMonth == 5;
+        IsChristmasBonusTerm(term) && options.bonusBox && options.declaredMonth == 1;
+    const bool easter = IsEasterBonusTerm(term) && options.bonusBox && options.declaredMonth == 5;
     if (christmas || easter)
         return QStringLiteral("%1 / %2").arg(options.declaredMonth).arg(options.declaredYear);
-    if (options.declarationType == 4 &&
-        (options.declaredMonth == 13 || options.declaredMonth == 40) &&
+    if (options.declarationType == 4 && IsEasterBonusTerm(options.declaredMonth) &&
         options.declaredYear == 2020 && options.periodPayMonth == 5)
         return QStringLiteral("%1 / %2").arg(options.periodPayMonth).arg(options.declaredYear);
     return QString();
@@ -367,7 +369,10 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay, Declar
     row[8] = Stored(pay, "TaxNo");
 
     // Full time and working days belong to the periods of work, not to bonuses and leave.
-    if (certificate || !TermIn(term, {13, 14, 15, 18, 19, 23, 32, 33, 34, 40, 41})) {
+    if (certificate || !TermIn(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance,
+                                      kExtraEarnings, kBackPayWithDeductions, kBonusWithDeductions,
+                                      kBackContributions, kUntakenLeaveInsured, kLeaveTaken,
+                                      kSuspensionEasterBonus, kSuspensionChristmasBonus})) {
         const auto yesNo = [](const db::Value &v) {
             return v.toBool() ? QStringLiteral("Ναι") : QStringLiteral("Όχι");
         };
@@ -395,7 +400,7 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay, Declar
         const QString period = CoveringPayPeriod(term, *covering);
         if (!period.isEmpty()) {
             row[15] = period;
-            if (covering->declaredYear == 2023 && (term == 14 || term == 41) &&
+            if (covering->declaredYear == 2023 && IsChristmasBonusTerm(term) &&
                 covering->declaredMonth == 1 && coverPack != kMarker)
                 coverPack = ConvertedCoverPackage(database, pay, coverPack);
         }
@@ -410,7 +415,8 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay, Declar
             row[16] = kMarker;
         if (covering && !DateValue(field("PayAbsentEndDate")))
             row[17] = kMarker;
-    } else if (!TermIn(term, {13, 14, 15, 33, 34, 40, 41})) {
+    } else if (!TermIn(term, {kEasterBonus, kChristmasBonus, kLeaveAllowance, kUntakenLeaveInsured,
+                              kLeaveTaken, kSuspensionEasterBonus, kSuspensionChristmasBonus})) {
         if (!OtherCategoryPayExists(database, pay, covering != nullptr || certificate)) {
             if (SameMonth(field("StartDate"), month, year))
                 row[16] = DateOrEmpty(field("StartDate"));
@@ -428,7 +434,7 @@ DeclarationRow BuildRow(db::Database &database, const db::Recordset &pay, Declar
         !certificate && ((field("ConstIKA").toBool() && Amount(field("ConstIKAAmnt")) > 0) ||
                          Amount(field("PayConstAmnt")) > 0);
     QString type = FirstEarningsType(pay, term, year, fixedAmount, certificate);
-    if (type == QLatin1String("13") && term != 42)
+    if (type == QLatin1String("13") && term != kTraineeship)
         row[9] = QString();
     static const QStringList kNoDays = {
         QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),  QStringLiteral("06"),
@@ -584,11 +590,15 @@ void AddPayToMonthTotals(db::Database &database, const db::Recordset &pay, int s
     };
     bool days = false;
     if (covering)
-        days = (term <= 12 || TermIn(term, {22, 34, 35, 38})) && !covering->AuxiliaryOnly() &&
-               !packageWithoutDays("TCoverPackCode") && !packageWithoutDays("TCoverPackCode2");
+        days = (term <= kDecember ||
+                TermIn(term, {kSickPay, kLeaveTaken, kArrearsPaid, kSuspension})) &&
+               !covering->AuxiliaryOnly() && !packageWithoutDays("TCoverPackCode") &&
+               !packageWithoutDays("TCoverPackCode2");
     else
-        days = !TermIn(term, {13, 14, 15, 18, 19, 20, 21, 23, 24, 25, 26,
-                              27, 28, 29, 30, 31, 32, 33, 37, 40, 41}) &&
+        days = !(IsBonusOrAllowanceTerm(term) || IsOtherPeriodTerm(term) ||
+                 TermIn(term, {kExtraEarnings, kBackPayWithDeductions, kBackPayWithoutDeductions,
+                               kSeverancePay, kBonusWithDeductions, kBonusWithoutDeductions,
+                               kBackContributions, kUntakenLeaveInsured, kBenefitsInKind})) &&
                !packageWithoutDays("TCoverPackCode");
     const std::size_t s = std::size_t(slot);
     if (days)

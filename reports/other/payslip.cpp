@@ -5,12 +5,15 @@
 #include "common/money.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "shell/context/working_context.h"
 
 #include <algorithm>
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -71,12 +74,12 @@ std::int64_t TermOf(const db::Value &payTermId)
 
 bool IsMonth(std::int64_t term)
 {
-    return term <= 12;
+    return term <= kDecember;
 }
 
 bool ShowsInsuredDays(std::int64_t term, bool mailedCopy)
 {
-    if (mailedCopy && term == 38)
+    if (mailedCopy && term == kSuspension)
         return true;
     static const std::int64_t kWithout[] = {13, 14, 15, 18, 19, 20, 32, 38, 40, 41};
     return std::find(std::begin(kWithout), std::end(kWithout), term) == std::end(kWithout);
@@ -306,12 +309,12 @@ QString PeriodHeading(const QString &termName, const db::Value &payTermId, const
 {
     const std::int64_t term = TermOf(payTermId);
     QString heading = termName + QLatin1Char(' ') + FieldText(payYear);
-    if (term >= 1 && term <= 12)
+    if (IsMonthTerm(term))
         return heading;
     heading += QStringLiteral(" (") + MonthAbbrev(payMonth) + QLatin1Char(')');
     static const std::int64_t kWithDates[] = {19, 20, 22, 23, 24, 32};
     if (std::find(std::begin(kWithDates), std::end(kWithDates), term) != std::end(kWithDates) ||
-        (mailedCopy && term == 38))
+        (mailedCopy && term == kSuspension))
         heading += QLatin1Char('(') + DateText(absentStart) + QLatin1Char('-') +
                    DateText(absentEnd) + QLatin1Char(')');
     return heading;

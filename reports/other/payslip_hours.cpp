@@ -1,6 +1,7 @@
 #include "common/app_error.h"
 #include "common/money.h"
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 #include "reports/other/payslip.h"
 
 #include <array>
@@ -207,7 +208,7 @@ void CachePayslipHours(DocumentContext &doc)
     const bool asked = FilterIs(doc.mFilterArray, 4, 0);
     const db::Value term = doc.Field(QStringLiteral("PayTermId"));
     if (asked && doc.Field(QStringLiteral("ExistTimeTable")).toBool() && !term.isNull() &&
-        term.toInt() < 13)
+        term.toInt() <= pay::terms::kDecember)
         HoursAnalysis(doc);
     AppendDocumentLine(doc, QStringLiteral("D0"), {{QStringLiteral("wF0"), db::Value(QString())}});
     if (FilterIs(doc.mFilterArray, 2, 0) && FilterIs(doc.mFilterArray, 6, 1))

@@ -3,10 +3,13 @@
 #include "common/money.h"
 #include "common/texts.h"
 #include "common/values.h"
+#include "pay/engine/pay_terms.h"
 #include "reports/other/contract_documents.h"
 #include "shell/context/working_context.h"
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -17,7 +20,7 @@ QString ReceiptPeriod(DocumentContext &document)
     const int term = int(field("PayTermId").toInt());
     QString text = QStringLiteral(" : ") + PayTermName(document.Database(), term) +
                    QLatin1Char(' ') + FieldText(field("payYear"));
-    if (term >= 1 && term <= 12)
+    if (IsMonthTerm(term))
         return text;
     text += QStringLiteral(" (") + MonthAbbrev(field("payMonth")) + QLatin1Char(')');
     static const int kPeriodTerms[] = {19, 20, 22, 23, 24, 32, 38};

@@ -3,12 +3,15 @@
 #include "common/texts.h"
 #include "common/values.h"
 #include "pay/engine/employment_subsidy.h"
+#include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "reports/other/declaration_rows.h"
 #include "reports/other/provider_frame.h"
 #include "shell/context/working_context.h"
 
 namespace reports {
+
+using namespace pay::terms;
 
 namespace {
 
@@ -150,9 +153,10 @@ bool cls_RptTeachers518::CollectQuarterPay()
             "SELECT TeachersPay.*, TeachersRelations.* FROM TeachersRelations "
             "INNER JOIN TeachersPay ON TeachersRelations.Id = "
             "TeachersPay.PayTeacherRelationId WHERE TeachersPay.PayTeacherRelationId = ? "
-            "AND TeachersPay.PayTermId <> 17 AND TeachersPay.PaySchools_ID = 0 AND "
+            "AND TeachersPay.PayTermId <> %1 AND TeachersPay.PaySchools_ID = 0 AND "
             "TeachersPay.PayMonth >= ? AND TeachersPay.PayMonth <= ? AND "
-            "TeachersPay.PayYear = ? ORDER BY TeachersPay.PayTermId"),
+            "TeachersPay.PayYear = ? ORDER BY TeachersPay.PayTermId")
+            .arg(kTaxSettlement),
         {mRst->Field(QStringLiteral("TeachersRelations.Id")), firstMonth, lastMonth,
          mFilterArray[2]});
     if (pays.Eof())
@@ -176,14 +180,14 @@ bool cls_RptTeachers518::CollectQuarterPay()
             pay::ComputeSupportAmount(database, pays, earnings, employer, employee, percent, false);
         const std::size_t m = std::size_t(((month - 1) % 3 + 3) % 3);
         for (std::size_t half = 0; half < 2; ++half) {
-            if (term <= 12)
+            if (term <= kDecember)
                 QuarterDays[half][m] += StatementNumber(field("PayIkaDays"));
             QuarterEarnings[half][m] += earnings;
-            if (term <= 12 || term == 22)
+            if (term <= kDecember || term == kSickPay)
                 QuarterSupport[half][m] += support;
-            else if (term == 13 || term == 14 || term == 40 || term == 41)
+            else if (IsEasterBonusTerm(term) || IsChristmasBonusTerm(term))
                 BonusSupport[half] += support;
-            else if (term == 15)
+            else if (term == kLeaveAllowance)
                 AllowanceSupport[half] += support;
             SupportTotal[half] += support;
         }

@@ -2,6 +2,7 @@
 
 #include "common/sql_literals.h"
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/db/value.h"
 
 #include <QStringList>
@@ -80,9 +81,12 @@ QString AnnualLeaveSql(const QString &teacherIds, std::int64_t companyId, int ye
                           "INNER JOIN TeachersRelations ON TeachersRelations.Id = "
                           "TeachersPay.PayTeacherRelationId WHERE payYear = ") +
            SqlNumber(db::Value(year));
-    sql += payTerm ? QStringLiteral("  AND PayTermId in (") +
-                         SqlNumber(db::Value::fromVariant(*payTerm)) + QStringLiteral(")")
-                   : QStringLiteral("  AND PayTermId in (34,16,33)");
+    sql += payTerm
+               ? QStringLiteral("  AND PayTermId in (") +
+                     SqlNumber(db::Value::fromVariant(*payTerm)) + QStringLiteral(")")
+               : QStringLiteral("  AND PayTermId in (%1)")
+                     .arg(pay::terms::SqlTerms({pay::terms::kLeaveTaken, pay::terms::kUntakenLeave,
+                                                pay::terms::kUntakenLeaveInsured}));
     sql += QStringLiteral(" And PaySchools_Id=0 And TeachersRelations.CompanyId In (") + company +
            QStringLiteral(") ) ORDER BY TeachersMaster.SurName ,TeachersMaster.Name "
                           ",TeachersMaster.FathersName");

@@ -3,6 +3,7 @@
 
 #include "reports/window/frm_teachers_reports0.h"
 
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "platform/files/files.h"
 #include "reports/window/file_export_plan.h"
@@ -151,7 +152,7 @@ void frmTeachersReports0::ExportFundFiles()
     }
     const int from = f_.cmbPayTermFrom->currentData().toInt();
     const int to = f_.cmbPayTermTo->currentData().toInt();
-    if (from > 12 || to > 12) {
+    if (from > pay::terms::kDecember || to > pay::terms::kDecember) {
         refuse(QStringLiteral("Προσοχή! Πρέπει να έχετε επιλέξει ΜΟΝΟ περιόδους ΜΗΝΑΣ-ΕΤΟΣ από τα "
                               "Πρόσθετα Φίλτρα.") +
                kCorrect);

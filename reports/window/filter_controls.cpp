@@ -1,5 +1,6 @@
 #include "reports/window/filter_controls.h"
 
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "shell/controls/date_box.h"
 #include "shell/controls/list_helpers.h"
@@ -74,7 +75,8 @@ void FillTerms(db::Database &db, QComboBox &combo, bool monthsOnly)
 {
     shell::FillComboFromTable(
         combo, db,
-        monthsOnly ? QStringLiteral("SELECT * FROM PayTerms WHERE Id < 13 ORDER BY Id")
+        monthsOnly ? QStringLiteral("SELECT * FROM PayTerms WHERE Id <= %1 ORDER BY Id")
+                         .arg(pay::terms::kDecember)
                    : QStringLiteral("SELECT * FROM PayTerms ORDER BY Id"),
         false, QString(), QStringLiteral("Id"), QStringLiteral("PayTerm"));
 }
@@ -280,8 +282,9 @@ void FillFmyMonthCombo(db::Database &db, int code, int month, QComboBox &combo)
 void FillExtraPayTerms(db::Database &db, QListWidget &list)
 {
     FillList(db, list,
-             QStringLiteral("SELECT PayTerm, Id FROM PayTerms WHERE Id > 12 ORDER BY PayTerm"), {},
-             QStringLiteral("PayTerm"), QStringLiteral("Id"));
+             QStringLiteral("SELECT PayTerm, Id FROM PayTerms WHERE Id > %1 ORDER BY PayTerm")
+                 .arg(pay::terms::kDecember),
+             {}, QStringLiteral("PayTerm"), QStringLiteral("Id"));
 }
 
 void FillBranchCombo(db::Database &db, QComboBox &combo)

@@ -1,6 +1,7 @@
 #include "reports/window/frm_teachers_reports0.h"
 
 #include "common/sql_literals.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/report/print_setup_store.h"
 #include "reports/window/report_catalogue.h"
 #include "reports/window/report_menu_tree.h"
@@ -639,14 +640,14 @@ void frmTeachersReports0::ShowPayMonthChoice()
     const int code = wRptCode;
     const bool displayMonth =
         code == 710 || code == 711 || code == 520 || code == 512 || code == 510 || code == 506;
-    if (displayMonth && term.toInt() > 12) {
+    if (displayMonth && term.toInt() > pay::terms::kDecember) {
         if (f_.cmbPayMonths->count() == 0)
             FillPayMonthsCombo(context_.AppDatabase, *f_.cmbPayMonths);
         f_.lbPayMonths->show();
         f_.cmbPayMonths->show();
         f_.cmbPayMonths->setCurrentIndex(0);
         f_.cmbViewExtra->setCurrentIndex(1);
-    } else if (term.toInt() < 13) {
+    } else if (term.toInt() <= pay::terms::kDecember) {
         f_.lbPayMonths->hide();
         f_.cmbPayMonths->hide();
     }

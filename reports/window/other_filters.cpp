@@ -2,6 +2,7 @@
 // tie the controls together and the checks made when a panel closes.
 #include "reports/window/frm_teachers_reports0.h"
 
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "reports/window/report_catalogue.h"
 #include "shell/context/working_context.h"
@@ -544,8 +545,9 @@ void frmTeachersReports0::ApdFreqChosen()
     if (f_.cmbAPD_Freq->currentIndex() == 0) {
         shell::FillComboFromTable(
             *f_.cmbAPD_Month, context_.AppDatabase,
-            QStringLiteral("SELECT * FROM PayTerms WHERE Id < 13 ORDER BY Id"), false, QString(),
-            QStringLiteral("Id"), QStringLiteral("PayTerm"));
+            QStringLiteral("SELECT * FROM PayTerms WHERE Id <= %1 ORDER BY Id")
+                .arg(pay::terms::kDecember),
+            false, QString(), QStringLiteral("Id"), QStringLiteral("PayTerm"));
         label->setText(QStringLiteral("Μήνας / Έτος"));
         f_.cmbAPD_Month->setCurrentIndex(context_.WorkDate.month() - 1);
     } else if (f_.cmbAPD_Freq->currentIndex() == 1) {

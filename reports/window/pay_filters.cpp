@@ -2,6 +2,7 @@
 // options of the payslip, the funds of 510 and the leave-book files of 517.
 #include "reports/window/frm_teachers_reports0.h"
 
+#include "pay/engine/pay_terms.h"
 #include "reports/window/report_catalogue.h"
 #include "shell/context/working_context.h"
 #include "shell/controls/date_box.h"
@@ -390,7 +391,7 @@ void frmTeachersReports0::PayTermToChosen()
 void frmTeachersReports0::ViewExtraChosen()
 {
     if (CodeIn(wRptCode, {506, 510, 512, 520, 710, 711}) &&
-        f_.cmbPayTermFrom->currentData().toInt() > 12)
+        f_.cmbPayTermFrom->currentData().toInt() > pay::terms::kDecember)
         f_.cmbViewExtra->setCurrentIndex(1);
     f_.lbSelectExtra->setVisible(wRptCode != 517 && f_.cmbViewExtra->currentIndex() == 0 &&
                                  !f_.cmbViewExtra->isHidden());

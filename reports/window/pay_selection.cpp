@@ -1,6 +1,7 @@
 #include "reports/window/pay_selection.h"
 
 #include "common/sql_literals.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/db/value.h"
 
 #include <algorithm>
@@ -90,8 +91,12 @@ QString TermOfMonth(const FilterSnapshot &f, const PeriodTexts &p)
     return month <= 0 ? p.Term() : p.TermAndMonth(month);
 }
 
-const QString kLeftOutOfTax = QStringLiteral("PayTermId not in (38,40,41) And ");
-const QString kUncollected = QStringLiteral("PayTermId not in (35) And ");
+const QString kLeftOutOfTax =
+    QStringLiteral("PayTermId not in (%1) And ")
+        .arg(pay::terms::SqlTerms({pay::terms::kSuspension, pay::terms::kSuspensionEasterBonus,
+                                   pay::terms::kSuspensionChristmasBonus}));
+const QString kUncollected =
+    QStringLiteral("PayTermId not in (%1) And ").arg(pay::terms::kArrearsPaid);
 
 QString MonthSpan(int first, int last, const QString &year, const char *yearConnector)
 {
@@ -299,6 +304,23 @@ void BuildLogisticStatements(bool byYear, const QString &condition, ReportSelect
                        "TeachersPay.PayYear ORDER BY TeachersPay.PayMonth");
 }
 
+// The terms report 722 takes: the months, the further periods and the terms paid as wages.
+QString DeclaredTerms()
+{
+    using namespace pay::terms;
+    QStringList months;
+    for (int term = kJanuary; term <= kDecember; ++term)
+        months << QString::number(term);
+    QStringList periods;
+    for (int term = kFirstOtherPeriod; term <= kLastOtherPeriod; ++term)
+        periods << QString::number(term);
+    return months.join(QLatin1Char(',')) + QLatin1Char(',') +
+           SqlTerms({kEasterBonus, kChristmasBonus, kLeaveAllowance, kExtraEarnings,
+                     kBackPayWithDeductions, kSickPay, kBonusWithDeductions}) +
+           QLatin1Char(',') + periods.join(QLatin1Char(',')) + QLatin1Char(',') +
+           SqlTerms({kUntakenLeaveInsured, kLeaveTaken, kSuspension, kSuspensionEasterBonus,
+                     kSuspensionChristmasBonus, kTraineeship});
+}
 } // namespace
 
 QString PayReportConditions(const FilterSnapshot &f, const QString &extraPayTermPiece)
@@ -308,7 +330,9 @@ QString PayReportConditions(const FilterSnapshot &f, const QString &extraPayTerm
     switch (f.code) {
     case 504:
         if (MonthlyOnly(f))
-            return differ ? p.Range() + QStringLiteral("PayTermId<=12 and ") : p.Terms();
+            return differ
+                       ? p.Range() + QStringLiteral("PayTermId<=%1 and ").arg(pay::terms::kDecember)
+                       : p.Terms();
         return (differ ? p.Range() : p.Months()) + extraPayTermPiece;
     case 506:
     case 512:
@@ -322,7 +346,9 @@ QString PayReportConditions(const FilterSnapshot &f, const QString &extraPayTerm
     case 510:
     case 520:
         if (MonthlyOnly(f) && Position(f, "cmbPayTermFrom") < 12)
-            return differ ? p.Range() + QStringLiteral("PayTermId<=12 and ") : p.Terms();
+            return differ
+                       ? p.Range() + QStringLiteral("PayTermId<=%1 and ").arg(pay::terms::kDecember)
+                       : p.Terms();
         if (MonthlyOnly(f))
             return TermOfMonth(f, p);
         return differ ? p.Range() : p.Months();
@@ -341,8 +367,13 @@ QString PayReportConditions(const FilterSnapshot &f, const QString &extraPayTerm
         return QStringLiteral(" (PayYear=%1) and ").arg(Number(f, "mhFMY_Year")) +
                Checked(f, "chkIncludeType07514") + kLeftOutOfTax;
     case 517:
-        return p.Range() + (MonthlyOnly(f) ? QStringLiteral("PayTermId=34 and ")
-                                           : QStringLiteral("PayTermId in (34,15,16,33) and "));
+        return p.Range() +
+               (MonthlyOnly(f)
+                    ? QStringLiteral("PayTermId=%1 and ").arg(pay::terms::kLeaveTaken)
+                    : QStringLiteral("PayTermId in (%1) and ")
+                          .arg(pay::terms::SqlTerms(
+                              {pay::terms::kLeaveTaken, pay::terms::kLeaveAllowance,
+                               pay::terms::kUntakenLeave, pay::terms::kUntakenLeaveInsured})));
     case 518:
         return QStringLiteral(" TeachersRelations.MasterSupportPRC > 0 and");
     case 524:
@@ -367,8 +398,7 @@ QString PayReportConditions(const FilterSnapshot &f, const QString &extraPayTerm
     }
     case 722:
         return (differ ? p.Range() : p.Months()) +
-               QStringLiteral(" PayTermId in (1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,18,19,22,23,25,"
-                              "26,27,28,29,30,31,33,34,38,40,41,42) And ");
+               QStringLiteral(" PayTermId in (%1) And ").arg(DeclaredTerms());
     default:
         return QString();
     }

@@ -1,6 +1,7 @@
 #include "reports/window/report_selection.h"
 
 #include "common/sql_literals.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 #include "reports/window/pay_selection.h"
 
@@ -349,8 +350,9 @@ ReportSelection BuildReportSelection(db::Database &db, const SelectionScope &sco
     }
 
     if (f.viewExtraFirst && !f.payTerms.data.empty())
-        result.extraPayTermPiece = QStringLiteral(" (PayTermId<=12 or PayTermId In (") +
-                                   Joined(f.payTerms.data, false) + QStringLiteral(")) And ");
+        result.extraPayTermPiece =
+            QStringLiteral(" (PayTermId<=%1 or PayTermId In (").arg(pay::terms::kDecember) +
+            Joined(f.payTerms.data, false) + QStringLiteral(")) And ");
 
     QString order = QStringLiteral(" Order By ");
     if (f.orderIndex == 1)

@@ -1,6 +1,7 @@
 #include "reports/window/settlement_check.h"
 
 #include "common/texts.h"
+#include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -11,7 +12,7 @@ namespace reports {
 
 namespace {
 
-constexpr int kSettlementTerm = 17;
+constexpr int kSettlementTerm = pay::terms::kTaxSettlement;
 
 // Ids are numbers of our own reading: written as decimal texts.
 QString IdList(const std::vector<std::int64_t> &ids)

@@ -1,10 +1,8 @@
 #include "files/bank/sepa_notices.h"
 #include "files/bank/sepa_writer.h"
-#include "files/common/message_notices.h"
 #include "files/common/pay_marks.h"
 #include "files/common/run_progress.h"
 
-#include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/resave_pay.h"
 
@@ -628,31 +626,6 @@ TEST(SepaWriter, APaySavedAgainElsewhereBeforeTheMarkingLeavesEveryPayUnmarked)
                                                        filetools::PaysChangedText()))
             << fixture.notices[0].text.toStdString();
         EXPECT_TRUE(QFileInfo(outcome.path).isFile());
-    }
-}
-
-TEST(SepaWriter, BoxesGoThroughTheMessageService)
-{
-    const struct {
-        Kind kind;
-        shell::MessageIcon icon;
-    } cases[] = {
-        {Kind::Warning, shell::MessageIcon::Warning},
-        {Kind::ApplicationError, shell::MessageIcon::Warning},
-        {Kind::Success, shell::MessageIcon::None},
-    };
-    shell::MessageService messages;
-    shell::RecordingAnswerer answerer(messages);
-    filetools::MessageNotices notices(messages);
-    const bank::SepaNotify notify = bank::NoticesThrough(notices);
-    for (const auto &c : cases)
-        notify({c.kind, QStringLiteral("τίτλος"), QStringLiteral("κείμενο")});
-    ASSERT_EQ(answerer.messages().size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(answerer.messages()[i].icon, cases[i].icon);
-        EXPECT_EQ(answerer.messages()[i].buttons, shell::MessageButtons::Ok);
-        EXPECT_EQ(answerer.messages()[i].title, QStringLiteral("τίτλος"));
-        EXPECT_EQ(answerer.messages()[i].text, QStringLiteral("κείμενο"));
     }
 }
 

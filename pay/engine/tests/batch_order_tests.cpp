@@ -1,5 +1,6 @@
 #include "fixture_rows.h"
 #include "pay/engine/compute_pay.h"
+#include "pay/engine/pay_terms.h"
 #include "synthetic_company.h"
 #include "testing/data_folder_fixture.h"
 
@@ -101,7 +102,7 @@ TEST_P(BatchOrderTest, GivesTheSamePaysInEitherOrder)
         EXPECT_EQ(pay.lines, other.lines);
     }
     // The hourly contract's month came from its timetable, in both orders.
-    if (c.term <= 12) {
+    if (c.term <= pay::terms::kDecember) {
         for (PaidCompany *company : {&forward, &backward})
             EXPECT_GT(company->folder.db()
                           .Scalar(QStringLiteral("SELECT count(*) FROM TeachersPayHours WHERE "

@@ -1,6 +1,7 @@
 #include "deduction_fixture.h"
 
 #include "fixture_rows.h"
+#include "pay/engine/pay_terms.h"
 
 namespace deductiontest {
 
@@ -11,7 +12,7 @@ using fixturerows::Insert;
 std::vector<int> AllTerms()
 {
     std::vector<int> terms;
-    for (int term = 1; term <= 42; ++term)
+    for (int term = pay::terms::kJanuary; term <= pay::terms::kTraineeship; ++term)
         terms.push_back(term);
     return terms;
 }

@@ -163,6 +163,48 @@ TEST(PayRules, CommandsByModeTermAndRights)
     EXPECT_FALSE(*edit.batchCompute.enabled);
 }
 
+// The commands that act, as words.
+std::string Working(const PayCommands &c)
+{
+    const std::pair<const char *, const PayCommand *> named[] = {
+        {"compute", &c.compute},     {"batch", &c.batchCompute}, {"continue", &c.continueList},
+        {"exit", &c.exit},           {"save", &c.save},          {"delete", &c.remove},
+        {"return", &c.back},         {"edit", &c.edit},          {"cancel", &c.cancel},
+        {"salary", &c.computeSalary}};
+    std::string text;
+    for (const auto &[name, command] : named)
+        if (command->works)
+            text += (text.empty() ? "" : " ") + std::string(name);
+    return text;
+}
+
+TEST(PayRules, CommandsThatActByModeAndRights)
+{
+    struct Case {
+        PayCommandsInput input;
+        const char *working;
+    };
+    const std::vector<Case> cases = {
+        {{kListMode, 5, false, true, true, true}, "batch continue exit"},
+        // A term whose list hides the batch command still takes it.
+        {{kListMode, 17, false, true, true, true}, "batch continue exit"},
+        {{kListMode, 5, false, false, true, true}, "continue exit"},
+        {{kStoredMode, 5, false, true, true, true}, "delete return edit"},
+        {{kStoredMode, 5, false, true, false, false}, "return"},
+        {{kEditMode, 5, false, true, true, true}, "save cancel"},
+        {{kEditMode, 5, false, true, false, true}, "cancel"},
+        {{kNewPayMode, 5, false, true, true, true}, "compute return"},
+        {{kNewPayMode, 19, false, false, true, true}, "return"},
+        {{kDepartmentTotalMode, 5, true, true, true, true}, "delete return"},
+        {{kDepartmentTotalMode, 5, true, true, true, false}, "return"},
+        {{kDepartmentMode, 5, false, true, true, true}, "return edit"},
+        {{kDepartmentMode, 5, false, true, false, true}, "return"},
+    };
+    for (const Case &row : cases)
+        EXPECT_EQ(Working(PayCommandsFor(row.input)), row.working)
+            << "mode " << row.input.mode << " term " << row.input.payTermId;
+}
+
 TEST(PayRules, SaveChecksByTerm)
 {
     struct Case {
