@@ -26,10 +26,6 @@ struct PlannedStatement {
     const char *index;
 };
 
-// A contract's pays in PayId order, where the period is not whole.
-constexpr const char *kContractPays =
-    "ix_TeachersPay_PayTeacherRelationId|ix_TeachersPay_Contract_Period";
-
 const PlannedStatement kPlanned[] = {
     // The batch's walk: an employee's contracts, the stored pays of a contract.
     {"TeachersRelations.RelationId WHERE MasterId = ? AND CompanyId = ?",
@@ -38,7 +34,7 @@ const PlannedStatement kPlanned[] = {
      "AND PaySchools_ID = 0 LIMIT 1",
      "ix_TeachersPay_Contract_Period"},
     {"WHERE PayTeacherRelationId = ? AND PaySchools_ID = 0 AND PayTermId IN (16, 33, 34)",
-     kContractPays},
+     "ix_TeachersPay_Contract_Period"},
     {"SELECT PayId FROM TeachersPay WHERE PayTeacherRelationId = ? AND PayTermId = ? AND "
      "PayYear = ? AND PayMonth = ? AND PaySchools_ID = ?",
      "ix_TeachersPay_Contract_Period"},
@@ -47,7 +43,8 @@ const PlannedStatement kPlanned[] = {
     {"FROM TeachersPay LEFT JOIN Schools ON Schools.ID = TeachersPay.PaySchools_ID WHERE "
      "PayTeacherRelationId = ?",
      "ix_TeachersPay_Contract_Period"},
-    {"PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = ?", kContractPays},
+    {"PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = ?",
+     "ix_TeachersPay_Contract_Period"},
     {"FROM TeachersRelationsSchools INNER JOIN Schools ON TeachersRelationsSchools.Schools_ID = "
      "Schools.ID WHERE TeachersRelations_ID = ?",
      "ix_TeachersRelationsSchools_TeachersRelations_Id|ix_TeachersRelationsSchools_Contract_"
