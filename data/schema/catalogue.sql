@@ -876,9 +876,7 @@ CREATE TABLE TeachersPay (
     BaseAmnt15             REAL,
     "PayHοursFromPrc"      REAL                      -- the "ο" is a Greek omicron
 );
-CREATE INDEX ix_TeachersPay_PayTeacherRelationId ON TeachersPay (PayTeacherRelationId);
 CREATE INDEX ix_TeachersPay_Period ON TeachersPay (PayYear, PayMonth, PayTermId);
-CREATE INDEX ix_TeachersPay_PayMasterId ON TeachersPay (PayMasterId);
 CREATE INDEX ix_TeachersPay_NewRowForKorvane ON TeachersPay (NewRowForKorvane);
 CREATE INDEX ix_TeachersPay_Contract_Period
     ON TeachersPay (PayTeacherRelationId, PayTermId, PayYear, PayMonth);

@@ -235,12 +235,11 @@ double RepaymentAdjustment(db::Database &database, std::int64_t contractId, cons
 {
     std::vector<std::int64_t> payIds;
     double otherDepartments = 0;
-    // By the contract's few pays: the month's many pays of the company are no way to them.
-    for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE "
-                            "PayTeacherRelationId = ? AND +PayTermId = ? AND +PayYear = ? AND "
-                            "+PayMonth = ?"),
-             PeriodParams(contractId, period));
+    for (db::Recordset rows =
+             database.Query(QStringLiteral("SELECT PayId, PaySchools_ID, PayLoanAmnt FROM "
+                                           "TeachersPay") +
+                                kPeriodWhere,
+                            PeriodParams(contractId, period));
          !rows.Eof(); rows.MoveNext()) {
         payIds.push_back(rows.Field(0).toInt());
         const std::int64_t school = rows.Field(1).toInt();
@@ -250,10 +249,13 @@ double RepaymentAdjustment(db::Database &database, std::int64_t contractId, cons
     }
     if (payIds.empty())
         return 0;
+    // The loans lent carry no pay: where they are most of the rows, the statistics would have
+    // the planner read the whole ledger for a pay's few repayments.
     const double repaid =
         database
             .Scalar(QStringLiteral("SELECT TOTAL(IFNULL(LoanOutAmnt, 0) - IFNULL(LoanInAmnt, 0)) "
-                                   "FROM TeachersLoans WHERE LoanPayId IN (") +
+                                   "FROM TeachersLoans INDEXED BY ix_TeachersLoans_LoanPayId "
+                                   "WHERE LoanPayId IN (") +
                         Placeholders(payIds.size()) + QLatin1Char(')'),
                     IdParams(payIds))
             .toDouble();

@@ -129,5 +129,6 @@ void UpgradeStep_0034_0035(StepContext &ctx);
 void UpgradeStep_0035_0036(StepContext &ctx);
 void UpgradeStep_0036_0037(StepContext &ctx);
 void UpgradeStep_0037_0038(StepContext &ctx);
+void UpgradeStep_0038_0039(StepContext &ctx);
 
 } // namespace schema::upgrade_detail

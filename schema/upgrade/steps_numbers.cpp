@@ -1,4 +1,4 @@
-// Steps that lead from "bw" to "0038".
+// Steps that lead from "bw" to "0039".
 
 #include "common/money.h"
 #include "schema/upgrade/osyk_reload.h"
@@ -354,6 +354,15 @@ void UpgradeStep_0037_0038(StepContext &ctx)
     // unique index by date serves only the contract's whole history for a month's rows.
     Run(ctx.db, "CREATE INDEX ix_TeachersPayHours_Contract_Period "
                 "ON TeachersPayHours (TeacherRelationId, PayYear, PayMonth, PayDate)");
+}
+
+void UpgradeStep_0038_0039(StepContext &ctx)
+{
+    // The index by the contract alone and the one by the employee alone are the first column of
+    // the ones by their period, which serve every look-up they served: each pay stored wrote them
+    // for nothing.
+    Run(ctx.db, "DROP INDEX IF EXISTS ix_TeachersPay_PayTeacherRelationId");
+    Run(ctx.db, "DROP INDEX IF EXISTS ix_TeachersPay_PayMasterId");
 }
 
 } // namespace schema::upgrade_detail

@@ -262,6 +262,7 @@ const std::vector<UpgradeStep> &UpgradeSteps()
         STEP("0035", "0036", UpgradeStep_0035_0036),
         STEP("0036", "0037", UpgradeStep_0036_0037),
         STEP("0037", "0038", UpgradeStep_0037_0038),
+        STEP("0038", "0039", UpgradeStep_0038_0039),
     };
 #undef STEP
     return steps;

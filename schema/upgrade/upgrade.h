@@ -12,7 +12,7 @@ namespace schema {
 
 // Marker of a database made from the shipped base schema, and of a current one.
 inline const QString kBaseMarker = QStringLiteral("A");
-inline const QString kCurrentMarker = QStringLiteral("0038");
+inline const QString kCurrentMarker = QStringLiteral("0039");
 
 // A text for the user: the shell shows it in a message box.
 struct UpgradeMessage {

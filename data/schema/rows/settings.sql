@@ -3,7 +3,7 @@
 -- authored: the settings row's application version ("1.00.0", this program's version) and receipt
 -- text (one blank), and the workstation row (code 1, no printer, no previous context), which a new
 -- installation needs before its first login. The other values of the settings row are the ones
--- the upgrades give it: layout version 4, marker "0038", update check on weekly from the day of
+-- the upgrades give it: layout version 4, marker "0039", update check on weekly from the day of
 -- creation, the cover-package check on, the mail defaults (port 25, time-out 60, sender "email",
 -- display name "StatusBar"). The work types and the last five report rows (520, 517, 518, 709,
 -- 524, in the order the upgrade adds them) are the system's own.
@@ -18,7 +18,7 @@ INSERT INTO System (Id, UpdateVersion, CheckVersion, WhichApplication, IsPrivate
                     CheckCoverPackCode, FMYIsGlobal, IncludeSuspend, SMTPServer, SMTPServerPort,
                     SMTPConnectTimeout, SMTPServerAuthenticate, SMTPServerUsername,
                     SMTPServerPassword, emailFrom, emailFromDisplayName, emailBcc, emailSendCopies)
-VALUES (1, 4, '0038', NULL, 0, '1.00.0',
+VALUES (1, 4, '0039', NULL, 0, '1.00.0',
         ' ', NULL, -1, date('now', 'localtime'), 1,
         -1, 0, 0, '', 25,
         60, 0, '',

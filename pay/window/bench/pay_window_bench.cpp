@@ -3,17 +3,20 @@
 // checks, the writer, grouped transactions with a savepoint per contract) on a file on disk, with
 // the pays per second (by the clock and per processor second) and the SQL statements per pay;
 // once with contracts without departments, once with two departments each, and once with
-// contracts five years old (sixty months of day hours stored before the month). Beside the first
-// two, the same rows (the pays, their lines and the month's day hours the computation stores)
-// inserted again through raw prepared statements in the same groups: the floor that the batch is
-// measured against. The stored month is removed, untimed, after each run.
+// contracts five years old (sixty months of day hours and of pays with their lines stored before
+// the month, and loans repaid over them). Beside the first two, the same rows (the pays, their
+// lines and the month's day hours the computation stores) inserted again through raw prepared
+// statements in the same groups: the floor that the batch is measured against. The stored month
+// is removed, untimed, after each run.
 //
 // The numbers of contracts are the arguments (200, 2,000 and 20,000 when none is given; the
-// five-year-old school only up to 2,000, its history being 1,300 rows per hourly contract); the
-// library's own flags (--benchmark_filter and so on) may come before them. The runs go in rounds
-// (three, or --rounds=N), each round every size and kind once, so that the ratios compare runs
-// that saw the same load of the machine; the ratios are printed round by round with their
-// least, median and greatest value.
+// five-year-old school only up to 2,000, its history being sixty pays with their lines per
+// contract and 1,300 day hours per hourly one); the library's own flags (--benchmark_filter and so
+// on) may come before them. The runs go in rounds (three, or --rounds=N), each round every size and
+// kind once, so that the ratios compare runs that saw the same load of the machine; the ratios are
+// printed round by round with their least, median and greatest value. Each run also counts the
+// bytes it wrote per pay (the database and its journal). --untimed-groups ends the groups by their
+// pays alone, for counting instructions under a profiler.
 
 #include "pay/engine/tests/synthetic_company.h"
 #include "pay/window/batch_run.h"
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +39,7 @@
 
 namespace {
 
+constexpr int kYear = 2024;
 constexpr int kPaidMonths = 6;
 constexpr int kMonth = kPaidMonths + 1;
 constexpr int kGroupPays = 500;
@@ -90,13 +95,14 @@ public:
             // A contract's day hours go with the first of its pays (with departments it has
             // several).
             const std::string firstPay =
-                " AND r.PayMonth = " + month +
+                " AND r.PayMonth = " + month + " AND r.PayYear = " + std::to_string(kYear) +
                 " AND p.PayId = (SELECT MIN(q.PayId) FROM TeachersPay q WHERE "
                 "q.PayTeacherRelationId = r.TeacherRelationId AND q.PayTermId = " +
-                month + ")";
+                month + " AND q.PayYear = " + std::to_string(kYear) + ")";
             const std::string sql =
                 std::string("SELECT r.* FROM ") + table.table + " r JOIN TeachersPay p ON p." +
                 table.payKey + " = r." + table.payColumn + " AND p.PayTermId = " + month +
+                " AND p.PayYear = " + std::to_string(kYear) +
                 (table.payKey == std::string("PayId") ? std::string() : firstPay) +
                 " ORDER BY p.PayId, r.rowid";
             sqlite3_stmt *statement = Prepare(db, sql);
@@ -190,8 +196,12 @@ private:
     int payContractField_ = 0;
 };
 
+// Groups that end by their pays alone, not by the clock: under a profiler, which slows the pays
+// down, the run then commits as often as it does at full speed.
+bool untimedGroups = false;
+
 struct Company {
-    explicit Company(int contracts) : company(folder.db(), synthetic::Shape{contracts, 2024, 2024})
+    explicit Company(int contracts) : company(folder.db(), synthetic::Shape{contracts, kYear, 2024})
     {
         for (int month = 1; month <= kPaidMonths; ++month)
             company.StoreMonthlyPays(month);
@@ -203,14 +213,17 @@ struct Company {
     {
         paywindow::BatchOptions options;
         options.payTermName = QStringLiteral("Ιούλιος");
+        if (untimedGroups)
+            options.groupMilliseconds = std::numeric_limits<int>::max();
         return paywindow::RunPayBatch(folder.db(), company.MonthContext(kMonth), masters, nullptr,
                                       options);
     }
 
     void RemoveMonth()
     {
-        folder.db().Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ?"),
-                            {kMonth});
+        folder.db().Execute(
+            QStringLiteral("DELETE FROM TeachersPay WHERE PayTermId = ? AND PayYear = ?"),
+            {kMonth, kYear});
         folder.db().Execute(
             QStringLiteral("DELETE FROM TeachersPayHours WHERE PayMonth = ? AND PayYear = ?"),
             {kMonth, company.shape.year});
@@ -263,9 +276,97 @@ Company &DepartmentsCompanyOf(int contracts)
 }
 
 // The same school with contracts five years old: before the month, every hourly contract has
-// day hours of every working day from the month five years back, as sixty months of pays would
-// have stored.
+// day hours of every working day from the month five years back, and every contract the pays of
+// the sixty months before the month with their lines, as sixty monthly batches would have
+// stored them (each month a copy of the stored month of this year that it falls on by turns);
+// one employee in five repaid a loan over those pays, down to nothing at the month.
 constexpr int kHistoryYears = 5;
+constexpr int kLoanEvery = 5;
+constexpr double kRepayment = 25;
+
+db::Value Key(std::int64_t id)
+{
+    return db::Value(static_cast<long long>(id));
+}
+
+// The pays of one earlier month, copied from a stored month of the year, with their lines.
+void CopyMonth(db::Database &database, int fromYear, int fromMonth, int year, int month)
+{
+    QStringList columns, values;
+    db::Params params;
+    for (db::Recordset rows = database.Query(QStringLiteral("PRAGMA table_info(TeachersPay)"));
+         !rows.Eof(); rows.MoveNext()) {
+        const QString column = rows.Field(1).toString();
+        if (column == QLatin1String("PayId"))
+            continue;
+        columns << column;
+        const bool isYear =
+            column == QLatin1String("PayYear") || column == QLatin1String("PayForYear");
+        const bool isMonth =
+            column == QLatin1String("PayMonth") || column == QLatin1String("PayTermId");
+        values << (isYear || isMonth ? QStringLiteral("?") : column);
+        if (isYear || isMonth)
+            params.push_back(isYear ? year : month);
+    }
+    params.push_back(fromYear);
+    params.push_back(fromMonth);
+    database.Execute(QStringLiteral("INSERT INTO TeachersPay (") + columns.join(QLatin1Char(',')) +
+                         QStringLiteral(") SELECT ") + values.join(QLatin1Char(',')) +
+                         QStringLiteral(" FROM TeachersPay WHERE PayYear = ? AND PayTermId = ? "
+                                        "ORDER BY PayId"),
+                     params);
+    // A copy finds its lines through the pay it was copied from: the same contract and column.
+    const QString fromPays = QStringLiteral(
+        " FROM TeachersPay n JOIN TeachersPay o ON o.PayTeacherRelationId = "
+        "n.PayTeacherRelationId AND o.PaySchools_ID = n.PaySchools_ID AND o.PayYear = ? AND "
+        "o.PayTermId = ? JOIN %1 l ON l.TeachersPay_PayID = o.PayId WHERE n.PayYear = ? AND "
+        "n.PayTermId = ? ORDER BY n.PayId, l.ID");
+    const db::Params linkParams{fromYear, fromMonth, year, month};
+    database.Execute(QStringLiteral("INSERT INTO TeachersPayIn (TeachersPay_PayID, "
+                                    "RelationsPayIn_ID, PayIn_ID, PayInAmnt, PayInComments) "
+                                    "SELECT n.PayId, l.RelationsPayIn_ID, l.PayIn_ID, "
+                                    "l.PayInAmnt, l.PayInComments") +
+                         fromPays.arg(QStringLiteral("TeachersPayIn")),
+                     linkParams);
+    database.Execute(QStringLiteral("INSERT INTO TeachersPayOut (TeachersPay_PayID, "
+                                    "ClientPayOutAmnt, ClientPayOutPRC, ClientPayOutExtraAmnt, "
+                                    "MasterPayOutAmnt, MasterPayOutPRC, RelationsPayOut_ID) "
+                                    "SELECT n.PayId, l.ClientPayOutAmnt, l.ClientPayOutPRC, "
+                                    "l.ClientPayOutExtraAmnt, l.MasterPayOutAmnt, "
+                                    "l.MasterPayOutPRC, l.RelationsPayOut_ID") +
+                         fromPays.arg(QStringLiteral("TeachersPayOut")),
+                     linkParams);
+}
+
+// A loan lent when the history starts and repaid by every pay of it, as the pays' own
+// repayment rows.
+void RepaidLoan(db::Database &database, const synthetic::SyntheticCompany &school,
+                const synthetic::Contract &contract, const QDate &lent)
+{
+    database.Execute(QStringLiteral("INSERT OR IGNORE INTO TeachersCompanies "
+                                    "(TeachersCompaniesMasterId, TeachersCompaniesCompanyId) "
+                                    "VALUES (?, ?)"),
+                     {Key(contract.master), Key(school.company)});
+    const db::Value link = database.Scalar(
+        QStringLiteral("SELECT TeachersCompaniesId FROM TeachersCompanies WHERE "
+                       "TeachersCompaniesMasterId = ? AND TeachersCompaniesCompanyId = ?"),
+        {Key(contract.master), Key(school.company)});
+    database.Execute(QStringLiteral("UPDATE TeachersPay SET PayLoanAmnt = ?, PayFinalAmnt = "
+                                    "PayFinalAmnt - ? WHERE PayTeacherRelationId = ?"),
+                     {kRepayment, kRepayment, Key(contract.id)});
+    database.Execute(
+        QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanPayId, LoanDate, "
+                       "LoanDescription, LoanInAmnt, LoanOutAmnt) SELECT ?, NULL, ?, 'Δάνειο', "
+                       "? * COUNT(*), 0 FROM TeachersPay WHERE PayTeacherRelationId = ?"),
+        {link, lent, kRepayment, Key(contract.id)});
+    database.Execute(
+        QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, LoanPayId, LoanDate, "
+                       "LoanDescription, LoanInAmnt, LoanOutAmnt) SELECT ?, PayId, "
+                       "date(printf('%04d-%02d-01', PayYear, PayMonth), '+1 month', '-1 day'), "
+                       "'Μισθοδοσία / ' || PayMonth || ' - ' || PayYear, 0, ? FROM TeachersPay "
+                       "WHERE PayTeacherRelationId = ? ORDER BY PayId"),
+        {link, kRepayment, Key(contract.id)});
+}
 
 Company &FifthYearCompanyOf(int contracts)
 {
@@ -275,10 +376,11 @@ Company &FifthYearCompanyOf(int contracts)
         return *company;
     company = std::make_unique<Company>(contracts);
     db::Database &database = company->folder.db();
-    const QDate monthStart(company->company.shape.year, kMonth, 1);
+    const synthetic::SyntheticCompany &school = company->company;
+    const QDate monthStart(school.shape.year, kMonth, 1);
     const QDate from = monthStart.addYears(-kHistoryYears);
     db::Transaction transaction(database);
-    for (const synthetic::Contract &contract : company->company.contracts) {
+    for (const synthetic::Contract &contract : school.contracts) {
         if (contract.way != synthetic::Way::Hourly)
             continue;
         database.Execute(
@@ -291,8 +393,14 @@ Company &FifthYearCompanyOf(int contracts)
                 "CAST(strftime('%m', d) AS INTEGER), CAST(strftime('%Y', d) AS INTEGER), "
                 "CAST(strftime('%m', d) AS INTEGER) FROM days WHERE strftime('%w', d) NOT IN "
                 "('0', '6')"),
-            {from, monthStart, db::Value(static_cast<long long>(contract.id))});
+            {from, monthStart, Key(contract.id)});
     }
+    // The months the company's own batches did not store: from five years back to the year.
+    for (QDate month = from; month.year() < school.shape.year; month = month.addMonths(1))
+        CopyMonth(database, school.shape.year, (month.month() - 1) % kPaidMonths + 1, month.year(),
+                  month.month());
+    for (std::size_t n = 0; n < school.contracts.size(); n += kLoanEvery)
+        RepaidLoan(database, school, school.contracts[n], from);
     transaction.Commit();
     database.Execute(QStringLiteral("ANALYZE"));
     return *company;
@@ -312,22 +420,41 @@ double Seconds(std::chrono::steady_clock::time_point since)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The clock and processor time of the timed parts of a run.
+// The bytes the process has handed to the files it writes (the database and its journal).
+double BytesWritten()
+{
+    std::FILE *io = std::fopen("/proc/self/io", "r");
+    if (!io)
+        return 0;
+    char name[32];
+    unsigned long long value = 0;
+    double written = 0;
+    while (std::fscanf(io, "%31s %llu", name, &value) == 2)
+        if (std::string(name) == "wchar:")
+            written = double(value);
+    std::fclose(io);
+    return written;
+}
+
+// The clock and processor time of the timed parts of a run, and the bytes they wrote.
 class Timing {
 public:
     void Start()
     {
         started_ = std::chrono::steady_clock::now();
         cpuStarted_ = benchmeasures::ProcessCpuSeconds();
+        bytesStarted_ = BytesWritten();
     }
     void Stop()
     {
         seconds_ += Seconds(started_);
         cpuSeconds_ += benchmeasures::ProcessCpuSeconds() - cpuStarted_;
+        bytes_ += BytesWritten() - bytesStarted_;
     }
     void Report(benchmark::State &state, const std::string &run, std::int64_t pays) const
     {
         state.SetItemsProcessed(pays);
+        state.counters["bytes_written_per_pay"] = pays ? bytes_ / double(pays) : 0;
         state.counters["pays_per_s"] =
             benchmark::Counter(double(pays), benchmark::Counter::kIsRate);
         state.counters["pays_per_cpu_s"] = cpuSeconds_ > 0 ? double(pays) / cpuSeconds_ : 0;
@@ -344,8 +471,10 @@ public:
 private:
     std::chrono::steady_clock::time_point started_;
     double cpuStarted_ = 0;
+    double bytesStarted_ = 0;
     double seconds_ = 0;
     double cpuSeconds_ = 0;
+    double bytes_ = 0;
 };
 
 int CountStatement(unsigned, void *context, void *, void *)
@@ -442,6 +571,14 @@ std::vector<int> Sizes(int argc, char **argv)
     return sizes;
 }
 
+bool HasFlag(int argc, char **argv, const std::string &flag)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] == flag)
+            return true;
+    return false;
+}
+
 int Rounds(int argc, char **argv)
 {
     const std::string flag = "--rounds=";
@@ -506,6 +643,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     const std::vector<int> sizes = Sizes(argc, argv);
     const int rounds = Rounds(argc, argv);
+    untimedGroups = HasFlag(argc, argv, "--untimed-groups");
     // Each size's batch and its raw inserts run one after the other, so that both see the same
     // load of the machine.
     const auto add = [](const char *name, void (*run)(benchmark::State &), int size, int round) {

@@ -1,6 +1,8 @@
 // The statements that run once per pay, line or employee find their rows through an index that
-// leads with the employee, the contract or the pay, on a database made by the creation routine:
-// none reads a whole table or walks the company's contracts or a month's pays.
+// leads with the employee, the contract or the pay, on a database made by the creation routine,
+// with the statistics of its creation and with fresh ones: none reads a whole table or walks the
+// company's contracts or a month's pays, and none finds a contract's or an employee's month
+// through every pay they ever had.
 
 #include "pay/engine/stored_pay_readers.h"
 #include "pay/engine/tests/synthetic_company.h"
@@ -24,10 +26,6 @@ struct PlannedStatement {
     const char *index;
 };
 
-// A contract's pays in PayId order, where the period is not whole.
-constexpr const char *kContractPays =
-    "ix_TeachersPay_PayTeacherRelationId|ix_TeachersPay_Contract_Period";
-
 const PlannedStatement kPlanned[] = {
     // The batch's walk: an employee's contracts, the stored pays of a contract.
     {"TeachersRelations.RelationId WHERE MasterId = ? AND CompanyId = ?",
@@ -36,7 +34,7 @@ const PlannedStatement kPlanned[] = {
      "AND PaySchools_ID = 0 LIMIT 1",
      "ix_TeachersPay_Contract_Period"},
     {"WHERE PayTeacherRelationId = ? AND PaySchools_ID = 0 AND PayTermId IN (16, 33, 34)",
-     kContractPays},
+     "ix_TeachersPay_Contract_Period"},
     {"SELECT PayId FROM TeachersPay WHERE PayTeacherRelationId = ? AND PayTermId = ? AND "
      "PayYear = ? AND PayMonth = ? AND PaySchools_ID = ?",
      "ix_TeachersPay_Contract_Period"},
@@ -45,13 +43,17 @@ const PlannedStatement kPlanned[] = {
     {"FROM TeachersPay LEFT JOIN Schools ON Schools.ID = TeachersPay.PaySchools_ID WHERE "
      "PayTeacherRelationId = ?",
      "ix_TeachersPay_Contract_Period"},
-    {"PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = ?", kContractPays},
+    {"PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = ?",
+     "ix_TeachersPay_Contract_Period"},
     {"FROM TeachersRelationsSchools INNER JOIN Schools ON TeachersRelationsSchools.Schools_ID = "
      "Schools.ID WHERE TeachersRelations_ID = ?",
      "ix_TeachersRelationsSchools_TeachersRelations_Id|ix_TeachersRelationsSchools_Contract_"
      "School"},
-    // The pay save.
+    // The pay save, and the repayments already stored for the contract's month.
     {"SELECT MAX(PayAA) FROM TeachersPay WHERE PayMasterId = ?", "ix_TeachersPay_Employee_Period"},
+    {"SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE PayTeacherRelationId = ?",
+     "ix_TeachersPay_Contract_Period"},
+    {"IFNULL(LoanInAmnt, 0)) FROM TeachersLoans", "ix_TeachersLoans_LoanPayId"},
     // The readers of stored pays.
     {"FROM TeachersPayIn WHERE TeachersPay_PayID = ? ORDER BY ID",
      "ix_TeachersPayIn_TeachersPay_PayID"},
@@ -78,6 +80,20 @@ const std::set<QString> kGrowingTables = {
     QStringLiteral("TeachersRest"),
 };
 
+// A statement that finds one contract's or one employee's month of pays (an equality on the
+// month), and the searches that find it by the whole period, not by the contract or employee
+// alone.
+const QRegularExpression kFindsAMonth(
+    QStringLiteral("FROM TeachersPay\\b.*(PayTeacherRelationId|PayMasterId).*PayMonth = \\?"));
+const QStringList kMonthSearches = {
+    QStringLiteral("(PayTeacherRelationId=? AND PayTermId=? AND PayYear=? AND PayMonth=?)"),
+    QStringLiteral("(PayMasterId=? AND PayTermId=? AND PayYear=? AND PayMonth=?"),
+};
+
+// How the planner's statistics stand when the month is run: as the creation left them, or
+// taken just before it.
+enum class Statistics { AsCreated, Fresh };
+
 // Indexes that walk a company's contracts or a period's pays.
 const std::set<QString> kWideIndexes = {
     QStringLiteral("ix_TeachersPay_Period"),
@@ -93,11 +109,6 @@ int Collect(unsigned, void *context, void *, void *text)
     return 0;
 }
 
-QStringList Plan(db::Database &database, const QString &sql)
-{
-    return fixtures::QueryPlan(database, sql);
-}
-
 bool HasPlan(const QString &sql)
 {
     return sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
@@ -107,65 +118,87 @@ bool HasPlan(const QString &sql)
             sql.contains(QLatin1String("SELECT"), Qt::CaseInsensitive));
 }
 
-class QueryPlans : public ::testing::Test {
-protected:
-    // A month's batch of a small school, with a department pay and a repayment, and the stored
-    // pays read back as the reports and files read them; every statement they ran.
-    std::set<QString> StatementsOfAMonth()
-    {
-        synthetic::SyntheticCompany school(folder.db(), {10, 2024, 2024});
-        school.StoreMonthlyPays(5);
-        std::vector<std::int64_t> masters;
-        for (const synthetic::Contract &contract : school.contracts)
-            masters.push_back(contract.master);
+// The month's statements run on a database whose statistics stand as `statistics` says, and
+// the plan of each on it.
+struct PlannedMonth {
+    explicit PlannedMonth(Statistics statistics) : statistics(statistics) {}
 
-        std::set<QString> statements;
-        sqlite3_trace_v2(folder.db().handle(), SQLITE_TRACE_STMT, &Collect, &statements);
-        paywindow::BatchOptions options;
-        options.payTermName = QStringLiteral("Ιούνιος");
-        const paywindow::BatchResult result =
-            paywindow::RunPayBatch(folder.db(), school.MonthContext(6), masters, nullptr, options);
-        EXPECT_EQ(result.stored, int(masters.size()));
-
-        // The department statements of a company that keeps departments.
-        folder.db().Execute(QStringLiteral("INSERT INTO Schools (Companies_ID, SchoolDescription) "
-                                           "VALUES (?, 'Τμήμα Α')"),
-                            {static_cast<long long>(school.company)});
-        const std::int64_t contract = school.contracts.front().id;
-        const paywindow::PayPeriod period{6, 2024, 6};
-        paywindow::ContractDepartments(folder.db(), contract, school.company, 6);
-        paywindow::StoredColumnPay(folder.db(), contract, period, 1);
-        paywindow::OtherColumnPays(folder.db(), contract, period, 1);
-        paywindow::StoredDepartments(folder.db(), contract, period, school.company);
-        paywindow::StoredTotalPays(folder.db(), contract, period);
-        pay::PayState state;
-        paywindow::FindEarlierLeave(folder.db(), contract, {16, 2024, 6}, state);
-        const std::vector<std::int64_t> pays =
-            paywindow::PeriodPayIds(folder.db(), contract, period);
-        EXPECT_FALSE(pays.empty());
-        for (const std::int64_t pay : pays) {
-            pay::LoadPayInsOfPay(folder.db(), pay);
-            pay::LoadPayOutsOfPay(folder.db(), pay);
-            pay::HasDeductionAmounts(folder.db(), school.types.front(), QStringLiteral("#F01"),
-                                     pay);
-        }
-        sqlite3_trace_v2(folder.db().handle(), 0, nullptr, nullptr);
-        return statements;
-    }
-
+    Statistics statistics;
     fixtures::DataFolder folder;
+    std::set<QString> statements;
+
+    QStringList Plan(const QString &sql) { return fixtures::QueryPlan(folder.db(), sql); }
 };
 
-TEST_F(QueryPlans, PerPayStatementsUseTheirIndex)
+// A month's batch of a small school whose employees owe loans lent before it, with a department
+// pay and a repayment, and the stored pays read back as the reports and files read them; every
+// statement they ran. Fresh statistics are taken after the loans: most rows of the ledger then
+// carry no pay.
+void RunAMonth(PlannedMonth &month)
 {
-    const std::set<QString> statements = StatementsOfAMonth();
+    db::Database &database = month.folder.db();
+    synthetic::SyntheticCompany school(database, {10, 2024, 2024});
+    school.StoreMonthlyPays(5);
+    std::vector<std::int64_t> masters;
+    for (const synthetic::Contract &contract : school.contracts)
+        masters.push_back(contract.master);
+    database.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                    "TeachersCompaniesCompanyId) SELECT MasterId, CompanyId FROM "
+                                    "TeachersRelations"));
+    database.Execute(QStringLiteral("INSERT INTO TeachersLoans (LoanTeachersCompaniesId, "
+                                    "LoanDate, LoanDescription, LoanInAmnt, LoanOutAmnt) SELECT "
+                                    "TeachersCompaniesId, '2024-01-15', 'Δάνειο', 100, 0 FROM "
+                                    "TeachersCompanies"));
+    if (month.statistics == Statistics::Fresh)
+        database.Execute(QStringLiteral("ANALYZE"));
+
+    sqlite3_trace_v2(database.handle(), SQLITE_TRACE_STMT, &Collect, &month.statements);
+    paywindow::BatchOptions options;
+    options.payTermName = QStringLiteral("Ιούνιος");
+    const paywindow::BatchResult result =
+        paywindow::RunPayBatch(database, school.MonthContext(6), masters, nullptr, options);
+    EXPECT_EQ(result.stored, int(masters.size()));
+
+    // The department statements of a company that keeps departments.
+    database.Execute(QStringLiteral("INSERT INTO Schools (Companies_ID, SchoolDescription) "
+                                    "VALUES (?, 'Τμήμα Α')"),
+                     {static_cast<long long>(school.company)});
+    const std::int64_t contract = school.contracts.front().id;
+    const paywindow::PayPeriod period{6, 2024, 6};
+    paywindow::ContractDepartments(database, contract, school.company, 6);
+    paywindow::StoredColumnPay(database, contract, period, 1);
+    paywindow::OtherColumnPays(database, contract, period, 1);
+    paywindow::StoredDepartments(database, contract, period, school.company);
+    paywindow::StoredTotalPays(database, contract, period);
+    paywindow::RepaymentAdjustment(database, contract, period, 1, 2);
+    pay::PayState state;
+    paywindow::FindEarlierLeave(database, contract, {16, 2024, 6}, state);
+    const std::vector<std::int64_t> pays = paywindow::PeriodPayIds(database, contract, period);
+    EXPECT_FALSE(pays.empty());
+    for (const std::int64_t pay : pays) {
+        pay::LoadPayInsOfPay(database, pay);
+        pay::LoadPayOutsOfPay(database, pay);
+        pay::HasDeductionAmounts(database, school.types.front(), QStringLiteral("#F01"), pay);
+    }
+    sqlite3_trace_v2(database.handle(), 0, nullptr, nullptr);
+}
+
+class QueryPlans : public ::testing::TestWithParam<Statistics> {
+protected:
+    void SetUp() override { RunAMonth(month); }
+
+    PlannedMonth month{GetParam()};
+};
+
+TEST_P(QueryPlans, PerPayStatementsUseTheirIndex)
+{
     for (const PlannedStatement &planned : kPlanned) {
         const QString fragment = QString::fromUtf8(planned.fragment);
         SCOPED_TRACE(planned.fragment);
-        const auto found = std::find_if(statements.begin(), statements.end(),
+        const auto found = std::find_if(month.statements.begin(), month.statements.end(),
                                         [&](const QString &sql) { return sql.contains(fragment); });
-        ASSERT_NE(found, statements.end()) << "the run no longer runs this statement";
-        const QStringList plan = Plan(folder.db(), *found);
+        ASSERT_NE(found, month.statements.end()) << "the run no longer runs this statement";
+        const QStringList plan = month.Plan(*found);
         const QRegularExpression uses(QStringLiteral("USING (COVERING )?INDEX (%1)\\b")
                                           .arg(QString::fromUtf8(planned.index)));
         EXPECT_TRUE(plan.join(QLatin1Char('\n')).contains(uses))
@@ -173,15 +206,31 @@ TEST_F(QueryPlans, PerPayStatementsUseTheirIndex)
     }
 }
 
-TEST_F(QueryPlans, NoStatementOfTheMonthReadsAGrowingTableWhole)
+TEST_P(QueryPlans, AContractsMonthIsFoundThroughItsPeriod)
+{
+    int found = 0;
+    for (const QString &sql : month.statements) {
+        if (!sql.contains(kFindsAMonth))
+            continue;
+        SCOPED_TRACE(sql.toStdString());
+        ++found;
+        const QString plan = month.Plan(sql).join(QLatin1Char('\n'));
+        EXPECT_TRUE(std::any_of(kMonthSearches.begin(), kMonthSearches.end(),
+                                [&](const QString &search) { return plan.contains(search); }))
+            << plan.toStdString();
+    }
+    EXPECT_GE(found, 5) << "the run no longer finds a contract's month";
+}
+
+TEST_P(QueryPlans, NoStatementOfTheMonthReadsAGrowingTableWhole)
 {
     const QRegularExpression scan(QStringLiteral("^SCAN (\\w+)"));
     const QRegularExpression index(QStringLiteral("INDEX (\\w+)"));
-    for (const QString &sql : StatementsOfAMonth()) {
+    for (const QString &sql : month.statements) {
         if (!HasPlan(sql))
             continue;
         SCOPED_TRACE(sql.toStdString());
-        for (const QString &step : Plan(folder.db(), sql)) {
+        for (const QString &step : month.Plan(sql)) {
             const QRegularExpressionMatch scanned = scan.match(step);
             EXPECT_FALSE(scanned.hasMatch() && kGrowingTables.count(scanned.captured(1)))
                 << step.toStdString();
@@ -191,5 +240,11 @@ TEST_F(QueryPlans, NoStatementOfTheMonthReadsAGrowingTableWhole)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Statistics, QueryPlans,
+                         ::testing::Values(Statistics::AsCreated, Statistics::Fresh),
+                         [](const ::testing::TestParamInfo<Statistics> &info) {
+                             return info.param == Statistics::Fresh ? "Fresh" : "AsCreated";
+                         });
 
 } // namespace

@@ -25,6 +25,14 @@ STEP_INDEXES = {'ix_TeachersRelationsSchools_Contract_School', 'ix_TeachersPay_C
                 'ix_TeachersPay_Employee_Period', 'ix_TeachersRelations_Employee_Company',
                 'ix_TeachersPayOut_Pay_Rule', 'ix_TeachersPayHours_Contract_Period'}
 
+# Indexes of the base that steps drop again: written before the named index of the catalogue.
+LEGACY_INDEXES = {
+    'ix_TeachersPay_Period': [
+        'CREATE INDEX ix_TeachersPay_PayTeacherRelationId ON TeachersPay (PayTeacherRelationId);'],
+    'ix_TeachersPay_NewRowForKorvane': [
+        'CREATE INDEX ix_TeachersPay_PayMasterId ON TeachersPay (PayMasterId);'],
+}
+
 # Columns that steps add, by table (names without regard to case).
 STEP_COLUMNS = {
     'Schools': ['Companies_ID'],
@@ -170,6 +178,7 @@ def main(catalogue_path, base_path):
         if m:
             itable = m.group(3)
             icols = {c.strip().lower() for c in m.group(4).split(',')}
+            out.extend(LEGACY_INDEXES.get(m.group(2), []))
             if not (itable in STEP_TABLES or m.group(2) in STEP_INDEXES or
                     icols & step_columns.get(itable.lower(), set())):
                 out.extend(statement)
