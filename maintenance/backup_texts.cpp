@@ -264,6 +264,13 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
                       QStringLiteral("Another run is writing the same backup file. Wait for it "
                                      "to end and try again: "),
                       detail);
+    case Status::WorkFolderFailed:
+        return Reason(english,
+                      QStringLiteral("Αδυναμία εγγραφής στον φάκελο εργασίας της εφαρμογής (ο "
+                                     "φάκελος δεν δημιουργείται ή είναι γεμάτος): "),
+                      QStringLiteral("Cannot write in the application's work folder (it cannot "
+                                     "be made or it is full): "),
+                      detail);
     case Status::Stopped:
         return Pick(english, QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη."),
                     QStringLiteral("The operation was stopped by the user."));

@@ -2,6 +2,7 @@
 #include "platform/settings/settings.h"
 #include "shell/application.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
+    // The account's runtime folder, where the programs keep their scratch copies, is the
+    // tests' own; the programs these tests start inherit it.
+    QTemporaryDir runtimeDir;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The event loop never runs while a connection of the program holds a transaction: what a
