@@ -266,11 +266,8 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
                       detail);
     case Status::WorkFolderFailed:
         return Reason(english,
-                      QStringLiteral("Αδυναμία εγγραφής στον φάκελο εργασίας της εφαρμογής (ο "
-                                     "φάκελος δεν δημιουργείται ή είναι γεμάτος): "),
-                      QStringLiteral("Cannot write in the application's work folder (it cannot "
-                                     "be made or it is full): "),
-                      detail);
+                      QStringLiteral("Αδυναμία δημιουργίας του φακέλου εργασίας της εφαρμογής: "),
+                      QStringLiteral("Cannot make the application's work folder: "), detail);
     case Status::Stopped:
         return Pick(english, QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη."),
                     QStringLiteral("The operation was stopped by the user."));

@@ -325,11 +325,6 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
     const QString whole = run.filePath(QFileInfo(archivePath).fileName());
     BackupOutcome made = WriteBackup(
         BackupContent(job.application, job.databaseFolder, job.databaseName), whole, progress);
-    if (made.status == Status::WriteFailed || made.status == Status::ReplaceFailed ||
-        made.status == Status::CheckFailed) {
-        made.status = Status::WorkFolderFailed;
-        made.detail = run.root();
-    }
     if (made.status != Status::Done) {
         made.archivePath = archivePath;
         return made;

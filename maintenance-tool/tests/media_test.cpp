@@ -1,6 +1,8 @@
 #include "tool_fixture.h"
 
+#include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/restore_window.h"
+#include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_window.h"
 #include "maintenance/media_backup.h"
 #include "platform/archive/parts.h"
@@ -671,6 +673,79 @@ TEST_F(MediaTest, ARestoreKilledWhileGatheringLeavesNoCopy)
     EXPECT_EQ(Joined(shown), Joined(Boxes({"R2", "R4", "R7:1", "R6"})));
     EXPECT_EQ(FolderBytes(), backedUp);
     ExpectNoCopyLeft(drive);
+}
+
+// A last part that declares more than it can be, or an archive the folder has no room for, is
+// refused before a byte is written or another medium is asked for; the reasons are Greek and
+// name the folder.
+TEST(GatherArchive, IsRefusedBeforeAnythingIsWritten)
+{
+    using GatherStatus = tool::Gathered::Status;
+    constexpr std::uint64_t kGiB = std::uint64_t(1) << 30;
+    const struct {
+        const char *name;
+        std::uint64_t offset; // of the last part's 100 bytes
+        std::uint64_t total;
+        std::int64_t free; // in the folder the archive is put together in; -1 unknown
+        bool missingFolder;
+        GatherStatus status;
+        const char *reason; // a piece of the reason under R5, with the folder after it
+    } cases[] = {
+        {"EndsShortOfItsTotal", 1000, kGiB, -1, false, GatherStatus::WrongMedium, nullptr},
+        {"LargerThanARestoreTakes", 2 * kGiB - 100, 2 * kGiB, -1, false, GatherStatus::WrongMedium,
+         nullptr},
+        {"NoRoomInTheFolder", 400 * 1024 * 1024 - 100, 400 * 1024 * 1024, 100 * 1024 * 1024, false,
+         GatherStatus::NoRoom, "Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο "},
+        {"AFolderThatCannotBeWritten", 1000, 1100, -1, true, GatherStatus::Unwritable,
+         "Αδυναμία εγγραφής στον φάκελο "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir medium;
+        QTemporaryDir gathering;
+        const QString lastPath = QDir(medium.path()).filePath(kArchive);
+        {
+            QFile source(QDir(medium.path()).filePath(QStringLiteral("source")));
+            ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(source.resize(qint64(c.offset + 100)));
+            archive::PartHeader header;
+            header.id = archive::NewPartsId();
+            header.number = 2;
+            header.count = 2;
+            header.offset = c.offset;
+            header.length = 100;
+            header.total = c.total;
+            QFile last(lastPath);
+            ASSERT_TRUE(last.open(QIODevice::WriteOnly));
+            archive::WritePart(source, header, last);
+            source.remove();
+        }
+        const QString folder = c.missingFolder
+                                   ? QDir(gathering.path()).filePath(QStringLiteral("gone"))
+                                   : gathering.path();
+        int asked = 0;
+        tool::MediaAnswers answers;
+        answers.insert = [&asked](int) {
+            ++asked;
+            return false;
+        };
+        tool::GatherLimits limits;
+        limits.maxBytes = kGiB;
+        limits.freeBytes = [&c](const QString &) { return c.free; };
+
+        const tool::Gathered gathered =
+            tool::GatherArchive(lastPath, QDir(folder).filePath(kArchive), answers, limits);
+
+        EXPECT_EQ(gathered.status, c.status);
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(fixtures::FilesIn(gathering.path()).isEmpty());
+        const QString reason = tool::GatherFailureReason(gathered, false);
+        if (c.reason)
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason) + folder))
+                << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.isEmpty());
+    }
 }
 
 } // namespace
