@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <csignal>
 #include <deque>
+#include <sys/resource.h>
 
 namespace {
 
@@ -663,16 +665,78 @@ TEST_F(MediaTest, ARestoreKilledWhileGatheringLeavesNoCopy)
     ChangeARow();
     const QString capacity = QString::number(CapacityFor(2));
 
-    RunPeer(QStringLiteral(RAVELT_RESTORE_PEER),
-            {QStringLiteral("gather"), driveFolder, capacity, QStringLiteral("2"),
-             QStringLiteral("2"), QStringLiteral("1")});
-    EXPECT_TRUE(StartTool(data.databaseFolder()));
-    EXPECT_TRUE(RunFoldersLeft().isEmpty());
+    // Each program's start removes what a killed restore left.
+    for (const bool payroll : {false, true}) {
+        RunPeer(QStringLiteral(RAVELT_RESTORE_PEER),
+                {QStringLiteral("gather"), driveFolder, capacity, QStringLiteral("2"),
+                 QStringLiteral("2"), QStringLiteral("1")});
+        EXPECT_TRUE(payroll ? StartPayroll(data.databaseFolder())
+                            : StartTool(data.databaseFolder()));
+        EXPECT_TRUE(RunFoldersLeft().isEmpty()) << payroll;
+    }
 
     Restore(drive, {kYes, kOk, Put(1)});
     EXPECT_EQ(Joined(shown), Joined(Boxes({"R2", "R4", "R7:1", "R6"})));
     EXPECT_EQ(FolderBytes(), backedUp);
     ExpectNoCopyLeft(drive);
+}
+
+// Lets no file of this process grow beyond `bytes` while it lives: writes past it fail, as on a
+// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// A folder the restore cannot write in ends it with R5 and a Greek reason naming the folder:
+// the run folder an archive over several media is put together in, or the database folder
+// the files are extracted into.
+TEST_F(MediaTest, AFolderThatCannotBeWrittenIsNamedInGreek)
+{
+    const struct {
+        const char *name;
+        int parts;
+        std::vector<const char *> backupBoxes;
+        rlim_t fileSizeLimit; // 0: a quarter of the archive
+    } cases[] = {{"PuttingPartsTogether", 2, {"M2", "M3", "M4:2", "M8"}, 0},
+                 {"ExtractingTheFiles", 1, {"M2", "M3", "M8"}, 1024}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::MediaDrive drive(volumes.Path(QString::fromUtf8(c.name)),
+                                   std::vector<std::int64_t>(2, CapacityFor(c.parts)));
+        driveFolder = drive.Path();
+        Backup(drive, {kYes, Put(2)});
+        ASSERT_EQ(Joined(shown), Joined(Boxes(c.backupBoxes)));
+        ChangeARow();
+        const auto before = FolderBytes();
+        {
+            FileSizeLimit limit(c.fileSizeLimit ? c.fileSizeLimit : rlim_t(archiveSize / 4));
+            Restore(drive, {kYes, kOk});
+        }
+        ASSERT_EQ(shown.size(), 3u) << Joined(shown);
+        const QString folder = c.parts > 1 ? files::RunFoldersRoot() : data.databaseFolder();
+        EXPECT_TRUE(shown[2].startsWith(
+            Boxes({"R5"})[0] + QStringLiteral("\nΑδυναμία εγγραφής στον φάκελο ") + folder))
+            << shown[2].toStdString();
+        EXPECT_EQ(FolderBytes(), before);
+        ExpectNoCopyLeft(drive);
+    }
 }
 
 // A last part that declares more than it can be, or an archive the folder has no room for, is

@@ -158,6 +158,10 @@ void CopyPartInto(const QString &path, const PartHeader &header, QFile &target)
             throw Error(Error::Kind::Write, target.errorString());
         left -= std::uint64_t(chunk.size());
     }
+    // A full or failing disk shows now, before the clerk is asked for another medium.
+    // A full disk may also take part of a write and report no error: the size on disk tells.
+    if (!target.flush() || std::uint64_t(target.size()) < header.offset + header.length)
+        throw Error(Error::Kind::Write, target.errorString());
     if (hash.result() != header.digest)
         throw Error(Error::Kind::Damaged, path);
 }
