@@ -2,6 +2,7 @@
 #include "platform/settings/settings.h"
 #include "shell/application.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,8 +21,10 @@ int main(int argc, char **argv)
     settings::SetBaseFolder(settingsDir.path());
     // The account's runtime folder, where the programs keep their scratch copies, is the
     // tests' own; the programs these tests start inherit it.
-    QTemporaryDir runtimeDir;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    const QString runtimeDir = settingsDir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
     shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The event loop never runs while a connection of the program holds a transaction: what a
