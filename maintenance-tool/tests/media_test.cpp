@@ -753,7 +753,7 @@ TEST(GatherArchive, IsRefusedBeforeAnythingIsWritten)
         std::int64_t free; // in the folder the archive is put together in; -1 unknown
         bool missingFolder;
         GatherStatus status;
-        const char *reason; // a piece of the reason under R5, with the folder after it
+        const char *reason; // how the reason under R5 begins, the folder after it
     } cases[] = {
         {"EndsShortOfItsTotal", 1000, kGiB, -1, false, GatherStatus::WrongMedium, nullptr},
         {"LargerThanARestoreTakes", 2 * kGiB - 100, 2 * kGiB, -1, false, GatherStatus::WrongMedium,
