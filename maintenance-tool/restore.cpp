@@ -40,6 +40,19 @@ RestoreOutcome Outcome(Status status, const QString &detail = {})
     return outcome;
 }
 
+RestoreOutcome InFolder(Status status, const QString &folder, const QString &detail = {})
+{
+    RestoreOutcome outcome = Outcome(status, detail);
+    outcome.folder = QDir::toNativeSeparators(folder);
+    return outcome;
+}
+
+// The archive itself does not read as one.
+RestoreOutcome ArchiveDamaged(const QString &archivePath)
+{
+    return Outcome(Status::Damaged, QFileInfo(archivePath).fileName());
+}
+
 // Only database files of the folder come back, a few, each under a bare name, once; the main
 // database among them.
 QString RefusedEntry(const std::vector<archive::Entry> &entries, const QString &databaseName,
@@ -84,8 +97,9 @@ bool MarkerTaken(const QString &marker)
 
 // What makes the main database this program's: the settings row at the layout version the
 // start-up requires, with a marker the upgrade chain takes, and the tables of that marker's
-// layout. The start-up reads the first row as stored and the upgrade chain the lowest Id: every
-// row must agree, so that both read the same.
+// layout with their columns, which the start-up and the windows read. The start-up reads the first
+// row as stored and the upgrade chain the lowest Id: every row must agree, so that both read the
+// same.
 QString NotOurMainDatabase(db::Database &database)
 {
     if (!database.TableExists(QStringLiteral("System")))
@@ -107,7 +121,7 @@ QString NotOurMainDatabase(db::Database &database)
     if (!MarkerTaken(marker))
         return QStringLiteral("σήμανση έκδοσης «") + marker +
                QStringLiteral("» που δεν αναγνωρίζεται από την εφαρμογή");
-    return MissingTable(database, MainTablesAt(marker, shell::InstallDataDir()));
+    return LayoutFault(database, MainLayoutAt(marker, shell::InstallDataDir()));
 }
 
 // A restored file: a database that opens, passes the integrity check and, for the program's own
@@ -120,9 +134,9 @@ Verdict CheckRestored(const QString &path, const QString &name, const QString &d
     readOnly.readOnly = true;
     try {
         db::Database database = db::Database::Open(path, readOnly);
-        const QString verdict = database.IntegrityCheck();
-        if (verdict != QLatin1String("ok"))
-            return Judged(Status::Damaged, name, verdict.section(u'\n', 0, 4));
+        if (database.IntegrityCheck() != QLatin1String("ok"))
+            return Judged(Status::Damaged, name,
+                          QStringLiteral("δεν περνά τον έλεγχο ακεραιότητας της Βάσης Δεδομένων"));
         QString foreign;
         if (name.compare(databaseName, Qt::CaseInsensitive) == 0)
             foreign = NotOurMainDatabase(database);
@@ -130,8 +144,8 @@ Verdict CheckRestored(const QString &path, const QString &name, const QString &d
             foreign = ReportTableFault(database);
         if (!foreign.isEmpty())
             return Judged(Status::Foreign, name, foreign);
-    } catch (const db::Error &error) {
-        return Judged(Status::Damaged, name, error.message());
+    } catch (const db::Error &) {
+        return Judged(Status::Damaged, name, QStringLiteral("δεν διαβάζεται ως Βάση Δεδομένων"));
     } catch (const schema::CreationError &error) {
         return Judged(Status::Failed, name, error.message());
     }
@@ -235,8 +249,8 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
     std::vector<archive::Entry> entries;
     try {
         entries = archive::Entries(request.archivePath);
-    } catch (const archive::Error &error) {
-        return Outcome(Status::Damaged, error.detail());
+    } catch (const archive::Error &) {
+        return ArchiveDamaged(request.archivePath);
     }
     QStringList names;
     const QString refused = RefusedEntry(entries, request.databaseName, names);
@@ -249,8 +263,8 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
         if (const Verdict headers = CheckHeaders(request.archivePath, entries);
             headers.status != Status::Done)
             return Outcome(headers.status, headers.detail);
-    } catch (const archive::Error &error) {
-        return Outcome(Status::Damaged, error.detail());
+    } catch (const archive::Error &) {
+        return ArchiveDamaged(request.archivePath);
     }
 
     // The payroll program of this user cannot start while the files are swapped.
@@ -279,11 +293,11 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
             return Outcome(Status::InUse);
     const shell::SwapRecovery earlier = shell::FinishUnfinishedSwap(folder.path());
     if (earlier.result == shell::SwapRecovery::Result::Stuck)
-        return Outcome(Status::Failed, earlier.detail);
+        return InFolder(Status::Failed, folder.path(), earlier.detail);
 
     QTemporaryDir work(folder.filePath(shell::kRestoreWorkPrefix + QStringLiteral("XXXXXX")));
     if (!work.isValid() || !QDir(work.path()).mkpath(QStringLiteral("new")))
-        return Outcome(Status::Failed, work.errorString());
+        return InFolder(Status::Unwritable, folder.path(), work.errorString());
     const QDir incoming(work.filePath(QStringLiteral("new")));
 
     const int count = int(names.size());
@@ -297,8 +311,9 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
         } catch (const archive::Error &error) {
             if (error.kind() == archive::Error::Kind::TooLarge)
                 return Outcome(Status::TooLarge, names[i]);
-            const bool written = error.kind() == archive::Error::Kind::Write;
-            return Outcome(written ? Status::Failed : Status::Damaged, error.detail());
+            if (error.kind() == archive::Error::Kind::Write)
+                return InFolder(Status::Unwritable, folder.path(), error.detail());
+            return Outcome(Status::Damaged, names[i]);
         }
         const QString path = incoming.filePath(names[i]);
         budget -= std::min<std::uint64_t>(budget, std::uint64_t(QFileInfo(path).size()));
@@ -323,11 +338,12 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
         return Outcome(Status::Done);
     case shell::SwapResult::Undone:
         QDir(work.path()).removeRecursively();
-        return Outcome(Status::Failed, error);
+        return InFolder(Status::Failed, folder.path(), error);
     case shell::SwapResult::Stuck:
         break;
     }
-    return Outcome(Status::Failed, error + QStringLiteral(" (") + work.path() + QLatin1Char(')'));
+    return InFolder(Status::Failed, folder.path(),
+                    error + QStringLiteral(" (") + work.path() + QLatin1Char(')'));
 }
 
 bool ClearStations(const QString &databaseFolder, const QString &databaseName,

@@ -80,11 +80,13 @@ struct RestoreOutcome {
         TooLarge,      // the archive's files are larger than a restore takes: detail
         NoSpace,       // the database volume has not the room for them: detail
         Damaged,       // the archive or a file in it does not read back whole and sound: detail
-        Failed,        // a file could not be written or put in place: detail
+        Unwritable,    // the files could not be written in `folder`
+        Failed,        // the files could not be put in place in `folder`: detail
         Stopped,       // the user stopped before the swap
     };
     Status status = Status::Done;
     QString detail;
+    QString folder; // where the files were written or swapped, when that failed
     std::vector<shell::StationInUse> stations;
 };
 

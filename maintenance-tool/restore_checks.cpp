@@ -5,7 +5,7 @@
 #include "schema/upgrade/upgrade.h"
 
 #include <QDir>
-#include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -23,16 +23,29 @@ std::uint32_t BigEndian(const QByteArray &bytes, int at, int size)
     return value;
 }
 
-QStringList TablesOfSource(const QString &dataDir, const QString &source)
+// The layout a shipped script makes, read back from a database in memory.
+Layout LayoutOfSource(const QString &dataDir, const QString &source)
 {
-    static const QRegularExpression create(
-        QStringLiteral("CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\"\\[`]?(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList tables;
-    auto found = create.globalMatch(schema::ReadSqlSource(dataDir, source));
-    while (found.hasNext())
-        tables << found.next().captured(1);
-    return tables;
+    const QString script = schema::ReadSqlSource(dataDir, source);
+    db::Database database = db::Database::Open(QStringLiteral(":memory:"));
+    database.ExecuteScript(script);
+    Layout layout;
+    db::Recordset rs = database.Query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+        "ORDER BY rowid"));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString table = rs.Field(0).toString();
+        layout.append({table, database.Columns(table)});
+    }
+    return layout;
+}
+
+QSet<QString> Folded(const QStringList &names)
+{
+    QSet<QString> folded;
+    for (const QString &name : names)
+        folded.insert(name.toLower());
+    return folded;
 }
 
 } // namespace
@@ -72,34 +85,48 @@ QString DatabaseHeaderFault(const QByteArray &start, std::uint64_t declared, boo
     return {};
 }
 
-QStringList MainTablesAt(const QString &marker, const QString &dataDir)
+Layout MainLayoutAt(const QString &marker, const QString &dataDir)
 {
-    const QStringList base = TablesOfSource(dataDir, schema::kBaseSchemaSource);
+    const Layout base = LayoutOfSource(dataDir, schema::kBaseSchemaSource);
     if (marker == schema::kBaseMarker)
         return base;
-    const QStringList current = TablesOfSource(dataDir, schema::sources::kCatalogue);
+    const Layout current = LayoutOfSource(dataDir, schema::sources::kCatalogue);
     if (marker == schema::kCurrentMarker)
         return current;
-    QSet<QString> later;
-    for (const QString &table : current)
-        later.insert(table.toLower());
-    QStringList both;
-    for (const QString &table : base)
-        if (later.contains(table.toLower()))
-            both << table;
+    QHash<QString, QSet<QString>> later;
+    for (const TableLayout &table : current)
+        later.insert(table.table.toLower(), Folded(table.columns));
+    Layout both;
+    for (const TableLayout &table : base) {
+        const auto found = later.constFind(table.table.toLower());
+        if (found == later.constEnd())
+            continue;
+        TableLayout kept{table.table, {}};
+        for (const QString &column : table.columns)
+            if (found->contains(column.toLower()))
+                kept.columns << column;
+        both.append(kept);
+    }
     return both;
 }
 
-QString MissingTable(db::Database &database, const QStringList &tables)
+QString LayoutFault(db::Database &database, const Layout &layout)
 {
     QSet<QString> present;
     db::Recordset rs = database.Query(
         QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"));
     for (; !rs.Eof(); rs.MoveNext())
         present.insert(rs.Field(0).toString());
-    for (const QString &table : tables)
-        if (!present.contains(table.toLower()))
-            return QStringLiteral("δεν έχει τον πίνακα ") + table;
+    for (const TableLayout &table : layout)
+        if (!present.contains(table.table.toLower()))
+            return QStringLiteral("δεν έχει τον πίνακα ") + table.table;
+    for (const TableLayout &table : layout) {
+        const QSet<QString> columns = Folded(database.Columns(table.table));
+        for (const QString &column : table.columns)
+            if (!columns.contains(column.toLower()))
+                return QStringLiteral("ο πίνακας ") + table.table +
+                       QStringLiteral(" δεν έχει τη στήλη ") + column;
+    }
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,13 +27,22 @@ std::uint64_t RestoreCap(const QString &folder);
 // `notDatabase` tells whether the file is no database at all rather than one of a wrong size.
 QString DatabaseHeaderFault(const QByteArray &start, std::uint64_t declared, bool *notDatabase);
 
-// The tables a main database at `marker` holds: the base layout at the first marker, the
-// catalogue at the current one, and in between the tables both have. Throws
-// schema::CreationError when the shipped sources cannot be read.
-QStringList MainTablesAt(const QString &marker, const QString &dataDir);
+// A table of a database's layout with its columns.
+struct TableLayout {
+    QString table;
+    QStringList columns;
+};
+using Layout = QList<TableLayout>;
 
-// "" when `database` holds every table of `tables`; else why not, for the clerk.
-QString MissingTable(db::Database &database, const QStringList &tables);
+// The tables a main database at `marker` holds, in the order they are made, with their columns:
+// the base layout at the first marker, the catalogue at the current one, and in between the
+// tables and columns both have. Throws schema::CreationError when the shipped sources cannot be
+// read.
+Layout MainLayoutAt(const QString &marker, const QString &dataDir);
+
+// "" when `database` holds every table of `layout` with every column of it (more do no harm);
+// else why not, for the clerk.
+QString LayoutFault(db::Database &database, const Layout &layout);
 
 // "" when the report definitions table has the columns the report engine reads; else why not.
 QString ReportTableFault(db::Database &database);

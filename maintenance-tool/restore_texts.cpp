@@ -1,5 +1,7 @@
 #include "maintenance-tool/restore_texts.h"
 
+#include <QDir>
+
 namespace tool {
 
 namespace {
@@ -170,6 +172,34 @@ QString WrongCodeText(bool english)
     return Pick(english, QStringLiteral("Λανθασμένος κωδικός"), QStringLiteral("Wrong code"));
 }
 
+QString UnwritableText(const QString &folder, bool english)
+{
+    return Pick(english, QStringLiteral("Αδυναμία εγγραφής στον φάκελο "),
+                QStringLiteral("Cannot write in the folder ")) +
+           QDir::toNativeSeparators(folder);
+}
+
+QString GatherFailureReason(const Gathered &gathered, bool english)
+{
+    switch (gathered.status) {
+    case Gathered::Status::NoRoom:
+        return Bracketed(english,
+                         QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο ") +
+                             QDir::toNativeSeparators(gathered.folder) +
+                             QStringLiteral(" (απαιτούνται / διαθέσιμα: "),
+                         QStringLiteral("There is not enough free space in the folder ") +
+                             QDir::toNativeSeparators(gathered.folder) +
+                             QStringLiteral(" (needed / free: "),
+                         QStringLiteral("%1 MB / %2 MB")
+                             .arg((gathered.needed + (1 << 20) - 1) >> 20)
+                             .arg(gathered.free >> 20));
+    case Gathered::Status::Unwritable:
+        return UnwritableText(gathered.folder, english);
+    default:
+        return {};
+    }
+}
+
 QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
 {
     using Status = RestoreOutcome::Status;
@@ -209,7 +239,14 @@ QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
         return Pick(english, QStringLiteral("Το αρχείο αντιγράφων είναι κατεστραμμένο: "),
                     QStringLiteral("The backup file is damaged: ")) +
                outcome.detail;
+    case Status::Unwritable:
+        return UnwritableText(outcome.folder, english);
     case Status::Failed:
+        // The system's own words stay out of the clerk's message; the folder says where.
+        if (!outcome.folder.isEmpty())
+            return Pick(english, QStringLiteral("Αδυναμία αντικατάστασης των αρχείων στον φάκελο "),
+                        QStringLiteral("Cannot replace the files in the folder ")) +
+                   outcome.folder;
         return Pick(english, QStringLiteral("Αδυναμία αντικατάστασης των αρχείων: "),
                     QStringLiteral("Cannot replace the files: ")) +
                outcome.detail;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance-tool/restore.h"
+#include "maintenance-tool/spanned_restore.h"
 
 #include <QString>
 
@@ -34,6 +35,11 @@ QString WrongCodeText(bool english);
 
 // The reason under R5 for a failed run ("" where the run's own message said it).
 QString RestoreFailureReason(const RestoreOutcome &outcome, bool english);
+// The reason under R5 when an archive over several media could not be put together ("" where
+// a box said it already).
+QString GatherFailureReason(const Gathered &gathered, bool english);
+// A folder the restore could not write in, named.
+QString UnwritableText(const QString &folder, bool english);
 
 QString RestoreProgressText(const RestoreStep &step, bool english);
 

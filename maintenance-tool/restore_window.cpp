@@ -1,9 +1,11 @@
 #include "maintenance-tool/restore_window.h"
 
 #include "maintenance-tool/error_boxes.h"
+#include "maintenance-tool/restore_checks.h"
 #include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_texts.h"
+#include "platform/files/run_folder.h"
 #include "shell/controls/window_helpers.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/code_checks.h"
@@ -66,6 +68,7 @@ void frmRestore::StartClicked()
         return;
 
     SetRunning(true);
+    files::RemoveAbandonedRunFolders();
     const QString archivePath = FindArchive(*volume, job_);
     if (archivePath.isEmpty()) {
         messages_.Error(title, RestoreFailedText(QString(), job_.english));
@@ -81,7 +84,7 @@ void frmRestore::StartClicked()
         return;
     }
 
-    QTemporaryDir gathering;
+    std::unique_ptr<files::RunFolder> gathering;
     QString readPath = archivePath;
     QString failure;
     if (removable && !GatherFromMedia(archivePath, volume->path, gathering, &readPath, &failure)) {
@@ -97,39 +100,46 @@ void frmRestore::StartClicked()
 }
 
 bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volume,
-                                 QTemporaryDir &gathering, QString *readPath, QString *failure)
+                                 std::unique_ptr<files::RunFolder> &gathering, QString *readPath,
+                                 QString *failure)
 {
     const QString title = windowTitle();
     const QString name = QFileInfo(archivePath).fileName();
-    if (!QFileInfo(archivePath).isFile() &&
-        HoldsEarlierPart(QFileInfo(archivePath).absolutePath(), name)) {
+    if (NotTheLastMedium(QFileInfo(archivePath).absolutePath(), name)) {
         messages_.Error(title, WrongMediumText(volume, job_.english));
         return false;
     }
-    if (!gathering.isValid()) {
-        *failure = gathering.errorString();
-        return false;
-    }
+    if (!QFileInfo(archivePath).isFile())
+        return true;
     MediaAnswers answers;
     answers.insert = [&](int number) {
         return messages_.Confirm(title,
                                  RestoreMediumText(number, job_.label, volume, job_.english));
     };
     answers.wrongMedium = [&] { messages_.Error(title, WrongMediumText(volume, job_.english)); };
-    const QString target = gathering.filePath(name);
-    const Gathered gathered = GatherArchive(archivePath, target, answers);
+    GatherLimits limits;
+    limits.maxBytes = std::min(kMaxRestoreBytes, RestoreCap(job_.databaseFolder));
+    limits.freeBytes = FreeBytes;
+    gathering = std::make_unique<files::RunFolder>();
+    if (!gathering->isValid()) {
+        Gathered none;
+        none.status = Gathered::Status::Unwritable;
+        none.folder = gathering->root();
+        *failure = GatherFailureReason(none, job_.english);
+        return false;
+    }
+    const QString target = gathering->filePath(name);
+    const Gathered gathered = GatherArchive(archivePath, target, answers, limits);
     switch (gathered.status) {
     case Gathered::Status::Whole:
         return true;
     case Gathered::Status::Done:
         *readPath = target;
         return true;
-    case Gathered::Status::Cancelled:
-    case Gathered::Status::WrongMedium:
-    case Gathered::Status::Failed:
+    default:
         break;
     }
-    *failure = gathered.detail;
+    *failure = GatherFailureReason(gathered, job_.english);
     return false;
 }
 

@@ -3,7 +3,11 @@
 #include "maintenance-tool/restore.h"
 #include "maintenance/media_dialog.h"
 
-#include <QTemporaryDir>
+#include <memory>
+
+namespace files {
+class RunFolder;
+}
 
 namespace shell {
 class MessageService;
@@ -37,11 +41,13 @@ private:
     void Load();
     void RefreshUserPath() override;
     void StartClicked() override;
-    // Puts an archive over several removable media together in `gathering`, asking for each
-    // medium; false when the run ends (the clerk cancelled or offered a wrong medium), with the
-    // reason in `failure` when there is one.
+    // Puts an archive over several removable media together in a folder of the run's own
+    // (`gathering`, made here when needed), asking for each medium; false when the run ends
+    // (the clerk cancelled or offered a wrong medium, or the archive cannot be put together),
+    // with the reason in `failure` when there is one.
     bool GatherFromMedia(const QString &archivePath, const QString &volume,
-                         QTemporaryDir &gathering, QString *readPath, QString *failure);
+                         std::unique_ptr<files::RunFolder> &gathering, QString *readPath,
+                         QString *failure);
     RestoreOutcome Run(const QString &archivePath);
     // Asks to clear workstation rows left marked; true when they were cleared.
     bool ClearStationsInUse(const RestoreOutcome &outcome);

@@ -1,6 +1,5 @@
 #include "maintenance-tool/spanned_restore.h"
 
-#include "maintenance-tool/restore.h"
 #include "platform/archive/parts.h"
 
 #include <QDir>
@@ -14,13 +13,16 @@ namespace {
 
 using GatherStatus = Gathered::Status;
 
-Gathered Result(GatherStatus status, const QString &detail = {})
+Gathered Result(GatherStatus status, const QString &folder = {})
 {
     Gathered gathered;
     gathered.status = status;
-    gathered.detail = detail;
+    gathered.folder = folder;
     return gathered;
 }
+
+// Room left over in the folder beyond the archive, for the file system's own records.
+constexpr std::uint64_t kGatherSpareBytes = std::uint64_t(1) << 20;
 
 // A file that begins as a part does, whatever its header says.
 bool LooksLikePart(const QString &path)
@@ -39,18 +41,19 @@ bool BelongsTo(const std::optional<archive::PartHeader> &part, const archive::Pa
 
 } // namespace
 
-bool HoldsEarlierPart(const QString &folder, const QString &archiveName)
+bool NotTheLastMedium(const QString &folder, const QString &archiveName)
 {
-    const QDir dir(folder);
-    const QString pattern =
-        QFileInfo(archiveName).completeBaseName() + QStringLiteral(".t[0-9][0-9]*");
-    for (const QString &name : dir.entryList({pattern}, QDir::Files))
-        if (archive::ReadPartHeader(dir.filePath(name)))
-            return true;
-    return false;
+    if (archive::PartFilesIn(folder, archiveName).isEmpty())
+        return false;
+    const QString path = QDir(folder).filePath(archiveName);
+    return !QDir(folder)
+                .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                .contains(archiveName) ||
+           !LooksLikePart(path);
 }
 
-Gathered GatherArchive(const QString &lastPath, const QString &target, const MediaAnswers &answers)
+Gathered GatherArchive(const QString &lastPath, const QString &target, const MediaAnswers &answers,
+                       const GatherLimits &limits)
 {
     if (!LooksLikePart(lastPath))
         return Result(GatherStatus::Whole);
@@ -60,12 +63,21 @@ Gathered GatherArchive(const QString &lastPath, const QString &target, const Med
         return Result(GatherStatus::WrongMedium);
     };
     const std::optional<archive::PartHeader> last = archive::ReadPartHeader(lastPath);
-    if (!last || last->count == 0 || last->total > kMaxRestoreBytes)
+    if (!last || last->count == 0 || last->offset + last->length != last->total ||
+        last->total > limits.maxBytes)
         return wrong();
+    const QString into = QFileInfo(target).absolutePath();
+    const std::int64_t free = limits.freeBytes ? limits.freeBytes(into) : -1;
+    if (free >= 0 && last->total + kGatherSpareBytes > std::uint64_t(free)) {
+        Gathered full = Result(GatherStatus::NoRoom, into);
+        full.needed = last->total + kGatherSpareBytes;
+        full.free = std::uint64_t(free);
+        return full;
+    }
 
     QFile whole(target);
     if (!whole.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        return Result(GatherStatus::Failed, whole.errorString() + QStringLiteral(": ") + target);
+        return Result(GatherStatus::Unwritable, into);
     const QString folder = QFileInfo(lastPath).absolutePath();
     const QString name = QFileInfo(lastPath).fileName();
     try {
@@ -76,13 +88,13 @@ Gathered GatherArchive(const QString &lastPath, const QString &target, const Med
                 return Result(GatherStatus::Cancelled);
             const QString path = QDir(folder).filePath(archive::PartFileName(name, number, false));
             const std::optional<archive::PartHeader> part = archive::ReadPartHeader(path);
-            if (!BelongsTo(part, *last, number, offset))
+            if (!BelongsTo(part, *last, number, offset) || part->length > last->offset - offset)
                 return wrong();
             archive::CopyPartInto(path, *part, whole);
             offset += part->length;
         }
         if (!whole.flush())
-            return Result(GatherStatus::Failed, whole.errorString());
+            return Result(GatherStatus::Unwritable, into);
         if (offset != last->offset)
             return wrong();
         whole.close();
@@ -91,7 +103,7 @@ Gathered GatherArchive(const QString &lastPath, const QString &target, const Med
     } catch (const archive::Error &error) {
         // Where the archive is put together is full or failing: no fault of the medium.
         if (error.kind() == archive::Error::Kind::Write)
-            return Result(GatherStatus::Failed, error.detail());
+            return Result(GatherStatus::Unwritable, into);
         return wrong();
     }
     return Result(GatherStatus::Done);

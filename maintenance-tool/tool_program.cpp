@@ -2,6 +2,7 @@
 
 #include "maintenance-tool/error_boxes.h"
 #include "maintenance-tool/locate.h"
+#include "platform/files/run_folder.h"
 #include "platform/settings/settings.h"
 #include "shell/messages/message_service.h"
 #include "shell/stations/restore_swap.h"
@@ -37,6 +38,8 @@ bool Program::Start()
         End(1);
         return false;
     }
+    // Scratch copies of the payroll data that a killed backup or restore left behind.
+    files::RemoveAbandonedRunFolders();
     const QString value =
         settings::Text(settings::Scope::Machine, QString::fromLatin1(kDatabaseFolderKey),
                        QStringLiteral("?"))

@@ -56,6 +56,7 @@ struct BackupOutcome {
         Stopped,            // the user stopped the run
         MediaCancelled,     // the clerk cancelled the request for a further medium
         MediumUnusable,     // a medium could not take its part (the clerk was told)
+        WorkFolderFailed,   // the program's own folder for the run cannot be made: detail
     };
     Status status = Status::Done;
     QString archivePath;

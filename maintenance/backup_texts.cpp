@@ -264,6 +264,10 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
                       QStringLiteral("Another run is writing the same backup file. Wait for it "
                                      "to end and try again: "),
                       detail);
+    case Status::WorkFolderFailed:
+        return Reason(english,
+                      QStringLiteral("Αδυναμία δημιουργίας του φακέλου εργασίας της εφαρμογής: "),
+                      QStringLiteral("Cannot make the application's work folder: "), detail);
     case Status::Stopped:
         return Pick(english, QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη."),
                     QStringLiteral("The operation was stopped by the user."));

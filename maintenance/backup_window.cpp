@@ -2,6 +2,7 @@
 
 #include "maintenance/backup_texts.h"
 #include "maintenance/media_backup.h"
+#include "platform/files/run_folder.h"
 #include "shell/controls/window_helpers.h"
 #include "shell/messages/message_service.h"
 
@@ -65,6 +66,7 @@ void frmBackup::StartClicked()
         return;
 
     SetRunning(true);
+    files::RemoveAbandonedRunFolders();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const BackupProgress progress = [this](const BackupStep &step) {
         return ShowProgress(step.done, ProgressText(step, job_.english));

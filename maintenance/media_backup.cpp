@@ -1,11 +1,12 @@
 #include "maintenance/media_backup.h"
 
 #include "platform/archive/parts.h"
+#include "platform/files/file_run.h"
+#include "platform/files/run_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 
@@ -30,52 +31,102 @@ bool Fits(const files::Medium &medium, std::int64_t bytes)
     return free >= 0 && bytes + kMediumSlack <= free;
 }
 
-// The names this archive's files have on a medium: the archive (or last part) and the parts.
-QStringList ArchiveNames(const QString &archiveName)
+// How long a run waits for another run on the same medium to end its cleaning.
+constexpr int kMediumLockWaitMs = 10000;
+
+// The prefix of the hidden files a run keeps beside the archive: its lock and its temporary
+// files, as the runs on other volumes name theirs.
+QString HiddenPrefix(const QString &archiveName)
 {
-    return {archiveName,
-            QFileInfo(archiveName).completeBaseName() + QStringLiteral(".t[0-9][0-9]*")};
+    return QLatin1Char('.') + archiveName + QLatin1Char('.');
 }
 
 // The prefix of the temporary files a run writes on a medium.
 QString ScratchPrefix(const QString &archiveName)
 {
-    return QLatin1Char('.') + archiveName + QStringLiteral(".span-");
+    return HiddenPrefix(archiveName) + QStringLiteral("span-");
 }
 
-// Removes the files of an earlier backup of this archive from a medium, read-only or not: the
-// archive and its parts, or its parts alone.
-void RemoveEarlier(const QString &folder, const QString &archiveName, bool partsOnly = false)
+// True when `folder` holds a file named exactly `name`, letter case and all (media are often
+// formatted with names that ignore case).
+bool HoldsExactly(const QString &folder, const QString &name)
 {
-    const QDir dir(folder);
-    QStringList names = ArchiveNames(archiveName);
-    if (partsOnly)
-        names.removeFirst();
-    for (const QString &name : dir.entryList(names, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = dir.filePath(name);
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-        QFile::remove(path);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).contains(name);
+}
+
+void RemoveOurs(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    QFile::remove(path);
+}
+
+// Removes a whole archive of an earlier run from a medium, read-only or not.
+void RemoveEarlierWhole(const QString &folder, const QString &archiveName)
+{
+    if (HoldsExactly(folder, archiveName))
+        RemoveOurs(QDir(folder).filePath(archiveName));
+}
+
+// Removes the parts of earlier runs from a medium: only files named as this archive's parts
+// that read as parts; a clerk's file of a similar name stays.
+void RemoveEarlierParts(const QString &folder, const QString &archiveName)
+{
+    for (const QString &path : archive::PartFilesIn(folder, archiveName))
+        RemoveOurs(path);
+}
+
+// A run's hold of the medium in the drive, as the runs on a fixed volume hold their folder: when
+// no other run writes this archive there, what killed runs left on it (temporary files, parts
+// half written) goes first. Held only while the medium is in use, never while the clerk is asked
+// to change it, so that the medium can be taken out; the last run removes the lock file.
+class MediumHold {
+public:
+    MediumHold(const QString &folder, const QString &archiveName)
+        : folder_(folder), prefix_(HiddenPrefix(archiveName)),
+          lock_(QDir(folder).filePath(prefix_ + QStringLiteral("lock")))
+    {
+        opened_ = lock_.Open();
+        if (opened_)
+            files::TakeRunHold(
+                lock_, [this] { RemoveLeftovers(); }, kMediumLockWaitMs);
     }
-}
+    ~MediumHold()
+    {
+        if (lock_.held() && lock_.TryAlone())
+            lock_.ReleaseAndRemove();
+    }
+    MediumHold(const MediumHold &) = delete;
+    MediumHold &operator=(const MediumHold &) = delete;
 
-// Temporary files that a killed run left on the medium.
-void RemoveScratch(const QString &folder, const QString &archiveName)
-{
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList({ScratchPrefix(archiveName) + QLatin1Char('*')},
-                                             QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(dir.filePath(name));
-}
+    // False when the medium cannot take a file (write-protected, failing).
+    bool opened() const { return opened_; }
+    bool held() const { return lock_.held(); }
+
+private:
+    void RemoveLeftovers() const
+    {
+        const QDir dir(folder_);
+        const QString lockName = prefix_ + QStringLiteral("lock");
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (name.startsWith(prefix_, Qt::CaseSensitive) && name != lockName)
+                QFile::remove(dir.filePath(name));
+    }
+
+    QString folder_;
+    QString prefix_;
+    files::FileLock lock_;
+    bool opened_ = false;
+};
 
 // True when the medium holds a part this run has written already (the clerk put the same
 // medium back).
 bool HoldsPartOf(const QString &folder, const QString &archiveName, const QByteArray &id)
 {
-    const QDir dir(folder);
-    for (const QString &name :
-         dir.entryList(ArchiveNames(archiveName), QDir::Files | QDir::Hidden | QDir::System)) {
-        const std::optional<archive::PartHeader> header =
-            archive::ReadPartHeader(dir.filePath(name));
+    QStringList paths = archive::PartFilesIn(folder, archiveName);
+    if (HoldsExactly(folder, archiveName))
+        paths << QDir(folder).filePath(archiveName);
+    for (const QString &path : paths) {
+        const std::optional<archive::PartHeader> header = archive::ReadPartHeader(path);
         if (header && header->id == id)
             return true;
     }
@@ -86,7 +137,7 @@ bool HoldsPartOf(const QString &folder, const QString &archiveName, const QByteA
 // name; false, with nothing left behind, on any failure.
 template <typename Write, typename Check>
 bool WriteChecked(const QString &folder, const QString &archiveName, const QString &finalPath,
-                  Write write, Check check, QString *reason)
+                  Write write, Check check, const MediaRequests &requests, QString *reason)
 {
     QTemporaryFile scratch(
         QDir(folder).filePath(ScratchPrefix(archiveName) + QStringLiteral("XXXXXX")));
@@ -104,14 +155,25 @@ bool WriteChecked(const QString &folder, const QString &archiveName, const QStri
         *reason = error.detail();
         return false;
     }
+    if (requests.beforeCommit)
+        requests.beforeCommit();
     if (!files::CommitFile(scratch.fileName(), finalPath, reason))
         return false;
     scratch.setAutoRemove(false);
     return true;
 }
 
-// The whole archive onto the medium, replacing the earlier one only once it reads back. A
-// medium that cannot take it (write-protected, failing) is reported as unusable.
+BackupOutcome Unusable(const MediaRequests &requests, const QString &archivePath,
+                       const QString &reason = {})
+{
+    if (requests.unusable)
+        requests.unusable();
+    return Ended(Status::MediumUnusable, archivePath, reason);
+}
+
+// The whole archive onto the medium, replacing the earlier one only once it reads back; the
+// parts of earlier runs then go, so that nothing beside it passes for another backup. A medium
+// that cannot take it (write-protected, failing) is reported as unusable.
 BackupOutcome PlaceWhole(const QString &whole, const QString &archivePath,
                          const MediaRequests &requests)
 {
@@ -133,12 +195,10 @@ BackupOutcome PlaceWhole(const QString &whole, const QString &archivePath,
             throw archive::Error(archive::Error::Kind::Damaged, written);
         archive::Verify(written);
     };
-    if (!WriteChecked(target.absolutePath(), target.fileName(), archivePath, copy, check,
-                      &reason)) {
-        if (requests.unusable)
-            requests.unusable();
-        return Ended(Status::MediumUnusable, archivePath, reason);
-    }
+    if (!WriteChecked(target.absolutePath(), target.fileName(), archivePath, copy, check, requests,
+                      &reason))
+        return Unusable(requests, archivePath, reason);
+    RemoveEarlierParts(target.absolutePath(), target.fileName());
     BackupOutcome done = Ended(Status::Done, archivePath);
     done.media = 1;
     return done;
@@ -166,13 +226,19 @@ public:
             if (number > 1 && !NextMedium(number))
                 return Ended(Status::MediaCancelled, archivePath_);
             const QString folder = medium_.Path();
-            RemoveScratch(folder, name_);
+            const MediumHold hold(folder, name_);
+            if (!hold.opened())
+                return Unusable(requests_, archivePath_);
+            if (!hold.held())
+                return Ended(Status::Busy, archivePath_, folder);
             // A further medium's files of this archive are an earlier backup's; on the first
-            // one an earlier archive may stay, but its parts would be overwritten anyway.
-            RemoveEarlier(folder, name_, number == 1);
+            // one an earlier whole archive stays until this run's first part is in place.
+            if (number > 1)
+                RemoveEarlierWhole(folder, name_);
+            RemoveEarlierParts(folder, name_);
             const std::int64_t room = Room();
             if (room <= 0)
-                return Unusable();
+                return Unusable(requests_, archivePath_);
             archive::PartHeader header;
             header.id = id_;
             header.number = number;
@@ -186,13 +252,16 @@ public:
             }
             if (!WritePart(source, header,
                            QDir(folder).filePath(archive::PartFileName(name_, number, last))))
-                return Unusable();
+                return Unusable(requests_, archivePath_);
             offset += header.length;
             if (last) {
                 BackupOutcome done = Ended(Status::Done, archivePath_);
                 done.media = number;
                 return done;
             }
+            // A medium holding a part of this run never passes for a whole earlier backup.
+            if (number == 1)
+                RemoveEarlierWhole(folder, name_);
         }
     }
 
@@ -225,14 +294,7 @@ private:
         return WriteChecked(
             QFileInfo(path).absolutePath(), name_, path,
             [&](QFile &out) { archive::WritePart(source, header, out); },
-            [](const QString &written) { archive::VerifyPart(written); }, &reason);
-    }
-
-    BackupOutcome Unusable() const
-    {
-        if (requests_.unusable)
-            requests_.unusable();
-        return Ended(Status::MediumUnusable, archivePath_);
+            [](const QString &written) { archive::VerifyPart(written); }, requests_, &reason);
     }
 
     QString whole_;
@@ -255,11 +317,12 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
     if (!QFileInfo(mainDatabase).isFile())
         return Ended(Status::MissingDatabase, archivePath, mainDatabase);
 
-    // Made whole first, in a folder only this user can read.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return Ended(Status::WriteFailed, archivePath, scratch.errorString());
-    const QString whole = scratch.filePath(QFileInfo(archivePath).fileName());
+    // Made whole first, in the program's own folder for this run, which only this account can
+    // read and which goes with the run, or with the next one when this run is killed.
+    const files::RunFolder run;
+    if (!run.isValid())
+        return Ended(Status::WorkFolderFailed, archivePath, run.root());
+    const QString whole = run.filePath(QFileInfo(archivePath).fileName());
     BackupOutcome made = WriteBackup(
         BackupContent(job.application, job.databaseFolder, job.databaseName), whole, progress);
     if (made.status != Status::Done) {
@@ -269,12 +332,22 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
 
     try {
         const std::int64_t size = QFileInfo(whole).size();
-        if (Fits(medium, size))
-            return PlaceWhole(whole, archivePath, requests);
-        if (medium.BytesTotal() >= kSmallMediumBytes) {
-            RemoveEarlier(medium.Path(), QFileInfo(archivePath).fileName());
+        {
+            const QString folder = medium.Path();
+            const QString name = QFileInfo(archivePath).fileName();
+            const MediumHold hold(folder, name);
+            if (!hold.opened())
+                return Unusable(requests, archivePath);
+            if (!hold.held())
+                return Ended(Status::Busy, archivePath, folder);
             if (Fits(medium, size))
                 return PlaceWhole(whole, archivePath, requests);
+            if (medium.BytesTotal() >= kSmallMediumBytes) {
+                RemoveEarlierWhole(folder, name);
+                RemoveEarlierParts(folder, name);
+                if (Fits(medium, size))
+                    return PlaceWhole(whole, archivePath, requests);
+            }
         }
         return SpanWriter(whole, archivePath, medium, requests).Run();
     } catch (const archive::Error &error) {

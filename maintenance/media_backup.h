@@ -23,15 +23,21 @@ struct MediaRequests {
     std::function<void()> unusable;
     // The least free room a part is begun on; the window answers 0 for small media.
     std::function<void(std::int64_t &bytes)> query;
+    // Called just before a file written on a medium is given its name.
+    std::function<void()> beforeCommit;
 };
 
-// The backup on a removable drive. The archive is made whole in a private temporary folder
-// first. When it fits the medium beside the earlier archive, it replaces that one as on any
-// volume. Otherwise, on a medium that is not small, the earlier archive goes first; when the new
-// one still does not fit, it is cut into parts over as many media as it takes, each part
-// written under a temporary name, read back and only then given its name. The last part, which
-// alone carries the archive's name, is written last, so a run that fails or is killed leaves no
-// file that reads as a whole archive. `outcome.media` tells how many media were used.
+// The backup on a removable drive. The archive is made whole in the program's own folder for the
+// run first (files::RunFolder). Each medium is held as the runs on other volumes hold their
+// folder, and what killed runs left on it goes first. When the archive fits the medium beside the
+// earlier one, it replaces that one as on any volume, and the parts of earlier runs go. Otherwise,
+// on a medium that is not small, the earlier archive goes first; when the new one still does not
+// fit, it is cut into parts over as many media as it takes, each part written under a temporary
+// name, read back and only then given its name; once the first part is in place no earlier whole
+// archive stays beside it. The last part, which alone carries the archive's name, is written
+// last, so a run that fails or is killed leaves no file that reads as a whole archive. Only the
+// program's own files are removed from a medium: the archive's exact name and parts that read as
+// parts. `outcome.media` tells how many media were used.
 BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
                              files::Medium &medium, const MediaRequests &requests,
                              const BackupProgress &progress = {});

@@ -1,7 +1,9 @@
 // A backup over several media in a process of its own, for the tests that kill it halfway:
 // backup_peer <database folder> <drive folder> <capacity> <media> <inserted> <kill at request>
+//             [<kill at commit>]
 // The drive's media all have the given capacity, medium <inserted> in the drive. The run kills
-// itself (SIGKILL, as kill -9) when it asks for medium <kill at request>; other requests are
+// itself (SIGKILL, as kill -9) when it asks for medium <kill at request>, or just before it gives
+// a file on a medium its name for the <kill at commit>th time (0 never); other requests are
 // answered by putting that medium in.
 #include "maintenance/media_backup.h"
 #include "testing/files_fixture.h"
@@ -31,6 +33,12 @@ int main(int argc, char *argv[])
             std::raise(SIGKILL);
         drive.Insert(number);
         return true;
+    };
+    const int killAtCommit = args.size() > 7 ? args[7].toInt() : 0;
+    int commits = 0;
+    requests.beforeCommit = [&] {
+        if (++commits == killAtCommit)
+            std::raise(SIGKILL);
     };
     const bool small = drive.BytesTotal() < maintenance::kSmallMediumBytes;
     requests.query = [small](std::int64_t &bytes) {

@@ -1,15 +1,22 @@
 #include "tool_fixture.h"
 
+#include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/restore_window.h"
+#include "maintenance-tool/spanned_restore.h"
 #include "maintenance/backup_window.h"
 #include "maintenance/media_backup.h"
 #include "platform/archive/parts.h"
 #include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <csignal>
 #include <deque>
+#include <sys/resource.h>
 
 namespace {
 
@@ -51,7 +58,50 @@ protected:
                 .status,
             maintenance::BackupOutcome::Status::Done);
         archiveSize = QFileInfo(whole).size();
+        wholeArchive = tooltest::FileBytes(whole);
         driveFolder = volumes.Path(QStringLiteral("drive"));
+        files::RemoveAbandonedRunFolders();
+        ASSERT_TRUE(RunFoldersLeft().isEmpty());
+    }
+
+    // The run folders of the program's own that hold scratch copies now.
+    static QStringList RunFoldersLeft()
+    {
+        return QDir(files::RunFoldersRoot())
+            .entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // Runs a peer program to its end, with a system temporary folder of its own.
+    void RunPeer(const QString &program, const QStringList &arguments)
+    {
+        QProcess peer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), systemTemp.path());
+        peer.setProcessEnvironment(environment);
+        peer.start(program, arguments);
+        ASSERT_TRUE(peer.waitForFinished(120000));
+        EXPECT_EQ(peer.exitStatus(), QProcess::CrashExit);
+        // The killed run left its copy in its run folder, none in the system's.
+        EXPECT_EQ(RunFoldersLeft().size(), 1);
+        EXPECT_TRUE(fixtures::FilesIn(systemTemp.path()).isEmpty());
+    }
+
+    // After the next run: no copy of the archive anywhere but on the media, and nothing of a
+    // run's own on them.
+    void ExpectNoCopyLeft(const fixtures::MediaDrive &drive) const
+    {
+        EXPECT_TRUE(RunFoldersLeft().isEmpty());
+        EXPECT_TRUE(fixtures::FilesIn(systemTemp.path()).isEmpty());
+        for (int number = 1; number <= drive.Count(); ++number)
+            for (const QString &name : fixtures::FilesIn(drive.FolderOf(number)))
+                EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+    }
+
+    void PutEarlierArchive(const QString &folder) const
+    {
+        QFile file(QDir(folder).filePath(kArchive));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wholeArchive);
     }
 
     // A medium on which the archive takes `parts` media.
@@ -185,6 +235,8 @@ protected:
 
     maintenance::BackupJob job;
     std::int64_t archiveSize = 0;
+    QByteArray wholeArchive;
+    QTemporaryDir systemTemp;
     QString driveFolder;
     std::vector<QString> shown;
     std::unique_ptr<maintenance::frmBackup> backup;
@@ -202,6 +254,17 @@ struct MediaCase {
     std::vector<Step> restoreSteps;
     std::vector<const char *> restoreBoxes;
     bool restored;
+    bool earlierWhole = false; // medium 1 holds an earlier whole archive, with room beside it
+    bool clerkFiles = false;   // every medium holds files of the clerk's with names like ours
+};
+
+// Files of the clerk's whose names only look like the archive's, and one named as a part that
+// is none; none of them the program's.
+const std::vector<std::pair<QString, QByteArray>> kClerkFiles = {
+    {QStringLiteral("TarvinoPro.t2023.zip"), QByteArray(100, 'z')},
+    {QStringLiteral("tarvinopro.T12 notes.docx"), QByteArray(100, 'd')},
+    {QStringLiteral("Other.t01"), QByteArray(100, 'o')},
+    {QStringLiteral("TarvinoPro.t05"), QByteArray("RVLTPART but no part")},
 };
 
 class MediaCases : public MediaTest, public ::testing::WithParamInterface<MediaCase> {};
@@ -213,12 +276,36 @@ TEST_P(MediaCases, BackupAndRestore)
     if (c.fullMedium > 0)
         capacities[std::size_t(c.fullMedium - 1)] =
             archive::kPartHeaderSize + maintenance::kMediumSlack;
+    if (c.earlierWhole) {
+        capacities[0] += archiveSize;
+        ASSERT_LT(capacities[0], maintenance::kSmallMediumBytes);
+    }
+    if (c.clerkFiles)
+        for (std::int64_t &capacity : capacities)
+            for (const auto &[name, bytes] : kClerkFiles)
+                capacity += bytes.size();
     fixtures::MediaDrive drive(driveFolder, capacities, c.noMedium ? 0 : 1);
+    if (c.earlierWhole)
+        PutEarlierArchive(drive.FolderOf(1));
+    if (c.clerkFiles)
+        for (int number = 1; number <= c.media; ++number)
+            for (const auto &[name, bytes] : kClerkFiles) {
+                QFile file(QDir(drive.FolderOf(number)).filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            }
     const auto backedUp = FolderBytes();
 
     Backup(drive, c.backupSteps);
 
     EXPECT_EQ(Joined(shown), Joined(Boxes(c.backupBoxes)));
+    if (c.clerkFiles) {
+        for (int number = 1; number <= c.media; ++number)
+            for (const auto &[name, bytes] : kClerkFiles) {
+                EXPECT_EQ(tooltest::FileBytes(QDir(drive.FolderOf(number)).filePath(name)), bytes)
+                    << number << " " << name.toStdString();
+            }
+    }
     EXPECT_EQ(FolderBytes(), backedUp);
     const bool done = c.backupBoxes.back() == std::string("M8");
     EXPECT_EQ(AnyWholeName(drive), done);
@@ -240,6 +327,7 @@ TEST_P(MediaCases, BackupAndRestore)
 
     EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
     EXPECT_EQ(FolderBytes(), c.restored ? backedUp : before);
+    ExpectNoCopyLeft(drive);
 }
 
 const Step kYes{Answer::Yes};
@@ -353,7 +441,34 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {kYes, kOk, kCancel},
                   {"R2", "R4", "R7:1", "R5"},
-                  false}),
+                  false},
+        // The earlier whole archive stays beside the first part only until that part is in
+        // place: medium 1 then passes for no backup.
+        MediaCase{"SmallMediaWithAnEarlierWholeArchive",
+                  2,
+                  2,
+                  0,
+                  false,
+                  {kYes, Put(2)},
+                  {"M2", "M3", "M4:2", "M8"},
+                  1,
+                  {kYes, kOk},
+                  {"R2", "R4", "R8", "R5"},
+                  false,
+                  true},
+        MediaCase{"TheClerksFilesStay",
+                  3,
+                  3,
+                  0,
+                  false,
+                  {kYes, Put(2), Put(3)},
+                  {"M2", "M3", "M4:2", "M4:3", "M8"},
+                  3,
+                  {kYes, kOk, Put(1), Put(2)},
+                  {"R2", "R4", "R7:1", "R7:2", "R6"},
+                  true,
+                  false,
+                  true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Fills a medium's folder so that `free` bytes of `capacity` stay free.
@@ -385,8 +500,16 @@ TEST_F(MediaTest, AnEarlierArchiveGoesFirstOnlyFromMediaOfTwoMillionBytes)
         Backup(drive, {kYes, Put(2)});
 
         EXPECT_EQ(Joined(shown), Joined(Boxes({"M2", "M3", "M4:2", "M8"})));
-        EXPECT_EQ(QFileInfo::exists(QDir(drive.FolderOf(1)).filePath(kArchive)),
-                  capacity < maintenance::kSmallMediumBytes);
+        // The rule decides only whether the earlier archive leaves its room to the first part;
+        // once that part is in place, it goes on small media too.
+        const std::optional<archive::PartHeader> first = archive::ReadPartHeader(
+            QDir(drive.FolderOf(1)).filePath(archive::PartFileName(kArchive, 1, false)));
+        ASSERT_TRUE(first);
+        const std::int64_t room =
+            CapacityFor(2) - archive::kPartHeaderSize - maintenance::kMediumSlack;
+        EXPECT_EQ(std::int64_t(first->length),
+                  capacity < maintenance::kSmallMediumBytes ? room : room + 1000);
+        EXPECT_FALSE(QFileInfo::exists(QDir(drive.FolderOf(1)).filePath(kArchive)));
         EXPECT_TRUE(archive::ReadPartHeader(QDir(drive.FolderOf(2)).filePath(kArchive)));
     }
 }
@@ -421,6 +544,8 @@ TEST_F(MediaTest, AFixedVolumeAsksForNoMedium)
 struct MediaKillCase {
     const char *name;
     std::int64_t capacity; // 0: small, the archive over two media
+    bool earlierWhole;     // medium 1 holds an earlier whole archive, not a backup over both
+    int offered;           // the medium in the drive when the restore starts
     std::vector<const char *> restoreBoxes;
 };
 
@@ -430,9 +555,13 @@ class MediaKillTest : public MediaTest, public ::testing::WithParamInterface<Med
 TEST_P(MediaKillTest, LeavesNothingARestoreTakes)
 {
     const MediaKillCase &c = GetParam();
-    const std::int64_t capacity = c.capacity > 0 ? c.capacity : CapacityFor(2);
+    const std::int64_t capacity =
+        c.capacity > 0 ? c.capacity : CapacityFor(2) + (c.earlierWhole ? archiveSize : 0);
     const bool small = capacity < maintenance::kSmallMediumBytes;
-    {
+    if (c.earlierWhole) {
+        fixtures::MediaDrive drive(driveFolder, {capacity, capacity});
+        PutEarlierArchive(drive.FolderOf(1));
+    } else {
         // Small media hold an earlier archive over both; large ones a whole one on the first.
         fixtures::MediaDrive drive(driveFolder, {capacity, capacity});
         maintenance::MediaRequests requests;
@@ -453,12 +582,9 @@ TEST_P(MediaKillTest, LeavesNothingARestoreTakes)
     }
     const auto backedUp = FolderBytes();
 
-    QProcess peer;
-    peer.start(QStringLiteral(RAVELT_BACKUP_PEER),
-               {data.databaseFolder(), driveFolder, QString::number(capacity), QStringLiteral("2"),
-                QStringLiteral("1"), QStringLiteral("2")});
-    ASSERT_TRUE(peer.waitForFinished(120000));
-    EXPECT_EQ(peer.exitStatus(), QProcess::CrashExit);
+    RunPeer(QStringLiteral(RAVELT_BACKUP_PEER),
+            {data.databaseFolder(), driveFolder, QString::number(capacity), QStringLiteral("2"),
+             QStringLiteral("1"), QStringLiteral("2")});
 
     fixtures::MediaDrive drive(driveFolder, {capacity, capacity}, 1);
     EXPECT_TRUE(QFileInfo::exists(
@@ -468,18 +594,222 @@ TEST_P(MediaKillTest, LeavesNothingARestoreTakes)
 
     ChangeARow();
     const auto before = FolderBytes();
-    drive.Insert(small ? 2 : 1);
+    drive.Insert(c.offered);
     Restore(drive, {kYes, kOk, Put(1)});
 
     EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
     EXPECT_EQ(FolderBytes(), before);
+    ExpectNoCopyLeft(drive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MediaKillTest,
     ::testing::Values(
-        MediaKillCase{"SmallMediaWithAnEarlierSpannedArchive", 0, {"R2", "R4", "R7:1", "R8", "R5"}},
-        MediaKillCase{"LargeMediaWithAnEarlierWholeArchive", 2000000, {"R2", "R4", "R8", "R5"}}),
+        MediaKillCase{
+            "SmallMediaWithAnEarlierSpannedArchive", 0, false, 2, {"R2", "R4", "R7:1", "R8", "R5"}},
+        MediaKillCase{"SmallMediaWithAnEarlierWholeArchive", 0, true, 1, {"R2", "R4", "R8", "R5"}},
+        MediaKillCase{
+            "LargeMediaWithAnEarlierWholeArchive", 2000000, false, 1, {"R2", "R4", "R8", "R5"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A medium offered as the last that holds a whole archive beside parts of another set (a run
+// killed before it removed the earlier archive) passes for no backup.
+TEST_F(MediaTest, AWholeArchiveBesidePartsIsNoLastMedium)
+{
+    fixtures::MediaDrive drive(driveFolder, {CapacityFor(2), CapacityFor(2)});
+    Backup(drive, {kYes, Put(2)});
+    ASSERT_EQ(Joined(shown), Joined(Boxes({"M2", "M3", "M4:2", "M8"})));
+    drive.Insert(1);
+    PutEarlierArchive(drive.FolderOf(1));
+    ChangeARow();
+    const auto before = FolderBytes();
+
+    Restore(drive, {kYes, kOk});
+
+    EXPECT_EQ(Joined(shown), Joined(Boxes({"R2", "R4", "R8", "R5"})));
+    EXPECT_EQ(FolderBytes(), before);
+}
+
+// A one-medium backup killed as it gives the archive its name leaves its copy on the medium;
+// the next backup removes it first, so the archive fits the one medium again.
+TEST_F(MediaTest, ABackupKilledAtItsRenameLeavesTheNextOnlyTheArchive)
+{
+    const std::int64_t capacity =
+        archiveSize + archiveSize / 2 + archive::kPartHeaderSize + maintenance::kMediumSlack;
+    {
+        fixtures::MediaDrive drive(driveFolder, {capacity, capacity});
+    }
+    RunPeer(QStringLiteral(RAVELT_BACKUP_PEER),
+            {data.databaseFolder(), driveFolder, QString::number(capacity), QStringLiteral("2"),
+             QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")});
+    fixtures::MediaDrive drive(driveFolder, {capacity, capacity}, 1);
+    ASSERT_FALSE(QFileInfo::exists(QDir(driveFolder).filePath(kArchive)));
+    ASSERT_GE(drive.BytesTotal() - drive.BytesFree(), archiveSize);
+
+    Backup(drive, {kYes, kCancel});
+
+    EXPECT_EQ(Joined(shown), Joined(Boxes({"M2", "M3", "M8"})));
+    EXPECT_EQ(fixtures::FilesIn(driveFolder), QStringList{kArchive});
+    EXPECT_EQ(tooltest::FileBytes(QDir(driveFolder).filePath(kArchive)).size(), archiveSize);
+    ExpectNoCopyLeft(drive);
+}
+
+// A restore killed while it puts an archive over several media together leaves its copy in
+// its run folder; the next start of the program removes it, and the restore then runs whole.
+TEST_F(MediaTest, ARestoreKilledWhileGatheringLeavesNoCopy)
+{
+    fixtures::MediaDrive drive(driveFolder, {CapacityFor(2), CapacityFor(2)});
+    Backup(drive, {kYes, Put(2)});
+    ASSERT_EQ(Joined(shown), Joined(Boxes({"M2", "M3", "M4:2", "M8"})));
+    const auto backedUp = FolderBytes();
+    ChangeARow();
+    const QString capacity = QString::number(CapacityFor(2));
+
+    // Each program's start removes what a killed restore left.
+    for (const bool payroll : {false, true}) {
+        RunPeer(QStringLiteral(RAVELT_RESTORE_PEER),
+                {QStringLiteral("gather"), driveFolder, capacity, QStringLiteral("2"),
+                 QStringLiteral("2"), QStringLiteral("1")});
+        EXPECT_TRUE(payroll ? StartPayroll(data.databaseFolder())
+                            : StartTool(data.databaseFolder()));
+        EXPECT_TRUE(RunFoldersLeft().isEmpty()) << payroll;
+    }
+
+    Restore(drive, {kYes, kOk, Put(1)});
+    EXPECT_EQ(Joined(shown), Joined(Boxes({"R2", "R4", "R7:1", "R6"})));
+    EXPECT_EQ(FolderBytes(), backedUp);
+    ExpectNoCopyLeft(drive);
+}
+
+// Lets no file of this process grow beyond `bytes` while it lives: writes past it fail, as on a
+// full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+// A folder the restore cannot write in ends it with R5 and a Greek reason naming the folder:
+// the run folder an archive over several media is put together in, or the database folder
+// the files are extracted into.
+TEST_F(MediaTest, AFolderThatCannotBeWrittenIsNamedInGreek)
+{
+    const struct {
+        const char *name;
+        int parts;
+        std::vector<const char *> backupBoxes;
+        rlim_t fileSizeLimit; // 0: a quarter of the archive
+    } cases[] = {{"PuttingPartsTogether", 2, {"M2", "M3", "M4:2", "M8"}, 0},
+                 {"ExtractingTheFiles", 1, {"M2", "M3", "M8"}, 1024}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::MediaDrive drive(volumes.Path(QString::fromUtf8(c.name)),
+                                   std::vector<std::int64_t>(2, CapacityFor(c.parts)));
+        driveFolder = drive.Path();
+        Backup(drive, {kYes, Put(2)});
+        ASSERT_EQ(Joined(shown), Joined(Boxes(c.backupBoxes)));
+        ChangeARow();
+        const auto before = FolderBytes();
+        {
+            FileSizeLimit limit(c.fileSizeLimit ? c.fileSizeLimit : rlim_t(archiveSize / 4));
+            Restore(drive, {kYes, kOk});
+        }
+        ASSERT_EQ(shown.size(), 3u) << Joined(shown);
+        const QString folder = c.parts > 1 ? files::RunFoldersRoot() : data.databaseFolder();
+        EXPECT_TRUE(shown[2].startsWith(
+            Boxes({"R5"})[0] + QStringLiteral("\nΑδυναμία εγγραφής στον φάκελο ") + folder))
+            << shown[2].toStdString();
+        EXPECT_EQ(FolderBytes(), before);
+        ExpectNoCopyLeft(drive);
+    }
+}
+
+// A last part that declares more than it can be, or an archive the folder has no room for, is
+// refused before a byte is written or another medium is asked for; the reasons are Greek and
+// name the folder.
+TEST(GatherArchive, IsRefusedBeforeAnythingIsWritten)
+{
+    using GatherStatus = tool::Gathered::Status;
+    constexpr std::uint64_t kGiB = std::uint64_t(1) << 30;
+    const struct {
+        const char *name;
+        std::uint64_t offset; // of the last part's 100 bytes
+        std::uint64_t total;
+        std::int64_t free; // in the folder the archive is put together in; -1 unknown
+        bool missingFolder;
+        GatherStatus status;
+        const char *reason; // how the reason under R5 begins, the folder after it
+    } cases[] = {
+        {"EndsShortOfItsTotal", 1000, kGiB, -1, false, GatherStatus::WrongMedium, nullptr},
+        {"LargerThanARestoreTakes", 2 * kGiB - 100, 2 * kGiB, -1, false, GatherStatus::WrongMedium,
+         nullptr},
+        {"NoRoomInTheFolder", 400 * 1024 * 1024 - 100, 400 * 1024 * 1024, 100 * 1024 * 1024, false,
+         GatherStatus::NoRoom, "Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο "},
+        {"AFolderThatCannotBeWritten", 1000, 1100, -1, true, GatherStatus::Unwritable,
+         "Αδυναμία εγγραφής στον φάκελο "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir medium;
+        QTemporaryDir gathering;
+        const QString lastPath = QDir(medium.path()).filePath(kArchive);
+        {
+            QFile source(QDir(medium.path()).filePath(QStringLiteral("source")));
+            ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(source.resize(qint64(c.offset + 100)));
+            archive::PartHeader header;
+            header.id = archive::NewPartsId();
+            header.number = 2;
+            header.count = 2;
+            header.offset = c.offset;
+            header.length = 100;
+            header.total = c.total;
+            QFile last(lastPath);
+            ASSERT_TRUE(last.open(QIODevice::WriteOnly));
+            archive::WritePart(source, header, last);
+            source.remove();
+        }
+        const QString folder = c.missingFolder
+                                   ? QDir(gathering.path()).filePath(QStringLiteral("gone"))
+                                   : gathering.path();
+        int asked = 0;
+        tool::MediaAnswers answers;
+        answers.insert = [&asked](int) {
+            ++asked;
+            return false;
+        };
+        tool::GatherLimits limits;
+        limits.maxBytes = kGiB;
+        limits.freeBytes = [&c](const QString &) { return c.free; };
+
+        const tool::Gathered gathered =
+            tool::GatherArchive(lastPath, QDir(folder).filePath(kArchive), answers, limits);
+
+        EXPECT_EQ(gathered.status, c.status);
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(fixtures::FilesIn(gathering.path()).isEmpty());
+        const QString reason = tool::GatherFailureReason(gathered, false);
+        if (c.reason)
+            EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason) + folder))
+                << reason.toStdString();
+        else
+            EXPECT_TRUE(reason.isEmpty());
+    }
+}
 
 } // namespace

@@ -121,48 +121,6 @@ protected:
         return peer.readAllStandardOutput().trimmed().toInt();
     }
 
-    // The next start of the payroll program: true when it opened the database and shows the
-    // login.
-    bool StartPayroll(const QString &folder, QStringList *shown = nullptr)
-    {
-        shelltest::SetMachineValue(QStringLiteral("DBPath"), folder);
-        shell::WorkingContext context;
-        shell::MessageService service;
-        shell::RecordingAnswerer recorded(service);
-        shell::ProgramOptions options;
-        options.lockFolder = locks.path();
-        options.openBusyTimeoutMs = 200;
-        shell::Program program(context, service, options);
-        const bool started =
-            program.Start() && program.loginWindow() && context.AppDatabase.isOpen();
-        if (shown)
-            for (const shell::Message &message : recorded.messages())
-                *shown << message.text;
-        return started;
-    }
-
-    // The next start of the maintenance program, then the database opened as the payroll
-    // program would: sound and at a marker the chain takes.
-    bool StartTool(const QString &folder, QStringList *shown = nullptr)
-    {
-        shelltest::SetMachineValue(QStringLiteral("DBPath"), folder);
-        shell::MessageService service;
-        shell::RecordingAnswerer recorded(service);
-        tool::ToolOptions options;
-        options.lockFolder = locks.path();
-        tool::Program program(service, options);
-        const bool started = program.Start() && program.menu();
-        if (shown)
-            for (const shell::Message &message : recorded.messages())
-                *shown << message.text;
-        if (!started)
-            return false;
-        db::Database database =
-            db::Database::Open(QDir(folder).filePath(QStringLiteral("TarvinoPro.db")));
-        return database.IntegrityCheck() == QLatin1String("ok") &&
-               schema::ReadMarker(database) == schema::kCurrentMarker;
-    }
-
     QString archivePath;
     std::map<QString, QByteArray> restored;
 };

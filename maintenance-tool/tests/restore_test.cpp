@@ -303,6 +303,26 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedAndChangeNothing)
          {},
          Status::Foreign,
          QStringLiteral("TarvinoPro.db: οι γραμμές ρυθμίσεων της εφαρμογής δεν συμφωνούν")},
+        // The right tables, but one of them made again with other columns.
+        {"CompaniesOfOtherColumns",
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(),
+                           QStringLiteral("PRAGMA foreign_keys = OFF;"
+                                          "DROP TABLE Companies;"
+                                          "CREATE TABLE Companies (Id INTEGER PRIMARY KEY, "
+                                          "Name TEXT, Notes TEXT);"))}},
+         {},
+         Status::Foreign,
+         QStringLiteral("TarvinoPro.db: ο πίνακας Companies δεν έχει τη στήλη ")},
+        {"TeachersPayOfOneColumn",
+         {{"TarvinoPro.db",
+           ChangedDatabase(data.databasePath(),
+                           QStringLiteral("PRAGMA foreign_keys = OFF;"
+                                          "DROP TABLE TeachersPay;"
+                                          "CREATE TABLE TeachersPay (Id INTEGER PRIMARY KEY);"))}},
+         {},
+         Status::Foreign,
+         QStringLiteral("TarvinoPro.db: ο πίνακας TeachersPay δεν έχει τη στήλη ")},
         {"ReportsOfOtherColumns",
          {{"TarvinoPro.db", database},
           {"RPTs.db", ForeignDatabase(QStringLiteral("CREATE TABLE RS (id INTEGER, Name TEXT);"))}},
@@ -326,6 +346,9 @@ TEST_F(RestoreTest, CraftedArchivesAreRefusedAndChangeNothing)
         EXPECT_TRUE(reason.contains(c.reason)) << reason.toStdString();
         EXPECT_EQ(FolderBytes(), before);
     }
+    // Nothing refused reached the folder: both programs start on it as before.
+    EXPECT_TRUE(StartPayroll(data.databaseFolder()));
+    EXPECT_TRUE(StartTool(data.databaseFolder()));
 }
 
 // What the archive's headers and entry list show is refused before a byte is extracted, however

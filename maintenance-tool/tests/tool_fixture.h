@@ -1,7 +1,12 @@
 #pragma once
 
 #include "maintenance-tool/menu_window.h"
+#include "maintenance-tool/tool_program.h"
+#include "schema/upgrade/upgrade.h"
+#include "shell/context/working_context.h"
 #include "shell/messages/message_service.h"
+#include "shell/startup/login_window.h"
+#include "shell/startup/program.h"
 #include "shell/stations/restore_swap.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/files_fixture.h"
@@ -23,6 +28,8 @@ using shelltest::Find;
 // The maintenance menu over a fresh data folder, with its own volumes and locks.
 class ToolTest : public ::testing::Test {
 protected:
+    void TearDown() override { shelltest::RemoveMachineValue(QStringLiteral("DBPath")); }
+
     tool::MenuEnvironment Environment(std::vector<files::Volume> list = {})
     {
         tool::MenuEnvironment environment;
@@ -64,6 +71,49 @@ protected:
             if (name != shell::kFolderLockName)
                 bytes[name] = FileBytes(QDir(data.databaseFolder()).filePath(name));
         return bytes;
+    }
+
+    // The next start of the payroll program: true when it opened the database and shows the
+    // login.
+    bool StartPayroll(const QString &folder, QStringList *shown = nullptr)
+    {
+        shelltest::UseGreekRegionalSettings();
+        shelltest::SetMachineValue(QStringLiteral("DBPath"), folder);
+        shell::WorkingContext context;
+        shell::MessageService service;
+        shell::RecordingAnswerer recorded(service);
+        shell::ProgramOptions options;
+        options.lockFolder = locks.path();
+        options.openBusyTimeoutMs = 200;
+        shell::Program program(context, service, options);
+        const bool started =
+            program.Start() && program.loginWindow() && context.AppDatabase.isOpen();
+        if (shown)
+            for (const shell::Message &message : recorded.messages())
+                *shown << message.text;
+        return started;
+    }
+
+    // The next start of the maintenance program, then the database opened as the payroll
+    // program would: sound and at a marker the chain takes.
+    bool StartTool(const QString &folder, QStringList *shown = nullptr)
+    {
+        shelltest::SetMachineValue(QStringLiteral("DBPath"), folder);
+        shell::MessageService service;
+        shell::RecordingAnswerer recorded(service);
+        tool::ToolOptions options;
+        options.lockFolder = locks.path();
+        tool::Program program(service, options);
+        const bool started = program.Start() && program.menu();
+        if (shown)
+            for (const shell::Message &message : recorded.messages())
+                *shown << message.text;
+        if (!started)
+            return false;
+        db::Database database =
+            db::Database::Open(QDir(folder).filePath(QStringLiteral("TarvinoPro.db")));
+        return database.IntegrityCheck() == QLatin1String("ok") &&
+               schema::ReadMarker(database) == schema::kCurrentMarker;
     }
 
     fixtures::DataFolder data;

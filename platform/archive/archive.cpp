@@ -306,6 +306,9 @@ QString Extract(const QString &path, const QString &name, const QString &folder,
     });
     if (written != stat.size)
         throw Error(Error::Kind::Damaged, wrongSize);
+    // A full disk may take part of a write and report no error: the size on disk tells.
+    if (!out.flush() || std::uint64_t(out.size()) != stat.size)
+        throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
     if (!out.commit())
         throw Error(Error::Kind::Write, out.errorString() + QStringLiteral(": ") + target);
     return target;

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -77,6 +78,33 @@ QString PartFileName(const QString &archiveName, int number, bool last)
            QStringLiteral(".t%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+int PartNumberOfName(const QString &archiveName, const QString &fileName)
+{
+    const QString stem = QFileInfo(archiveName).completeBaseName() + QStringLiteral(".t");
+    if (!fileName.startsWith(stem, Qt::CaseSensitive))
+        return 0;
+    const QString digits = fileName.mid(stem.size());
+    bool number = false;
+    const int value = digits.toInt(&number);
+    if (!number || value < 1 || PartFileName(archiveName, value, false) != fileName)
+        return 0;
+    return value;
+}
+
+QStringList PartFilesIn(const QString &folder, const QString &archiveName)
+{
+    const QDir dir(folder);
+    QStringList parts;
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (PartNumberOfName(archiveName, name) == 0)
+            continue;
+        const QString path = dir.filePath(name);
+        if (ReadPartHeader(path))
+            parts << path;
+    }
+    return parts;
+}
+
 std::optional<PartHeader> ReadPartHeader(const QString &path)
 {
     QFile file(path);
@@ -130,6 +158,10 @@ void CopyPartInto(const QString &path, const PartHeader &header, QFile &target)
             throw Error(Error::Kind::Write, target.errorString());
         left -= std::uint64_t(chunk.size());
     }
+    // A full or failing disk shows now, before the clerk is asked for another medium.
+    // A full disk may also take part of a write and report no error: the size on disk tells.
+    if (!target.flush() || std::uint64_t(target.size()) < header.offset + header.length)
+        throw Error(Error::Kind::Write, target.errorString());
     if (hash.result() != header.digest)
         throw Error(Error::Kind::Damaged, path);
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +37,15 @@ QByteArray NewPartsId();
 // The file name of part `number` of the archive named `archiveName` ("TarvinoPro.tpf"): the
 // archive's name for the last part, ".t01" and so on in place of its extension for the others.
 QString PartFileName(const QString &archiveName, int number, bool last);
+
+// The number in `fileName` when it names a part other than the last of the archive named
+// `archiveName` exactly as PartFileName does, letter case and all; 0 when it does not.
+int PartNumberOfName(const QString &archiveName, const QString &fileName);
+
+// The paths of the files in `folder` that are parts of an archive named `archiveName` other than
+// its last: named exactly as PartFileName names them, with a header that reads as a part's. Any
+// other file there is not the program's.
+QStringList PartFilesIn(const QString &folder, const QString &archiveName);
 
 // The header of a part; nothing when the file is no part (a whole archive, say) or cannot be
 // read.

@@ -1,5 +1,6 @@
 #include "shell/startup/program.h"
 
+#include "platform/files/run_folder.h"
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
@@ -47,6 +48,8 @@ bool Program::Start()
         End(1);
         return false;
     }
+    // Scratch copies of the payroll data that a killed backup or restore left behind.
+    files::RemoveAbandonedRunFolders();
 
     if (IsWrongRegionalSettings(context_)) {
         regional_ = new frmWrongRegionalSettings(context_, messages_);

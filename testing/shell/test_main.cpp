@@ -2,6 +2,8 @@
 #include "platform/settings/settings.h"
 #include "shell/application.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,6 +19,12 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
+    // The account's runtime folder, where the programs keep their scratch copies, is the
+    // tests' own; the programs these tests start inherit it.
+    const QString runtimeDir = settingsDir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
     shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     // The event loop never runs while a connection of the program holds a transaction: what a

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/files/file_lock.h"
+
+#include <QString>
+#include <memory>
+
+namespace files {
+
+// The account's own folder for the scratch copies of a run (a backup's archive before it goes
+// to the media, an archive put together from media): in the account's runtime folder, else its
+// cache folder, readable by this account alone. "" when there is neither.
+QString RunFoldersRoot();
+
+// Removes the run folders below `root` whose run is gone (killed, crashed); the folders of runs
+// alive now, in this program or the other, stay.
+void RemoveAbandonedRunFolders(const QString &root = RunFoldersRoot());
+
+// One run's private folder below the root, held by a lock for as long as the object lives and
+// removed with everything in it when it goes. Making one first removes the abandoned ones.
+class RunFolder {
+public:
+    explicit RunFolder(const QString &root = RunFoldersRoot());
+    ~RunFolder();
+    RunFolder(const RunFolder &) = delete;
+    RunFolder &operator=(const RunFolder &) = delete;
+
+    bool isValid() const { return !path_.isEmpty(); }
+    // The folder the run could not make (the root when there is none yet): what a message names.
+    QString root() const { return root_; }
+    QString path() const { return path_; }
+    QString filePath(const QString &name) const;
+
+private:
+    QString root_;
+    QString path_;
+    std::unique_ptr<FileLock> lock_;
+};
+
+} // namespace files
