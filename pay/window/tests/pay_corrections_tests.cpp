@@ -234,8 +234,9 @@ TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     ASSERT_TRUE(payWindow.PayIsLive());
-    db::Database other = db::Database::Open(fixture.folder.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Another workstation's hold: its connection is none of this thread's.
+    auto other = std::make_unique<HeldElsewhere>(fixture.folder.databasePath(),
+                                                 QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
         SCOPED_TRACE(name);
@@ -253,7 +254,7 @@ TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
         EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical);
         EXPECT_EQ(input->isReadOnly(), locked);
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
 }
 
 } // namespace
