@@ -1466,6 +1466,13 @@ bool frmTeachersPay::PassSaveChecks()
                                          "να ξαναανοίξετε την εφαρμογή."));
         return false;
     }
+    // The clerk's repayment stays in its input, to be put right.
+    if (!RepaymentWithinNet(ValueOf(mhLoanAmnt), ValueOf(mhTotalAmnt))) {
+        messages_.Warning(caption_,
+                          RepaymentAboveNetText(ValueOf(mhLoanAmnt), ValueOf(mhTotalAmnt)));
+        mhLoanAmnt->setFocus();
+        return false;
+    }
     if (checks.leaveDays && !CheckLeaveDays())
         return false;
     if (checks.leavePeriod && !CheckLeavePeriod())

@@ -535,8 +535,27 @@ void TrimDepartmentRepayments(db::Database &database, const SaveRequest &request
 
 } // namespace
 
+bool RepaymentWithinNet(double loanAmnt, double netAmnt)
+{
+    return loanAmnt <= 0 || ComputeDouble(loanAmnt, QStringLiteral("-"), netAmnt) <= 0;
+}
+
+QString RepaymentAboveNetText(double loanAmnt, double netAmnt)
+{
+    const QString money = QStringLiteral("#,###,##0.00");
+    return QStringLiteral("Το ποσό Δάνεια/Προκαταβολές (") +
+           regional::FormatNumber(loanAmnt, money) +
+           QStringLiteral(") είναι μεγαλύτερο από τον Τελικό Μισθό (") +
+           regional::FormatNumber(netAmnt, money) + QStringLiteral(").\r\n") +
+           QStringLiteral("Παρακαλώ διορθώστε το ποσό Δάνεια/Προκαταβολές.");
+}
+
 std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request)
 {
+    // The ledger takes what the pay withholds: never more than the pay leaves.
+    if (!RepaymentWithinNet(request.record.loanAmnt, request.record.totalAmnt))
+        throw AppError(AppError::kOutOfRange,
+                       RepaymentAboveNetText(request.record.loanAmnt, request.record.totalAmnt));
     db::Transaction transaction(database);
     if (!request.replaces.empty())
         DeletePaysById(database, request.replaces);

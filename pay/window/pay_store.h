@@ -177,9 +177,15 @@ struct SaveRequest {
     std::vector<std::int64_t> replaces;
 };
 
+// Whether a pay repays at most its net (a repayment of 0 or less always does).
+bool RepaymentWithinNet(double loanAmnt, double netAmnt);
+// Why a pay that would repay more than its net is not stored, naming both amounts.
+QString RepaymentAboveNetText(double loanAmnt, double netAmnt);
+
 // Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
 // repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
-// the caller's). Returns the PayId of each row. A failure throws and leaves nothing of it.
+// the caller's). Returns the PayId of each row. A failure throws and leaves nothing of it; so
+// does a repayment above the net.
 std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request);
 
 // Deletes pays by id with their repayment and absence rows, in one transaction. With

@@ -93,7 +93,9 @@ double ShownAmount(frmTeachersPay &window, const char *name)
     return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
 }
 
-TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepayment)
+// A typed tax moves the net: the repayment is offered again from the balance, in place of one
+// the clerk typed before, and the payable follows.
+TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneOffersTheRepaymentAgain)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -119,12 +121,12 @@ TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepa
     for (const pay::DeductionLine &line : state.DeductionLineTable)
         taxRow = taxRow || (line.RelationsPayOutId == taxRule && line.EmployeeAmnt == 10);
     EXPECT_TRUE(taxRow);
-    EXPECT_EQ(state.PayLoanAmnt, 50);
-    EXPECT_EQ(ShownAmount(payWindow, "mhLoanAmnt"), 50);
+    EXPECT_EQ(state.PayLoanAmnt, 300);
+    EXPECT_EQ(ShownAmount(payWindow, "mhLoanAmnt"), 300);
     EXPECT_EQ(ShownAmount(payWindow, "mhFinalAmnt"),
               paywindow::ShownPayable(state, context.CurrentPayTermId));
     EXPECT_EQ(paywindow::ShownPayable(state, context.CurrentPayTermId),
-              ComputeDouble(ComputeDouble(state.PayTotalAmnt, QStringLiteral("-"), 50),
+              ComputeDouble(ComputeDouble(state.PayTotalAmnt, QStringLiteral("-"), 300),
                             QStringLiteral("+"), paywindow::ShownSubsidy(state)));
 }
 
