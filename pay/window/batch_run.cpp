@@ -290,6 +290,7 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds,
     request.fmyIsGlobal = options_.fmyIsGlobal;
     request.schoolIds = std::move(schoolIds);
     request.replaces = std::move(replaces);
+    RefuseRepaymentAboveNet(request.record);
     const std::vector<std::int64_t> ids = SaveTeachersPay(db_, request);
     stored += int(ids.size());
     if (options_.stored)

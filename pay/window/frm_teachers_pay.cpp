@@ -1430,6 +1430,7 @@ bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool w
         db::Database &database = context_.AppDatabase;
         // The department and the total built again from it stand or fall together.
         db::Transaction whole(database);
+        RefuseRepaymentAboveNet(request.record);
         const std::vector<std::int64_t> ids = SaveTeachersPay(database, request);
         if (withTotal) {
             SaveRequest total = request;
@@ -1437,6 +1438,7 @@ bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool w
                 StoredDepartmentsTotal(database, pay::WorkingEngineContext(context_), ContractId());
             total.replaces.clear();
             total.schoolIds = {0};
+            RefuseRepaymentAboveNet(total.record);
             SaveTeachersPay(database, total);
         }
         whole.Commit();

@@ -550,12 +550,15 @@ QString RepaymentAboveNetText(double loanAmnt, double netAmnt)
            QStringLiteral("Παρακαλώ διορθώστε το ποσό Δάνεια/Προκαταβολές.");
 }
 
+void RefuseRepaymentAboveNet(const PayRecord &record)
+{
+    if (!RepaymentWithinNet(record.loanAmnt, record.totalAmnt))
+        throw AppError(AppError::kOutOfRange,
+                       RepaymentAboveNetText(record.loanAmnt, record.totalAmnt));
+}
+
 std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request)
 {
-    // The ledger takes what the pay withholds: never more than the pay leaves.
-    if (!RepaymentWithinNet(request.record.loanAmnt, request.record.totalAmnt))
-        throw AppError(AppError::kOutOfRange,
-                       RepaymentAboveNetText(request.record.loanAmnt, request.record.totalAmnt));
     db::Transaction transaction(database);
     if (!request.replaces.empty())
         DeletePaysById(database, request.replaces);

@@ -24,7 +24,7 @@ namespace {
 using paywindow::frmTeachersPay;
 
 enum class Start { NewPay, Stored, StoredSent, Department, DepartmentSent, Batch };
-enum class Edit { None, TaxTyped, EarningLowered, DeductionRaised };
+enum class Edit { None, TaxTyped, EarningLowered, DeductionRaised, RepaymentTyped };
 
 struct Path {
     const char *name;
@@ -145,6 +145,9 @@ void PayRepayment::Run(const Path &path, double advance)
         case Edit::EarningLowered:
             SetCell("tdbgPayAnalyze", 0, 2, 100);
             break;
+        case Edit::RepaymentTyped:
+            Type("mhLoanAmnt", ComputeDouble(state.PayTotalAmnt, QStringLiteral("+"), 100));
+            break;
         case Edit::DeductionRaised:
             SetCell(
                 "tdbgPayOutAnalyze", 0, 1,
@@ -153,8 +156,8 @@ void PayRepayment::Run(const Path &path, double advance)
         }
         const double net = state.PayTotalAmnt;
         EXPECT_EQ(Shown("mhTotalAmnt"), net) << label;
-        if (path.edit == Edit::EarningLowered) {
-            // The repayment stays above the lowered net: the save says so and keeps it.
+        if (path.edit == Edit::EarningLowered || path.edit == Edit::RepaymentTyped) {
+            // The repayment is above the net: the save says so and keeps it.
             const double loan = Shown("mhLoanAmnt");
             ASSERT_GT(loan, net) << label;
             const QString before = Stored();
@@ -204,10 +207,12 @@ TEST_F(PayRepayment, EveryPathStoresARepaymentWithinTheNet)
         {"new pay, tax typed", Start::NewPay, Edit::TaxTyped},
         {"new pay, earning lowered", Start::NewPay, Edit::EarningLowered},
         {"new pay, deduction raised", Start::NewPay, Edit::DeductionRaised},
+        {"new pay, repayment typed above the net", Start::NewPay, Edit::RepaymentTyped},
         {"correction, deduction raised", Start::Stored, Edit::DeductionRaised},
         {"correction, earning lowered", Start::Stored, Edit::EarningLowered},
         {"sent correction, tax typed", Start::StoredSent, Edit::TaxTyped},
         {"sent correction, earning lowered", Start::StoredSent, Edit::EarningLowered},
+        {"sent correction, repayment typed above the net", Start::StoredSent, Edit::RepaymentTyped},
         {"batch", Start::Batch, Edit::None},
     };
     for (const Path &path : paths)
@@ -231,34 +236,32 @@ TEST_F(PayRepayment, EveryDepartmentPathStoresARepaymentWithinTheNet)
             Run(path, advance);
 }
 
-// The store itself refuses a repayment above the net, whoever asks: nothing of the pay is
-// written and the ledger stays.
+// The window's and the batch's stores refuse a repayment above the net, whoever asks.
 TEST_F(PayRepayment, TheStoreRefusesARepaymentAboveTheNet)
 {
-    frmTeachersPay &payWindow = OpenWindow();
-    ShowPay(payWindow);
-    const pay::PayState &state = payWindow.State();
-    paywindow::SaveRequest request;
-    request.record = paywindow::RecordFromState(state, context.CurrentPayTermId, context.WorkDate);
-    request.period = {context.CurrentPayTermId, context.WorkDate.year(), context.WorkDate.month()};
-    request.workDate = context.WorkDate;
-    request.payTermName = context.CurrentPayTermName;
-    request.companyId = context.CurrentCompanyId;
-    const double net = request.record.totalAmnt;
-    for (const double loan : {ComputeDouble(net, QStringLiteral("+"), 0.01), net + 1000}) {
-        request.record.loanAmnt = loan;
+    const struct {
+        double loan;
+        double net;
+        bool refused;
+    } cases[] = {{1257.66, 1257.66, false}, {1257.67, 1257.66, true}, {0, -40, false},
+                 {-10, 0, false},           {0.01, -40, true},        {300, 79.10, true}};
+    for (const auto &c : cases) {
+        paywindow::PayRecord record;
+        record.loanAmnt = c.loan;
+        record.totalAmnt = c.net;
+        EXPECT_EQ(paywindow::RepaymentWithinNet(c.loan, c.net), !c.refused) << c.loan;
         try {
-            paywindow::SaveTeachersPay(db(), request);
-            ADD_FAILURE() << "stored a repayment of " << loan << " on a net of " << net;
+            paywindow::RefuseRepaymentAboveNet(record);
+            EXPECT_FALSE(c.refused) << c.loan << " on " << c.net;
         } catch (const AppError &error) {
-            EXPECT_EQ(error.description(), paywindow::RepaymentAboveNetText(loan, net));
+            EXPECT_TRUE(c.refused) << c.loan << " on " << c.net;
+            EXPECT_EQ(error.description(), paywindow::RepaymentAboveNetText(c.loan, c.net));
         }
-        EXPECT_EQ(PayCount(), 0);
-        EXPECT_EQ(LoanBalance(), 300);
     }
-    EXPECT_TRUE(paywindow::RepaymentWithinNet(net, net));
-    EXPECT_TRUE(paywindow::RepaymentWithinNet(0, -40));
-    EXPECT_FALSE(paywindow::RepaymentWithinNet(0.01, -40));
+    EXPECT_EQ(paywindow::RepaymentAboveNetText(1257.66, 79.10),
+              QStringLiteral("Το ποσό Δάνεια/Προκαταβολές (1.257,66) είναι μεγαλύτερο από τον "
+                             "Τελικό Μισθό (79,10).\r\nΠαρακαλώ διορθώστε το ποσό "
+                             "Δάνεια/Προκαταβολές."));
 }
 
 } // namespace
