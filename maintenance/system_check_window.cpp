@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace maintenance {
 
@@ -131,36 +134,97 @@ void frmSystemCheck::OkClicked()
                                           QStringLiteral(" Η διαδικασία ολοκληρώθηκε επιτυχώς!"));
 }
 
-bool frmSystemCheck::RunRepair(int option)
-{
-    db::Database &database = context_.AppDatabase;
-    shell::RepairMessages reporter(messages_);
-    try {
-        db::Transaction transaction(database);
-        bool repaired = false;
-        switch (option) {
-        case 0:
-            repaired = schema::CheckAndFixMissedRelationsPayInOuts(database, reporter);
-            break;
-        case 1:
-            repaired = schema::CheckAndFixMisplacedPayments(database, reporter);
-            break;
-        case 2:
-            repaired = schema::RunDataRepairs(database, reporter);
-            break;
-        default:
-            repaired = schema::UpdateOSYKFromTempDB(
-                database, QDir(programFolder_).filePath(schema::files::kTempDb), reporter);
-            break;
-        }
-        if (!repaired)
-            return false; // the guard rolls back whatever the repair did
-        transaction.Commit();
-        return true;
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(), CaptionOf(option), error);
+namespace {
+
+// What a repair says while its transaction is open, kept to be shown once it has ended: a box
+// left up would hold the database for every other workstation. A question the clerk has already
+// answered Yes to is answered so again; any other stops the repair (answered No) and is kept, to
+// be asked with no transaction open.
+class KeptRepairMessages : public schema::RepairReporter {
+public:
+    struct Said {
+        Icon icon;
+        QString title;
+        QString text;
+    };
+    void Message(Icon icon, const QString &title, const QString &text) override
+    {
+        said.push_back({icon, title, text});
+    }
+    bool Question(const QString &title, const QString &text) override
+    {
+        if (std::find(yes.begin(), yes.end(), text) != yes.end())
+            return true;
+        if (!asked)
+            asked = Said{Icon::Information, title, text};
         return false;
     }
+    // Shows what was said, in order, and forgets it.
+    void ShowSaid(schema::RepairReporter &boxes)
+    {
+        for (const Said &s : said)
+            boxes.Message(s.icon, s.title, s.text);
+        said.clear();
+    }
+
+    std::vector<Said> said;
+    std::optional<Said> asked;
+    std::vector<QString> yes;
+};
+
+} // namespace
+
+bool frmSystemCheck::RunRepair(int option)
+{
+    shell::RepairMessages boxes(messages_);
+    KeptRepairMessages kept;
+    for (;;) {
+        kept.asked.reset();
+        bool repaired = false;
+        try {
+            repaired = RepairOnce(option, kept);
+        } catch (const std::exception &error) {
+            kept.ShowSaid(boxes);
+            shell::ShowException(messages_, windowTitle(), CaptionOf(option), error);
+            return false;
+        }
+        if (repaired || !kept.asked) {
+            kept.ShowSaid(boxes);
+            return repaired;
+        }
+        // The repair stopped at its question before it wrote anything: asked now, a Yes runs it
+        // again with that answer. What it said before the question it says again then.
+        kept.said.clear();
+        if (!boxes.Question(kept.asked->title, kept.asked->text))
+            return false;
+        kept.yes.push_back(kept.asked->text);
+    }
+}
+
+bool frmSystemCheck::RepairOnce(int option, schema::RepairReporter &reporter)
+{
+    db::Database &database = context_.AppDatabase;
+    db::Transaction transaction(database);
+    bool repaired = false;
+    switch (option) {
+    case 0:
+        repaired = schema::CheckAndFixMissedRelationsPayInOuts(database, reporter);
+        break;
+    case 1:
+        repaired = schema::CheckAndFixMisplacedPayments(database, reporter);
+        break;
+    case 2:
+        repaired = schema::RunDataRepairs(database, reporter);
+        break;
+    default:
+        repaired = schema::UpdateOSYKFromTempDB(
+            database, QDir(programFolder_).filePath(schema::files::kTempDb), reporter);
+        break;
+    }
+    if (!repaired)
+        return false; // the guard rolls back whatever the repair did
+    transaction.Commit();
+    return true;
 }
 
 } // namespace maintenance

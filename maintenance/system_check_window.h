@@ -4,6 +4,10 @@
 #include <QString>
 #include <array>
 
+namespace schema {
+class RepairReporter;
+}
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +34,8 @@ private:
     void OptionClicked(int option);
     void OkClicked();
     bool RunRepair(int option);
+    // One run of the repair in its own transaction, speaking through `reporter`.
+    bool RepairOnce(int option, schema::RepairReporter &reporter);
 
     shell::WorkingContext &context_;
     shell::MessageService &messages_;

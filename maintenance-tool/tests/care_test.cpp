@@ -1,3 +1,4 @@
+#include "testing/held_elsewhere.h"
 #include "tool_fixture.h"
 
 #include "maintenance-tool/locate.h"
@@ -117,12 +118,14 @@ using CompactionTest = tooltest::ToolTest;
 
 TEST_F(CompactionTest, RefusedWhileAnotherCopyHoldsTheDatabase)
 {
-    db::Database other = db::Database::Open(data.databasePath());
     const auto before = FolderBytes();
     Menu();
     answers.Answer(shell::Answer::Yes);
     {
-        db::ReadTransaction holding(other);
+        // Another copy reads, on a thread of its own.
+        const fixtures::HeldElsewhere holding(
+            data.databasePath(),
+            QStringList{QStringLiteral("BEGIN"), QStringLiteral("SELECT count(*) FROM System")});
         Run(QStringLiteral("opPack"));
     }
 

@@ -1,6 +1,8 @@
+#include "testing/held_elsewhere.h"
 #include "tool_fixture.h"
 
 #include <QLineEdit>
+#include <memory>
 
 namespace {
 
@@ -23,8 +25,8 @@ TEST_F(HeldTest, EveryCommandEndsInABoxAndKeepsTheMenu)
         Menu();
         int finished = 0;
         QObject::connect(menu.get(), &QDialog::finished, [&finished] { ++finished; });
-        db::Database other = db::Database::Open(data.databasePath());
-        other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                               QStringLiteral("BEGIN EXCLUSIVE"));
         for (int i = 0; i < 4; ++i)
             answers.Answer(shell::Answer::Yes);
         try {
@@ -37,7 +39,7 @@ TEST_F(HeldTest, EveryCommandEndsInABoxAndKeepsTheMenu)
         } catch (const std::exception &error) {
             ADD_FAILURE() << "an error escaped the menu: " << error.what();
         }
-        other.Execute(QStringLiteral("ROLLBACK"));
+        other.reset();
         EXPECT_EQ(finished, 0) << answers.Transcript().toStdString();
         EXPECT_TRUE(Find<QRadioButton>(menu.get(), QString::fromLatin1(c.option))->isChecked());
         const bool needsTheDatabase = QLatin1String(c.option) != QLatin1String("opBackup") &&

@@ -10,6 +10,7 @@
 #include "shell/startup/startup.h"
 #include "shell/stations/stations_in_use.h"
 #include "testing/archive_fixture.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -496,10 +497,12 @@ TEST_F(RestoreTest, NothingIsSwappedWhileTheProgramHoldsTheDatabase)
         if (c.payrollRunsElsewhere) {
             ASSERT_TRUE(elsewhere.TryShare());
         }
-        db::Database other = db::Database::Open(data.databasePath());
-        std::optional<db::ReadTransaction> holding;
+        // Another connection reads, on a thread of its own.
+        std::optional<fixtures::HeldElsewhere> holding;
         if (c.readerHolds)
-            holding.emplace(other);
+            holding.emplace(data.databasePath(), QStringList{QStringLiteral("BEGIN"),
+                                                             QStringLiteral("SELECT count(*) FROM "
+                                                                            "System")});
         shell::SingleCopyLock payroll(locks.path());
         if (c.payrollRunsHere) {
             ASSERT_TRUE(payroll.Acquire());

@@ -119,11 +119,15 @@ private:
                std::vector<std::int64_t> replaces = {});
     void OpenGroup();
     void CommitGroup();
+    // The engine's notices of the committed groups, shown with no transaction open: a box left
+    // up inside a group would hold every other workstation's save.
+    void ShowKeptNotices();
     void Failed();
 
     db::Database &db_;
     pay::EngineContext context_;
     pay::PayNotices *notices_;
+    pay::CollectedNotices kept_;
     const BatchOptions &options_;
     PayPeriod period_;
     pay::RunLookups lookups_;
@@ -167,6 +171,7 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
         Failed();
         group_.reset();
     }
+    ShowKeptNotices();
     return result_;
 }
 
@@ -195,6 +200,7 @@ void Run::Contract(std::int64_t contractId)
         CommitGroup();
         // Another workstation's save, or another company's batch, waits at most one group.
         db_.HandOver();
+        ShowKeptNotices();
         if (options_.betweenGroups)
             options_.betweenGroups();
         OpenGroup();
@@ -244,7 +250,7 @@ bool Run::ContractPays(std::int64_t contractId, int &stored)
         Store(state, {0, list.departments[0].id}, stored, replaces);
         return true;
     }
-    pay::PayEngine engine(db_, context_, state, notices_);
+    pay::PayEngine engine(db_, context_, state, &kept_);
     engine.lookups = &lookups_;
     BuildTotalColumn(engine, contractId, period_);
     if (!SaveAtOnce({term, 0, count, true, ShownPayable(state, term)}))
@@ -255,7 +261,7 @@ bool Run::ContractPays(std::int64_t contractId, int &stored)
 
 bool Run::Compute(pay::PayState &state, std::int64_t contractId, const Column &column)
 {
-    pay::PayEngine engine(db_, context_, state, notices_);
+    pay::PayEngine engine(db_, context_, state, &kept_);
     engine.lookups = &lookups_;
     return ComputeColumnPay(engine, contractId, column, false).ok();
 }
@@ -263,7 +269,7 @@ bool Run::Compute(pay::PayState &state, std::int64_t contractId, const Column &c
 bool Run::LoadColumn(pay::PayState &state, std::int64_t contractId, const Column &column,
                      std::int64_t payId)
 {
-    pay::PayEngine engine(db_, context_, state, notices_);
+    pay::PayEngine engine(db_, context_, state, &kept_);
     engine.lookups = &lookups_;
     ChooseColumn(state, column);
     const bool loaded = pay::LoadStoredPay(engine, contractId, payId).ok();
@@ -284,6 +290,7 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds,
     request.fmyIsGlobal = options_.fmyIsGlobal;
     request.schoolIds = std::move(schoolIds);
     request.replaces = std::move(replaces);
+    RefuseRepaymentAboveNet(request.record);
     const std::vector<std::int64_t> ids = SaveTeachersPay(db_, request);
     stored += int(ids.size());
     if (options_.stored)
@@ -305,6 +312,16 @@ void Run::CommitGroup()
     group_.reset();
     result_.stored += groupPays_;
     groupPays_ = 0;
+}
+
+void Run::ShowKeptNotices()
+{
+    std::vector<pay::CollectedNotices::Entry> entries;
+    entries.swap(kept_.entries);
+    if (!notices_)
+        return;
+    for (const pay::CollectedNotices::Entry &entry : entries)
+        notices_->Notice(entry.title, entry.text);
 }
 
 void Run::Failed()

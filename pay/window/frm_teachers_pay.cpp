@@ -1436,6 +1436,7 @@ bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool w
         db::Database &database = context_.AppDatabase;
         // The department and the total built again from it stand or fall together.
         db::Transaction whole(database);
+        RefuseRepaymentAboveNet(request.record);
         const std::vector<std::int64_t> ids = SaveTeachersPay(database, request);
         if (withTotal) {
             SaveRequest total = request;
@@ -1443,6 +1444,7 @@ bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool w
                 StoredDepartmentsTotal(database, pay::WorkingEngineContext(context_), ContractId());
             total.replaces.clear();
             total.schoolIds = {0};
+            RefuseRepaymentAboveNet(total.record);
             SaveTeachersPay(database, total);
         }
         whole.Commit();
@@ -1470,6 +1472,13 @@ bool frmTeachersPay::PassSaveChecks()
                           QStringLiteral("Παρουσιάστηκε ασυμφωνία μεταξύ της Περιόδου Μισθοδοσίας "
                                          "και Ημ/νίας του συστήματος. Προτείνεται να κλείσετε και "
                                          "να ξαναανοίξετε την εφαρμογή."));
+        return false;
+    }
+    // The clerk's repayment stays in its input, to be put right.
+    if (!RepaymentWithinNet(ValueOf(mhLoanAmnt), ValueOf(mhTotalAmnt))) {
+        messages_.Warning(caption_,
+                          RepaymentAboveNetText(ValueOf(mhLoanAmnt), ValueOf(mhTotalAmnt)));
+        mhLoanAmnt->setFocus();
         return false;
     }
     if (checks.leaveDays && !CheckLeaveDays())

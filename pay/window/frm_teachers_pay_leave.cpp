@@ -188,14 +188,15 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
     state_.PaySuspendTo = *date;
     if (date->year() != context_.WorkDate.year())
         return;
-    // Retroactive pay of the working year: no tax is withheld. A repayment already in the pay
-    // stays; net and payable follow.
+    // Retroactive pay of the working year: no tax is withheld; net, repayment (none for these
+    // terms) and payable follow.
     mhFMYAmnt->SetValue(0);
     TypedDeductionChanged(TypedDeduction::Tax);
     state_.PayFMYAmnt = 0;
     pay::PayEngine engine = Engine();
     state_.PayTotalAmnt = pay::NetAmount(engine);
-    state_.PayFinalAmnt = pay::PayableAmount(engine);
+    SubtractElige(state_);
+    ProposeRepayment(engine);
     RefreshGrids();
     ShowPayOnForm();
 }

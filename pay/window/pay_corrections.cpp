@@ -7,6 +7,7 @@
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/pay_totals.h"
 #include "pay/engine/stored_pay_readers.h"
+#include "pay/window/pay_flow.h"
 #include "platform/db/database.h"
 #include "platform/locale/regional.h"
 
@@ -261,7 +262,8 @@ bool ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double am
     WriteTypedRows(state, which, amount, ruleIds);
     state.PayTotalAmnt = pay::NetAmount(engine);
     SubtractElige(state);
-    state.PayFinalAmnt = pay::PayableAmount(engine);
+    // Offered on the net after ΕΛΙΓΕ, so that it never repays more than the pay leaves.
+    ProposeRepayment(engine);
     return true;
 }
 
@@ -301,9 +303,13 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
         }
     }
     state.PayTotalAmnt = pay::NetAmount(engine);
-    state.PayFinalAmnt = pay::PayableAmount(engine);
     state.Indicators.lblNotEligeVisible =
         SubtractElige(state) || state.Indicators.lblNotEligeVisible;
+    // Offered on the net after ΕΛΙΓΕ; term 32 keeps the repayment it has.
+    if (term != kBackContributions)
+        ProposeRepayment(engine);
+    else
+        state.PayFinalAmnt = pay::PayableAmount(engine);
 }
 
 std::optional<double> ParseAmount(const QString &text)

@@ -39,8 +39,8 @@ double GrossOfRows(const pay::PayState &state);
 void ScaleLinesByDays(pay::PayState &state, double days, double oldDays, double dailyAmnt);
 
 // A tax or levy typed by the clerk: refused (false, rows back at `snapshot`) above the taxable
-// amount; otherwise it enters every matching deduction row and the net. A repayment already in
-// the pay stays.
+// amount; otherwise it enters every matching deduction row and the net, and the repayment is
+// offered again (ProposeRepayment) in place of one typed before.
 enum class TypedDeduction { Tax, Levy };
 QString TypedDeductionText(TypedDeduction which);
 // The rows of the tax or levy: by their text, or by the rule of code "F06" or "F21".
@@ -65,7 +65,7 @@ bool DeductionsWithinGross(const pay::PayState &state, int row, double employee,
                            int payTermId);
 
 // The totals after a deduction amount changed: contributions, taxable amount, tax and levy (not
-// for term 32), net, payable. A repayment already in the pay stays.
+// for term 32), net, the repayment offered again (not for term 32), payable.
 void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown);
 
 // Reads a typed amount in the regional format; no value for anything but a number.

@@ -103,6 +103,23 @@ void CapTotalRepayment(pay::PayEngine &engine)
     state.PayFinalAmnt = pay::PayableAmount(engine);
 }
 
+void ProposeRepayment(pay::PayEngine &engine)
+{
+    pay::PayState &state = engine.state;
+    const pay::EngineContext &context = engine.context;
+    const PayPeriod period{context.CurrentPayTermId, context.WorkDate.year(),
+                           context.WorkDate.month()};
+    if (state.PayDepartmentCount > 1 && state.PayColumn == 0) {
+        state.PayLoanAmnt = OtherColumnPays(engine.db, state.PayRelationId, period, 0).loan;
+        CapTotalRepayment(engine);
+    } else {
+        state.PayLoanAmnt = pay::LoanBalance(
+            engine, RepaymentAdjustment(engine.db, state.PayRelationId, period,
+                                        state.PayDepartmentId, state.PayDepartmentCount));
+    }
+    state.PayFinalAmnt = pay::PayableAmount(engine);
+}
+
 PayRecord StoredDepartmentsTotal(db::Database &database, const pay::EngineContext &context,
                                  std::int64_t contractId)
 {

@@ -33,6 +33,11 @@ pay::ComputePayResult ComputeColumnPay(pay::PayEngine &engine, std::int64_t cont
 void BuildTotalColumn(pay::PayEngine &engine, std::int64_t contractId, const PayPeriod &period);
 // A total whose departments' repayments exceed its net repays its net.
 void CapTotalRepayment(pay::PayEngine &engine);
+// The repayment offered again after an edit moved the net, and the payable from it: the total
+// of a contract with several departments repays what its departments repay, any other pay the
+// employee's balance with what the period's pays of its contract repay (see
+// RepaymentAdjustment); each at most its net.
+void ProposeRepayment(pay::PayEngine &engine);
 // The total of a contract with several departments built again from the department pays stored
 // in the period, with the sent marks they carry, ready to store. Throws when one is missing.
 PayRecord StoredDepartmentsTotal(db::Database &database, const pay::EngineContext &context,

@@ -537,6 +537,28 @@ void TrimDepartmentRepayments(db::Database &database, const SaveRequest &request
 
 } // namespace
 
+bool RepaymentWithinNet(double loanAmnt, double netAmnt)
+{
+    return loanAmnt <= 0 || ComputeDouble(loanAmnt, QStringLiteral("-"), netAmnt) <= 0;
+}
+
+QString RepaymentAboveNetText(double loanAmnt, double netAmnt)
+{
+    const QString money = QStringLiteral("#,###,##0.00");
+    return QStringLiteral("Το ποσό Δάνεια/Προκαταβολές (") +
+           regional::FormatNumber(loanAmnt, money) +
+           QStringLiteral(") είναι μεγαλύτερο από τον Τελικό Μισθό (") +
+           regional::FormatNumber(netAmnt, money) + QStringLiteral(").\r\n") +
+           QStringLiteral("Παρακαλώ διορθώστε το ποσό Δάνεια/Προκαταβολές.");
+}
+
+void RefuseRepaymentAboveNet(const PayRecord &record)
+{
+    if (!RepaymentWithinNet(record.loanAmnt, record.totalAmnt))
+        throw AppError(AppError::kOutOfRange,
+                       RepaymentAboveNetText(record.loanAmnt, record.totalAmnt));
+}
+
 std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request)
 {
     db::Transaction transaction(database);

@@ -177,6 +177,14 @@ struct SaveRequest {
     std::vector<std::int64_t> replaces;
 };
 
+// Whether a pay repays at most its net (a repayment of 0 or less always does).
+bool RepaymentWithinNet(double loanAmnt, double netAmnt);
+// Why a pay that would repay more than its net is not stored, naming both amounts.
+QString RepaymentAboveNetText(double loanAmnt, double netAmnt);
+// Throws, with that text, for a pay that would repay more than its net: the window's and the
+// batch's stores ask it before they write, so that the ledger never takes more than a pay leaves.
+void RefuseRepaymentAboveNet(const PayRecord &record);
+
 // Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
 // repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
 // the caller's). Returns the PayId of each row. A failure throws and leaves nothing of it.

@@ -3,6 +3,7 @@
 #include "people/current_employee.h"
 #include "people/frm_select_teachers.h"
 #include "people/frm_teachers_personal_notes.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -150,12 +152,13 @@ TEST_F(NotesTest, ALockHeldElsewhereEndsInTheErrorBox)
     ASSERT_NE(OpenList(), nullptr);
     people::frmTeachersPersonalNotes *notes = OpenNotes();
     ASSERT_NE(notes, nullptr);
-    db::Database other = db::Database::Open(data.databasePath());
-    other.Begin(); // another workstation writes
-    other.Execute(QStringLiteral("UPDATE Companies SET Company = Company"));
+    // Another workstation writes, on a thread of its own.
+    auto other = std::make_unique<fixtures::HeldElsewhere>(
+        data.databasePath(), QStringList{QStringLiteral("BEGIN IMMEDIATE"),
+                                         QStringLiteral("UPDATE Companies SET Company = Company")});
     db().SetBusyTimeout(50);
     Write(notes, QStringLiteral("κείμενο"));
-    other.Rollback();
+    other.reset();
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Critical);
     EXPECT_TRUE(Closed(QStringLiteral("frmTeachersPersonalNotes")));

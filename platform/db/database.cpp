@@ -684,6 +684,11 @@ void WatchEventLoop(std::function<void(const QString &path)> fault)
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, CheckEventLoop);
 }
 
+void CheckEventLoopNow()
+{
+    CheckEventLoop();
+}
+
 namespace {
 
 // SQLite counts the memory it holds under a global lock on every allocation unless told not to,

@@ -143,6 +143,9 @@ private:
 // runs while it holds a transaction: a window's work done meanwhile would ride on that
 // transaction and share its fate. The test programs watch for it; an empty `fault` stops.
 void WatchEventLoop(std::function<void(const QString &path)> fault);
+// Makes the watch's check at once, for a step that stands for the event loop without running
+// it (a test's answers to the program's boxes).
+void CheckEventLoopNow();
 
 // Held by a run that yields to the event loop with its transaction open while a modal progress
 // keeps every other window out: the watch stays silent while one lives on this thread.

@@ -1,5 +1,7 @@
 #include "shell/messages/message_service.h"
 
+#include "platform/db/database.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -135,8 +137,12 @@ Answer MessageService::ShowBox(const Message &message)
 
 RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service)
 {
+    // A real box runs the event loop: a box shown inside a transaction fails as it would.
     service_.SetAnswerer([this](const Message &message) {
+        db::CheckEventLoopNow();
         messages_.push_back(message);
+        if (whileShown_)
+            whileShown_(message);
         if (message.buttons == MessageButtons::Ok)
             return shell::Answer::Ok;
         if (answers_.empty())
@@ -146,6 +152,7 @@ RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service
         return answer;
     });
     service_.SetDialogDriver([this](QDialog &dialog) {
+        db::CheckEventLoopNow();
         dialogs_.push_back(dialog.objectName());
         if (drivers_.empty())
             return int(QDialog::Rejected);

@@ -93,6 +93,8 @@ public:
 
     void Answer(shell::Answer answer) { answers_.push_back(answer); }
     void Drive(MessageService::DialogDriver driver) { drivers_.push_back(std::move(driver)); }
+    // Runs while each box is up, before it is answered (what happens meanwhile elsewhere).
+    void WhileShown(std::function<void(const Message &)> hook) { whileShown_ = std::move(hook); }
 
     const std::vector<Message> &messages() const { return messages_; }
     const std::vector<QString> &dialogs() const { return dialogs_; }
@@ -106,6 +108,7 @@ private:
     std::vector<QString> dialogs_;
     std::deque<shell::Answer> answers_;
     std::deque<MessageService::DialogDriver> drivers_;
+    std::function<void(const Message &)> whileShown_;
 };
 
 } // namespace shell

@@ -1,3 +1,4 @@
+#include "testing/held_elsewhere.h"
 #include "testing/shell/shell_test_support.h"
 
 #include "schema/tables/security_code.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -334,8 +336,8 @@ TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenEndsInTheErrorBox)
 {
     data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (1, 'Άλφα')"));
     ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
-    db::Database other = db::Database::Open(data.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                           QStringLiteral("BEGIN EXCLUSIVE"));
     context.AppDatabase.SetBusyTimeout(50);
     for (const char *name : {"cmbStation", "cmbCompanies", "cmbPayTerms"}) {
         SCOPED_TRACE(name);
@@ -349,7 +351,7 @@ TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenEndsInTheErrorBox)
                                                              QLatin1String(name)));
         EXPECT_FALSE(program->ended());
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
 }
 
 TEST(LoginDelay, GrowsWithEachWrongCodeUpToHalfAMinute)

@@ -1,5 +1,6 @@
 #include "testing/shell/shell_test_support.h"
 
+#include "platform/db/database.h"
 #include "platform/settings/settings.h"
 #include "shell/context/working_context.h"
 #include "shell/controls/locale_inputs.h"
@@ -17,7 +18,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -233,6 +236,45 @@ TEST(ConfirmBoxTest, OkGoesOnAndCancelStops)
         EXPECT_EQ(message.icon, shell::MessageIcon::Information);
         EXPECT_EQ(message.buttons, shell::MessageButtons::OkCancel);
     }
+}
+
+// A box answered while a connection of the thread holds a transaction fails the test, as the
+// event loop of a real box would; outside one, and during a modal progress, it does not.
+TEST(AnswererTest, ABoxInsideATransactionFailsTheTest)
+{
+    QTemporaryDir dir;
+    db::Database database =
+        db::Database::Open(dir.filePath(QStringLiteral("boxes.db")), {.create = true});
+    database.Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers(messages);
+    const struct {
+        const char *name;
+        bool transaction;
+        bool modal;
+        bool fails;
+    } cases[] = {{"no transaction", false, false, false},
+                 {"in a transaction", true, false, true},
+                 {"in a modal progress", true, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<db::Transaction> transaction;
+        if (c.transaction) {
+            transaction.emplace(database);
+            database.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        }
+        std::optional<db::ModalYield> modal;
+        if (c.modal)
+            modal.emplace();
+        const auto box = [&] {
+            messages.Info(QStringLiteral("Τίτλος"), QStringLiteral("Κείμενο"));
+        };
+        if (c.fails)
+            EXPECT_NONFATAL_FAILURE(box(), "the event loop ran inside a transaction");
+        else
+            box();
+    }
+    EXPECT_EQ(answers.messages().size(), 3u);
 }
 
 // --- Locale adaptation of inputs ---------------------------------------------------------------

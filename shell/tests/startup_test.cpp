@@ -4,12 +4,14 @@
 #include "shell/messages/message_service.h"
 #include "shell/startup/program.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/held_elsewhere.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -45,7 +47,8 @@ struct FailureCase {
     const char *name;
     std::function<void(fixtures::DataFolder &)> prepare;
     MessageIcon icon;
-    QString words; // a sentence of the expected message
+    QString words;              // a sentence of the expected message
+    bool heldElsewhere = false; // another workstation writes meanwhile
 };
 
 class StartupFailureTest : public StartupTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -54,6 +57,9 @@ TEST_P(StartupFailureTest, ShowsTheMessageAndEnds)
 {
     const FailureCase &c = GetParam();
     c.prepare(data);
+    std::optional<fixtures::HeldElsewhere> held;
+    if (c.heldElsewhere)
+        held.emplace(data.databasePath(), QStringLiteral("BEGIN IMMEDIATE"));
     shell::Program program(context, messages, Options());
 
     EXPECT_FALSE(program.Start());
@@ -136,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFile(data.databasePath(), whole.left(whole.size() / 2));
                     },
                     MessageIcon::Critical, kDamaged},
-        FailureCase{"DatabaseLockedByAnotherWorkstation", [](auto &data) { data.db().Begin(); },
-                    MessageIcon::Critical, kLocked},
+        FailureCase{"DatabaseLockedByAnotherWorkstation", [](auto &) {}, MessageIcon::Critical,
+                    kLocked, true},
         FailureCase{"UpdateVersion3", [](auto &data) { SetUpdateVersion(data, 3); },
                     MessageIcon::Warning, kVersion},
         FailureCase{"UpdateVersion5", [](auto &data) { SetUpdateVersion(data, 5); },

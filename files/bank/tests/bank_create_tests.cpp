@@ -5,6 +5,7 @@
 #include "reports/window/report_dispatch.h"
 #include "reports/window/windows.h"
 #include "shell/controls/date_box.h"
+#include "testing/held_elsewhere.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
@@ -526,8 +527,8 @@ TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
     Type("tbDiskSerial", QStringLiteral("7"));
     Control<QCheckBox>("chkLockRecords")->setChecked(true);
     // Another workstation holds the database past the busy time-out.
-    db::Database other = db::Database::Open(data.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                           QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     for (const char *button : {"cmdTeachers", "cmdCreateDisk"}) {
         SCOPED_TRACE(button);
@@ -540,7 +541,7 @@ TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
         EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
         EXPECT_EQ(Control<QLineEdit>("tbDiskSerial")->text(), QStringLiteral("7"));
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
     EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
     EXPECT_EQ(PaysMarked("<> 0"), 0);
 }

@@ -8,6 +8,7 @@
 #include "reports/other/declaration_rows.h"
 #include "shell/windows/check_results.h"
 #include "testing/files_fixture.h"
+#include "testing/held_elsewhere.h"
 #include "testing/resave_pay.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
 
 namespace apdtest {
 
@@ -199,75 +201,82 @@ TEST_F(ApdFileTest, TheFileEqualsTheGoldenFileAndItsPaysAreMarkedAfterIt)
     EXPECT_EQ(fixtures::FilesIn(exports.path()), QStringList{QStringLiteral("CSL01")});
 }
 
-TEST_F(ApdFileTest, EachRefusalLeavesNoFileAndMarksNothing)
+// Each refusal of the run, on data changed for it: nothing is marked, and no file is left but
+// the earlier one where the run refused before it opened its file.
+struct Refusal {
+    const char *name;
+    const char *sql;  // the change of data
+    const char *said; // in the last box
+    bool osyk = false;
+};
+
+const Refusal kRefusals[] = {
+    {"RejectedOsykCombination",
+     "INSERT INTO Osyk_all (Kad_Code, eid_Code, kpk_Code) VALUES ('8559', '913010', '101')", "",
+     true},
+    {"MissingAmka", "UPDATE TeachersMaster SET AMKA = NULL WHERE SurName = 'Αλεξίου'", ""},
+    {"NameWithADigit", "UPDATE TeachersMaster SET Name = 'Γιάννης2' WHERE SurName = 'Αλεξίου'", ""},
+    {"NoBranchCode", "UPDATE Companies SET CompanyIKACode = NULL WHERE Id = 1",
+     "Πρέπει να συμπληρώσετε όλα τα πεδία που αφορούν την ΑΠΔ στα Στοιχεία Εταιρίας."},
+    {"BlankRegistrationNumber",
+     "UPDATE TeachersMaster SET IKANumber = ' ' WHERE SurName = 'Βασιλείου'",
+     "τον Αριθμό Μητρώου Εργαζομένου."},
+    {"EarningsTooLarge",
+     "UPDATE TeachersPay SET PayTotalBaseAmnt = 100000000 WHERE PayMonth = 1 AND PayTermId = 1 "
+     "AND PayDayAmnt = 50",
+     "Πεδίο: Αποδοχές"},
+    {"NegativeContribution",
+     "UPDATE TeachersPayOut SET ClientPayOutAmnt = -5 WHERE MasterPayOutAmnt = 10", "Αρνητικό"},
+    {"CompanyTownWithATab",
+     "UPDATE Companies SET CompanyIKAArea = 'Αθή' || char(9) || 'να' WHERE Id = 1", "Πεδίο: Πόλη"},
+    {"ExtraLineSix",
+     "UPDATE RelationsPayOut SET ExtraRowAPD = 6 WHERE RKAd = '620' AND "
+     "ExtraRowAPD = 4",
+     "Επιπλέον Γραμμή ΑΠΔ"},
+    {"LongSundayFlag", "UPDATE TeachersPay SET PaySundayWorked = '12' WHERE PayDayAmnt = 50",
+     "Πεδίο: Κυριακές"},
+    {"SuspensionWithoutDates", "UPDATE TeachersPay SET PayTermId = 38 WHERE PayDayAmnt = 50",
+     " ΑΝΑΣΤΟΛΗΣ,"},
+};
+
+class ApdRefusalTest : public ApdFileTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(ApdRefusalTest, LeavesNoFileAndMarksNothing)
 {
-    const struct {
-        const char *name;
-        const char *sql;  // the change of data
-        const char *said; // in the last box
-        bool osyk = false;
-    } cases[] = {
-        {"RejectedOsykCombination",
-         "INSERT INTO Osyk_all (Kad_Code, eid_Code, kpk_Code) VALUES ('8559', '913010', '101')", "",
-         true},
-        {"MissingAmka", "UPDATE TeachersMaster SET AMKA = NULL WHERE SurName = 'Αλεξίου'", ""},
-        {"NameWithADigit", "UPDATE TeachersMaster SET Name = 'Γιάννης2' WHERE SurName = 'Αλεξίου'",
-         ""},
-        {"NoBranchCode", "UPDATE Companies SET CompanyIKACode = NULL WHERE Id = 1",
-         "Πρέπει να συμπληρώσετε όλα τα πεδία που αφορούν την ΑΠΔ στα Στοιχεία Εταιρίας."},
-        {"BlankRegistrationNumber",
-         "UPDATE TeachersMaster SET IKANumber = ' ' WHERE SurName = 'Βασιλείου'",
-         "τον Αριθμό Μητρώου Εργαζομένου."},
-        {"EarningsTooLarge",
-         "UPDATE TeachersPay SET PayTotalBaseAmnt = 100000000 WHERE PayMonth = 1 AND PayTermId = 1 "
-         "AND PayDayAmnt = 50",
-         "Πεδίο: Αποδοχές"},
-        {"NegativeContribution",
-         "UPDATE TeachersPayOut SET ClientPayOutAmnt = -5 WHERE MasterPayOutAmnt = 10", "Αρνητικό"},
-        {"CompanyTownWithATab",
-         "UPDATE Companies SET CompanyIKAArea = 'Αθή' || char(9) || 'να' WHERE Id = 1",
-         "Πεδίο: Πόλη"},
-        {"ExtraLineSix",
-         "UPDATE RelationsPayOut SET ExtraRowAPD = 6 WHERE RKAd = '620' AND "
-         "ExtraRowAPD = 4",
-         "Επιπλέον Γραμμή ΑΠΔ"},
-        {"LongSundayFlag", "UPDATE TeachersPay SET PaySundayWorked = '12' WHERE PayDayAmnt = 50",
-         "Πεδίο: Κυριακές"},
-        {"SuspensionWithoutDates", "UPDATE TeachersPay SET PayTermId = 38 WHERE PayDayAmnt = 50",
-         " ΑΝΑΣΤΟΛΗΣ,"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        db::Transaction change(db());
-        db().Execute(QString::fromUtf8(c.sql));
-        QFile earlier(FilePath());
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier run");
-        earlier.close();
-        Window();
-        Tick("chkLockRecords", true);
-        Tick("chkOSYK", c.osyk);
-        answers.Clear();
-        answers.Drive([](QDialog &dialog) {
-            EXPECT_EQ(dialog.objectName(), QStringLiteral("frmTeachersResults"));
-            return int(QDialog::Accepted);
-        });
-        Click("cmdCreateDisk");
-        if (*c.said) {
-            ASSERT_FALSE(answers.messages().empty());
-            EXPECT_TRUE(answers.messages().back().text.contains(QString::fromUtf8(c.said)))
-                << answers.Transcript().toStdString();
-        }
-        EXPECT_EQ(answers.dialogs().size(), *c.said ? 0u : 1u);
-        EXPECT_TRUE(Marked().empty());
-        // Refused before the file opened: the earlier file stays as it was.
-        const bool refusedBeforeTheFile =
-            std::string(c.name) == "NoBranchCode" || std::string(c.name) == "CompanyTownWithATab";
-        EXPECT_EQ(QFileInfo::exists(FilePath()), refusedBeforeTheFile);
-        EXPECT_EQ(fixtures::FilesIn(exports.path()).size(), refusedBeforeTheFile ? 1 : 0);
-        QFile::remove(FilePath());
+    const Refusal &c = GetParam();
+    // Each case on a fixture of its own: the change is committed, and no transaction is open
+    // while the run's boxes are up.
+    db().Execute(QString::fromUtf8(c.sql));
+    QFile earlier(FilePath());
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier run");
+    earlier.close();
+    Window();
+    Tick("chkLockRecords", true);
+    Tick("chkOSYK", c.osyk);
+    answers.Clear();
+    answers.Drive([](QDialog &dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("frmTeachersResults"));
+        return int(QDialog::Accepted);
+    });
+    Click("cmdCreateDisk");
+    if (*c.said) {
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_TRUE(answers.messages().back().text.contains(QString::fromUtf8(c.said)))
+            << answers.Transcript().toStdString();
     }
+    EXPECT_EQ(answers.dialogs().size(), *c.said ? 0u : 1u);
+    EXPECT_TRUE(Marked().empty());
+    // Refused before the file opened: the earlier file stays as it was.
+    const bool refusedBeforeTheFile =
+        std::string(c.name) == "NoBranchCode" || std::string(c.name) == "CompanyTownWithATab";
+    EXPECT_EQ(QFileInfo::exists(FilePath()), refusedBeforeTheFile);
+    EXPECT_EQ(fixtures::FilesIn(exports.path()).size(), refusedBeforeTheFile ? 1 : 0);
+    QFile::remove(FilePath());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ApdRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ApdFileTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
 {
@@ -275,8 +284,8 @@ TEST_F(ApdFileTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
     window.show();
     Tick("chkLockRecords", true);
     // Another workstation holds the database past the busy time-out.
-    db::Database other = db::Database::Open(data.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                           QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     for (const char *button : {"cmdTeachers", "cmdTeachersCount", "cmdShow", "cmdCreateDisk"}) {
         SCOPED_TRACE(button);
@@ -295,7 +304,7 @@ TEST_F(ApdFileTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
     EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
     EXPECT_TRUE(Marked().empty());
 }

@@ -5,6 +5,7 @@
 #include "shell/controls/locale_inputs.h"
 #include "shell/windows/check_results.h"
 #include "testing/files_fixture.h"
+#include "testing/held_elsewhere.h"
 #include "testing/resave_pay.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
@@ -272,8 +273,8 @@ TEST_F(TaxToolTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
     tool->show();
     Control<QCheckBox>("chkLockRecords")->setChecked(true);
     // Another workstation holds the database past the busy time-out.
-    db::Database other = db::Database::Open(data.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                           QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     for (const char *button : {"cmdTeachers", "cmdShow", "cmdCreateDisk"}) {
         SCOPED_TRACE(button);
@@ -285,7 +286,7 @@ TEST_F(TaxToolTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
         EXPECT_TRUE(tool->isVisible());
         EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
     EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
     EXPECT_TRUE(Marked().empty());
 }

@@ -148,7 +148,9 @@ TEST_F(RetroAssistant, ComputesHoursTimesDifferenceAndHandsThePeriodBackGrab)
     EXPECT_TRUE(grabbed || !fixtures::GrabsWanted());
 }
 
-TEST_F(PayWindowTest, ARetroactiveEndInTheWorkingYearRemovesTheTaxAndKeepsTheRepayment)
+// A retroactive pay repays no loan: the end that removes the tax offers the repayment again,
+// which for these terms is none; an end in an earlier year leaves the pay as it was.
+TEST_F(PayWindowTest, ARetroactiveEndInTheWorkingYearRemovesTheTaxAndTheRepayment)
 {
     const struct {
         QDate end;
@@ -180,7 +182,7 @@ TEST_F(PayWindowTest, ARetroactiveEndInTheWorkingYearRemovesTheTaxAndKeepsTheRep
             taxRow = taxRow || (line.RelationsPayOutId == taxRule &&
                                 line.EmployeeAmnt == (c.taxRemoved ? 0 : tax));
         EXPECT_TRUE(taxRow);
-        EXPECT_EQ(state.PayLoanAmnt, 40);
+        EXPECT_EQ(state.PayLoanAmnt, c.taxRemoved ? 0 : 40);
         if (c.taxRemoved) {
             EXPECT_EQ(
                 paywindow::ShownPayable(state, 19),

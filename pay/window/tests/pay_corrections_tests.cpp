@@ -93,7 +93,9 @@ double ShownAmount(frmTeachersPay &window, const char *name)
     return window.findChild<shell::NumberInput *>(QString::fromLatin1(name))->Value().value_or(-1);
 }
 
-TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepayment)
+// A typed tax moves the net: the repayment is offered again from the balance, in place of one
+// the clerk typed before, and the payable follows.
+TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneOffersTheRepaymentAgain)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -119,12 +121,12 @@ TEST_F(PayWindowTest, ATaxAboveTheTaxableAmountSnapsBackAndATypedOneKeepsTheRepa
     for (const pay::DeductionLine &line : state.DeductionLineTable)
         taxRow = taxRow || (line.RelationsPayOutId == taxRule && line.EmployeeAmnt == 10);
     EXPECT_TRUE(taxRow);
-    EXPECT_EQ(state.PayLoanAmnt, 50);
-    EXPECT_EQ(ShownAmount(payWindow, "mhLoanAmnt"), 50);
+    EXPECT_EQ(state.PayLoanAmnt, 300);
+    EXPECT_EQ(ShownAmount(payWindow, "mhLoanAmnt"), 300);
     EXPECT_EQ(ShownAmount(payWindow, "mhFinalAmnt"),
               paywindow::ShownPayable(state, context.CurrentPayTermId));
     EXPECT_EQ(paywindow::ShownPayable(state, context.CurrentPayTermId),
-              ComputeDouble(ComputeDouble(state.PayTotalAmnt, QStringLiteral("-"), 50),
+              ComputeDouble(ComputeDouble(state.PayTotalAmnt, QStringLiteral("-"), 300),
                             QStringLiteral("+"), paywindow::ShownSubsidy(state)));
 }
 
@@ -234,8 +236,9 @@ TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
     ASSERT_TRUE(payWindow.PayIsLive());
-    db::Database other = db::Database::Open(fixture.folder.databasePath());
-    other.Execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    // Another workstation's hold: its connection is none of this thread's.
+    auto other = std::make_unique<HeldElsewhere>(fixture.folder.databasePath(),
+                                                 QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
         SCOPED_TRACE(name);
@@ -253,7 +256,7 @@ TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
         EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical);
         EXPECT_EQ(input->isReadOnly(), locked);
     }
-    other.Execute(QStringLiteral("ROLLBACK"));
+    other.reset();
 }
 
 } // namespace

@@ -363,6 +363,53 @@ TEST_F(PaySave, WhatIsSavedElsewhereDuringABatchStaysSavedWhateverTheBatchDoes)
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
+// A contract type with its insurance ceilings entered twice: the engine's notice of each contract
+// waits for the group to commit, so that no box is up while the run holds the database.
+TEST_F(PaySave, TheEnginesNoticesOfABatchWaitForItsGroup)
+{
+    AddEmployeeLikeTheFirst(1);
+    fixture.AddCeilings(QDate(2020, 1, 1), {}, 7500, 300);
+    frmTeachersPay &payWindow = OpenWindow();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    const db::Value company(static_cast<long long>(fixture.company));
+    QStringList saves;
+    // Another workstation saves while each box is up.
+    answers.WhileShown([&](const shell::Message &message) {
+        if (message.text != QStringLiteral("Βρέθηκαν 2 Συμβάσεις."))
+            return;
+        try {
+            db::Database other =
+                db::Database::Open(fixture.folder.databasePath(), {.busyTimeoutMs = 1000});
+            db::Transaction save(other);
+            other.Execute(QStringLiteral("UPDATE Companies SET Job = ? WHERE Id = ?"),
+                          {QStringLiteral("Σταθμός %1").arg(saves.size() + 1), company});
+            save.Commit();
+            saves << QStringLiteral("ok");
+        } catch (const std::exception &error) {
+            saves << QString::fromUtf8(error.what());
+        }
+    });
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    payWindow.cmdBatchCompute_Click();
+    answers.WhileShown({});
+    // The question, one notice per contract as the engine gives it, the closing text.
+    const std::vector<shell::Message> &shown = answers.messages();
+    ASSERT_EQ(shown.size(), 4u) << answers.Transcript().toStdString();
+    for (std::size_t n = 1; n <= 2; ++n) {
+        EXPECT_EQ(shown[n].icon, shell::MessageIcon::Information);
+        EXPECT_EQ(shown[n].title, payWindow.windowTitle());
+        EXPECT_EQ(shown[n].text, QStringLiteral("Βρέθηκαν 2 Συμβάσεις."));
+    }
+    EXPECT_TRUE(shown[3].text.contains(QStringLiteral("Παραλείφθηκαν: 2")))
+        << shown[3].text.toStdString();
+    EXPECT_EQ(saves, QStringList({QStringLiteral("ok"), QStringLiteral("ok")}));
+    EXPECT_EQ(
+        db().Scalar(QStringLiteral("SELECT Job FROM Companies WHERE Id = ?"), {company}).toString(),
+        QStringLiteral("Σταθμός 2"));
+    EXPECT_EQ(PayCount(), 0);
+}
+
 TEST_F(PaySave, BatchStoresAZeroPayableOnlyForTheTermsThatAllowIt)
 {
     deductiontest::AddLoan(fixture, fixture.company, 5000, 0); // the repayment takes the net

@@ -175,26 +175,6 @@ void PayWindowTest::RunPosted()
     QCoreApplication::processEvents();
 }
 
-HeldElsewhere::HeldElsewhere(const QString &path, const QString &begin)
-    : thread_([this, path, begin] {
-          db::Database other = db::Database::Open(path);
-          other.Execute(begin);
-          held_ = true;
-          while (!release_)
-              std::this_thread::yield();
-          other.Execute(QStringLiteral("ROLLBACK"));
-      })
-{
-    while (!held_)
-        std::this_thread::yield();
-}
-
-HeldElsewhere::~HeldElsewhere()
-{
-    release_ = true;
-    thread_.join();
-}
-
 shell::MessageService::DialogDriver TypeCode(const QString &code)
 {
     return [code](QDialog &dialog) {

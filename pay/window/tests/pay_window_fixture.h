@@ -5,6 +5,7 @@
 #include "pay/window/frm_teachers_pay.h"
 #include "shell/context/working_context.h"
 #include "shell/messages/message_service.h"
+#include "testing/held_elsewhere.h"
 
 #include <QDate>
 #include <atomic>
@@ -12,21 +13,7 @@
 #include <memory>
 #include <thread>
 
-// Another workstation's hold on the file: a connection on a thread of its own runs `begin`
-// ("BEGIN IMMEDIATE", "BEGIN EXCLUSIVE") and keeps the transaction until this goes. Held on a
-// thread of its own, it is no transaction of the program's event loop.
-class HeldElsewhere {
-public:
-    HeldElsewhere(const QString &path, const QString &begin);
-    ~HeldElsewhere();
-    HeldElsewhere(const HeldElsewhere &) = delete;
-    HeldElsewhere &operator=(const HeldElsewhere &) = delete;
-
-private:
-    std::atomic<bool> held_{false};
-    std::atomic<bool> release_{false};
-    std::thread thread_;
-};
+using fixtures::HeldElsewhere;
 
 // Answers the supervisor's code box with `code`.
 shell::MessageService::DialogDriver TypeCode(const QString &code);
