@@ -263,7 +263,7 @@ TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogGrab)
 // The declaration file stops on the company's missing insurance data and says to print the
 // covering form to see them; that print's preview comes in front of the tool and its print
 // dialog (both modal, as the program shows them), active, with "Αποθήκευση PDF..." at hand.
-TEST_F(DocumentRunsTest, TheCoveringFormTheToolAsksForOpensInFrontOfTheTool)
+TEST_F(DocumentRunsTest, TheCoveringFormTheToolAsksForOpensInFrontOfTheToolGrab)
 {
     QTemporaryDir exports;
     ASSERT_TRUE(exports.isValid());
@@ -297,6 +297,7 @@ TEST_F(DocumentRunsTest, TheCoveringFormTheToolAsksForOpensInFrontOfTheTool)
         EXPECT_EQ(QApplication::activeModalWidget(), preview) << "behind a modal window";
         EXPECT_EQ(QApplication::activeWindow(), preview);
         EXPECT_TRUE(Find<QAbstractButton>(preview, QStringLiteral("cmdPdf"))->isEnabled());
+        EXPECT_TRUE(fixtures::GrabIfWanted(preview, QStringLiteral("frmRptIKA_preview_in_front")));
         preview->close();
         return int(QDialog::Rejected);
     });

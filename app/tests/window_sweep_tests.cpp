@@ -4,6 +4,7 @@
 #include "app/program_windows.h"
 #include "shell/application.h"
 #include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -461,7 +462,7 @@ TEST_P(WindowSweep, AHeldDatabaseEndsInABoxAndKeepsTheWindowAndItsFields)
 // Each window opened in a main window of 1024 × 768 (a small screen's whole work area) lies
 // wholly inside it: a child window inside the area of the child windows, a dialog inside the
 // main window.
-TEST_P(WindowSweep, OpensInsideTheWorkAreaOfASmallScreen)
+TEST_P(WindowSweep, OpensInsideTheWorkAreaOfASmallScreenGrab)
 {
     const QString name = GetParam();
     mdi->setWindowState(Qt::WindowNoState);
@@ -484,6 +485,10 @@ TEST_P(WindowSweep, OpensInsideTheWorkAreaOfASmallScreen)
         while (frame->parentWidget() && !qobject_cast<QMdiSubWindow *>(frame))
             frame = frame->parentWidget();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+            if (name == QLatin1String("frmCompanies") || name == QLatin1String("frmTypes")) {
+                EXPECT_TRUE(
+                    fixtures::GrabIfWanted(mdi.get(), QStringLiteral("frmMdi_1024x768_") + name));
+            }
             EXPECT_TRUE(room.contains(sub->geometry()))
                 << "frame " << sub->geometry().x() << "," << sub->geometry().y() << " "
                 << sub->width() << "x" << sub->height() << " in " << room.width() << "x"

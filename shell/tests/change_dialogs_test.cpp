@@ -3,6 +3,7 @@
 #include "schema/tables/security_code.h"
 #include "shell/controls/date_box.h"
 #include "shell/windows/change_dialogs.h"
+#include "testing/window_grab.h"
 
 #include <QApplication>
 #include <QFile>
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Digits typed without the date symbol are shown with it once the box loses the focus; a text
 // that spells no date stays as typed.
-TEST_F(DialogTest, DigitsTypedInTheDateBoxShowAsADate)
+TEST_F(DialogTest, DigitsTypedInTheDateBoxShowAsADateGrab)
 {
     const struct {
         const char *typed;
@@ -181,6 +182,9 @@ TEST_F(DialogTest, DigitsTypedInTheDateBoxShowAsADate)
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &out);
         EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        if (QLatin1String(c.typed) == QLatin1String("30112025")) {
+            EXPECT_TRUE(fixtures::GrabIfWanted(&dialog, QStringLiteral("frmChangeDate_digits")));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "contracts/employees/tests/contract_fixture.h"
 #include "shell/authored_texts.h"
 #include "shell/controls/array_grid.h"
+#include "testing/window_grab.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -202,7 +203,7 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
 
 // The clerk scrolls a grid sideways and types into a cell: the grid stays where he left it, and
 // the cells stay under the pointer, so the next one he double-clicks is the one that opens.
-TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledIt)
+TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
 {
     contracts::frmTeachersRelations *window = EditHourly();
     ASSERT_NE(window, nullptr);
@@ -259,6 +260,9 @@ TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledIt)
                   QString());
         EXPECT_EQ(bar->value(), before);
         EXPECT_EQ(under(), shown);
+        EXPECT_TRUE(fixtures::GrabIfWanted(window->parentWidget(),
+                                           QStringLiteral("frmTeachersRelations_edited_") +
+                                               QLatin1String(c.grid) + QString::number(c.column)));
         // At the grid's start, a click on the cell cut by the right edge makes it current where
         // it stands.
         bar->setValue(0);

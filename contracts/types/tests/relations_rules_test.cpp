@@ -236,7 +236,7 @@ TEST_F(RelationsRulesTest, TheListsPaintTheRowsThatHaveEnded)
 }
 
 // A new deduction's grid opens at its first column, wherever the last item left it scrolled.
-TEST_F(RelationsRulesTest, ANewDeductionsGridOpensAtItsFirstColumn)
+TEST_F(RelationsRulesTest, ANewDeductionsGridOpensAtItsFirstColumnGrab)
 {
     ASSERT_NE(OpenRelations(), nullptr);
     relations->parentWidget()->resize(700, 600);
@@ -249,6 +249,10 @@ TEST_F(RelationsRulesTest, ANewDeductionsGridOpensAtItsFirstColumn)
         QApplication::processEvents();
         EXPECT_EQ(bar->value(), 0);
         EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+        if (round == 1) {
+            EXPECT_TRUE(fixtures::GrabIfWanted(
+                relations->parentWidget(), QStringLiteral("frmRelations_second_new_deduction")));
+        }
         ASSERT_GT(bar->maximum(), 0) << "the grid is wider than its room";
         // The clerk goes to the last columns, then gives the item up.
         bar->setValue(bar->maximum());

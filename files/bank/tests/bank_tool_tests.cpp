@@ -401,7 +401,7 @@ TEST_F(BankToolTest, AGreyCreateButtonSaysWhatTheDateNeeds)
 
 // The note under the pay date comes and goes as the date is typed; the buttons below it stay
 // where the clerk is about to click.
-TEST_F(BankToolTest, TheButtonsKeepTheirPlaceWhateverTheDateNoteSays)
+TEST_F(BankToolTest, TheButtonsKeepTheirPlaceWhateverTheDateNoteSaysGrab)
 {
     Tool();
     tool->show();
@@ -435,6 +435,10 @@ TEST_F(BankToolTest, TheButtonsKeepTheirPlaceWhateverTheDateNoteSays)
             Control<shell::DateBox>("mhPayDate")->clear();
         EXPECT_EQ(where("cmdCreateDisk"), create);
         EXPECT_EQ(where("cmdShow_0"), letter);
+        if (c.date == QDate(2024, 3, 8)) {
+            EXPECT_TRUE(
+                fixtures::GrabIfWanted(tool.get(), QStringLiteral("frmTeachersTools_Bank_NoNote")));
+        }
     }
 }
 
