@@ -205,6 +205,8 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
 // the cells stay under the pointer, so the next one he double-clicks is the one that opens.
 TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
 {
+    // A type whose name is wider than its column's caption.
+    const qlonglong wide = WorkType(QStringLiteral("ΕΠΟΠΤΕΙΑΑΑ"), QStringLiteral("ΕΡΓ"), 1234.5);
     contracts::frmTeachersRelations *window = EditHourly();
     ASSERT_NE(window, nullptr);
     const qlonglong priced = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
@@ -216,10 +218,9 @@ TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
         int column;
         const char *typed;
     } cases[] = {
-        {"tdbg1stWeek", kHours, "4"},
-        {"tdbg1stWeek", kTo, "1300"},
-        {"tdbgSchools", 5, "18"},
-        {"tdbgTeachersRelationsPayIn", 7, "12"},
+        {"tdbg1stWeek", kHours, "4"},    {"tdbg1stWeek", kTo, "1300"},
+        {"tdbgSchools", 5, "18"},        {"tdbgTeachersRelationsPayIn", 7, "12"},
+        {"tdbg1stWeek", kType, nullptr}, // a type picked from the list
     };
     const auto settle = [] {
         QApplication::processEvents();
@@ -248,13 +249,17 @@ TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
             return columns;
         };
         const std::vector<int> shown = under();
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
-        QTest::keyClick(editor, Qt::Key_Return);
+        if (c.typed) {
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto *editor = grid->viewport()->findChild<QLineEdit *>();
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            TypeCell(window, QString::fromLatin1(c.grid), 0, c.column, wide);
+        }
         settle();
         EXPECT_NE(shell::GridCellText(grid->model()->index(0, c.column).data(Qt::EditRole)),
                   QString());
@@ -262,7 +267,8 @@ TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
         EXPECT_EQ(under(), shown);
         EXPECT_TRUE(fixtures::GrabIfWanted(window->parentWidget(),
                                            QStringLiteral("frmTeachersRelations_edited_") +
-                                               QLatin1String(c.grid) + QString::number(c.column)));
+                                               QLatin1String(c.grid) + QString::number(c.column) +
+                                               QLatin1String(c.typed ? "" : "_picked")));
         // At the grid's start, a click on the cell cut by the right edge makes it current where
         // it stands.
         bar->setValue(0);
