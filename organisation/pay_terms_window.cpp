@@ -156,7 +156,7 @@ bool frmPayTerms::event(QEvent *event)
         if (mdi_ && !othersDisabled_) {
             shell::EnableOtherForms(*mdi_, kName, false);
             othersDisabled_ = true;
-            ResizeInFrame(*this, QSize(6250, 6730));
+            ResizeInFrame(*this, QSize(6250, 6730), mdi_);
         }
         Activated();
     }

@@ -55,16 +55,22 @@ protected:
 
 } // namespace
 
-void ResizeInFrame(QWidget &window, const QSize &twips)
+void ResizeInFrame(QWidget &window, const QSize &twips, const shell::frmMdi *mdi)
 {
     // The program's fonts are larger than the original's, so a twip is taken a little larger.
     const QSize wanted(twips.width() / 12, twips.height() / 12);
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
+    auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget());
     if (!frame) {
         window.resize(wanted);
         return;
     }
-    frame->resize(frame->size() - window.size() + wanted.expandedTo(window.minimumSizeHint()));
+    const QSize size = frame->size() - window.size() + wanted.expandedTo(window.minimumSizeHint());
+    if (!mdi) {
+        shell::PlaceInArea(*frame, size);
+        return;
+    }
+    const int offset = shell::CascadeOffset(*mdi);
+    shell::PlaceInArea(*frame, size, QPoint(offset, offset));
 }
 
 void SelectAllOnFocus(QWidget *input)
@@ -511,7 +517,7 @@ void RecordWindow::showEvent(QShowEvent *event)
     WatchFrame();
     if (!sized_ && twips_.isValid()) {
         sized_ = true;
-        ResizeInFrame(*this, twips_);
+        ResizeInFrame(*this, twips_, mdi_);
     }
     // The first activation runs as the window first shows, before the user can reach it.
     if (!loaded_)

@@ -229,8 +229,9 @@ private:
     std::int64_t currentId_ = 0;
 };
 
-// Sizes a window shown in the main window's area to its size in twips (the original's unit).
-void ResizeInFrame(QWidget &window, const QSize &twips);
+// Sizes a window shown in the main window's area to its size in twips (the original's unit), at
+// most the area's, and with `mdi` puts it at the cascade's next place, wholly inside the area.
+void ResizeInFrame(QWidget &window, const QSize &twips, const shell::frmMdi *mdi = nullptr);
 
 // Input helpers of the cards.
 

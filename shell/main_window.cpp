@@ -842,7 +842,11 @@ QWidget *frmMdi::OpenWindow(const QString &name, int caller)
         messages_.Exec(*dialog);
         return nullptr;
     }
-    AddChildWindow(window)->show();
+    QMdiSubWindow *frame = AddChildWindow(window);
+    frame->show();
+    // However the window sized and placed itself as it showed, it opens wholly inside the area,
+    // where it stands when it fits there.
+    PlaceInArea(*frame, frame->size());
     return window;
 }
 

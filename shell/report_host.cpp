@@ -7,10 +7,13 @@
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QProgressDialog>
+#include <QScreen>
+#include <algorithm>
 
 namespace shell {
 
@@ -58,12 +61,39 @@ int ReportWindowHost::Exec(QDialog &dialog)
 
 void ReportWindowHost::ShowWindow(QWidget *window)
 {
+    // Under a modal window (a file tool and its print dialog) a child window of the main window
+    // would open behind it, out of reach: the preview then comes in front of them, as a window
+    // of its own that keeps them waiting until it is closed.
+    if (QApplication::activeModalWidget()) {
+        ShowInFront(window);
+        return;
+    }
     if (mainWindow_) {
         mainWindow_->AddChildWindow(window)->show();
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+}
+
+void ReportWindowHost::ShowInFront(QWidget *window)
+{
+    window->setParent(mainWindow_, Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    const QWidget *over = mainWindow_ ? mainWindow_.data() : QApplication::activeModalWidget();
+    if (const QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        window->resize(window->size().boundedTo(room.size()));
+        QRect place(QPoint(), window->size());
+        place.moveCenter(over ? over->frameGeometry().center() : room.center());
+        place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
+        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
+        window->move(place.topLeft());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 QDate ReportWindowHost::Today()

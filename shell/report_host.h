@@ -16,8 +16,9 @@ class WorkingContext;
 class frmMdi;
 
 // The report engine's host in the program: boxes and dialogs through the message service,
-// preview windows among the main window's child windows, the system clock, the company's logo
-// of the working context, and a progress box that appears when a pass takes more than a second.
+// preview windows among the main window's child windows (in front of a modal window that is
+// open), the system clock, the company's logo of the working context, and a progress box that
+// appears when a pass takes more than a second.
 class ReportWindowHost : public report::ReportHost {
 public:
     ReportWindowHost(WorkingContext &context, MessageService &messages, frmMdi *mainWindow);
@@ -35,6 +36,9 @@ public:
     report::ReportOutputs &Outputs() override;
 
 private:
+    // A preview asked for under a modal window: a window of its own, modal in its turn.
+    void ShowInFront(QWidget *window);
+
     WorkingContext &context_;
     MessageService &messages_;
     QPointer<frmMdi> mainWindow_;

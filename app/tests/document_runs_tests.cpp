@@ -4,9 +4,11 @@
 #include "app/report_runs.h"
 #include "files/insurance/apd_options.h"
 #include "files/insurance/apd_selection.h"
+#include "files/insurance/frm_teachers_tools.h"
 #include "mail/email_panel.h"
 #include "mail/smtp_settings.h"
 #include "pay/engine/tests/synthetic_company.h"
+#include "platform/files/files.h"
 #include "platform/report/report_preview.h"
 #include "platform/settings/settings.h"
 #include "reports/window/frm_teachers_reports0.h"
@@ -24,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <functional>
@@ -255,6 +258,51 @@ TEST_F(DocumentRunsTest, CoveringFormPreviewedFromTheDeclarationPrintDialogGrab)
     EXPECT_TRUE(GrabPreview(*preview, "frmRptIKA_721_summary"));
     preview->ShowPage(1);
     EXPECT_TRUE(GrabPreview(*preview, "frmRptIKA_721_first_detail"));
+}
+
+// The declaration file stops on the company's missing insurance data and says to print the
+// covering form to see them; that print's preview comes in front of the tool and its print
+// dialog (both modal, as the program shows them), active, with "Αποθήκευση PDF..." at hand.
+TEST_F(DocumentRunsTest, TheCoveringFormTheToolAsksForOpensInFrontOfTheToolGrab)
+{
+    QTemporaryDir exports;
+    ASSERT_TRUE(exports.isValid());
+    files::SetExportFolder(exports.path());
+    db().Execute(QStringLiteral("UPDATE Companies SET CompanyIKACode = NULL WHERE Id = ?"),
+                 {static_cast<long long>(school->company)});
+    insurance::frmTeachersTools tool(context, messages, mdi.get());
+    tool.setWindowModality(Qt::ApplicationModal);
+    tool.show();
+    answers.Clear();
+    reportwintest::Click(&tool, QStringLiteral("cmdCreateDisk"));
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_TRUE(answers.messages().back().text.contains(
+        QStringLiteral("Εκτυπώστε το 'Συνοδευτικό Εντυπο ΑΠΔ'")))
+        << answers.Transcript().toStdString();
+
+    bool previewed = false;
+    answers.Drive([&previewed](QDialog &dialog) {
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("frmRptIKA"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        reportwintest::Click(&dialog, QStringLiteral("cmdShow"));
+        QApplication::processEvents();
+        QWidget *preview = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QLatin1String("frmReportPreview") && widget->isVisible())
+                preview = widget;
+        if (!preview)
+            return int(QDialog::Rejected);
+        previewed = true;
+        EXPECT_EQ(QApplication::activeModalWidget(), preview) << "behind a modal window";
+        EXPECT_EQ(QApplication::activeWindow(), preview);
+        EXPECT_TRUE(Find<QAbstractButton>(preview, QStringLiteral("cmdPdf"))->isEnabled());
+        EXPECT_TRUE(fixtures::GrabIfWanted(preview, QStringLiteral("frmRptIKA_preview_in_front")));
+        preview->close();
+        return int(QDialog::Rejected);
+    });
+    reportwintest::Click(&tool, QStringLiteral("cmdShow"));
+    EXPECT_TRUE(previewed) << answers.Transcript().toStdString();
 }
 
 // "email" opens the panel; "Αποστολή" mails every May pay's payslip to its employee over the

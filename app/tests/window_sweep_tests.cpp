@@ -4,13 +4,17 @@
 #include "app/program_windows.h"
 #include "shell/application.h"
 #include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -453,6 +457,51 @@ TEST_P(WindowSweep, AHeldDatabaseEndsInABoxAndKeepsTheWindowAndItsFields)
         }
         EXPECT_TRUE(finished || !applies) << "the sweep did not reach the end";
     }
+}
+
+// Each window opened in a main window of 1024 × 768 (a small screen's whole work area) lies
+// wholly inside it: a child window inside the area of the child windows, a dialog inside the
+// main window.
+TEST_P(WindowSweep, OpensInsideTheWorkAreaOfASmallScreenGrab)
+{
+    const QString name = GetParam();
+    mdi->setWindowState(Qt::WindowNoState);
+    mdi->resize(1024, 768);
+    QApplication::processEvents();
+    QMdiArea *area = mdi->findChild<QMdiArea *>();
+    ASSERT_NE(area, nullptr);
+    const QRect room = area->viewport()->rect();
+    // A second window of the cascade, as when another is open already.
+    if (name != QLatin1String("frmTeachers") && !kFollowEmployeeList.contains(name)) {
+        ASSERT_NE(mdi->OpenWindow(QStringLiteral("frmTeachers")), nullptr);
+    }
+    OpenAndRun(name, [&](QWidget &window) {
+        QApplication::processEvents();
+        if (auto *dialog = qobject_cast<QDialog *>(&window); dialog && !window.parentWidget()) {
+            ADD_FAILURE() << "a dialog without an owner";
+            return;
+        }
+        QWidget *frame = &window;
+        while (frame->parentWidget() && !qobject_cast<QMdiSubWindow *>(frame))
+            frame = frame->parentWidget();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+            if (name == QLatin1String("frmCompanies") || name == QLatin1String("frmTypes")) {
+                EXPECT_TRUE(
+                    fixtures::GrabIfWanted(mdi.get(), QStringLiteral("frmMdi_1024x768_") + name));
+            }
+            EXPECT_TRUE(room.contains(sub->geometry()))
+                << "frame " << sub->geometry().x() << "," << sub->geometry().y() << " "
+                << sub->width() << "x" << sub->height() << " in " << room.width() << "x"
+                << room.height();
+            return;
+        }
+        const QRect outer(mdi->mapToGlobal(QPoint(0, 0)), mdi->size());
+        const QRect inner(window.mapToGlobal(QPoint(0, 0)), window.size());
+        EXPECT_TRUE(outer.contains(inner))
+            << "window " << inner.x() << "," << inner.y() << " " << inner.width() << "x"
+            << inner.height() << " in " << outer.x() << "," << outer.y() << " " << outer.width()
+            << "x" << outer.height();
+    });
 }
 
 // Every window the main window's menus, toolbar and shut-down open.

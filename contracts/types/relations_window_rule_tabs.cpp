@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -225,6 +226,8 @@ void frmRelations::NewPayOutClicked()
     EditSnapshot = BuildEditSnapshot();
     tdbgRelationsPayOut->setFocus();
     tdbgRelationsPayOut->setCurrentIndex(payOutRows->index(0, 1));
+    // The new row starts at its first column, however far the last item was scrolled.
+    tdbgRelationsPayOut->horizontalScrollBar()->setValue(0);
     lbInfoPayOut[0]->setText(QStringLiteral("Παρακαλώ εισάγετε τα στοιχεία της Νέας Κράτησης στη "
                                             "κενή γραμμή του παραπάνω πίνακα."));
     lbInfoPayOut[1]->clear();
@@ -352,6 +355,7 @@ void frmRelations::NewPayInClicked()
     EditSnapshot = BuildEditSnapshot();
     tdbgRelationsPayIn->setFocus();
     tdbgRelationsPayIn->setCurrentIndex(payInRows->index(0, 2));
+    tdbgRelationsPayIn->horizontalScrollBar()->setValue(0);
     lbInfoPayIn[0]->setText(QStringLiteral("Παρακαλώ εισάγετε τα στοιχεία της Νεας Αμοιβής στην "
                                            "κενή γραμμή του παραπάνω πίνακα."));
     lbInfoPayIn[1]->clear();

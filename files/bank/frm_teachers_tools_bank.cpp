@@ -31,8 +31,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSizePolicy>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace bank {
 
@@ -55,6 +57,46 @@ using filetools::Plain;
 using filetools::PlainButton;
 using filetools::PlainLabel;
 using filetools::SetTextColour;
+
+// Why the covering letter and the file wait: no pay date yet, or one before today (%1 the date
+// typed, %2 today's).
+const QString kNoPayDateNote =
+    QStringLiteral("Η \"Δημιουργία Αρχείου\" και η \"Εκτύπωση Διαβιβαστικού\" "
+                   "ενεργοποιούνται μόλις συμπληρώσετε την Ημ/νία Πληρωμής.");
+const QString kPastPayDateNote =
+    QStringLiteral("Η Ημ/νία Πληρωμής %1 είναι προγενέστερη της σημερινής (%2). "
+                   "Συμπληρώστε τη σημερινή ή μεταγενέστερη ημερομηνία για να "
+                   "ενεργοποιηθεί η \"Δημιουργία Αρχείου\".");
+
+// A wrapped note that keeps the height of the longest text it may show, at any width and also
+// while hidden: what it says never moves the buttons below it.
+class RoomyNote : public QLabel {
+public:
+    explicit RoomyNote(QStringList texts) : texts_(std::move(texts))
+    {
+        setWordWrap(true);
+        QSizePolicy policy = sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        probe_.setWordWrap(true);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        int height = QLabel::heightForWidth(width);
+        probe_.setFont(font());
+        probe_.setContentsMargins(contentsMargins());
+        for (const QString &text : texts_) {
+            probe_.setText(text);
+            height = std::max(height, probe_.heightForWidth(width));
+        }
+        return height;
+    }
+
+private:
+    QStringList texts_;
+    mutable QLabel probe_;
+};
 
 QComboBox *BankCombo(const char *name)
 {
@@ -259,7 +301,10 @@ QWidget *frmTeachersTools_Bank::BuildDateRow()
                                true),
                     1, 0, 1, 2);
     // Why the file cannot be made yet, while the date keeps its buttons grey.
-    lbPayDateNote = PlainLabel("lbPayDateNote", QString(), true);
+    const QString someDate = mhPayDate->DateText(QDate(2000, 12, 31));
+    lbPayDateNote = Plain(
+        shell::Named(new RoomyNote({kNoPayDateNote, kPastPayDateNote.arg(someDate, someDate)}),
+                     "lbPayDateNote"));
     SetTextColour(lbPayDateNote, Qt::red);
     lbPayDateNote->hide();
     date->addWidget(lbPayDateNote, 2, 0, 1, 2);
@@ -596,13 +641,9 @@ void frmTeachersTools_Bank::PayDateRule()
     cmdCreateDisk->setEnabled(valid);
     QString note;
     if (!date || !date->isValid())
-        note = QStringLiteral("Η \"Δημιουργία Αρχείου\" και η \"Εκτύπωση Διαβιβαστικού\" "
-                              "ενεργοποιούνται μόλις συμπληρώσετε την Ημ/νία Πληρωμής.");
+        note = kNoPayDateNote;
     else if (!valid)
-        note = QStringLiteral("Η Ημ/νία Πληρωμής %1 είναι προγενέστερη της σημερινής (%2). "
-                              "Συμπληρώστε τη σημερινή ή μεταγενέστερη ημερομηνία για να "
-                              "ενεργοποιηθεί η \"Δημιουργία Αρχείου\".")
-                   .arg(mhPayDate->text(), mhPayDate->DateText(today));
+        note = kPastPayDateNote.arg(mhPayDate->text(), mhPayDate->DateText(today));
     ExplainDisabled(note);
 }
 

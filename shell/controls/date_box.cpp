@@ -4,9 +4,30 @@
 #include "shell/context/working_context.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace shell {
+
+namespace {
+
+// Eight digits typed without the date symbol, day, month and year in the box's places
+// ("30112025"); none when they spell no date.
+std::optional<QDate> DigitsDate(QStringView text)
+{
+    const QStringView digits = text.trimmed();
+    if (digits.size() != 8)
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const QDate date(digits.mid(4, 4).toInt(), digits.mid(2, 2).toInt(), digits.left(2).toInt());
+    if (!date.isValid() || date.year() < 100)
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
 
 DateBox::DateBox(const WorkingContext &context, QWidget *parent)
     : QLineEdit(parent), context_(context)
@@ -16,6 +37,8 @@ DateBox::DateBox(const WorkingContext &context, QWidget *parent)
 
 std::optional<QDate> DateBox::Date() const
 {
+    if (const std::optional<QDate> date = DigitsDate(text()))
+        return date;
     return regional::ParseDate(text(), context_.Symbols());
 }
 
@@ -35,6 +58,12 @@ QString DateBox::DateText(const QDate &date) const
     return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol));
 }
 
+void DateBox::ShowDigitsAsDate()
+{
+    if (const std::optional<QDate> date = DigitsDate(text()))
+        SetDate(*date);
+}
+
 void DateBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
@@ -45,8 +74,17 @@ void DateBox::focusInEvent(QFocusEvent *event)
 
 void DateBox::focusOutEvent(QFocusEvent *event)
 {
+    ShowDigitsAsDate();
     QLineEdit::focusOutEvent(event);
     emit focusLeft();
+}
+
+void DateBox::keyPressEvent(QKeyEvent *event)
+{
+    // Enter may apply the window's default button while the box keeps the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        ShowDigitsAsDate();
+    QLineEdit::keyPressEvent(event);
 }
 
 } // namespace shell

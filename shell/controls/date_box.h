@@ -8,15 +8,17 @@ namespace shell {
 
 class WorkingContext;
 
-// A date typed as text ("dd/mm/yyyy" with the regional date symbol). Unlike a spin box it may
-// hold an empty or invalid text, which the change dialogs turn into today's date. The whole
-// text is selected when the box gets the focus.
+// A date typed as text ("dd/mm/yyyy" with the regional date symbol, or its eight digits alone,
+// "ddmmyyyy", shown with the symbol once the box loses the focus). Unlike a spin box it may hold
+// an empty or invalid text, which the change dialogs turn into today's date. The whole text is
+// selected when the box gets the focus.
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:
     DateBox(const WorkingContext &context, QWidget *parent = nullptr);
 
-    // The date the text reads as by the regional settings; none for an empty or invalid text.
+    // The date the text reads as by the regional settings, or as eight digits; none for an empty
+    // or invalid text.
     std::optional<QDate> Date() const;
     void SetDate(const QDate &date);
     // `date` as SetDate writes it, with the regional date symbol.
@@ -29,8 +31,12 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Rewrites eight digits that spell a date with the date symbol; any other text stays.
+    void ShowDigitsAsDate();
+
     const WorkingContext &context_;
 };
 

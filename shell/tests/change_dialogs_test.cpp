@@ -3,8 +3,11 @@
 #include "schema/tables/security_code.h"
 #include "shell/controls/date_box.h"
 #include "shell/windows/change_dialogs.h"
+#include "testing/window_grab.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -149,9 +152,41 @@ INSTANTIATE_TEST_SUITE_P(
                  QDate(2024, 6, 30)},
         DateCase{"EmptyGivesToday", QString(), Leave::Change, std::nullopt},
         DateCase{"InvalidGivesToday", QStringLiteral("31/02/2024"), Leave::Change, std::nullopt},
+        DateCase{"DigitsGiveTheirDate", QStringLiteral("30112025"), Leave::Change,
+                 QDate(2025, 11, 30)},
+        DateCase{"DigitsWithEnter", QStringLiteral("30112025"), Leave::Enter, QDate(2025, 11, 30)},
+        DateCase{"DigitsOfNoDateGiveToday", QStringLiteral("31022025"), Leave::Change,
+                 std::nullopt},
         DateCase{"CloseBoxChangesNothing", QStringLiteral("15/03/2024"), Leave::CloseBox,
                  std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Digits typed without the date symbol are shown with it once the box loses the focus; a text
+// that spells no date stays as typed.
+TEST_F(DialogTest, DigitsTypedInTheDateBoxShowAsADateGrab)
+{
+    const struct {
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"30112025", "30/11/2025"}, {"01012024", "01/01/2024"},   {"31022025", "31022025"},
+        {"3011202", "3011202"},     {"15/03/2024", "15/03/2024"},
+    };
+    shell::frmChangeDate dialog(context, messages, host);
+    dialog.show();
+    auto *box = Find<shell::DateBox>(&dialog, QStringLiteral("mhDate"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        if (QLatin1String(c.typed) == QLatin1String("30112025")) {
+            EXPECT_TRUE(fixtures::GrabIfWanted(&dialog, QStringLiteral("frmChangeDate_digits")));
+        }
+    }
+}
 
 // --- Workstation -----------------------------------------------------------------------------
 

@@ -4,11 +4,16 @@
 #include "contracts/employees/tests/contract_fixture.h"
 #include "shell/authored_texts.h"
 #include "shell/controls/array_grid.h"
+#include "testing/window_grab.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -194,6 +199,90 @@ TEST_F(ContractGridTest, TimetableCellsAreReplacedNeverRefused)
     EXPECT_EQ(grid->model()->index(1, kFrom).data().toString(), QStringLiteral("09:30"));
     EXPECT_EQ(grid->model()->index(1, kTo).data().toString(), QStringLiteral("12:45"));
     EXPECT_EQ(warnings.seen, QStringList());
+}
+
+// The clerk scrolls a grid sideways and types into a cell: the grid stays where he left it, and
+// the cells stay under the pointer, so the next one he double-clicks is the one that opens.
+TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
+{
+    // A type whose name is wider than its column's caption.
+    const qlonglong wide = WorkType(QStringLiteral("ΕΠΟΠΤΕΙΑΑΑ"), QStringLiteral("ΕΡΓ"), 1234.5);
+    contracts::frmTeachersRelations *window = EditHourly();
+    ASSERT_NE(window, nullptr);
+    const qlonglong priced = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
+    window->Week(1).SetCell(kType, 0, priced);
+    window->Week(1).Refresh();
+    window->parentWidget()->resize(640, 560);
+    const struct {
+        const char *grid;
+        int column;
+        const char *typed;
+    } cases[] = {
+        {"tdbg1stWeek", kHours, "4"},    {"tdbg1stWeek", kTo, "1300"},
+        {"tdbgSchools", 5, "18"},        {"tdbgTeachersRelationsPayIn", 7, "12"},
+        {"tdbg1stWeek", kType, nullptr}, // a type picked from the list
+    };
+    const auto settle = [] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.column));
+        auto *grid = Find<QTableView>(window, QString::fromLatin1(c.grid));
+        QWidget *page = grid;
+        while (page->parentWidget() && !qobject_cast<QStackedWidget *>(page->parentWidget()))
+            page = page->parentWidget();
+        Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentWidget(page);
+        settle();
+        QScrollBar *bar = grid->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the grid is wider than its room";
+        const QModelIndex cell = grid->model()->index(0, c.column);
+        grid->scrollTo(cell);
+        settle();
+        const int before = bar->value();
+        // What lies under the pointer across the first row.
+        const auto under = [grid] {
+            std::vector<int> columns;
+            for (int x = 2; x < grid->viewport()->width(); x += 8)
+                columns.push_back(grid->columnAt(x));
+            return columns;
+        };
+        const std::vector<int> shown = under();
+        if (c.typed) {
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto *editor = grid->viewport()->findChild<QLineEdit *>();
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            TypeCell(window, QString::fromLatin1(c.grid), 0, c.column, wide);
+        }
+        settle();
+        EXPECT_NE(shell::GridCellText(grid->model()->index(0, c.column).data(Qt::EditRole)),
+                  QString());
+        EXPECT_EQ(bar->value(), before);
+        EXPECT_EQ(under(), shown);
+        EXPECT_TRUE(fixtures::GrabIfWanted(window->parentWidget(),
+                                           QStringLiteral("frmTeachersRelations_edited_") +
+                                               QLatin1String(c.grid) + QString::number(c.column) +
+                                               QLatin1String(c.typed ? "" : "_picked")));
+        // At the grid's start, a click on the cell cut by the right edge makes it current where
+        // it stands.
+        bar->setValue(0);
+        settle();
+        const QPoint edge(grid->viewport()->width() - 3, grid->rowViewportPosition(1) + 4);
+        const QModelIndex cut = grid->indexAt(edge);
+        ASSERT_TRUE(cut.isValid());
+        ASSERT_GT(grid->visualRect(cut).right(), grid->viewport()->width());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, edge);
+        settle();
+        EXPECT_EQ(grid->currentIndex(), cut);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(grid->indexAt(edge), cut);
+    }
 }
 
 TEST_F(ContractGridTest, TheWeekTotalAndTheTimetableTools)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -184,6 +185,50 @@ TEST_F(ContractWindowTest, AnUnchangedContractWritesNothingAndAStartChangeIsAske
                           {qlonglong(id)})
                   .toDate(),
               QDate(2024, 9, 2));
+}
+
+// The clerk types a contract's dates as eight digits; each shows with the date symbol once the
+// box is left, and the save stores it.
+TEST_F(ContractWindowTest, DatesTypedAsDigitsAreShownAndStored)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t id =
+        Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET RelationType = 1, RelationStatus = 0 "
+                                "WHERE Id = ?"),
+                 {qlonglong(id)});
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char *box;
+        const char *column;
+        const char *typed;
+        QDate stored;
+    } cases[] = {
+        {"mhStartDate", "StartDate", "01102025", QDate(2025, 10, 1)},
+        {"mhEndDate", "EndDate", "30112025", QDate(2025, 11, 30)},
+    };
+    Click(window, QStringLiteral("cmdEdit"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        auto *box = Find<QLineEdit>(window, QString::fromLatin1(c.box));
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), c.stored.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    // The changed start is asked about; Yes saves.
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(window->EditMode()) << LastMessage().toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT %1 FROM TeachersRelations WHERE Id = ?")
+                                  .arg(QLatin1String(c.column)),
+                              {qlonglong(id)})
+                      .toDate(),
+                  c.stored)
+            << c.column;
 }
 
 TEST_F(ContractWindowTest, AFailedSaveLeavesNothingAndClosesTheWindow)

@@ -5,6 +5,7 @@
 #include "shell/controls/record_list.h"
 #include "testing/window_grab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -230,6 +232,33 @@ TEST_F(RelationsRulesTest, TheListsPaintTheRowsThatHaveEnded)
     for (const auto &c : cases) {
         const QVariant colour = c.list->index(c.row, 1).data(Qt::BackgroundRole);
         EXPECT_EQ(colour.isValid() && colour.value<QColor>() == EndedColour(), c.painted) << c.row;
+    }
+}
+
+// A new deduction's grid opens at its first column, wherever the last item left it scrolled.
+TEST_F(RelationsRulesTest, ANewDeductionsGridOpensAtItsFirstColumnGrab)
+{
+    ASSERT_NE(OpenRelations(), nullptr);
+    relations->parentWidget()->resize(700, 600);
+    ShowTab(1);
+    auto *grid = Get<QTableView>(QStringLiteral("tdbgRelationsPayOut"));
+    QScrollBar *bar = grid->horizontalScrollBar();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Click("cmdNewPayOut");
+        QApplication::processEvents();
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+        if (round == 1) {
+            EXPECT_TRUE(fixtures::GrabIfWanted(
+                relations->parentWidget(), QStringLiteral("frmRelations_second_new_deduction")));
+        }
+        ASSERT_GT(bar->maximum(), 0) << "the grid is wider than its room";
+        // The clerk goes to the last columns, then gives the item up.
+        bar->setValue(bar->maximum());
+        answers.Answer(shell::Answer::Yes);
+        Click("cmdCancelPayOut");
+        QApplication::processEvents();
     }
 }
 

@@ -9,9 +9,11 @@
 #include "testing/window_grab.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -394,6 +396,49 @@ TEST_F(BankToolTest, AGreyCreateButtonSaysWhatTheDateNeeds)
         EXPECT_TRUE(note->text().contains(c.note)) << note->text().toStdString();
         // The grey button says the same where the pointer rests.
         EXPECT_EQ(Control<QWidget>("cmdCreateDisk")->toolTip(), note->text());
+    }
+}
+
+// The note under the pay date comes and goes as the date is typed; the buttons below it stay
+// where the clerk is about to click.
+TEST_F(BankToolTest, TheButtonsKeepTheirPlaceWhateverTheDateNoteSaysGrab)
+{
+    Tool();
+    tool->show();
+    Choose("cmbBankCode", kAlphaPosition);
+    Choose("cmbBankFileType", 3);
+    const auto where = [this](const char *name) {
+        // The dialog takes its size from its layout, in more than one pass.
+        for (int pass = 0; pass < 3; ++pass) {
+            tool->layout()->activate();
+            QApplication::processEvents();
+        }
+        auto *button = Control<QWidget>(name);
+        return QRect(button->mapTo(tool.get(), QPoint(0, 0)), button->size());
+    };
+    const QRect create = where("cmdCreateDisk");
+    const QRect letter = where("cmdShow_0");
+    const struct {
+        const char *what;
+        std::optional<QDate> date;
+    } cases[] = {
+        {"today: no note", QDate(2024, 3, 8)},
+        {"yesterday: the longer note", QDate(2024, 3, 7)},
+        {"no date again", std::nullopt},
+        {"next week", QDate(2024, 3, 15)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.date)
+            TypeDate(*c.date);
+        else
+            Control<shell::DateBox>("mhPayDate")->clear();
+        EXPECT_EQ(where("cmdCreateDisk"), create);
+        EXPECT_EQ(where("cmdShow_0"), letter);
+        if (c.date == QDate(2024, 3, 8)) {
+            EXPECT_TRUE(
+                fixtures::GrabIfWanted(tool.get(), QStringLiteral("frmTeachersTools_Bank_NoNote")));
+        }
     }
 }
 
