@@ -262,6 +262,10 @@ struct Recordset::Impl {
         Statement statement;
         Params params;
         int read = 0;
+        // One-back walk: the row before the current one stays in `rows`.
+        bool oneBack = false;
+        bool done = false; // the statement has no row left
+        int dropped = 0;   // rows read and let go
     };
 
     std::shared_ptr<const ColumnNames> columns = std::make_shared<const ColumnNames>();
@@ -298,6 +302,44 @@ struct Recordset::Impl {
         if (forward->statement.Step())
             TakeRow();
     }
+
+    // One-back walk: onto the next row, read from the statement once the buffer is passed.
+    void StepOneBack()
+    {
+        if (pos < int(rows.size()) - 1) {
+            ++pos;
+            return;
+        }
+        if (pos >= int(rows.size()))
+            return;
+        if (!forward->done && forward->statement.Step()) {
+            if (rows.size() == 2) {
+                rows.erase(rows.begin());
+                ++forward->dropped;
+            }
+            TakeRow();
+            pos = int(rows.size()) - 1;
+            return;
+        }
+        forward->done = true;
+        pos = int(rows.size());
+    }
+
+    void RestartOneBack()
+    {
+        forward->statement.Restart();
+        forward->statement.Bind(forward->params);
+        forward->read = forward->dropped = 0;
+        forward->done = false;
+        rows.clear();
+        pos = 0;
+        if (forward->statement.Step())
+            TakeRow();
+        else
+            forward->done = true;
+    }
+
+    bool OneBack() const { return forward && forward->oneBack; }
 
     void RequireBackward() const
     {
@@ -351,6 +393,14 @@ int Recordset::RecordCount() const
 }
 void Recordset::MoveFirst()
 {
+    if (d->OneBack()) {
+        // The first row still held: nothing to run again.
+        if (d->forward->dropped == 0 && !d->rows.empty())
+            d->pos = 0;
+        else if (d->forward->read > 0)
+            d->RestartOneBack();
+        return;
+    }
     if (d->forward) {
         // Still on the first row, or none came: nothing to run again.
         const int read = d->forward->read;
@@ -366,11 +416,21 @@ void Recordset::MoveFirst()
 }
 void Recordset::MoveLast()
 {
+    if (d->OneBack()) {
+        while (!Eof())
+            d->StepOneBack();
+        d->pos = std::max(0, int(d->rows.size()) - 1);
+        return;
+    }
     d->RequireBackward();
     d->pos = std::max(0, int(d->rows.size()) - 1);
 }
 void Recordset::MoveNext()
 {
+    if (d->OneBack()) {
+        d->StepOneBack();
+        return;
+    }
     if (d->forward) {
         if (!d->rows.empty())
             d->StepForward();
@@ -381,6 +441,18 @@ void Recordset::MoveNext()
 }
 void Recordset::MovePrevious()
 {
+    if (d->OneBack()) {
+        if (d->rows.empty())
+            return;
+        if (d->pos > 0)
+            --d->pos;
+        else if (d->pos == 0 && d->forward->dropped > 0)
+            throw Error(Error::Kind::General, SQLITE_MISUSE,
+                        QStringLiteral("Το σύνολο εγγραφών κρατά μόνο την προηγούμενη εγγραφή."));
+        else
+            d->pos = -1;
+        return;
+    }
     d->RequireBackward();
     if (d->pos >= 0)
         --d->pos;
@@ -595,13 +667,26 @@ struct Database::Impl {
     {
         // Kept statements go first: a connection with statements left open stays open.
         cache.Clear();
-        if (handle)
+        if (handle) {
+            Optimize();
             sqlite3_close_v2(handle);
+        }
         handle = nullptr;
         depth = 0;
     }
 
     bool InTransaction() const { return handle && !sqlite3_get_autocommit(handle); }
+
+    // The planner's statistics refreshed where this connection's work found them stale, as SQLite
+    // asks of a connection that closes; on a sample, and never waiting for another's lock.
+    void Optimize()
+    {
+        if (InTransaction() || sqlite3_db_readonly(handle, "main") != 0)
+            return;
+        sqlite3_busy_handler(handle, nullptr, nullptr);
+        sqlite3_exec(handle, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr,
+                     nullptr);
+    }
 
     void Run(const QString &sql)
     {
@@ -819,6 +904,14 @@ Recordset Database::QueryForward(const QString &sql, const Params &params)
     result.d->columns = statement.Columns();
     if (row)
         result.d->TakeRow();
+    return result;
+}
+
+Recordset Database::QueryForwardOneBack(const QString &sql, const Params &params)
+{
+    Recordset result = QueryForward(sql, params);
+    result.d->forward->oneBack = true;
+    result.d->forward->done = result.d->rows.empty();
     return result;
 }
 

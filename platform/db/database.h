@@ -82,6 +82,11 @@ public:
     // connection holds the file's shared lock, so other connections wait to commit.
     Recordset QueryForward(const QString &sql, const Params &params = {});
 
+    // The same forward read keeping one row more: the row before the current one, so that a walk
+    // that reads one row ahead steps back with MovePrevious (and MoveNext returns to the row it
+    // left). A second step back throws. MoveLast reads on to the last row.
+    Recordset QueryForwardOneBack(const QString &sql, const Params &params = {});
+
     // The first column of the first row, or Null when there is no row.
     Value Scalar(const QString &sql, const Params &params = {});
 

@@ -294,6 +294,57 @@ TEST_F(DatabaseTest, AForwardResultReadsItsRowsOneAtATimeAndAgainFromTheFirst)
     EXPECT_THROW(database.QueryForward(QStringLiteral("SELECT Nothing FROM Parent")), Error);
 }
 
+// A walk that reads one row ahead and steps back: only the row before the current one is kept.
+TEST_F(DatabaseTest, ForwardOneBackStepsBackOneRow)
+{
+    for (const char *name : {"a", "b", "c", "d"})
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES (?)"),
+                         {QString::fromLatin1(name)});
+    // Moves: N next, P previous, F first, L last; then where the walk stands ("eof", "bof",
+    // "throws" when the move is refused, or the row's name).
+    const struct {
+        const char *bound;
+        const char *moves;
+        const char *at;
+    } cases[] = {
+        {"b", "", "b"},       {"b", "NP", "b"},  {"b", "NPN", "c"},   {"b", "NNNP", "d"},
+        {"b", "NNNN", "eof"}, {"b", "P", "bof"}, {"b", "PN", "b"},    {"b", "NNPP", "throws"},
+        {"b", "NNF", "b"},    {"b", "NF", "b"},  {"b", "L", "d"},     {"b", "LP", "c"},
+        {"b", "NNNFN", "c"},  {"z", "", "eof"},  {"z", "NPL", "eof"}, {"z", "F", "eof"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.bound) + " " + c.moves);
+        db::Recordset rows = database.QueryForwardOneBack(
+            QStringLiteral("SELECT Id, Name FROM Parent WHERE Name >= ? ORDER BY Name"),
+            {QString::fromLatin1(c.bound)});
+        QString at;
+        try {
+            for (const char *move = c.moves; *move; ++move) {
+                switch (*move) {
+                case 'N':
+                    rows.MoveNext();
+                    break;
+                case 'P':
+                    rows.MovePrevious();
+                    break;
+                case 'F':
+                    rows.MoveFirst();
+                    break;
+                case 'L':
+                    rows.MoveLast();
+                    break;
+                }
+            }
+            at = rows.Eof()   ? QStringLiteral("eof")
+                 : rows.Bof() ? QStringLiteral("bof")
+                              : rows.Field(QStringLiteral("Name")).toString();
+        } catch (const Error &) {
+            at = QStringLiteral("throws");
+        }
+        EXPECT_EQ(at, QString::fromLatin1(c.at));
+    }
+}
+
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),
