@@ -267,4 +267,15 @@ ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const Q
     return result;
 }
 
+RunRows ReadRunRows(db::Database &db, const QString &sql, bool oneBack)
+{
+    RunRows run;
+    run.rows = oneBack ? db.QueryForwardOneBack(sql) : db.QueryForward(sql);
+    // While its first row is unread the walk holds the file: the count sees the same rows.
+    if (!run.rows.Eof())
+        run.total = int(
+            db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QLatin1Char(')')).toInt());
+    return run;
+}
+
 } // namespace registry

@@ -143,6 +143,14 @@ BuildOutcome EmployeesRecord(RegistryDocument &document, CheckResults &results, 
 // Told after each row of a run how many of `total` are done; returns false to stop the run.
 using RegistryProgress = std::function<bool(int done, int total)>;
 
+// A run's selection, read one row at a time (with the row before it when `oneBack`), and how
+// many rows it holds, counted while the read keeps the file as it was.
+struct RunRows {
+    db::Recordset rows;
+    int total = 0;
+};
+RunRows ReadRunRows(db::Database &db, const QString &sql, bool oneBack = false);
+
 // One registry export: the frame, the builder's records, and the file in `folder` named by the
 // company's tax number and `ending` when the builder found every required value. Nothing is
 // written on no rows, failures, a stop or a tax number that is not digits.
