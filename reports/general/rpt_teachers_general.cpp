@@ -186,7 +186,9 @@ void cls_RptTeachersGeneral::Main(int pScriptCode, const QString &pScriptTitle, 
 bool cls_RptTeachersGeneral::OpenMainRecordset()
 {
     try {
-        mRst = ctx_.database.Query(mSql);
+        // Read as the pages ask for it, never whole: the page loop and the readers that look one
+        // row ahead step back at most one row.
+        mRst = ctx_.database.QueryForwardOneBack(mSql);
     } catch (const db::Error &error) {
         mRst.reset();
         ShowError(ctx_.messages, mScriptTitle,
