@@ -1159,4 +1159,24 @@ ReadTransaction::~ReadTransaction()
     }
 }
 
+ReadSnapshot::ReadSnapshot(Database &database)
+{
+    // A statement left on its first row keeps the connection's read of the file open.
+    const int prepared = sqlite3_prepare_v2(database.handle(), "SELECT 1 FROM sqlite_master", -1,
+                                            &statement_, nullptr);
+    if (prepared != SQLITE_OK)
+        Throw(database.handle(), prepared);
+    const int stepped = sqlite3_step(statement_);
+    if (stepped == SQLITE_ROW || stepped == SQLITE_DONE)
+        return; // DONE: a file without a schema, nothing to keep
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    Throw(database.handle(), stepped);
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    sqlite3_finalize(statement_);
+}
+
 } // namespace db

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -189,6 +190,22 @@ public:
 
 private:
     Database &db_;
+};
+
+// Scoped hold on the file as this connection reads it, for a run of several walks that must see
+// the same data: while it lives no other connection commits a write (they wait their busy
+// time-out). Unlike ReadTransaction it opens no transaction, so the run may still write through
+// a Transaction of its own, and the event loop may run meanwhile (a run with its progress box).
+// Throws Error when the file cannot be read.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database &database);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    sqlite3_stmt *statement_ = nullptr;
 };
 
 // Rows of a query, held in memory (or read one at a time, see QueryForward). Field names are

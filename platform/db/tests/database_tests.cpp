@@ -295,6 +295,30 @@ TEST_F(DatabaseTest, AForwardResultReadsItsRowsOneAtATimeAndAgainFromTheFirst)
 }
 
 // A walk that reads one row ahead and steps back: only the row before the current one is kept.
+// Two walks of one run under a snapshot see the same rows: another connection cannot commit
+// between them, while the run itself still writes in a transaction of its own.
+TEST_F(DatabaseTest, ASnapshotKeepsOtherWritersOutBetweenWalks)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('before')"));
+    Database writer = Database::Open(path, {.busyTimeoutMs = 0});
+    {
+        db::ReadSnapshot snapshot(database);
+        db::Recordset rows = database.QueryForward(QStringLiteral("SELECT Name FROM Parent"));
+        while (!rows.Eof())
+            rows.MoveNext();
+        EXPECT_THROW(writer.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('x')")),
+                     Error);
+        rows.MoveFirst();
+        EXPECT_EQ(rows.Field(0).toString(), QStringLiteral("before"));
+        Transaction own(database);
+        database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (NULL)"));
+        own.Commit();
+        EXPECT_EQ(database.TransactionDepth(), 0);
+    }
+    writer.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('after')"));
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+}
+
 TEST_F(DatabaseTest, ForwardOneBackStepsBackOneRow)
 {
     for (const char *name : {"a", "b", "c", "d"})
