@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <cstdint>
 #include <functional>
@@ -83,11 +84,15 @@ public:
     // The texts refused by Element, one line each.
     const std::vector<CheckLine> &RefusedTexts() const { return refused_; }
 
+    // Closes the root; false when the writer failed. The document is then read from Content(),
+    // a scratch file: a run of any size never holds it in memory.
+    bool End();
+    QIODevice &Content() { return scratch_; }
     // The whole document, the root closed; empty when the writer failed.
     QByteArray Finish();
 
 private:
-    QByteArray bytes_;
+    QTemporaryFile scratch_;
     QXmlStreamWriter writer_;
     QString unit_;
     CheckLine employee_;
@@ -116,6 +121,8 @@ QString CompanyTaxNumber(db::Database &db, std::int64_t companyId);
 
 // Writes the document into the export folder under `fileName`: first under a temporary name,
 // then put in place whole, so that an earlier file stays until the new one is complete.
+bool WriteRegistryFile(const QString &folder, const QString &fileName, QIODevice &content,
+                       QString *path, QString *error);
 bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
                        QString *path, QString *error);
 
