@@ -686,6 +686,7 @@ struct Database::Impl {
         sqlite3_busy_handler(handle, nullptr, nullptr);
         sqlite3_exec(handle, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr,
                      nullptr);
+        sqlite3_exec(handle, "PRAGMA analysis_limit = 0", nullptr, nullptr, nullptr);
     }
 
     void Run(const QString &sql)
@@ -1061,6 +1062,14 @@ void Database::Vacuum()
 {
     Execute(QStringLiteral("VACUUM"));
     UpdateStatistics();
+}
+
+void Database::Optimize()
+{
+    if (d->handle) {
+        d->Optimize();
+        SetBusyTimeout(BusyTimeout());
+    }
 }
 
 bool Database::UpdateStatistics()

@@ -136,6 +136,11 @@ public:
     // statistics only guide the planner: a file that another workstation keeps locked keeps its
     // old ones, and the result says false.
     bool UpdateStatistics();
+    // The cheap refresh SQLite recommends after changes and when a connection closes: only the
+    // tables this connection used whose size moved far from what the statistics say are sampled
+    // again. Never waits for another connection's lock; nothing inside a transaction or on a
+    // read-only file.
+    void Optimize();
 
     sqlite3 *handle() const;
 

@@ -319,6 +319,37 @@ TEST_F(DatabaseTest, ASnapshotKeepsOtherWritersOutBetweenWalks)
     EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
 }
 
+// Statistics taken when a table was small are taken again once it has grown far beyond them: by
+// the connection that used the table, when it closes or is asked to.
+TEST_F(DatabaseTest, StaleStatisticsAreRefreshedWhenAConnectionCloses)
+{
+    database.Execute(QStringLiteral("CREATE INDEX ix_Child_Parent ON Child (ParentId)"));
+    database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (NULL)"));
+    database.Execute(QStringLiteral("ANALYZE"));
+    const QString rows = QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx IS NULL AND "
+                                        "tbl = 'Child' UNION ALL SELECT stat FROM sqlite_stat1 "
+                                        "WHERE idx = 'ix_Child_Parent'");
+    const QString before = database.Scalar(rows).toString();
+    database.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO Child (ParentId) SELECT NULL FROM n"));
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "asked");
+        Database user = Database::Open(path);
+        user.Execute(QStringLiteral("DELETE FROM sqlite_stat1"));
+        user.Execute(QStringLiteral("INSERT INTO sqlite_stat1 VALUES ('Child', "
+                                    "'ix_Child_Parent', ?)"),
+                     {before});
+        user.Execute(QStringLiteral("ANALYZE sqlite_master"));
+        user.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE ParentId = 1"));
+        if (close)
+            user.Close();
+        else
+            user.Optimize();
+        EXPECT_NE(database.Scalar(rows).toString(), before);
+    }
+}
+
 TEST_F(DatabaseTest, ForwardOneBackStepsBackOneRow)
 {
     for (const char *name : {"a", "b", "c", "d"})
