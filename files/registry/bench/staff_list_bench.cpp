@@ -1,11 +1,12 @@
-// The registry staff list and the general provider's contracts listing of a synthetic private
-// school (2,000 and 20,000 contracts unless the arguments give other numbers), each with the
-// planner's statistics as the school left them (those of the new, empty file) and brought up to
-// date: processor seconds, contracts per processor second and the peak memory above the run's
-// start. The listing goes to an engine that counts its rows and keeps none, so that its memory is
-// the provider's.
+// The registry staff list and staff table (E4) and the general provider's contracts listing of a
+// synthetic private school (2,000 and 20,000 contracts unless the arguments give other numbers),
+// each with the planner's statistics as the school left them (those of the new, empty file) and
+// brought up to date: processor seconds, contracts per processor second and the peak memory above
+// the run's start. The listing goes to an engine that counts its rows and keeps none, so that its
+// memory is the provider's.
 
 #include "files/registry/staff_list.h"
+#include "files/registry/staff_table.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/report/bench/bench_measures.h"
 #include "platform/settings/settings.h"
@@ -134,6 +135,43 @@ template <typename Run> void Measure(benchmark::State &state, const char *name, 
     }
 }
 
+// The contracts listing's selection, which the report window also hands to the staff table; that
+// reads the contracts without a timetable (`untimed`), as its wage of a contract with one stops
+// the run ("no pay month for the month hours").
+QString ContractsSql(std::int64_t company, bool untimed = false)
+{
+    return QStringLiteral(
+               "SELECT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.* "
+               "FROM ((TeachersCompanies INNER JOIN TeachersRelations ON "
+               "(TeachersCompanies.TeachersCompaniesCompanyId = TeachersRelations.CompanyId) AND "
+               "(TeachersCompanies.TeachersCompaniesMasterId = TeachersRelations.MasterId)) "
+               "INNER JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = "
+               "TeachersMaster.ID) INNER JOIN Relations ON TeachersRelations.RelationId = "
+               "Relations.Id Where TeachersCompaniesCompanyId=%1 %2 Order By "
+               "SurName,Name,FathersName,TeachersRelations.Id")
+        .arg(company)
+        .arg(untimed ? QStringLiteral("AND ExistTimeTable = 0") : QString());
+}
+
+QString Outcome(const registry::ExportResult &result)
+{
+    return QStringLiteral("outcome %1, %2 failed checks%3")
+        .arg(int(result.outcome))
+        .arg(result.checks.lines.size())
+        .arg(result.checks.empty()
+                 ? QString()
+                 : QStringLiteral(", first: ") + result.checks.lines.front().fieldText);
+}
+
+void BM_StaffTable(benchmark::State &state)
+{
+    Measure(state, "staff table E4", [](School &school) {
+        return Outcome(registry::CreateXML_E4(
+            school.folder.db(), school.school.MonthContext(kMonth), school.output.path(),
+            ContractsSql(school.school.company, true), {}));
+    });
+}
+
 void BM_StaffList(benchmark::State &state)
 {
     Measure(state, "staff list", [](School &school) {
@@ -233,17 +271,7 @@ void BM_ContractsListing(benchmark::State &state)
              },
              {},
              [&school] { return school.school.MonthContext(kMonth); }});
-        const QString sql =
-            QStringLiteral(
-                "SELECT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.* "
-                "FROM ((TeachersCompanies INNER JOIN TeachersRelations ON "
-                "(TeachersCompanies.TeachersCompaniesCompanyId = TeachersRelations.CompanyId) AND "
-                "(TeachersCompanies.TeachersCompaniesMasterId = TeachersRelations.MasterId)) "
-                "INNER JOIN TeachersMaster ON TeachersCompanies.TeachersCompaniesMasterId = "
-                "TeachersMaster.ID) INNER JOIN Relations ON TeachersRelations.RelationId = "
-                "Relations.Id Where TeachersCompaniesCompanyId=%1 Order By "
-                "SurName,Name,FathersName,TeachersRelations.Id")
-                .arg(company);
+        const QString sql = ContractsSql(company);
         provider.Main(200, QStringLiteral("Κατάσταση Συμβάσεων"), sql, 0, 2, 200,
                       QStringLiteral("TeachersRelations.rpt"), {});
         return QStringLiteral("%1 cache rows").arg(rows);
@@ -275,6 +303,10 @@ int main(int argc, char **argv)
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
             benchmark::RegisterBenchmark("ContractsListing", BM_ContractsListing)
+                ->Args({contracts, fresh})
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+            benchmark::RegisterBenchmark("StaffTable", BM_StaffTable)
                 ->Args({contracts, fresh})
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
