@@ -683,6 +683,9 @@ void frmTeachers::SaveClicked()
                        Control<QWidget>("tbRegNo"));
             return;
         }
+        // A person entered or taken over: the planner's statistics follow the company's growth.
+        if (mLinkId == 0)
+            context_.AppDatabase.Optimize();
         mMasterId = saved.masterId;
         const shell::WaitCursor wait;
         mFollowList = false;

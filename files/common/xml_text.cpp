@@ -101,9 +101,10 @@ QString CutToNothingMessage(const QString &owner, const QString &field, const QS
         .arg(maxChars);
 }
 
-bool WellFormedXml(const QByteArray &content, QString *error)
+namespace {
+
+bool ReadToEnd(QXmlStreamReader &reader, QString *error)
 {
-    QXmlStreamReader reader(content);
     while (!reader.atEnd())
         reader.readNext();
     if (!reader.hasError())
@@ -113,6 +114,20 @@ bool WellFormedXml(const QByteArray &content, QString *error)
                      .arg(reader.lineNumber())
                      .arg(reader.errorString());
     return false;
+}
+
+} // namespace
+
+bool WellFormedXml(const QByteArray &content, QString *error)
+{
+    QXmlStreamReader reader(content);
+    return ReadToEnd(reader, error);
+}
+
+bool WellFormedXml(QIODevice &content, QString *error)
+{
+    QXmlStreamReader reader(&content);
+    return ReadToEnd(reader, error);
 }
 
 } // namespace filetools

@@ -271,7 +271,8 @@ BuildOutcome BuildXML_200(db::Database &db, const pay::EngineContext &context,
                           RegistryDocument &document, CheckResults &checks,
                           const RegistryProgress &progress)
 {
-    db::Recordset rows = db.Query(sql);
+    RunRows run = ReadRunRows(db, sql);
+    db::Recordset &rows = run.rows;
     if (rows.Eof())
         return BuildOutcome::NoRows;
     db::Recordset company = db.Query(QStringLiteral("SELECT * FROM Companies WHERE Id = ?"),
@@ -281,7 +282,7 @@ BuildOutcome BuildXML_200(db::Database &db, const pay::EngineContext &context,
                         QStringLiteral("Δεν βρέθηκαν τα στοιχεία της εταιρίας."));
     const QString recordName = QStringLiteral("Anaggelia") + report.toUpper();
     const bool hire = report == QLatin1String("E3");
-    const int total = rows.RecordCount();
+    const int total = run.total;
     for (int done = 0; !rows.Eof(); rows.MoveNext()) {
         const std::int64_t relationId = rows.Field(QStringLiteral("Id")).toInt();
         const std::int64_t masterId = rows.Field(QStringLiteral("MasterId")).toInt();

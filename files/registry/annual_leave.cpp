@@ -220,11 +220,12 @@ BuildOutcome BuildXML_517Employees(db::Database &db, std::int64_t companyId, con
                                    const QVariantList &filters, RegistryDocument &document,
                                    BuilderChecks &checks, const RegistryProgress &progress)
 {
-    db::Recordset rows = db.Query(sql);
+    RunRows run = ReadRunRows(db, sql);
+    db::Recordset &rows = run.rows;
     if (rows.Eof())
         return BuildOutcome::NoRows;
     const LeaveFilters f = ReadFilters(filters);
-    const int total = rows.RecordCount();
+    const int total = run.total;
     int number = 0;
     for (; !rows.Eof(); rows.MoveNext()) {
         ++number;

@@ -4,6 +4,7 @@
 #include "platform/files/file_run.h"
 #include "platform/files/files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <algorithm>
 
@@ -81,8 +82,12 @@ bool CheckXMLValueOAED(const QString &value, CheckResults &results, const db::Re
 
 RegistryDocument::RegistryDocument(const QString &rootName, const QString &formCode,
                                    const QString &indentUnit, bool schemaFirst)
-    : writer_(&bytes_), unit_(indentUnit)
+    : scratch_(QDir::temp().filePath(QStringLiteral("ravelt-registry-XXXXXX.xml"))),
+      unit_(indentUnit)
 {
+    // Owner-only, removed with the document; a scratch that cannot open fails the writer.
+    scratch_.open();
+    writer_.setDevice(&scratch_);
     writer_.setAutoFormatting(false);
     writer_.writeStartDocument(QStringLiteral("1.0"));
     writer_.writeStartElement(rootName);
@@ -142,9 +147,16 @@ void RegistryDocument::SetEmployee(const db::Recordset *row)
 
 QByteArray RegistryDocument::Finish()
 {
+    if (!End() || !scratch_.seek(0))
+        return {};
+    return scratch_.readAll();
+}
+
+bool RegistryDocument::End()
+{
     writer_.writeEndElement();
     writer_.writeEndDocument();
-    return writer_.hasError() ? QByteArray() : bytes_;
+    return !writer_.hasError() && scratch_.isOpen() && scratch_.flush();
 }
 
 QString RegistryFileName(const QString &taxNumber, const QString &ending)
@@ -165,12 +177,13 @@ QString CompanyTaxNumber(db::Database &db, std::int64_t companyId)
     return value.isNull() ? QString() : value.toString().trimmed();
 }
 
-bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
+bool WriteRegistryFile(const QString &folder, const QString &fileName, QIODevice &content,
                        QString *path, QString *error)
 {
     const QString finalPath = QDir(folder).filePath(fileName);
     QString malformed;
-    if (content.isEmpty() || !filetools::WellFormedXml(content, &malformed)) {
+    if (!content.isOpen() || content.size() == 0 || !content.seek(0) ||
+        !filetools::WellFormedXml(content, &malformed)) {
         if (error)
             *error = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: %2")
                          .arg(finalPath, malformed.isEmpty() ? QStringLiteral("σφάλμα εγγραφής XML")
@@ -186,6 +199,15 @@ bool WriteRegistryFile(const QString &folder, const QString &fileName, const QBy
     if (path)
         *path = finalPath;
     return true;
+}
+
+bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                       QString *path, QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return WriteRegistryFile(folder, fileName, buffer, path, error);
 }
 
 QString ExportTitle()
@@ -261,10 +283,45 @@ ExportResult RunRegistryExport(db::Database &db, std::int64_t companyId, const Q
                              .arg(taxNumber);
         return result;
     }
-    if (!WriteRegistryFile(folder, fileName, document.Finish(), &result.path, &result.message))
+    if (!document.End()) {
+        result.message = QStringLiteral("Το αρχείο %1 δεν γράφτηκε: σφάλμα εγγραφής XML")
+                             .arg(QDir(folder).filePath(fileName));
+        return result;
+    }
+    if (!WriteRegistryFile(folder, fileName, document.Content(), &result.path, &result.message))
         return result;
     result.outcome = ExportOutcome::Written;
     return result;
+}
+
+namespace {
+
+// The statement without its closing ORDER BY, when it has one outside any bracket or text: the
+// count needs no order, and sorting a large selection twice is the run's dearest step.
+QString WithoutOrder(const QString &sql)
+{
+    const qsizetype at = sql.lastIndexOf(QStringLiteral("order by"), -1, Qt::CaseInsensitive);
+    if (at <= 0)
+        return sql;
+    const QStringView tail = QStringView(sql).mid(at);
+    for (const QChar c : tail)
+        if (c == u')' || c == u'(' || c == u'\'' || c == u'"')
+            return sql;
+    return sql.left(at);
+}
+
+} // namespace
+
+RunRows ReadRunRows(db::Database &db, const QString &sql, bool oneBack)
+{
+    RunRows run;
+    run.rows = oneBack ? db.QueryForwardOneBack(sql) : db.QueryForward(sql);
+    // While its first row is unread the walk holds the file: the count sees the same rows.
+    if (!run.rows.Eof())
+        run.total = int(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (") + WithoutOrder(sql) +
+                                  QLatin1Char(')'))
+                            .toInt());
+    return run;
 }
 
 } // namespace registry

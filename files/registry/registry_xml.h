@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <cstdint>
 #include <functional>
@@ -83,11 +84,15 @@ public:
     // The texts refused by Element, one line each.
     const std::vector<CheckLine> &RefusedTexts() const { return refused_; }
 
+    // Closes the root; false when the writer failed. The document is then read from Content(),
+    // a scratch file: a run of any size never holds it in memory.
+    bool End();
+    QIODevice &Content() { return scratch_; }
     // The whole document, the root closed; empty when the writer failed.
     QByteArray Finish();
 
 private:
-    QByteArray bytes_;
+    QTemporaryFile scratch_;
     QXmlStreamWriter writer_;
     QString unit_;
     CheckLine employee_;
@@ -116,6 +121,8 @@ QString CompanyTaxNumber(db::Database &db, std::int64_t companyId);
 
 // Writes the document into the export folder under `fileName`: first under a temporary name,
 // then put in place whole, so that an earlier file stays until the new one is complete.
+bool WriteRegistryFile(const QString &folder, const QString &fileName, QIODevice &content,
+                       QString *path, QString *error);
 bool WriteRegistryFile(const QString &folder, const QString &fileName, const QByteArray &content,
                        QString *path, QString *error);
 
@@ -142,6 +149,14 @@ BuildOutcome EmployeesRecord(RegistryDocument &document, CheckResults &results, 
 
 // Told after each row of a run how many of `total` are done; returns false to stop the run.
 using RegistryProgress = std::function<bool(int done, int total)>;
+
+// A run's selection, read one row at a time (with the row before it when `oneBack`), and how
+// many rows it holds, counted while the read keeps the file as it was.
+struct RunRows {
+    db::Recordset rows;
+    int total = 0;
+};
+RunRows ReadRunRows(db::Database &db, const QString &sql, bool oneBack = false);
 
 // One registry export: the frame, the builder's records, and the file in `folder` named by the
 // company's tax number and `ending` when the builder found every required value. Nothing is

@@ -189,10 +189,12 @@ BuildOutcome BuildXML_404(db::Database &db, const pay::EngineContext &context, c
                           const QVariantList &filters, RegistryDocument &document,
                           CheckResults &checks, const RegistryProgress &progress)
 {
-    db::Recordset rows = db.Query(sql);
+    // The record is written at a contract's last row: the walk reads one row ahead.
+    RunRows run = ReadRunRows(db, sql, true);
+    db::Recordset &rows = run.rows;
     if (rows.Eof())
         return BuildOutcome::NoRows;
-    const int total = rows.RecordCount();
+    const int total = run.total;
     const int month = SlotNumber(filters, 0);
     const int year = SlotNumber(filters, 1);
     const bool allItems = SlotNumber(filters, 2) != 0;

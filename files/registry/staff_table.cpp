@@ -292,10 +292,11 @@ BuildOutcome BuildXML_E4Employees(db::Database &db, const pay::EngineContext &co
                                   BuilderChecks &checks, int &count,
                                   const RegistryProgress &progress)
 {
-    db::Recordset rows = db.Query(sql);
+    RunRows run = ReadRunRows(db, sql);
+    db::Recordset &rows = run.rows;
     if (rows.Eof())
         return BuildOutcome::NoRows;
-    const int total = rows.RecordCount();
+    const int total = run.total;
     count = 0;
     for (; !rows.Eof(); rows.MoveNext()) {
         ++count;

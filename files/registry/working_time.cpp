@@ -106,7 +106,7 @@ std::int64_t ContractKey(const db::Recordset &row)
 
 // The employee builder of a run: counts its records, lists its failures.
 using EmployeeBuilder =
-    std::function<BuildOutcome(db::Recordset &rows, BuilderChecks &checks, int &count)>;
+    std::function<BuildOutcome(RunRows &rows, BuilderChecks &checks, int &count)>;
 
 struct CompanyHead {
     QString branch;
@@ -119,7 +119,7 @@ struct CompanyHead {
 
 // The company element of the working-time files (level 2) around the employee list.
 BuildOutcome BuildWtoCompany(RegistryDocument &document, CheckResults &results,
-                             const CompanyHead &head, db::Recordset &rows,
+                             const CompanyHead &head, RunRows &rows,
                              const EmployeeBuilder &employees, int &count)
 {
     BuilderChecks own(results);
@@ -234,10 +234,11 @@ void TimetableRecord(db::Database &db, RegistryDocument &document, CheckResults 
     document.Break(3);
 }
 
-BuildOutcome EachRow(db::Recordset &rows, const RegistryProgress &progress, int &count,
+BuildOutcome EachRow(RunRows &run, const RegistryProgress &progress, int &count,
                      const std::function<void(const db::Recordset &)> &record)
 {
-    const int total = rows.RecordCount();
+    db::Recordset &rows = run.rows;
+    const int total = run.total;
     count = 0;
     for (; !rows.Eof(); rows.MoveNext()) {
         ++count;
@@ -256,11 +257,11 @@ struct WtoForm {
 
 // Runs a working-time export: company row and rows first (either missing: no rows), then the
 // builder; the success text counts the records.
-ExportResult RunWorkingTime(
-    db::Database &db, std::int64_t companyId, const QString &folder, const QString &sql,
-    const WtoForm &form,
-    const std::function<BuildOutcome(RegistryDocument &, CheckResults &, const db::Recordset &,
-                                     db::Recordset &, int &)> &build)
+ExportResult
+RunWorkingTime(db::Database &db, std::int64_t companyId, const QString &folder, const QString &sql,
+               const WtoForm &form,
+               const std::function<BuildOutcome(RegistryDocument &, CheckResults &,
+                                                const db::Recordset &, RunRows &, int &)> &build)
 {
     int count = 0;
     ExportResult result = RunRegistryExport(
@@ -268,8 +269,8 @@ ExportResult RunWorkingTime(
             const std::optional<db::Recordset> company = CompanyRow(db, companyId);
             if (!company)
                 return BuildOutcome::NoRows;
-            db::Recordset rows = db.Query(sql);
-            if (rows.Eof())
+            RunRows rows = ReadRunRows(db, sql);
+            if (rows.rows.Eof())
                 return BuildOutcome::NoRows;
             return build(document, checks, *company, rows, count);
         });
@@ -297,13 +298,13 @@ RunTimetables(db::Database &db, std::int64_t companyId, const QString &folder, c
     return RunWorkingTime(
         db, companyId, folder, sql, form,
         [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
-            db::Recordset &rows, int &count) {
+            RunRows &rows, int &count) {
             const CompanyHead head{
                 CompanyBranchText(company),      {}, {}, false, FilterDateText(Slot(filters, 1)),
                 FilterDateText(Slot(filters, 2))};
             return BuildWtoCompany(
                 document, results, head, rows,
-                [&](db::Recordset &contracts, BuilderChecks &checks, int &records) {
+                [&](RunRows &contracts, BuilderChecks &checks, int &records) {
                     return EachRow(contracts, progress, records, [&](const db::Recordset &row) {
                         record(document, results, checks, row);
                     });
@@ -341,7 +342,7 @@ ExportResult CreateXML_WSC(db::Database &db, std::int64_t companyId, const QStri
     return RunWorkingTime(
         db, companyId, folder, sql, form,
         [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
-            db::Recordset &rows, int &count) {
+            RunRows &rows, int &count) {
             BuilderChecks own(results);
             document.StartRecord(QStringLiteral("WorkingStatusChange"));
             document.Break(2);
@@ -491,7 +492,7 @@ ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId, cons
     return RunWorkingTime(
         db, companyId, folder, sql, form,
         [&](RegistryDocument &document, CheckResults &results, const db::Recordset &company,
-            db::Recordset &rows, int &count) {
+            RunRows &rows, int &count) {
             CompanyHead head;
             head.branch = CompanyBranchText(company);
             if (correction) {
@@ -502,7 +503,7 @@ ExportResult CreateXML_WTOHoliday(db::Database &db, std::int64_t companyId, cons
             }
             return BuildWtoCompany(
                 document, results, head, rows,
-                [&](db::Recordset &pays, BuilderChecks &checks, int &records) {
+                [&](RunRows &pays, BuilderChecks &checks, int &records) {
                     return EachRow(pays, progress, records, [&](const db::Recordset &pay) {
                         const auto p = [&pay](const char *c) {
                             return pay.Field(QLatin1String(c));

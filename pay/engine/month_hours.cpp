@@ -376,8 +376,11 @@ std::int64_t FindTeacherPayInId(db::Database &database, const QString &Code,
                         {item, type});
     if (rule.isNull())
         return 0;
+    // Through the contract's few rows, whatever the statistics say: led by the item, the search
+    // would walk every contract that has it.
     const db::Value own = database.Scalar(
-        QStringLiteral("SELECT RelationsPayIn_ID FROM TeachersRelationsPayIn WHERE "
+        QStringLiteral("SELECT RelationsPayIn_ID FROM TeachersRelationsPayIn INDEXED BY "
+                       "ix_TeachersRelationsPayIn_TeachersRelations_ID WHERE "
                        "RelationsPayIn_ID = ? AND TeachersRelations_ID = ? ORDER BY ID LIMIT 1"),
         {rule, Id(TeacherRelationId)});
     return own.toInt();

@@ -219,10 +219,12 @@ double ComputePayInAmount(PayEngine &engine, bool TestMode, bool PayRun, const Q
                 ruleId = FindTeacherPayInId(engine.db, Code, RelationId);
                 if (ruleId == 0)
                     return 0; // the contract has no row of its own for the item
+                // Through the contract's few rows, whatever the statistics say.
                 db::Recordset own = engine.db.Query(
                     QStringLiteral("SELECT Inactive, NewAmnt, isWholeAmnt FROM "
-                                   "TeachersRelationsPayIn WHERE RelationsPayIn_ID = ? AND "
-                                   "TeachersRelations_ID = ?"),
+                                   "TeachersRelationsPayIn INDEXED BY "
+                                   "ix_TeachersRelationsPayIn_TeachersRelations_ID WHERE "
+                                   "RelationsPayIn_ID = ? AND TeachersRelations_ID = ?"),
                     {db::Value(static_cast<long long>(ruleId)),
                      db::Value(static_cast<long long>(RelationId))});
                 if (own.Eof())

@@ -269,6 +269,10 @@ struct Recordset::Impl {
         Statement statement;
         Params params;
         int read = 0;
+        // One-back walk: the row before the current one stays in `rows`.
+        bool oneBack = false;
+        bool done = false; // the statement has no row left
+        int dropped = 0;   // rows read and let go
     };
 
     std::shared_ptr<const ColumnNames> columns = std::make_shared<const ColumnNames>();
@@ -305,6 +309,44 @@ struct Recordset::Impl {
         if (forward->statement.Step())
             TakeRow();
     }
+
+    // One-back walk: onto the next row, read from the statement once the buffer is passed.
+    void StepOneBack()
+    {
+        if (pos < int(rows.size()) - 1) {
+            ++pos;
+            return;
+        }
+        if (pos >= int(rows.size()))
+            return;
+        if (!forward->done && forward->statement.Step()) {
+            if (rows.size() == 2) {
+                rows.erase(rows.begin());
+                ++forward->dropped;
+            }
+            TakeRow();
+            pos = int(rows.size()) - 1;
+            return;
+        }
+        forward->done = true;
+        pos = int(rows.size());
+    }
+
+    void RestartOneBack()
+    {
+        forward->statement.Restart();
+        forward->statement.Bind(forward->params);
+        forward->read = forward->dropped = 0;
+        forward->done = false;
+        rows.clear();
+        pos = 0;
+        if (forward->statement.Step())
+            TakeRow();
+        else
+            forward->done = true;
+    }
+
+    bool OneBack() const { return forward && forward->oneBack; }
 
     void RequireBackward() const
     {
@@ -358,6 +400,14 @@ int Recordset::RecordCount() const
 }
 void Recordset::MoveFirst()
 {
+    if (d->OneBack()) {
+        // The first row still held: nothing to run again.
+        if (d->forward->dropped == 0 && !d->rows.empty())
+            d->pos = 0;
+        else if (d->forward->read > 0)
+            d->RestartOneBack();
+        return;
+    }
     if (d->forward) {
         // Still on the first row, or none came: nothing to run again.
         const int read = d->forward->read;
@@ -373,11 +423,21 @@ void Recordset::MoveFirst()
 }
 void Recordset::MoveLast()
 {
+    if (d->OneBack()) {
+        while (!Eof())
+            d->StepOneBack();
+        d->pos = std::max(0, int(d->rows.size()) - 1);
+        return;
+    }
     d->RequireBackward();
     d->pos = std::max(0, int(d->rows.size()) - 1);
 }
 void Recordset::MoveNext()
 {
+    if (d->OneBack()) {
+        d->StepOneBack();
+        return;
+    }
     if (d->forward) {
         if (!d->rows.empty())
             d->StepForward();
@@ -388,6 +448,18 @@ void Recordset::MoveNext()
 }
 void Recordset::MovePrevious()
 {
+    if (d->OneBack()) {
+        if (d->rows.empty())
+            return;
+        if (d->pos > 0)
+            --d->pos;
+        else if (d->pos == 0 && d->forward->dropped > 0)
+            throw Error(Error::Kind::General, SQLITE_MISUSE,
+                        QStringLiteral("Το σύνολο εγγραφών κρατά μόνο την προηγούμενη εγγραφή."));
+        else
+            d->pos = -1;
+        return;
+    }
     d->RequireBackward();
     if (d->pos >= 0)
         --d->pos;
@@ -602,13 +674,27 @@ struct Database::Impl {
     {
         // Kept statements go first: a connection with statements left open stays open.
         cache.Clear();
-        if (handle)
+        if (handle) {
+            Optimize();
             sqlite3_close_v2(handle);
+        }
         handle = nullptr;
         depth = 0;
     }
 
     bool InTransaction() const { return handle && !sqlite3_get_autocommit(handle); }
+
+    // The planner's statistics refreshed where this connection's work found them stale, as SQLite
+    // asks of a connection that closes; on a sample, and never waiting for another's lock.
+    void Optimize()
+    {
+        if (InTransaction() || sqlite3_db_readonly(handle, "main") != 0)
+            return;
+        sqlite3_busy_handler(handle, nullptr, nullptr);
+        sqlite3_exec(handle, "PRAGMA analysis_limit = 400; PRAGMA optimize", nullptr, nullptr,
+                     nullptr);
+        sqlite3_exec(handle, "PRAGMA analysis_limit = 0", nullptr, nullptr, nullptr);
+    }
 
     void Run(const QString &sql)
     {
@@ -834,6 +920,14 @@ Recordset Database::QueryForward(const QString &sql, const Params &params)
     return result;
 }
 
+Recordset Database::QueryForwardOneBack(const QString &sql, const Params &params)
+{
+    Recordset result = QueryForward(sql, params);
+    result.d->forward->oneBack = true;
+    result.d->forward->done = result.d->rows.empty();
+    return result;
+}
+
 Value Database::Scalar(const QString &sql, const Params &params)
 {
     Statement statement(d->handle, &d->cache, sql);
@@ -982,6 +1076,14 @@ void Database::Vacuum()
     UpdateStatistics();
 }
 
+void Database::Optimize()
+{
+    if (d->handle) {
+        d->Optimize();
+        SetBusyTimeout(BusyTimeout());
+    }
+}
+
 bool Database::UpdateStatistics()
 {
     Scalar(QStringLiteral("PRAGMA analysis_limit = 400"));
@@ -1076,6 +1178,26 @@ ReadTransaction::~ReadTransaction()
     } catch (...) {
         // Nothing was written; closing the connection ends the transaction as well.
     }
+}
+
+ReadSnapshot::ReadSnapshot(Database &database)
+{
+    // A statement left on its first row keeps the connection's read of the file open.
+    const int prepared = sqlite3_prepare_v2(database.handle(), "SELECT 1 FROM sqlite_master", -1,
+                                            &statement_, nullptr);
+    if (prepared != SQLITE_OK)
+        Throw(database.handle(), prepared);
+    const int stepped = sqlite3_step(statement_);
+    if (stepped == SQLITE_ROW || stepped == SQLITE_DONE)
+        return; // DONE: a file without a schema, nothing to keep
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    Throw(database.handle(), stepped);
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    sqlite3_finalize(statement_);
 }
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -82,6 +83,11 @@ public:
     // connection holds the file's shared lock, so other connections wait to commit.
     Recordset QueryForward(const QString &sql, const Params &params = {});
 
+    // The same forward read keeping one row more: the row before the current one, so that a walk
+    // that reads one row ahead steps back with MovePrevious (and MoveNext returns to the row it
+    // left). A second step back throws. MoveLast reads on to the last row.
+    Recordset QueryForwardOneBack(const QString &sql, const Params &params = {});
+
     // The first column of the first row, or Null when there is no row.
     Value Scalar(const QString &sql, const Params &params = {});
 
@@ -130,6 +136,11 @@ public:
     // statistics only guide the planner: a file that another workstation keeps locked keeps its
     // old ones, and the result says false.
     bool UpdateStatistics();
+    // The cheap refresh SQLite recommends after changes and when a connection closes: only the
+    // tables this connection used whose size moved far from what the statistics say are sampled
+    // again. Never waits for another connection's lock; nothing inside a transaction or on a
+    // read-only file.
+    void Optimize();
 
     sqlite3 *handle() const;
 
@@ -187,6 +198,22 @@ public:
 
 private:
     Database &db_;
+};
+
+// Scoped hold on the file as this connection reads it, for a run of several walks that must see
+// the same data: while it lives no other connection commits a write (they wait their busy
+// time-out). Unlike ReadTransaction it opens no transaction, so the run may still write through
+// a Transaction of its own, and the event loop may run meanwhile (a run with its progress box).
+// Throws Error when the file cannot be read.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database &database);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    sqlite3_stmt *statement_ = nullptr;
 };
 
 // Rows of a query, held in memory (or read one at a time, see QueryForward). Field names are

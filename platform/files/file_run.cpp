@@ -71,8 +71,11 @@ void FileRun::RemoveLeftovers() const
         QFile::remove(folder_.filePath(name));
 }
 
-bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteArray &content,
-                    QString *error)
+namespace {
+
+// Writes the file through a temporary one that `fill` writes; renamed once complete.
+bool WriteThroughTemporary(const QString &folder, const QString &fileName, QString *error,
+                           const std::function<bool(QFile &)> &fill)
 {
     const FileRun run(folder, fileName);
     if (!run.held()) {
@@ -81,7 +84,7 @@ bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteA
     }
     QTemporaryFile temporary(run.TemporaryPattern());
     if (!temporary.open() || !temporary.setPermissions(kSharedFilePermissions) ||
-        temporary.write(content) != content.size() || !temporary.flush()) {
+        !fill(temporary) || !temporary.flush()) {
         *error = temporary.errorString();
         return false;
     }
@@ -90,6 +93,31 @@ bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteA
         return false;
     temporary.setAutoRemove(false);
     return true;
+}
+
+} // namespace
+
+bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                    QString *error)
+{
+    return WriteThroughTemporary(folder, fileName, error, [&](QFile &file) {
+        return file.write(content) == content.size();
+    });
+}
+
+bool WriteWholeFile(const QString &folder, const QString &fileName, QIODevice &content,
+                    QString *error)
+{
+    return WriteThroughTemporary(folder, fileName, error, [&](QFile &file) {
+        if (!content.seek(0))
+            return false;
+        while (!content.atEnd()) {
+            const QByteArray block = content.read(1 << 16);
+            if (block.isEmpty() || file.write(block) != block.size())
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace files

@@ -50,5 +50,8 @@ private:
 // reason in `error`, when it cannot; the final name then keeps what it had.
 bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteArray &content,
                     QString *error);
+// The same from `content` read from its start a block at a time, for a file too large to hold.
+bool WriteWholeFile(const QString &folder, const QString &fileName, QIODevice &content,
+                    QString *error);
 
 } // namespace files

@@ -62,7 +62,11 @@ void cls_RptTeachersGeneral::CacheNextPage()
 {
     try {
         FillNextPage();
+        // The pass has read its last row: other workstations may write again.
+        if (!mRst || mRst->Eof())
+            mSnapshot.reset();
     } catch (const db::Error &error) {
+        mSnapshot.reset();
         throw report::Error(
             QStringLiteral("Η εκτύπωση «%1» σταμάτησε: τα στοιχεία της δεν διαβάζονται (%2).")
                 .arg(mScriptTitle, error.message()));

@@ -186,9 +186,13 @@ void cls_RptTeachersGeneral::Main(int pScriptCode, const QString &pScriptTitle, 
 bool cls_RptTeachersGeneral::OpenMainRecordset()
 {
     try {
-        mRst = ctx_.database.Query(mSql);
+        // Read as the pages ask for it, never whole: the page loop and the readers that look one
+        // row ahead step back at most one row.
+        mSnapshot.emplace(ctx_.database);
+        mRst = ctx_.database.QueryForwardOneBack(mSql);
     } catch (const db::Error &error) {
         mRst.reset();
+        mSnapshot.reset();
         ShowError(ctx_.messages, mScriptTitle,
                   QStringLiteral("cls_RptTeachersGeneral.OpenMainRecordset"), error.code(),
                   error.message());
@@ -198,6 +202,7 @@ bool cls_RptTeachersGeneral::OpenMainRecordset()
         return true;
     ctx_.messages.Info(mScriptTitle, kNoRows);
     mRst.reset();
+    mSnapshot.reset();
     return false;
 }
 
@@ -208,6 +213,7 @@ void cls_RptTeachersGeneral::RptTerminate()
         if ((mRptCode == 404 || mRptCode == 405) && ctx_.showWaitLabel)
             ctx_.showWaitLabel(false);
         mRst.reset();
+        mSnapshot.reset();
         if (mEngine) {
             mEngine->CloseReport();
             // The engine may be inside its Output here: let it go only after it returns.
@@ -222,6 +228,8 @@ void cls_RptTeachersGeneral::RptRestart()
     if (!mRst || mRst->IsEmpty())
         return;
     static_cast<GeneralRunState &>(*this) = GeneralRunState{};
+    mSnapshot.reset();
+    mSnapshot.emplace(ctx_.database);
     mRst->MoveFirst();
     if (FillsHeaders(mRptCode))
         FillPageHeaders();

@@ -324,6 +324,9 @@ protected:
     QString mRptName;
     std::array<QVariant, 11> mFilterArray;
     std::unique_ptr<ProviderEngine> mEngine;
+    // Held from a pass's first row to its end, so that every walk of the pass (the tax returns
+    // read their rows twice) sees the same data.
+    std::optional<db::ReadSnapshot> mSnapshot;
     std::optional<db::Recordset> mRst;
     std::array<FreeFieldCaption, 20> mFreeFieldCaptions;
 

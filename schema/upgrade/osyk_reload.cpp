@@ -71,6 +71,10 @@ bool UpdateOSYKFromTempDB(db::Database &db, const QString &tempDbPath, RepairRep
 {
     try {
         ReloadOsykTables(db, tempDbPath);
+        // Thousands of code rows replaced: the planner learns their new shape now (inside an
+        // upgrade the chain does it once at its end).
+        if (db.TransactionDepth() == 0)
+            db.UpdateStatistics();
         return true;
     } catch (const std::exception &error) {
         reporter.Message(

@@ -294,6 +294,112 @@ TEST_F(DatabaseTest, AForwardResultReadsItsRowsOneAtATimeAndAgainFromTheFirst)
     EXPECT_THROW(database.QueryForward(QStringLiteral("SELECT Nothing FROM Parent")), Error);
 }
 
+// A walk that reads one row ahead and steps back: only the row before the current one is kept.
+// Two walks of one run under a snapshot see the same rows: another connection cannot commit
+// between them, while the run itself still writes in a transaction of its own.
+TEST_F(DatabaseTest, ASnapshotKeepsOtherWritersOutBetweenWalks)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('before')"));
+    Database writer = Database::Open(path, {.busyTimeoutMs = 0});
+    {
+        db::ReadSnapshot snapshot(database);
+        db::Recordset rows = database.QueryForward(QStringLiteral("SELECT Name FROM Parent"));
+        while (!rows.Eof())
+            rows.MoveNext();
+        EXPECT_THROW(writer.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('x')")),
+                     Error);
+        rows.MoveFirst();
+        EXPECT_EQ(rows.Field(0).toString(), QStringLiteral("before"));
+        Transaction own(database);
+        database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (NULL)"));
+        own.Commit();
+        EXPECT_EQ(database.TransactionDepth(), 0);
+    }
+    writer.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('after')"));
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+}
+
+// Statistics taken when a table was small are taken again once it has grown far beyond them: by
+// the connection that used the table, when it closes or is asked to.
+TEST_F(DatabaseTest, StaleStatisticsAreRefreshedWhenAConnectionCloses)
+{
+    database.Execute(QStringLiteral("CREATE INDEX ix_Child_Parent ON Child (ParentId)"));
+    database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (NULL)"));
+    database.Execute(QStringLiteral("ANALYZE"));
+    const QString rows = QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx IS NULL AND "
+                                        "tbl = 'Child' UNION ALL SELECT stat FROM sqlite_stat1 "
+                                        "WHERE idx = 'ix_Child_Parent'");
+    const QString before = database.Scalar(rows).toString();
+    database.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO Child (ParentId) SELECT NULL FROM n"));
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "asked");
+        Database user = Database::Open(path);
+        user.Execute(QStringLiteral("DELETE FROM sqlite_stat1"));
+        user.Execute(QStringLiteral("INSERT INTO sqlite_stat1 VALUES ('Child', "
+                                    "'ix_Child_Parent', ?)"),
+                     {before});
+        user.Execute(QStringLiteral("ANALYZE sqlite_master"));
+        user.Scalar(QStringLiteral("SELECT count(*) FROM Child WHERE ParentId = 1"));
+        if (close)
+            user.Close();
+        else
+            user.Optimize();
+        EXPECT_NE(database.Scalar(rows).toString(), before);
+    }
+}
+
+TEST_F(DatabaseTest, ForwardOneBackStepsBackOneRow)
+{
+    for (const char *name : {"a", "b", "c", "d"})
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES (?)"),
+                         {QString::fromLatin1(name)});
+    // Moves: N next, P previous, F first, L last; then where the walk stands ("eof", "bof",
+    // "throws" when the move is refused, or the row's name).
+    const struct {
+        const char *bound;
+        const char *moves;
+        const char *at;
+    } cases[] = {
+        {"b", "", "b"},       {"b", "NP", "b"},  {"b", "NPN", "c"},   {"b", "NNNP", "d"},
+        {"b", "NNNN", "eof"}, {"b", "P", "bof"}, {"b", "PN", "b"},    {"b", "NNPP", "throws"},
+        {"b", "NNF", "b"},    {"b", "NF", "b"},  {"b", "L", "d"},     {"b", "LP", "c"},
+        {"b", "NNNFN", "c"},  {"z", "", "eof"},  {"z", "NPL", "eof"}, {"z", "F", "eof"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.bound) + " " + c.moves);
+        db::Recordset rows = database.QueryForwardOneBack(
+            QStringLiteral("SELECT Id, Name FROM Parent WHERE Name >= ? ORDER BY Name"),
+            {QString::fromLatin1(c.bound)});
+        QString at;
+        try {
+            for (const char *move = c.moves; *move; ++move) {
+                switch (*move) {
+                case 'N':
+                    rows.MoveNext();
+                    break;
+                case 'P':
+                    rows.MovePrevious();
+                    break;
+                case 'F':
+                    rows.MoveFirst();
+                    break;
+                case 'L':
+                    rows.MoveLast();
+                    break;
+                }
+            }
+            at = rows.Eof()   ? QStringLiteral("eof")
+                 : rows.Bof() ? QStringLiteral("bof")
+                              : rows.Field(QStringLiteral("Name")).toString();
+        } catch (const Error &) {
+            at = QStringLiteral("throws");
+        }
+        EXPECT_EQ(at, QString::fromLatin1(c.at));
+    }
+}
+
 TEST_F(DatabaseTest, GreekNamesCompareWithoutCaseOrAccentsAndSortAlphabetically)
 {
     const QStringList names = {QStringLiteral("Ωραιόπουλος"), QStringLiteral("αθανασίου"),

@@ -129,8 +129,11 @@ public:
             }
             end_ = false;
             const int limit = pass == 0 && firstPassCalls > 0 ? firstPassCalls : 200;
-            for (int calls = 0; !end_ && !stopped_ && calls < limit; ++calls)
+            for (int calls = 0; !end_ && !stopped_ && calls < limit; ++calls) {
                 provider_->CacheNextPage();
+                if (afterPage)
+                    afterPage(end_);
+            }
         }
         provider_->RptTerminate();
     }
@@ -232,6 +235,8 @@ public:
     int stopAfterCalls = -1;
     // > 0: the first pass is cut after so many page requests (then restarted).
     int firstPassCalls = 0;
+    // Called after each page request, told whether the pass has ended.
+    std::function<void(bool ended)> afterPage;
 
 private:
     Log &log_;

@@ -110,6 +110,7 @@ protected:
                     auto engine = std::make_unique<RecordingEngine>(log, pageRows, restarts);
                     engine->stopAfterCalls = stopAfterCalls;
                     engine->firstPassCalls = engineCut;
+                    engine->afterPage = afterPage;
                     return engine;
                 },
                 {},
@@ -169,6 +170,7 @@ protected:
     int restarts = 0;
     int stopAfterCalls = -1;
     int engineCut = 0;
+    std::function<void(bool ended)> afterPage;
     QDate workDate{2024, 3, 31};
 };
 
@@ -303,6 +305,31 @@ INSTANTIATE_TEST_SUITE_P(
                  3,
                  {"D1 #1 +", "D1", "T1 full", "D1 #2 +", "Rpt401_T1Print", "End"}}),
     [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
+
+// A pass reads its rows as the pages ask for them, from one state of the file: another
+// workstation's save waits until the pass has read its last row (here it gives up at once), and
+// gets in after it, before the run ends. Each pass holds the file again.
+TEST_F(ProviderTest, APassSeesOneStateOfTheFileAndLetsItGoAtItsEnd)
+{
+    pageRows = 2;
+    restarts = 1;
+    db::Database writer = db::Database::Open(folder.databasePath(), {.busyTimeoutMs = 0});
+    QStringList saves;
+    afterPage = [&](bool ended) {
+        try {
+            writer.Execute(QStringLiteral("UPDATE TeachersMaster SET Name = Name WHERE Id = 1"));
+            saves << (ended ? QStringLiteral("end: saved") : QStringLiteral("saved"));
+        } catch (const db::Error &) {
+            saves << (ended ? QStringLiteral("end: waits") : QStringLiteral("waits"));
+        }
+    };
+    StandInProvider provider(Context(), log);
+    Run(provider, 200, kContractsSql.arg(QString(), QString()));
+    const QStringList pass = {QStringLiteral("waits"), QStringLiteral("waits"),
+                              QStringLiteral("end: saved")};
+    EXPECT_EQ(saves, pass + pass);
+    EXPECT_EQ(Rows(QStringLiteral("D1")).size(), 10u);
+}
 
 TEST_F(ProviderTest, ContractListingWritesTheContractColumnsOnEveryRow)
 {
