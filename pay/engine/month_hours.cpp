@@ -274,6 +274,10 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
     const QDate workDate = context.WorkDate;
     const int month = UseWorkDate ? workDate.month() : PayMonth;
     const int year = UseWorkDate ? workDate.year() : PayYear;
+    // Asked without a month (the registry's wage of a contract): no days, so no hours, as a
+    // month outside the contract gives.
+    if (month == 0 && year == 0)
+        return 0;
     const QDate firstDay(year, month, 1);
     if (!firstDay.isValid())
         throw std::invalid_argument("no pay month for the month hours");

@@ -136,8 +136,7 @@ template <typename Run> void Measure(benchmark::State &state, const char *name, 
 }
 
 // The contracts listing's selection, which the report window also hands to the staff table; that
-// reads the contracts without a timetable (`untimed`), as its wage of a contract with one stops
-// the run ("no pay month for the month hours").
+// reads the contracts without a timetable (`untimed`), the set its first figures were taken on.
 QString ContractsSql(std::int64_t company, bool untimed = false)
 {
     return QStringLiteral(

@@ -103,4 +103,16 @@ TEST_F(RegistryWage, EachContractIsComputedOnItsOwnPayState)
     EXPECT_EQ(first, QStringLiteral("700,00"));
 }
 
+TEST_F(RegistryWage, AnHourlyContractWithATimetableCountsNoHoursWithoutAMonth)
+{
+    const std::int64_t hourly = AddContract(1, 25, 10, 40);
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET ExistTimeTable = -1 WHERE Id = ?"),
+                 {db::Value(static_cast<long long>(hourly))});
+    // The sum is asked without a pay month: the timetable's month hours count nothing and the
+    // other items count as they stand; the hire's wage is the product of its rate and hours.
+    EXPECT_EQ(registry::RegistryNumber2(registry::RegistryPayInSum(db(), context_, hourly, 0)),
+              QStringLiteral("40,00"));
+    EXPECT_EQ(Wage(hourly, 1, 10, 25), QStringLiteral("1041,50"));
+}
+
 } // namespace
