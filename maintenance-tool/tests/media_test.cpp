@@ -8,6 +8,7 @@
 #include "platform/archive/parts.h"
 #include "platform/db/database.h"
 #include "platform/files/run_folder.h"
+#include "testing/file_size_limit.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -681,29 +682,6 @@ TEST_F(MediaTest, ARestoreKilledWhileGatheringLeavesNoCopy)
     ExpectNoCopyLeft(drive);
 }
 
-// Lets no file of this process grow beyond `bytes` while it lives: writes past it fail, as on a
-// full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 // A folder the restore cannot write in ends it with R5 and a Greek reason naming the folder:
 // the run folder an archive over several media is put together in, or the database folder
 // the files are extracted into.
@@ -726,7 +704,8 @@ TEST_F(MediaTest, AFolderThatCannotBeWrittenIsNamedInGreek)
         ChangeARow();
         const auto before = FolderBytes();
         {
-            FileSizeLimit limit(c.fileSizeLimit ? c.fileSizeLimit : rlim_t(archiveSize / 4));
+            fixtures::FileSizeLimit limit(c.fileSizeLimit ? c.fileSizeLimit
+                                                          : rlim_t(archiveSize / 4));
             Restore(drive, {kYes, kOk});
         }
         ASSERT_EQ(shown.size(), 3u) << Joined(shown);

@@ -9,6 +9,7 @@
 #include "shell/messages/message_service.h"
 #include "shell/program_files.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/file_size_limit.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
@@ -241,28 +242,6 @@ TEST_F(BackupWindowTest, AVolumeTakenOutSinceTheListWasFilledIsReported)
     EXPECT_FALSE(QFileInfo::exists(stick.path));
 }
 
-// Lets no file of this process grow beyond `bytes` while it lives: writes past it fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(BackupWindowTest, AWriteThatFailsAfterTheFirstEntryLeavesTheEarlierArchive)
 {
     const files::Volume stick = volumes.Add(QStringLiteral("stick"), files::VolumeKind::Removable);
@@ -281,7 +260,7 @@ TEST_F(BackupWindowTest, AWriteThatFailsAfterTheFirstEntryLeavesTheEarlierArchiv
     answers.Answer(Answer::Yes);
     {
         // Room for the first entry and its header, not for the second one.
-        FileSizeLimit limit(30 + 7 + entries[0].compressedSize + 1024);
+        fixtures::FileSizeLimit limit(30 + 7 + entries[0].compressedSize + 1024);
         Start(window.get());
     }
 

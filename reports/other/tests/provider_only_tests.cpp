@@ -1,18 +1,14 @@
 // The providers with no window stack: their pages reach a file through outputs without widgets.
 
 #include "pay/engine/tests/synthetic_company.h"
-#include "platform/locale/regional.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_outputs.h"
-#include "platform/settings/settings.h"
 #include "reports/other/payslip_provider.h"
 #include "shell/context/working_context.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/pdf_text.h"
 
-#include <QGuiApplication>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -109,16 +105,4 @@ TEST(ProvidersWithoutWindows, PayslipsReachAPdfThroughTheHostsOutputs)
     for (int n = 0; n < 2; ++n)
         EXPECT_TRUE(pages[n].simplified().contains(QString::fromUtf8(names[n])))
             << pages[n].toStdString();
-}
-
-// Fonts and PDFs need the GUI application, not widgets.
-int main(int argc, char **argv)
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir settingsDir;
-    settings::SetBaseFolder(settingsDir.path());
-    QGuiApplication app(argc, argv);
-    regional::SetCurrent(regional::Greek());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
