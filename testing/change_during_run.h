@@ -77,10 +77,10 @@ private:
 
 // `write()` writes the file from `database` and gives its bytes. `change(opened)` is the other
 // workstation's save at a connection of its own, on which it calls `opened` once it is open. It
-// is started from inside the run's reading (SQLite's progress hook), as a save of another
+// starts when the run's first walk reads its first row of `selectionSql`, as a save of another
 // workstation comes while the file is being read, and the run goes on once the save waits for
 // the file or has got in.
-inline FileAroundAChange WriteAroundAChange(db::Database &database,
+inline FileAroundAChange WriteAroundAChange(db::Database &database, const QString &selectionSql,
                                             const std::function<QByteArray()> &write,
                                             const detail::SaveElsewhere::Change &change)
 {
@@ -90,13 +90,15 @@ inline FileAroundAChange WriteAroundAChange(db::Database &database,
         struct Hook {
             FileAroundAChange *file;
             const detail::SaveElsewhere::Change *change;
+            QByteArray sql;
             std::optional<detail::SaveElsewhere> save;
-        } hook{&file, &change, std::nullopt};
-        sqlite3_progress_handler(
-            database.handle(), 50,
-            [](void *context) {
+        } hook{&file, &change, selectionSql.toUtf8(), std::nullopt};
+        sqlite3_trace_v2(
+            database.handle(), SQLITE_TRACE_ROW,
+            [](unsigned, void *context, void *statement, void *) {
                 auto *hook = static_cast<Hook *>(context);
-                if (!hook->file->tried) {
+                if (!hook->file->tried &&
+                    hook->sql == sqlite3_sql(static_cast<sqlite3_stmt *>(statement))) {
                     hook->file->tried = true;
                     hook->save.emplace(*hook->change);
                 }
@@ -104,7 +106,7 @@ inline FileAroundAChange WriteAroundAChange(db::Database &database,
             },
             &hook);
         file.during = write();
-        sqlite3_progress_handler(database.handle(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(database.handle(), 0, nullptr, nullptr);
     }
     if (!file.tried)
         change([](db::Database &) {});

@@ -356,7 +356,7 @@ TEST_F(ApdFileTest, APaySavedElsewhereWhileTheRunReadsIsInNeitherOrBothPasses)
     input.folder = exports.path();
     input.clock = [] { return QDateTime(QDate(2023, 2, 10), QTime(10, 0)); };
     const fixtures::FileAroundAChange file = fixtures::WriteAroundAChange(
-        db(),
+        db(), input.selectionSql,
         [&] {
             EXPECT_EQ(insurance::WriteApdFile(db(), input).kind,
                       insurance::ApdRunResult::Kind::Written);
