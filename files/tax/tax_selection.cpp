@@ -213,42 +213,67 @@ std::optional<TaxCompany> ReadTaxCompany(db::Database &database, std::int64_t co
     return c;
 }
 
+TaxPayRowReader::TaxPayRowReader(db::Database &database, QString sql)
+    : database_(database), sql_(std::move(sql))
+{
+}
+
+void TaxPayRowReader::Rewind()
+{
+    rows_ = db::Recordset();
+    open_ = false;
+}
+
+bool TaxPayRowReader::Next(TaxPayRow &p)
+{
+    if (!open_) {
+        rows_ = database_.QueryForward(sql_);
+        open_ = true;
+    } else if (!rows_.Eof()) {
+        rows_.MoveNext();
+    }
+    if (rows_.Eof())
+        return false;
+    const db::Recordset &r = rows_;
+    p = TaxPayRow();
+    p.payId = r.Field(QStringLiteral("PayId")).toInt();
+    p.masterId = r.Field(QStringLiteral("TaxMasterId")).toInt();
+    p.taxNo = Str(r, "TaxNo");
+    p.surname = Str(r, "SurName");
+    p.name = Str(r, "Name");
+    p.amka = Str(r, "AMKA");
+    p.children = Str(r, "Children");
+    p.foreignNumber = Str(r, "ForeignNumber");
+    p.freelancer =
+        TextConverter::UpperNoAccents(Str(r, "TaxRelationName")).startsWith(kFreelancers);
+    p.payTermId = int(r.Field(QStringLiteral("PayTermId")).toInt());
+    p.totalBase = StoredAmount(r, "PayTotalBaseAmnt");
+    p.minusClean = StoredAmount(r, "PayMinusCleanAmnt");
+    p.out = StoredAmount(r, "PayOutAmnt");
+    p.clean = StoredAmount(r, "PayCleanAmnt");
+    p.total = StoredAmount(r, "PayTotalAmnt");
+    p.absentStart = DateOf(r, "PayAbsentStartDate");
+    p.absentEnd = DateOf(r, "PayAbsentEndDate");
+    p.isNotPayed = r.Field(QStringLiteral("IsNotPayed")).toBool();
+    for (const pay::PayOutItem &item : pay::LoadPayOutsOfPay(database_, p.payId)) {
+        const QString code = item.Code.trimmed();
+        double *sum = code == QLatin1String("F06")   ? &p.f06
+                      : code == QLatin1String("F21") ? &p.f21
+                      : code == QLatin1String("F25") ? &p.f25
+                      : code == QLatin1String("F26") ? &p.f26
+                                                     : nullptr;
+        if (sum)
+            *sum = ComputeDouble(*sum, QStringLiteral("+"), item.ClientPayOutAmnt);
+    }
+    return true;
+}
+
 std::vector<TaxPayRow> ReadTaxPayRows(db::Database &database, const QString &sql)
 {
     std::vector<TaxPayRow> rows;
-    for (db::Recordset r = database.Query(sql); !r.Eof(); r.MoveNext()) {
-        TaxPayRow p;
-        p.payId = r.Field(QStringLiteral("PayId")).toInt();
-        p.masterId = r.Field(QStringLiteral("TaxMasterId")).toInt();
-        p.taxNo = Str(r, "TaxNo");
-        p.surname = Str(r, "SurName");
-        p.name = Str(r, "Name");
-        p.amka = Str(r, "AMKA");
-        p.children = Str(r, "Children");
-        p.foreignNumber = Str(r, "ForeignNumber");
-        p.freelancer =
-            TextConverter::UpperNoAccents(Str(r, "TaxRelationName")).startsWith(kFreelancers);
-        p.payTermId = int(r.Field(QStringLiteral("PayTermId")).toInt());
-        p.totalBase = StoredAmount(r, "PayTotalBaseAmnt");
-        p.minusClean = StoredAmount(r, "PayMinusCleanAmnt");
-        p.out = StoredAmount(r, "PayOutAmnt");
-        p.clean = StoredAmount(r, "PayCleanAmnt");
-        p.total = StoredAmount(r, "PayTotalAmnt");
-        p.absentStart = DateOf(r, "PayAbsentStartDate");
-        p.absentEnd = DateOf(r, "PayAbsentEndDate");
-        p.isNotPayed = r.Field(QStringLiteral("IsNotPayed")).toBool();
-        for (const pay::PayOutItem &item : pay::LoadPayOutsOfPay(database, p.payId)) {
-            const QString code = item.Code.trimmed();
-            double *sum = code == QLatin1String("F06")   ? &p.f06
-                          : code == QLatin1String("F21") ? &p.f21
-                          : code == QLatin1String("F25") ? &p.f25
-                          : code == QLatin1String("F26") ? &p.f26
-                                                         : nullptr;
-            if (sum)
-                *sum = ComputeDouble(*sum, QStringLiteral("+"), item.ClientPayOutAmnt);
-        }
-        rows.push_back(p);
-    }
+    TaxPayRowReader reader(database, sql);
+    for (TaxPayRow row; reader.Next(row);)
+        rows.push_back(row);
     return rows;
 }
 
