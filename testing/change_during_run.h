@@ -77,7 +77,8 @@ private:
 
 // `write()` writes the file from `database` and gives its bytes. `change(opened)` is the other
 // workstation's save at a connection of its own, on which it calls `opened` once it is open. It
-// starts when the run's first walk reads its first row of `selectionSql`, as a save of another
+// starts when the run's first walk reads its first row of `selectionSql` (or of a statement
+// built around it), as a save of another
 // workstation comes while the file is being read, and the run goes on once the save waits for
 // the file or has got in.
 inline FileAroundAChange WriteAroundAChange(db::Database &database, const QString &selectionSql,
@@ -98,7 +99,8 @@ inline FileAroundAChange WriteAroundAChange(db::Database &database, const QStrin
             [](unsigned, void *context, void *statement, void *) {
                 auto *hook = static_cast<Hook *>(context);
                 if (!hook->file->tried &&
-                    hook->sql == sqlite3_sql(static_cast<sqlite3_stmt *>(statement))) {
+                    QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))
+                        .contains(hook->sql)) {
                     hook->file->tried = true;
                     hook->save.emplace(*hook->change);
                 }

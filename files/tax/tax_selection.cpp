@@ -227,7 +227,15 @@ void TaxPayRowReader::Rewind()
 bool TaxPayRowReader::Next(TaxPayRow &p)
 {
     if (!open_) {
-        rows_ = database_.QueryForward(sql_);
+        // Only the columns the file reads: the selection's order is made of these, not of every
+        // column of its four tables.
+        rows_ = database_.QueryForward(
+            QStringLiteral("SELECT PayId, TaxMasterId, TaxNo, SurName, Name, AMKA, "
+                           "Children, ForeignNumber, TaxRelationName, PayTermId, "
+                           "PayTotalBaseAmnt, PayMinusCleanAmnt, PayOutAmnt, "
+                           "PayCleanAmnt, PayTotalAmnt, PayAbsentStartDate, "
+                           "PayAbsentEndDate, IsNotPayed FROM (") +
+            sql_ + QLatin1Char(')'));
         open_ = true;
     } else if (!rows_.Eof()) {
         rows_.MoveNext();

@@ -129,7 +129,7 @@ void SepaFile(benchmark::State &state)
                 warning = notice.text;
         };
         benchschool::RunMeasure measure;
-        db::Recordset pays = database.Query(PaysSql(school));
+        db::Recordset pays = database.QueryForward(PaysSql(school));
         save.Start();
         db::Recordset bankRow = BankRow(database, school);
         const bank::SepaOutcome outcome =
@@ -166,7 +166,7 @@ void AlphaTextFile(benchmark::State &state)
             return true;
         };
         benchschool::RunMeasure measure;
-        db::Recordset pays = database.Query(PaysSql(school));
+        db::Recordset pays = database.QueryForward(PaysSql(school));
         db::Recordset bankRow = BankRow(database, school);
         const bank::BankWriteOutcome outcome = bank::cls_BankAlpha(inputs).Main(
             QStringLiteral("24007"), pays, bankRow, QStringLiteral("31052024"), 1);
