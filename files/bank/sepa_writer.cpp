@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <optional>
 #include <utility>
@@ -535,7 +536,7 @@ void SepaWriter::WriteHeader(QXmlStreamWriter &document)
     // "PmtInf" stays open for the transactions.
 }
 
-void SepaWriter::SaveFile(const QByteArray &content, QString *path)
+void SepaWriter::SaveFile(QIODevice &content, QString *path)
 {
     if (folder_.isEmpty())
         throw AppError(AppError::kInvalidArgument,
@@ -603,7 +604,13 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         return outcome;
     }
 
-    QByteArray content;
+    // The transfers go to a scratch file, not to memory, until the file is whole.
+    QTemporaryFile content;
+    if (!content.open()) {
+        ApplicationError(content.errorString(), method, line);
+        outcome.kind = SepaOutcome::Kind::Failed;
+        return outcome;
+    }
     QXmlStreamWriter document(&content);
     std::vector<std::int64_t> payIds;
     bool allAdded = true;
@@ -652,7 +659,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         document.writeEndElement(); // CstmrCdtTrfInitn
         document.writeCharacters(kCrLf);
         document.writeEndElement(); // Document
-        content.append("\r\n");     // the writer would end the file with a bare LF
+        content.write("\r\n");      // the writer would end the file with a bare LF
         line = kLineSave + form_.mainShift;
         QString malformed;
         if (document.hasError() || !filetools::WellFormedXml(content, &malformed))

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QIODevice;
 class QXmlStreamWriter;
 
 // The payroll credit-transfer files (ISO 20022 pain.001.001.03) of the banks that take them: one
@@ -101,7 +102,7 @@ private:
     bool AddRow(const filetools::KeptRow &pays, QXmlStreamWriter &document);
 
     void WriteHeader(QXmlStreamWriter &document);
-    void SaveFile(const QByteArray &content, QString *path);
+    void SaveFile(QIODevice &content, QString *path);
     bool MarkSent(const std::vector<std::int64_t> &payIds);
     QDateTime Now() const;
     void Notify(const SepaNotice &notice);

@@ -1,5 +1,6 @@
 #include "files/common/xml_text.h"
 
+#include <QBuffer>
 #include <QTextBoundaryFinder>
 #include <QXmlStreamReader>
 
@@ -103,7 +104,16 @@ QString CutToNothingMessage(const QString &owner, const QString &field, const QS
 
 bool WellFormedXml(const QByteArray &content, QString *error)
 {
-    QXmlStreamReader reader(content);
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return WellFormedXml(buffer, error);
+}
+
+bool WellFormedXml(QIODevice &content, QString *error)
+{
+    content.seek(0);
+    QXmlStreamReader reader(&content);
     while (!reader.atEnd())
         reader.readNext();
     if (!reader.hasError())

@@ -5,6 +5,8 @@
 
 // Texts that go into the XML files for the authorities and the banks: cut to a schema's length
 // without breaking a character, and checked for characters that XML 1.0 cannot carry.
+class QIODevice;
+
 namespace filetools {
 
 // The position of the first character that an XML 1.0 document cannot hold (a control character
@@ -29,5 +31,7 @@ QString CutToNothingMessage(const QString &owner, const QString &field, const QS
 
 // True when `content` is a well-formed XML document; otherwise false with what the reader said.
 bool WellFormedXml(const QByteArray &content, QString *error = nullptr);
+// The same of a device, read from its start.
+bool WellFormedXml(QIODevice &content, QString *error = nullptr);
 
 } // namespace filetools

@@ -92,4 +92,36 @@ bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteA
     return true;
 }
 
+bool WriteWholeFile(const QString &folder, const QString &fileName, QIODevice &content,
+                    QString *error)
+{
+    const FileRun run(folder, fileName);
+    if (!run.held()) {
+        *error = run.problem();
+        return false;
+    }
+    QTemporaryFile temporary(run.TemporaryPattern());
+    if (!temporary.open() || !temporary.setPermissions(kSharedFilePermissions) ||
+        !content.seek(0)) {
+        *error = temporary.errorString();
+        return false;
+    }
+    while (!content.atEnd()) {
+        const QByteArray block = content.read(1 << 20);
+        if (block.isEmpty() || temporary.write(block) != block.size()) {
+            *error = block.isEmpty() ? content.errorString() : temporary.errorString();
+            return false;
+        }
+    }
+    if (!temporary.flush()) {
+        *error = temporary.errorString();
+        return false;
+    }
+    temporary.close();
+    if (!CommitFile(temporary.fileName(), QDir(folder).filePath(fileName), error))
+        return false;
+    temporary.setAutoRemove(false);
+    return true;
+}
+
 } // namespace files

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
+
 namespace files {
 
 // Files written for others (bank, registry, authority and text files): the owner's and the
@@ -49,6 +51,9 @@ private:
 // temporary file of a FileRun, renamed over the final name only once complete. False, with the
 // reason in `error`, when it cannot; the final name then keeps what it had.
 bool WriteWholeFile(const QString &folder, const QString &fileName, const QByteArray &content,
+                    QString *error);
+// The same from a device read from its start, a block at a time (a content too large to hold).
+bool WriteWholeFile(const QString &folder, const QString &fileName, QIODevice &content,
                     QString *error);
 
 } // namespace files
