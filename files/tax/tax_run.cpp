@@ -135,18 +135,15 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
 {
     TaxRunResult result;
     {
-        // Both walks over the pays (the totals of record 2, then the employees) read one state
-        // of the file. A save at another workstation waits for the end of the reading, not for
-        // the archive or the marking. Inside a transaction of the caller's, that one holds the
-        // state already.
-        std::optional<db::ReadTransaction> snapshot;
-        if (database.TransactionDepth() == 0)
-            snapshot.emplace(database);
+        // The first walk over the pays (the checks and record 2's totals) reads one state of
+        // the file and keeps it in a scratch file, from which the second walk (the employees)
+        // reads it again: both see the same pays, and a save at another workstation waits for
+        // the first walk only, not for the records 3, the archive or the marking.
         const std::optional<TaxCompany> company = ReadTaxCompany(database, input.companyId);
         if (!company)
             return Refusal(QStringLiteral("Δεν βρέθηκαν τα στοιχεία της τρέχουσας Εταιρίας."),
                            true);
-        TaxPayRowReader rows(database, input.selectionSql);
+        TaxScratchRows rows(database, input.selectionSql);
         result = WriteTaxText(*company, rows, input);
     }
     if (result.kind != TaxRunResult::Kind::Written)

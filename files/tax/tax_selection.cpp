@@ -6,9 +6,13 @@
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/support/text_converter.h"
 
+#include <QDataStream>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryFile>
+
+#include <optional>
 
 namespace tax {
 
@@ -274,6 +278,93 @@ bool TaxPayRowReader::Next(TaxPayRow &p)
             *sum = ComputeDouble(*sum, QStringLiteral("+"), item.ClientPayOutAmnt);
     }
     return true;
+}
+
+namespace {
+
+QDataStream &operator<<(QDataStream &out, const TaxPayRow &p)
+{
+    return out << qint64(p.payId) << qint64(p.masterId) << p.taxNo << p.surname << p.name << p.amka
+               << p.children << p.foreignNumber << p.freelancer << qint32(p.payTermId)
+               << p.totalBase << p.minusClean << p.out << p.clean << p.total << p.absentStart
+               << p.absentEnd << p.isNotPayed << p.f06 << p.f21 << p.f25 << p.f26;
+}
+
+QDataStream &operator>>(QDataStream &in, TaxPayRow &p)
+{
+    qint64 payId = 0;
+    qint64 masterId = 0;
+    qint32 payTermId = 0;
+    in >> payId >> masterId >> p.taxNo >> p.surname >> p.name >> p.amka >> p.children >>
+        p.foreignNumber >> p.freelancer >> payTermId >> p.totalBase >> p.minusClean >> p.out >>
+        p.clean >> p.total >> p.absentStart >> p.absentEnd >> p.isNotPayed >> p.f06 >> p.f21 >>
+        p.f25 >> p.f26;
+    p.payId = payId;
+    p.masterId = masterId;
+    p.payTermId = payTermId;
+    return in;
+}
+
+} // namespace
+
+struct TaxScratchRows::Impl {
+    Impl(db::Database &database, QString sql) : database(database), reader(database, sql) {}
+
+    db::Database &database;
+    TaxPayRowReader reader;
+    std::optional<db::ReadTransaction> snapshot;
+    QTemporaryFile scratch;
+    QDataStream stream;
+    int walks = 0;
+};
+
+TaxScratchRows::TaxScratchRows(db::Database &database, QString sql)
+    : d(std::make_unique<Impl>(database, std::move(sql)))
+{
+}
+
+TaxScratchRows::~TaxScratchRows() = default;
+
+void TaxScratchRows::Rewind()
+{
+    ++d->walks;
+    if (d->walks == 1) {
+        // Inside a transaction of the caller's, that one holds the state already.
+        if (d->database.TransactionDepth() == 0)
+            d->snapshot.emplace(d->database);
+        if (!d->scratch.open())
+            throw db::Error(db::Error::Kind::General, 0,
+                            QStringLiteral("Το προσωρινό αρχείο δεν δημιουργήθηκε: ") +
+                                d->scratch.errorString());
+        d->stream.setDevice(&d->scratch);
+        d->reader.Rewind();
+        return;
+    }
+    // The file was read whole once: the later walks read the scratch file.
+    d->reader.Rewind();
+    d->snapshot.reset();
+    d->scratch.flush();
+    d->scratch.seek(0);
+    d->stream.resetStatus();
+}
+
+bool TaxScratchRows::Next(TaxPayRow &row)
+{
+    if (d->walks == 1) {
+        if (!d->reader.Next(row))
+            return false;
+        d->stream << row;
+        if (d->stream.status() != QDataStream::Ok)
+            throw db::Error(db::Error::Kind::General, 0,
+                            QStringLiteral("Το προσωρινό αρχείο δεν γράφτηκε: ") +
+                                d->scratch.errorString());
+        return true;
+    }
+    if (d->stream.atEnd())
+        return false;
+    row = TaxPayRow();
+    d->stream >> row;
+    return d->stream.status() == QDataStream::Ok;
 }
 
 std::vector<TaxPayRow> ReadTaxPayRows(db::Database &database, const QString &sql)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -86,6 +87,21 @@ private:
     QString sql_;
     db::Recordset rows_;
     bool open_ = false;
+};
+
+// The pay rows of a selection read once, forward, over one state of the file, and kept in a
+// scratch file for the walks after the first: the file is held for one walk only, and the
+// rows are never all in memory. The first walk must read to the end.
+class TaxScratchRows : public TaxRowSource {
+public:
+    TaxScratchRows(db::Database &database, QString sql);
+    ~TaxScratchRows() override;
+    void Rewind() override;
+    bool Next(TaxPayRow &row) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 // The pay rows of a selection with their F06, F21, F25 and F26 amounts, all of them.
