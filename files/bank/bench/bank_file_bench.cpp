@@ -129,12 +129,13 @@ void SepaFile(benchmark::State &state)
                 warning = notice.text;
         };
         benchschool::RunMeasure measure;
+        save.Arm(database, PaysSql(school));
         db::Recordset pays = database.QueryForward(PaysSql(school));
-        save.Start();
         db::Recordset bankRow = BankRow(database, school);
         const bank::SepaOutcome outcome =
             bank::cls_BankAlphaSEPA(std::move(inputs)).Main(pays, bankRow);
         measure.Finish();
+        save.Disarm();
         if (outcome.kind != bank::SepaOutcome::Kind::Written) {
             state.SkipWithError(qPrintable(warning));
             return;
@@ -161,16 +162,14 @@ void AlphaTextFile(benchmark::State &state)
         inputs.workDate = QDate(kYear, kMonth, 31);
         inputs.notices = &notices;
         inputs.clock = [] { return QDateTime(QDate(2024, 5, 30), QTime(10, 0)); };
-        inputs.progress = [&save](int, int) {
-            save.Start();
-            return true;
-        };
         benchschool::RunMeasure measure;
+        save.Arm(database, PaysSql(school));
         db::Recordset pays = database.QueryForward(PaysSql(school));
         db::Recordset bankRow = BankRow(database, school);
         const bank::BankWriteOutcome outcome = bank::cls_BankAlpha(inputs).Main(
             QStringLiteral("24007"), pays, bankRow, QStringLiteral("31052024"), 1);
         measure.Finish();
+        save.Disarm();
         if (outcome.kind != bank::BankWriteOutcome::Kind::Written) {
             state.SkipWithError(qPrintable(notices.warning));
             return;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdint>
@@ -91,13 +92,40 @@ private:
     double cpuStart_ = 0;
 };
 
-// Another workstation saving one pay again while the run reads: Start (from the run's first
-// report of progress) sets it going at its own connection, Join gives the milliseconds its save
-// waited (-1 when it gave up).
+// Another workstation saving one pay again while the run reads: Start sets it going at its own
+// connection (Arm does it when the run reads its first row of a selection, the worst moment),
+// Join gives the milliseconds its save waited (-1 when it gave up).
 class SaveDuringRun {
 public:
     SaveDuringRun(QString path, std::int64_t payId) : path_(std::move(path)), payId_(payId) {}
-    ~SaveDuringRun() { Join(); }
+    ~SaveDuringRun()
+    {
+        Disarm();
+        Join();
+    }
+
+    void Arm(db::Database &database, const QString &selectionSql)
+    {
+        armed_ = &database;
+        sql_ = selectionSql.toUtf8();
+        sqlite3_trace_v2(
+            database.handle(), SQLITE_TRACE_ROW,
+            [](unsigned, void *context, void *statement, void *) {
+                auto *save = static_cast<SaveDuringRun *>(context);
+                if (!save->started_ &&
+                    QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))
+                        .contains(save->sql_))
+                    save->Start();
+                return 0;
+            },
+            this);
+    }
+    void Disarm()
+    {
+        if (armed_)
+            sqlite3_trace_v2(armed_->handle(), 0, nullptr, nullptr);
+        armed_ = nullptr;
+    }
 
     void Start()
     {
@@ -125,6 +153,8 @@ public:
 private:
     QString path_;
     std::int64_t payId_;
+    db::Database *armed_ = nullptr;
+    QByteArray sql_;
     bool started_ = false;
     std::thread thread_;
     std::atomic<double> waitedMs_{0};

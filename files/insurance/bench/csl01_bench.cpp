@@ -52,19 +52,17 @@ int main(int argc, char **argv)
     input.folder = folder.path();
     input.clock = [] { return QDateTime(QDate(2024, 6, 10), QTime(10, 0)); };
 
-    // Another workstation saves a pay again as soon as the run has begun.
+    // Another workstation saves a pay again as soon as the run has begun to read.
     benchschool::SaveDuringRun save(
         database.path(),
         database.Scalar(QStringLiteral("SELECT MIN(PayId) FROM TeachersPay")).toInt());
-    input.progress = [&save](int, int) {
-        save.Start();
-        return true;
-    };
+    save.Arm(database, input.selectionSql);
     QElapsedTimer clock;
     clock.start();
     benchschool::RunMeasure measure;
     const insurance::ApdRunResult result = insurance::WriteApdFile(database, input);
     measure.Finish();
+    save.Disarm();
     const double seconds = clock.elapsed() / 1000.0;
     const double waitedMs = save.Join();
     if (result.kind != insurance::ApdRunResult::Kind::Written) {

@@ -72,13 +72,11 @@ void TaxFile(benchmark::State &state)
 
     for (auto _ : state) {
         benchschool::SaveDuringRun save(database.path(), school.somePay);
-        input.progress = [&save](int, int) {
-            save.Start();
-            return true;
-        };
+        save.Arm(database, input.selectionSql);
         benchschool::RunMeasure measure;
         const tax::TaxRunResult result = tax::WriteTaxFile(database, input);
         measure.Finish();
+        save.Disarm();
         if (result.kind != tax::TaxRunResult::Kind::Written) {
             state.SkipWithError(qPrintable(result.message));
             return;
