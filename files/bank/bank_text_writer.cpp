@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace bank {
 
@@ -83,7 +85,7 @@ void BankTextWriter::InitAll()
 
 QString BankTextWriter::PaysText(const QString &field) const
 {
-    const db::Value value = mMrst->Field(field);
+    const db::Value value = onLastRow_ ? lastRow_.Field(field) : mMrst->Field(field);
     return value.isNull() ? QString() : value.toString();
 }
 
@@ -110,6 +112,11 @@ QString BankTextWriter::Remark() const
 
 void BankTextWriter::Warn(const QString &text)
 {
+    // No box while the pays are read: it would keep every other workstation's save waiting.
+    if (reading_) {
+        heldWarnings_ << text;
+        return;
+    }
     if (inputs_.notices)
         inputs_.notices->Warning(inputs_.windowCaption, text);
 }
@@ -155,8 +162,10 @@ void BankTextWriter::CountTotals()
 {
     mEmployeeCount = 0;
     mTotalAmnt = 0;
+    rowCount_ = 0;
     QString current;
     for (mMrst->MoveFirst(); !mMrst->Eof(); mMrst->MoveNext()) {
+        ++rowCount_;
         const QString employee = PaysText(kPayEmployeeId);
         if (mEmployeeCount == 0 || employee != current)
             ++mEmployeeCount;
@@ -169,12 +178,21 @@ void BankTextWriter::CountTotals()
 
 bool BankTextWriter::Groups(bool &stopped)
 {
-    const int total = mMrst->RecordCount();
+    // Rows counted by a totals pass; 0 when none was made (the progress then shows no end).
+    const int total = rowCount_;
     int done = 0;
     mMrst->MoveFirst();
     if (mMrst->Eof())
         return true;
     QString current = PaysText(kPayEmployeeId);
+    // The pays are read forward once: an employee's line is written on meeting the next
+    // employee, from the employee's last row kept aside.
+    const auto writeEmployee = [this] {
+        onLastRow_ = true;
+        const bool written = WriteEmployee();
+        onLastRow_ = false;
+        return written;
+    };
     while (!mMrst->Eof()) {
         if (inputs_.progress && !inputs_.progress(done, total)) {
             stopped = true;
@@ -187,25 +205,23 @@ bool BankTextWriter::Groups(bool &stopped)
         const QString employee = PaysText(kPayEmployeeId);
         if (employee != current) {
             current = employee;
-            mMrst->MovePrevious();
-            if (!WriteEmployee())
+            if (!writeEmployee())
                 return false;
             InitAll();
-            mMrst->MoveNext();
             continue;
         }
         mPayIds.push_back(mMrst->Field(QStringLiteral("PayId")).toInt());
         mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
                                  mMrst->Field(QStringLiteral("PayFinalAmnt")));
+        lastRow_.Keep(*mMrst);
         mMrst->MoveNext();
         ++done;
     }
-    mMrst->MoveLast();
-    if (!WriteEmployee())
+    if (!writeEmployee())
         return false;
     InitAll();
     if (inputs_.progress)
-        inputs_.progress(total, total);
+        inputs_.progress(done, done);
     return true;
 }
 
@@ -217,11 +233,22 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
     mMrstCompanyBank = &companyBank;
     mPayIds.clear();
     mLineCount = 0;
+    rowCount_ = 0;
     InitAll();
+    // The boxes of the run wait for the end of the reading: a selection read forward holds the
+    // file, and another workstation's save would wait for the clerk.
+    reading_ = true;
+    const auto endReading = [&] {
+        filetools::ReadToEnd(pays);
+        reading_ = false;
+        for (const QString &text : std::exchange(heldWarnings_, {}))
+            Warn(text);
+    };
 
     folder_ = inputs_.exportFolder.isEmpty() ? files::ExportFolder() : inputs_.exportFolder;
     if (folder_.isEmpty()) {
         Warn(files::ExportFolderUnavailableText());
+        endReading();
         outcome.kind = BankWriteOutcome::Kind::Failed;
         return outcome;
     }
@@ -232,6 +259,7 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
     fileName_ = fileName;
     if (!file_.Open(folder_, fileName_)) {
         Warn(file_.error());
+        endReading();
         outcome.kind = BankWriteOutcome::Kind::Failed;
         return outcome;
     }
@@ -239,6 +267,11 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
     bool stopped = false;
     bool written = false;
     try {
+        // Every pass over the pays reads one state of the file: the header's totals are those
+        // of the lines.
+        std::optional<db::ReadTransaction> snapshot;
+        if (inputs_.database && inputs_.database->TransactionDepth() == 0)
+            snapshot.emplace(*inputs_.database);
         written = WriteHeaders() && Groups(stopped) && WriteTrailers();
     } catch (const AppError &error) {
         Warn(error.description() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
@@ -248,6 +281,7 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
              QString::fromUtf8(error.what()));
         outcome.kind = BankWriteOutcome::Kind::Failed;
     }
+    endReading();
     if (!written) {
         file_.Abandon();
         InitAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/kept_row.h"
 #include "files/common/notice_sink.h"
 #include "files/common/pay_marks.h"
 #include "platform/db/database.h"
@@ -92,7 +93,7 @@ protected:
     virtual bool Complete(BankWriteOutcome &outcome) = 0;
 
     // The employee count (runs of one employee's pays) and the total of all pays, the pays'
-    // row back on the first.
+    // row back on the first (a selection read forward is read again).
     void CountTotals();
 
     // Shows a check's message: the first line, what is missing and the length wanted.
@@ -135,6 +136,13 @@ protected:
 private:
     bool Groups(bool &stopped);
 
+    // The employee's last row, which the employee builder reads while onLastRow_.
+    filetools::KeptRow lastRow_;
+    bool onLastRow_ = false;
+    int rowCount_ = 0;
+    // The checks' messages of the reading, shown once it is over.
+    bool reading_ = false;
+    QStringList heldWarnings_;
     files::AnsiLineFile file_;
     QString folder_;
     QString fileName_;

@@ -846,10 +846,20 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
         return;
     const std::int64_t code = BankCode();
     context_.BankToolSql = BuildBankSql(true, QString());
-    db::Recordset pays = context_.AppDatabase.Query(context_.BankToolSql);
+    // The pays are read row by row, here for the checks and again by the writer; none is held
+    // while a box is up, so that another workstation's save never waits for the clerk.
+    bool noPays = true;
+    std::optional<QString> shared;
+    {
+        db::Recordset pays = context_.AppDatabase.QueryForward(context_.BankToolSql);
+        noPays = pays.Eof();
+        // Each employee is paid apart; a tax number of two employees stops the run.
+        if (!noPays)
+            shared = SharedTaxNumberText(pays);
+    }
     const QString noRows =
         QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
-    if (pays.Eof()) {
+    if (noPays) {
         CreateInformation(noRows);
         return;
     }
@@ -863,8 +873,7 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
                                          "στην Εταιρία. Παρακαλώ διορθώστε"));
         return;
     }
-    // Each employee is paid apart; a tax number of two employees stops the run before a file.
-    if (const std::optional<QString> shared = SharedTaxNumberText(pays)) {
+    if (shared) {
         messages_.Warning(kCreateTitle, *shared);
         return;
     }
@@ -963,11 +972,10 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
     if (!call.fileName.isEmpty() && !files::IsSafeFileName(call.fileName))
         return void(CreateRefused(files::UnsafeFileNameText(call.fileName),
                                   fcFileName->isHidden() ? nullptr : tbFileName));
-    RunWriter(std::move(call), pays, bankRow);
+    RunWriter(std::move(call), bankRow);
 }
 
-void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
-                                      db::Recordset &bankRow)
+void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
 {
     shell::RunProgress progress(this, QStringLiteral("Δημιουργία αρχείου Τράπεζας..."),
                                 "bankProgress");
@@ -987,6 +995,7 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &pays,
     if (!writer)
         return;
     try {
+        db::Recordset pays = context_.AppDatabase.QueryForward(context_.BankToolSql);
         writer->Main(call, pays, bankRow);
     } catch (const std::exception &error) {
         progress.Close();

@@ -99,7 +99,7 @@ private:
     void CreateInformation(const QString &text);
     bool OldFormatConfirmed(const QString &format);
     RemarkParts Remark() const;
-    void RunWriter(BankFileCall call, db::Recordset &pays, db::Recordset &bankRow);
+    void RunWriter(BankFileCall call, db::Recordset &bankRow);
 
     void SelectPosition(QComboBox *combo, int position);
     void RunComboRule(QComboBox *combo);

@@ -15,7 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
+#include <optional>
+#include <utility>
 
 namespace bank {
 
@@ -105,6 +109,11 @@ bool LettersAndDigits(const QString &text)
 
 // The text of a stored value; no value reads as the empty text.
 QString FieldText(const db::Recordset &row, const QString &name)
+{
+    return row.Field(name).toString();
+}
+
+QString FieldText(const filetools::KeptRow &row, const QString &name)
 {
     return row.Field(name).toString();
 }
@@ -203,19 +212,25 @@ QDateTime SepaWriter::Now() const
     return inputs_.clock ? inputs_.clock() : QDateTime::currentDateTime();
 }
 
+void SepaWriter::Notify(const SepaNotice &notice)
+{
+    // No box while the pays are read: it would keep every other workstation's save waiting.
+    if (reading_)
+        held_.push_back(notice);
+    else if (inputs_.notify)
+        inputs_.notify(notice);
+}
+
 void SepaWriter::Warn(const QStringList &lines)
 {
-    if (inputs_.notify)
-        inputs_.notify(
-            {SepaNotice::Kind::Warning, inputs_.windowCaption, lines.join(QLatin1Char('\n'))});
+    Notify({SepaNotice::Kind::Warning, inputs_.windowCaption, lines.join(QLatin1Char('\n'))});
 }
 
 void SepaWriter::ApplicationError(const QString &description, const QString &method, int line)
 {
     errorShown_ = true;
     const MessageBoxText box = ApplicationErrorBoxText(description, form_.className, method, line);
-    if (inputs_.notify)
-        inputs_.notify({SepaNotice::Kind::ApplicationError, box.title, box.text});
+    Notify({SepaNotice::Kind::ApplicationError, box.title, box.text});
 }
 
 void SepaWriter::InitAll()
@@ -336,12 +351,12 @@ bool SepaWriter::FillRow1()
     }
 }
 
-bool SepaWriter::FillRow2()
+bool SepaWriter::FillRow2(const filetools::KeptRow &row)
 {
     int line = 100;
     try {
         line = 102;
-        mIban = FieldText(*mMrst, QStringLiteral("iban"));
+        mIban = FieldText(row, QStringLiteral("iban"));
         line = 104;
         mIban = CleanIban(mIban);
         line = 110;
@@ -356,8 +371,8 @@ bool SepaWriter::FillRow2()
         mAmntText = CleanNumberText(db::Value(mPayAmnt));
         // A transfer carries a positive amount.
         if (!(mPayAmnt > 0)) {
-            const QString name = FieldText(*mMrst, QStringLiteral("SurName")) + QLatin1Char(' ') +
-                                 FieldText(*mMrst, QStringLiteral("Name"));
+            const QString name = FieldText(row, QStringLiteral("SurName")) + QLatin1Char(' ') +
+                                 FieldText(row, QStringLiteral("Name"));
             Warn({MissingDataTitle(),
                   QStringLiteral("Ο Εργαζόμενος %1 έχει πληρωτέο ποσό %2.").arg(name, mAmntText),
                   QStringLiteral("(το ποσό της μεταφοράς θα πρέπει να είναι μεγαλύτερο από 0)")});
@@ -370,11 +385,11 @@ bool SepaWriter::FillRow2()
     }
 }
 
-bool SepaWriter::AddRow(db::Recordset &pays, QXmlStreamWriter &document)
+bool SepaWriter::AddRow(const filetools::KeptRow &pays, QXmlStreamWriter &document)
 {
     int line = 100;
     try {
-        if (!FillRow2()) {
+        if (!FillRow2(pays)) {
             InitAll();
             return false;
         }
@@ -521,7 +536,7 @@ void SepaWriter::WriteHeader(QXmlStreamWriter &document)
     // "PmtInf" stays open for the transactions.
 }
 
-void SepaWriter::SaveFile(const QByteArray &content, QString *path)
+void SepaWriter::SaveFile(QIODevice &content, QString *path)
 {
     if (folder_.isEmpty())
         throw AppError(AppError::kInvalidArgument,
@@ -569,12 +584,33 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         QDir().mkpath(folder_);
     }
 
+    // Both passes over the pays read one state of the file: the header's count and sum are
+    // those of the transfers. The boxes of the checks wait for the end of the reading.
+    std::optional<db::ReadTransaction> snapshot;
+    if (inputs_.database && inputs_.database->TransactionDepth() == 0)
+        snapshot.emplace(*inputs_.database);
+    reading_ = true;
+    const auto endReading = [this, &snapshot] {
+        filetools::ReadToEnd(*mMrst);
+        snapshot.reset();
+        reading_ = false;
+        for (const SepaNotice &notice : std::exchange(held_, {}))
+            Notify(notice);
+    };
+    const auto readingEnds = qScopeGuard(endReading);
+
     if (!FillRow1()) {
         outcome.kind = errorShown_ ? SepaOutcome::Kind::Failed : SepaOutcome::Kind::Refused;
         return outcome;
     }
 
-    QByteArray content;
+    // The transfers go to a scratch file, not to memory, until the file is whole.
+    QTemporaryFile content;
+    if (!content.open()) {
+        ApplicationError(content.errorString(), method, line);
+        outcome.kind = SepaOutcome::Kind::Failed;
+        return outcome;
+    }
     QXmlStreamWriter document(&content);
     std::vector<std::int64_t> payIds;
     bool allAdded = true;
@@ -582,6 +618,9 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         WriteHeader(document);
         InitAll();
 
+        // The pays are read forward once: an employee's transfer is written on meeting the
+        // next employee, from the employee's last row kept aside.
+        filetools::KeptRow last;
         line = kLineCurrentTax + form_.mainShift;
         QString currentEmployee = FieldText(*mMrst, kPayEmployeeId);
         while (!mMrst->Eof()) {
@@ -589,26 +628,25 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
             const QString employee = FieldText(*mMrst, kPayEmployeeId);
             if (employee != currentEmployee) {
                 currentEmployee = employee;
-                mMrst->MovePrevious();
                 line = kLineAddRowOnChange + form_.mainShift;
-                allAdded = AddRow(*mMrst, document);
+                allAdded = AddRow(last, document);
                 InitAll();
                 if (!allAdded)
                     break;
-            } else {
-                line = kLinePayId + form_.mainShift;
-                if (lock)
-                    payIds.push_back(mMrst->Field(QStringLiteral("PayId")).toInt());
-                line = kLineSum + form_.mainShift;
-                mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
-                                         mMrst->Field(QStringLiteral("PayFinalAmnt")), false);
+                continue; // the row opens the next employee's sum
             }
+            line = kLinePayId + form_.mainShift;
+            if (lock)
+                payIds.push_back(mMrst->Field(QStringLiteral("PayId")).toInt());
+            line = kLineSum + form_.mainShift;
+            mPayAmnt = ComputeDouble(db::Value(mPayAmnt), QStringLiteral("+"),
+                                     mMrst->Field(QStringLiteral("PayFinalAmnt")), false);
+            last.Keep(*mMrst);
             mMrst->MoveNext();
         }
         if (allAdded) {
             line = kLineLastAddRow + form_.mainShift;
-            mMrst->MoveLast();
-            allAdded = AddRow(*mMrst, document);
+            allAdded = AddRow(last, document);
         }
         if (!allAdded) {
             InitAll();
@@ -621,7 +659,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         document.writeEndElement(); // CstmrCdtTrfInitn
         document.writeCharacters(kCrLf);
         document.writeEndElement(); // Document
-        content.append("\r\n");     // the writer would end the file with a bare LF
+        content.write("\r\n");      // the writer would end the file with a bare LF
         line = kLineSave + form_.mainShift;
         QString malformed;
         if (document.hasError() || !filetools::WellFormedXml(content, &malformed))
@@ -639,7 +677,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         return outcome;
     }
 
-    mMrst->MoveFirst();
+    endReading();
     if (lock && !payIds.empty()) {
         line = kLineLock + form_.mainShift;
         if (inputs_.beforeMarking)

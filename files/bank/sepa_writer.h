@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/kept_row.h"
 #include "files/common/pay_marks.h"
 #include "platform/db/database.h"
 
@@ -9,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+class QIODevice;
 class QXmlStreamWriter;
 
 // The payroll credit-transfer files (ISO 20022 pain.001.001.03) of the banks that take them: one
@@ -95,13 +98,14 @@ public:
 
 private:
     bool FillRow1();
-    bool FillRow2();
-    bool AddRow(db::Recordset &pays, QXmlStreamWriter &document);
+    bool FillRow2(const filetools::KeptRow &row);
+    bool AddRow(const filetools::KeptRow &pays, QXmlStreamWriter &document);
 
     void WriteHeader(QXmlStreamWriter &document);
-    void SaveFile(const QByteArray &content, QString *path);
+    void SaveFile(QIODevice &content, QString *path);
     bool MarkSent(const std::vector<std::int64_t> &payIds);
     QDateTime Now() const;
+    void Notify(const SepaNotice &notice);
     void Warn(const QStringList &lines);
     void ApplicationError(const QString &description, const QString &method, int line);
 
@@ -109,6 +113,9 @@ private:
     SepaRunInputs inputs_;
     QString folder_;
     bool errorShown_ = false;
+    // The boxes of the reading, shown once it is over.
+    bool reading_ = false;
+    std::vector<SepaNotice> held_;
     db::Recordset *mMrst = nullptr;
     db::Recordset *mMrstCompanyBank = nullptr;
 

@@ -126,6 +126,11 @@ bool WellFormedXml(const QByteArray &content, QString *error)
 
 bool WellFormedXml(QIODevice &content, QString *error)
 {
+    if (!content.seek(0)) {
+        if (error)
+            *error = content.errorString();
+        return false;
+    }
     QXmlStreamReader reader(&content);
     return ReadToEnd(reader, error);
 }

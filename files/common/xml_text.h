@@ -30,7 +30,7 @@ QString CutToNothingMessage(const QString &owner, const QString &field, const QS
 
 // True when `content` is a well-formed XML document; otherwise false with what the reader said.
 bool WellFormedXml(const QByteArray &content, QString *error = nullptr);
-// The same read from a device as it goes, for a document too large to hold.
+// The same read from a device from its start as it goes, for a document too large to hold.
 bool WellFormedXml(QIODevice &content, QString *error = nullptr);
 
 } // namespace filetools

@@ -5,6 +5,8 @@
 #include "pay/engine/run_lookups.h"
 #include "platform/support/text_converter.h"
 
+#include <optional>
+
 namespace insurance {
 
 namespace {
@@ -56,6 +58,12 @@ bool OsykListAvailable(db::Database &database)
 
 ApdRunResult WriteApdFile(db::Database &database, const ApdRunInput &input)
 {
+    // Both walks read one state of the file: record 1 sums the very pays the lines declare. A
+    // save at another workstation waits for the end of the reading, not for the file. Inside a
+    // transaction of the caller's, that one holds the state already.
+    std::optional<db::ReadTransaction> snapshot;
+    if (database.TransactionDepth() == 0)
+        snapshot.emplace(database);
     // Read row by row, once for the totals and once for the lines: whatever the number of pays,
     // one row is in memory.
     db::Recordset rows = database.QueryForward(input.selectionSql);

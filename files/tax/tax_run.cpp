@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
+#include <utility>
 
 namespace tax {
 
@@ -34,21 +36,72 @@ void Put(files::AnsiLineFile &file, const QString &line, int length)
     file.WriteLine(TextConverter::UpperNoAccents(line), length);
 }
 
-// The rows of one tax number, consecutive in the selection.
-std::vector<std::vector<TaxPayRow>> Groups(const std::vector<TaxPayRow> &rows)
-{
-    std::vector<std::vector<TaxPayRow>> groups;
-    for (const TaxPayRow &row : rows) {
-        if (groups.empty() || groups.back().front().taxNo != row.taxNo)
-            groups.emplace_back();
-        groups.back().push_back(row);
+// Rows already read, walked as a selection is.
+class RowsInMemory : public TaxRowSource {
+public:
+    explicit RowsInMemory(const std::vector<TaxPayRow> &rows) : rows_(rows) {}
+    void Rewind() override { next_ = 0; }
+    bool Next(TaxPayRow &row) override
+    {
+        if (next_ >= rows_.size())
+            return false;
+        row = rows_[next_++];
+        return true;
     }
-    return groups;
+
+private:
+    const std::vector<TaxPayRow> &rows_;
+    std::size_t next_ = 0;
+};
+
+// Walks the rows, handing on each run of rows of one tax number (an employee) whole; false
+// when `employee` said to stop.
+template <typename Employee> bool ForEachEmployee(TaxRowSource &rows, Employee &&employee)
+{
+    std::vector<TaxPayRow> group;
+    rows.Rewind();
+    for (TaxPayRow row; rows.Next(row);) {
+        if (!group.empty() && group.front().taxNo != row.taxNo) {
+            if (!employee(group))
+                return false;
+            group.clear();
+        }
+        group.push_back(std::move(row));
+    }
+    return group.empty() || employee(group);
 }
 
 QString Joined(const TaxPayRow &row)
 {
     return (row.surname + row.name).trimmed();
+}
+
+TaxRunResult TooManyYearsRefusal(const TooManyYears &many)
+{
+    return Refusal(QStringLiteral("Δεν δημιουργήθηκε αρχείο.\r\n\r\nΟ Εργαζόμενος %1 %2 "
+                                  "έχει αναδρομικά για περισσότερα από 11 έτη.")
+                       .arg(many.row.surname, many.row.name));
+}
+
+// The written text file into its archive; without an archiver, or when the archive fails, the
+// text file is the result.
+void Archive(TaxRunResult &result, const TaxRunInput &input)
+{
+    const QString textPath = result.path;
+    const QString zipPath = textPath + QStringLiteral(".zip");
+    QString archiveError;
+    if (!input.archiver) {
+        result.path = textPath;
+    } else if (input.archiver(zipPath, textPath, &archiveError)) {
+        files::RemoveFile(textPath);
+        result.path = zipPath;
+        result.compressed = true;
+    } else {
+        files::RemoveFile(zipPath);
+        result.path = textPath;
+        result.archiveError =
+            archiveError.isEmpty() ? QStringLiteral("άγνωστη αιτία") : archiveError;
+    }
 }
 
 } // namespace
@@ -80,12 +133,23 @@ QString SameTaxNoText(const TaxPayRow &row, const TaxPayRow &first)
 
 TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
 {
-    const std::optional<TaxCompany> company = ReadTaxCompany(database, input.companyId);
-    if (!company)
-        return Refusal(QStringLiteral("Δεν βρέθηκαν τα στοιχεία της τρέχουσας Εταιρίας."), true);
-    TaxRunResult result =
-        WriteTaxRows(*company, ReadTaxPayRows(database, input.selectionSql), input);
-    if (result.kind == TaxRunResult::Kind::Written && input.lock) {
+    TaxRunResult result;
+    {
+        // The first walk over the pays (the checks and record 2's totals) reads one state of
+        // the file and keeps it in a scratch file, from which the second walk (the employees)
+        // reads it again: both see the same pays, and a save at another workstation waits for
+        // the first walk only, not for the records 3, the archive or the marking.
+        const std::optional<TaxCompany> company = ReadTaxCompany(database, input.companyId);
+        if (!company)
+            return Refusal(QStringLiteral("Δεν βρέθηκαν τα στοιχεία της τρέχουσας Εταιρίας."),
+                           true);
+        TaxScratchRows rows(database, input.selectionSql);
+        result = WriteTaxText(*company, rows, input);
+    }
+    if (result.kind != TaxRunResult::Kind::Written)
+        return result;
+    Archive(result, input);
+    if (input.lock) {
         if (input.beforeMarking)
             input.beforeMarking();
         filetools::ProtectSentPays(database, filetools::SentTo::Tax, result.payIds,
@@ -97,40 +161,72 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
 TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow> &rows,
                           const TaxRunInput &input)
 {
+    RowsInMemory source(rows);
+    return WriteTaxRows(company, source, input);
+}
+
+TaxRunResult WriteTaxRows(const TaxCompany &company, TaxRowSource &rows, const TaxRunInput &input)
+{
+    TaxRunResult result = WriteTaxText(company, rows, input);
+    if (result.kind == TaxRunResult::Kind::Written)
+        Archive(result, input);
+    return result;
+}
+
+TaxRunResult WriteTaxText(const TaxCompany &company, TaxRowSource &rows, const TaxRunInput &input)
+{
     if (const QString refusal = CompanyTaxNoRefusal(company.taxNo); !refusal.isEmpty())
         return Refusal(refusal);
     const QString fileName = TaxFileName(company.taxNo, input.kind);
     const QString textPath = QDir(input.folder).filePath(fileName);
-    const QString zipPath = textPath + QStringLiteral(".zip");
     // A file of an earlier run is not left to be sent in place of this one.
     files::RemoveFile(textPath);
-    files::RemoveFile(zipPath);
+    files::RemoveFile(textPath + QStringLiteral(".zip"));
 
-    if (rows.empty())
-        return Refusal(NoTaxRowsText(), false, QStringLiteral("Δημιουργία Αρχείου ΦΜΥ"));
-    for (const TaxPayRow &row : rows)
-        if (row.taxNo.isEmpty())
-            return Refusal(QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της "
-                                          "δημιουργία του αρχείου\r\nΠρέπει για όλους τους "
-                                          "Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού "
-                                          "Μητρώου.\r\n\r\n(") +
-                           (row.surname + QLatin1Char(' ') + row.name).trimmed() +
-                           QLatin1Char(')'));
-    const std::vector<std::vector<TaxPayRow>> groups = Groups(rows);
-    for (const std::vector<TaxPayRow> &group : groups)
-        for (const TaxPayRow &row : group)
-            if (Joined(row) != Joined(group.front()) && row.masterId != group.front().masterId)
-                return Refusal(SameTaxNoText(row, group.front()), true,
-                               QStringLiteral("Εκτύπωση Οριστικής Δήλωσης ΦΜΥ"));
-
-    const int total = int(groups.size());
-    const auto keepGoing = [&](int done) { return !input.progress || input.progress(done, total); };
+    // The first walk: the checks of every row, the employees' number and the file's totals.
     const SumOptions sums{input.kind.year, input.split};
+    const double discount = PrcDiscount(input.kind.year);
+    FileTotals totals;
+    int total = 0;
+    std::optional<TaxPayRow> withoutTaxNo;
+    std::optional<std::pair<TaxPayRow, TaxPayRow>> sharedTaxNo;
+    std::optional<TooManyYears> tooMany;
+    ForEachEmployee(rows, [&](const std::vector<TaxPayRow> &group) {
+        ++total;
+        for (const TaxPayRow &row : group) {
+            if (row.taxNo.isEmpty() && !withoutTaxNo)
+                withoutTaxNo = row;
+            if (!sharedTaxNo && Joined(row) != Joined(group.front()) &&
+                row.masterId != group.front().masterId)
+                sharedTaxNo.emplace(row, group.front());
+        }
+        if (!withoutTaxNo && !sharedTaxNo && !tooMany) {
+            try {
+                AddEmployeeTotals(totals, group, sums, discount);
+            } catch (const TooManyYears &many) {
+                tooMany = many;
+            }
+        }
+        return true;
+    });
+    if (total == 0)
+        return Refusal(NoTaxRowsText(), false, QStringLiteral("Δημιουργία Αρχείου ΦΜΥ"));
+    if (withoutTaxNo)
+        return Refusal(QStringLiteral("Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της "
+                                      "δημιουργία του αρχείου\r\nΠρέπει για όλους τους "
+                                      "Εργαζομένους να συμπληρώσετε τον Αριθμό Φορολογικού "
+                                      "Μητρώου.\r\n\r\n(") +
+                       (withoutTaxNo->surname + QLatin1Char(' ') + withoutTaxNo->name).trimmed() +
+                       QLatin1Char(')'));
+    if (sharedTaxNo)
+        return Refusal(SameTaxNoText(sharedTaxNo->first, sharedTaxNo->second), true,
+                       QStringLiteral("Εκτύπωση Οριστικής Δήλωσης ΦΜΥ"));
+    if (tooMany)
+        return TooManyYearsRefusal(*tooMany);
+
+    const auto keepGoing = [&](int done) { return !input.progress || input.progress(done, total); };
     TaxRunResult result;
     try {
-        FileTotals totals;
-        for (const std::vector<TaxPayRow> &group : groups)
-            AddEmployeeTotals(totals, group, sums, PrcDiscount(input.kind.year));
         if (!keepGoing(0))
             return Stop();
 
@@ -142,16 +238,20 @@ TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow
         Put(file, Record1(input.kind, company),
             input.kind.period == TaxPeriod::Monthly ? kRecord3Length : header);
         Put(file, Record2(input.kind, totals), header);
+        // The second walk: each employee's records 3.
         int done = 0;
-        for (const std::vector<TaxPayRow> &group : groups) {
+        const bool whole = ForEachEmployee(rows, [&](const std::vector<TaxPayRow> &group) {
             if (!keepGoing(++done))
-                return Stop();
+                return false;
             EmployeeMatrices m = SumEmployee(group, sums);
             for (const QString &line : Records3(input.kind, m, group.back()))
                 Put(file, line, kRecord3Length);
             for (const TaxPayRow &row : group)
                 result.payIds.push_back(row.payId);
-        }
+            return true;
+        });
+        if (!whole)
+            return Stop();
         result.lines = file.lines();
         if (!file.Commit())
             return Refusal(file.error(), true);
@@ -160,25 +260,10 @@ TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow
     } catch (const files::LineRefused &refused) {
         return Refusal(QStringLiteral("Δεν δημιουργήθηκε αρχείο.\r\n\r\n") + refused.text());
     } catch (const TooManyYears &many) {
-        return Refusal(QStringLiteral("Δεν δημιουργήθηκε αρχείο.\r\n\r\nΟ Εργαζόμενος %1 %2 "
-                                      "έχει αναδρομικά για περισσότερα από 11 έτη.")
-                           .arg(many.row.surname, many.row.name));
+        return TooManyYearsRefusal(many);
     }
-
     result.kind = TaxRunResult::Kind::Written;
-    QString archiveError;
-    if (!input.archiver) {
-        result.path = textPath;
-    } else if (input.archiver(zipPath, textPath, &archiveError)) {
-        files::RemoveFile(textPath);
-        result.path = zipPath;
-        result.compressed = true;
-    } else {
-        files::RemoveFile(zipPath);
-        result.path = textPath;
-        result.archiveError =
-            archiveError.isEmpty() ? QStringLiteral("άγνωστη αιτία") : archiveError;
-    }
+    result.path = textPath;
     return result;
 }
 

@@ -59,5 +59,10 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input);
 // the result.
 TaxRunResult WriteTaxRows(const TaxCompany &company, const std::vector<TaxPayRow> &rows,
                           const TaxRunInput &input);
+// The same from rows walked twice, forward: once for the checks and the totals of record 2,
+// once for the employees' records 3.
+TaxRunResult WriteTaxRows(const TaxCompany &company, TaxRowSource &rows, const TaxRunInput &input);
+// The text file alone (its path in the result), without archive or protection.
+TaxRunResult WriteTaxText(const TaxCompany &company, TaxRowSource &rows, const TaxRunInput &input);
 
 } // namespace tax

@@ -7,9 +7,13 @@
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/support/text_converter.h"
 
+#include <QDataStream>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryFile>
+
+#include <optional>
 
 namespace tax {
 
@@ -217,42 +221,162 @@ std::optional<TaxCompany> ReadTaxCompany(db::Database &database, std::int64_t co
     return c;
 }
 
+TaxPayRowReader::TaxPayRowReader(db::Database &database, QString sql)
+    : database_(database), sql_(std::move(sql))
+{
+}
+
+void TaxPayRowReader::Rewind()
+{
+    rows_ = db::Recordset();
+    open_ = false;
+}
+
+bool TaxPayRowReader::Next(TaxPayRow &p)
+{
+    if (!open_) {
+        // Only the columns the file reads: the selection's order is made of these, not of every
+        // column of its four tables.
+        rows_ = database_.QueryForward(
+            QStringLiteral("SELECT PayId, TaxMasterId, TaxNo, SurName, Name, AMKA, "
+                           "Children, ForeignNumber, TaxRelationName, PayTermId, "
+                           "PayTotalBaseAmnt, PayMinusCleanAmnt, PayOutAmnt, "
+                           "PayCleanAmnt, PayTotalAmnt, PayAbsentStartDate, "
+                           "PayAbsentEndDate, IsNotPayed FROM (") +
+            sql_ + QLatin1Char(')'));
+        open_ = true;
+    } else if (!rows_.Eof()) {
+        rows_.MoveNext();
+    }
+    if (rows_.Eof())
+        return false;
+    const db::Recordset &r = rows_;
+    p = TaxPayRow();
+    p.payId = r.Field(QStringLiteral("PayId")).toInt();
+    p.masterId = r.Field(QStringLiteral("TaxMasterId")).toInt();
+    p.taxNo = Str(r, "TaxNo");
+    p.surname = Str(r, "SurName");
+    p.name = Str(r, "Name");
+    p.amka = Str(r, "AMKA");
+    p.children = Str(r, "Children");
+    p.foreignNumber = Str(r, "ForeignNumber");
+    p.freelancer =
+        TextConverter::UpperNoAccents(Str(r, "TaxRelationName")).startsWith(kFreelancers);
+    p.payTermId = int(r.Field(QStringLiteral("PayTermId")).toInt());
+    p.totalBase = StoredAmount(r, "PayTotalBaseAmnt");
+    p.minusClean = StoredAmount(r, "PayMinusCleanAmnt");
+    p.out = StoredAmount(r, "PayOutAmnt");
+    p.clean = StoredAmount(r, "PayCleanAmnt");
+    p.total = StoredAmount(r, "PayTotalAmnt");
+    p.absentStart = DateOf(r, "PayAbsentStartDate");
+    p.absentEnd = DateOf(r, "PayAbsentEndDate");
+    p.isNotPayed = r.Field(QStringLiteral("IsNotPayed")).toBool();
+    for (const pay::PayOutItem &item : pay::LoadPayOutsOfPay(database_, p.payId)) {
+        const QString code = item.Code.trimmed();
+        double *sum = code == QLatin1String("F06")   ? &p.f06
+                      : code == QLatin1String("F21") ? &p.f21
+                      : code == QLatin1String("F25") ? &p.f25
+                      : code == QLatin1String("F26") ? &p.f26
+                                                     : nullptr;
+        if (sum)
+            *sum = ComputeDouble(*sum, QStringLiteral("+"), item.ClientPayOutAmnt);
+    }
+    return true;
+}
+
+namespace {
+
+QDataStream &operator<<(QDataStream &out, const TaxPayRow &p)
+{
+    return out << qint64(p.payId) << qint64(p.masterId) << p.taxNo << p.surname << p.name << p.amka
+               << p.children << p.foreignNumber << p.freelancer << qint32(p.payTermId)
+               << p.totalBase << p.minusClean << p.out << p.clean << p.total << p.absentStart
+               << p.absentEnd << p.isNotPayed << p.f06 << p.f21 << p.f25 << p.f26;
+}
+
+QDataStream &operator>>(QDataStream &in, TaxPayRow &p)
+{
+    qint64 payId = 0;
+    qint64 masterId = 0;
+    qint32 payTermId = 0;
+    in >> payId >> masterId >> p.taxNo >> p.surname >> p.name >> p.amka >> p.children >>
+        p.foreignNumber >> p.freelancer >> payTermId >> p.totalBase >> p.minusClean >> p.out >>
+        p.clean >> p.total >> p.absentStart >> p.absentEnd >> p.isNotPayed >> p.f06 >> p.f21 >>
+        p.f25 >> p.f26;
+    p.payId = payId;
+    p.masterId = masterId;
+    p.payTermId = payTermId;
+    return in;
+}
+
+} // namespace
+
+struct TaxScratchRows::Impl {
+    Impl(db::Database &database, QString sql) : database(database), reader(database, sql) {}
+
+    db::Database &database;
+    TaxPayRowReader reader;
+    std::optional<db::ReadTransaction> snapshot;
+    QTemporaryFile scratch;
+    QDataStream stream;
+    int walks = 0;
+};
+
+TaxScratchRows::TaxScratchRows(db::Database &database, QString sql)
+    : d(std::make_unique<Impl>(database, std::move(sql)))
+{
+}
+
+TaxScratchRows::~TaxScratchRows() = default;
+
+void TaxScratchRows::Rewind()
+{
+    ++d->walks;
+    if (d->walks == 1) {
+        // Inside a transaction of the caller's, that one holds the state already.
+        if (d->database.TransactionDepth() == 0)
+            d->snapshot.emplace(d->database);
+        if (!d->scratch.open())
+            throw db::Error(db::Error::Kind::General, 0,
+                            QStringLiteral("Το προσωρινό αρχείο δεν δημιουργήθηκε: ") +
+                                d->scratch.errorString());
+        d->stream.setDevice(&d->scratch);
+        d->reader.Rewind();
+        return;
+    }
+    // The file was read whole once: the later walks read the scratch file.
+    d->reader.Rewind();
+    d->snapshot.reset();
+    d->scratch.flush();
+    d->scratch.seek(0);
+    d->stream.resetStatus();
+}
+
+bool TaxScratchRows::Next(TaxPayRow &row)
+{
+    if (d->walks == 1) {
+        if (!d->reader.Next(row))
+            return false;
+        d->stream << row;
+        if (d->stream.status() != QDataStream::Ok)
+            throw db::Error(db::Error::Kind::General, 0,
+                            QStringLiteral("Το προσωρινό αρχείο δεν γράφτηκε: ") +
+                                d->scratch.errorString());
+        return true;
+    }
+    if (d->stream.atEnd())
+        return false;
+    row = TaxPayRow();
+    d->stream >> row;
+    return d->stream.status() == QDataStream::Ok;
+}
+
 std::vector<TaxPayRow> ReadTaxPayRows(db::Database &database, const QString &sql)
 {
     std::vector<TaxPayRow> rows;
-    for (db::Recordset r = database.Query(sql); !r.Eof(); r.MoveNext()) {
-        TaxPayRow p;
-        p.payId = r.Field(QStringLiteral("PayId")).toInt();
-        p.masterId = r.Field(QStringLiteral("TaxMasterId")).toInt();
-        p.taxNo = Str(r, "TaxNo");
-        p.surname = Str(r, "SurName");
-        p.name = Str(r, "Name");
-        p.amka = Str(r, "AMKA");
-        p.children = Str(r, "Children");
-        p.foreignNumber = Str(r, "ForeignNumber");
-        p.freelancer =
-            TextConverter::UpperNoAccents(Str(r, "TaxRelationName")).startsWith(kFreelancers);
-        p.payTermId = int(r.Field(QStringLiteral("PayTermId")).toInt());
-        p.totalBase = StoredAmount(r, "PayTotalBaseAmnt");
-        p.minusClean = StoredAmount(r, "PayMinusCleanAmnt");
-        p.out = StoredAmount(r, "PayOutAmnt");
-        p.clean = StoredAmount(r, "PayCleanAmnt");
-        p.total = StoredAmount(r, "PayTotalAmnt");
-        p.absentStart = DateOf(r, "PayAbsentStartDate");
-        p.absentEnd = DateOf(r, "PayAbsentEndDate");
-        p.isNotPayed = r.Field(QStringLiteral("IsNotPayed")).toBool();
-        for (const pay::PayOutItem &item : pay::LoadPayOutsOfPay(database, p.payId)) {
-            const QString code = item.Code.trimmed();
-            double *sum = code == QLatin1String("F06")   ? &p.f06
-                          : code == QLatin1String("F21") ? &p.f21
-                          : code == QLatin1String("F25") ? &p.f25
-                          : code == QLatin1String("F26") ? &p.f26
-                                                         : nullptr;
-            if (sum)
-                *sum = ComputeDouble(*sum, QStringLiteral("+"), item.ClientPayOutAmnt);
-        }
-        rows.push_back(p);
-    }
+    TaxPayRowReader reader(database, sql);
+    for (TaxPayRow row; reader.Next(row);)
+        rows.push_back(row);
     return rows;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,48 @@ std::vector<YearEndCase> YearEndCases(db::Database &database,
 // The company row; none when it is missing.
 std::optional<TaxCompany> ReadTaxCompany(db::Database &database, std::int64_t companyId);
 
-// The pay rows of a selection with their F06, F21, F25 and F26 amounts.
+// Pay rows walked from the first, as often as a run needs: a run reads them forward, one at a
+// time, and never needs them all in memory.
+class TaxRowSource {
+public:
+    virtual ~TaxRowSource() = default;
+    // Back before the first row.
+    virtual void Rewind() = 0;
+    // The next row; false after the last.
+    virtual bool Next(TaxPayRow &row) = 0;
+};
+
+// The pay rows of a selection with their F06, F21, F25 and F26 amounts, read one at a time (a
+// rewind runs the selection again).
+class TaxPayRowReader : public TaxRowSource {
+public:
+    TaxPayRowReader(db::Database &database, QString sql);
+    void Rewind() override;
+    bool Next(TaxPayRow &row) override;
+
+private:
+    db::Database &database_;
+    QString sql_;
+    db::Recordset rows_;
+    bool open_ = false;
+};
+
+// The pay rows of a selection read once, forward, over one state of the file, and kept in a
+// scratch file for the walks after the first: the file is held for one walk only, and the
+// rows are never all in memory. The first walk must read to the end.
+class TaxScratchRows : public TaxRowSource {
+public:
+    TaxScratchRows(db::Database &database, QString sql);
+    ~TaxScratchRows() override;
+    void Rewind() override;
+    bool Next(TaxPayRow &row) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The pay rows of a selection with their F06, F21, F25 and F26 amounts, all of them.
 std::vector<TaxPayRow> ReadTaxPayRows(db::Database &database, const QString &sql);
 
 // "Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε..."

@@ -5,6 +5,7 @@
 #include "files/common/pay_marks.h"
 
 #include "shell/messages/message_service.h"
+#include "testing/change_during_run.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/resave_pay.h"
 
@@ -37,6 +38,11 @@ const QString kClientWanted = QStringLiteral(
     "Προσοχή! Παρουσιάστηκαν ελλειπή στοιχεία κατά της δημιουργία του Αρχείου\r\n"
     "Στα Στοιχεία Εταιρίας πρέπει να συμπληρώσετε τον 'κωδ. αριθμό πελάτη' που έχετε "
     "προμηθευτεί από την Τράπεζα\r\n(ο αριθμός αυτός θα πρέπει να είναι 7ψήφιος ή 10ψήφιος)");
+
+// The pays as the bank tool selects them, each employee's consecutive.
+const QString kPaysSql = QStringLiteral(
+    "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
+    "ON TeachersMaster.Id = TeachersPay.PayMasterId ORDER BY SurName, Name, PayId");
 
 QByteArray Bytes(const QString &path)
 {
@@ -77,12 +83,17 @@ public:
     }
 
     db::Database &db() { return folder.db(); }
+    bool forward = false;
+
+    // The pays read whole, or forward one row at a time as the bank tool reads them.
+    db::Recordset PaysRead()
+    {
+        return forward ? db().QueryForward(kPaysSql) : db().Query(kPaysSql);
+    }
 
     BankWriteOutcome Run(int fileType, const QString &code = QStringLiteral("16042"))
     {
-        db::Recordset pays = db().Query(
-            "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
-            "ON TeachersMaster.Id = TeachersPay.PayMasterId ORDER BY SurName, Name, PayId");
+        db::Recordset pays = PaysRead();
         db::Recordset companyBank = db().Query(
             "SELECT CompanyBank.*, Companies.Company, Companies.TaxNo FROM CompanyBank INNER JOIN "
             "Companies ON Companies.Id = CompanyBank.CompanyId WHERE CompanyId = ? AND "
@@ -95,9 +106,7 @@ public:
     // A run of another bank's writer over the same pays and that bank's row.
     template <typename Main> BankWriteOutcome RunBank(int code, Main main)
     {
-        db::Recordset pays = db().Query(
-            "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
-            "ON TeachersMaster.Id = TeachersPay.PayMasterId ORDER BY SurName, Name, PayId");
+        db::Recordset pays = PaysRead();
         db::Recordset companyBank = db().Query(
             "SELECT CompanyBank.*, Companies.Company, Companies.TaxNo FROM CompanyBank INNER JOIN "
             "Companies ON Companies.Id = CompanyBank.CompanyId WHERE CompanyId = ? AND "
@@ -460,6 +469,54 @@ TEST_F(OtherBankFiles, APaySavedAgainElsewhereBeforeTheMarkingLeavesNoFileAndEve
     }
 }
 
+// Each writer's file from a forward read, one row at a time, equals the one from the whole read;
+// a pay saved at another workstation during the reading is in neither or both of the passes.
+TEST_F(OtherBankFiles, ReadingForwardWritesTheSameFileOverOneStateOfThePays)
+{
+    fixture.answers.Answer(shell::Answer::No); // no copy
+    fixture.inputs.toolParams[2] = QStringLiteral("Ιανουάριος_2016");
+    const struct {
+        const char *writer;
+        std::function<BankWriteOutcome()> run;
+        QString file;
+        bool totalsPass; // a header from every pay
+    } cases[] = {
+        {"Alpha mist", [this] { return fixture.Run(1); },
+         QStringLiteral("AlphaBank_Files/mist25012016.txt"), true},
+        {"Alpha mistWEB", [this] { return fixture.Run(2); },
+         QStringLiteral("AlphaBank_Files/mistWEB25012016.txt"), true},
+        {"Eurobank", [this] { return Eurobank(); }, QStringLiteral("F0000042"), true},
+        {"Piraeus", [this] { return Piraeus(); }, QStringLiteral("BANK.TXT"), true},
+        {"National", [this] { return National(); },
+         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Ιανουάριος_2016.csv"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.writer);
+        const auto write = [&] {
+            EXPECT_EQ(c.run().kind, WriteKind::Written)
+                << fixture.answers.Transcript().toStdString();
+            return Bytes(Path(c.file));
+        };
+        fixture.forward = false;
+        const QByteArray whole = write();
+        fixture.forward = true;
+        EXPECT_EQ(write(), whole);
+        if (!c.totalsPass)
+            continue;
+        const std::int64_t first =
+            fixture.db().Scalar("SELECT MIN(PayId) FROM TeachersPay").toInt();
+        const QString path = fixture.db().path();
+        const fixtures::FileAroundAChange file = fixtures::WriteAroundAChange(
+            fixture.db(), kPaysSql, write, [&](const std::function<void(db::Database &)> &opened) {
+                fixtures::ResavePayElsewhere(path, first, 5000, opened);
+            });
+        EXPECT_TRUE(file.tried);
+        // A cent more to pay: the change shows in the file.
+        EXPECT_NE(file.before, file.after);
+        EXPECT_TRUE(file.during == file.before || file.during == file.after) << file.during.data();
+    }
+}
+
 TEST_F(OtherBankFiles, EurobankStoresItsSerialAndOffersTheCopy)
 {
     QTemporaryDir medium;
@@ -586,6 +643,43 @@ TEST_F(EarlierBankFiles, GenikiCyprusAndEmporikiEqualTheHandWrittenFiles)
               Bytes(QStringLiteral(BANK_GOLDEN_DIR "/12303241.txt")).toHex().toStdString());
     EXPECT_EQ(fixture.Marked(), 0);
     EXPECT_EQ(fixture.UniqueNum(), 41);
+}
+
+TEST_F(EarlierBankFiles, ReadingForwardWritesTheSameFile)
+{
+    const struct {
+        const char *writer;
+        std::array<const char *, 3> accounts;
+        std::function<BankWriteOutcome()> run;
+        QString file;
+    } cases[] = {
+        {"Geniki",
+         {"001111111111", "002222222222", "003333333333"},
+         [this] { return Geniki(); },
+         QStringLiteral("GENIKI")},
+        {"Cyprus",
+         {"0011-2233-4455", "0022 3344 5566", "003344556677"},
+         [this] { return Cyprus(); },
+         QStringLiteral("PAYROLL.TXT")},
+        {"Emporiki",
+         {"1111-1111", "22222222", "3333 3333"},
+         [this] { return Emporiki(); },
+         QStringLiteral("Emporiki_Files/12303241.txt")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.writer);
+        Accounts(c.accounts);
+        const auto write = [&] {
+            fixture.answers.Answer(shell::Answer::No);
+            EXPECT_EQ(c.run().kind, WriteKind::Written)
+                << fixture.answers.Transcript().toStdString();
+            return Bytes(Path(c.file));
+        };
+        fixture.forward = false;
+        const QByteArray whole = write();
+        fixture.forward = true;
+        EXPECT_EQ(write(), whole);
+    }
 }
 
 TEST_F(EarlierBankFiles, AMissingValueLeavesNoFile)

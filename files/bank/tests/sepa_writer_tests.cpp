@@ -3,6 +3,7 @@
 #include "files/common/pay_marks.h"
 #include "files/common/run_progress.h"
 
+#include "testing/change_during_run.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/resave_pay.h"
 
@@ -76,6 +77,13 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// The pays as the bank tool selects them, each employee's consecutive.
+const QString kSepaPaysSql = QStringLiteral(
+    "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
+    "ON TeachersMaster.Id = TeachersPay.PayMasterId WHERE PayYear = 2026 "
+    "ORDER BY SurName, Name, FathersName, RegNo, PayTeacherRelationId, PayYear, "
+    "PayMonth, PayId");
+
 // A company with its two bank rows, three employees (tax numbers A, B, A) and four pays of
 // November 2026 (A: 1000.00 and 234.50, B: 1000.00, A again: 0.05), plus one pay of 2025 that
 // no run chooses.
@@ -123,11 +131,7 @@ public:
 
     SepaOutcome Run(SepaBank bank, bool lock = false)
     {
-        auto pays = db().Query(
-            "SELECT TeachersMaster.*, TeachersPay.* FROM TeachersPay INNER JOIN TeachersMaster "
-            "ON TeachersMaster.Id = TeachersPay.PayMasterId WHERE PayYear = 2026 "
-            "ORDER BY SurName, Name, FathersName, RegNo, PayTeacherRelationId, PayYear, "
-            "PayMonth, PayId");
+        auto pays = forward ? db().QueryForward(kSepaPaysSql) : db().Query(kSepaPaysSql);
         auto companyBank =
             db().Query("SELECT CompanyBank.*, Companies.Company, Companies.TaxNo FROM CompanyBank "
                        "INNER JOIN Companies ON Companies.Id = CompanyBank.CompanyId "
@@ -159,6 +163,7 @@ public:
 
     std::vector<SepaNotice> notices;
     filetools::BeforeMarking beforeMarking;
+    bool forward = false; // the pays read forward, one row at a time, as the bank tool reads them
 
 private:
     std::int64_t Employee(const char *surname, const db::Value &name, const char *taxNo,
@@ -226,6 +231,36 @@ TEST(SepaWriter, FilesEqualTheHandWrittenOnesAndPassTheSchema)
         EXPECT_EQ(QDir(fixture.FolderOf(c.bank)).entryList(QDir::Files), QStringList{c.fileName});
 
         EXPECT_EQ(SchemaErrors(schema, path), "");
+    }
+}
+
+// The file from a forward read equals the one from the whole read; a pay saved at another
+// workstation during the reading is in neither or both of the header's count and the transfers.
+TEST(SepaWriter, ReadingForwardWritesTheSameFileOverOneStateOfThePays)
+{
+    for (const GoldenCase &c : kGoldenCases) {
+        SCOPED_TRACE(c.golden);
+        SepaFixture fixture;
+        const QString path = QDir(fixture.FolderOf(c.bank)).filePath(c.fileName);
+        const auto write = [&] {
+            EXPECT_EQ(fixture.Run(c.bank).kind, SepaOutcome::Kind::Written);
+            return ReadAll(path);
+        };
+        const QByteArray whole = write();
+        fixture.forward = true;
+        EXPECT_EQ(write(), whole);
+
+        const QString database = fixture.db().path();
+        const std::int64_t pay = fixture.payB();
+        const fixtures::FileAroundAChange file = fixtures::WriteAroundAChange(
+            fixture.db(), kSepaPaysSql, write,
+            [&](const std::function<void(db::Database &)> &opened) {
+                fixtures::ResavePayElsewhere(database, pay, 5000, opened);
+            });
+        EXPECT_TRUE(file.tried);
+        // A cent more to pay: the change shows in the file.
+        EXPECT_NE(file.before, file.after);
+        EXPECT_TRUE(file.during == file.before || file.during == file.after) << file.during.data();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "files/insurance/apd_run.h"
 #include "files/insurance/apd_selection.h"
+#include "files/insurance/bench/bench_school.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/report/bench/bench_measures.h"
 #include "platform/settings/settings.h"
@@ -23,30 +24,6 @@ namespace {
 constexpr int kMonth = 5;
 constexpr int kYear = 2024;
 
-// What a declaration needs beyond the pays: the employer's and employees' insurance details.
-void AddInsuranceDetails(db::Database &database, std::int64_t company)
-{
-    const db::Value id(static_cast<long long>(company));
-    database.Execute(
-        QStringLiteral("UPDATE Companies SET IKANo = '0123456', CompanyIKACode = '125', "
-                       "CompanyIKADescription = 'Αθηνών', CompanyIKAAddress = 'Πανεπιστημίου', "
-                       "CompanyIKAAddrNumber = '10', CompanyIKAZipCode = '10671', "
-                       "CompanyIKAArea = 'Αθήνα' WHERE Id = ?"),
-        {id});
-    database.Execute(QStringLiteral("UPDATE SystemPayOut SET IKA = -1 WHERE Code = 'F01'"));
-    database.Execute(QStringLiteral(
-        "INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, TeachersCompaniesCompanyId) "
-        "SELECT DISTINCT MasterId, CompanyId FROM TeachersRelations WHERE NOT EXISTS (SELECT 1 "
-        "FROM TeachersCompanies WHERE TeachersCompaniesMasterId = MasterId AND "
-        "TeachersCompaniesCompanyId = CompanyId)"));
-    database.Execute(QStringLiteral(
-        "UPDATE TeachersMaster SET IKANumber = printf('%09d', 100000000 + Id), AMKA = "
-        "printf('%011d', 10000000000 + Id), FathersName = 'Γεώργιος', MothersName = 'Μαρία'"));
-    database.Execute(QStringLiteral(
-        "UPDATE TeachersRelations SET TKAD = '8559', TSpecialityCode = '913010', "
-        "TCoverPackCode = '101', TFullTime = -1, TAllWorkDays = -1, RelationStatus = 0"));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,7 +38,7 @@ int main(int argc, char **argv)
     db::Database &database = data.db();
     synthetic::SyntheticCompany school(database, {contracts, kYear, kYear});
     school.StoreMonthlyPays(kMonth);
-    AddInsuranceDetails(database, school.company);
+    benchschool::AddInsuranceDetails(database, school.company);
 
     insurance::ApdOptions options;
     options.periodPosition = kMonth - 1;
@@ -75,20 +52,28 @@ int main(int argc, char **argv)
     input.folder = folder.path();
     input.clock = [] { return QDateTime(QDate(2024, 6, 10), QTime(10, 0)); };
 
+    // Another workstation saves a pay again as soon as the run has begun to read.
+    benchschool::SaveDuringRun save(
+        database.path(),
+        database.Scalar(QStringLiteral("SELECT MIN(PayId) FROM TeachersPay")).toInt());
+    save.Arm(database, input.selectionSql);
     QElapsedTimer clock;
     clock.start();
-    const std::clock_t cpuStart = std::clock();
+    benchschool::RunMeasure measure;
     const insurance::ApdRunResult result = insurance::WriteApdFile(database, input);
+    measure.Finish();
+    save.Disarm();
     const double seconds = clock.elapsed() / 1000.0;
-    const double cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const double waitedMs = save.Join();
     if (result.kind != insurance::ApdRunResult::Kind::Written) {
         std::fprintf(stderr, "csl01_bench: no file: %s (%zu cases)\n", qPrintable(result.message),
                      result.cases.size());
         return 1;
     }
     std::printf("csl01_bench: %zu pays, %d lines, %.2f s (processor %.2f s), peak memory "
-                "%.1f MB\n",
-                result.payIds.size(), result.lines, seconds, cpuSeconds,
-                benchmeasures::PeakMemoryKb() / 1024.0);
+                "%.1f MB, above the start of the run %.1f MB; a save at another workstation "
+                "waited %.0f ms\n",
+                result.payIds.size(), result.lines, seconds, measure.cpuSeconds,
+                benchmeasures::PeakMemoryKb() / 1024.0, measure.peakAboveStartMb, waitedMs);
     return 0;
 }

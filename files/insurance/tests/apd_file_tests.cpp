@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "reports/other/declaration_rows.h"
 #include "shell/windows/check_results.h"
+#include "testing/change_during_run.h"
 #include "testing/files_fixture.h"
 #include "testing/held_elsewhere.h"
 #include "testing/resave_pay.h"
@@ -348,6 +349,35 @@ TEST_F(ApdFileTest, AStopWritesAndMarksNothing)
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(fixtures::FilesIn(exports.path()).isEmpty());
     EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(ApdFileTest, APaySavedElsewhereWhileTheRunReadsIsInNeitherOrBothPasses)
+{
+    insurance::ApdOptions options;
+    options.periodPosition = 0;
+    options.periodValue = 1;
+    options.year = 2023;
+    options.includeDX = true;
+    insurance::ApdRunInput input;
+    input.companyId = 1;
+    input.selectionSql = insurance::FixBrowseSql(db(), options, {1, {}}, true, true);
+    insurance::FillApdToolParams(options, input.params);
+    input.folder = exports.path();
+    input.clock = [] { return QDateTime(QDate(2023, 2, 10), QTime(10, 0)); };
+    const fixtures::FileAroundAChange file = fixtures::WriteAroundAChange(
+        db(), input.selectionSql,
+        [&] {
+            EXPECT_EQ(insurance::WriteApdFile(db(), input).kind,
+                      insurance::ApdRunResult::Kind::Written);
+            return Bytes(FilePath());
+        },
+        [&](const std::function<void(db::Database &)> &opened) {
+            fixtures::ResavePayElsewhere(db().path(), bJanuary, 5000, opened);
+        });
+    EXPECT_TRUE(file.tried);
+    // The re-saved pay has no contribution lines: the change shows in the file.
+    EXPECT_NE(file.before, file.after);
+    EXPECT_TRUE(file.during == file.before || file.during == file.after) << file.during.data();
 }
 
 TEST_F(ApdFileTest, TheCheckResultsListTheCasesOfTheSelection)

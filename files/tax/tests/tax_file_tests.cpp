@@ -2,7 +2,9 @@
 
 #include "files/tax/tax_run.h"
 #include "platform/archive/archive.h"
+#include "testing/change_during_run.h"
 #include "testing/files_fixture.h"
+#include "testing/resave_pay.h"
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -178,6 +180,47 @@ TEST_F(TaxFileTest, TheFileIsArchivedAndItsPaysMarkedAfterIt)
     EXPECT_EQ(text.mid(150 * 3 + 98, 10), QByteArray("0000010000"));
     EXPECT_EQ(Marked(), (std::vector<std::int64_t>{march, bobMarch}));
     (void)other;
+}
+
+TEST_F(TaxFileTest, APaySavedElsewhereWhileTheRunReadsIsInNeitherOrBothWalks)
+{
+    for (const tax::TaxPeriod period : {tax::TaxPeriod::Monthly, tax::TaxPeriod::Yearly}) {
+        SCOPED_TRACE(period == tax::TaxPeriod::Monthly ? "monthly" : "yearly");
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        const std::int64_t anna =
+            Contract(Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
+                              QStringLiteral("111111111")),
+                     1);
+        const std::int64_t march = Pay(anna, 3, 3, 2024, 1000, {100});
+        Pay(anna, 2, 2, 2024, 900, {90});
+        Pay(Contract(Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Βασίλης"),
+                              QStringLiteral("222222222")),
+                     2),
+            3, 3, 2024, 500, {20});
+        tax::TaxOptions options;
+        options.kind = {period, 2024, 3, 1};
+        tax::TaxRunInput input;
+        input.companyId = 1;
+        input.selectionSql = tax::FixBrowseSql(db(), options, {1, {}}, true, true).sql;
+        input.kind = options.kind;
+        input.folder = exports.path();
+        input.clock = [] { return kToday; };
+        input.archiver = nullptr;
+        const fixtures::FileAroundAChange file = fixtures::WriteAroundAChange(
+            db(), input.selectionSql,
+            [&] {
+                const tax::TaxRunResult result = tax::WriteTaxFile(db(), input);
+                EXPECT_EQ(result.kind, tax::TaxRunResult::Kind::Written);
+                return Bytes(result.path);
+            },
+            [&](const std::function<void(db::Database &)> &opened) {
+                fixtures::ResavePayElsewhere(db().path(), march, 5000, opened);
+            });
+        EXPECT_TRUE(file.tried);
+        // The re-saved pay has lost its withheld tax: the change shows in the file.
+        EXPECT_NE(file.before, file.after);
+        EXPECT_TRUE(file.during == file.before || file.during == file.after) << file.during.data();
+    }
 }
 
 TEST_F(TaxFileTest, AFailedArchiveKeepsTheTextFileAndStillMarks)
