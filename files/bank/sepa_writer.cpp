@@ -10,6 +10,7 @@
 #include "files/common/xml_text.h"
 #include "platform/files/file_run.h"
 #include "platform/files/files.h"
+#include "platform/files/run_folder.h"
 #include "platform/support/text_converter.h"
 
 #include <QDir>
@@ -605,12 +606,13 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
     }
 
     // The transfers go to a scratch file, not to memory, until the file is whole.
-    QTemporaryFile content;
-    if (!content.open()) {
-        ApplicationError(content.errorString(), method, line);
+    files::ScratchFile scratch(QStringLiteral("sepa-XXXXXX.xml"));
+    if (!scratch.open()) {
+        ApplicationError(scratch.errorString(), method, line);
         outcome.kind = SepaOutcome::Kind::Failed;
         return outcome;
     }
+    QTemporaryFile &content = scratch.file();
     QXmlStreamWriter document(&content);
     std::vector<std::int64_t> payIds;
     bool allAdded = true;

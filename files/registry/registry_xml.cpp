@@ -82,12 +82,11 @@ bool CheckXMLValueOAED(const QString &value, CheckResults &results, const db::Re
 
 RegistryDocument::RegistryDocument(const QString &rootName, const QString &formCode,
                                    const QString &indentUnit, bool schemaFirst)
-    : scratch_(QDir::temp().filePath(QStringLiteral("ravelt-registry-XXXXXX.xml"))),
-      unit_(indentUnit)
+    : scratch_(QStringLiteral("registry-XXXXXX.xml")), unit_(indentUnit)
 {
     // Owner-only, removed with the document; a scratch that cannot open fails the writer.
     scratch_.open();
-    writer_.setDevice(&scratch_);
+    writer_.setDevice(&scratch_.file());
     writer_.setAutoFormatting(false);
     writer_.writeStartDocument(QStringLiteral("1.0"));
     writer_.writeStartElement(rootName);
@@ -147,16 +146,16 @@ void RegistryDocument::SetEmployee(const db::Recordset *row)
 
 QByteArray RegistryDocument::Finish()
 {
-    if (!End() || !scratch_.seek(0))
+    if (!End() || !scratch_.file().seek(0))
         return {};
-    return scratch_.readAll();
+    return scratch_.file().readAll();
 }
 
 bool RegistryDocument::End()
 {
     writer_.writeEndElement();
     writer_.writeEndDocument();
-    return !writer_.hasError() && scratch_.isOpen() && scratch_.flush();
+    return !writer_.hasError() && scratch_.file().isOpen() && scratch_.file().flush();
 }
 
 QString RegistryFileName(const QString &taxNumber, const QString &ending)

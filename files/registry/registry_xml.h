@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <cstdint>
 #include <functional>
@@ -87,12 +87,12 @@ public:
     // Closes the root; false when the writer failed. The document is then read from Content(),
     // a scratch file: a run of any size never holds it in memory.
     bool End();
-    QIODevice &Content() { return scratch_; }
+    QIODevice &Content() { return scratch_.file(); }
     // The whole document, the root closed; empty when the writer failed.
     QByteArray Finish();
 
 private:
-    QTemporaryFile scratch_;
+    files::ScratchFile scratch_;
     QXmlStreamWriter writer_;
     QString unit_;
     CheckLine employee_;

@@ -5,13 +5,13 @@
 #include "common/texts.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
+#include "platform/files/run_folder.h"
 #include "platform/support/text_converter.h"
 
 #include <QDataStream>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <optional>
 
@@ -317,7 +317,7 @@ struct TaxScratchRows::Impl {
     db::Database &database;
     TaxPayRowReader reader;
     std::optional<db::ReadTransaction> snapshot;
-    QTemporaryFile scratch;
+    files::ScratchFile scratch{QStringLiteral("tax-rows-XXXXXX")};
     QDataStream stream;
     int walks = 0;
 };
@@ -340,15 +340,15 @@ void TaxScratchRows::Rewind()
             throw db::Error(db::Error::Kind::General, 0,
                             QStringLiteral("Το προσωρινό αρχείο δεν δημιουργήθηκε: ") +
                                 d->scratch.errorString());
-        d->stream.setDevice(&d->scratch);
+        d->stream.setDevice(&d->scratch.file());
         d->reader.Rewind();
         return;
     }
     // The file was read whole once: the later walks read the scratch file.
     d->reader.Rewind();
     d->snapshot.reset();
-    d->scratch.flush();
-    d->scratch.seek(0);
+    d->scratch.file().flush();
+    d->scratch.file().seek(0);
     d->stream.resetStatus();
 }
 

@@ -115,4 +115,23 @@ QString RunFolder::filePath(const QString &name) const
     return QDir(path_).filePath(name);
 }
 
+ScratchFile::ScratchFile(const QString &pattern, const QString &root) : folder_(root)
+{
+    if (folder_.isValid())
+        file_.setFileTemplate(folder_.filePath(pattern));
+}
+
+bool ScratchFile::open()
+{
+    return folder_.isValid() && file_.open();
+}
+
+QString ScratchFile::errorString() const
+{
+    if (!folder_.isValid())
+        return QStringLiteral("Δεν ήταν δυνατή η δημιουργία του φακέλου εργασίας %1")
+            .arg(QDir::toNativeSeparators(folder_.root()));
+    return file_.errorString();
+}
+
 } // namespace files

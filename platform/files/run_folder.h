@@ -3,6 +3,7 @@
 #include "platform/files/file_lock.h"
 
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
 
 namespace files {
@@ -35,6 +36,22 @@ private:
     QString root_;
     QString path_;
     std::unique_ptr<FileLock> lock_;
+};
+
+// A run's scratch file (`pattern` names it, "XXXXXX" for the letters that make it unique) in a
+// run folder of its own, readable by this account alone; a killed run's copy is removed by the
+// next run or start, never left in the system's temporary folder. Removed with the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString &pattern, const QString &root = RunFoldersRoot());
+    // False, with the reason in errorString(), when no run folder or file could be made.
+    bool open();
+    QTemporaryFile &file() { return file_; }
+    QString errorString() const;
+
+private:
+    RunFolder folder_;
+    QTemporaryFile file_;
 };
 
 } // namespace files

@@ -88,4 +88,29 @@ TEST(RunFolder, NoRootNoFolder)
     EXPECT_EQ(run.root(), blocker.fileName());
 }
 
+// A writer's scratch file lies in a run folder of its own, owner-only, and goes with its folder;
+// without a root it does not open and says which folder it could not make.
+TEST(RunFolder, AScratchFileLivesAndGoesWithItsRunFolder)
+{
+    QTemporaryDir home;
+    const QString root = QDir(home.path()).filePath(QStringLiteral("runs"));
+    QString path;
+    {
+        files::ScratchFile scratch(QStringLiteral("rows-XXXXXX"), root);
+        ASSERT_TRUE(scratch.open());
+        path = scratch.file().fileName();
+        EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath()).absolutePath(), root);
+        EXPECT_EQ(Mode(path), mode_t(0600));
+        EXPECT_EQ(RunsIn(root).size(), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(RunsIn(root).isEmpty());
+
+    QFile blocker(QDir(home.path()).filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    files::ScratchFile none(QStringLiteral("rows-XXXXXX"), blocker.fileName());
+    EXPECT_FALSE(none.open());
+    EXPECT_TRUE(none.errorString().contains(blocker.fileName()));
+}
+
 } // namespace
