@@ -186,12 +186,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir settingsFolder;
     settings::SetBaseFolder(settingsFolder.path());
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).startsWith("--contracts="))
-            sizes.push_back(QByteArray(argv[i]).mid(12).toInt());
-    if (sizes.empty())
-        sizes = {2000, 20000};
+    const std::vector<int> sizes = benchschool::ContractSizes(argc, argv);
     for (const int contracts : sizes) {
         benchmark::RegisterBenchmark("BankFile/AlphaSepa", SepaFile)
             ->Arg(contracts)

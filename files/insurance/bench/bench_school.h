@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace benchschool {
 
@@ -159,5 +160,17 @@ private:
     std::thread thread_;
     std::atomic<double> waitedMs_{0};
 };
+
+// The numbers of contracts given as `--contracts=N` arguments; 2,000 and 20,000 without any.
+inline std::vector<int> ContractSizes(int argc, char **argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--contracts="))
+            sizes.push_back(QByteArray(argv[i]).mid(12).toInt());
+    if (sizes.empty())
+        sizes = {2000, 20000};
+    return sizes;
+}
 
 } // namespace benchschool
