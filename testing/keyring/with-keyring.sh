@@ -35,7 +35,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
 # Not exec'd, so that the removal above runs; in the background, so that a signal reaches the
 # wrapper while the test runs.
-setsid dbus-run-session -- sh -c '
+setsid dbus-run-session --config-file="$(dirname "$0")/session.conf" -- sh -c '
     # The daemon answers on the bus once it has unlocked (and so created) the login keyring.
     printf "ravelt-test-keyring" | gnome-keyring-daemon --foreground --unlock \
         --components=secrets >"$XDG_RUNTIME_DIR/keyring.log" 2>&1 &
