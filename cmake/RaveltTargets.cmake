@@ -11,6 +11,8 @@ endfunction()
 # test, so that a large suite spreads over the machine's cores instead of running alone at the
 # end. A WRAPPER script runs the executable inside what it sets up (its first argument). Tests
 # never reach the desktop's session bus, and so never its keyring; only a wrapper gives one.
+# Every program has a home of its own (testing/test_home.cpp); under CTest its temporary folder
+# is the tests' own, checked empty at the end.
 # Tests named *Screenshot* only make pictures: CTest leaves them to tools/grab-windows.sh. A test
 # named *Grab* checks behaviour and leaves a picture on the way, so CTest runs it.
 function(ravelt_test name)
@@ -22,7 +24,7 @@ function(ravelt_test name)
         set(ARG_SHARDS 2)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} testing_home GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE RAVELT_DATA_DIR="${RAVELT_DATA_DIR}")
     set(environment
         "QT_QPA_PLATFORM=offscreen"
@@ -31,7 +33,8 @@ function(ravelt_test name)
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/ravelt-tests-have-no-session-bus"
         "GTEST_TOTAL_SHARDS=${ARG_SHARDS}"
-        "GTEST_FILTER=-*Screenshot*")
+        "GTEST_FILTER=-*Screenshot*"
+        "TMPDIR=${RAVELT_TEST_TEMP}")
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
         set(test_name ${name})
@@ -44,7 +47,8 @@ function(ravelt_test name)
             add_test(NAME ${test_name} COMMAND ${name})
         endif()
         set_tests_properties(${test_name} PROPERTIES
-            ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}")
+            ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}"
+            FIXTURES_REQUIRED ravelt_temp_folder)
     endforeach()
 endfunction()
 

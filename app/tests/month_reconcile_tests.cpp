@@ -549,7 +549,8 @@ void CopyFolder(const QString &from, const QString &to)
             throw std::runtime_error("cannot copy the school");
 }
 
-// The school written once per test program; each test works on its own copy.
+// The school written once per test program; each test works on its own copy. Its folder goes
+// when the program ends.
 struct SchoolTemplate {
     fixtures::DataFolder folder;
     School school;
@@ -558,8 +559,8 @@ struct SchoolTemplate {
 
 const SchoolTemplate &Template()
 {
-    static const auto *made = new SchoolTemplate;
-    return *made;
+    static const SchoolTemplate made;
+    return made;
 }
 
 // A copy of the school in a folder of its own, with the working context of May 2024 at the

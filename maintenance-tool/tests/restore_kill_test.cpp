@@ -91,8 +91,8 @@ protected:
 
     std::unique_ptr<QProcess> StartPeer(const QString &folder, int killAt, int failingRename)
     {
-        // Each run side by side has its own single-copy lock.
-        const QString lockFolder = folder + QStringLiteral("-locks");
+        // Each run side by side has its own single-copy lock, in a folder the test removes.
+        const QString lockFolder = lockFolders.filePath(QString::number(++peers));
         QDir().mkpath(lockFolder);
         auto peer = std::make_unique<QProcess>();
         peer->start(QStringLiteral(RAVELT_RESTORE_PEER),
@@ -123,6 +123,8 @@ protected:
 
     QString archivePath;
     std::map<QString, QByteArray> restored;
+    QTemporaryDir lockFolders;
+    int peers = 0;
 };
 
 // Every step of a restore (the files extracted, the plan recorded, each rename, the private

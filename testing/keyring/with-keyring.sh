@@ -1,16 +1,41 @@
 #!/bin/sh
 # Runs a test program ($1 and its arguments) against a real Secret Service: a D-Bus session of its
 # own with gnome-keyring's secrets component, its login keyring unlocked, in a throwaway home.
-# Nothing of the desktop's own session or keyring is touched.
+# Nothing of the desktop's own session or keyring is touched. The home goes whatever the test's
+# outcome; the wrapper ends with the test's status, or by the signal that stopped it.
 set -eu
 scratch=$(mktemp -d)
+session=
 trap 'rm -rf "$scratch"' EXIT
+
+# A signal stops every process of the session (a process group of its own) before the home goes,
+# so that none writes there after its removal; then the wrapper dies by the same signal.
+stop() {
+    if [ -n "$session" ]; then
+        kill -TERM -- "-$session" 2>/dev/null || true
+        wait "$session" 2>/dev/null || true
+        tries=0
+        while kill -0 -- "-$session" 2>/dev/null && [ "$tries" -lt 100 ]; do
+            tries=$((tries + 1))
+            sleep 0.05
+        done
+    fi
+    rm -rf "$scratch"
+    trap - EXIT "$1"
+    kill -"$1" "$$"
+}
+trap 'stop HUP' HUP
+trap 'stop INT' INT
+trap 'stop TERM' TERM
+
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
     XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
-exec dbus-run-session -- sh -c '
+# Not exec'd, so that the removal above runs; in the background, so that a signal reaches the
+# wrapper while the test runs.
+setsid dbus-run-session --config-file="$(dirname "$0")/session.conf" -- sh -c '
     # The daemon answers on the bus once it has unlocked (and so created) the login keyring.
     printf "ravelt-test-keyring" | gnome-keyring-daemon --foreground --unlock \
         --components=secrets >"$XDG_RUNTIME_DIR/keyring.log" 2>&1 &
@@ -32,4 +57,8 @@ exec dbus-run-session -- sh -c '
     kill "$daemon" 2>/dev/null || true
     wait "$daemon" 2>/dev/null || true
     exit "$status"
-' with-keyring "$@"
+' with-keyring "$@" &
+session=$!
+status=0
+wait "$session" || status=$?
+exit "$status"
