@@ -28,11 +28,14 @@ struct Recorded {
     std::vector<BankFileCall> calls;
 };
 
+// Like every writer it makes the create step's check first and writes nothing when refused.
 class RecordingWriter : public bank::BankFileWriter {
 public:
     explicit RecordingWriter(Recorded &recorded) : recorded_(recorded) {}
     void Main(const BankFileCall &call, db::Recordset &, db::Recordset &) override
     {
+        if (call.inputs.checkPays && !call.inputs.checkPays())
+            return;
         recorded_.calls.push_back(call);
     }
 
