@@ -16,14 +16,16 @@ const QString kPaysFrom = QStringLiteral(
     "TeachersMaster.ID = TeachersPay.PayMasterId) ON (TeachersCompanies.TeachersCompaniesCompanyId "
     "= TeachersRelations.CompanyId) AND (TeachersRelations.Id = TeachersPay.PayTeacherRelationId)");
 
-const QString kPaysSelect = QStringLiteral(
-    "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
-    "TeachersRelations.RelationId, TeachersRelations.Id, TeachersRelations.MasterSupportPrc, "
-    "TeachersRelations.HasMaxLimit, TeachersRelations.MaxLimit, TeachersRelations.PayWay, "
-    "TeachersRelations.AverageAmnt,TeachersRelations.SupportFromDate,"
-    "TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt, "
-    "TeachersRelations.IKADays, TeachersRelations.SupportOAEDCategory,"
-    "TeachersRelations.SupportProgramType") + kPaysFrom;
+const QString kPaysSelect =
+    QStringLiteral(
+        "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
+        "TeachersRelations.RelationId, TeachersRelations.Id, TeachersRelations.MasterSupportPrc, "
+        "TeachersRelations.HasMaxLimit, TeachersRelations.MaxLimit, TeachersRelations.PayWay, "
+        "TeachersRelations.AverageAmnt,TeachersRelations.SupportFromDate,"
+        "TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt, "
+        "TeachersRelations.IKADays, TeachersRelations.SupportOAEDCategory,"
+        "TeachersRelations.SupportProgramType") +
+    kPaysFrom;
 
 const QString kPaysOrder = QStringLiteral(
     "SurName,Name,FathersName,RegNo, TeachersPay.PayTeacherRelationId,TeachersPay.PayYear,"
@@ -138,16 +140,33 @@ namespace {
 // The tax numbers that more than one employee of the pays carries.
 QStringList TaxNumbersOfSeveral(db::Database &database, const QString &condition)
 {
+    const QString sql = QStringLiteral("SELECT trim(TeachersMaster.TaxNo)") + kPaysFrom +
+                        QLatin1Char(' ') + condition +
+                        QStringLiteral(" GROUP BY trim(TeachersMaster.TaxNo) HAVING "
+                                       "trim(TeachersMaster.TaxNo) <> '' AND "
+                                       "COUNT(DISTINCT TeachersPay.PayMasterId) > 1");
     QStringList taxNumbers;
-    for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT trim(TeachersMaster.TaxNo) AS SharedTaxNo") + kPaysFrom +
-             QLatin1Char(' ') + condition +
-             QStringLiteral(" GROUP BY trim(TeachersMaster.TaxNo) HAVING "
-                            "trim(TeachersMaster.TaxNo) <> '' AND "
-                            "COUNT(DISTINCT TeachersPay.PayMasterId) > 1"));
-         !rows.Eof(); rows.MoveNext())
+    for (db::Recordset rows = database.Query(sql); !rows.Eof(); rows.MoveNext())
         taxNumbers << rows.Field(0).toString();
     return taxNumbers;
+}
+
+// The pays of the given tax numbers, in the file's order: who carries each.
+db::Recordset TaxNumberHolders(db::Database &database, const QString &condition,
+                               const QStringList &taxNumbers)
+{
+    QStringList marks;
+    db::Params params;
+    for (const QString &taxNo : taxNumbers) {
+        marks << QStringLiteral("?");
+        params.push_back(taxNo);
+    }
+    const QString sql = QStringLiteral("SELECT TeachersPay.PayMasterId AS EmployeeId, SurName, "
+                                       "Name, trim(TeachersMaster.TaxNo) AS SharedTaxNo") +
+                        kPaysFrom + QLatin1Char(' ') + condition +
+                        QStringLiteral(" And trim(TeachersMaster.TaxNo) In (") +
+                        marks.join(QLatin1Char(',')) + QStringLiteral(") Order By ") + kPaysOrder;
+    return database.Query(sql, params);
 }
 
 } // namespace
@@ -157,26 +176,13 @@ std::optional<QString> SharedTaxNumberText(db::Database &database, const QString
     const QStringList shared = TaxNumbersOfSeveral(database, condition);
     if (shared.isEmpty())
         return std::nullopt;
-    // The first two holders in the file's order, as the clerk will look for them.
-    QStringList marks;
-    db::Params taxNumbers;
-    for (const QString &taxNo : shared) {
-        marks << QStringLiteral("?");
-        taxNumbers.push_back(taxNo);
-    }
     struct Holder {
         std::int64_t employeeId = 0;
         QString name;
     };
     QHash<QString, Holder> holders;
-    for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT TeachersPay.PayMasterId AS EmployeeId, SurName, Name, "
-                            "trim(TeachersMaster.TaxNo) AS SharedTaxNo") +
-             kPaysFrom + QLatin1Char(' ') + condition +
-                 QStringLiteral(" And trim(TeachersMaster.TaxNo) In (") +
-                 marks.join(QLatin1Char(',')) + QStringLiteral(") Order By ") + kPaysOrder,
-             taxNumbers);
-         !rows.Eof(); rows.MoveNext()) {
+    for (db::Recordset rows = TaxNumberHolders(database, condition, shared); !rows.Eof();
+         rows.MoveNext()) {
         const QString taxNo = rows.Field(QStringLiteral("SharedTaxNo")).toString();
         const std::int64_t id = rows.Field(QStringLiteral("EmployeeId")).toInt();
         const QString name = (rows.Field(QStringLiteral("SurName")).toString().trimmed() +
