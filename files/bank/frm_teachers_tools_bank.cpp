@@ -978,10 +978,10 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
     inputs.progress = progress.Reporter();
     // Each employee is paid apart; a tax number of two employees stops the run. It is checked
     // in the writer's own read, so that the file and the check see the same pays.
-    std::optional<QString> shared;
-    inputs.checkPays = [this, &shared, condition = context_.LastReportCondition] {
-        shared = SharedTaxNumberText(context_.AppDatabase, condition);
-        return !shared;
+    const auto shared = std::make_shared<std::optional<QString>>();
+    inputs.checkPays = [this, shared, condition = context_.LastReportCondition] {
+        *shared = SharedTaxNumberText(context_.AppDatabase, condition);
+        return !*shared;
     };
     std::unique_ptr<BankFileWriter> writer = writers_ ? writers_(call.kind) : nullptr;
     if (!writer)
@@ -996,8 +996,8 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
         return;
     }
     progress.Close();
-    if (shared)
-        messages_.Warning(kCreateTitle, *shared);
+    if (*shared)
+        messages_.Warning(kCreateTitle, **shared);
     else if (progress.Stopped())
         messages_.Info(windowTitle(), filetools::RunStoppedText());
 }
