@@ -134,22 +134,27 @@ bool RelationInUse(db::Database &database, std::int64_t relationId)
 RelationDeletion DeleteRelation(db::Database &database, std::int64_t relationId,
                                 schema::RepairReporter &reporter)
 {
-    db::Transaction transaction(database);
-    const std::int64_t sent =
-        database
-            .Scalar(QStringLiteral("SELECT count(*) FROM TeachersPay WHERE PayTeacherRelationId "
-                                   "IN (SELECT Id FROM TeachersRelations WHERE RelationId = ?) "
-                                   "AND (PayIsSendToAPD <> 0 OR PayIsSendToFMY <> 0 "
-                                   "OR PayIsSendToBNK <> 0)"),
-                    {Id(relationId)})
-            .toInt();
-    if (sent > 0)
-        return RelationDeletion::RefusedSentPays;
-    // The contracts, their pays with their lines and repayments, and the type's rules go with
-    // the row through the schema's cascades.
-    database.Execute(QStringLiteral("DELETE FROM Relations WHERE Id = ?"), {Id(relationId)});
+    {
+        db::Transaction transaction(database);
+        const std::int64_t sent =
+            database
+                .Scalar(QStringLiteral("SELECT count(*) FROM TeachersPay WHERE "
+                                       "PayTeacherRelationId IN (SELECT Id FROM TeachersRelations "
+                                       "WHERE RelationId = ?) AND (PayIsSendToAPD <> 0 OR "
+                                       "PayIsSendToFMY <> 0 OR PayIsSendToBNK <> 0)"),
+                        {Id(relationId)})
+                .toInt();
+        if (sent > 0)
+            return RelationDeletion::RefusedSentPays;
+        // The contracts, their pays with their lines and repayments, and the type's rules go
+        // with the row through the schema's cascades.
+        database.Execute(QStringLiteral("DELETE FROM Relations WHERE Id = ?"), {Id(relationId)});
+        transaction.Commit();
+    }
+    // The marks are work of their own: a repair that fails leaves the deletion made.
+    db::Transaction repair(database);
     schema::CheckAndFixEnabledRelations(database, reporter);
-    transaction.Commit();
+    repair.Commit();
     return RelationDeletion::Deleted;
 }
 

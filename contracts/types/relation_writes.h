@@ -3,8 +3,8 @@
 // What the contract-type window writes for a contract type as a whole: a new type with its first
 // ceilings row and base salary, its name and ceilings changed in place or with a new validity,
 // and its deletion with the employee contracts and pays that use it. Each runs in one
-// transaction (a savepoint inside the caller's); a database error reaches the caller as
-// db::Error with nothing written.
+// transaction (a savepoint inside the caller's), the deletion's repair of the marks in a second;
+// a database error reaches the caller as db::Error with nothing of that transaction written.
 
 #include "platform/db/database.h"
 
@@ -65,9 +65,11 @@ bool RelationInUse(db::Database &database, std::int64_t relationId);
 enum class RelationDeletion { Deleted, RefusedSentPays };
 
 // Deletes the contract type, and with it its rules and every employee contract that uses it with
-// their pays, then marks the remaining contracts and company links active or not
-// (CheckAndFixEnabledRelations, reporting through `reporter`). Refused, with nothing written,
-// when a pay it would remove has been sent to the insurance fund, the tax office or a bank.
+// their pays, then, in a transaction of its own, marks the remaining contracts and company links
+// active or not (CheckAndFixEnabledRelations, reporting through `reporter` while that transaction
+// is open: a window keeps what it says and shows it afterwards). A repair that fails leaves the
+// deletion made. Refused, with nothing written, when a pay it would remove has been sent to the
+// insurance fund, the tax office or a bank.
 RelationDeletion DeleteRelation(db::Database &database, std::int64_t relationId,
                                 schema::RepairReporter &reporter);
 

@@ -550,16 +550,20 @@ void frmRelations::DeleteClicked()
         }
 
     RelationDeletion outcome = RelationDeletion::Deleted;
+    // What the repair after the deletion says is shown once its transaction has ended.
+    shell::KeptRepairMessages kept;
+    shell::RepairMessages boxes(messages_);
     {
         shell::WaitCursor wait;
         try {
-            shell::RepairMessages reporter(messages_);
-            outcome = DeleteRelation(context_.AppDatabase, id, reporter);
+            outcome = DeleteRelation(context_.AppDatabase, id, kept);
         } catch (const std::exception &error) {
+            kept.ShowSaid(boxes);
             FailAndClose(QStringLiteral("Διαγραφή Σύμβασης"), error);
             return;
         }
     }
+    kept.ShowSaid(boxes);
     if (outcome == RelationDeletion::RefusedSentPays) {
         messages_.Warning(windowTitle(),
                           QStringLiteral("Η διαγραφή δεν έγινε! Υπάρχουν μισθοδοσίες αυτής της "

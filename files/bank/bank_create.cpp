@@ -59,6 +59,7 @@ private:
         sepa.exportFolder = inputs.exportFolder;
         sepa.windowCaption = inputs.windowCaption;
         sepa.beforeMarking = inputs.beforeMarking;
+        sepa.checkPays = inputs.checkPays;
         if (inputs.clock)
             sepa.clock = inputs.clock;
         if (inputs.notices)

@@ -10,18 +10,26 @@ namespace bank {
 
 namespace {
 
-const QString kPaysSelect = QStringLiteral(
-    "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
-    "TeachersRelations.RelationId, TeachersRelations.Id, TeachersRelations.MasterSupportPrc, "
-    "TeachersRelations.HasMaxLimit, TeachersRelations.MaxLimit, TeachersRelations.PayWay, "
-    "TeachersRelations.AverageAmnt,TeachersRelations.SupportFromDate,"
-    "TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt, "
-    "TeachersRelations.IKADays, TeachersRelations.SupportOAEDCategory,"
-    "TeachersRelations.SupportProgramType"
+const QString kPaysFrom = QStringLiteral(
     " FROM TeachersRelations INNER JOIN ((TeachersMaster INNER JOIN TeachersCompanies ON "
     "TeachersMaster.ID = TeachersCompanies.TeachersCompaniesMasterId) INNER JOIN TeachersPay ON "
     "TeachersMaster.ID = TeachersPay.PayMasterId) ON (TeachersCompanies.TeachersCompaniesCompanyId "
     "= TeachersRelations.CompanyId) AND (TeachersRelations.Id = TeachersPay.PayTeacherRelationId)");
+
+const QString kPaysSelect =
+    QStringLiteral(
+        "SELECT DISTINCT TeachersCompanies.*, TeachersMaster.*, TeachersPay.*, "
+        "TeachersRelations.RelationId, TeachersRelations.Id, TeachersRelations.MasterSupportPrc, "
+        "TeachersRelations.HasMaxLimit, TeachersRelations.MaxLimit, TeachersRelations.PayWay, "
+        "TeachersRelations.AverageAmnt,TeachersRelations.SupportFromDate,"
+        "TeachersRelations.SupportToDate,TeachersRelations.SupportIsForBaseAmnt, "
+        "TeachersRelations.IKADays, TeachersRelations.SupportOAEDCategory,"
+        "TeachersRelations.SupportProgramType") +
+    kPaysFrom;
+
+const QString kPaysOrder = QStringLiteral(
+    "SurName,Name,FathersName,RegNo, TeachersPay.PayTeacherRelationId,TeachersPay.PayYear,"
+    "TeachersPay.PayMonth");
 
 const QString kContractsSelect = QStringLiteral(
     "SELECT DISTINCT TeachersCompanies.*, TeachersRelations.*, TeachersMaster.*, Relations.*"
@@ -87,9 +95,7 @@ QString BuildBankSql(const BankChoices &c, bool paysMode, const QString &orderPr
         *condition = where;
     if (paysMode)
         return kPaysSelect + QLatin1Char(' ') + where + QStringLiteral(" Order By ") + orderPrefix +
-               QStringLiteral("SurName,Name,FathersName,RegNo") +
-               QStringLiteral(", TeachersPay.PayTeacherRelationId,TeachersPay.PayYear,"
-                              "TeachersPay.PayMonth");
+               kPaysOrder;
     return kContractsSelect + QLatin1Char(' ') + where + QStringLiteral(" Order By ") +
            orderPrefix + QStringLiteral("SurName,Name,FathersName,RegNo");
 }
@@ -121,21 +127,66 @@ std::vector<BankEmployeeItem> BankEmployeeItems(db::Database &database, const QS
     return items;
 }
 
-std::optional<QString> SharedTaxNumberText(db::Recordset &pays)
+bool AnyBankPays(db::Database &database, const QString &condition)
 {
+    return !database
+                .Scalar(QStringLiteral("SELECT 1") + kPaysFrom + QLatin1Char(' ') + condition +
+                        QStringLiteral(" LIMIT 1"))
+                .isNull();
+}
+
+namespace {
+
+// The tax numbers that more than one employee of the pays carries.
+QStringList TaxNumbersOfSeveral(db::Database &database, const QString &condition)
+{
+    const QString sql = QStringLiteral("SELECT trim(TeachersMaster.TaxNo)") + kPaysFrom +
+                        QLatin1Char(' ') + condition +
+                        QStringLiteral(" GROUP BY trim(TeachersMaster.TaxNo) HAVING "
+                                       "trim(TeachersMaster.TaxNo) <> '' AND "
+                                       "COUNT(DISTINCT TeachersPay.PayMasterId) > 1");
+    QStringList taxNumbers;
+    for (db::Recordset rows = database.Query(sql); !rows.Eof(); rows.MoveNext())
+        taxNumbers << rows.Field(0).toString();
+    return taxNumbers;
+}
+
+// The pays of the given tax numbers, in the file's order: who carries each.
+db::Recordset TaxNumberHolders(db::Database &database, const QString &condition,
+                               const QStringList &taxNumbers)
+{
+    QStringList marks;
+    db::Params params;
+    for (const QString &taxNo : taxNumbers) {
+        marks << QStringLiteral("?");
+        params.push_back(taxNo);
+    }
+    const QString sql = QStringLiteral("SELECT TeachersPay.PayMasterId AS EmployeeId, SurName, "
+                                       "Name, trim(TeachersMaster.TaxNo) AS SharedTaxNo") +
+                        kPaysFrom + QLatin1Char(' ') + condition +
+                        QStringLiteral(" And trim(TeachersMaster.TaxNo) In (") +
+                        marks.join(QLatin1Char(',')) + QStringLiteral(") Order By ") + kPaysOrder;
+    return database.Query(sql, params);
+}
+
+} // namespace
+
+std::optional<QString> SharedTaxNumberText(db::Database &database, const QString &condition)
+{
+    const QStringList shared = TaxNumbersOfSeveral(database, condition);
+    if (shared.isEmpty())
+        return std::nullopt;
     struct Holder {
         std::int64_t employeeId = 0;
         QString name;
     };
     QHash<QString, Holder> holders;
-    std::optional<QString> text;
-    for (pays.MoveFirst(); !pays.Eof() && !text; pays.MoveNext()) {
-        const QString taxNo = pays.Field(QStringLiteral("TaxNo")).toString().trimmed();
-        if (taxNo.isEmpty())
-            continue;
-        const std::int64_t id = pays.Field(QStringLiteral("PayMasterId")).toInt();
-        const QString name = (pays.Field(QStringLiteral("SurName")).toString().trimmed() +
-                              QLatin1Char(' ') + pays.Field(QStringLiteral("Name")).toString())
+    for (db::Recordset rows = TaxNumberHolders(database, condition, shared); !rows.Eof();
+         rows.MoveNext()) {
+        const QString taxNo = rows.Field(QStringLiteral("SharedTaxNo")).toString();
+        const std::int64_t id = rows.Field(QStringLiteral("EmployeeId")).toInt();
+        const QString name = (rows.Field(QStringLiteral("SurName")).toString().trimmed() +
+                              QLatin1Char(' ') + rows.Field(QStringLiteral("Name")).toString())
                                  .trimmed();
         const auto known = holders.constFind(taxNo);
         if (known == holders.constEnd()) {
@@ -144,14 +195,19 @@ std::optional<QString> SharedTaxNumberText(db::Recordset &pays)
         }
         if (known->employeeId == id)
             continue;
-        text = QStringLiteral("Προσοχή!\r\n\r\nΟι Εργαζόμενοι %1 και %2 έχουν τον Ίδιο Αριθμό "
+        return QStringLiteral("Προσοχή!\r\n\r\nΟι Εργαζόμενοι %1 και %2 έχουν τον Ίδιο Αριθμό "
                               "Φορολογικού Μητρώου (%3).\r\n\r\nΤο αρχείο δεν δημιουργήθηκε. "
                               "Διορθώστε τον Αριθμό Φορολογικού Μητρώου στην καρτέλα του "
                               "Εργαζομένου και ξαναδοκιμάστε.")
-                   .arg(known->name, name, taxNo);
+            .arg(known->name, name, taxNo);
     }
-    pays.MoveFirst();
-    return text;
+    return std::nullopt;
+}
+
+QString NoBankPaysText()
+{
+    return QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ "
+                          "διορθώστε...");
 }
 
 } // namespace bank

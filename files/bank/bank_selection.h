@@ -43,9 +43,17 @@ struct BankEmployeeItem {
 // name and registry number; namesakes are told apart by their tax number.
 std::vector<BankEmployeeItem> BankEmployeeItems(db::Database &database, const QString &sql);
 
+// True when the pays of `condition` (BankCondition's text) hold a row. It reads no more than
+// that row, unsorted, and holds nothing afterwards.
+bool AnyBankPays(db::Database &database, const QString &condition);
+
 // A bank file pays each employee by the employee, yet the bank knows them by tax number too: a
-// tax number that two employees of the pays share is refused. The message names both; none
-// when every tax number belongs to one employee. The pays are left on their first row.
-std::optional<QString> SharedTaxNumberText(db::Recordset &pays);
+// tax number that two employees of the pays of `condition` share is refused. The message names
+// the first two in the file's order; none when every tax number belongs to one employee. It
+// reads the tax numbers alone, not the file's selection.
+std::optional<QString> SharedTaxNumberText(db::Database &database, const QString &condition);
+
+// The create step's message when no pay is selected; a writer that finds none says it too.
+QString NoBankPaysText();
 
 } // namespace bank

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/money.h"
+#include "files/bank/bank_selection.h"
 #include "files/common/pay_marks.h"
 #include "platform/db/error.h"
 #include "platform/files/files.h"
@@ -176,6 +177,15 @@ void BankTextWriter::CountTotals()
     mMrst->MoveFirst();
 }
 
+bool BankTextWriter::PaysRefused()
+{
+    if (mMrst->Eof()) {
+        Warn(NoBankPaysText() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
+        return true;
+    }
+    return inputs_.checkPays && !inputs_.checkPays();
+}
+
 bool BankTextWriter::Groups(bool &stopped)
 {
     // Rows counted by a totals pass; 0 when none was made (the progress then shows no end).
@@ -267,12 +277,12 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
     bool stopped = false;
     bool written = false;
     try {
-        // Every pass over the pays reads one state of the file: the header's totals are those
-        // of the lines.
+        // Every pass over the pays, and the caller's check of them, reads one state of the
+        // file: the header's totals are those of the lines.
         std::optional<db::ReadTransaction> snapshot;
         if (inputs_.database && inputs_.database->TransactionDepth() == 0)
             snapshot.emplace(*inputs_.database);
-        written = WriteHeaders() && Groups(stopped) && WriteTrailers();
+        written = !PaysRefused() && WriteHeaders() && Groups(stopped) && WriteTrailers();
     } catch (const AppError &error) {
         Warn(error.description() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
         outcome.kind = BankWriteOutcome::Kind::Failed;

@@ -38,6 +38,9 @@ struct BankWriterInputs {
     // Called before each pay row; false stops the run.
     std::function<bool(int done, int total)> progress;
     filetools::BeforeMarking beforeMarking;
+    // The caller's own check, made first in the writer's read of the pays, before anything is
+    // written; false stops the run with no file and nothing marked, the caller saying why.
+    std::function<bool()> checkPays;
 };
 
 struct BankWriteOutcome {
@@ -134,6 +137,8 @@ protected:
     std::vector<std::int64_t> mPayIds;
 
 private:
+    // No pay found in the read, or the caller's check refused: nothing is to be written.
+    bool PaysRefused();
     bool Groups(bool &stopped);
 
     // The employee's last row, which the employee builder reads while onLastRow_.

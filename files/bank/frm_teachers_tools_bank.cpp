@@ -846,21 +846,10 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
         return;
     const std::int64_t code = BankCode();
     context_.BankToolSql = BuildBankSql(true, QString());
-    // The pays are read row by row, here for the checks and again by the writer; none is held
-    // while a box is up, so that another workstation's save never waits for the clerk.
-    bool noPays = true;
-    std::optional<QString> shared;
-    {
-        db::Recordset pays = context_.AppDatabase.QueryForward(context_.BankToolSql);
-        noPays = pays.Eof();
-        // Each employee is paid apart; a tax number of two employees stops the run.
-        if (!noPays)
-            shared = SharedTaxNumberText(pays);
-    }
-    const QString noRows =
-        QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
-    if (noPays) {
-        CreateInformation(noRows);
+    // Only whether a pay is chosen, read unsorted and let go before any box: what goes into the
+    // file, and its checks, come from the writer's one read.
+    if (!AnyBankPays(context_.AppDatabase, context_.LastReportCondition)) {
+        CreateInformation(NoBankPaysText());
         return;
     }
     db::Recordset bankRow = context_.AppDatabase.Query(
@@ -871,10 +860,6 @@ void frmTeachersTools_Bank::cmdCreateDisk_Click()
     if (bankRow.Eof()) {
         CreateInformation(QStringLiteral("Δεν υπάρχουν καταχωρημένα τα στοιχεία της Τράπεζας "
                                          "στην Εταιρία. Παρακαλώ διορθώστε"));
-        return;
-    }
-    if (shared) {
-        messages_.Warning(kCreateTitle, *shared);
         return;
     }
     const std::optional<QDate> payDate = mhPayDate->Date();
@@ -991,6 +976,13 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
     inputs.notices = &notices_;
     inputs.clock = clock_;
     inputs.progress = progress.Reporter();
+    // Each employee is paid apart; a tax number of two employees stops the run. It is checked
+    // in the writer's own read, so that the file and the check see the same pays.
+    const auto shared = std::make_shared<std::optional<QString>>();
+    inputs.checkPays = [this, shared, condition = context_.LastReportCondition] {
+        *shared = SharedTaxNumberText(context_.AppDatabase, condition);
+        return !*shared;
+    };
     std::unique_ptr<BankFileWriter> writer = writers_ ? writers_(call.kind) : nullptr;
     if (!writer)
         return;
@@ -1004,7 +996,9 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
         return;
     }
     progress.Close();
-    if (progress.Stopped())
+    if (*shared)
+        messages_.Warning(kCreateTitle, **shared);
+    else if (progress.Stopped())
         messages_.Info(windowTitle(), filetools::RunStoppedText());
 }
 

@@ -4,6 +4,7 @@
 #include "common/error_box_text.h"
 #include "common/money.h"
 #include "common/texts.h"
+#include "files/bank/bank_selection.h"
 #include "files/bank/bank_text_writer.h"
 #include "files/common/pay_marks.h"
 #include "files/common/run_progress.h"
@@ -585,8 +586,9 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         QDir().mkpath(folder_);
     }
 
-    // Both passes over the pays read one state of the file: the header's count and sum are
-    // those of the transfers. The boxes of the checks wait for the end of the reading.
+    // Both passes over the pays, and the caller's check of them, read one state of the file: the
+    // header's count and sum are those of the transfers. The boxes of the checks wait for the
+    // end of the reading.
     std::optional<db::ReadTransaction> snapshot;
     if (inputs_.database && inputs_.database->TransactionDepth() == 0)
         snapshot.emplace(*inputs_.database);
@@ -600,6 +602,13 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
     };
     const auto readingEnds = qScopeGuard(endReading);
 
+    // A selection emptied since the clerk chose it makes no file of no transfers.
+    if (mMrst->Eof()) {
+        Warn({NoBankPaysText(), QStringLiteral("Το αρχείο δεν δημιουργήθηκε.")});
+        return outcome;
+    }
+    if (inputs_.checkPays && !inputs_.checkPays())
+        return outcome;
     if (!FillRow1()) {
         outcome.kind = errorShown_ ? SepaOutcome::Kind::Failed : SepaOutcome::Kind::Refused;
         return outcome;

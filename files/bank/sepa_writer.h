@@ -68,6 +68,9 @@ struct SepaRunInputs {
     std::function<QDateTime()> clock;                    // empty: the local system clock
     SepaNotify notify;
     filetools::BeforeMarking beforeMarking;
+    // The caller's own check, made first in the writer's read of the pays, before anything is
+    // written; false stops the run with no file and nothing marked, the caller saying why.
+    std::function<bool()> checkPays;
 };
 
 struct SepaOutcome {

@@ -445,6 +445,53 @@ INSTANTIATE_TEST_SUITE_P(
         DeleteCase{"used_with_a_sent_pay", 0, true, {Answer::Yes, Answer::Yes}, 2, false}),
     [](const ::testing::TestParamInfo<DeleteCase> &info) { return info.param.name; });
 
+TEST_F(RelationsEditTest, ARepairThatFailsAfterTheDeletionSaysSoWithNothingHeld)
+{
+    db().ExecuteScript(QString::fromUtf8(kContracts));
+    ASSERT_NE(OpenRelations(), nullptr);
+    relations->dDs().MoveTo(0);
+    const std::int64_t id = relations->CurrentRelation();
+    // The repair's marking of the company links fails at this workstation alone.
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER RefusePause BEFORE UPDATE ON "
+                                "TeachersCompanies BEGIN SELECT RAISE(ABORT, 'κλειδωμένη'); END"));
+    // Another workstation saves while each box is up; none may keep it waiting.
+    db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
+    QStringList keptOut;
+    int saved = 0;
+    answers.WhileShown([&](const shell::Message &message) {
+        try {
+            other.Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES (?)"),
+                          {QStringLiteral("Άλλου σταθμού %1").arg(++saved)});
+        } catch (const db::Error &) {
+            keptOut << message.text;
+        }
+    });
+    answers.Answer(shell::Answer::Yes);
+    answers.Answer(shell::Answer::Yes);
+    Click("cmdDelete");
+    QApplication::processEvents();
+    answers.WhileShown({});
+
+    EXPECT_TRUE(keptOut.isEmpty()) << keptOut.join(QLatin1Char('\n')).toStdString();
+    std::vector<shell::Message> errors;
+    for (const shell::Message &message : answers.messages())
+        if (message.title == QStringLiteral("Σφάλμα Εφαρμογής"))
+            errors.push_back(message);
+    ASSERT_EQ(errors.size(), 2u) << answers.Transcript().toStdString();
+    for (const shell::Message &error : errors) {
+        EXPECT_EQ(error.icon, shell::MessageIcon::Warning);
+        EXPECT_TRUE(error.text.contains(QStringLiteral("CheckAndFixEnabledRelations")));
+    }
+    // The deletion stays; what the other workstation saved while the boxes were up is there.
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Id = %1").arg(id)), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM TeachersRelations")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Relation LIKE "
+                                   "'Άλλου σταθμού%'")),
+              saved);
+    EXPECT_EQ(saved, int(answers.messages().size()));
+    EXPECT_TRUE(relations->isVisible());
+}
+
 TEST_F(RelationsEditTest, TheErrorLineBlinksSixTimesAndStaysShown)
 {
     ASSERT_NE(OpenRelations(), nullptr);

@@ -1,8 +1,8 @@
 // The bank files of a synthetic private school's month through the real writers, from the bank
-// tool's own selection: the Alpha Bank SEPA credit transfers and the Alpha Bank "mist" text file,
-// at 2,000 and 20,000 contracts (or the numbers given with --contracts=N). Reports the pays,
-// processor seconds, the peak memory above the start of the run and how long a pay saved at
-// another workstation during the run waited.
+// tool's own selection and with its check of the tax numbers: the Alpha Bank SEPA credit transfers
+// and the Alpha Bank "mist" text file, at 2,000 and 20,000 contracts (or the numbers given with
+// --contracts=N). Reports the pays, processor seconds, the peak memory above the start of the run
+// and how long a pay saved at another workstation during the run waited.
 
 #include "files/bank/bank_selection.h"
 #include "files/bank/cls_bank_alpha.h"
@@ -51,7 +51,7 @@ School &SchoolOf(int contracts)
     return *school;
 }
 
-QString PaysSql(const School &school)
+bank::BankChoices Choices(const School &school)
 {
     bank::BankChoices choices;
     choices.companyId = school.company.company;
@@ -59,7 +59,20 @@ QString PaysSql(const School &school)
     choices.year = kYear;
     choices.bankPosition = 1;
     choices.bankCode = kAlpha;
-    return bank::BuildBankSql(choices, true, QString());
+    return choices;
+}
+
+QString PaysSql(const School &school)
+{
+    return bank::BuildBankSql(Choices(school), true, QString());
+}
+
+// The tool's own check of the tax numbers, which it makes in the writer's read.
+std::function<bool()> CheckOfTheTool(db::Database &database, const School &school)
+{
+    return [&database, condition = bank::BankCondition(Choices(school), true)] {
+        return !bank::SharedTaxNumberText(database, condition);
+    };
 }
 
 db::Recordset BankRow(db::Database &database, const School &school)
@@ -123,6 +136,7 @@ void SepaFile(benchmark::State &state)
         inputs.exportFolder = out.path();
         inputs.windowCaption = QStringLiteral("Τράπεζα");
         inputs.clock = [] { return QDateTime(QDate(2024, 5, 30), QTime(10, 0)); };
+        inputs.checkPays = CheckOfTheTool(database, school);
         QString warning;
         inputs.notify = [&warning](const bank::SepaNotice &notice) {
             if (notice.kind != bank::SepaNotice::Kind::Success)
@@ -162,6 +176,7 @@ void AlphaTextFile(benchmark::State &state)
         inputs.workDate = QDate(kYear, kMonth, 31);
         inputs.notices = &notices;
         inputs.clock = [] { return QDateTime(QDate(2024, 5, 30), QTime(10, 0)); };
+        inputs.checkPays = CheckOfTheTool(database, school);
         benchschool::RunMeasure measure;
         save.Arm(database, PaysSql(school));
         db::Recordset pays = database.QueryForward(PaysSql(school));

@@ -12,11 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <sqlite3.h>
 
 namespace banktest {
 
@@ -28,11 +31,14 @@ struct Recorded {
     std::vector<BankFileCall> calls;
 };
 
+// Like every writer it makes the create step's check first and writes nothing when refused.
 class RecordingWriter : public bank::BankFileWriter {
 public:
     explicit RecordingWriter(Recorded &recorded) : recorded_(recorded) {}
     void Main(const BankFileCall &call, db::Recordset &, db::Recordset &) override
     {
+        if (call.inputs.checkPays && !call.inputs.checkPays())
+            return;
         recorded_.calls.push_back(call);
     }
 
@@ -463,6 +469,178 @@ TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)
         EXPECT_TRUE(refusal.text.contains(QStringLiteral("(011111111)")));
         EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
         EXPECT_EQ(PaysMarked("<> 0"), 0);
+    }
+}
+
+// The files of the three kinds of writer, each from the program's writers: a text file read
+// twice (its totals, then its lines), a text file read once, and a transfer file.
+struct WrittenFile {
+    const char *what;
+    std::function<void(BankCreateTest &)> choose;
+    QString file; // below the export folder
+};
+
+const WrittenFile kWrittenFiles[] = {
+    {"Alpha mist",
+     [](BankCreateTest &t) {
+         t.ChooseBank(5);
+         t.Choose("cmbBankFileType", 1);
+         t.answers.Answer(shell::Answer::Yes);
+     },
+     QStringLiteral("AlphaBank_Files/mist11032024.txt")},
+    {"National", [](BankCreateTest &t) { t.ChooseBank(7); },
+     QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv")},
+    {"Piraeus SEPA",
+     [](BankCreateTest &t) {
+         t.ChooseBank(3);
+         t.Choose("cmbBankFileType", 2);
+         t.Type("tbDiskSerial", QStringLiteral("7"));
+     },
+     QStringLiteral("PRS1234567240311007.xml")},
+};
+
+// Every file under the export folder, its sub-folders too.
+QStringList FilesUnder(const QString &folder)
+{
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << QDir(folder).relativeFilePath(it.next());
+    return files;
+}
+
+TEST_F(BankCreateTest, TheFileAndTheCheckOfItsTaxNumbersComeFromTheWritersRead)
+{
+    const QString alexiouIban = QStringLiteral("GR1601101250000000012345675");
+    const QString vasiliouIban = QStringLiteral("GR2301402220000000022222222");
+    const QString shared = QStringLiteral("Ίδιο Αριθμό Φορολογικού Μητρώου");
+    // Βασιλείου carries Αλεξίου's tax number; paid in March unless `paid` is false.
+    const auto secondHolder = [&](bool paid) {
+        db().Execute(QStringLiteral("UPDATE TeachersMaster SET TaxNo = '011111111'"));
+        const std::int64_t contract = Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Ελένη"),
+                                               QStringLiteral("011111111"), vasiliouIban);
+        Pay(contract, 3, paid ? 3 : 4, 800);
+    };
+    const struct {
+        const char *what;
+        bool paid;             // Βασιλείου's pay is in March when the clerk clicks
+        const char *elsewhere; // what another workstation saves before the writer reads
+        bool written;
+        QString said; // in a box of the run
+    } cases[] = {
+        {"the second holder's pay deleted", true,
+         "DELETE FROM TeachersPay WHERE PayMasterId = (SELECT Id FROM TeachersMaster WHERE "
+         "SurName = 'Βασιλείου')",
+         true, QStringLiteral("επιτυχώς")},
+        {"a second holder paid", false,
+         "UPDATE TeachersPay SET PayMonth = 3 WHERE PayMasterId = (SELECT Id FROM "
+         "TeachersMaster WHERE SurName = 'Βασιλείου')",
+         false, shared},
+        {"every pay deleted", true, "DELETE FROM TeachersPay", false, bank::NoBankPaysText()},
+    };
+    for (const WrittenFile &file : kWrittenFiles) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(file.what) + ": " + c.what);
+            db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+            db().Execute(QStringLiteral("DELETE FROM TeachersMaster WHERE SurName = 'Βασιλείου'"));
+            const std::int64_t contract =
+                db().Scalar(QStringLiteral("SELECT Id FROM TeachersRelations")).toInt();
+            Pay(contract, 3, 3, 900);
+            secondHolder(c.paid);
+            QDir(exportDir.path()).removeRecursively();
+            QDir().mkpath(exportDir.path());
+            answers.Clear();
+            Tool();
+            // Another workstation, which no box of the run may keep waiting.
+            db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
+            QStringList keptOut;
+            answers.WhileShown([&](const shell::Message &message) {
+                try {
+                    other.Execute(QStringLiteral("UPDATE Companies SET UniqueNum = UniqueNum "
+                                                 "WHERE Id = 2"));
+                } catch (const db::Error &) {
+                    keptOut << message.text;
+                }
+            });
+            tool->SetWriterFactory(
+                [&other, &c, program = bank::ProgramBankWriters()](BankWriterKind kind) {
+                    other.Execute(QString::fromUtf8(c.elsewhere));
+                    return program(kind);
+                });
+            file.choose(*this);
+            SetDate(QDate(2024, 3, 11));
+            Control<QCheckBox>("chkLockRecords")->setChecked(true);
+            Create();
+            answers.WhileShown({});
+
+            EXPECT_TRUE(keptOut.isEmpty()) << keptOut.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(FilesUnder(exportDir.path()),
+                      c.written ? QStringList{file.file} : QStringList())
+                << answers.Transcript().toStdString();
+            ASSERT_FALSE(answers.messages().empty());
+            const shell::Message &last = answers.messages().back();
+            EXPECT_TRUE(last.text.contains(c.said)) << answers.Transcript().toStdString();
+            EXPECT_EQ(last.text.contains(QStringLiteral("Το αρχείο δεν δημιουργήθηκε.")),
+                      !c.written);
+            if (c.said == shared)
+                EXPECT_EQ(last.title, QStringLiteral("Δημιουργία Αρχείου Τραπέζης"));
+            EXPECT_EQ(answers.Transcript().contains(shared), c.said == shared);
+            EXPECT_EQ(PaysMarked("<> 0"), c.written ? 1 : 0);
+            if (c.written) {
+                QFile written(QDir(exportDir.path()).filePath(file.file));
+                ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+                const QByteArray content = written.readAll();
+                EXPECT_TRUE(content.contains(alexiouIban.toLatin1()));
+                EXPECT_FALSE(content.contains(vasiliouIban.toLatin1()));
+            }
+        }
+    }
+}
+
+// The statements of a connection that run the text `sql` from its start, counted.
+class SelectionRuns {
+public:
+    explicit SelectionRuns(db::Database &database) : database_(database)
+    {
+        sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &SelectionRuns::Seen, this);
+    }
+    ~SelectionRuns() { sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr); }
+    int Of(const QString &sql) const { return int(std::count(run_.begin(), run_.end(), sql)); }
+
+private:
+    static int Seen(unsigned, void *self, void *statement, void *)
+    {
+        static_cast<SelectionRuns *>(self)->run_
+            << QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        return 0;
+    }
+    db::Database &database_;
+    QStringList run_;
+};
+
+TEST_F(BankCreateTest, TheSelectionRunsOnceForEachPassOfTheWriter)
+{
+    Pay(Employee(QStringLiteral("Βασιλείου"), QStringLiteral("Ελένη"), QStringLiteral("222222222"),
+                 QStringLiteral("GR2301402220000000022222222")),
+        3, 3, 800);
+    const int passes[] = {2, 1, 2}; // of kWrittenFiles, in their order
+    int i = 0;
+    for (const WrittenFile &file : kWrittenFiles) {
+        SCOPED_TRACE(file.what);
+        answers.Clear();
+        Tool();
+        tool->SetWriterFactory(bank::ProgramBankWriters());
+        file.choose(*this);
+        SetDate(QDate(2024, 3, 11));
+        int runs = 0;
+        {
+            const SelectionRuns selection(db());
+            Create();
+            runs = selection.Of(context.BankToolSql);
+        }
+        EXPECT_TRUE(QFile::exists(QDir(exportDir.path()).filePath(file.file)))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(runs, passes[i++]);
     }
 }
 
