@@ -1,6 +1,7 @@
 #include "platform/files/run_folder.h"
 
 #include "platform/files/file_lock.h"
+#include "testing/scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
-#include <optional>
 #include <pwd.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,46 +119,10 @@ TEST(RunFolder, AScratchFileLivesAndGoesWithItsRunFolder)
     EXPECT_TRUE(none.errorString().contains(blocker.fileName()));
 }
 
-// Environment variables set for as long as the object lives, then put back as they were.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment() = default;
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-    ~ScopedEnvironment()
-    {
-        for (const auto &[name, value] : kept_) {
-            if (value)
-                qputenv(name.c_str(), *value);
-            else
-                qunsetenv(name.c_str());
-        }
-    }
-    void Set(const char *name, const QString &value)
-    {
-        Keep(name);
-        qputenv(name, QFile::encodeName(value));
-    }
-    void Unset(const char *name)
-    {
-        Keep(name);
-        qunsetenv(name);
-    }
-
-private:
-    void Keep(const char *name)
-    {
-        if (kept_.count(name) == 0)
-            kept_[name] =
-                qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
-    }
-    std::map<std::string, std::optional<QByteArray>> kept_;
-};
-
 // A home, a system temporary folder and a session runtime folder of the test's own, the
 // application-data and cache folders below the home.
 struct Sandbox {
-    explicit Sandbox(ScopedEnvironment &environment)
+    explicit Sandbox(fixtures::ScopedEnvironment &environment)
     {
         home = dir.filePath(QStringLiteral("home"));
         temp = dir.filePath(QStringLiteral("tmp"));
@@ -221,7 +183,7 @@ TEST(RunFolder, LiesInTheApplicationDataFolderWhateverTheRuntimeFolderIs)
         SCOPED_TRACE(c.name);
         if (c.ownedByAnother && !root)
             continue;
-        ScopedEnvironment environment;
+        fixtures::ScopedEnvironment environment;
         Sandbox sandbox(environment);
         const QByteArray runtime = QFile::encodeName(sandbox.runtime);
         if (!c.set)
@@ -264,7 +226,7 @@ TEST(RunFolder, LiesInTheApplicationDataFolderWhateverTheRuntimeFolderIs)
 // next cleaning, and those places with it once empty; a run alive there keeps its folder.
 TEST(RunFolder, TheCleaningAlsoEmptiesTheFormerPlaces)
 {
-    ScopedEnvironment environment;
+    fixtures::ScopedEnvironment environment;
     Sandbox sandbox(environment);
     const passwd *account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
