@@ -263,15 +263,15 @@ struct MediaCase {
     bool runtimeWithoutRoom = false; // the session's runtime folder can take no copy
 };
 
-// A session runtime folder that takes no copy of the archive: the name the copies once had
-// there is a file's, and only root may write in it.
+// A session runtime folder, as Qt accepts one (the account's own, 0700), that takes no copy of
+// the archive: the name the copies once had there is a file's.
 QString RuntimeWithoutRoom(const QTemporaryDir &dir)
 {
     const QString runtime = dir.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile blocker(QDir(runtime).filePath(QStringLiteral("ravelt-runs")));
     blocker.open(QIODevice::WriteOnly);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::ExeOwner);
     return runtime;
 }
 
