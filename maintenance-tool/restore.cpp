@@ -4,6 +4,7 @@
 #include "maintenance-tool/database_care.h"
 #include "maintenance-tool/restore_checks.h"
 #include "maintenance/backup.h"
+#include "maintenance/backup_texts.h"
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
 #include "schema/tables/catalogue.h"
@@ -182,9 +183,8 @@ RestoreOutcome CheckSizes(const std::vector<archive::Entry> &entries, const Rest
         existing = QFileInfo(existing).absolutePath();
     const std::int64_t free = request.freeBytes ? request.freeBytes(existing) : -1;
     if (free >= 0 && total + kRestoreSpareBytes > std::uint64_t(free))
-        return Outcome(Status::NoSpace, QStringLiteral("%1 MB / %2 MB")
-                                            .arg((total + kRestoreSpareBytes + (1 << 20) - 1) >> 20)
-                                            .arg(std::uint64_t(free) >> 20));
+        return Outcome(Status::NoSpace,
+                       maintenance::RoomText(std::int64_t(total + kRestoreSpareBytes), free));
     return Outcome(Status::Done);
 }
 

@@ -1,5 +1,7 @@
 #include "maintenance-tool/restore_texts.h"
 
+#include "maintenance/backup_texts.h"
+
 #include <QDir>
 
 namespace tool {
@@ -174,27 +176,18 @@ QString WrongCodeText(bool english)
 
 QString UnwritableText(const QString &folder, bool english)
 {
-    return Pick(english, QStringLiteral("Αδυναμία εγγραφής στον φάκελο "),
-                QStringLiteral("Cannot write in the folder ")) +
-           QDir::toNativeSeparators(folder);
+    return maintenance::CannotWriteInFolderText(folder, -1, -1, english);
 }
 
 QString GatherFailureReason(const Gathered &gathered, bool english)
 {
     switch (gathered.status) {
     case Gathered::Status::NoRoom:
-        return Bracketed(english,
-                         QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο ") +
-                             QDir::toNativeSeparators(gathered.folder) +
-                             QStringLiteral(" (απαιτούνται / διαθέσιμα: "),
-                         QStringLiteral("There is not enough free space in the folder ") +
-                             QDir::toNativeSeparators(gathered.folder) +
-                             QStringLiteral(" (needed / free: "),
-                         QStringLiteral("%1 MB / %2 MB")
-                             .arg((gathered.needed + (1 << 20) - 1) >> 20)
-                             .arg(gathered.free >> 20));
+        return maintenance::NoRoomInFolderText(gathered.folder, gathered.needed, gathered.free,
+                                               english);
     case Gathered::Status::Unwritable:
-        return UnwritableText(gathered.folder, english);
+        return maintenance::CannotWriteInFolderText(gathered.folder, gathered.needed, gathered.free,
+                                                    english);
     default:
         return {};
     }

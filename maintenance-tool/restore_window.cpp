@@ -109,7 +109,8 @@ bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volu
         messages_.Error(title, WrongMediumText(volume, job_.english));
         return false;
     }
-    if (!QFileInfo(archivePath).isFile())
+    // A whole archive on one medium is read where it lies: no run folder.
+    if (!QFileInfo(archivePath).isFile() || !IsArchivePart(archivePath))
         return true;
     MediaAnswers answers;
     answers.insert = [&](int number) {
@@ -119,26 +120,34 @@ bool frmRestore::GatherFromMedia(const QString &archivePath, const QString &volu
     answers.wrongMedium = [&] { messages_.Error(title, WrongMediumText(volume, job_.english)); };
     GatherLimits limits;
     limits.maxBytes = std::min(kMaxRestoreBytes, RestoreCap(job_.databaseFolder));
-    limits.freeBytes = FreeBytes;
-    gathering = std::make_unique<files::RunFolder>();
-    if (!gathering->isValid()) {
-        Gathered none;
-        none.status = Gathered::Status::Unwritable;
-        none.folder = gathering->root();
-        *failure = GatherFailureReason(none, job_.english);
-        return false;
+    limits.freeBytes = files::FreeBytes;
+    // The reasons name the root, which is still there when the clerk reads them; the run's own
+    // folder goes with the run. Its room is looked at before the folder is made.
+    const QString root = files::RunFoldersRoot();
+    Gathered gathered;
+    gathered.needed = RoomToGather(archivePath, limits);
+    gathered.free = files::FreeBytes(root);
+    if (gathered.needed >= 0 && gathered.free >= 0 && gathered.needed > gathered.free) {
+        gathered.status = Gathered::Status::NoRoom;
+    } else {
+        gathering = std::make_unique<files::RunFolder>(root);
+        if (gathering->isValid()) {
+            const QString target = gathering->filePath(name);
+            gathered = GatherArchive(archivePath, target, answers, limits);
+            if (gathered.status == Gathered::Status::Done)
+                *readPath = target;
+        } else {
+            gathered.status = Gathered::Status::Unwritable;
+        }
     }
-    const QString target = gathering->filePath(name);
-    const Gathered gathered = GatherArchive(archivePath, target, answers, limits);
     switch (gathered.status) {
     case Gathered::Status::Whole:
-        return true;
     case Gathered::Status::Done:
-        *readPath = target;
         return true;
     default:
         break;
     }
+    gathered.folder = root;
     *failure = GatherFailureReason(gathered, job_.english);
     return false;
 }

@@ -21,13 +21,17 @@ struct Gathered {
         Cancelled,   // the clerk cancelled a request
         WrongMedium, // a medium was not the one asked for (the clerk was told)
         NoRoom,      // `folder` has not the room for the archive: `needed` and `free` bytes
-        Unwritable,  // the archive could not be written in `folder`
+        Unwritable,  // the archive could not be written in `folder` (`needed`, `free` when known)
     };
     Status status = Status::Whole;
     QString folder;
-    std::uint64_t needed = 0;
-    std::uint64_t free = 0;
+    std::int64_t needed = -1; // -1 unknown
+    std::int64_t free = -1;
 };
+
+// True when the file at `path` is a part of an archive over several media rather than a whole
+// archive, which a restore reads where it lies.
+bool IsArchivePart(const QString &path);
 
 // True when the medium offered as the last cannot be it: it holds a part of an archive named
 // `archiveName` other than the last, with no archive of that name beside it or beside a whole
@@ -39,6 +43,10 @@ struct GatherLimits {
     std::uint64_t maxBytes = 0; // the most a restore takes
     std::function<std::int64_t(const QString &folder)> freeBytes;
 };
+
+// The room putting together the archive that `lastPath` ends takes in a folder; -1 when
+// `lastPath` is no last part of an archive `limits` lets a restore take.
+std::int64_t RoomToGather(const QString &lastPath, const GatherLimits &limits);
 
 // When `lastPath` is the last part of an archive over several media, asks for the other media
 // in order, reads each one's part from the folder of `lastPath` (where the drive shows the

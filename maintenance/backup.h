@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 namespace maintenance {
@@ -56,13 +57,18 @@ struct BackupOutcome {
         Stopped,            // the user stopped the run
         MediaCancelled,     // the clerk cancelled the request for a further medium
         MediumUnusable,     // a medium could not take its part (the clerk was told)
-        WorkFolderFailed,   // the program's own folder for the run cannot be made: detail
+        WorkFolderFailed,   // the program's own folder for the run cannot be made or written:
+                            // detail (its root), needed and free
+        WorkFolderNoRoom,   // the volume of that folder has not the room: detail, needed and free
     };
     Status status = Status::Done;
     QString archivePath;
     int errorNumber = 0;
     QString detail; // the reason as the system gives it
     int media = 0;  // the removable media the archive was written on
+    // The bytes the run needed and found free where it keeps its copy; -1 unknown.
+    std::int64_t needed = -1;
+    std::int64_t free = -1;
 };
 
 // Writes `files` into the archive at `archivePath`. Each database is read while a read

@@ -1,5 +1,7 @@
 #include "maintenance/backup_texts.h"
 
+#include <QDir>
+
 namespace maintenance {
 
 namespace {
@@ -21,6 +23,19 @@ QString FailureTitle(bool english)
 QString Reason(bool english, const QString &greek, const QString &inEnglish, const QString &detail)
 {
     return Pick(english, greek, inEnglish) + detail;
+}
+
+// " (needed / free: ...)" after a folder's name; nothing when the need is unknown.
+QString FolderRoom(std::int64_t needed, std::int64_t free, bool english)
+{
+    if (needed < 0)
+        return {};
+    const bool both = free >= 0;
+    return Pick(english,
+                both ? QStringLiteral(" (απαιτούνται / διαθέσιμα: ")
+                     : QStringLiteral(" (απαιτούνται: "),
+                both ? QStringLiteral(" (needed / free: ") : QStringLiteral(" (needed: ")) +
+           RoomText(needed, free) + QLatin1Char(')');
 }
 
 } // namespace
@@ -221,6 +236,29 @@ QString MediaUsedText(int media, bool english)
         .arg(media);
 }
 
+QString RoomText(std::int64_t needed, std::int64_t free)
+{
+    constexpr std::int64_t kMiB = std::int64_t(1) << 20;
+    const QString text = QStringLiteral("%1 MiB").arg((needed + kMiB - 1) / kMiB);
+    return free < 0 ? text : text + QStringLiteral(" / %1 MiB").arg(free / kMiB);
+}
+
+QString NoRoomInFolderText(const QString &folder, std::int64_t needed, std::int64_t free,
+                           bool english)
+{
+    return Pick(english, QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο "),
+                QStringLiteral("There is not enough free space in the folder ")) +
+           QDir::toNativeSeparators(folder) + FolderRoom(needed, free, english);
+}
+
+QString CannotWriteInFolderText(const QString &folder, std::int64_t needed, std::int64_t free,
+                                bool english)
+{
+    return Pick(english, QStringLiteral("Αδυναμία εγγραφής στον φάκελο "),
+                QStringLiteral("Cannot write in the folder ")) +
+           QDir::toNativeSeparators(folder) + FolderRoom(needed, free, english);
+}
+
 QString FailureText(const BackupOutcome &outcome, const QString &volume, bool english)
 {
     using Status = BackupOutcome::Status;
@@ -265,9 +303,9 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
                                      "to end and try again: "),
                       detail);
     case Status::WorkFolderFailed:
-        return Reason(english,
-                      QStringLiteral("Αδυναμία δημιουργίας του φακέλου εργασίας της εφαρμογής: "),
-                      QStringLiteral("Cannot make the application's work folder: "), detail);
+        return CannotWriteInFolderText(detail, outcome.needed, outcome.free, english);
+    case Status::WorkFolderNoRoom:
+        return NoRoomInFolderText(detail, outcome.needed, outcome.free, english);
     case Status::Stopped:
         return Pick(english, QStringLiteral("Η διαδικασία διακόπηκε από τον χρήστη."),
                     QStringLiteral("The operation was stopped by the user."));

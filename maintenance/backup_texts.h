@@ -3,6 +3,7 @@
 #include "maintenance/backup.h"
 
 #include <QString>
+#include <cstdint>
 
 // The texts of the backup window in its two languages.
 namespace maintenance {
@@ -36,6 +37,16 @@ QString NextMediumText(int number, const QString &label, const QString &volume, 
 QString UnusableMediumText(const QString &volume, bool english);
 // How many media a run on removable media used.
 QString MediaUsedText(int media, bool english);
+
+// The bytes needed and free in a folder, in whole MiB: "130 MiB / 64 MiB" (needed rounded up,
+// free down); the needed alone when the free is unknown.
+QString RoomText(std::int64_t needed, std::int64_t free);
+// A folder without the room for what a run writes there, or that cannot be written, named with
+// the room needed and free when known.
+QString NoRoomInFolderText(const QString &folder, std::int64_t needed, std::int64_t free,
+                           bool english);
+QString CannotWriteInFolderText(const QString &folder, std::int64_t needed, std::int64_t free,
+                                bool english);
 
 // The detail line of a failed run's message.
 QString FailureText(const BackupOutcome &outcome, const QString &volume, bool english);

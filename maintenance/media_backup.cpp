@@ -25,6 +25,31 @@ BackupOutcome Ended(Status status, const QString &archivePath, const QString &de
     return outcome;
 }
 
+// The most room the archive of `content` takes while it is made in the run folder: every file
+// as it is, as though nothing compressed, with the zip format's records and the file system's.
+std::int64_t RoomToMake(const QStringList &content)
+{
+    constexpr std::int64_t kEntryRecords = 64 * 1024;
+    constexpr std::int64_t kRunFolderSpare = std::int64_t(1) << 20;
+    std::int64_t bytes = kRunFolderSpare;
+    for (const QString &file : content) {
+        const std::int64_t size = QFileInfo(file).size();
+        bytes += size + size / 128 + kEntryRecords;
+    }
+    return bytes;
+}
+
+// A run folder without room or that cannot be written, named by its root, which outlives the
+// run and so is still there when the clerk reads the message.
+BackupOutcome RunFolderFailed(Status status, const QString &archivePath, const QString &root,
+                              std::int64_t needed, std::int64_t free)
+{
+    BackupOutcome outcome = Ended(status, archivePath, root);
+    outcome.needed = needed;
+    outcome.free = free;
+    return outcome;
+}
+
 bool Fits(const files::Medium &medium, std::int64_t bytes)
 {
     const std::int64_t free = medium.BytesFree();
@@ -319,12 +344,25 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
 
     // Made whole first, in the program's own folder for this run, which only this account can
     // read and which goes with the run, or with the next one when this run is killed.
-    const files::RunFolder run;
+    const QStringList content =
+        BackupContent(job.application, job.databaseFolder, job.databaseName);
+    const QString root = files::RunFoldersRoot();
+    const std::int64_t needed = RoomToMake(content);
+    const std::int64_t free = requests.freeBytes ? requests.freeBytes(root) : -1;
+    if (free >= 0 && free < needed)
+        return RunFolderFailed(Status::WorkFolderNoRoom, archivePath, root, needed, free);
+    const files::RunFolder run(root);
     if (!run.isValid())
-        return Ended(Status::WorkFolderFailed, archivePath, run.root());
+        return RunFolderFailed(Status::WorkFolderFailed, archivePath, root, needed, free);
     const QString whole = run.filePath(QFileInfo(archivePath).fileName());
-    BackupOutcome made = WriteBackup(
-        BackupContent(job.application, job.databaseFolder, job.databaseName), whole, progress);
+    BackupOutcome made = WriteBackup(content, whole, progress);
+    if (made.status == Status::WriteFailed || made.status == Status::ReplaceFailed) {
+        // Written in the run folder, not on the medium: the root's volume is full or failing.
+        const std::int64_t left = requests.freeBytes ? requests.freeBytes(root) : -1;
+        return RunFolderFailed(left >= 0 && left < needed ? Status::WorkFolderNoRoom
+                                                          : Status::WorkFolderFailed,
+                               archivePath, root, needed, left);
+    }
     if (made.status != Status::Done) {
         made.archivePath = archivePath;
         return made;

@@ -2,6 +2,7 @@
 
 #include "maintenance/backup.h"
 #include "platform/files/medium.h"
+#include "platform/files/run_folder.h"
 
 #include <functional>
 
@@ -25,10 +26,14 @@ struct MediaRequests {
     std::function<void(std::int64_t &bytes)> query;
     // Called just before a file written on a medium is given its name.
     std::function<void()> beforeCommit;
+    // The free bytes where the run keeps its copy of the archive (-1 unknown).
+    std::function<std::int64_t(const QString &folder)> freeBytes = files::FreeBytes;
 };
 
 // The backup on a removable drive. The archive is made whole in the program's own folder for the
-// run first (files::RunFolder). Each medium is held as the runs on other volumes hold their
+// run first (files::RunFolder), once the room it may take there is found free; a run folder
+// without that room or that cannot be written is reported by its root, never as the medium's
+// fault. Each medium is held as the runs on other volumes hold their
 // folder, and what killed runs left on it goes first. When the archive fits the medium beside the
 // earlier one, it replaces that one as on any volume, and the parts of earlier runs go. Otherwise,
 // on a medium that is not small, the earlier archive goes first; when the new one still does not

@@ -1,5 +1,6 @@
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
+#include "testing/program_data.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -13,9 +14,11 @@ int main(int argc, char **argv)
 {
     qputenv("LC_ALL", "en_US.UTF-8");
     qputenv("LANG", "en_US.UTF-8");
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
+    // The account's application-data folder, where the programs keep their own files and the
+    // scratch copies of their runs, is the tests' own; the programs these tests start share it.
+    fixtures::UseHomeIn(settingsDir.path());
     QGuiApplication app(argc, argv);
     regional::SetCurrent(regional::Greek());
     ::testing::InitGoogleTest(&argc, argv);

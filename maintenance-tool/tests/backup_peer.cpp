@@ -7,12 +7,15 @@
 // answered by putting that medium in.
 #include "maintenance/media_backup.h"
 #include "testing/files_fixture.h"
+#include "testing/program_data.h"
 
 #include <QCoreApplication>
 #include <csignal>
 
 int main(int argc, char *argv[])
 {
+    // The run folders of the test that started it.
+    fixtures::UseProgramDataFolder();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 7)

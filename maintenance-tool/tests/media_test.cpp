@@ -3,17 +3,20 @@
 #include "maintenance-tool/restore_texts.h"
 #include "maintenance-tool/restore_window.h"
 #include "maintenance-tool/spanned_restore.h"
+#include "maintenance/backup_texts.h"
 #include "maintenance/backup_window.h"
 #include "maintenance/media_backup.h"
 #include "platform/archive/parts.h"
 #include "platform/db/database.h"
 #include "platform/files/run_folder.h"
 #include "testing/file_size_limit.h"
+#include "testing/scoped_environment.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
 #include <deque>
@@ -257,7 +260,20 @@ struct MediaCase {
     bool restored;
     bool earlierWhole = false; // medium 1 holds an earlier whole archive, with room beside it
     bool clerkFiles = false;   // every medium holds files of the clerk's with names like ours
+    bool runtimeWithoutRoom = false; // the session's runtime folder can take no copy
 };
+
+// A session runtime folder, as Qt accepts one (the account's own, 0700), that takes no copy of
+// the archive: the name the copies once had there is a file's.
+QString RuntimeWithoutRoom(const QTemporaryDir &dir)
+{
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile blocker(QDir(runtime).filePath(QStringLiteral("ravelt-runs")));
+    blocker.open(QIODevice::WriteOnly);
+    return runtime;
+}
 
 // Files of the clerk's whose names only look like the archive's, and one named as a part that
 // is none; none of them the program's.
@@ -273,6 +289,10 @@ class MediaCases : public MediaTest, public ::testing::WithParamInterface<MediaC
 TEST_P(MediaCases, BackupAndRestore)
 {
     const MediaCase &c = GetParam();
+    fixtures::ScopedEnvironment environment;
+    QTemporaryDir session;
+    if (c.runtimeWithoutRoom)
+        environment.Set("XDG_RUNTIME_DIR", RuntimeWithoutRoom(session));
     std::vector<std::int64_t> capacities(std::size_t(c.media), CapacityFor(c.parts));
     if (c.fullMedium > 0)
         capacities[std::size_t(c.fullMedium - 1)] =
@@ -329,6 +349,10 @@ TEST_P(MediaCases, BackupAndRestore)
     EXPECT_EQ(Joined(shown), Joined(Boxes(c.restoreBoxes)));
     EXPECT_EQ(FolderBytes(), c.restored ? backedUp : before);
     ExpectNoCopyLeft(drive);
+    if (c.runtimeWithoutRoom) {
+        EXPECT_EQ(fixtures::FilesIn(session.filePath(QStringLiteral("runtime"))),
+                  QStringList{QStringLiteral("ravelt-runs")});
+    }
 }
 
 const Step kYes{Answer::Yes};
@@ -469,8 +493,48 @@ INSTANTIATE_TEST_SUITE_P(
                   {"R2", "R4", "R7:1", "R7:2", "R6"},
                   true,
                   false,
+                  true},
+        // The copies live on disk in the application-data folder, not in the session's
+        // runtime folder, a small RAM disk on many desktops.
+        MediaCase{"ARuntimeFolderWithoutRoomOneMedium",
+                  1,
+                  1,
+                  0,
+                  false,
+                  {kYes},
+                  {"M2", "M3", "M8"},
+                  1,
+                  {kYes, kOk},
+                  {"R2", "R4", "R6"},
+                  true,
+                  false,
+                  false,
+                  true},
+        MediaCase{"ARuntimeFolderWithoutRoomThreeMedia",
+                  3,
+                  3,
+                  0,
+                  false,
+                  {kYes, Put(2), Put(3)},
+                  {"M2", "M3", "M4:2", "M4:3", "M8"},
+                  3,
+                  {kYes, kOk, Put(1), Put(2)},
+                  {"R2", "R4", "R7:1", "R7:2", "R6"},
+                  true,
+                  false,
+                  false,
                   true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// True when `text` ends naming `folder` with the room needed and free there, in MiB.
+bool NamesWithSizes(const QString &text, const QString &folder)
+{
+    return QRegularExpression(QRegularExpression::escape(QDir::toNativeSeparators(folder)) +
+                              QStringLiteral(" \\(απαιτούνται / διαθέσιμα: \\d+ MiB / \\d+ "
+                                             "MiB\\)$"))
+        .match(text)
+        .hasMatch();
+}
 
 // Fills a medium's folder so that `free` bytes of `capacity` stay free.
 void Fill(const QString &folder, std::int64_t capacity, std::int64_t free)
@@ -713,8 +777,118 @@ TEST_F(MediaTest, AFolderThatCannotBeWrittenIsNamedInGreek)
         EXPECT_TRUE(shown[2].startsWith(
             Boxes({"R5"})[0] + QStringLiteral("\nΑδυναμία εγγραφής στον φάκελο ") + folder))
             << shown[2].toStdString();
+        // The run folder is named by its root, which outlives the run, with the room needed
+        // and free there.
+        if (c.parts > 1) {
+            EXPECT_TRUE(NamesWithSizes(shown[2], folder)) << shown[2].toStdString();
+        }
         EXPECT_EQ(FolderBytes(), before);
         ExpectNoCopyLeft(drive);
+    }
+}
+
+// Where the run folders lie has not the room for the backup's copy, found before anything is
+// written or when a write there fails: the reason is Greek and names the root, which is still
+// there when the clerk reads it, with the room needed and free; the medium is not blamed and
+// keeps the earlier backup, and the database folder stays as it was.
+TEST_F(MediaTest, TheRunFoldersPlaceWithoutRoomIsNamedWithTheSizes)
+{
+    const struct {
+        const char *name;
+        std::int64_t free;  // where the run folders lie; -1: the disk's own
+        bool throughWindow; // the clerk's boxes, every file written limited to a quarter of
+                            // the archive; else the run alone
+        const char *reason;
+    } cases[] = {
+        {"FoundBeforeAnythingIsWritten", 1000, false,
+         "Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο "},
+        {"AWriteThatFails", -1, true, "Αδυναμία εγγραφής στον φάκελο "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t capacity = CapacityFor(1) + archiveSize;
+        fixtures::MediaDrive drive(volumes.Path(QString::fromUtf8(c.name)), {capacity, capacity});
+        driveFolder = drive.Path();
+        PutEarlierArchive(drive.Path());
+        const QStringList mediumBefore = fixtures::FilesIn(drive.Path());
+        const auto backedUp = FolderBytes();
+        const QString root = files::RunFoldersRoot();
+        QString reason;
+        if (c.throughWindow) {
+            fixtures::FileSizeLimit limit(rlim_t(archiveSize / 4));
+            Backup(drive, {kYes, Put(2)});
+            ASSERT_EQ(shown.size(), 3u) << Joined(shown);
+            EXPECT_TRUE(shown[2].startsWith(Boxes({"M7"})[0])) << shown[2].toStdString();
+            reason = shown[2].mid(Boxes({"M7"})[0].size());
+            EXPECT_TRUE(QFileInfo(root).isDir());
+        } else {
+            int asked = 0;
+            maintenance::MediaRequests requests;
+            requests.insert = [&asked](int) {
+                ++asked;
+                return false;
+            };
+            requests.unusable = [&asked] { ++asked; };
+            requests.freeBytes = [&c](const QString &) { return c.free; };
+            const maintenance::BackupOutcome outcome =
+                maintenance::RunMediaBackup(job, drive.AsVolume(), drive, requests);
+            EXPECT_EQ(outcome.status, maintenance::BackupOutcome::Status::WorkFolderNoRoom);
+            EXPECT_EQ(asked, 0);
+            reason = maintenance::FailureText(outcome, drive.Path(), false);
+        }
+        EXPECT_TRUE(reason.startsWith(QString::fromUtf8(c.reason) + root)) << reason.toStdString();
+        EXPECT_TRUE(NamesWithSizes(reason, root)) << reason.toStdString();
+        EXPECT_EQ(fixtures::FilesIn(drive.Path()), mediumBefore);
+        EXPECT_EQ(tooltest::FileBytes(QDir(drive.Path()).filePath(kArchive)), wholeArchive);
+        EXPECT_EQ(FolderBytes(), backedUp);
+        ExpectNoCopyLeft(drive);
+    }
+}
+
+// A restore from one medium that holds a whole archive reads it where it lies and needs no run
+// folder; an archive over several media does, and one that cannot be made is named by the root.
+TEST_F(MediaTest, OnlyAnArchiveOverSeveralMediaNeedsARunFolder)
+{
+    const struct {
+        const char *name;
+        int parts;
+        std::vector<Step> backupSteps;
+        std::vector<const char *> backupBoxes;
+        bool restored;
+    } cases[] = {
+        {"OneMedium", 1, {kYes}, {"M2", "M3", "M8"}, true},
+        {"TwoMedia", 2, {kYes, Put(2)}, {"M2", "M3", "M4:2", "M8"}, false},
+    };
+    const QString root = files::RunFoldersRoot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::MediaDrive drive(volumes.Path(QString::fromUtf8(c.name)),
+                                   std::vector<std::int64_t>(2, CapacityFor(c.parts)));
+        driveFolder = drive.Path();
+        Backup(drive, c.backupSteps);
+        ASSERT_EQ(Joined(shown), Joined(Boxes(c.backupBoxes)));
+        ChangeARow();
+        const auto before = FolderBytes();
+        drive.Insert(c.parts);
+        // Nothing can be made where the run folders lie.
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        QFile blocker(root);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+
+        Restore(drive, {kYes, kOk, Put(1)});
+
+        ASSERT_TRUE(blocker.remove());
+        if (c.restored) {
+            EXPECT_EQ(Joined(shown), Joined(Boxes({"R2", "R4", "R6"})));
+            EXPECT_NE(FolderBytes(), before);
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 3u) << Joined(shown);
+        EXPECT_TRUE(shown[2].startsWith(Boxes({"R5"})[0] +
+                                        QStringLiteral("\nΑδυναμία εγγραφής στον φάκελο ") + root))
+            << shown[2].toStdString();
+        EXPECT_TRUE(NamesWithSizes(shown[2], root)) << shown[2].toStdString();
+        EXPECT_EQ(FolderBytes(), before);
     }
 }
 

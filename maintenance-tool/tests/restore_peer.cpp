@@ -11,6 +11,7 @@
 #include "maintenance-tool/spanned_restore.h"
 #include "platform/files/run_folder.h"
 #include "testing/files_fixture.h"
+#include "testing/program_data.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,8 @@ int Gather(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // The run folders of the test that started it.
+    fixtures::UseProgramDataFolder();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     Faults faults;

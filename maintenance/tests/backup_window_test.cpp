@@ -4,6 +4,7 @@
 #include "maintenance/backup_window.h"
 #include "maintenance/maintenance_windows.h"
 #include "platform/archive/archive.h"
+#include "platform/files/run_folder.h"
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
@@ -267,10 +268,13 @@ TEST_F(BackupWindowTest, AWriteThatFailsAfterTheFirstEntryLeavesTheEarlierArchiv
     ASSERT_EQ(answers.messages().size(), 3u);
     const shell::Message &failed = answers.messages()[2];
     EXPECT_EQ(failed.icon, MessageIcon::Critical);
-    EXPECT_TRUE(failed.text.startsWith(kFailed + QStringLiteral("Αδυναμία εγγραφής του αρχείου "
-                                                                "αντιγράφων")))
+    // The archive is made in the run folder before it goes to the medium: that folder is named,
+    // in Greek, and the medium is not blamed.
+    EXPECT_TRUE(failed.text.startsWith(kFailed + QStringLiteral("Αδυναμία εγγραφής στον φάκελο ") +
+                                       files::RunFoldersRoot() +
+                                       QStringLiteral(" (απαιτούνται / διαθέσιμα: ")))
         << failed.text.toStdString();
-    EXPECT_TRUE(failed.text.contains(QStringLiteral("File too large")))
+    EXPECT_FALSE(failed.text.contains(QStringLiteral("File too large")))
         << failed.text.toStdString();
     EXPECT_EQ(FileBytes(archivePath), earlier);
     EXPECT_EQ(FilesIn(stick.path), QStringList{kArchive});

@@ -4,15 +4,20 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace files {
 
 namespace {
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-const QString kRootName = QStringLiteral("ravelt-runs");
+const QString kRootName = QStringLiteral("runs");
+// The root's name where earlier versions kept it.
+const QString kFormerRootName = QStringLiteral("ravelt-runs");
 const QString kRunPrefix = QStringLiteral("run-");
 // Held alone while a run folder is made or the abandoned ones are removed, so that a cleaning
 // never meets a folder whose run has not taken its lock yet.
@@ -40,6 +45,7 @@ public:
             QThread::msleep(kRootLockRetryMs);
     }
     bool held() const { return lock_.held(); }
+    void ReleaseAndRemove() { lock_.ReleaseAndRemove(); }
 
 private:
     FileLock lock_;
@@ -60,18 +66,58 @@ void RemoveAbandonedHeld(const QString &root)
     }
 }
 
+// Where earlier versions kept the run folders. The runtime folder is read from the variable, not
+// from Qt, which would make its stand-in in the system's temporary folder.
+QStringList FormerRoots()
+{
+    QStringList roots;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        roots << QDir(runtime).filePath(kFormerRootName);
+    if (const passwd *account = ::getpwuid(::geteuid()))
+        roots << QDir(QDir::tempPath())
+                     .filePath(QStringLiteral("runtime-") +
+                               QString::fromLocal8Bit(account->pw_name) + QLatin1Char('/') +
+                               kFormerRootName);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty())
+        roots << QDir(cache).filePath(kFormerRootName);
+    return roots;
+}
+
+// Cleans a former root of this account's own and removes it once nothing but its lock is left.
+void RemoveFormerRoot(const QString &root)
+{
+    const QFileInfo info(root);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::geteuid())
+        return;
+    RootHold hold(root);
+    if (!hold.held())
+        return;
+    RemoveAbandonedHeld(root);
+    const QStringList left =
+        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (left != QStringList{kRootLockName})
+        return;
+    hold.ReleaseAndRemove();
+    QDir().rmdir(root);
+}
+
 } // namespace
 
 QString RunFoldersRoot()
 {
-    // Without a runtime folder of the session, Qt would offer one in the system's temporary
-    // folder, which is no place for payroll data.
-    QString base;
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base.isEmpty() ? QString() : QDir(base).filePath(kRootName);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(kRootName);
+}
+
+void RemoveAbandonedRunFolders()
+{
+    const QString root = RunFoldersRoot();
+    RemoveAbandonedRunFolders(root);
+    for (const QString &former : FormerRoots())
+        if (QDir::cleanPath(former) != QDir::cleanPath(root))
+            RemoveFormerRoot(former);
 }
 
 void RemoveAbandonedRunFolders(const QString &root)
@@ -81,6 +127,21 @@ void RemoveAbandonedRunFolders(const QString &root)
     const RootHold hold(root);
     if (hold.held())
         RemoveAbandonedHeld(root);
+}
+
+std::int64_t FreeBytes(const QString &folder)
+{
+    if (folder.isEmpty())
+        return -1;
+    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(existing).isDir()) {
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up == existing)
+            return -1;
+        existing = up;
+    }
+    const QStorageInfo info(existing);
+    return info.isValid() && info.isReady() ? info.bytesAvailable() : -1;
 }
 
 RunFolder::RunFolder(const QString &root) : root_(root)

@@ -4,18 +4,29 @@
 
 #include <QString>
 #include <QTemporaryFile>
+#include <cstdint>
 #include <memory>
 
 namespace files {
 
 // The account's own folder for the scratch copies of a run (a backup's archive before it goes
-// to the media, an archive put together from media): in the account's runtime folder, else its
-// cache folder, readable by this account alone. "" when there is neither.
+// to the media, an archive put together from media): a sub-folder of the per-user
+// application-data folder, on disk and readable by this account alone. Never the session's
+// runtime folder, often a small RAM disk, nor the system's temporary folder, whatever
+// XDG_RUNTIME_DIR holds. "" when the account has no application-data folder.
 QString RunFoldersRoot();
 
-// Removes the run folders below `root` whose run is gone (killed, crashed); the folders of runs
-// alive now, in this program or the other, stay.
-void RemoveAbandonedRunFolders(const QString &root = RunFoldersRoot());
+// Removes the run folders whose run is gone (killed, crashed) below the root, and those that
+// earlier versions kept in the session's runtime folder (or Qt's stand-in for it in the system's
+// temporary folder) and in the cache folder, where nothing would look for them again; the
+// folders of runs alive now, in this program or the other, stay.
+void RemoveAbandonedRunFolders();
+// The same below `root` alone.
+void RemoveAbandonedRunFolders(const QString &root);
+
+// The free bytes of the volume that holds `folder`, or its nearest folder that exists; -1 when
+// unknown.
+std::int64_t FreeBytes(const QString &folder);
 
 // One run's private folder below the root, held by a lock for as long as the object lives and
 // removed with everything in it when it goes. Making one first removes the abandoned ones.

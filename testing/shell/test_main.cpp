@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 #include "platform/settings/settings.h"
 #include "shell/application.h"
+#include "testing/program_data.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,12 @@ int main(int argc, char **argv)
     // The system locale of these tests is English; the program's own settings are stored per user.
     qputenv("LC_ALL", "en_US.UTF-8");
     qputenv("LANG", "en_US.UTF-8");
-    QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
-    // The account's runtime folder, where the programs keep their scratch copies, is the
+    // The account's application-data folder, where the programs keep their own files and the
+    // scratch copies of their runs, is the tests' own; the programs these tests start share it.
+    fixtures::UseHomeIn(settingsDir.path());
+    // The session's runtime folder, where the programs keep their single-copy locks, is the
     // tests' own; the programs these tests start inherit it.
     const QString runtimeDir = settingsDir.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtimeDir);

@@ -1,12 +1,18 @@
 #include "platform/files/run_folder.h"
 
+#include "platform/files/file_lock.h"
+#include "testing/scoped_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +117,147 @@ TEST(RunFolder, AScratchFileLivesAndGoesWithItsRunFolder)
     files::ScratchFile none(QStringLiteral("rows-XXXXXX"), blocker.fileName());
     EXPECT_FALSE(none.open());
     EXPECT_TRUE(none.errorString().contains(blocker.fileName()));
+}
+
+// A home, a system temporary folder and a session runtime folder of the test's own, the
+// application-data and cache folders below the home.
+struct Sandbox {
+    explicit Sandbox(fixtures::ScopedEnvironment &environment)
+    {
+        home = dir.filePath(QStringLiteral("home"));
+        temp = dir.filePath(QStringLiteral("tmp"));
+        runtime = dir.filePath(QStringLiteral("runtime"));
+        for (const QString &folder : {home, temp, runtime})
+            QDir().mkpath(folder);
+        environment.Set("HOME", home);
+        environment.Set("TMPDIR", temp);
+        environment.Set("XDG_RUNTIME_DIR", runtime);
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            environment.Unset(name);
+    }
+    QTemporaryDir dir;
+    QString home;
+    QString temp;
+    QString runtime;
+};
+
+bool Under(const QString &path, const QString &folder)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QString top = QDir::cleanPath(folder);
+    return clean == top || clean.startsWith(top + QLatin1Char('/'));
+}
+
+// Every file and folder below `folder`, by its path inside it.
+QStringList EntriesBelow(const QString &folder)
+{
+    QStringList entries;
+    QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        entries << entry.fileName();
+        if (entry.isDir() && !entry.isSymLink())
+            for (const QString &inner : EntriesBelow(entry.filePath()))
+                entries << entry.fileName() + QLatin1Char('/') + inner;
+    }
+    return entries;
+}
+
+// The run folders lie in the application-data folder below the home, whatever the session's
+// runtime folder is and whatever Qt makes of it: never in it, never in the system's temporary
+// folder, where Qt puts its stand-in for a runtime folder it refuses.
+TEST(RunFolder, LiesInTheApplicationDataFolderWhateverTheRuntimeFolderIs)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *name;
+        bool set;
+        int mode;            // of the runtime folder
+        bool ownedByAnother; // only when the test runs as root
+    } cases[] = {
+        {"Unset", false, 0700, false},         {"Empty", true, -1, false},
+        {"Private", true, 0700, false},        {"OpenToOthers", true, 0755, false},
+        {"AnotherAccounts", true, 0700, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownedByAnother && !root)
+            continue;
+        fixtures::ScopedEnvironment environment;
+        Sandbox sandbox(environment);
+        const QByteArray runtime = QFile::encodeName(sandbox.runtime);
+        if (!c.set)
+            environment.Unset("XDG_RUNTIME_DIR");
+        else if (c.mode < 0)
+            environment.Set("XDG_RUNTIME_DIR", QString());
+        else
+            EXPECT_EQ(::chmod(runtime.constData(), mode_t(c.mode)), 0);
+        if (c.ownedByAnother) {
+            ASSERT_EQ(::chown(runtime.constData(), 65534, 65534), 0);
+        }
+        // Whatever Qt makes of the variable, a folder of its own or its stand-in.
+        const QString qtRuntime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QStringList runtimeBefore = EntriesBelow(sandbox.runtime);
+        const QStringList tempBefore = EntriesBelow(sandbox.temp);
+
+        const QString runs = files::RunFoldersRoot();
+        auto run = std::make_unique<files::RunFolder>();
+
+        ASSERT_TRUE(run->isValid()) << runs.toStdString();
+        EXPECT_EQ(run->root(), runs);
+        EXPECT_TRUE(Under(runs, sandbox.home)) << runs.toStdString();
+        EXPECT_FALSE(Under(runs, QDir::tempPath())) << runs.toStdString();
+        EXPECT_FALSE(Under(runs, sandbox.runtime)) << runs.toStdString();
+        if (!qtRuntime.isEmpty()) {
+            EXPECT_FALSE(Under(runs, qtRuntime)) << qtRuntime.toStdString();
+        }
+        EXPECT_EQ(Mode(runs), 0700u);
+        EXPECT_EQ(Mode(run->path()), 0700u);
+        EXPECT_EQ(EntriesBelow(sandbox.runtime), runtimeBefore);
+        EXPECT_EQ(EntriesBelow(sandbox.temp), tempBefore);
+        const QString path = run->path();
+        run.reset();
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+// What killed runs left where earlier versions kept the run folders (the session's runtime
+// folder, Qt's stand-in for it in the system's temporary folder, the cache folder) goes at the
+// next cleaning, and those places with it once empty; a run alive there keeps its folder.
+TEST(RunFolder, TheCleaningAlsoEmptiesTheFormerPlaces)
+{
+    fixtures::ScopedEnvironment environment;
+    Sandbox sandbox(environment);
+    const passwd *account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    ASSERT_TRUE(Under(cache, sandbox.home)) << cache.toStdString();
+    const QString former = QStringLiteral("ravelt-runs");
+    const QString runtimeRoot = QDir(sandbox.runtime).filePath(former);
+    const QString tempRoot =
+        QDir(sandbox.temp)
+            .filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(account->pw_name) +
+                      QLatin1Char('/') + former);
+    const QString cacheRoot = QDir(cache).filePath(former);
+    for (const QString &folder : {runtimeRoot, tempRoot, cacheRoot}) {
+        Abandoned(folder, QStringLiteral("run-killed"), true);
+        Abandoned(folder, QStringLiteral("run-early"), false);
+    }
+    // A run of the earlier version still alive in the runtime folder.
+    const QString alive = Abandoned(runtimeRoot, QStringLiteral("run-alive"), false);
+    files::FileLock aliveLock(QDir(alive).filePath(QStringLiteral(".run")), 0600);
+    ASSERT_TRUE(aliveLock.TryAlone());
+
+    files::RemoveAbandonedRunFolders();
+
+    EXPECT_EQ(RunsIn(runtimeRoot), QStringList{QStringLiteral("run-alive")});
+    EXPECT_TRUE(QFileInfo::exists(QDir(alive).filePath(QStringLiteral("TarvinoPro.tpf"))));
+    EXPECT_FALSE(QFileInfo::exists(tempRoot));
+    EXPECT_FALSE(QFileInfo::exists(cacheRoot));
+
+    aliveLock.Release();
+    files::RemoveAbandonedRunFolders();
+    EXPECT_FALSE(QFileInfo::exists(runtimeRoot));
 }
 
 } // namespace
