@@ -143,6 +143,11 @@ public:
     // The header texts are in force as they are set; kept for the providers' order of calls.
     void CommitHeaderLines();
 
+    // Asks or checks what the output of `action` needs before the rows are read (the PDF's
+    // name, the stored printer of a silent print), so that the provider holds no rows while a
+    // dialog or box waits on the clerk; false when the run ends here. The next Output of the
+    // same action goes there; an Output not prepared asks first.
+    bool PrepareOutput(int action);
     void Output(int action);
 
     // --- Calls of the provider during CacheNextPage -----------------------------------------
