@@ -18,6 +18,8 @@
 //     if (!engine.OpenReport(provider, title, ReportScriptText(100, dataDir),
 //                            ReportScriptText(50, dataDir), "rTG100", dbFolder, userId))
 //         return;                                   // the engine has shown why
+//     if (!engine.PrepareOutput(report::kPreview))  // the PDF's name, the printer: before the
+//         return;                                   // rows are read and held
 //     engine.OpenCache();
 //     engine.Lines().Item("PH50").SetColumnValue(1, title);
 //     engine.CommitHeaderLines();
