@@ -1,3 +1,4 @@
+#include "platform/db/database.h"
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
 #include "testing/program_data.h"
@@ -9,7 +10,7 @@
 
 // The main of the test programs of a library without widgets: the program's settings in a
 // folder of their own, an English system locale with the Greek regional settings the program
-// requires, and the GUI application that fonts and PDFs need.
+// requires, the GUI application that fonts and PDFs need, and the boxes watched for held reads.
 int main(int argc, char **argv)
 {
     qputenv("LC_ALL", "en_US.UTF-8");
@@ -21,6 +22,11 @@ int main(int argc, char **argv)
     fixtures::UseHomeIn(settingsDir.path());
     QGuiApplication app(argc, argv);
     regional::SetCurrent(regional::Greek());
+    // No box or dialog comes up while a connection holds a read: every other workstation's save
+    // would wait on the clerk.
+    db::WatchBoxes([](const QString &path) {
+        ADD_FAILURE() << "a box came up over a read held of " << path.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

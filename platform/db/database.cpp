@@ -648,6 +648,8 @@ public:
     }
     // The file of a connection of this thread that holds a transaction, or empty.
     static QString InTransactionHere();
+    // The file of a connection of this thread with a statement under way, or empty.
+    static QString ReadingHere();
 
 private:
     static inline std::mutex mutex_;
@@ -744,6 +746,51 @@ QString OpenConnections::InTransactionHere()
         if (connection->owner == std::this_thread::get_id() && connection->InTransaction())
             return connection->path;
     return {};
+}
+
+// A connection in memory holds no file that another workstation writes.
+QString OpenConnections::ReadingHere()
+{
+    const std::lock_guard lock(mutex_);
+    for (const Database::Impl *connection : all_) {
+        if (connection->owner != std::this_thread::get_id() || !connection->handle ||
+            connection->path == QLatin1String(":memory:"))
+            continue;
+        for (sqlite3_stmt *statement = sqlite3_next_stmt(connection->handle, nullptr); statement;
+             statement = sqlite3_next_stmt(connection->handle, statement))
+            if (sqlite3_stmt_busy(statement))
+                return connection->path;
+    }
+    return {};
+}
+
+namespace {
+
+std::function<void(const QString &)> &BoxFault()
+{
+    static std::function<void(const QString &)> fault;
+    return fault;
+}
+
+} // namespace
+
+void WatchBoxes(std::function<void(const QString &path)> fault)
+{
+    BoxFault() = std::move(fault);
+}
+
+void CheckBeforeBox()
+{
+    if (!BoxFault())
+        return;
+    const QString path = OpenConnections::ReadingHere();
+    if (!path.isEmpty())
+        BoxFault()(path);
+}
+
+QString ReadHeldHere()
+{
+    return OpenConnections::ReadingHere();
 }
 
 ModalYield::ModalYield()

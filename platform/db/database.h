@@ -158,6 +158,17 @@ void WatchEventLoop(std::function<void(const QString &path)> fault);
 // it (a test's answers to the program's boxes).
 void CheckEventLoopNow();
 
+// Tells `fault` the file of a connection of this thread that holds a read of it (a statement
+// stepped and neither finished nor reset: a forward read under way, a ReadSnapshot) when the
+// program is about to show a box or a dialog: every other workstation's save would wait on the
+// clerk. The test programs watch for it; an empty `fault` stops.
+void WatchBoxes(std::function<void(const QString &path)> fault);
+// The check of that watch, made before a box or a dialog comes up (a test's answers to them).
+// It walks the statements of this thread's connections: never on a path run per row.
+void CheckBeforeBox();
+// The file of a connection of this thread that holds a read, or empty.
+QString ReadHeldHere();
+
 // Held by a run that yields to the event loop with its transaction open while a modal progress
 // keeps every other window out: the watch stays silent while one lives on this thread.
 class ModalYield {

@@ -22,6 +22,11 @@ const QString kCommonScriptName = QStringLiteral("κοινό σενάριο");
 
 void ReportProvider::SetAllColumnValues(const QString &, int, const CacheRow &) {}
 
+std::optional<QString> ReportOutputs::Prepare(const OutputRun &, int)
+{
+    return QString();
+}
+
 void ReportLine::SetColumnValue(int column, const QString &text)
 {
     if (column < 1 || column > ColumnCount())
@@ -71,6 +76,8 @@ struct ReportEngine::Impl {
     std::unique_ptr<CacheTable> cache;
     std::unique_ptr<PageLayout> testLayout;
     bool silent = false;
+    // The action and destination that PrepareOutput settled.
+    std::optional<std::pair<int, QString>> prepared;
 
     // The pass under way.
     std::unique_ptr<PageLayout> layout;
@@ -109,6 +116,7 @@ struct ReportEngine::Impl {
         paginator.reset();
         document.reset();
         silent = false;
+        prepared.reset();
         inPass = endOfData = stopped = closeRequested = false;
         passes = 0;
     }
@@ -189,6 +197,30 @@ struct ReportEngine::Impl {
         }
         if (toFile)
             document->SpoolPages();
+    }
+
+    OutputRun Run()
+    {
+        return {host,
+                title,
+                cacheName,
+                silent,
+                [this] { return Paper(); },
+                [this](const PaperSetup &paper, bool toFile) {
+                    host.ProgressStart(title);
+                    return RunPass(paper, toFile);
+                },
+                {}};
+    }
+
+    // The destination PrepareOutput settled for `action`, else what the outputs settle now.
+    std::optional<QString> Destination(const OutputRun &run, int action)
+    {
+        std::optional<std::pair<int, QString>> settled;
+        settled.swap(prepared);
+        if (settled && settled->first == action)
+            return settled->second;
+        return host.Outputs().Prepare(run, action);
     }
 
     void EndPass()
@@ -292,16 +324,11 @@ void ReportEngine::Output(int action)
     ReportProvider *provider = d->provider;
     std::exception_ptr failure;
     try {
-        OutputRun run{d->host,
-                      d->title,
-                      d->cacheName,
-                      d->silent,
-                      [this] { return d->Paper(); },
-                      [this](const PaperSetup &paper, bool toFile) {
-                          d->host.ProgressStart(d->title);
-                          return d->RunPass(paper, toFile);
-                      }};
-        d->host.Outputs().Deliver(run, action);
+        OutputRun run = d->Run();
+        if (const std::optional<QString> destination = d->Destination(run, action)) {
+            run.destination = *destination;
+            d->host.Outputs().Deliver(run, action);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -310,6 +337,16 @@ void ReportEngine::Output(int action)
     provider->RptTerminate();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool ReportEngine::PrepareOutput(int action)
+{
+    d->RequireOpen();
+    d->prepared.reset();
+    const std::optional<QString> destination = d->host.Outputs().Prepare(d->Run(), action);
+    if (destination)
+        d->prepared.emplace(action, *destination);
+    return destination.has_value();
 }
 
 bool ReportEngine::StopRequested()

@@ -18,6 +18,8 @@
 //     if (!engine.OpenReport(provider, title, ReportScriptText(100, dataDir),
 //                            ReportScriptText(50, dataDir), "rTG100", dbFolder, userId))
 //         return;                                   // the engine has shown why
+//     if (!engine.PrepareOutput(report::kPreview))  // the PDF's name, the printer: before the
+//         return;                                   // rows are read and held
 //     engine.OpenCache();
 //     engine.Lines().Item("PH50").SetColumnValue(1, title);
 //     engine.CommitHeaderLines();
@@ -143,6 +145,11 @@ public:
     // The header texts are in force as they are set; kept for the providers' order of calls.
     void CommitHeaderLines();
 
+    // Asks or checks what the output of `action` needs before the rows are read (the PDF's
+    // name, the stored printer of a silent print), so that the provider holds no rows while a
+    // dialog or box waits on the clerk; false when the run ends here. The next Output of the
+    // same action goes there; an Output not prepared asks first.
+    bool PrepareOutput(int action);
     void Output(int action);
 
     // --- Calls of the provider during CacheNextPage -----------------------------------------

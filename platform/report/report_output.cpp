@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/print_dialogs.h"
+#include "platform/report/report_engine.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_host.h"
 #include "platform/report/report_preview.h"
@@ -83,49 +84,66 @@ void PrintWithDialog(const OutputRun &run)
     Fail(run, PrintDocument(printer, *document, from, to));
 }
 
-// To the printer stored for the report, with no dialog.
-void PrintSilently(const OutputRun &run)
+// The printer stored for the report, checked before any row is read; nothing when the clerk was
+// told why it cannot be used.
+std::optional<QString> SilentDestination(const OutputRun &run)
 {
     const QString stored =
         settings::Text(settings::Scope::User, PrinterNameKey(run.cacheName)).trimmed();
     if (stored.startsWith(kPdfPrefix, Qt::CaseInsensitive)) {
         const QString path = stored.mid(kPdfPrefix.size());
-        if (!QDir::isAbsolutePath(path))
-            return Fail(run, QStringLiteral("Το αρχείο PDF «%1» της εκτύπωσης δεν έχει πλήρη "
-                                            "διαδρομή.")
-                                 .arg(path));
+        if (QDir::isAbsolutePath(path))
+            return stored;
+        Fail(run,
+             QStringLiteral("Το αρχείο PDF «%1» της εκτύπωσης δεν έχει πλήρη διαδρομή.").arg(path));
+        return std::nullopt;
+    }
+    if (stored.isEmpty()) {
+        Fail(run, QStringLiteral("Δεν έχει οριστεί εκτυπωτής για την εκτύπωση. Ορίστε τον στις "
+                                 "«Παράμετροι Εκτύπωσης»."));
+        return std::nullopt;
+    }
+    if (QPrinterInfo::printerInfo(stored).isNull()) {
+        Fail(run, QStringLiteral("Ο εκτυπωτής «%1» δεν είναι εγκατεστημένος σε αυτόν τον "
+                                 "υπολογιστή. Η εκτύπωση δεν έγινε.")
+                      .arg(stored));
+        return std::nullopt;
+    }
+    return stored;
+}
+
+// To the printer that SilentDestination checked, with no dialog.
+void PrintSilently(const OutputRun &run)
+{
+    const QString &destination = run.destination;
+    if (destination.startsWith(kPdfPrefix, Qt::CaseInsensitive)) {
         if (const std::shared_ptr<Document> document = Pages(run, run.paper(), true))
-            Fail(run, WritePdf(*document, path, 1, document->PageCount()));
+            Fail(run,
+                 WritePdf(*document, destination.mid(kPdfPrefix.size()), 1, document->PageCount()));
         return;
     }
-    if (stored.isEmpty())
-        return Fail(run, QStringLiteral("Δεν έχει οριστεί εκτυπωτής για την εκτύπωση. Ορίστε τον "
-                                        "στις «Παράμετροι Εκτύπωσης»."));
-    const QPrinterInfo info = QPrinterInfo::printerInfo(stored);
-    if (info.isNull())
-        return Fail(run, QStringLiteral("Ο εκτυπωτής «%1» δεν είναι εγκατεστημένος σε αυτόν τον "
-                                        "υπολογιστή. Η εκτύπωση δεν έγινε.")
-                             .arg(stored));
     const std::shared_ptr<Document> document = Pages(run, run.paper(), true);
     if (!document)
         return;
-    QPrinter printer(info, QPrinter::HighResolution);
+    QPrinter printer(QPrinterInfo::printerInfo(destination), QPrinter::HighResolution);
     SetPage(printer, *document);
     Fail(run, PrintDocument(printer, *document, 1, document->PageCount()));
 }
 
+// To the PDF file named before the rows were read.
 void SaveFile(const OutputRun &run)
 {
-    const QString path = AskPdfPath(run.host, run.title);
-    if (path.isEmpty())
-        return;
     if (const std::shared_ptr<Document> document = Pages(run, run.paper(), true))
-        Fail(run, WritePdf(*document, path, 1, document->PageCount()));
+        Fail(run, WritePdf(*document, run.destination, 1, document->PageCount()));
 }
 
 // The outputs through the program's windows; it keeps no state.
 class Outputs final : public ReportOutputs {
 public:
+    std::optional<QString> Prepare(const OutputRun &run, int action) override
+    {
+        return report::Prepare(run, action);
+    }
     void Deliver(const OutputRun &run, int action) override { report::Deliver(run, action); }
     void EditPrintDetails(ReportHost &host, const ReportIdentity &report,
                           const std::vector<ScriptSource> &sources) override
@@ -141,6 +159,19 @@ public:
 };
 
 } // namespace
+
+std::optional<QString> Prepare(const OutputRun &run, int action)
+{
+    if (action == kFile) {
+        const QString path = AskPdfPath(run.host, run.title);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    if (action == kPrinter && run.silent)
+        return SilentDestination(run);
+    return QString();
+}
 
 void Deliver(const OutputRun &run, int action)
 {

@@ -4,14 +4,18 @@
 #include "platform/report/report_outputs.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 
 class QPrinter;
 
 namespace report {
 
-// Output(action): 2 preview window, 3 printer (dialog, or silent to the stored printer),
-// 6 PDF file named in a save dialog. Throws Error for another action.
+// Before the rows are read: the PDF's name for action 6 (save dialog), the stored printer of a
+// silent print (checked); nothing when the run ends here.
+std::optional<QString> Prepare(const OutputRun &run, int action);
+// Output(action): 2 preview window, 3 printer (dialog, or silent to the printer Prepare
+// checked), 6 the PDF file Prepare named. Throws Error for another action.
 void Deliver(const OutputRun &run, int action);
 
 // The outputs of the program's windows: Deliver above and the two print set-up dialogs.

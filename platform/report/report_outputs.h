@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -25,6 +26,9 @@ struct OutputRun {
     // Produces the pages on `paper`; null when the user stopped the pass. `toFile`: the pages
     // go straight to a file or printer, in order, and need not stay in memory.
     std::function<std::shared_ptr<Document>(const PaperSetup &paper, bool toFile)> pass;
+    // Where the pages go, as Prepare settled it: the PDF's path of a file, the stored printer
+    // (or "pdf:" and a path) of a silent print.
+    QString destination;
 };
 
 // What the print set-up dialogs know of the report.
@@ -42,6 +46,11 @@ class ReportOutputs {
 public:
     virtual ~ReportOutputs() = default;
 
+    // What an output asks or checks before the provider reads its rows (the PDF's name, the
+    // stored printer), so that no dialog or box waits on the clerk while the rows are held: the
+    // run's destination, or nothing when the run ends here (cancelled, or the clerk was told
+    // why).
+    virtual std::optional<QString> Prepare(const OutputRun &run, int action);
     // Output(action): 2 preview window, 3 printer (dialog, or silent to the stored printer),
     // 6 PDF file named in a save dialog. Throws Error for another action.
     virtual void Deliver(const OutputRun &run, int action) = 0;

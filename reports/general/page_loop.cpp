@@ -62,22 +62,35 @@ void cls_RptTeachersGeneral::CacheNextPage()
 {
     try {
         FillNextPage();
-        // The pass has read its last row: other workstations may write again.
-        if (!mRst || mRst->Eof())
-            mSnapshot.reset();
     } catch (const db::Error &error) {
+        mRst.reset();
         mSnapshot.reset();
         throw report::Error(
             QStringLiteral("Η εκτύπωση «%1» σταμάτησε: τα στοιχεία της δεν διαβάζονται (%2).")
                 .arg(mScriptTitle, error.message()));
     }
+    if (SameTaxNoAbort || !mRst || mRst->Eof())
+        EndPassRead();
+}
+
+void cls_RptTeachersGeneral::EndPassRead()
+{
+    // Stopped by the same-tax-number warning, the report reads no further row.
+    if (SameTaxNoAbort)
+        mRst.reset();
+    mSnapshot.reset();
+    ShowKeptNotices();
 }
 
 void cls_RptTeachersGeneral::FillNextPage()
 {
     ProviderEngine &engine = Engine();
-    if (SameTaxNoAbort)
+    if (SameTaxNoAbort) {
         engine.SetEndOfData(true);
+        // The rows went with the warning: nothing is left to read.
+        if (!mRst)
+            return;
+    }
     if (engine.StopRequested())
         return;
     mPageFull = engine.ResetPage();

@@ -8,14 +8,21 @@ namespace {
 
 class EngineAdapter : public ProviderEngine {
 public:
-    explicit EngineAdapter(report::ReportHost &host) : engine_(host) {}
+    EngineAdapter(report::ReportHost &host, bool silentPrint)
+        : engine_(host), silentPrint_(silentPrint)
+    {
+    }
 
     bool OpenReport(report::ReportProvider &provider, const QString &title, const QString &script,
                     const QString &commonScript, const QString &cacheName,
                     const QString &dataFolder, int userId) override
     {
-        return engine_.OpenReport(provider, title, script, commonScript, cacheName, dataFolder,
-                                  userId);
+        if (!engine_.OpenReport(provider, title, script, commonScript, cacheName, dataFolder,
+                                userId))
+            return false;
+        // Opening a report forgets the last run's way of printing.
+        engine_.SetSilentPrint(silentPrint_);
+        return true;
     }
     void EditPrintDetails() override { engine_.EditPrintDetails(); }
     void EditPrintParameters() override { engine_.EditPrintParameters(); }
@@ -33,6 +40,7 @@ public:
     }
     void CommitHeaderLines() override { engine_.CommitHeaderLines(); }
 
+    bool PrepareOutput(int action) override { return engine_.PrepareOutput(action); }
     void Output(int action) override { engine_.Output(action); }
 
     bool StopRequested() override { return engine_.StopRequested(); }
@@ -47,13 +55,14 @@ public:
 
 private:
     report::ReportEngine engine_;
+    bool silentPrint_;
 };
 
 } // namespace
 
-std::unique_ptr<ProviderEngine> MakeProviderEngine(report::ReportHost &host)
+std::unique_ptr<ProviderEngine> MakeProviderEngine(report::ReportHost &host, bool silentPrint)
 {
-    return std::make_unique<EngineAdapter>(host);
+    return std::make_unique<EngineAdapter>(host, silentPrint);
 }
 
 } // namespace reports

@@ -29,6 +29,12 @@ public:
     virtual void SetVisible(const QString &line, bool visible) = 0;
     virtual void CommitHeaderLines() = 0;
 
+    // What the output asks or checks before the rows are read; false when the run ends here.
+    virtual bool PrepareOutput(int action)
+    {
+        Q_UNUSED(action);
+        return true;
+    }
     virtual void Output(int action) = 0;
 
     virtual bool StopRequested() = 0;
@@ -41,7 +47,9 @@ public:
     virtual void CloseReport() = 0;
 };
 
-// The program's report engine, showing its boxes and windows through `host`.
-std::unique_ptr<ProviderEngine> MakeProviderEngine(report::ReportHost &host);
+// The program's report engine, showing its boxes and windows through `host`. With
+// `silentPrint`, action 3 prints with no dialog to the report's stored printer.
+std::unique_ptr<ProviderEngine> MakeProviderEngine(report::ReportHost &host,
+                                                   bool silentPrint = false);
 
 } // namespace reports

@@ -160,6 +160,11 @@ void cls_RptTeachersGeneral::Main(int pScriptCode, const QString &pScriptTitle, 
     default:
         break;
     }
+    // The PDF's name and the printer are settled before the rows are held.
+    if (!Engine().PrepareOutput(pAction)) {
+        RptTerminate();
+        return;
+    }
 
     hourglass.emplace();
     const bool opened = OpenMainRecordset();
@@ -200,9 +205,9 @@ bool cls_RptTeachersGeneral::OpenMainRecordset()
     }
     if (!mRst->Eof())
         return true;
-    ctx_.messages.Info(mScriptTitle, kNoRows);
     mRst.reset();
     mSnapshot.reset();
+    ctx_.messages.Info(mScriptTitle, kNoRows);
     return false;
 }
 
@@ -219,7 +224,26 @@ void cls_RptTeachersGeneral::RptTerminate()
             // The engine may be inside its Output here: let it go only after it returns.
             retiredEngine_ = std::move(mEngine);
         }
+        // A pass stopped or failed before its end still tells what it found.
+        ShowKeptNotices();
     } catch (...) {
+    }
+}
+
+void cls_RptTeachersGeneral::KeepNotice(NoticeKind kind, const QString &title, const QString &text)
+{
+    keptNotices_.push_back({kind, title, text});
+}
+
+void cls_RptTeachersGeneral::ShowKeptNotices()
+{
+    std::vector<KeptNotice> notices;
+    notices.swap(keptNotices_);
+    for (const KeptNotice &notice : notices) {
+        if (notice.kind == NoticeKind::Error)
+            ctx_.messages.Error(notice.title, notice.text);
+        else
+            ctx_.messages.Warning(notice.title, notice.text);
     }
 }
 

@@ -432,6 +432,22 @@ private:
 
     // An engine that RptTerminate let go while its Output may still be on the stack.
     std::unique_ptr<ProviderEngine> retiredEngine_;
+
+    // What a pass finds for the clerk waits until the pass has let its rows go: a box over the
+    // held rows would keep every other workstation's save waiting on the clerk.
+    enum class NoticeKind { Warning, Error };
+    struct KeptNotice {
+        NoticeKind kind;
+        QString title;
+        QString text;
+    };
+    std::vector<KeptNotice> keptNotices_;
+    void KeepNotice(NoticeKind kind, const QString &title, const QString &text);
+    // The end of a pass, or of the report stopped by its warning: the rows go, then the notices.
+    void EndPassRead();
+
+protected:
+    void ShowKeptNotices();
 };
 
 } // namespace reports

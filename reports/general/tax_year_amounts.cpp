@@ -345,7 +345,7 @@ bool cls_RptTeachersGeneral::SameTaxNoOtherPerson()
                        "το Επώνυμο και το Όνομα έτσι ώστε να είναι τα ίδια σε όλα τα "
                        "παραρτήματα)\n\nΠαρακαλώ Ακυρώστε την διαδικασία της Εκτύπωσης, "
                        "Διορθώστε και ξαναδοκιμάστε.");
-    ctx_.messages.Error(kSameTaxNoTitle, text);
+    KeepNotice(NoticeKind::Error, kSameTaxNoTitle, text);
     SameTaxNoAbort = true;
     return true;
 }
@@ -395,8 +395,8 @@ void cls_RptTeachersGeneral::WarnArrearsPlacedWhole(ArrearsProblem problem, cons
                                ? QStringLiteral("η περίοδος λήγει πριν αρχίσει")
                                : QStringLiteral("δεν υπάρχει θέση για περισσότερα από 11 έτη "
                                                 "αναδρομικών του εργαζόμενου");
-    ctx_.messages.Warning(
-        mScriptTitle,
+    KeepNotice(
+        NoticeKind::Warning, mScriptTitle,
         QStringLiteral("Τα αναδρομικά του εργαζόμενου %1 %2 (Α.Φ.Μ. %3) για την περίοδο %4 - %5 "
                        "δεν επιμερίστηκαν ανά έτος: %6.\n\nΚαταχωρήθηκαν ολόκληρα στο έτος %7. "
                        "Παρακαλώ ελέγξτε τις ημερομηνίες της μισθοδοσίας.")

@@ -137,9 +137,11 @@ Answer MessageService::ShowBox(const Message &message)
 
 RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service)
 {
-    // A real box runs the event loop: a box shown inside a transaction fails as it would.
+    // A real box runs the event loop: a box shown inside a transaction fails as it would. A box
+    // over a held read keeps every other workstation's save waiting on the clerk: it fails too.
     service_.SetAnswerer([this](const Message &message) {
         db::CheckEventLoopNow();
+        db::CheckBeforeBox();
         messages_.push_back(message);
         if (whileShown_)
             whileShown_(message);
@@ -153,6 +155,7 @@ RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service
     });
     service_.SetDialogDriver([this](QDialog &dialog) {
         db::CheckEventLoopNow();
+        db::CheckBeforeBox();
         dialogs_.push_back(dialog.objectName());
         if (drivers_.empty())
             return int(QDialog::Rejected);

@@ -238,24 +238,32 @@ TEST(ConfirmBoxTest, OkGoesOnAndCancelStops)
     }
 }
 
-// A box answered while a connection of the thread holds a transaction fails the test, as the
-// event loop of a real box would; outside one, and during a modal progress, it does not.
+// A box or a dialog answered while a connection of the thread holds a transaction fails the
+// test, as the event loop of a real box would; outside one, and during a modal progress, it does
+// not. One answered while a statement of the thread holds a read fails too, modal progress or not:
+// every other workstation's save would wait on the clerk.
 TEST(AnswererTest, ABoxInsideATransactionFailsTheTest)
 {
     QTemporaryDir dir;
     db::Database database =
         db::Database::Open(dir.filePath(QStringLiteral("boxes.db")), {.create = true});
     database.Execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    database.Execute(QStringLiteral("INSERT INTO t VALUES (1), (2)"));
     shell::MessageService messages;
     shell::RecordingAnswerer answers(messages);
     const struct {
         const char *name;
         bool transaction;
+        bool read;
         bool modal;
-        bool fails;
-    } cases[] = {{"no transaction", false, false, false},
-                 {"in a transaction", true, false, true},
-                 {"in a modal progress", true, true, false}};
+        const char *failure; // nullptr: none
+    } cases[] = {
+        {"no transaction", false, false, false, nullptr},
+        {"in a transaction", true, false, false, "the event loop ran inside a transaction"},
+        {"in a modal progress", true, false, true, nullptr},
+        {"over a held read", false, true, false, "a box came up over a read held of"},
+        {"over a held read in a modal progress", false, true, true,
+         "a box came up over a read held of"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<db::Transaction> transaction;
@@ -263,18 +271,29 @@ TEST(AnswererTest, ABoxInsideATransactionFailsTheTest)
             transaction.emplace(database);
             database.Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
         }
+        std::optional<db::Recordset> read;
+        if (c.read)
+            read.emplace(database.QueryForward(QStringLiteral("SELECT x FROM t")));
         std::optional<db::ModalYield> modal;
         if (c.modal)
             modal.emplace();
         const auto box = [&] {
             messages.Info(QStringLiteral("Τίτλος"), QStringLiteral("Κείμενο"));
         };
-        if (c.fails)
-            EXPECT_NONFATAL_FAILURE(box(), "the event loop ran inside a transaction");
-        else
+        const auto dialog = [&] {
+            QDialog shown;
+            messages.Exec(shown);
+        };
+        if (c.failure) {
+            EXPECT_NONFATAL_FAILURE(box(), c.failure);
+            EXPECT_NONFATAL_FAILURE(dialog(), c.failure);
+        } else {
             box();
+            dialog();
+        }
     }
-    EXPECT_EQ(answers.messages().size(), 3u);
+    EXPECT_EQ(answers.messages().size(), std::size(cases));
+    EXPECT_EQ(answers.dialogs().size(), std::size(cases));
 }
 
 // --- Locale adaptation of inputs ---------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 // The main of the test programs that show windows: the programs' application, the program's
 // settings in a folder of their own, an English system locale, the event loop watched for open
-// transactions.
+// transactions and the boxes for held reads.
 int main(int argc, char **argv)
 {
     // The system locale of these tests is English; the program's own settings are stored per user.
@@ -34,6 +34,11 @@ int main(int argc, char **argv)
     // window did meanwhile would share the transaction's fate.
     db::WatchEventLoop([](const QString &path) {
         ADD_FAILURE() << "the event loop ran inside a transaction of " << path.toStdString();
+    });
+    // Nor does a box or a dialog come up while one holds a read: every other workstation's save
+    // would wait on the clerk.
+    db::WatchBoxes([](const QString &path) {
+        ADD_FAILURE() << "a box came up over a read held of " << path.toStdString();
     });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

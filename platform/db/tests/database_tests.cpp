@@ -246,6 +246,81 @@ TEST_F(DatabaseTest, TheEventLoopRunInsideATransactionIsReported)
     EXPECT_TRUE(faults.isEmpty());
 }
 
+// What a box checks before it comes up: a read of this thread's connections under way, found
+// by walking their statements; a read finished, reset or kept for later holds nothing.
+TEST_F(DatabaseTest, AReadUnderWayIsFoundBeforeABox)
+{
+    for (int i = 0; i < 3; ++i)
+        database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('p')"));
+    QStringList faults;
+    db::WatchBoxes([&faults](const QString &file) { faults << file; });
+    const QString rows = QStringLiteral("SELECT Name FROM Parent ORDER BY Id");
+    struct Case {
+        const char *what;
+        std::function<void()> box;
+        bool held;
+    };
+    const auto box = [&] {
+        db::CheckBeforeBox();
+        return db::ReadHeldHere();
+    };
+    QString heldAt;
+    const std::vector<Case> cases{
+        {"nothing open", [&] { heldAt = box(); }, false},
+        {"a forward read with rows left",
+         [&] {
+             db::Recordset open = database.QueryForward(rows);
+             heldAt = box();
+         },
+         true},
+        {"a forward read to its end",
+         [&] {
+             db::Recordset open = database.QueryForward(rows);
+             while (!open.Eof())
+                 open.MoveNext();
+             heldAt = box();
+         },
+         false},
+        {"a snapshot",
+         [&] {
+             db::ReadSnapshot snapshot(database);
+             heldAt = box();
+         },
+         true},
+        {"a whole read and a scalar, their statements kept",
+         [&] {
+             database.Query(rows);
+             database.Scalar(rows);
+             heldAt = box();
+         },
+         false},
+        {"a read at another thread's connection",
+         [&] {
+             std::atomic<bool> reading{false}, done{false};
+             std::thread other([&] {
+                 Database elsewhere = Database::Open(path);
+                 db::Recordset open = elsewhere.QueryForward(rows);
+                 reading = true;
+                 while (!done)
+                     std::this_thread::yield();
+             });
+             while (!reading)
+                 std::this_thread::yield();
+             heldAt = box();
+             done = true;
+             other.join();
+         },
+         false},
+    };
+    for (const Case &row : cases) {
+        faults.clear();
+        row.box();
+        EXPECT_EQ(faults.size(), row.held ? 1 : 0) << row.what;
+        EXPECT_EQ(heldAt, row.held ? path : QString()) << row.what;
+    }
+    db::WatchBoxes({});
+}
+
 TEST_F(DatabaseTest, AReadTransactionKeepsOtherWritersOutUntilItEnds)
 {
     database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('before')"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/report/pages.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_host.h"
@@ -23,18 +24,27 @@ class RecordingHost : public report::ReportHost {
 public:
     using Driver = std::function<int(QDialog &)>;
 
+    // Each box and dialog is checked as the program's answerer checks it: none over a
+    // transaction or a held read.
     void Message(report::MessageKind, const QString &title, const QString &text) override
     {
+        Check();
         messages << title + QStringLiteral(": ") + text;
+        if (whileShown)
+            whileShown(text);
     }
     bool Question(const QString &, const QString &text) override
     {
+        Check();
         questions << text;
         return answerYes;
     }
     int Exec(QDialog &dialog) override
     {
+        Check();
         dialogs << dialog.metaObject()->className();
+        if (whileShown)
+            whileShown(dialog.objectName());
         if (drivers.empty())
             return QDialog::Rejected;
         Driver driver = std::move(drivers.front());
@@ -52,6 +62,14 @@ public:
     void ProgressEnd() override { ++progressEnds; }
     report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 
+    static void Check()
+    {
+        db::CheckEventLoopNow();
+        db::CheckBeforeBox();
+    }
+
+    // Runs while each box or dialog is up (its text, or the dialog's object name).
+    std::function<void(const QString &)> whileShown;
     QStringList messages;
     QStringList questions;
     QStringList dialogs;

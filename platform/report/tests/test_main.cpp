@@ -1,3 +1,4 @@
+#include "platform/db/database.h"
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
 
@@ -15,6 +16,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     regional::SetCurrent(regional::Greek());
+    // No box or dialog comes up while a connection holds a read: every other workstation's save
+    // would wait on the clerk.
+    db::WatchBoxes([](const QString &path) {
+        ADD_FAILURE() << "a box came up over a read held of " << path.toStdString();
+    });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

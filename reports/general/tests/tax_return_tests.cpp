@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using generaltest::RecordingEngine;
 using generaltest::SentRow;
@@ -73,6 +75,8 @@ public:
             FindPayAmnts712();
         else
             FindPayAmnts514();
+        // The pass's notices wait for its end, which this walk stands for.
+        ShowKeptNotices();
     }
     // Sums the selection as statement 513 (or, per period, return 514) does.
     void SumTwoMonths(bool perPeriod, double percent)
@@ -1141,5 +1145,111 @@ TEST_F(SummaryPreviewTest, StatementSummaryPageGrab)
     preview->resize(1400, 900);
     EXPECT_TRUE(fixtures::GrabIfWanted(preview, QStringLiteral("report524_summary")));
 }
+
+// --- Nothing held while the clerk decides --------------------------------------------------------
+
+// Another workstation's save at a connection of its own, on a thread of its own: true when it got
+// in at once (a read held here keeps its commit out).
+bool SavedElsewhere(const QString &path)
+{
+    bool saved = false;
+    std::thread([&] {
+        try {
+            db::Database other = db::Database::Open(path, {.busyTimeoutMs = 0});
+            other.Execute(QStringLiteral("UPDATE TeachersMaster SET Name = Name WHERE Id = 2"));
+            saved = true;
+        } catch (const db::Error &) {
+        }
+    }).join();
+    return saved;
+}
+
+struct HeldReadCase {
+    const char *name;
+    int code;
+    std::vector<StoredPay> pays;
+    int action;
+    bool silent;
+    QStringList shown; // a part of each box's text, or the dialog's object name, in order
+    int windows;       // previews left open
+};
+
+class HeldReadTest : public TaxReturnTest, public ::testing::WithParamInterface<HeldReadCase> {};
+
+// Every box and dialog of a run comes up with the rows let go: another workstation's save gets in
+// while each is up, and a preview left open holds nothing.
+TEST_P(HeldReadTest, AnotherWorkstationSavesWhileEachBoxIsUp)
+{
+    const HeldReadCase &c = GetParam();
+    AddPays(c.pays);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("δήλωση.pdf"));
+    reporttest::RecordingHost host;
+    host.drivers.push_back([&pdf](QDialog &dialog) {
+        static_cast<QFileDialog &>(dialog).selectFile(pdf);
+        return int(QDialog::Accepted);
+    });
+    QStringList shown;
+    const auto whileShown = [&](const QString &what) {
+        shown << what + (SavedElsewhere(folder.databasePath()) ? QString()
+                                                               : QStringLiteral(" (waits)"));
+    };
+    host.whileShown = whileShown;
+    answers.WhileShown([&](const shell::Message &message) { whileShown(message.text); });
+    reports::ProviderContext context = Context();
+    context.dataDir = fixtures::DataDir();
+    context.makeEngine = [&] { return reports::MakeProviderEngine(host, c.silent); };
+    reports::cls_RptTeachersGeneral provider(context);
+    provider.Main(c.code, QStringLiteral("Οριστική Δήλωση ΦΜΥ"), kTaxPaysSql, 0, c.action, c.code,
+                  c.code == 712 ? QStringLiteral("TeachersSalary.rpt") : ReturnDefinition(c.code),
+                  {2023, QString(), QString(), QString(), 1, QString(), 1});
+    EXPECT_TRUE(db::ReadHeldHere().isEmpty());
+    provider.RptTerminate();
+    ASSERT_EQ(shown.size(), c.shown.size()) << shown.join(u'\n').toStdString();
+    for (int i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].contains(c.shown[i]) && !shown[i].endsWith(QStringLiteral("(waits)")))
+            << shown[i].toStdString();
+    EXPECT_EQ(int(host.windows.size()), c.windows);
+    EXPECT_EQ(QFile::exists(pdf), c.action == 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, HeldReadTest,
+    ::testing::Values(
+        HeldReadCase{"SaveAsPdfWithItsDialogUp", 514, {{1, 1, 1000}}, 6, false, {"dlgSavePdf"}, 0},
+        HeldReadCase{"NoRows", 514, {}, 2, false, {"Δεν υπάρχουν εγγραφές"}, 0},
+        HeldReadCase{"TwoPersonsOnOneTaxNumber514",
+                     514,
+                     {{1, 1, 1000}, {6, 1, 500}},
+                     2,
+                     false,
+                     {"έχουν τον Ίδιο Αριθμό", "Η εκτύπωση δεν έχει σελίδες."},
+                     0},
+        HeldReadCase{"NoPagesAfterTheWarning712",
+                     712,
+                     {{1, 1, 1000}, {6, 1, 500}},
+                     2,
+                     false,
+                     {"έχουν τον Ίδιο Αριθμό", "Η εκτύπωση δεν έχει σελίδες."},
+                     0},
+        HeldReadCase{"ArrearsWarningThenThePreview514",
+                     514,
+                     {{1, 19, 100, 0, 0, 0,
+                       "PayAbsentStartDate = '2022-05-01', PayAbsentEndDate = '2021-03-01'"},
+                      {2, 1, 800}},
+                     2,
+                     false,
+                     {"δεν επιμερίστηκαν"},
+                     1},
+        HeldReadCase{"SilentPrintWithoutAPrinter",
+                     514,
+                     {{1, 1, 1000}},
+                     3,
+                     true,
+                     {"Δεν έχει οριστεί εκτυπωτής"},
+                     0}),
+    [](const ::testing::TestParamInfo<HeldReadCase> &info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
