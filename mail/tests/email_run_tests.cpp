@@ -1,4 +1,5 @@
 #include "mail/email_panel.h"
+#include "platform/files/run_folder.h"
 #include "platform/report/setups.h"
 #include "platform/settings/settings.h"
 #include "shell/messages/message_service.h"
@@ -201,6 +202,11 @@ TEST_F(EmailRun, EachPayGoesToItsEmployeeWithItsOwnPdf)
         const QString pdf = pdfPaths.first();
         EXPECT_TRUE(pdf.endsWith(QStringLiteral("/Μισθοδοσία- Εκκαθαριστικά 5-2026.pdf")));
         EXPECT_FALSE(QFile::exists(pdf));
+        // The payslips wait on disk in the account's own run folders, not in the system's
+        // temporary folder.
+        EXPECT_TRUE(pdf.startsWith(files::RunFoldersRoot() + QLatin1Char('/')))
+            << pdf.toStdString();
+        EXPECT_FALSE(pdf.startsWith(QDir::tempPath() + QLatin1Char('/'))) << pdf.toStdString();
         EXPECT_EQ(QFileInfo(QFileInfo(pdf).path()).permissions() &
                       (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup |
                        QFileDevice::ExeOther),

@@ -1,17 +1,8 @@
 #include "platform/pdf/pdf_folder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace pdf {
-
-PrivateFolder::PrivateFolder() : dir_(QDir::tempPath() + QStringLiteral("/ravelt-pdf-XXXXXX"))
-{
-    if (dir_.isValid())
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                               QFileDevice::ExeOwner);
-}
 
 bool PrivateFolder::IsValid() const
 {
