@@ -17,13 +17,6 @@
 
 namespace shell {
 
-namespace {
-
-// A pass shorter than this shows no progress box.
-constexpr int kProgressDelayMs = 1000;
-
-} // namespace
-
 ReportWindowHost::ReportWindowHost(WorkingContext &context, MessageService &messages,
                                    frmMdi *mainWindow)
     : context_(context), messages_(messages), mainWindow_(mainWindow)
@@ -61,6 +54,9 @@ int ReportWindowHost::Exec(QDialog &dialog)
 
 void ReportWindowHost::ShowWindow(QWidget *window)
 {
+    // The pass that laid the window out is over: its own progress box must not pass for a modal
+    // window that the preview has to come in front of.
+    ProgressEnd();
     // Under a modal window (a file tool and its print dialog) a child window of the main window
     // would open behind it, out of reach: the preview then comes in front of them, as a window
     // of its own that keeps them waiting until it is closed.
@@ -117,7 +113,7 @@ bool ReportWindowHost::ProgressCancelled(int pages)
 {
     if (!progressClock_.isValid())
         return false;
-    if (!progress_ && progressClock_.elapsed() >= kProgressDelayMs) {
+    if (!progress_ && progressClock_.elapsed() >= progressDelayMs_) {
         progress_ = std::make_unique<QProgressDialog>(mainWindow_);
         progress_->setObjectName(QStringLiteral("dlgReportProgress"));
         progress_->setWindowTitle(progressTitle_);

@@ -34,6 +34,8 @@ public:
     bool ProgressCancelled(int pages) override;
     void ProgressEnd() override;
     report::ReportOutputs &Outputs() override;
+    // How long a pass runs before its progress box comes up.
+    void SetProgressDelay(int ms) { progressDelayMs_ = ms; }
 
 private:
     // A preview asked for under a modal window: a window of its own, modal in its turn.
@@ -46,6 +48,7 @@ private:
     QElapsedTimer progressClock_;
     std::unique_ptr<QProgressDialog> progress_;
     bool cancelled_ = false;
+    int progressDelayMs_ = 1000;
 };
 
 // The text of report script `number` from the installation's data folder.

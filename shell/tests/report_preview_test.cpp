@@ -3,9 +3,11 @@
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -58,12 +60,16 @@ public:
     int next = 0;
 };
 
-class ReportPreviewTest : public shelltest::MdiTest {};
+// Also when the pass ran long enough for its progress box to come up: the preview still opens
+// among the main window's children, and the box is gone.
+class ReportPreviewTest : public shelltest::MdiTest, public testing::WithParamInterface<bool> {};
 
-TEST_F(ReportPreviewTest, OpensAmongTheMainWindowsChildrenAndTurnsPages)
+TEST_P(ReportPreviewTest, OpensAmongTheMainWindowsChildrenAndTurnsPages)
 {
     shell::frmMdi &window = Open();
     window.show();
+    if (GetParam())
+        static_cast<shell::ReportWindowHost &>(window.ReportHost()).SetProgressDelay(0);
     report::ReportEngine engine(window.ReportHost());
     StaffProvider provider;
     provider.engine = &engine;
@@ -84,6 +90,8 @@ TEST_F(ReportPreviewTest, OpensAmongTheMainWindowsChildrenAndTurnsPages)
 
     QWidget *preview = window.ChildWindow(QStringLiteral("frmReportPreview"));
     ASSERT_TRUE(preview) << answers.Transcript().toStdString();
+    EXPECT_FALSE(window.findChild<QProgressDialog *>(QStringLiteral("dlgReportProgress")));
+    EXPECT_FALSE(QApplication::activeModalWidget());
     auto *page = preview->findChild<QLabel *>(QStringLiteral("lblPage"));
     EXPECT_EQ(page->text(), QStringLiteral("1 / 3"));
     preview->findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
@@ -96,7 +104,11 @@ TEST_F(ReportPreviewTest, OpensAmongTheMainWindowsChildrenAndTurnsPages)
     EXPECT_FALSE(window.ChildWindow(QStringLiteral("frmReportPreview")));
 }
 
-TEST_F(ReportPreviewTest, Screenshot)
+INSTANTIATE_TEST_SUITE_P(ProgressShown, ReportPreviewTest, testing::Bool());
+
+class ReportPreviewPicture : public shelltest::MdiTest {};
+
+TEST_F(ReportPreviewPicture, Screenshot)
 {
     if (!fixtures::GrabsWanted())
         GTEST_SKIP() << "RAVELT_SCREENSHOT_DIR is not set";
