@@ -1,3 +1,5 @@
+#include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
 
@@ -17,6 +19,7 @@ int main(int argc, char **argv)
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
     QGuiApplication app(argc, argv);
+    db::SetTemporaryFolder(files::RunFoldersRoot());
     regional::SetCurrent(regional::Greek());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
