@@ -1,5 +1,7 @@
 #include "app/program_windows.h"
 #include "mail/smtp_settings.h"
+#include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 #include "platform/support/allocator.h"
 #include "shell/application.h"
 #include "shell/context/install_folders.h"
@@ -17,6 +19,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
+    db::SetTemporaryFolder(files::RunFoldersRoot());
     // The program ends when its shell says so, not when a window happens to be the last one.
     QApplication::setQuitOnLastWindowClosed(false);
 

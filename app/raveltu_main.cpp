@@ -1,4 +1,6 @@
 #include "maintenance-tool/tool_program.h"
+#include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 #include "shell/application.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/qt_greek.h"
@@ -10,6 +12,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
+    db::SetTemporaryFolder(files::RunFoldersRoot());
     // The program ends when its menu closes, not when a window happens to be the last one.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,6 +2,8 @@
 // user's data location, asking for the supervisor's code, and records it in the machine settings.
 // When those cannot be written by this user it prints the folder and exits with 3, so that the
 // caller records it with "--record <folder> [<station code>]" under an account that can.
+#include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
 #include "shell/context/install_folders.h"
@@ -50,6 +52,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RAVELT_VERSION));
+    db::SetTemporaryFolder(files::RunFoldersRoot());
     if (shell::DatabaseFolderConfigured())
         return 0;
 

@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
 #include "testing/program_data.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     // scratch copies of their runs, is the tests' own; the programs these tests start share it.
     fixtures::UseHomeIn(settingsDir.path());
     QGuiApplication app(argc, argv);
+    db::SetTemporaryFolder(files::RunFoldersRoot());
     regional::SetCurrent(regional::Greek());
     // No box or dialog comes up while a connection holds a read: every other workstation's save
     // would wait on the clerk.

@@ -65,6 +65,10 @@ const QString kSaveLocation = QStringLiteral("Αποθήκευση Μισθοδ�
 const QString kUpdateLocation = QStringLiteral("Ενημέρωση Μισθοδοσίας Εργαζομένου");
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Μισθοδοσίας Εργαζομένου");
 const QString kShowLocation = QStringLiteral("Εμφάνιση Μισθοδοσίας Εργαζομένου");
+const QString kBusySaveText =
+    QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό "
+                   "εργασίας και η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε "
+                   "παραμένουν στο παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
 const QString kMoneyFormat = QStringLiteral("#,###,##0.00");
 const QString kZeroGrossQuestion = QStringLiteral(
     "Προσοχή! Το Σύνολο Ακαθαρίστων Αποδοχών της μισθοδοσίας είναι 0,00.\r\n"
@@ -1425,10 +1429,38 @@ SaveRequest frmTeachersPay::RequestFromInputs(const std::vector<std::int64_t> &r
 
 bool frmTeachersPay::SavePay(const std::vector<std::int64_t> &replaces)
 {
-    return StorePays(replaces, false);
+    return StorePays(replaces, false, false) == SaveOutcome::Stored;
 }
 
-bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool withTotal)
+frmTeachersPay::BeforeSave frmTeachersPay::StateBeforeSave() const
+{
+    BeforeSave before{mSaveRequested, mStoredPayChanged, mPayIsLive, {}};
+    for (const QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+        before.combosEnabled.push_back(combo->isEnabled());
+    return before;
+}
+
+void frmTeachersPay::RestoreBeforeSave(const BeforeSave &before)
+{
+    mSaveRequested = before.saveRequested;
+    mStoredPayChanged = before.storedPayChanged;
+    mPayIsLive = before.payIsLive;
+    std::size_t i = 0;
+    for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
+        combo->setEnabled(before.combosEnabled.at(i++));
+}
+
+bool frmTeachersPay::ToldBusy(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const db::Error *>(&error);
+    if (!dbError || dbError->kind() != db::Error::Kind::Busy)
+        return false;
+    messages_.Warning(caption_, kBusySaveText);
+    return true;
+}
+
+frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces,
+                                                      bool withTotal, bool keepOnBusy)
 {
     const SaveRequest request = RequestFromInputs(replaces);
     try {
@@ -1450,16 +1482,19 @@ bool frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces, bool w
         whole.Commit();
         state_.PayStoredId = ids.back();
     } catch (const std::exception &error) {
+        // The clerk's pay stays on the card for the next save; the transaction rolled back whole.
+        if (keepOnBusy && ToldBusy(error))
+            return SaveOutcome::Busy;
         mPayIsLive = false;
         shell::ShowException(messages_, caption_, kSaveLocation, error);
         if (mdi_)
             shell::EnableOtherForms(*mdi_, kFormName, true);
         CloseByProgram();
-        return false;
+        return SaveOutcome::Failed;
     }
     if (state_.PayDepartmentCount <= 1)
         ShowPayPanel(false);
-    return true;
+    return SaveOutcome::Stored;
 }
 
 bool frmTeachersPay::PassSaveChecks()
@@ -1510,6 +1545,7 @@ void frmTeachersPay::cmdCompute_Click()
 {
     if (!Works(&PayCommands::compute))
         return;
+    const BeforeSave before = StateBeforeSave();
     mSaveRequested = true;
     if (!PassSaveChecks())
         return;
@@ -1518,8 +1554,11 @@ void frmTeachersPay::cmdCompute_Click()
     if (IsMonthTerm(term) && ValueOf(mhTotalBaseAmnt) == 0 &&
         !messages_.Question(caption_, kZeroGrossQuestion, shell::Answer::No))
         return;
-    if (!SavePay({}))
+    if (const SaveOutcome outcome = StorePays({}, false, true); outcome != SaveOutcome::Stored) {
+        if (outcome == SaveOutcome::Busy)
+            RestoreBeforeSave(before);
         return;
+    }
     cmbSchools->setEnabled(true);
     if (context_.CurrentPayTermId == kChristmasBonus) {
         const PayPeriod period = Period();
@@ -1546,8 +1585,12 @@ void frmTeachersPay::cmdCompute_Click()
                 messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::YesNo, caption_,
                                 question, shell::Answer::Yes});
             if (answer == shell::Answer::Yes) {
+                const BeforeSave beforeBonus = StateBeforeSave();
                 mSaveRequested = true;
-                if (!SavePay({}))
+                const SaveOutcome outcome = StorePays({}, false, true);
+                if (outcome == SaveOutcome::Busy)
+                    RestoreBeforeSave(beforeBonus);
+                if (outcome != SaveOutcome::Stored)
                     return;
             } else {
                 try {
@@ -1570,6 +1613,7 @@ void frmTeachersPay::cmdSave_Click()
         return;
     if (!PassSaveChecks())
         return;
+    const BeforeSave before = StateBeforeSave();
     mStoredPayChanged = true;
     mPayIsLive = false;
     for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
@@ -1586,12 +1630,20 @@ void frmTeachersPay::cmdSave_Click()
         sentTotal = department && state_.PayDepartmentCount > 1 &&
                     StoredMarks(context_.AppDatabase, ContractId(), Period(), true).Any();
     } catch (const std::exception &error) {
+        if (ToldBusy(error)) {
+            RestoreBeforeSave(before);
+            return;
+        }
         Fail(kUpdateLocation, error);
         return;
     }
     // A sent total is never left out: it is stored again with the department, with its marks.
-    if (!StorePays(replaces, sentTotal))
+    if (const SaveOutcome outcome = StorePays(replaces, sentTotal, true);
+        outcome != SaveOutcome::Stored) {
+        if (outcome == SaveOutcome::Busy)
+            RestoreBeforeSave(before);
         return;
+    }
     mPayIsLive = false;
     if (!department) {
         SetPayCommands(kListMode);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -185,9 +186,25 @@ private:
     void MergeTotalMarks();
     bool DropUnsaved(const QString &prompt, std::int64_t relationId);
     bool SavePay(const std::vector<std::int64_t> &replaces);
+    enum class SaveOutcome { Stored, Busy, Failed };
     // Stores the shown pay; with `withTotal` the total built again from the stored departments
-    // too, in the same transaction.
-    bool StorePays(const std::vector<std::int64_t> &replaces, bool withTotal);
+    // too, in the same transaction. With `keepOnBusy` a save that another workstation's hold on
+    // the file refuses stores nothing, says so and keeps the window as it was (Busy); any other
+    // failure shows the error box and closes the window.
+    SaveOutcome StorePays(const std::vector<std::int64_t> &replaces, bool withTotal,
+                          bool keepOnBusy);
+    // What a save command changes before it writes, put back when the save is refused as busy.
+    struct BeforeSave {
+        bool saveRequested = false;
+        bool storedPayChanged = false;
+        bool payIsLive = false;
+        std::vector<bool> combosEnabled;
+    };
+    BeforeSave StateBeforeSave() const;
+    void RestoreBeforeSave(const BeforeSave &before);
+    // Whether `error` is another workstation's hold on the file: then it says so and that the
+    // clerk may store again, and true.
+    bool ToldBusy(const std::exception &error);
     SaveRequest RequestFromInputs(const std::vector<std::int64_t> &replaces) const;
     PayRecord RecordFromInputs() const;
     bool PassSaveChecks();

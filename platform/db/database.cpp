@@ -5,7 +5,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
@@ -824,15 +826,34 @@ void CheckEventLoopNow()
 
 namespace {
 
-// SQLite counts the memory it holds under a global lock on every allocation unless told not to,
-// before its first connection; nothing here reads those counts.
-void SkipMemoryCounts()
+// Settings of the whole library, made before its first connection. SQLite counts the memory it
+// holds under a global lock on every allocation unless told not to; nothing here reads those
+// counts. Statement and savepoint journals stay in memory whatever their size, as they did when
+// every temporary store was in memory: on disk each savepoint of a batch wrote every page it
+// touched to a temporary file.
+void ConfigureLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+    });
 }
 
 } // namespace
+
+void SetTemporaryFolder(const QString &folder)
+{
+    // The library's settings come first: making the text below starts the library.
+    ConfigureLibrary();
+    if (folder.isEmpty())
+        return;
+    if (!QDir(folder).exists() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    char *const old = sqlite3_temp_directory;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", QFile::encodeName(folder).constData());
+    sqlite3_free(old);
+}
 
 Database::Database() : d(std::make_unique<Impl>()) {}
 Database::~Database() = default;
@@ -844,7 +865,7 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     if (!options.create && path != QLatin1String(":memory:") && !QFileInfo::exists(path))
         throw Error(Error::Kind::NotFound, SQLITE_CANTOPEN,
                     QStringLiteral("Το αρχείο '%1' δεν βρέθηκε.").arg(path));
-    SkipMemoryCounts();
+    ConfigureLibrary();
     Database database;
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly)
@@ -864,9 +885,9 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     // Reading the schema fails here, not later, when the file is not a database.
     database.d->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     database.d->Run(QStringLiteral("PRAGMA foreign_keys=ON"));
-    // Savepoint journals stay in memory: on disk each savepoint of a batch wrote every page it
-    // touched to a temporary file.
-    database.d->Run(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    // A sort that no index gives and a temporary table grow into temporary files past their
+    // cache, so that a report over a year is not held whole in memory.
+    database.d->Run(QStringLiteral("PRAGMA temp_store=FILE"));
     if (!options.readOnly)
         database.d->Run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return database;

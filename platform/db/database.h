@@ -27,8 +27,9 @@ struct StatementCacheStats {
 };
 
 // One open database file. Every connection has foreign keys on, the rollback journal, a bounded
-// busy time-out, its temporary files (savepoint journals, TEMP tables) in memory, the
-// Jet-compatible SQL functions and the Greek collations registered.
+// busy time-out, its savepoint journals in memory and its large sorts and TEMP tables in
+// temporary files past their cache (see SetTemporaryFolder), the Jet-compatible SQL functions and
+// the Greek collations registered.
 //
 // A connection keeps up to statementCacheSize prepared statements, by their SQL text, for the next
 // run of the same text; a kept statement is reset after each use, so it holds no lock. A
@@ -149,6 +150,11 @@ public:
 private:
     std::unique_ptr<Impl> d;
 };
+
+// The folder of SQLite's own temporary files (the runs of a large sort, temporary tables past
+// their cache) for the whole process, made for this account alone when missing. Called once at a
+// program's start, before its first connection; an empty folder leaves SQLite's own choice.
+void SetTemporaryFolder(const QString &folder);
 
 // Tells `fault` the file of a connection whenever the event loop of the thread that opened it
 // runs while it holds a transaction: a window's work done meanwhile would ride on that

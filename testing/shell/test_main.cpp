@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 #include "platform/settings/settings.h"
 #include "shell/application.h"
 #include "testing/program_data.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
     shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    db::SetTemporaryFolder(files::RunFoldersRoot());
     // The event loop never runs while a connection of the program holds a transaction: what a
     // window did meanwhile would share the transaction's fate.
     db::WatchEventLoop([](const QString &path) {

@@ -159,6 +159,87 @@ TEST_F(PaySave, AnEditSaveReplacesTheShownPayOnly)
     EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 900")), 1);
 }
 
+TEST_F(PaySave, ASaveRefusedByAnotherWorkstationsHoldKeepsThePayForTheNextSave)
+{
+    const QString busyText = QStringLiteral(
+        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
+        "η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε παραμένουν στο παράθυρο· "
+        "δοκιμάστε ξανά την αποθήκευση σε λίγο.");
+    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
+    const QStringList reader = {QStringLiteral("BEGIN"),
+                                QStringLiteral("SELECT COUNT(*) FROM TeachersPay")};
+    struct Case {
+        const char *name;
+        bool edit; // "Αποθήκευση" of a stored pay, else "Αποθήκευση Μισθοδοσίας"
+        QStringList begin; // the other workstation's hold: refused at the start or the commit
+    };
+    const std::vector<Case> cases = {{"new pay, a writer's hold", false, writer},
+                                     {"new pay, a reader's hold", false, reader},
+                                     {"edited pay, a writer's hold", true, writer},
+                                     {"edited pay, a reader's hold", true, reader}};
+    const auto click = [](frmTeachersPay &payWindow, bool edit) {
+        edit ? payWindow.cmdSave_Click() : payWindow.cmdCompute_Click();
+    };
+    const QString typedPay = QStringLiteral("PayHours = 17.5");
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        frmTeachersPay &payWindow = OpenWindow();
+        payWindow.show();
+        ShowPay(payWindow);
+        if (c.edit) {
+            payWindow.cmdCompute_Click();
+            ShowPay(payWindow);
+            payWindow.cmdEdit_Click();
+        }
+        ASSERT_EQ(payWindow.Mode(), c.edit ? 3 : 4) << answers.Transcript().toStdString();
+        const int stored = PayCount();
+        const int repayments =
+            db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")).toInt();
+        auto *hours = Find<shell::NumberInput>(QStringLiteral("mhWeeklyHours"));
+        hours->SetValue(17.5);
+        const bool live = payWindow.PayIsLive();
+        std::vector<bool> enabled;
+        for (const char *name : {"cmbTeachersRelations", "cmbComputedPay", "cmbSchools"})
+            enabled.push_back(Find<QComboBox>(QString::fromLatin1(name))->isEnabled());
+        answers.Clear();
+        {
+            HeldElsewhere hold(db().path(), c.begin);
+            click(payWindow, c.edit);
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages().front().text, busyText);
+        // Nothing of the refused attempt is stored, and the window is as the clerk left it.
+        EXPECT_EQ(PayCount(), stored);
+        EXPECT_EQ(PayCount(typedPay), 0);
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")).toInt(),
+                  repayments);
+        EXPECT_TRUE(payWindow.isVisible());
+        EXPECT_EQ(payWindow.Mode(), c.edit ? 3 : 4);
+        EXPECT_EQ(hours->Value(), 17.5);
+        EXPECT_EQ(payWindow.PayIsLive(), live);
+        std::vector<bool> enabledAfter;
+        for (const char *name : {"cmbTeachersRelations", "cmbComputedPay", "cmbSchools"})
+            enabledAfter.push_back(Find<QComboBox>(QString::fromLatin1(name))->isEnabled());
+        EXPECT_EQ(enabledAfter, enabled);
+
+        answers.Clear();
+        click(payWindow, c.edit);
+        EXPECT_EQ(PayCount(typedPay), 1) << answers.Transcript().toStdString();
+        EXPECT_EQ(PayCount(), 1);
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE LoanPayId = "
+                                             "(SELECT PayId FROM TeachersPay)"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(payWindow.Mode(), 1);
+        EXPECT_EQ(BrokenPays(), 0);
+    }
+}
+
 TEST_F(PaySave, RefusalsBeforeSaving)
 {
     struct Case {

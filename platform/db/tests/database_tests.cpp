@@ -1,13 +1,17 @@
 #include "platform/db/database.h"
+#include "platform/files/run_folder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using db::Database;
 using db::Error;
@@ -786,7 +790,69 @@ TEST(DatabaseOpen, UsesTheRollbackJournal)
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
               QStringLiteral("delete"));
     EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
-    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 2); // memory
+    EXPECT_EQ(database.Scalar(QStringLiteral("PRAGMA temp_store")).toInt(), 1); // file
+}
+
+// The files this process holds open in `folder`: SQLite removes a temporary file from its folder
+// as soon as it has opened it, so the file is found by the process's hold on it.
+int OpenFilesIn(const QString &folder)
+{
+    const QByteArray prefix = QFile::encodeName(QDir(folder).canonicalPath()) + '/';
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd :
+         fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t size =
+            ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        if (size > 0 && QByteArray(target, int(size)).startsWith(prefix))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(DatabaseTest, LargeSortsGoToTheTemporaryFolderAndSavepointJournalsStayInMemory)
+{
+    QTemporaryDir temporary;
+    db::SetTemporaryFolder(temporary.path());
+    const auto restore = qScopeGuard([] { db::SetTemporaryFolder(files::RunFoldersRoot()); });
+    // Some 6 MB of rows in no index's order, past the 2 MB of the connection's cache.
+    database.ExecuteScript(QStringLiteral(
+        "CREATE TABLE Big (N INTEGER, T TEXT); WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT "
+        "n + 1 FROM c WHERE n < 60000) INSERT INTO Big SELECT n, hex(randomblob(40)) FROM c"));
+    struct Case {
+        const char *what;
+        std::function<int()> filesWhileHeld;
+        bool onDisk;
+    };
+    const std::vector<Case> cases = {
+        {"a sort that no index gives, read forward",
+         [&] {
+             db::Recordset rows =
+                 database.QueryForward(QStringLiteral("SELECT T FROM Big ORDER BY T"));
+             const QString first = rows.Field(0).toString();
+             rows.MoveNext();
+             EXPECT_LE(first, rows.Field(0).toString());
+             return OpenFilesIn(temporary.path());
+         },
+         true},
+        // A savepoint keeps the pages that its transaction changed before it began.
+        {"every page of the file changed again inside a savepoint",
+         [&] {
+             Transaction outer(database);
+             database.Execute(QStringLiteral("UPDATE Big SET T = T || 'x'"));
+             Transaction inner(database);
+             database.Execute(QStringLiteral("UPDATE Big SET T = T || 'y'"));
+             return OpenFilesIn(temporary.path());
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int files = c.filesWhileHeld();
+        EXPECT_EQ(files > 0, c.onDisk) << files;
+        EXPECT_EQ(OpenFilesIn(temporary.path()), 0);
+    }
 }
 
 } // namespace
