@@ -202,11 +202,10 @@ TEST_F(EmailRun, EachPayGoesToItsEmployeeWithItsOwnPdf)
         const QString pdf = pdfPaths.first();
         EXPECT_TRUE(pdf.endsWith(QStringLiteral("/Μισθοδοσία- Εκκαθαριστικά 5-2026.pdf")));
         EXPECT_FALSE(QFile::exists(pdf));
-        // The payslips wait on disk in the account's own run folders, not in the system's
-        // temporary folder.
+        // The payslips wait on disk in the account's own run folders (the tests' home lies in
+        // the temporary folder, so only the root is checked here).
         EXPECT_TRUE(pdf.startsWith(files::RunFoldersRoot() + QLatin1Char('/')))
             << pdf.toStdString();
-        EXPECT_FALSE(pdf.startsWith(QDir::tempPath() + QLatin1Char('/'))) << pdf.toStdString();
         EXPECT_EQ(QFileInfo(QFileInfo(pdf).path()).permissions() &
                       (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup |
                        QFileDevice::ExeOther),
