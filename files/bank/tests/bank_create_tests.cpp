@@ -647,29 +647,7 @@ TEST_F(BankCreateTest, TheSelectionRunsOnceForEachPassOfTheWriter)
 TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
 {
     const QString stopped = QStringLiteral("διακόπηκε");
-    const struct {
-        const char *what;
-        std::function<void(BankCreateTest &)> choose;
-        QString file; // below the export folder
-    } cases[] = {
-        {"Alpha mist",
-         [](BankCreateTest &t) {
-             t.ChooseBank(5);
-             t.Choose("cmbBankFileType", 1);
-             t.answers.Answer(shell::Answer::Yes);
-         },
-         QStringLiteral("AlphaBank_Files/mist11032024.txt")},
-        {"Piraeus SEPA",
-         [](BankCreateTest &t) {
-             t.ChooseBank(3);
-             t.Choose("cmbBankFileType", 2);
-             t.Type("tbDiskSerial", QStringLiteral("7"));
-         },
-         QStringLiteral("PRS1234567240311007.xml")},
-        {"National", [](BankCreateTest &t) { t.ChooseBank(7); },
-         QStringLiteral("094014201_ΜΙΣΘΟΔΟΣΙΑ_Μάρτιος_2024.csv")},
-    };
-    for (const auto &c : cases) {
+    for (const WrittenFile &c : kWrittenFiles) {
         SCOPED_TRACE(c.what);
         answers.Clear();
         db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIsSendToBNK = 0"));

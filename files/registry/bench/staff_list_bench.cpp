@@ -10,8 +10,7 @@
 #include "pay/engine/tests/synthetic_company.h"
 #include "platform/report/bench/bench_measures.h"
 #include "platform/settings/settings.h"
-#include "reports/general/provider_engine.h"
-#include "reports/general/provider_notices.h"
+#include "reports/general/bench/counting_engine.h"
 #include "reports/general/rpt_teachers_general.h"
 #include "testing/data_folder_fixture.h"
 
@@ -28,6 +27,9 @@
 #include <memory>
 
 namespace {
+
+using benchreports::CountingEngine;
+using benchreports::PrintedNotices;
 
 constexpr int kMonth = 5;
 constexpr int kYear = 2024;
@@ -186,63 +188,6 @@ void BM_StaffList(benchmark::State &state)
     });
 }
 
-// The report engine's side of a listing: rows counted, pages of 60 rows, nothing kept.
-class CountingEngine : public reports::ProviderEngine {
-public:
-    bool OpenReport(report::ReportProvider &provider, const QString &, const QString &,
-                    const QString &, const QString &, const QString &, int) override
-    {
-        provider_ = &provider;
-        return true;
-    }
-    void EditPrintDetails() override {}
-    void EditPrintParameters() override {}
-    bool OpenCache() override { return true; }
-    void SetColumnValue(const QString &, int, const QString &) override {}
-    void SetVisible(const QString &, bool) override {}
-    void CommitHeaderLines() override {}
-    void Output(int) override
-    {
-        while (!end_)
-            provider_->CacheNextPage();
-        provider_->RptTerminate();
-    }
-    bool StopRequested() override { return false; }
-    bool ResetPage() override
-    {
-        onPage_ = 0;
-        return false;
-    }
-    bool AppendCacheRow(const QString &, const QString &, const QString &) override
-    {
-        ++*rows;
-        return ++onPage_ >= 60;
-    }
-    void NewPage() override { onPage_ = 0; }
-    void SetEndOfData(bool endOfData) override { end_ = end_ || endOfData; }
-    void CloseReport() override {}
-
-    long *rows = nullptr;
-
-private:
-    report::ReportProvider *provider_ = nullptr;
-    int onPage_ = 0;
-    bool end_ = false;
-};
-
-class PrintedNotices : public reports::ProviderNotices {
-public:
-    void Info(const QString &title, const QString &text) override { Print(title, text); }
-    void Warning(const QString &title, const QString &text) override { Print(title, text); }
-    void Error(const QString &title, const QString &text) override { Print(title, text); }
-
-private:
-    static void Print(const QString &title, const QString &text)
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-    }
-};
-
 void BM_ContractsListing(benchmark::State &state)
 {
     Measure(state, "contracts listing", [](School &school) {
@@ -263,11 +208,7 @@ void BM_ContractsListing(benchmark::State &state)
              school.folder.databaseFolder(),
              company,
              1,
-             [&rows] {
-                 auto engine = std::make_unique<CountingEngine>();
-                 engine->rows = &rows;
-                 return engine;
-             },
+             [&rows] { return std::make_unique<CountingEngine>(rows); },
              {},
              [&school] { return school.school.MonthContext(kMonth); }});
         const QString sql = ContractsSql(company);
