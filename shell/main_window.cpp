@@ -839,6 +839,7 @@ QWidget *frmMdi::OpenWindow(const QString &name, int caller)
         if (!dialog)
             return nullptr;
         dialog->setParent(this, dialog->windowFlags());
+        KeepInArea(*dialog);
         messages_.Exec(*dialog);
         return nullptr;
     }
@@ -854,6 +855,7 @@ QMdiSubWindow *frmMdi::AddChildWindow(QWidget *window)
 {
     QMdiSubWindow *sub = mdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    KeepInArea(*window);
     // A window that chose its own size keeps it, not the size of whatever panel it shows
     // first, within the area.
     if (window->testAttribute(Qt::WA_Resized))

@@ -47,8 +47,13 @@ bool ReportWindowHost::Question(const QString &title, const QString &text)
 
 int ReportWindowHost::Exec(QDialog &dialog)
 {
-    if (!dialog.parentWidget() && mainWindow_)
-        dialog.setParent(mainWindow_, dialog.windowFlags() | Qt::Dialog);
+    // A dialog asked for from a window in front (a preview over a file tool) belongs to that
+    // window, so that the desktop keeps the window above the tool while the dialog is open.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = mainWindow_;
+    if (!dialog.parentWidget() && owner)
+        dialog.setParent(owner, dialog.windowFlags() | Qt::Dialog);
     return messages_.Exec(dialog);
 }
 

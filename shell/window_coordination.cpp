@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -31,6 +33,79 @@ const QStringList kViewWindows = {
     QStringLiteral("frmLabels"),    QStringLiteral("frmPayTerms"),
     QStringLiteral("frmRelations"), QStringLiteral("frmTeachersRelations"),
     QStringLiteral("frmTypes"),     QStringLiteral("frmSchools")};
+
+const QString kAreaKeeperName = QStringLiteral("ravelt_area_keeper");
+
+// `frame` moved the least so that it lies inside `area`; its top left corner stays inside.
+QPoint PlaceInside(const QRect &frame, const QRect &area)
+{
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
+// A dialog's room: the window that owns it, within the screen it is on.
+std::optional<QRect> DialogArea(const QWidget &dialog)
+{
+    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || owner == &dialog)
+        return std::nullopt;
+    QRect area = owner->geometry();
+    if (const QScreen *screen = owner->screen())
+        area = area.intersected(screen->availableGeometry());
+    return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
+}
+
+void KeepFrameInArea(QMdiSubWindow &frame)
+{
+    if (frame.isMaximized() || frame.isMinimized() || !frame.mdiArea())
+        return;
+    const QRect room = frame.mdiArea()->viewport()->rect();
+    const QPoint at = PlaceInside(frame.geometry(), room);
+    if (at != frame.pos())
+        frame.move(at);
+}
+
+void KeepDialogInArea(QWidget &dialog)
+{
+    const std::optional<QRect> area = DialogArea(dialog);
+    if (!area || !dialog.isVisible())
+        return;
+    const QPoint at = PlaceInside(dialog.frameGeometry(), *area);
+    if (at != dialog.frameGeometry().topLeft())
+        dialog.move(at);
+}
+
+// Watches a window's showing and size, and its frame's once it has one.
+class AreaKeeper : public QObject {
+public:
+    explicit AreaKeeper(QWidget &window) : QObject(&window), window_(window)
+    {
+        setObjectName(kAreaKeeperName);
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize && event->type() != QEvent::Show)
+            return false;
+        auto *frame = qobject_cast<QMdiSubWindow *>(window_.parentWidget());
+        if (frame && watched == &window_ && frame_ != frame) {
+            frame_ = frame;
+            frame->installEventFilter(this);
+        }
+        if (frame)
+            KeepFrameInArea(*frame);
+        else if (window_.isWindow())
+            KeepDialogInArea(window_);
+        return false;
+    }
+
+private:
+    QWidget &window_;
+    QPointer<QMdiSubWindow> frame_;
+};
 
 void SwitchViews(frmMdi &mdi, bool card)
 {
@@ -220,6 +295,13 @@ void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place
         at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - frame.height())));
     }
     frame.move(at);
+}
+
+void KeepInArea(QWidget &window)
+{
+    if (window.findChild<QObject *>(kAreaKeeperName, Qt::FindDirectChildrenOnly))
+        return;
+    new AreaKeeper(window);
 }
 
 void SelectAllText(QWidget *control)

@@ -60,6 +60,12 @@ void PlaceCascaded(QWidget &window, const frmMdi &mdi);
 // is left as the area shows it.
 void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place = std::nullopt);
 
+// Keeps `window` wholly inside the main window's work area whenever it shows or changes its
+// size: a child window's frame inside the area of the child windows, a dialog inside the window
+// that owns it (and the screen). It moves up or left as it grows; one larger than the area keeps
+// its top left corner there. Calling it again changes nothing.
+void KeepInArea(QWidget &window);
+
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);
 

@@ -281,13 +281,14 @@ TEST_F(DocumentRunsTest, TheCoveringFormTheToolAsksForOpensInFrontOfTheToolGrab)
         << answers.Transcript().toStdString();
 
     bool previewed = false;
-    answers.Drive([&previewed](QDialog &dialog) {
+    bool askedForAFile = false;
+    QWidget *preview = nullptr;
+    answers.Drive([&](QDialog &dialog) {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("frmRptIKA"));
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         reportwintest::Click(&dialog, QStringLiteral("cmdShow"));
         QApplication::processEvents();
-        QWidget *preview = nullptr;
         for (QWidget *widget : QApplication::allWidgets())
             if (widget->objectName() == QLatin1String("frmReportPreview") && widget->isVisible())
                 preview = widget;
@@ -298,11 +299,21 @@ TEST_F(DocumentRunsTest, TheCoveringFormTheToolAsksForOpensInFrontOfTheToolGrab)
         EXPECT_EQ(QApplication::activeWindow(), preview);
         EXPECT_TRUE(Find<QAbstractButton>(preview, QStringLiteral("cmdPdf"))->isEnabled());
         EXPECT_TRUE(fixtures::GrabIfWanted(preview, QStringLiteral("frmRptIKA_preview_in_front")));
+        answers.Drive([&](QDialog &save) {
+            // The save dialog belongs to the preview, which the desktop then keeps in front of
+            // the tool while the dialog is open.
+            askedForAFile = save.objectName() == QLatin1String("dlgSavePdf");
+            EXPECT_EQ(save.parentWidget(), preview);
+            EXPECT_EQ(QApplication::activeModalWidget(), preview);
+            return int(QDialog::Rejected);
+        });
+        reportwintest::Click(preview, QStringLiteral("cmdPdf"));
         preview->close();
         return int(QDialog::Rejected);
     });
     reportwintest::Click(&tool, QStringLiteral("cmdShow"));
     EXPECT_TRUE(previewed) << answers.Transcript().toStdString();
+    EXPECT_TRUE(askedForAFile);
 }
 
 // "email" opens the panel; "Αποστολή" mails every May pay's payslip to its employee over the

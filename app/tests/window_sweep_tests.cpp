@@ -145,6 +145,21 @@ private:
     std::thread thread_;
 };
 
+// The bank tool at its largest: Alpha Bank's SEPA file, its notes and serial shown; a picture of
+// it when pictures are wanted.
+void ChooseTheLargestBankFile(QWidget &tool)
+{
+    const auto choose = [&tool](const char *name, int position) {
+        auto *combo = shelltest::Find<QComboBox>(&tool, QString::fromLatin1(name));
+        combo->setCurrentIndex(position);
+        emit combo->activated(position);
+    };
+    choose("cmbBankCode", 1);
+    choose("cmbBankFileType", 3);
+    QApplication::processEvents();
+    fixtures::GrabIfWanted(&tool, QStringLiteral("frmMdi_1024x768_frmTeachersTools_Bank"));
+}
+
 class WindowSweep : public shelltest::MdiTest, public ::testing::WithParamInterface<QString> {
 protected:
     void SetUp() override
@@ -495,6 +510,8 @@ TEST_P(WindowSweep, OpensInsideTheWorkAreaOfASmallScreenGrab)
                 << room.height();
             return;
         }
+        if (name == QLatin1String("frmTeachersTools_Bank"))
+            ChooseTheLargestBankFile(window);
         const QRect outer(mdi->mapToGlobal(QPoint(0, 0)), mdi->size());
         const QRect inner(window.mapToGlobal(QPoint(0, 0)), window.size());
         EXPECT_TRUE(outer.contains(inner))

@@ -308,6 +308,11 @@ void frmRelations::Timer1_Timer()
     }
     // A counter of its own: the main window's blink of a status panel may run at the same time.
     ++blinkTicks_;
+    // The line keeps its room while it blinks, so that the grids above it stay where the clerk
+    // types.
+    QSizePolicy policy = line->sizePolicy();
+    policy.setRetainSizeWhenHidden(blinkTicks_ < 6);
+    line->setSizePolicy(policy);
     line->setVisible(line->isHidden());
     if (blinkTicks_ >= 6) {
         timer1->stop();

@@ -173,12 +173,12 @@ Take RuleGridRules::TakeStartInPlace(int row, QVariant &value, int toCell, int e
         host_.Instruct(kEnterStart);
         host_.ShowError(QString(), false);
         host_.EnableSave(false);
-        return Take::Restore;
+        return Take::RestoreInEdit;
     }
     if (IsDate(At(toCell, row)) && DateKey(*start) >= DateKey(At(toCell, row))) {
         Refuse(kStartNotBeforeEnd);
         host_.EnableSave(false);
-        return Take::Restore;
+        return Take::RestoreInEdit;
     }
     value = *start;
     host_.EnableSave(true);
@@ -194,12 +194,12 @@ Take RuleGridRules::TakeEndDate(int row, QVariant &value, int fromCell, int expi
         host_.Instruct(EnterEndDateText());
         host_.ShowError(QString(), false);
         host_.EnableSave(false);
-        return Take::Restore;
+        return Take::RestoreInEdit;
     }
     if (DateKey(*end) <= DateKey(At(fromCell, row))) {
         Refuse(notAfterStart);
         host_.EnableSave(false);
-        return Take::Restore;
+        return Take::RestoreInEdit;
     }
     value = *end;
     array_.SetCell(expiredCell, row, NotLaterThanToday(*end));
@@ -370,11 +370,11 @@ Take PayInGridRules::NewItem(int row, int cell, QVariant &value)
         if (!start) {
             Refuse(kStartRefused);
             host_.EnableSave(false);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         if (!NotLaterThanToday(*start)) {
             Refuse(kStartAfterToday);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         value = *start;
         host_.ShowError(QString(), false);
@@ -598,18 +598,18 @@ Take PayOutGridRules::NewItem(int row, int cell, QVariant &value)
         if (!start) {
             host_.ShowError(kStartRefused, false);
             host_.EnableSave(false);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         if (!NotLaterThanToday(*start)) {
             host_.ShowError(kStartAfterToday, false);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         if (DateKey(*start) < DateKey(QDate(1990, 1, 1))) {
             host_.ShowError(QStringLiteral("Προσοχή! Η Ημ/νία Έναρξης που εισάγατε δεν είναι "
                                            "αποδεκτή. Δεν μπορεί να είναι μικρότερη από την "
                                            "'1/1/1990'. Παρακαλώ διορθώστε."),
                             false);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         value = *start;
         host_.ShowError(QString(), false);
@@ -670,12 +670,12 @@ Take PayOutGridRules::NewValidity(int row, int cell, QVariant &value)
             array_.SetCell(kOutExpired, row, false);
             host_.Instruct(EnterEndDateText());
             host_.EnableSave(false);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         if (DateKey(*end) <= DateKey(At(kOutFrom, row))) {
             Refuse(kEndNotAfterStart);
             host_.EnableSave(false);
-            return Take::Restore;
+            return Take::RestoreInEdit;
         }
         value = *end;
         array_.SetCell(kOutExpired, row, NotLaterThanToday(*end));

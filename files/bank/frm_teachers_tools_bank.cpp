@@ -116,6 +116,8 @@ frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
+    // The tool grows with the frames a bank and file type show: it stays inside the main window.
+    shell::KeepInArea(*this);
     shell::SetLocaleFormats(*this, context_);
     Wire();
     shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });
@@ -132,7 +134,9 @@ void frmTeachersTools_Bank::SetClock(files::Clock clock)
 void frmTeachersTools_Bank::BuildControls()
 {
     auto *main = new QVBoxLayout(this);
-    main->setContentsMargins(8, 8, 8, 8);
+    // Close rows: with Alpha Bank's notes shown the tool must still fit a screen of 768 lines.
+    main->setContentsMargins(6, 6, 6, 6);
+    main->setSpacing(3);
     main->addWidget(BuildBankRow());
     main->addWidget(BuildInfoFrame());
     main->addWidget(BuildPeriodFrame());

@@ -191,7 +191,8 @@ std::vector<YearEndCase> YearEndCases(db::Database &database,
         const bool settled = !database
                                   .Query(QStringLiteral("SELECT PayTermID FROM TeachersPay WHERE "
                                                         "PayTeacherRelationID = ? AND PayTermID = "
-                                                        "17 AND PayYear = ? LIMIT 1"),
+                                                        "%1 AND PayYear = ? LIMIT 1")
+                                             .arg(pay::terms::kTaxSettlement),
                                          {id, year})
                                   .Eof();
         if (!settled)

@@ -15,9 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace payinputs {
@@ -171,9 +173,14 @@ bool InputWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // An open cell takes Enter itself (the grid's editor closes on it).
+        // Enter steps on once the grid has taken it: an open cell commits and closes its editor
+        // first (queued by the editor), and stepping at once would close that editor twice.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched == grid_) {
-            StepToNextCell(*grid_);
+            QPointer<QTableView> grid = grid_;
+            QTimer::singleShot(0, this, [grid] {
+                if (grid)
+                    StepToNextCell(*grid);
+            });
             return true;
         }
         if ((key == Qt::Key_F1 || key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&

@@ -168,8 +168,10 @@ LoanLedger::LoanLedger(QObject *parent)
     model_->SetBeforeTake([this](int row, int cell, QVariant &value, const QVariant &) {
         LoanCells cells = Row(row);
         const LoanCellVerdict verdict = ApplyLoanCell(cells, cell, value, today_, rights_);
-        if (verdict.beep)
+        if (verdict.beep) {
+            ++beeps_;
             QApplication::beep();
+        }
         for (int c = loan::Date; c <= loan::Out; ++c)
             if (c != cell)
                 model_->SetCell(c, row, cells[std::size_t(c)]);

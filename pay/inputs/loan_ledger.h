@@ -99,6 +99,8 @@ public:
     LoanSaveCounts Save(db::Database &database);
 
     LoanCells Row(int row) const;
+    // Beeps so far: a value the rules replace is answered with a beep.
+    int Beeps() const { return beeps_; }
 
 private:
     void SetRow(int row, const LoanCells &cells);
@@ -109,6 +111,7 @@ private:
     LoanRights rights_;
     QDate today_;
     QString snapshot_;
+    int beeps_ = 0;
     // The stored rows as read, by id.
     std::map<std::int64_t, LoanCells> stored_;
 };

@@ -1564,7 +1564,7 @@ void frmTeachersPay::cmdCompute_Click()
         const PayPeriod period = Period();
         for (int entry = 1; entry < cmbTeachersRelations->count(); ++entry) {
             const std::int64_t contract = cmbTeachersRelations->itemData(entry).toLongLong();
-            if (TotalStoredInYear(context_.AppDatabase, contract, 14, period.year))
+            if (TotalStoredInYear(context_.AppDatabase, contract, kChristmasBonus, period.year))
                 continue;
             {
                 QSignalBlocker block(cmbTeachersRelations);
@@ -1789,6 +1789,18 @@ void frmTeachersPay::cmdDelete_Click()
     }
     ShowPayPanel(false);
     SetPayCommands(kListMode);
+    // The button that had the focus is hidden now: a focus left to the main window's chain would
+    // land in another window, which then comes in front when the main window is active again.
+    KeepFocusOnList();
+}
+
+void frmTeachersPay::KeepFocusOnList()
+{
+    auto *list = findChild<QWidget *>(QStringLiteral("tdbg"));
+    if (list && list->isVisibleTo(this))
+        list->setFocus();
+    else
+        setFocus();
 }
 
 // --- The batch run

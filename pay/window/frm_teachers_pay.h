@@ -143,6 +143,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The focus on the employee list, after the card and its commands were hidden.
+    void KeepFocusOnList();
     void BuildWidgets();
     QWidget *BuildPayTab();
     // The least size at which the pay card shows every caption whole.

@@ -307,7 +307,9 @@ void FindEarlierLeave(db::Database &database, std::int64_t contractId, const Pay
     state.PayEarlierDays = 0;
     db::Recordset rows = database.Query(
         QStringLiteral("SELECT PayIkaDays FROM TeachersPay WHERE PayTeacherRelationId = ? AND "
-                       "PaySchools_ID = 0 AND PayTermId IN (16, 33, 34)") +
+                       "PaySchools_ID = 0 AND PayTermId IN (%1)")
+                .arg(SqlTerms({kUntakenLeave, kUntakenLeaveInsured, kLeaveTaken},
+                              QStringLiteral(", "))) +
             inWindow + QStringLiteral(" ORDER BY PayId DESC"),
         {Id(contractId), window.from, window.to});
     for (; !rows.Eof(); rows.MoveNext()) {

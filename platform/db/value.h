@@ -10,6 +10,14 @@
 
 namespace db {
 
+// GCC's optimiser takes the Qt string of a Value that holds another kind, moved or copied by the
+// implicit members below, for uninitialised data read in Qt's array header. The report is off
+// for what is inlined from this class alone, so a true one elsewhere is still given.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 // A field value as the program sees it. Dates travel as ISO-8601 text in the file
 // ("yyyy-mm-dd", with " hh:mm:ss" where a time is kept); yes/no values are -1 and 0.
 class Value {
@@ -68,6 +76,9 @@ private:
                  BlobBox>
         data_;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The stored form of a yes/no value.
 constexpr int kYes = -1;

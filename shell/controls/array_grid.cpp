@@ -1,5 +1,6 @@
 #include "shell/controls/array_grid.h"
 
+#include "shell/controls/date_box.h"
 #include "shell/controls/list_helpers.h"
 
 #include <QComboBox>
@@ -193,6 +194,17 @@ bool ArrayGridModel::MayEdit(const QModelIndex &index)
     return !beforeEdit_ || beforeEdit_(index.row(), index.column());
 }
 
+QVariant ArrayGridModel::TypedValue(int cell, const QVariant &typed) const
+{
+    // A date cell reads eight digits as the date boxes do, before its rules see the value.
+    const bool dateCell =
+        cell < int(columns_.size()) && columns_[cell].kind == GridColumn::Kind::Date;
+    if (dateCell && typed.typeId() == QMetaType::QString)
+        if (const std::optional<QDate> date = DigitsDate(typed.toString()))
+            return *date;
+    return typed;
+}
+
 bool ArrayGridModel::TakeTyped(const QModelIndex &index, const QVariant &typed)
 {
     const int row = index.row();
@@ -200,15 +212,17 @@ bool ArrayGridModel::TakeTyped(const QModelIndex &index, const QVariant &typed)
     if (!allowUpdate_ || !Served(row, cell))
         return false;
     const QVariant old = Cell(cell, row);
-    QVariant value = typed;
+    QVariant value = TypedValue(cell, typed);
     const Take verdict = beforeTake_ ? beforeTake_(row, cell, value, old) : Take::Take;
     if (verdict == Take::Refuse) {
         emit valueRefused(index, typed);
         return false;
     }
-    if (verdict == Take::Restore) {
+    if (verdict == Take::Restore || verdict == Take::RestoreInEdit) {
         SetCell(cell, row, old);
         emit dataChanged(index, index);
+        if (verdict == Take::RestoreInEdit)
+            emit valueRefused(index, old);
         return false;
     }
     Store(MakeBookmark(row), cell, value);
@@ -371,12 +385,43 @@ void ArrayGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 void ArrayGridDelegate::ReopenWith(QTableView &grid, const QModelIndex &index,
                                    const QVariant &typed)
 {
+    if (grid.indexWidget(index))
+        return;
     pendingIndex_ = index;
     pendingText_ = typed;
     grid.setCurrentIndex(index);
     grid.edit(index);
     pendingIndex_ = QModelIndex();
     pendingText_ = QVariant();
+}
+
+void ArrayGridDelegate::NoteRefused(const QVariant &shown)
+{
+    refused_ = shown;
+}
+
+bool ArrayGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return QStyledItemDelegate::eventFilter(object, event);
+    // A refused value keeps its cell in edit: Tab leaves the cell only once the value is taken,
+    // so that the next cell's rules do not clear the refusal's message.
+    refused_.reset();
+    emit commitData(editor);
+    if (!refused_) {
+        emit closeEditor(editor, key == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
+        return true;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setText(GridCellText(*refused_));
+        line->selectAll();
+    }
+    refused_.reset();
+    return true;
 }
 
 bool ArrayGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
@@ -425,6 +470,7 @@ void ShowArrayGrid(QTableView &grid, ArrayGridModel &model)
     QObject::connect(&model, &QAbstractItemModel::modelReset, &grid, showColumns);
     QObject::connect(&model, &ArrayGridModel::valueRefused, delegate,
                      [view, delegate](const QModelIndex &index, const QVariant &typed) {
+                         delegate->NoteRefused(typed);
                          QPersistentModelIndex where(index);
                          QTimer::singleShot(0, delegate, [view, delegate, where, typed] {
                              if (view && where.isValid())

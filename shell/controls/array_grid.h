@@ -32,8 +32,10 @@ namespace shell {
 // Typing goes through three hooks, in this order:
 //   beforeEdit(row, cell): may refuse to let the cell be edited (return false);
 //   beforeTake(row, cell, value, old): sees the typed value and may Take it (after rewriting
-//       `value`), Refuse it (nothing stored; the grid reopens the cell with the typed text) or
-//       Restore the old value (nothing stored, the cell shows `old` again);
+//       `value`), Refuse it (nothing stored; the grid reopens the cell with the typed text),
+//       Restore the old value (nothing stored, the cell shows `old` again) or RestoreInEdit
+//       (the old value back, and the cell stays in edit showing it). A cell refused either way
+//       keeps the editor: Tab does not move on from it;
 //   afterTake(row, cell): runs once the value is stored, to fill other cells.
 // A grid that does not AllowUpdate() takes no typing and ignores writes.
 //
@@ -49,7 +51,7 @@ namespace shell {
 class ArrayGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Take { Take, Refuse, Restore };
+    enum class Take { Take, Refuse, Restore, RestoreInEdit };
 
     // `lastServedCell` below `cellCount`: the highest cell the grid reads and writes.
     ArrayGridModel(int cellCount, int lastServedCell, QObject *parent = nullptr);
@@ -125,7 +127,7 @@ public:
     bool MayEdit(const QModelIndex &index);
 
     // A value typed into the cell, through beforeTake, Store and afterTake; false when it was
-    // not stored.
+    // not stored. A date cell takes eight digits that spell a date ("ddmmyyyy") as that date.
     bool TakeTyped(const QModelIndex &index, const QVariant &typed);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -137,11 +139,13 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 signals:
-    // A typed value was refused; the grid reopens the cell with it.
-    void valueRefused(const QModelIndex &index, const QVariant &typed);
+    // A typed value was refused; the grid reopens the cell with `shown` (the typed value, or
+    // the old one it restored).
+    void valueRefused(const QModelIndex &index, const QVariant &shown);
 
 private:
     int RowOf(const QVariant &bookmark) const;
+    QVariant TypedValue(int cell, const QVariant &typed) const;
     bool Served(int row, int cell) const;
 
     int cellCount_;
@@ -170,10 +174,13 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
-    // Reopens the cell with the refused text.
+    // Reopens the cell with the refused text; an editor still open keeps it.
     void ReopenWith(QTableView &grid, const QModelIndex &index, const QVariant &typed);
+    // Notes a refusal while the editor is still open, and what it shows.
+    void NoteRefused(const QVariant &shown);
 
 protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 
@@ -181,6 +188,7 @@ private:
     ArrayGridModel &model_;
     QModelIndex pendingIndex_;
     QVariant pendingText_;
+    std::optional<QVariant> refused_;
 };
 
 // Shows an array grid in a view: model, delegate, hidden columns and headers, one line per row.

@@ -9,10 +9,6 @@
 
 namespace shell {
 
-namespace {
-
-// Eight digits typed without the date symbol, day, month and year in the box's places
-// ("30112025"); none when they spell no date.
 std::optional<QDate> DigitsDate(QStringView text)
 {
     const QStringView digits = text.trimmed();
@@ -26,8 +22,6 @@ std::optional<QDate> DigitsDate(QStringView text)
         return std::nullopt;
     return date;
 }
-
-} // namespace
 
 DateBox::DateBox(const WorkingContext &context, QWidget *parent)
     : QLineEdit(parent), context_(context)

@@ -8,6 +8,10 @@ namespace shell {
 
 class WorkingContext;
 
+// Eight digits typed without the date symbol, day, month and year in that order ("30112025"), as
+// the date they spell; none for any other text or digits that spell no date.
+std::optional<QDate> DigitsDate(QStringView text);
+
 // A date typed as text ("dd/mm/yyyy" with the regional date symbol, or its eight digits alone,
 // "ddmmyyyy", shown with the symbol once the box loses the focus). Unlike a spin box it may hold
 // an empty or invalid text, which the change dialogs turn into today's date. The whole text is

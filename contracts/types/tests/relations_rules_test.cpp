@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -363,6 +364,86 @@ TEST_F(RelationsRulesTest, TheEndOfAValidityTypedInTheGridClosesItsEditorOnce)
         Click("cmdCancelPayIn");
     }
 }
+
+// A new deduction's start date typed into the grid's real editor and left by a key.
+struct StartDateCase {
+    const char *typed;
+    Qt::Key key;
+    QDate stored;        // what the save stores; invalid: refused, the cell kept in edit
+    const char *message; // the tab's message line afterwards
+};
+
+class RelationsStartDateTest : public RelationsRulesTest,
+                               public ::testing::WithParamInterface<StartDateCase> {};
+
+TEST_P(RelationsStartDateTest, ANewDeductionsStartTypedInTheGridHoldsTheGridInPlace)
+{
+    enum { kKind = 1, kFrom = 6 };
+    const StartDateCase &given = GetParam();
+    ASSERT_NE(OpenRelations(), nullptr);
+    relations->activateWindow();
+    ShowTab(1);
+    Click("cmdNewPayOut");
+    QApplication::processEvents();
+    auto *grid = Get<QTableView>(QStringLiteral("tdbgRelationsPayOut"));
+    const auto where = [this, grid] {
+        return QRect(grid->mapTo(relations, QPoint()), grid->size());
+    };
+    const QRect before = where();
+    shell::ArrayGridModel &rows = relations->mUserRelationsPayOut();
+    ASSERT_TRUE(Typed(rows, 0, kKind, 10));
+    QApplication::processEvents();
+    const QVariant proposed = rows.Cell(kFrom, 0);
+
+    grid->setFocus();
+    const QModelIndex from = grid->model()->index(0, kFrom);
+    grid->setCurrentIndex(from);
+    grid->edit(from);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(from));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(given.typed));
+    QTest::keyClick(editor, given.key);
+    QApplication::processEvents();
+    EXPECT_EQ(Text(QStringLiteral("lbInfoPayOut_1")), QString::fromUtf8(given.message));
+    EXPECT_EQ(where(), before) << "the grid moved while the clerk typed";
+    // The message line blinks; the grid above it stays put.
+    relations->StartBlink();
+    for (int tick = 1; tick <= 6; ++tick) {
+        relations->Timer1_Timer();
+        QApplication::processEvents();
+        EXPECT_EQ(where(), before) << "tick " << tick;
+    }
+    if (!given.stored.isValid()) {
+        EXPECT_EQ(rows.Cell(kFrom, 0), proposed);
+        auto *open = qobject_cast<QLineEdit *>(grid->indexWidget(from));
+        ASSERT_NE(open, nullptr) << "the refused cell is still in edit";
+        EXPECT_EQ(open->text(), shell::GridCellText(proposed));
+        EXPECT_FALSE(Get<QPushButton>(QStringLiteral("cmdSavePayOut"))->isEnabled());
+        answers.Answer(shell::Answer::Yes);
+        Click("cmdCancelPayOut");
+        return;
+    }
+    EXPECT_EQ(rows.Cell(kFrom, 0).toDate(), given.stored);
+    Get<QToolButton>(QStringLiteral("pbValue_0"))->click(); // every term
+    Click("cmdSavePayOut");
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT ValidFrom FROM RelationsPayOut WHERE "
+                                         "Relations_ID = 1 AND SystemPayOut_ID = 10"))
+                  .toString(),
+              given.stored.toString(Qt::ISODate));
+}
+
+const char kStartRefused[] =
+    "Προσοχή! Η Ημ/νία Έναρξης που εισάγατε δεν είναι αποδεκτή. Παρακαλώ διορθώστε.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, RelationsStartDateTest,
+    ::testing::Values(StartDateCase{"01012025", Qt::Key_Tab, QDate(2025, 1, 1), ""},
+                      StartDateCase{"1/1/2025", Qt::Key_Return, QDate(2025, 1, 1), ""},
+                      StartDateCase{"31022025", Qt::Key_Return, QDate(), kStartRefused},
+                      StartDateCase{"31022025", Qt::Key_Tab, QDate(), kStartRefused}));
 
 TEST_F(RelationsRulesTest, ScreenshotOfTheEarningsTabInANewValidity)
 {

@@ -16,6 +16,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <memory>
 #include <optional>
@@ -456,6 +458,68 @@ TEST_F(BankToolTest, TheMainWindowOpensTheTool)
     entry->trigger();
     EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmTeachersTools_Bank")});
     EXPECT_EQ(opened, QStringLiteral("Αρχείο Τράπεζας"));
+}
+
+// When pictures are wanted, one of the main window with the tool drawn where it stands over it.
+bool GrabOverMain(QWidget &main, QWidget &tool, const QString &name)
+{
+    if (!fixtures::GrabsWanted())
+        return true;
+    QPixmap shot = main.grab();
+    QPainter painter(&shot);
+    painter.drawPixmap(tool.geometry().topLeft() - main.geometry().topLeft(), tool.grab());
+    painter.end();
+    const QDir folder(qEnvironmentVariable("RAVELT_SCREENSHOT_DIR"));
+    return shot.save(folder.filePath(name + QStringLiteral(".png")));
+}
+
+// Every bank and file type chosen in a main window of 1024 × 768 (a small screen's whole work
+// area) leaves the tool wholly inside it, however far it grows.
+TEST_F(BankToolTest, EveryBankAndFileTypeKeepsTheToolInsideASmallMainWindowGrab)
+{
+    shell::frmMdi &main = Open(shell::ProgramWindows({bank::RegisterBankWindows}));
+    main.setWindowState(Qt::WindowNoState);
+    main.resize(1024, 768);
+    main.show();
+    QApplication::processEvents();
+    int chosen = 0;
+    answers.Drive([&](QDialog &dialog) {
+        // A change of size climbs one layout a round of the event loop: a list's row, then the
+        // tool, which then moves.
+        const auto settle = [] {
+            for (int round = 0; round < 3; ++round)
+                QApplication::processEvents();
+        };
+        dialog.show();
+        settle();
+        auto *banks = shelltest::Find<QComboBox>(&dialog, QStringLiteral("cmbBankCode"));
+        auto *types = shelltest::Find<QComboBox>(&dialog, QStringLiteral("cmbBankFileType"));
+        for (int bank = 0; bank < banks->count(); ++bank) {
+            banks->setCurrentIndex(bank);
+            emit banks->activated(bank);
+            for (int type = 0; type < types->count(); ++type) {
+                types->setCurrentIndex(type);
+                emit types->activated(type);
+                settle();
+                const QRect frame = dialog.frameGeometry();
+                EXPECT_TRUE(main.geometry().contains(frame))
+                    << banks->currentText().toStdString() << " " << type << ": " << frame.x() << ","
+                    << frame.y() << " " << frame.width() << "x" << frame.height();
+                ++chosen;
+            }
+        }
+        // The largest: Alpha Bank's SEPA file.
+        banks->setCurrentIndex(kAlphaPosition);
+        emit banks->activated(kAlphaPosition);
+        types->setCurrentIndex(3);
+        emit types->activated(3);
+        settle();
+        EXPECT_TRUE(main.geometry().contains(dialog.frameGeometry()));
+        EXPECT_TRUE(GrabOverMain(main, dialog, QStringLiteral("main_window_1024x768_bank_tool")));
+        return int(QDialog::Rejected);
+    });
+    main.MenuEntry(QStringLiteral("Bank_Disk"))->trigger();
+    EXPECT_EQ(chosen, 1 + 4 + 1 + 3 + 1) << "every bank, and each file type of Alpha and Piraeus";
 }
 
 TEST_F(BankToolTest, AlphaChosenShowsWholeGrab)

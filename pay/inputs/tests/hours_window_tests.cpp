@@ -254,12 +254,13 @@ TEST_F(HoursWindowTest, TheCommandListClearsAndRewritesAfterItsQuestion)
     EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
               QStringLiteral("Σύνολο Ωρών: 10"));
 
-    // Enter steps to the next cell.
+    // Enter steps to the next cell, once the grid has taken the key.
     auto *grid = shelltest::Find<QTableView>(window, "tdbgHours");
     grid->setFocus();
     grid->setCurrentIndex(Grid().index(0, line::HoursOf(0)));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(grid, &enter);
+    QApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().column(), line::AmountOf(0));
 
     // "Ακύρωση" drops the days and returns to the period.

@@ -1,5 +1,6 @@
 #include "pay/inputs/frm_teachers_loans.h"
 #include "shell/controls/array_grid.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 #include "windows_fixture.h"
 
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace inputstest;
@@ -89,6 +92,57 @@ TEST_F(LoansWindowTest, TheLedgerOfTheSelectedEmployeeIsEditedAndSaved)
     EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;")});
     EXPECT_FALSE(Loans().Editing());
 }
+
+// A date typed into a row with an amount, through the grid's real editor.
+struct LoanDateCase {
+    const char *typed;
+    QDate stored; // invalid: not a date, the row emptied with a beep
+};
+
+class LoanDateTest : public LoansWindowTest, public ::testing::WithParamInterface<LoanDateCase> {};
+
+TEST_P(LoanDateTest, ADateTypedInTheGridIsTakenOrEmptiesTheRowWithABeep)
+{
+    const LoanDateCase &given = GetParam();
+    ASSERT_NE(OpenLoans(), nullptr);
+    ListAndSelect();
+    ASSERT_TRUE(Grid().setData(Grid().index(0, loan::In), QStringLiteral("150")));
+    const int beeps = Loans().Ledger().Beeps();
+    auto *grid = shelltest::Find<QTableView>(window, "tdbgLoans");
+    const QModelIndex date = Grid().index(0, loan::Date);
+    grid->setFocus();
+    grid->setCurrentIndex(date);
+    grid->edit(date);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(date));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    shelltest::EditorWarnings warnings;
+    QTest::keyClicks(editor, QString::fromLatin1(given.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(warnings.seen, QStringList()) << "the editor was closed once";
+    EXPECT_EQ(grid->currentIndex(), Grid().index(0, loan::Date + 1)) << "Enter steps on";
+
+    if (!given.stored.isValid()) {
+        EXPECT_EQ(Loans().Ledger().Beeps(), beeps + 1);
+        for (int column = loan::Date; column <= loan::Out; ++column)
+            EXPECT_EQ(Grid().index(0, column).data().toString(), QString()) << column;
+        return;
+    }
+    EXPECT_EQ(Loans().Ledger().Beeps(), beeps);
+    Click(QStringLiteral("cmdSave"));
+    EXPECT_EQ(CountRows(db(),
+                        QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
+                                       "LoanInAmnt = 150 AND LoanDate = ?"),
+                        {db::Value(given.stored)}),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, LoanDateTest,
+                         ::testing::Values(LoanDateCase{"05112025", QDate(2025, 11, 5)},
+                                           LoanDateCase{"5/11/2025", QDate(2025, 11, 5)},
+                                           LoanDateCase{"31022025", QDate()}));
 
 TEST_F(LoansWindowTest, AFailedSaveChangesNothingAndClosesTheWindow)
 {

@@ -12,9 +12,11 @@
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -151,6 +153,48 @@ TEST_F(PayWindowTest, AShownPayHoldsTheApplication)
     EXPECT_EQ(mdi.ChildWindow(QStringLiteral("frmTeachersPay")), nullptr);
     EXPECT_TRUE(mdi.MenuEntry(QStringLiteral("mnuPay_2"))->isEnabled());
     EXPECT_FALSE(mdi.MenuEntry(QStringLiteral("mnuPay_4"))->isEnabled());
+}
+
+// "Διαγραφή" hides the card the clerk pressed it on; the window stays the one in front, not the
+// window opened before it.
+TEST_F(PayWindowTest, TheWindowStaysInFrontAfterItsOwnDelete)
+{
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 5, 5, 2024, 1200});
+    shell::frmMdi mdi(context, messages, shell::ProgramWindows({paywindow::RegisterPayWindows}));
+    mdi.resize(1280, 900);
+    mdi.show();
+    mdi.activateWindow();
+    auto *other = new QWidget;
+    other->setObjectName(QStringLiteral("other"));
+    auto *otherField = new QLineEdit(other);
+    mdi.AddChildWindow(other)->show();
+    otherField->setFocus();
+    auto *payWindow =
+        qobject_cast<frmTeachersPay *>(mdi.OpenWindow(QStringLiteral("frmTeachersPay")));
+    ASSERT_NE(payWindow, nullptr);
+    auto *frame = qobject_cast<QMdiSubWindow *>(payWindow->parentWidget());
+    ShowPay(*payWindow);
+    ASSERT_EQ(payWindow->Mode(), kStoredMode) << answers.Transcript().toStdString();
+    auto *button = payWindow->findChild<QPushButton *>(QStringLiteral("cmdDelete"));
+    button->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(mdi.MdiArea()->activeSubWindow(), frame);
+    answers.Answer(shell::Answer::Yes);
+    // On a desktop the question box holds the activation until the delete has run.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    QApplication::processEvents();
+    button->click();
+    box.hide();
+    mdi.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(PayCount(), 0);
+    EXPECT_EQ(mdi.MdiArea()->activeSubWindow(), frame);
+    EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget()));
+    payWindow->cmdReturn_Click();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // In the main window, at the size it opens with, the card shows every caption whole and no
