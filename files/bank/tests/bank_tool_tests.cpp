@@ -485,10 +485,14 @@ TEST_F(BankToolTest, EveryBankAndFileTypeKeepsTheToolInsideASmallMainWindowGrab)
     int chosen = 0;
     answers.Drive([&](QDialog &dialog) {
         // A change of size climbs one layout a round of the event loop: a list's row, then the
-        // tool, which then moves.
-        const auto settle = [] {
-            for (int round = 0; round < 3; ++round)
+        // tool, which then moves. Wait as the clerk would, until the tool has stopped changing.
+        const auto settle = [&dialog] {
+            QRect last;
+            for (int round = 0, still = 0; round < 100 && still < 3; ++round) {
                 QApplication::processEvents();
+                still = dialog.frameGeometry() == last ? still + 1 : 0;
+                last = dialog.frameGeometry();
+            }
         };
         dialog.show();
         settle();
