@@ -132,7 +132,10 @@ bool ReportWindowHost::ProgressCancelled(int pages)
     }
     if (progress_)
         progress_->setLabelText(QStringLiteral("Σελίδες: %1").arg(pages));
-    QCoreApplication::processEvents();
+    // A pass may hold its rows: until the modal box shows, the clerk's input waits, so that no
+    // other window brings up a box while every other workstation's save waits on the rows.
+    QCoreApplication::processEvents(progress_ ? QEventLoop::AllEvents
+                                              : QEventLoop::ExcludeUserInputEvents);
     return cancelled_;
 }
 
