@@ -21,6 +21,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/code_checks.h"
 #include "shell/user_rights.h"
@@ -65,10 +66,6 @@ const QString kSaveLocation = QStringLiteral("Αποθήκευση Μισθοδ�
 const QString kUpdateLocation = QStringLiteral("Ενημέρωση Μισθοδοσίας Εργαζομένου");
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Μισθοδοσίας Εργαζομένου");
 const QString kShowLocation = QStringLiteral("Εμφάνιση Μισθοδοσίας Εργαζομένου");
-const QString kBusySaveText =
-    QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό "
-                   "εργασίας και η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε "
-                   "παραμένουν στο παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
 const QString kMoneyFormat = QStringLiteral("#,###,##0.00");
 const QString kZeroGrossQuestion = QStringLiteral(
     "Προσοχή! Το Σύνολο Ακαθαρίστων Αποδοχών της μισθοδοσίας είναι 0,00.\r\n"
@@ -1452,11 +1449,8 @@ void frmTeachersPay::RestoreBeforeSave(const BeforeSave &before)
 
 bool frmTeachersPay::ToldBusy(const std::exception &error)
 {
-    const auto *dbError = dynamic_cast<const db::Error *>(&error);
-    if (!dbError || dbError->kind() != db::Error::Kind::Busy)
-        return false;
-    messages_.Warning(caption_, kBusySaveText);
-    return true;
+    return shell::ToldBusySave(messages_, caption_, QStringLiteral("η μισθοδοσία δεν αποθηκεύτηκε"),
+                               error);
 }
 
 frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces,

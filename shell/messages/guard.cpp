@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "platform/db/error.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/message_service.h"
 
 #include <QWidget>
 
@@ -20,6 +21,20 @@ void ShowException(MessageService &messages, const QString &title, const QString
     else
         ShowError(messages, title, location, AppError::kInvalidArgument,
                   QString::fromUtf8(error.what()));
+}
+
+bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
+                  const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const db::Error *>(&error);
+    if (!dbError || dbError->kind() != db::Error::Kind::Busy)
+        return false;
+    messages.Warning(title, QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη "
+                                           "στιγμή από άλλο σταθμό εργασίας και ") +
+                                notSaved +
+                                QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο "
+                                               "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο."));
+    return true;
 }
 
 void Guarded(MessageService &messages, const QString &title, const QString &location,

@@ -17,6 +17,14 @@ class MessageService;
 void ShowException(MessageService &messages, const QString &title, const QString &location,
                    const std::exception &error);
 
+// When `error` is another workstation holding the shared file past the busy time-out, says so in
+// a warning titled `title` (that `notSaved`, such as "η μισθοδοσία δεν αποθηκεύτηκε", and that what
+// the clerk typed stays in the window for another try) and returns true; otherwise false and shows
+// nothing. A save told so keeps its window open: the failure is common on a shared file and
+// closing would lose the clerk's work.
+bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
+                  const std::exception &error);
+
 // Runs a handler: any error ends in the common error box titled `title` at `location`, and the
 // caller goes on as if the handler had returned.
 void Guarded(MessageService &messages, const QString &title, const QString &location,
