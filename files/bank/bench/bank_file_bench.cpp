@@ -9,6 +9,7 @@
 #include "files/bank/sepa_writer.h"
 #include "files/insurance/bench/bench_school.h"
 #include "pay/engine/tests/synthetic_company.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/settings/settings.h"
 #include "platform/support/allocator.h"
 #include "testing/data_folder_fixture.h"
@@ -44,11 +45,7 @@ struct School {
 
 School &SchoolOf(int contracts)
 {
-    static std::map<int, std::unique_ptr<School>> schools;
-    std::unique_ptr<School> &school = schools[contracts];
-    if (!school)
-        school = std::make_unique<School>(contracts);
-    return *school;
+    return benchmeasures::Kept<School>(contracts);
 }
 
 bank::BankChoices Choices(const School &school)

@@ -102,11 +102,7 @@ struct School {
 
 School &SchoolOf(int contracts)
 {
-    static std::map<int, std::unique_ptr<School>> schools;
-    std::unique_ptr<School> &school = schools[contracts];
-    if (!school)
-        school = std::make_unique<School>(contracts);
-    return *school;
+    return benchmeasures::Kept<School>(contracts);
 }
 
 // One measured run: processor seconds, contracts per processor second, peak memory above start.

@@ -7,6 +7,7 @@
 #include "files/tax/tax_run.h"
 #include "files/tax/tax_selection.h"
 #include "pay/engine/tests/synthetic_company.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/settings/settings.h"
 #include "platform/support/allocator.h"
 #include "testing/data_folder_fixture.h"
@@ -43,11 +44,7 @@ struct School {
 
 School &SchoolOf(int contracts, int months)
 {
-    static std::map<std::pair<int, int>, std::unique_ptr<School>> schools;
-    std::unique_ptr<School> &school = schools[{contracts, months}];
-    if (!school)
-        school = std::make_unique<School>(contracts, months);
-    return *school;
+    return benchmeasures::Kept<School>(contracts, months);
 }
 
 void TaxFile(benchmark::State &state)

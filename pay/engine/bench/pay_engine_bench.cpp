@@ -58,11 +58,7 @@ struct Company {
 
 Company &CompanyOf(int contracts)
 {
-    static std::map<int, std::unique_ptr<Company>> companies;
-    std::unique_ptr<Company> &company = companies[contracts];
-    if (!company)
-        company = std::make_unique<Company>(contracts);
-    return *company;
+    return benchmeasures::Kept<Company>(contracts);
 }
 
 // Counts the statements the connection runs while it lives.

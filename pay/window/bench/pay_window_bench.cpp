@@ -237,11 +237,7 @@ struct Company {
 
 Company &CompanyOf(int contracts)
 {
-    static std::map<int, std::unique_ptr<Company>> companies;
-    std::unique_ptr<Company> &company = companies[contracts];
-    if (!company)
-        company = std::make_unique<Company>(contracts);
-    return *company;
+    return benchmeasures::Kept<Company>(contracts);
 }
 
 // The same school whose contracts each teach in two departments: a month stores two department

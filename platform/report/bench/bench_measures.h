@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace benchmeasures {
 
@@ -53,6 +56,17 @@ inline int PdfPages(const QString &path)
         block = block.mid(std::max<qsizetype>(judged, 0));
     }
     return pages;
+}
+
+// The one `T` made from `args` for the whole benchmark program (a school of each size): made at
+// its first use, kept to the end, so that every benchmark of that size shares it.
+template <typename T, typename... Args> T &Kept(Args... args)
+{
+    static std::map<std::tuple<Args...>, std::unique_ptr<T>> kept;
+    std::unique_ptr<T> &made = kept[std::make_tuple(args...)];
+    if (!made)
+        made = std::make_unique<T>(args...);
+    return *made;
 }
 
 } // namespace benchmeasures

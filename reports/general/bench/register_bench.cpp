@@ -7,6 +7,7 @@
 
 #include "files/insurance/bench/bench_school.h"
 #include "pay/engine/tests/synthetic_company.h"
+#include "platform/report/bench/bench_measures.h"
 #include "platform/settings/settings.h"
 #include "platform/support/allocator.h"
 #include "reports/general/bench/counting_engine.h"
@@ -54,11 +55,7 @@ struct School {
 
 School &SchoolOf(int contracts)
 {
-    static std::map<int, std::unique_ptr<School>> schools;
-    std::unique_ptr<School> &school = schools[contracts];
-    if (!school)
-        school = std::make_unique<School>(contracts);
-    return *school;
+    return benchmeasures::Kept<School>(contracts);
 }
 
 // The report window's call of `code` for the monthly pays of January to December.
