@@ -16,6 +16,7 @@
 #include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
@@ -49,6 +50,7 @@ const QString kNotesWindow = QStringLiteral("frmTeachersPersonalNotes");
 const QString kContractsWindow = QStringLiteral("frmTeachersRelations");
 const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Εργαζόμενου");
+const QString kBusyNotSaved = QStringLiteral("τα στοιχεία του εργαζομένου δεν αποθηκεύτηκαν");
 
 // Pixels of a length in twips, at 15 twips a pixel.
 int Pixels(int twips)
@@ -669,15 +671,21 @@ void frmTeachers::SaveClicked()
         SetTeacherEditMode(false);
         return;
     }
+    PersonSave saved;
     try {
         if (!CheckCard())
             return;
-        PersonSave saved;
-        {
-            const shell::WaitCursor wait;
-            saved = SavePerson(context_.AppDatabase, context_.CurrentCompanyId, mMasterId, mLinkId,
-                               CardValues());
-        }
+        const shell::WaitCursor wait;
+        saved = SavePerson(context_.AppDatabase, context_.CurrentCompanyId, mMasterId, mLinkId,
+                           CardValues());
+    } catch (const std::exception &error) {
+        // Another workstation's hold: the write rolled back whole and nothing of the window has
+        // changed yet, so the card stays as typed for the next save.
+        if (!shell::ToldBusySave(messages_, windowTitle(), kBusyNotSaved, error))
+            CloseAfterFailure(kSaveLocation, error);
+        return;
+    }
+    try {
         if (saved.outcome == PersonSave::Outcome::RegNoTaken) {
             RefuseSave(QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."),
                        Control<QWidget>("tbRegNo"));

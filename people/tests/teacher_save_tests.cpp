@@ -3,6 +3,7 @@
 #include "people/current_employee.h"
 #include "people/teacher_fields.h"
 #include "people/teacher_store.h"
+#include "testing/held_elsewhere.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -187,6 +188,80 @@ TEST_F(PeopleTest, AFailedWriteLeavesNothingAndClosesTheWindow)
     EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
     EXPECT_TRUE(main.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
     EXPECT_TRUE(main.MenuEntry(QStringLiteral("mnuTeachers_0"))->isEnabled());
+}
+
+TEST_F(PeopleTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)
+{
+    const QString busyText = QStringLiteral(
+        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
+        "τα στοιχεία του εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που καταχωρήσατε παραμένουν "
+        "στο παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
+    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
+    const QStringList reader = {QStringLiteral("BEGIN"),
+                                QStringLiteral("SELECT COUNT(*) FROM TeachersMaster")};
+    struct Case {
+        const char *name;
+        bool edit;         // "Διόρθωση" of the stored person, else "Νέα Εγγραφή"
+        QStringList begin; // the other workstation's hold: refused at the start or the commit
+        QString area;
+    };
+    const Case cases[] = {
+        {"new person, a writer's hold", false, writer, QStringLiteral("Πάτρα")},
+        {"new person, a reader's hold", false, reader, QStringLiteral("Βόλος")},
+        {"corrected person, a writer's hold", true, writer, QStringLiteral("Χανιά")},
+        {"corrected person, a reader's hold", true, reader, QStringLiteral("Δράμα")},
+    };
+    const std::int64_t alpha = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    const QString stored = QStringLiteral("Area = ?");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.edit) {
+            Show(window, alpha);
+            Click(window, QStringLiteral("cmdEdit"));
+        } else {
+            Click(window, QStringLiteral("cmdNew"));
+            Type(window, QStringLiteral("tbSurName"), c.area + QStringLiteral("ίδης"));
+            Type(window, QStringLiteral("mhDateOfBirth"), QStringLiteral("1/2/1985"));
+            Type(window, QStringLiteral("tbTaxNo"), QStringLiteral("011111111"));
+        }
+        ASSERT_TRUE(window->EditMode());
+        Type(window, QStringLiteral("tbArea"), c.area);
+        const QString title = window->windowTitle();
+        const std::int64_t persons = Count(QStringLiteral("TeachersMaster"));
+        const std::int64_t links = Count(QStringLiteral("TeachersCompanies"));
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(db().path(), c.begin);
+            Click(window, QStringLiteral("cmdSave"));
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages()[0].text, busyText);
+        // Nothing of the refused attempt is stored, and the card is as the clerk left it.
+        EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), persons);
+        EXPECT_EQ(Count(QStringLiteral("TeachersCompanies")), links);
+        EXPECT_EQ(Count(QStringLiteral("TeachersMaster"), stored, {c.area}), 0);
+        ASSERT_FALSE(Closed(QStringLiteral("frmTeachers")));
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("tbArea"))->text(), c.area);
+
+        answers.Clear();
+        Click(window, QStringLiteral("cmdSave"));
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        EXPECT_FALSE(window->EditMode());
+        EXPECT_EQ(Count(QStringLiteral("TeachersMaster"), stored, {c.area}), 1);
+        EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), persons + (c.edit ? 0 : 1));
+        EXPECT_EQ(Count(QStringLiteral("TeachersCompanies")), links + (c.edit ? 0 : 1));
+        EXPECT_EQ(window->Employee().Id() == alpha, c.edit);
+        EXPECT_EQ(window->Employee().SurName(),
+                  c.edit ? QStringLiteral("Άλφα") : c.area + QStringLiteral("ίδης"));
+    }
 }
 
 TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)
