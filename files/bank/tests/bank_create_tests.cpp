@@ -582,8 +582,9 @@ TEST_F(BankCreateTest, TheFileAndTheCheckOfItsTaxNumbersComeFromTheWritersRead)
             EXPECT_TRUE(last.text.contains(c.said)) << answers.Transcript().toStdString();
             EXPECT_EQ(last.text.contains(QStringLiteral("Το αρχείο δεν δημιουργήθηκε.")),
                       !c.written);
-            if (c.said == shared)
+            if (c.said == shared) {
                 EXPECT_EQ(last.title, QStringLiteral("Δημιουργία Αρχείου Τραπέζης"));
+            }
             EXPECT_EQ(answers.Transcript().contains(shared), c.said == shared);
             EXPECT_EQ(PaysMarked("<> 0"), c.written ? 1 : 0);
             if (c.written) {
