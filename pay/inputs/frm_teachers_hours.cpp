@@ -11,6 +11,7 @@
 #include "shell/controls/date_box.h"
 #include "shell/controls/named_widget.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
@@ -420,7 +421,12 @@ void frmTeachersHours::cmdSave_Click()
             pay::SaveDayHours(context_.AppDatabase, pay::WorkingEngineContext(context_),
                               ContractId(), dayGrid_->Lines(), dayGrid_->LastLine(), true, false);
         } catch (const std::exception &error) {
-            // Nothing of the period is stored; the lines are lost with the window.
+            // Nothing of the period is stored. Refused while another workstation holds the file,
+            // the days stay as typed for the next save; otherwise they are lost with the window.
+            if (shell::ToldBusySave(messages_, windowTitle(),
+                                    QStringLiteral("οι ώρες του εργαζομένου δεν αποθηκεύτηκαν"),
+                                    error))
+                return;
             CloseAfterFailedSave(kSaveLocation, error);
             return;
         }

@@ -6,6 +6,7 @@
 #include "shell/controls/named_widget.h"
 #include "shell/controls/record_list.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
@@ -150,7 +151,13 @@ void frmTeachersLoans::cmdSave_Click()
         try {
             ledger_->Save(context_.AppDatabase);
         } catch (const std::exception &error) {
-            // The transaction rolled back: no row of the employee changed.
+            // The transaction rolled back: no row of the employee changed. Refused while another
+            // workstation holds the file, the ledger stays as typed for the next save.
+            if (shell::ToldBusySave(
+                    messages_, windowTitle(),
+                    QStringLiteral("τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν"),
+                    error))
+                return;
             CloseAfterFailedSave(QStringLiteral("Αποθήκευση Δανείων/Προκαταβολών"), error);
             return;
         }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace payinputs {
 
@@ -252,15 +254,29 @@ LoanSaveCounts LoanLedger::Save(db::Database &database)
     if (!Changed())
         return counts;
 
-    // A dated row without amounts is not kept.
+    // A dated row without amounts is not kept; a save that fails puts it back as typed.
+    std::vector<std::pair<int, LoanCells>> emptied;
     for (int row = 0; row < model_->RowCount(); ++row) {
         LoanCells cells = Row(row);
         if (!IsPayRow(cells) && CellDate(cells[loan::Date]) && !IsKeptRow(cells)) {
+            emptied.emplace_back(row, cells);
             EmptyMovement(cells);
             SetRow(row, cells);
         }
     }
+    try {
+        return WriteRows(database);
+    } catch (...) {
+        for (const auto &[row, cells] : emptied)
+            SetRow(row, cells);
+        model_->Refresh();
+        throw;
+    }
+}
 
+LoanSaveCounts LoanLedger::WriteRows(db::Database &database)
+{
+    LoanSaveCounts counts;
     const db::Value link(static_cast<long long>(linkId_));
     db::Transaction transaction(database);
     for (int row = 0; row < model_->RowCount(); ++row) {

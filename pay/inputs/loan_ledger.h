@@ -95,7 +95,7 @@ public:
     // Writes the changes in one transaction: rows typed in are inserted, stored rows changed are
     // updated and stored rows emptied (or left without amounts) are deleted, each by its id; rows
     // written by pays, and rows added meanwhile elsewhere, are never touched. Nothing is written
-    // when nothing changed. Throws on failure, having written nothing.
+    // when nothing changed. Throws on failure, having written nothing and left the rows as typed.
     LoanSaveCounts Save(db::Database &database);
 
     LoanCells Row(int row) const;
@@ -104,6 +104,8 @@ public:
 
 private:
     void SetRow(int row, const LoanCells &cells);
+    // The changed rows, in one transaction.
+    LoanSaveCounts WriteRows(db::Database &database);
     void KeepEmptyRowAtEnd();
 
     shell::ArrayGridModel *model_;

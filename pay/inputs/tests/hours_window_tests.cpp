@@ -1,6 +1,7 @@
 #include "pay/inputs/frm_teachers_hours.h"
 #include "shell/controls/array_grid.h"
 #include "shell/controls/date_box.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 #include "windows_fixture.h"
 
@@ -190,6 +191,71 @@ TEST_F(HoursWindowTest, AFailedSaveStoresNothingAndClosesTheWindow)
     EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
     EXPECT_TRUE(mdi->MenuEntry(kEntry)->isEnabled());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+}
+
+TEST_F(HoursWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheDaysForTheNextSave)
+{
+    const QString busyText = QStringLiteral(
+        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
+        "οι ώρες του εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που καταχωρήσατε παραμένουν στο "
+        "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
+    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
+    const QStringList reader = {QStringLiteral("BEGIN"),
+                                QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")};
+    struct Case {
+        const char *name;
+        bool stored;       // the days saved once before, else new
+        QStringList begin; // the other workstation's hold: refused at the start or the commit
+    };
+    const std::vector<Case> cases = {{"new days, a writer's hold", false, writer},
+                                     {"new days, a reader's hold", false, reader},
+                                     {"stored days, a writer's hold", true, writer},
+                                     {"stored days, a reader's hold", true, reader}};
+    const QString typedDay = QStringLiteral("SELECT PayHours0 FROM TeachersPayHours WHERE "
+                                            "PayDate = '2025-01-02'");
+    const QString rows = QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours");
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2, 10));
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM TeachersPayHours"));
+        mdi.reset();
+        ASSERT_NE(OpenHours(), nullptr);
+        ListAndSelect();
+        Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
+        if (c.stored) {
+            Click(QStringLiteral("cmdSave"));
+            Click(QStringLiteral("cmdSelect"));
+            Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
+        }
+        const int stored = CountRows(db(), rows);
+        ASSERT_TRUE(Grid().setData(Grid().index(1, line::HoursOf(0)), QStringLiteral("3")));
+        const pay::DayLines typed = Hours().DayGrid().Lines();
+        answers.Clear();
+        {
+            fixtures::HeldElsewhere hold(db().path(), c.begin);
+            Click(QStringLiteral("cmdSave"));
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages().front().text, busyText);
+        EXPECT_EQ(CountRows(db(), rows), stored);
+        EXPECT_NE(db().Scalar(typedDay).toDouble(), 3);
+        ASSERT_NE(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
+        EXPECT_TRUE(Hours().HoursEditMode());
+        EXPECT_EQ(Hours().DayGrid().Lines(), typed);
+        EXPECT_TRUE(shelltest::Find<QTableView>(window, "tdbgHours")->isVisible());
+        EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+
+        answers.Clear();
+        Click(QStringLiteral("cmdSave"));
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        EXPECT_FALSE(Hours().HoursEditMode());
+        EXPECT_EQ(CountRows(db(), rows), 31);
+        EXPECT_EQ(db().Scalar(typedDay).toDouble(), 3);
+    }
 }
 
 TEST_F(HoursWindowTest, ClosingTheCardAsksAndTheRightToEditGovernsTheSave)

@@ -1,5 +1,6 @@
 #include "pay/inputs/frm_teachers_loans.h"
 #include "shell/controls/array_grid.h"
+#include "testing/held_elsewhere.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 #include "windows_fixture.h"
@@ -161,6 +162,69 @@ TEST_F(LoansWindowTest, AFailedSaveChangesNothingAndClosesTheWindow)
     EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
     EXPECT_TRUE(mdi->MenuEntry(kLoansEntry)->isEnabled());
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
+}
+
+TEST_F(LoansWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheLedgerForTheNextSave)
+{
+    const QString busyText = QStringLiteral(
+        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
+        "τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που "
+        "καταχωρήσατε παραμένουν στο παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
+    struct Case {
+        const char *name;
+        QStringList begin; // the other workstation's hold: refused at the start or the commit
+    };
+    const std::vector<Case> cases = {
+        {"a writer's hold", {QStringLiteral("BEGIN IMMEDIATE")}},
+        {"a reader's hold",
+         {QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")}}};
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans"));
+        AddLoan(db(), employee.link, QDate(2024, 10, 1), QStringLiteral("Δάνειο"), 500, 0);
+        mdi.reset();
+        ASSERT_NE(OpenLoans(), nullptr);
+        ListAndSelect();
+        // A stored row changed, a new one, and a dated row without amounts that is not kept.
+        ASSERT_TRUE(Grid().setData(Grid().index(0, loan::In), QStringLiteral("450")));
+        ASSERT_TRUE(Grid().setData(Grid().index(1, loan::In), QStringLiteral("150")));
+        ASSERT_TRUE(Grid().setData(Grid().index(2, loan::Date), QStringLiteral("05/11/2025")));
+        const QString typed = Loans().Ledger().Snapshot();
+        const QString typedDate = Grid().index(2, loan::Date).data().toString();
+        ASSERT_FALSE(typedDate.isEmpty());
+        answers.Clear();
+        {
+            fixtures::HeldElsewhere hold(db().path(), c.begin);
+            Click(QStringLiteral("cmdSave"));
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages().front().text, busyText);
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT LoanInAmnt FROM TeachersLoans")).toDouble(),
+                  500);
+        EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 1);
+        ASSERT_NE(mdi->ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
+        EXPECT_TRUE(Loans().Editing());
+        EXPECT_EQ(Loans().Ledger().Snapshot(), typed);
+        EXPECT_EQ(Grid().index(2, loan::Date).data().toString(), typedDate);
+        EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuTools"))->menuAction()->isEnabled());
+
+        answers.Clear();
+        Click(QStringLiteral("cmdSave"));
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        EXPECT_FALSE(Loans().Editing());
+        EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")), 2);
+        EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
+                                                 "LoanInAmnt = 450 AND LoanDate = '2024-10-01'")),
+                  1);
+        EXPECT_EQ(CountRows(db(),
+                            QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
+                                           "LoanInAmnt = 150 AND LoanDate = ?"),
+                            {db::Value(QDate::currentDate())}),
+                  1);
+    }
 }
 
 TEST_F(LoansWindowTest, AnEmployeeWithoutContractsIsNotOpened)
