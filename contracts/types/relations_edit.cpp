@@ -19,6 +19,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/messages/repair_messages.h"
 #include "shell/user_rights.h"
@@ -115,6 +116,11 @@ void frmRelations::FailAndClose(const QString &location, const std::exception &e
     if (mdi_)
         shell::EnableOtherForms(*mdi_, kWindowName, true);
     close();
+}
+
+bool frmRelations::ToldBusySave(const QString &notSaved, const std::exception &error)
+{
+    return shell::ToldBusySave(messages_, windowTitle(), notSaved, error);
 }
 
 void frmRelations::ShowTab(int tab)
@@ -476,6 +482,9 @@ void frmRelations::SaveRelation()
             CurrentRelationId = std::int32_t(
                 InsertRelation(context_.AppDatabase, name, CardCeilings(), QDate::currentDate()));
         } catch (const std::exception &error) {
+            // The transaction rolled back whole: the new type stays on the card for another try.
+            if (ToldBusySave(QStringLiteral("η σύμβαση δεν αποθηκεύτηκε"), error))
+                return;
             FailAndClose(QStringLiteral("Αποθήκευση Σύμβασης"), error);
             return;
         }
@@ -668,6 +677,8 @@ void frmRelations::SaveCeilings()
                     shell::IsTicked(ceilings->Cell(kCeilingExpired, newest)), values);
             }
         } catch (const std::exception &error) {
+            if (ToldBusySave(QStringLiteral("τα ανώτατα όρια δεν αποθηκεύτηκαν"), error))
+                return;
             FailAndClose(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
             return;
         }

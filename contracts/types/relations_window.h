@@ -198,6 +198,9 @@ private:
     void PositionOn(std::int64_t id);
     // A save or delete failed: the error box, the other windows back, and the window closes.
     void FailAndClose(const QString &location, const std::exception &error);
+    // A save refused because another workstation holds the file: says that `notSaved` and that
+    // the clerk may save again, and true; the window stays as it was. Otherwise false.
+    bool ToldBusySave(const QString &notSaved, const std::exception &error);
     bool AskDanger(const QString &text);
 
     // Edit modes of the tabs.

@@ -287,6 +287,7 @@ void frmRelations::SavePayOutRules()
             return;
         }
     }
+    const bool ruleEdit = RuleEditInProgress;
     RuleEditInProgress = false;
     {
         shell::WaitCursor wait;
@@ -323,6 +324,11 @@ void frmRelations::SavePayOutRules()
             }
             }
         } catch (const std::exception &error) {
+            // Nothing was stored: the edit goes on with what the clerk typed.
+            if (ToldBusySave(QStringLiteral("η κράτηση δεν αποθηκεύτηκε"), error)) {
+                RuleEditInProgress = ruleEdit;
+                return;
+            }
             FailAndClose(QStringLiteral("Αποθήκευση Κρατήσεων ΙΚΑ"), error);
             return;
         }
@@ -422,6 +428,7 @@ void frmRelations::SavePayInRules()
             return;
         }
     }
+    const bool ruleEdit = RuleEditInProgress;
     RuleEditInProgress = false;
     {
         shell::WaitCursor wait;
@@ -456,6 +463,11 @@ void frmRelations::SavePayInRules()
             }
             }
         } catch (const std::exception &error) {
+            // Nothing was stored: the edit goes on with what the clerk typed.
+            if (ToldBusySave(QStringLiteral("η αμοιβή δεν αποθηκεύτηκε"), error)) {
+                RuleEditInProgress = ruleEdit;
+                return;
+            }
             FailAndClose(QStringLiteral("Αποθήκευση Αμοιβών"), error);
             return;
         }

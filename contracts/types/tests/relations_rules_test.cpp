@@ -3,6 +3,7 @@
 #include "shell/controls/array_grid.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QApplication>
@@ -188,6 +189,167 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Αποθήκευση Κρατήσεων ΙΚΑ"},
                       FailureCase{"earnings", 2, "RelationsPayInTerms", "Αποθήκευση Αμοιβών"}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
+
+enum class SaveCommand { NewType, CeilingsInPlace, DeductionNewValidity, NewEarnings };
+
+struct BusyCase {
+    const char *name;
+    SaveCommand command;
+    bool readerHold; // refused at the commit, else at the start
+    const char *notSaved;
+    const char *stored; // counts the rows of what the clerk typed
+};
+
+class RelationsBusySaveTest : public RelationsRulesTest,
+                              public ::testing::WithParamInterface<BusyCase> {
+protected:
+    static QString Cells(const shell::ArrayGridModel &array)
+    {
+        QStringList cells;
+        for (int row = 0; row < array.RowCount(); ++row)
+            for (int cell = 0; cell < array.CellCount(); ++cell)
+                cells << array.Cell(cell, row).toString();
+        return cells.join(QLatin1Char('|'));
+    }
+    // Opens the edit, types into it and returns its save button.
+    const char *TypeEdit(SaveCommand command)
+    {
+        switch (command) {
+        case SaveCommand::NewType:
+            Click("cmdNew");
+            Get<QLineEdit>(QStringLiteral("tbRelation"))->setText(QStringLiteral("Δ Νέα Σύμβαση"));
+            Get<shell::NumberInput>(QStringLiteral("mhMaxAmntIKA"))->SetValue(7400);
+            return "cmdSave";
+        case SaveCommand::CeilingsInPlace:
+            Click("cmdEdit");
+            Choose(true);
+            Click("cmdEditIKA");
+            Get<QLineEdit>(QStringLiteral("tbRelation"))->setText(QStringLiteral("Α ΙΚΑ 2025"));
+            Get<shell::NumberInput>(QStringLiteral("mhMaxAmntIKA"))->SetValue(7500);
+            return "cmdSaveIKA";
+        case SaveCommand::DeductionNewValidity: {
+            ShowTab(1);
+            Choose(false);
+            Click("cmdEditPayOut");
+            shell::ArrayGridModel &rows = relations->mUserRelationsPayOut();
+            EXPECT_TRUE(Typed(rows, 1, 7, QStringLiteral("31/12/2024")));
+            EXPECT_TRUE(Typed(rows, 2, 3, QStringLiteral("22,29")));
+            return "cmdSavePayOut";
+        }
+        case SaveCommand::NewEarnings:
+            ShowTab(2);
+            Click("cmdNewPayIn");
+            EXPECT_TRUE(Typed(relations->mUserRelationsPayIn(), 0, 2, 3));
+            EXPECT_TRUE(
+                Typed(relations->mUserRelationsPayIn(), 0, 4, QStringLiteral("01/03/2020")));
+            Get<QCheckBox>(QStringLiteral("chkParser"))->click();
+            Get<QLineEdit>(QStringLiteral("tbParser"))->setText(QStringLiteral("S01*2"));
+            return "cmdSavePayIn";
+        }
+        return nullptr;
+    }
+    // What the clerk sees of the edit.
+    QString Shown()
+    {
+        return relations->windowTitle() + Get<QLineEdit>(QStringLiteral("tbRelation"))->text() +
+               QString::number(
+                   Get<shell::NumberInput>(QStringLiteral("mhMaxAmntIKA"))->Value().value_or(-1)) +
+               Cells(relations->mUserRelationsPayIKAAmnts()) +
+               Cells(relations->mUserRelationsPayOut()) + Cells(relations->mUserRelationsPayIn()) +
+               Get<QLineEdit>(QStringLiteral("tbParser"))->text();
+    }
+};
+
+TEST_P(RelationsBusySaveTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheEditForTheNextSave)
+{
+    const BusyCase &c = GetParam();
+    ASSERT_NE(OpenRelations({QStringLiteral("frmTeachersRelations")}), nullptr);
+    const char *save = TypeEdit(c.command);
+    ASSERT_TRUE(relations->IsEditMode()) << answers.Transcript().toStdString();
+    const QString shown = Shown();
+    const bool newRelation = relations->IsNewRelation();
+    const bool newPayIn = relations->IsNewPayInItem();
+    const QString typed = QString::fromUtf8(c.stored);
+    const std::int64_t rows = Count(QStringLiteral("SELECT (SELECT count(*) FROM Relations) + "
+                                                   "(SELECT count(*) FROM RelationsPayIKAAmnts) + "
+                                                   "(SELECT count(*) FROM RelationsPayOut) + "
+                                                   "(SELECT count(*) FROM RelationsPayIn)"));
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        fixtures::HeldElsewhere hold(
+            db().path(), c.readerHold
+                             ? QStringList{QStringLiteral("BEGIN"),
+                                           QStringLiteral("SELECT count(*) FROM Relations")}
+                             : QStringList{QStringLiteral("BEGIN IMMEDIATE")});
+        Click(save);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                             "σταθμό εργασίας και ") +
+                  QString::fromUtf8(c.notSaved) +
+                  QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο παράθυρο· "
+                                 "δοκιμάστε ξανά την αποθήκευση σε λίγο."));
+    // Nothing stored; the window open in its edit with what the clerk typed.
+    EXPECT_EQ(Count(typed), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT (SELECT count(*) FROM Relations) + "
+                                   "(SELECT count(*) FROM RelationsPayIKAAmnts) + "
+                                   "(SELECT count(*) FROM RelationsPayOut) + "
+                                   "(SELECT count(*) FROM RelationsPayIn)")),
+              rows);
+    ASSERT_EQ(mdi->ChildWindow(QStringLiteral("frmRelations")), relations);
+    EXPECT_TRUE(relations->IsEditMode());
+    EXPECT_EQ(relations->IsNewRelation(), newRelation);
+    EXPECT_EQ(relations->IsNewPayInItem(), newPayIn);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_FALSE(
+        mdi->ChildWindow(QStringLiteral("frmTeachersRelations"))->parentWidget()->isEnabled());
+
+    answers.Clear();
+    Click(save);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_EQ(Count(typed), 1);
+    EXPECT_FALSE(relations->IsEditMode());
+    EXPECT_TRUE(
+        mdi->ChildWindow(QStringLiteral("frmTeachersRelations"))->parentWidget()->isEnabled());
+}
+
+constexpr const char *kNewType = "SELECT count(*) FROM Relations JOIN RelationsPayIKAAmnts ON "
+                                 "Relations_ID = Relations.Id WHERE Relation = 'Δ Νέα Σύμβαση' "
+                                 "AND RelationsPayIKAAmnts.MaxAmntIKA = 7400";
+constexpr const char *kCeilings = "SELECT count(*) FROM Relations JOIN RelationsPayIKAAmnts ON "
+                                  "Relations_ID = Relations.Id WHERE Relation = 'Α ΙΚΑ 2025' AND "
+                                  "RelationsPayIKAAmnts.MaxAmntIKA = 7500";
+constexpr const char *kDeduction = "SELECT count(*) FROM RelationsPayOut WHERE Relations_ID = 1 "
+                                   "AND ValidFrom = '2025-01-01' AND MasterPRC = 22.29 AND "
+                                   "(SELECT ValidTo FROM RelationsPayOut WHERE ID = 21) = "
+                                   "'2024-12-31'";
+constexpr const char *kEarnings = "SELECT count(*) FROM RelationsPayIn WHERE Relations_ID = 1 AND "
+                                  "SystemPayIn_ID = 3 AND Parser = 'S01*2'";
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, RelationsBusySaveTest,
+    ::testing::Values(BusyCase{"new_type_writer", SaveCommand::NewType, false,
+                               "η σύμβαση δεν αποθηκεύτηκε", kNewType},
+                      BusyCase{"new_type_reader", SaveCommand::NewType, true,
+                               "η σύμβαση δεν αποθηκεύτηκε", kNewType},
+                      BusyCase{"ceilings_writer", SaveCommand::CeilingsInPlace, false,
+                               "τα ανώτατα όρια δεν αποθηκεύτηκαν", kCeilings},
+                      BusyCase{"ceilings_reader", SaveCommand::CeilingsInPlace, true,
+                               "τα ανώτατα όρια δεν αποθηκεύτηκαν", kCeilings},
+                      BusyCase{"deduction_writer", SaveCommand::DeductionNewValidity, false,
+                               "η κράτηση δεν αποθηκεύτηκε", kDeduction},
+                      BusyCase{"deduction_reader", SaveCommand::DeductionNewValidity, true,
+                               "η κράτηση δεν αποθηκεύτηκε", kDeduction},
+                      BusyCase{"earnings_writer", SaveCommand::NewEarnings, false,
+                               "η αμοιβή δεν αποθηκεύτηκε", kEarnings},
+                      BusyCase{"earnings_reader", SaveCommand::NewEarnings, true,
+                               "η αμοιβή δεν αποθηκεύτηκε", kEarnings}),
+    [](const ::testing::TestParamInfo<BusyCase> &info) { return info.param.name; });
 
 TEST_F(RelationsRulesTest, DeletingARowAsksAndRefusesWhatAPayUses)
 {
