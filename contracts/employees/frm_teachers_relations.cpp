@@ -60,6 +60,11 @@ const QString kLoadLocation = QStringLiteral("frmTeachersRelations_loadRow");
 const QString kPleaseMend = QStringLiteral(" Παρακαλώ διορθώστε ...");
 const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");
 const QDate kNoStartDate(3000, 1, 1);
+// Lists the save gives their usual entry when left without a choice.
+const std::pair<const char *, int> kUsualListEntries[] = {{"cmbSpecialCaseForOAED", 0},
+                                                          {"cmbSupportProgramType", 0},
+                                                          {"cmbCharacterizationForOAED", 1},
+                                                          {"cmbRelationEndReason", 0}};
 
 enum Right { kNewRight = 0, kEditRight = 1, kDeleteRight = 2 };
 enum Tab {
@@ -1714,14 +1719,30 @@ bool frmTeachersRelations::CheckContract(const ContractRecord &record, bool &exi
 
 void frmTeachersRelations::FillEmptyLists()
 {
-    // Lists left without a choice get their usual entry.
-    const std::pair<const char *, int> defaults[] = {{"cmbSpecialCaseForOAED", 0},
-                                                     {"cmbSupportProgramType", 0},
-                                                     {"cmbCharacterizationForOAED", 1},
-                                                     {"cmbRelationEndReason", 0}};
-    for (const auto &[list, entry] : defaults)
+    for (const auto &[list, entry] : kUsualListEntries)
         if (Control<QComboBox>(list)->currentIndex() < 0)
             Control<QComboBox>(list)->setCurrentIndex(entry);
+}
+
+frmTeachersRelations::BeforeSave frmTeachersRelations::StateBeforeSave() const
+{
+    BeforeSave before;
+    for (const auto &[list, entry] : kUsualListEntries)
+        before.listEntries.push_back(Control<QComboBox>(list)->currentIndex());
+    return before;
+}
+
+void frmTeachersRelations::RestoreBeforeSave(const BeforeSave &before)
+{
+    std::size_t i = 0;
+    for (const auto &[list, entry] : kUsualListEntries)
+        Control<QComboBox>(list)->setCurrentIndex(before.listEntries.at(i++));
+}
+
+bool frmTeachersRelations::ToldBusy(const std::exception &error)
+{
+    return shell::ToldBusySave(messages_, windowTitle(),
+                               QStringLiteral("η σύμβαση του εργαζομένου δεν αποθηκεύτηκε"), error);
 }
 
 void frmTeachersRelations::SaveContract()
@@ -1778,6 +1799,7 @@ void frmTeachersRelations::SaveContract()
         }
     }
     ContractSave save;
+    const BeforeSave before = StateBeforeSave();
     try {
         if (!CheckContract(record, save.existTimetable))
             return;
@@ -1798,6 +1820,11 @@ void frmTeachersRelations::SaveContract()
         const shell::WaitCursor wait;
         saved = WriteContract(context_.AppDatabase, save);
     } catch (const std::exception &error) {
+        // The card stays for the next save; the transaction rolled back whole.
+        if (ToldBusy(error)) {
+            RestoreBeforeSave(before);
+            return;
+        }
         FailAndClose(kSaveLocation, error);
         return;
     }

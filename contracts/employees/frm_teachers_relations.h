@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -176,6 +178,16 @@ private:
     void Refuse(const QString &text, int tab, QWidget *focus);
     bool CheckContract(const ContractRecord &record, bool &existTimetable);
     void FillEmptyLists();
+    // What the save changes on the card before it writes, put back when another workstation's
+    // hold on the file refuses the save.
+    struct BeforeSave {
+        std::vector<int> listEntries;
+    };
+    BeforeSave StateBeforeSave() const;
+    void RestoreBeforeSave(const BeforeSave &before);
+    // Whether `error` is another workstation's hold on the file: then it says so and that the
+    // clerk may save again, and true.
+    bool ToldBusy(const std::exception &error);
     void FailAndClose(const QString &location, const std::exception &error);
 
     shell::WorkingContext &context_;

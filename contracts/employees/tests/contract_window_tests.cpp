@@ -3,6 +3,7 @@
 #include "contracts/employees/windows.h"
 #include "people/windows.h"
 #include "shell/window_coordination.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QAbstractItemView>
@@ -246,6 +247,80 @@ TEST_F(ContractWindowTest, AFailedSaveLeavesNothingAndClosesTheWindow)
     ASSERT_FALSE(answers.messages().empty());
     EXPECT_TRUE(LastMessage().contains(QStringLiteral("Αποθήκευση Σύμβασης Εργαζόμενου")));
     EXPECT_TRUE(Closed(QStringLiteral("frmTeachersRelations")));
+}
+
+TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)
+{
+    const QString busyText = QStringLiteral(
+        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
+        "η σύμβαση του εργαζομένου δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε παραμένουν στο "
+        "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
+    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
+    const QStringList reader = {QStringLiteral("BEGIN"),
+                                QStringLiteral("SELECT COUNT(*) FROM TeachersRelations")};
+    struct Case {
+        const char *name;
+        bool edit;        // a stored contract changed, else a new one
+        QStringList hold; // the other workstation's: refused at the start or at the commit
+        const char *kad;  // what the clerk types
+    };
+    const std::vector<Case> cases = {{"new contract, a writer's hold", false, writer, "8510"},
+                                     {"new contract, a reader's hold", false, reader, "8520"},
+                                     {"edited contract, a writer's hold", true, writer, "8530"},
+                                     {"edited contract, a reader's hold", true, reader, "8540"}};
+    const QString lists = QStringLiteral("cmbSpecialCaseForOAED,cmbSupportProgramType,"
+                                         "cmbCharacterizationForOAED,cmbRelationEndReason");
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Savable(person, Type(QStringLiteral("Καθηγητές")));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kad = QString::fromLatin1(c.kad);
+        Click(window, c.edit ? QStringLiteral("cmdEdit") : QStringLiteral("cmdNew"));
+        ASSERT_TRUE(window->EditMode());
+        if (!c.edit)
+            Fill(window, 0, QStringLiteral("01/09/2024"));
+        Type(window, QStringLiteral("tbTKAD"), kad);
+        const std::int64_t contracts = Count(QStringLiteral("TeachersRelations"));
+        const std::int64_t hours = Count(QStringLiteral("TeachersWorkingHours"));
+        const std::int64_t id = window->ContractId();
+        const QString title = window->windowTitle();
+        const QString listsShown = Shown(window, lists);
+        answers.Clear();
+        {
+            fixtures::HeldElsewhere hold(db().path(), c.hold);
+            Click(window, QStringLiteral("cmdSave"));
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning)
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text, busyText);
+        // Nothing of the refused attempt is stored, and the card is as the clerk left it.
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), contracts);
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations"), QStringLiteral("TKAD = ?"), {kad}), 0);
+        EXPECT_EQ(Count(QStringLiteral("TeachersWorkingHours")), hours);
+        ASSERT_FALSE(Closed(QStringLiteral("frmTeachersRelations")));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(window->ContractId(), id);
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_EQ(Shown(window, QStringLiteral("tbTKAD")), kad);
+        EXPECT_EQ(Shown(window, lists), listsShown);
+
+        answers.Clear();
+        Click(window, QStringLiteral("cmdSave"));
+        ASSERT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), contracts + (c.edit ? 0 : 1));
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations"), QStringLiteral("Id = ? AND TKAD = ?"),
+                        {qlonglong(window->ContractId()), kad}),
+                  1);
+        EXPECT_EQ(Count(QStringLiteral("TeachersWorkingHours"),
+                        QStringLiteral("TeacherRelationId = ?"), {qlonglong(window->ContractId())}),
+                  14);
+    }
 }
 
 TEST_F(ContractWindowTest, DeleteIsRefusedWhileAnyPayOfTheContractExists)
