@@ -28,4 +28,25 @@ private:
     std::thread thread_;
 };
 
+// The two holds a save meets: a writer's, which refuses the save at its start, and a reader's of
+// `table`, which refuses it at its commit.
+inline QStringList WritersHold()
+{
+    return {QStringLiteral("BEGIN IMMEDIATE")};
+}
+inline QStringList ReadersHold(const QString &table)
+{
+    return {QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM ") + table};
+}
+
+// The warning of a save refused by another workstation's hold, saying that `notSaved`.
+inline QString BusySaveText(const QString &notSaved)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notSaved +
+           QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο παράθυρο· δοκιμάστε "
+                          "ξανά την αποθήκευση σε λίγο.");
+}
+
 } // namespace fixtures

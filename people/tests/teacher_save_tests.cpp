@@ -192,13 +192,10 @@ TEST_F(PeopleTest, AFailedWriteLeavesNothingAndClosesTheWindow)
 
 TEST_F(PeopleTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)
 {
-    const QString busyText = QStringLiteral(
-        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
-        "τα στοιχεία του εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που καταχωρήσατε παραμένουν "
-        "στο παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
-    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
-    const QStringList reader = {QStringLiteral("BEGIN"),
-                                QStringLiteral("SELECT COUNT(*) FROM TeachersMaster")};
+    const QString busyText =
+        fixtures::BusySaveText(QStringLiteral("τα στοιχεία του εργαζομένου δεν αποθηκεύτηκαν"));
+    const QStringList writer = fixtures::WritersHold();
+    const QStringList reader = fixtures::ReadersHold(QStringLiteral("TeachersMaster"));
     struct Case {
         const char *name;
         bool edit;         // "Διόρθωση" of the stored person, else "Νέα Εγγραφή"

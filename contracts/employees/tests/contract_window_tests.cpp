@@ -251,13 +251,10 @@ TEST_F(ContractWindowTest, AFailedSaveLeavesNothingAndClosesTheWindow)
 
 TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)
 {
-    const QString busyText = QStringLiteral(
-        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
-        "η σύμβαση του εργαζομένου δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε παραμένουν στο "
-        "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
-    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
-    const QStringList reader = {QStringLiteral("BEGIN"),
-                                QStringLiteral("SELECT COUNT(*) FROM TeachersRelations")};
+    const QString busyText =
+        fixtures::BusySaveText(QStringLiteral("η σύμβαση του εργαζομένου δεν αποθηκεύτηκε"));
+    const QStringList writer = fixtures::WritersHold();
+    const QStringList reader = fixtures::ReadersHold(QStringLiteral("TeachersRelations"));
     struct Case {
         const char *name;
         bool edit;        // a stored contract changed, else a new one

@@ -279,21 +279,14 @@ TEST_P(RelationsBusySaveTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheEditF
     answers.Clear();
     {
         fixtures::HeldElsewhere hold(
-            db().path(), c.readerHold
-                             ? QStringList{QStringLiteral("BEGIN"),
-                                           QStringLiteral("SELECT count(*) FROM Relations")}
-                             : QStringList{QStringLiteral("BEGIN IMMEDIATE")});
+            db().path(), c.readerHold ? fixtures::ReadersHold(QStringLiteral("Relations"))
+                                      : fixtures::WritersHold());
         Click(save);
     }
     QApplication::processEvents();
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
-    EXPECT_EQ(answers.messages()[0].text,
-              QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                             "σταθμό εργασίας και ") +
-                  QString::fromUtf8(c.notSaved) +
-                  QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο παράθυρο· "
-                                 "δοκιμάστε ξανά την αποθήκευση σε λίγο."));
+    EXPECT_EQ(answers.messages()[0].text, fixtures::BusySaveText(QString::fromUtf8(c.notSaved)));
     // Nothing stored; the window open in its edit with what the clerk typed.
     EXPECT_EQ(Count(typed), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT (SELECT count(*) FROM Relations) + "

@@ -195,13 +195,10 @@ TEST_F(HoursWindowTest, AFailedSaveStoresNothingAndClosesTheWindow)
 
 TEST_F(HoursWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheDaysForTheNextSave)
 {
-    const QString busyText = QStringLiteral(
-        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
-        "οι ώρες του εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που καταχωρήσατε παραμένουν στο "
-        "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
-    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
-    const QStringList reader = {QStringLiteral("BEGIN"),
-                                QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")};
+    const QString busyText =
+        fixtures::BusySaveText(QStringLiteral("οι ώρες του εργαζομένου δεν αποθηκεύτηκαν"));
+    const QStringList writer = fixtures::WritersHold();
+    const QStringList reader = fixtures::ReadersHold(QStringLiteral("TeachersPayHours"));
     struct Case {
         const char *name;
         bool stored;       // the days saved once before, else new

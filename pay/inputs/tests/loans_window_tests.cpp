@@ -8,9 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -166,18 +166,15 @@ TEST_F(LoansWindowTest, AFailedSaveChangesNothingAndClosesTheWindow)
 
 TEST_F(LoansWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheLedgerForTheNextSave)
 {
-    const QString busyText = QStringLiteral(
-        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
-        "τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που "
-        "καταχωρήσατε παραμένουν στο παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο.");
+    const QString busyText = fixtures::BusySaveText(
+        QStringLiteral("τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν"));
     struct Case {
         const char *name;
         QStringList begin; // the other workstation's hold: refused at the start or the commit
     };
     const std::vector<Case> cases = {
-        {"a writer's hold", {QStringLiteral("BEGIN IMMEDIATE")}},
-        {"a reader's hold",
-         {QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM TeachersLoans")}}};
+        {"a writer's hold", fixtures::WritersHold()},
+        {"a reader's hold", fixtures::ReadersHold(QStringLiteral("TeachersLoans"))}};
     // The other workstation's hold outlasts this short wait, not the program's own.
     db().SetBusyTimeout(50);
     for (const Case &c : cases) {

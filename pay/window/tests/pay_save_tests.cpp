@@ -6,6 +6,7 @@
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
 #include "shell/controls/locale_inputs.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include "common/money.h"
@@ -161,13 +162,10 @@ TEST_F(PaySave, AnEditSaveReplacesTheShownPayOnly)
 
 TEST_F(PaySave, ASaveRefusedByAnotherWorkstationsHoldKeepsThePayForTheNextSave)
 {
-    const QString busyText = QStringLiteral(
-        "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και "
-        "η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε παραμένουν στο παράθυρο· "
-        "δοκιμάστε ξανά την αποθήκευση σε λίγο.");
-    const QStringList writer = {QStringLiteral("BEGIN IMMEDIATE")};
-    const QStringList reader = {QStringLiteral("BEGIN"),
-                                QStringLiteral("SELECT COUNT(*) FROM TeachersPay")};
+    const QString busyText =
+        fixtures::BusySaveText(QStringLiteral("η μισθοδοσία δεν αποθηκεύτηκε"));
+    const QStringList writer = fixtures::WritersHold();
+    const QStringList reader = fixtures::ReadersHold(QStringLiteral("TeachersPay"));
     struct Case {
         const char *name;
         bool edit; // "Αποθήκευση" of a stored pay, else "Αποθήκευση Μισθοδοσίας"
