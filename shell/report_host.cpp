@@ -6,6 +6,7 @@
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
+#include "shell/window_coordination.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,9 +89,7 @@ void ReportWindowHost::ShowInFront(QWidget *window)
         window->resize(window->size().boundedTo(room.size()));
         QRect place(QPoint(), window->size());
         place.moveCenter(over ? over->frameGeometry().center() : room.center());
-        place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
-        place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
-        window->move(place.topLeft());
+        window->move(PlaceInside(place, room));
     }
     window->show();
     window->raise();

@@ -36,14 +36,6 @@ const QStringList kViewWindows = {
 
 const QString kAreaKeeperName = QStringLiteral("ravelt_area_keeper");
 
-// `frame` moved the least so that it lies inside `area`; its top left corner stays inside.
-QPoint PlaceInside(const QRect &frame, const QRect &area)
-{
-    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    return {x, y};
-}
-
 // A dialog's room: the window that owns it, within the screen it is on.
 std::optional<QRect> DialogArea(const QWidget &dialog)
 {
@@ -290,11 +282,16 @@ void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place
         size = size.boundedTo(room);
     frame.resize(size);
     QPoint at = place.value_or(frame.pos());
-    if (room.isValid() && !room.isEmpty()) {
-        at.setX(std::clamp(at.x(), 0, std::max(0, room.width() - frame.width())));
-        at.setY(std::clamp(at.y(), 0, std::max(0, room.height() - frame.height())));
-    }
+    if (room.isValid() && !room.isEmpty())
+        at = PlaceInside(QRect(at, frame.size()), QRect(QPoint(), room));
     frame.move(at);
+}
+
+QPoint PlaceInside(const QRect &frame, const QRect &area)
+{
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
 }
 
 void KeepInArea(QWidget &window)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <Qt>
@@ -59,6 +60,9 @@ void PlaceCascaded(QWidget &window, const frmMdi &mdi);
 // (else where it stands) so that it lies wholly inside the area. A maximised or minimised frame
 // is left as the area shows it.
 void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place = std::nullopt);
+// Where `frame` goes, moved the least, to lie inside `area`; a frame larger than the area keeps
+// its top left corner inside it.
+QPoint PlaceInside(const QRect &frame, const QRect &area);
 
 // Keeps `window` wholly inside the main window's work area whenever it shows or changes its
 // size: a child window's frame inside the area of the child windows, a dialog inside the window

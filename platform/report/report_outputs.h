@@ -51,8 +51,8 @@ public:
     // run's destination, or nothing when the run ends here (cancelled, or the clerk was told
     // why).
     virtual std::optional<QString> Prepare(const OutputRun &run, int action);
-    // Output(action): 2 preview window, 3 printer (dialog, or silent to the stored printer),
-    // 6 PDF file named in a save dialog. Throws Error for another action.
+    // Output(action): 2 preview window, 3 printer (dialog, or silent to the printer Prepare
+    // checked), 6 the PDF file Prepare named. Throws Error for another action.
     virtual void Deliver(const OutputRun &run, int action) = 0;
     // "Στοιχεία Εκτύπωσης": the print set-ups of the report (modal).
     virtual void EditPrintDetails(ReportHost &host, const ReportIdentity &report,
