@@ -18,9 +18,9 @@ int main(int argc, char **argv)
     qputenv("LANG", "en_US.UTF-8");
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
-    // The account's application-data folder, where the programs keep their own files and the
-    // scratch copies of their runs, is the tests' own; the programs these tests start share it.
-    fixtures::UseHomeIn(settingsDir.path());
+    // The account's folders (home, application data, runtime) are the test program's own
+    // (testing/test_home.cpp); the programs these tests start share them.
+    fixtures::UseProgramDataFolder();
     QGuiApplication app(argc, argv);
     db::SetTemporaryFolder(files::RunFoldersRoot());
     regional::SetCurrent(regional::Greek());

@@ -3,8 +3,6 @@
 #include "platform/settings/settings.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 namespace fixtures {
@@ -17,16 +15,6 @@ inline void UseProgramDataFolder()
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QString::fromLatin1(settings::kOrganisation));
     QCoreApplication::setApplicationName(QString::fromLatin1(settings::kApplication));
-}
-
-// Points HOME, and with it the application-data folder, into `folder`; the programs a test
-// starts inherit it.
-inline void UseHomeIn(const QString &folder)
-{
-    const QString home = QDir(folder).filePath(QStringLiteral("home"));
-    QDir().mkpath(home);
-    qputenv("HOME", QFile::encodeName(home));
-    UseProgramDataFolder();
 }
 
 } // namespace fixtures

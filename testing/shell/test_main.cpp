@@ -4,8 +4,6 @@
 #include "shell/application.h"
 #include "testing/program_data.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,15 +18,9 @@ int main(int argc, char **argv)
     qputenv("LANG", "en_US.UTF-8");
     QTemporaryDir settingsDir;
     settings::SetBaseFolder(settingsDir.path());
-    // The account's application-data folder, where the programs keep their own files and the
-    // scratch copies of their runs, is the tests' own; the programs these tests start share it.
-    fixtures::UseHomeIn(settingsDir.path());
-    // The session's runtime folder, where the programs keep their single-copy locks, is the
-    // tests' own; the programs these tests start inherit it.
-    const QString runtimeDir = settingsDir.filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtimeDir);
-    QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
+    // The account's folders (home, application data, runtime) are the test program's own
+    // (testing/test_home.cpp); the programs these tests start share them.
+    fixtures::UseProgramDataFolder();
     shell::Application app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     db::SetTemporaryFolder(files::RunFoldersRoot());
