@@ -194,10 +194,7 @@ void AlphaTextFile(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    platformsupport::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
-    QTemporaryDir settingsFolder;
-    settings::SetBaseFolder(settingsFolder.path());
+    const benchschool::BenchProgram program(argc, argv);
     const std::vector<int> sizes = benchschool::ContractSizes(argc, argv);
     for (const int contracts : sizes) {
         benchmark::RegisterBenchmark("BankFile/AlphaSepa", SepaFile)

@@ -6,11 +6,15 @@
 
 #include "platform/db/database.h"
 #include "platform/report/bench/bench_measures.h"
+#include "platform/settings/settings.h"
+#include "platform/support/allocator.h"
 #include "testing/resave_pay.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -172,5 +176,24 @@ inline std::vector<int> ContractSizes(int argc, char **argv)
         sizes = {2000, 20000};
     return sizes;
 }
+
+// What a file benchmark program holds while it runs: freed memory kept for the measures (made
+// first), the application, and the program's settings in a folder of their own.
+class BenchProgram {
+public:
+    BenchProgram(int &argc, char **argv) : app_(argc, argv)
+    {
+        settings::SetBaseFolder(settings_.path());
+    }
+    // A folder of the program's own, removed when it ends.
+    QString folder() const { return settings_.path(); }
+
+private:
+    struct FreedMemoryKept {
+        FreedMemoryKept() { platformsupport::KeepFreedMemory(); }
+    } kept_;
+    QCoreApplication app_;
+    QTemporaryDir settings_;
+};
 
 } // namespace benchschool

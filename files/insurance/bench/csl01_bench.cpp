@@ -28,10 +28,7 @@ constexpr int kYear = 2024;
 
 int main(int argc, char **argv)
 {
-    platformsupport::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    settings::SetBaseFolder(folder.path());
+    const benchschool::BenchProgram program(argc, argv);
     const int contracts = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 2000;
 
     fixtures::DataFolder data;
@@ -49,7 +46,7 @@ int main(int argc, char **argv)
     input.selectionSql =
         insurance::FixBrowseSql(database, options, {school.company, {}}, true, true);
     insurance::FillApdToolParams(options, input.params);
-    input.folder = folder.path();
+    input.folder = program.folder();
     input.clock = [] { return QDateTime(QDate(2024, 6, 10), QTime(10, 0)); };
 
     // Another workstation saves a pay again as soon as the run has begun to read.

@@ -96,10 +96,7 @@ void TaxFile(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    platformsupport::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
-    QTemporaryDir settingsFolder;
-    settings::SetBaseFolder(settingsFolder.path());
+    const benchschool::BenchProgram program(argc, argv);
     const std::vector<int> sizes = benchschool::ContractSizes(argc, argv);
     for (const int yearly : {0, 1})
         for (const int contracts : sizes)

@@ -118,10 +118,7 @@ void YearRegister(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    platformsupport::KeepFreedMemory();
-    QCoreApplication app(argc, argv);
-    QTemporaryDir settingsFolder;
-    settings::SetBaseFolder(settingsFolder.path());
+    const benchschool::BenchProgram program(argc, argv);
     for (const int code : {505, 504})
         for (const int contracts : benchschool::ContractSizes(argc, argv))
             benchmark::RegisterBenchmark(code == 505 ? "Register505/year" : "Register504/year",
