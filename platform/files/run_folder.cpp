@@ -43,7 +43,8 @@ public:
             ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
 
-    // `name` inside this one when it is a real folder, not a link, that this account owns.
+    // `name` inside this one when it is a real folder, not a link, that the account running the
+    // program owns.
     OpenFolder Own(const QByteArray &name) const
     {
         if (fd_ < 0)
@@ -51,7 +52,7 @@ public:
         OpenFolder inner(
             ::openat(fd_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat info = {};
-        if (!inner.isOpen() || ::fstat(inner.fd_, &info) != 0 || info.st_uid != ::geteuid())
+        if (!inner.isOpen() || ::fstat(inner.fd_, &info) != 0 || info.st_uid != ::getuid())
             return {};
         return inner;
     }
