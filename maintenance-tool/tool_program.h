@@ -15,7 +15,8 @@ namespace tool {
 inline constexpr const char *kToolLockName = "raveltu.lock";
 
 struct ToolOptions {
-    // Folder of the single-copy locks of both programs; "" the per-user runtime folder.
+    // Folder of the single-copy locks of both programs; "" the account's application-data
+    // folder.
     QString lockFolder;
     MenuEnvironment environment;
 };

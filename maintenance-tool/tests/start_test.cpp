@@ -2,10 +2,12 @@
 
 #include "maintenance-tool/tool_program.h"
 #include "platform/settings/settings.h"
+#include "testing/scoped_environment.h"
 #include "testing/window_grab.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <optional>
 
 namespace {
@@ -106,6 +108,161 @@ INSTANTIATE_TEST_SUITE_P(
                   MessageIcon::None,
                   QStringLiteral("/data")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+const QString kRunning = QStringLiteral("Η εφαρμογή \"τρέχει\" ήδη!");
+
+enum class Which { Payroll, Maintenance };
+
+// A copy of either program in a process of its own, started in another session of the
+// account: with the runtime folder `runtime`, or with none (sudo -u, su, a scheduled job).
+class OtherSession {
+public:
+    OtherSession(Which program, const QString &runtime, bool stay)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (runtime.isEmpty())
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // Where Qt would put its stand-in for a missing runtime folder: removed with the test.
+        environment.insert(QStringLiteral("TMPDIR"), temp_.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process_.setProcessEnvironment(environment);
+        QStringList args{program == Which::Payroll ? QStringLiteral("ravelt")
+                                                   : QStringLiteral("raveltu")};
+        if (stay)
+            args << QStringLiteral("stay");
+        process_.start(QStringLiteral(RAVELT_START_PEER), args);
+        for (QString line = ReadLine(); line != QLatin1String("--"); line = ReadLine()) {
+            if (line.isNull()) {
+                ADD_FAILURE() << "the copy in the other session did not answer";
+                break;
+            }
+            messages << line;
+        }
+    }
+    ~OtherSession()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(kWaitMs))
+            process_.kill();
+    }
+    OtherSession(const OtherSession &) = delete;
+    OtherSession &operator=(const OtherSession &) = delete;
+
+    int Finish()
+    {
+        EXPECT_TRUE(process_.waitForFinished(kWaitMs));
+        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    }
+    void Kill()
+    {
+        process_.kill();
+        process_.waitForFinished(kWaitMs);
+    }
+
+    QStringList messages;
+
+private:
+    static constexpr int kWaitMs = 60000; // a bound for a slow machine, not a timing
+
+    QString ReadLine()
+    {
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(kWaitMs))
+                return {};
+        return QString::fromUtf8(process_.readLine()).chopped(1);
+    }
+
+    QTemporaryDir temp_;
+    QProcess process_;
+};
+
+// Copies of a program started in different sessions of one account on one machine.
+class SessionsTest : public tooltest::ToolTest {
+protected:
+    // This session's copy, with the single-copy lock where the program keeps it.
+    bool StartHere(Which program)
+    {
+        answers.Clear();
+        shelltest::SetMachineValue(QStringLiteral("DBPath"), data.databaseFolder());
+        if (program == Which::Payroll) {
+            shelltest::UseGreekRegionalSettings();
+            shell::ProgramOptions options;
+            options.openBusyTimeoutMs = 200;
+            context = std::make_unique<shell::WorkingContext>();
+            payroll = std::make_unique<shell::Program>(*context, messages, options);
+            return payroll->Start() && payroll->loginWindow();
+        }
+        maintenance = std::make_unique<tool::Program>(messages, tool::ToolOptions{});
+        return maintenance->Start() && maintenance->menu();
+    }
+    void EndHere()
+    {
+        payroll.reset();
+        maintenance.reset();
+        context.reset();
+    }
+
+    std::unique_ptr<shell::WorkingContext> context;
+    std::unique_ptr<shell::Program> payroll;
+    std::unique_ptr<tool::Program> maintenance;
+};
+
+// Every session of the account sees the one lock, whatever its runtime folder: a copy started
+// in a desktop session (a private runtime folder) refuses one started where there is none, and
+// the other way round.
+TEST_F(SessionsTest, ASecondCopyInAnotherSessionOfTheAccountIsRefused)
+{
+    const struct {
+        const char *name;
+        Which program;
+        bool hereInDesktop; // else: here without a runtime folder, the other in a desktop
+    } cases[] = {
+        {"PayrollDesktopFirst", Which::Payroll, true},
+        {"PayrollDesktopSecond", Which::Payroll, false},
+        {"MaintenanceDesktopFirst", Which::Maintenance, true},
+        {"MaintenanceDesktopSecond", Which::Maintenance, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir desktop;
+        QTemporaryDir temp;
+        fixtures::ScopedEnvironment environment;
+        if (c.hereInDesktop) {
+            environment.Set("XDG_RUNTIME_DIR", desktop.path());
+        } else {
+            environment.Unset("XDG_RUNTIME_DIR");
+            environment.Set("TMPDIR", temp.path());
+        }
+        const QString otherRuntime = c.hereInDesktop ? QString() : desktop.path();
+        ASSERT_TRUE(StartHere(c.program)) << answers.Transcript().toStdString();
+        {
+            OtherSession second(c.program, otherRuntime, false);
+            EXPECT_EQ(second.messages, QStringList{kRunning});
+            EXPECT_EQ(second.Finish(), 1);
+        }
+        EndHere();
+    }
+}
+
+// The system drops the lock of a copy that was killed: the next start is not refused.
+TEST_F(SessionsTest, TheLockOfAKilledCopyRefusesNothing)
+{
+    for (const Which program : {Which::Payroll, Which::Maintenance}) {
+        SCOPED_TRACE(program == Which::Payroll ? "Payroll" : "Maintenance");
+        {
+            OtherSession killed(program, QString(), true);
+            ASSERT_FALSE(killed.messages.contains(kRunning));
+            killed.Kill();
+        }
+        QTemporaryDir desktop;
+        fixtures::ScopedEnvironment environment;
+        environment.Set("XDG_RUNTIME_DIR", desktop.path());
+        EXPECT_TRUE(StartHere(program)) << answers.Transcript().toStdString();
+        EndHere();
+    }
+}
 
 using MenuTest = tooltest::ToolTest;
 

@@ -9,22 +9,35 @@
 
 namespace files {
 
-FileLock::FileLock(const QString &path, int mode) : path_(path), mode_(mode) {}
+FileLock::FileLock(const QString &path, int mode)
+    : path_(path), name_(QFile::encodeName(path)), folderFd_(AT_FDCWD), mode_(mode)
+{
+}
+
+FileLock::FileLock(int folderFd, const QString &name, int mode)
+    : path_(name), name_(QFile::encodeName(name)), folderFd_(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0)),
+      mode_(mode)
+{
+}
 
 FileLock::~FileLock()
 {
     if (fd_ >= 0)
         ::close(fd_);
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 bool FileLock::Open()
 {
     if (fd_ >= 0)
         return true;
-    const QByteArray path = QFile::encodeName(path_);
-    fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode_ >= 0 ? mode_ : 0666);
+    if (folderFd_ == -1) // the folder could not be kept
+        return false;
+    fd_ = ::openat(folderFd_, name_.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                   mode_ >= 0 ? mode_ : 0666);
     if (fd_ < 0 && errno == EACCES)
-        fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        fd_ = ::openat(folderFd_, name_.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ >= 0 && mode_ >= 0)
         KeepMode();
     return fd_ >= 0;
@@ -58,7 +71,7 @@ bool FileLock::Lock(bool alone)
         struct stat opened = {};
         struct stat named = {};
         if (::fstat(fd_, &opened) == 0 &&
-            ::stat(QFile::encodeName(path_).constData(), &named) == 0 &&
+            ::fstatat(folderFd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
             held_ = true;
             alone_ = alone;
@@ -91,7 +104,7 @@ void FileLock::Release()
 void FileLock::ReleaseAndRemove()
 {
     if (held_ && alone_)
-        QFile::remove(path_);
+        ::unlinkat(folderFd_, name_.constData(), 0);
     Release();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace files {
@@ -7,13 +8,16 @@ namespace files {
 // A lock on a file shared by every copy of the program, also on other machines over a network
 // share: many may hold it shared, one alone. The system drops it when its holder ends, however
 // it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder
-// removes it.
+// removes it. A link in the lock file's place is never followed: such a lock is not taken.
 class FileLock {
 public:
     // With `mode` (permission bits such as 0660) the lock file is made with exactly those bits,
     // whatever the umask, and one this account owns is brought to them; without, the umask
     // decides.
     explicit FileLock(const QString &path, int mode = -1);
+    // The lock file `name` in the folder open as `folderFd`, whatever becomes of the folder's
+    // path meanwhile; the object keeps a descriptor of the folder of its own.
+    FileLock(int folderFd, const QString &name, int mode = -1);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
@@ -41,6 +45,8 @@ private:
     void KeepMode() const;
 
     QString path_;
+    QByteArray name_; // path_ as the system takes it, inside folderFd_
+    int folderFd_;
     int mode_ = -1;
     int fd_ = -1;
     bool held_ = false;

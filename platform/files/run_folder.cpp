@@ -3,22 +3,106 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace files {
 
+// A folder held open, so that what is done in it is done there whatever becomes of its path.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    explicit OpenFolder(int fd) : fd_(fd) {}
+    ~OpenFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFolder(OpenFolder &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OpenFolder &operator=(OpenFolder &&other) noexcept
+    {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+
+    // A folder the system or the account gives (the data, cache, runtime or temporary folder),
+    // taken as it is.
+    static OpenFolder Given(const QString &path)
+    {
+        return OpenFolder(
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    // `name` inside this one when it is a real folder, not a link, that the account running the
+    // program owns.
+    OpenFolder Own(const QByteArray &name) const
+    {
+        if (fd_ < 0)
+            return {};
+        OpenFolder inner(
+            ::openat(fd_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info = {};
+        if (!inner.isOpen() || ::fstat(inner.fd_, &info) != 0 || info.st_uid != ::getuid())
+            return {};
+        return inner;
+    }
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+
+    // The names of the entries, without "." and "..".
+    QList<QByteArray> Names() const
+    {
+        QList<QByteArray> names;
+        DIR *dir = fd_ < 0 ? nullptr : ::fdopendir(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+        if (!dir)
+            return names;
+        ::rewinddir(dir);
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+        return names;
+    }
+
+    // Removes everything inside: files and links as they are, folders with what they hold,
+    // never a link's target.
+    void Empty() const
+    {
+        for (const QByteArray &name : Names()) {
+            if (::unlinkat(fd_, name.constData(), 0) == 0 || (errno != EISDIR && errno != EPERM))
+                continue;
+            const OpenFolder inner(
+                ::openat(fd_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!inner.isOpen())
+                continue;
+            inner.Empty();
+            ::unlinkat(fd_, name.constData(), AT_REMOVEDIR);
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
 namespace {
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 const QString kRootName = QStringLiteral("runs");
 // The root's name where earlier versions kept it.
 const QString kFormerRootName = QStringLiteral("ravelt-runs");
-const QString kRunPrefix = QStringLiteral("run-");
+const QByteArray kRunPrefix = QByteArrayLiteral("run-");
 // Held alone while a run folder is made or the abandoned ones are removed, so that a cleaning
 // never meets a folder whose run has not taken its lock yet.
 const QString kRootLockName = QStringLiteral(".lock");
@@ -26,19 +110,54 @@ const QString kRootLockName = QStringLiteral(".lock");
 const QString kRunLockName = QStringLiteral(".run");
 constexpr int kRootLockWaitMs = 10000;
 constexpr int kRootLockRetryMs = 10;
+constexpr mode_t kOwnerOnly = 0700;
+constexpr int kNameAttempts = 100;
 
-bool MakeRoot(const QString &root)
+// A root: the folders from a folder the system or the account gives down to it, each a real
+// folder of this account's; the root is opened in the one above it.
+struct RootPlace {
+    QString base;
+    QList<QByteArray> names; // below the base, the root's last
+};
+
+// A root given by its path: the folder above it is the account's application-data folder (or
+// one a test gives) and taken as it is; the root itself must be a real folder of this account's.
+RootPlace PlaceOf(const QString &root)
 {
-    if (root.isEmpty() || !QDir().mkpath(root))
-        return false;
-    return QFile::setPermissions(root, kOwnerOnly);
+    const QFileInfo info(QDir::cleanPath(root));
+    return {info.absolutePath(), {QFile::encodeName(info.fileName())}};
+}
+
+// Opens the folder above the root and the root in it; `make`: the missing ones are made, the
+// root owner-only. The root is left closed when any of them is a link or another account's.
+void OpenPlace(const RootPlace &place, bool make, OpenFolder &above, OpenFolder &root)
+{
+    if (place.names.isEmpty() || (make && !QDir().mkpath(place.base)))
+        return;
+    above = OpenFolder::Given(place.base);
+    for (qsizetype i = 0; i < place.names.size(); ++i) {
+        const bool last = i + 1 == place.names.size();
+        if (make)
+            ::mkdirat(above.fd(), place.names[i].constData(), last ? kOwnerOnly : 0777);
+        OpenFolder next = above.Own(place.names[i]);
+        if (last) {
+            root = std::move(next);
+            if (make && root.isOpen())
+                ::fchmod(root.fd(), kOwnerOnly);
+            return;
+        }
+        above = std::move(next);
+    }
 }
 
 // The root's lock held alone for as long as the object lives, or not at all.
 class RootHold {
 public:
-    explicit RootHold(const QString &root) : lock_(QDir(root).filePath(kRootLockName), 0600)
+    explicit RootHold(const OpenFolder &root) : lock_(root.fd(), kRootLockName, 0600)
     {
+        // A lock file that cannot be had (a link in its place) is not waited for.
+        if (!lock_.Open())
+            return;
         // Another run holds it only while it makes its folder or cleans: a short wait.
         const QDeadlineTimer deadline(kRootLockWaitMs);
         while (!lock_.TryAlone() && !deadline.hasExpired())
@@ -51,59 +170,84 @@ private:
     FileLock lock_;
 };
 
-void RemoveAbandonedHeld(const QString &root)
+void RemoveAbandonedHeld(const OpenFolder &root)
 {
-    const QDir dir(root);
-    for (const QString &name : dir.entryList({kRunPrefix + QLatin1Char('*')},
-                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        QDir run(dir.filePath(name));
-        {
-            FileLock lock(run.filePath(kRunLockName), 0600);
-            if (!lock.TryAlone())
-                continue;
-        }
-        run.removeRecursively();
+    for (const QByteArray &name : root.Names()) {
+        if (!name.startsWith(kRunPrefix))
+            continue;
+        const OpenFolder run = root.Own(name);
+        if (!run.isOpen())
+            continue;
+        FileLock lock(run.fd(), kRunLockName, 0600);
+        if (!lock.TryAlone())
+            continue;
+        run.Empty();
+        ::unlinkat(root.fd(), name.constData(), AT_REMOVEDIR);
     }
 }
 
 // Where earlier versions kept the run folders. The runtime folder is read from the variable, not
 // from Qt, which would make its stand-in in the system's temporary folder.
-QStringList FormerRoots()
+QList<RootPlace> FormerPlaces()
 {
-    QStringList roots;
+    const QByteArray former = QFile::encodeName(kFormerRootName);
+    QList<RootPlace> places;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
-        roots << QDir(runtime).filePath(kFormerRootName);
+        places << RootPlace{runtime, {former}};
     if (const passwd *account = ::getpwuid(::geteuid()))
-        roots << QDir(QDir::tempPath())
-                     .filePath(QStringLiteral("runtime-") +
-                               QString::fromLocal8Bit(account->pw_name) + QLatin1Char('/') +
-                               kFormerRootName);
+        places << RootPlace{QDir::tempPath(),
+                            {QByteArrayLiteral("runtime-") + account->pw_name, former}};
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!cache.isEmpty())
-        roots << QDir(cache).filePath(kFormerRootName);
-    return roots;
+        places << RootPlace{cache, {former}};
+    return places;
+}
+
+QString PathOf(const RootPlace &place)
+{
+    QString path = place.base;
+    for (const QByteArray &name : place.names)
+        path = QDir(path).filePath(QFile::decodeName(name));
+    return QDir::cleanPath(path);
 }
 
 // Cleans a former root of this account's own and removes it once nothing but its lock is left.
-void RemoveFormerRoot(const QString &root)
+void RemoveFormerRoot(const RootPlace &place)
 {
-    const QFileInfo info(root);
-    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::geteuid())
+    OpenFolder above;
+    OpenFolder root;
+    OpenPlace(place, false, above, root);
+    if (!root.isOpen())
         return;
     RootHold hold(root);
     if (!hold.held())
         return;
     RemoveAbandonedHeld(root);
-    const QStringList left =
-        QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    if (left != QStringList{kRootLockName})
+    const QList<QByteArray> left = root.Names();
+    if (left != QList<QByteArray>{QFile::encodeName(kRootLockName)})
         return;
     hold.ReleaseAndRemove();
-    QDir().rmdir(root);
+    ::unlinkat(above.fd(), place.names.constLast().constData(), AT_REMOVEDIR);
+}
+
+QByteArray RandomRunName()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = kRunPrefix;
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return name;
 }
 
 } // namespace
+
+struct RunFolder::Held {
+    OpenFolder root;
+    OpenFolder run;
+    QByteArray name;
+    std::unique_ptr<FileLock> lock;
+};
 
 QString RunFoldersRoot()
 {
@@ -115,18 +259,23 @@ void RemoveAbandonedRunFolders()
 {
     const QString root = RunFoldersRoot();
     RemoveAbandonedRunFolders(root);
-    for (const QString &former : FormerRoots())
-        if (QDir::cleanPath(former) != QDir::cleanPath(root))
+    for (const RootPlace &former : FormerPlaces())
+        if (PathOf(former) != QDir::cleanPath(root))
             RemoveFormerRoot(former);
 }
 
 void RemoveAbandonedRunFolders(const QString &root)
 {
-    if (root.isEmpty() || !QDir(root).exists())
+    if (root.isEmpty())
         return;
-    const RootHold hold(root);
+    OpenFolder above;
+    OpenFolder opened;
+    OpenPlace(PlaceOf(root), false, above, opened);
+    if (!opened.isOpen())
+        return;
+    const RootHold hold(opened);
     if (hold.held())
-        RemoveAbandonedHeld(root);
+        RemoveAbandonedHeld(opened);
 }
 
 std::int64_t FreeBytes(const QString &folder)
@@ -146,29 +295,42 @@ std::int64_t FreeBytes(const QString &folder)
 
 RunFolder::RunFolder(const QString &root) : root_(root)
 {
-    if (!MakeRoot(root_))
+    if (root_.isEmpty())
         return;
-    const RootHold hold(root_);
+    auto held = std::make_unique<Held>();
+    OpenFolder above;
+    OpenPlace(PlaceOf(root_), true, above, held->root);
+    if (!held->root.isOpen())
+        return;
+    const RootHold hold(held->root);
     if (!hold.held())
         return;
-    RemoveAbandonedHeld(root_);
-    QTemporaryDir made(QDir(root_).filePath(kRunPrefix + QStringLiteral("XXXXXX")));
-    if (!made.isValid())
+    RemoveAbandonedHeld(held->root);
+    for (int attempt = 0; attempt < kNameAttempts && !held->run.isOpen(); ++attempt) {
+        held->name = RandomRunName();
+        if (::mkdirat(held->root.fd(), held->name.constData(), kOwnerOnly) == 0)
+            held->run = held->root.Own(held->name);
+        else if (errno != EEXIST)
+            return;
+    }
+    if (!held->run.isOpen())
         return;
-    auto lock = std::make_unique<FileLock>(QDir(made.path()).filePath(kRunLockName), 0600);
-    if (!lock->TryAlone())
+    held->lock = std::make_unique<FileLock>(held->run.fd(), kRunLockName, 0600);
+    if (!held->lock->TryAlone()) {
+        ::unlinkat(held->root.fd(), held->name.constData(), AT_REMOVEDIR);
         return;
-    made.setAutoRemove(false);
-    path_ = made.path();
-    lock_ = std::move(lock);
+    }
+    path_ = QDir(root_).filePath(QFile::decodeName(held->name));
+    held_ = std::move(held);
 }
 
 RunFolder::~RunFolder()
 {
-    if (path_.isEmpty())
+    if (!held_)
         return;
-    QDir(path_).removeRecursively();
-    lock_.reset();
+    held_->run.Empty();
+    ::unlinkat(held_->root.fd(), held_->name.constData(), AT_REMOVEDIR);
+    held_->lock.reset();
 }
 
 QString RunFolder::filePath(const QString &name) const

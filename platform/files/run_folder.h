@@ -19,7 +19,9 @@ QString RunFoldersRoot();
 // Removes the run folders whose run is gone (killed, crashed) below the root, and those that
 // earlier versions kept in the session's runtime folder (or Qt's stand-in for it in the system's
 // temporary folder) and in the cache folder, where nothing would look for them again; the
-// folders of runs alive now, in this program or the other, stay.
+// folders of runs alive now, in this program or the other, stay. Only real folders that this
+// account owns are removed, in roots reached without a link: nothing is made, locked or removed
+// through a link, and a link inside a run folder goes as a link.
 void RemoveAbandonedRunFolders();
 // The same below `root` alone.
 void RemoveAbandonedRunFolders(const QString &root);
@@ -29,7 +31,8 @@ void RemoveAbandonedRunFolders(const QString &root);
 std::int64_t FreeBytes(const QString &folder);
 
 // One run's private folder below the root, held by a lock for as long as the object lives and
-// removed with everything in it when it goes. Making one first removes the abandoned ones.
+// removed with everything in it when it goes. Making one first removes the abandoned ones. A
+// root that is a link, or another account's, gets no run folder.
 class RunFolder {
 public:
     explicit RunFolder(const QString &root = RunFoldersRoot());
@@ -44,9 +47,11 @@ public:
     QString filePath(const QString &name) const;
 
 private:
+    struct Held;
+
     QString root_;
     QString path_;
-    std::unique_ptr<FileLock> lock_;
+    std::unique_ptr<Held> held_;
 };
 
 // A run's scratch file (`pattern` names it, "XXXXXX" for the letters that make it unique) in a

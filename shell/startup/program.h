@@ -21,7 +21,7 @@ class frmMdi;
 class frmWrongRegionalSettings;
 
 struct ProgramOptions {
-    // Folder of the single-copy lock; empty: the per-user runtime folder.
+    // Folder of the single-copy lock; empty: the account's application-data folder.
     QString lockFolder;
     // How long a database file locked by another workstation is waited for at start-up.
     int openBusyTimeoutMs = 5000;

@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace shell {
 
@@ -24,6 +24,22 @@ constexpr int kCorrupt = 11;
 constexpr int kCantOpen = 14;
 constexpr int kAuth = 23;
 constexpr int kNotADatabase = 26;
+
+constexpr int kLockFileMode = 0600;
+
+// `name` with this machine's name in it: a home shared by several workstations holds a lock
+// of each, as every workstation runs its own copy.
+QString MachineLockName(const QString &name)
+{
+    QString machine = QSysInfo::machineHostName();
+    for (QChar &c : machine)
+        if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == QLatin1Char('-')))
+            c = QLatin1Char('_');
+    if (machine.isEmpty())
+        return name;
+    const QFileInfo file(name);
+    return file.completeBaseName() + QLatin1Char('-') + machine + QLatin1Char('.') + file.suffix();
+}
 
 const QString kBreak = QStringLiteral("\n");
 const QString kTwoBreaks = QStringLiteral("\n\n");
@@ -71,26 +87,19 @@ QString ProgramVersionText()
 }
 
 SingleCopyLock::SingleCopyLock(const QString &folder, const QString &name)
+    : lock_(QDir(folder).filePath(MachineLockName(name)), kLockFileMode)
 {
     QDir().mkpath(folder);
-    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(name));
-    // A live copy keeps its lock as long as it runs; only a dead owner's lock goes stale.
-    lock_->setStaleLockTime(0);
 }
-
-SingleCopyLock::~SingleCopyLock() = default;
 
 bool SingleCopyLock::Acquire()
 {
-    return lock_->isLocked() || lock_->tryLock(0);
+    return lock_.held() || lock_.TryAlone();
 }
 
 QString SingleCopyLock::DefaultFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 QString ReadDatabaseFolder(MessageService &messages, const QString &appTitle)

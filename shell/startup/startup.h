@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <memory>
+#include "platform/files/file_lock.h"
 
-class QLockFile;
+#include <QString>
 
 namespace shell {
 
@@ -19,24 +18,25 @@ QString LoginTitle(const QString &appTitle);
 // The program's version as the login window shows it: major, ".", minor as two digits ("1.00").
 QString ProgramVersionText();
 
-// Refuses a second running copy for the same user: a lock file that lives as long as the object.
-// A lock left behind by a copy that died is taken over. Each program has its own lock file.
+// Refuses a second running copy for the same account on this machine: a lock held as long as
+// the object lives, which the system drops when the copy ends, however it ends. Each program has
+// its own lock file.
 class SingleCopyLock {
 public:
     explicit SingleCopyLock(const QString &folder,
                             const QString &name = QString::fromLatin1(kPayrollLockName));
-    ~SingleCopyLock();
     SingleCopyLock(const SingleCopyLock &) = delete;
     SingleCopyLock &operator=(const SingleCopyLock &) = delete;
 
     // False when another running copy holds the lock.
     bool Acquire();
 
-    // The per-user runtime folder, or the per-user data folder when there is none.
+    // The account's application-data folder: the same for every session of the account,
+    // whatever its runtime folder.
     static QString DefaultFolder();
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    files::FileLock lock_;
 };
 
 // The database folder from the machine settings, or "" when none is recorded (a value that is

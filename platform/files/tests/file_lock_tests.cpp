@@ -1,6 +1,7 @@
 #include "platform/files/file_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -57,12 +58,34 @@ TEST(FileLock, ARemovedLockFileIsMadeAnew)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// Nor is one whose place a link takes: its target is neither made, nor locked, nor changed.
 TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
 {
-    files::FileLock lock(QStringLiteral("/nonexistent-folder/.lock"));
-    EXPECT_FALSE(lock.TryAlone());
-    EXPECT_FALSE(lock.TryShare());
-    EXPECT_FALSE(lock.held());
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QString letter = folder.filePath(QStringLiteral("letter.txt"));
+    QFile file(letter);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(letter, QFile::ReadOwner | QFile::WriteOwner));
+    const QFile::Permissions mode = QFile::permissions(letter);
+    const QString missing = folder.filePath(QStringLiteral("made.txt"));
+    ASSERT_TRUE(QFile::link(letter, folder.filePath(QStringLiteral("toLetter.lock"))));
+    ASSERT_TRUE(QFile::link(missing, folder.filePath(QStringLiteral("toMissing.lock"))));
+
+    for (const QString &path : {QStringLiteral("/nonexistent-folder/.lock"),
+                                folder.filePath(QStringLiteral("toLetter.lock")),
+                                folder.filePath(QStringLiteral("toMissing.lock"))}) {
+        SCOPED_TRACE(path.toStdString());
+        files::FileLock lock(path, 0666);
+        EXPECT_FALSE(lock.TryAlone());
+        EXPECT_FALSE(lock.TryShare());
+        EXPECT_FALSE(lock.held());
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(QFile::permissions(letter), mode);
+    files::FileLock other(letter);
+    EXPECT_TRUE(other.TryAlone());
 }
 
 } // namespace

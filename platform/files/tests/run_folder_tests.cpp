@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
@@ -218,6 +219,163 @@ TEST(RunFolder, LiesInTheApplicationDataFolderWhateverTheRuntimeFolderIs)
         const QString path = run->path();
         run.reset();
         EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+bool Present(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void MakeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("letter");
+}
+
+void Link(const QString &target, const QString &link)
+{
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    EXPECT_TRUE(QFile::link(target, link)) << link.toStdString();
+}
+
+// The places a cleaning looks at, and a folder of the account's own that a link points at.
+struct Places {
+    explicit Places(const Sandbox &sandbox)
+        : documents(QDir(sandbox.home).filePath(QStringLiteral("Documents"))),
+          runs(files::RunFoldersRoot()),
+          runtimeFormer(QDir(sandbox.runtime).filePath(QStringLiteral("ravelt-runs"))),
+          cacheFormer(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                          .filePath(QStringLiteral("ravelt-runs")))
+    {
+        const passwd *account = ::getpwuid(::geteuid());
+        tempStandIn =
+            QDir(sandbox.temp)
+                .filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(account->pw_name));
+        tempFormer = QDir(tempStandIn).filePath(QStringLiteral("ravelt-runs"));
+        MakeFile(QDir(documents).filePath(QStringLiteral("letter.txt")));
+        MakeFile(QDir(documents).filePath(QStringLiteral("2023/payroll.ods")));
+    }
+    QString documents;
+    QString runs;
+    QString runtimeFormer;
+    QString cacheFormer;
+    QString tempStandIn; // Qt's stand-in for a runtime folder, in the system's temporary folder
+    QString tempFormer;
+};
+
+struct AfterCleaning {
+    QStringList kept;
+    QStringList gone;
+};
+
+// A killed run's folder in `root` with a link inside to the account's documents.
+AfterCleaning AbandonedWithALink(const Places &p, const QString &root)
+{
+    const QString run = Abandoned(root, QStringLiteral("run-killed"), true);
+    Link(p.documents, QDir(run).filePath(QStringLiteral("documents")));
+    return {{}, {run}};
+}
+
+// Nothing is made, locked or removed through a link, wherever it lies: a run folder's name, a
+// root, the folder above a former root, a lock file, an entry inside a run folder; nor is
+// another account's folder removed. The documents a link points at stay as they were, also
+// when a run makes its own folder afterwards.
+TEST(RunFolder, NothingIsMadeOrRemovedThroughALink)
+{
+    const struct {
+        const char *name;
+        std::function<AfterCleaning(const Places &)> arrange;
+        bool asRootOnly = false;
+    } cases[] = {
+        {"RunLinkInTheRoot",
+         [](const Places &p) -> AfterCleaning {
+             const QString link = QDir(p.runs).filePath(QStringLiteral("run-old"));
+             Link(p.documents, link);
+             return {{link}, {}};
+         }},
+        {"RunLinkInAFormerRoot",
+         [](const Places &p) -> AfterCleaning {
+             QStringList links;
+             for (const QString &former : {p.runtimeFormer, p.tempFormer, p.cacheFormer}) {
+                 links << QDir(former).filePath(QStringLiteral("run-old"));
+                 Link(p.documents, links.back());
+             }
+             return {links, {}};
+         }},
+        {"RunLinkInAFormerRootOpenToAll",
+         [](const Places &p) -> AfterCleaning {
+             const QString link = QDir(p.cacheFormer).filePath(QStringLiteral("run-old"));
+             Link(p.documents, link);
+             EXPECT_TRUE(QFile::setPermissions(p.cacheFormer, QFile::Permissions(0x7777)));
+             return {{link}, {}};
+         }},
+        {"LinkInsideAKilledRun", [](const Places &p) { return AbandonedWithALink(p, p.runs); }},
+        {"LinkInsideAKilledRunOfAFormerRoot",
+         [](const Places &p) {
+             AfterCleaning after = AbandonedWithALink(p, p.cacheFormer);
+             after.gone << p.cacheFormer;
+             return after;
+         }},
+        {"StandInAboveAFormerRootIsALink",
+         [](const Places &p) -> AfterCleaning {
+             Abandoned(QDir(p.documents).filePath(QStringLiteral("ravelt-runs")),
+                       QStringLiteral("run-killed"), true);
+             Link(p.documents, p.tempStandIn);
+             return {{p.tempStandIn}, {}};
+         }},
+        {"FormerRootIsALink",
+         [](const Places &p) -> AfterCleaning {
+             Abandoned(p.documents, QStringLiteral("run-killed"), true);
+             Link(p.documents, p.runtimeFormer);
+             Link(p.documents, p.cacheFormer);
+             return {{p.runtimeFormer, p.cacheFormer}, {}};
+         }},
+        {"RootIsALink",
+         [](const Places &p) -> AfterCleaning {
+             Abandoned(p.documents, QStringLiteral("run-killed"), true);
+             Link(p.documents, p.runs);
+             return {{p.runs}, {}};
+         }},
+        {"LockFilesAreLinks",
+         [](const Places &p) -> AfterCleaning {
+             const QString missing = QDir(p.documents).filePath(QStringLiteral("made.txt"));
+             Link(missing, QDir(p.cacheFormer).filePath(QStringLiteral(".lock")));
+             const QString run = Abandoned(p.runs, QStringLiteral("run-killed"), false);
+             Link(missing, QDir(run).filePath(QStringLiteral(".run")));
+             return {{run}, {}};
+         }},
+        {"AnotherAccountsRun",
+         [](const Places &p) -> AfterCleaning {
+             const QString run = Abandoned(p.runs, QStringLiteral("run-foreign"), true);
+             EXPECT_EQ(::chown(QFile::encodeName(run).constData(), 65534, 65534), 0);
+             return {{run}, {}};
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asRootOnly && ::geteuid() != 0)
+            continue;
+        fixtures::ScopedEnvironment environment;
+        Sandbox sandbox(environment);
+        const Places places(sandbox);
+        const AfterCleaning expected = c.arrange(places);
+        const QStringList documents = EntriesBelow(places.documents);
+
+        files::RemoveAbandonedRunFolders();
+        {
+            const files::RunFolder run;
+        }
+
+        EXPECT_EQ(EntriesBelow(places.documents), documents);
+        for (const QString &path : expected.kept)
+            EXPECT_TRUE(Present(path)) << path.toStdString();
+        for (const QString &path : expected.gone)
+            EXPECT_FALSE(Present(path)) << path.toStdString();
     }
 }
 
