@@ -25,18 +25,32 @@ BackupOutcome Ended(Status status, const QString &archivePath, const QString &de
     return outcome;
 }
 
-// The most room the archive of `content` takes while it is made in the run folder: every file
-// as it is, as though nothing compressed, with the zip format's records and the file system's.
+// What a run leaves free where it keeps its copy while the archive grows there.
+constexpr std::int64_t kRunFolderSpare = std::int64_t(1) << 20;
+
+// The room that surely takes the archive of `content`: every file as it is, as though nothing
+// compressed, with the zip format's records and what the run leaves free. Named to the clerk
+// when the room runs out; most archives take far less.
 std::int64_t RoomToMake(const QStringList &content)
 {
     constexpr std::int64_t kEntryRecords = 64 * 1024;
-    constexpr std::int64_t kRunFolderSpare = std::int64_t(1) << 20;
     std::int64_t bytes = kRunFolderSpare;
     for (const QString &file : content) {
         const std::int64_t size = QFileInfo(file).size();
         bytes += size + size / 128 + kEntryRecords;
     }
     return bytes;
+}
+
+std::int64_t FreeIn(const MediaRequests &requests, const QString &root)
+{
+    return requests.freeBytes ? requests.freeBytes(root) : -1;
+}
+
+// True when the free room where the run keeps its copy is known and below what it leaves free.
+bool OutOfRoom(std::int64_t free)
+{
+    return free >= 0 && free < kRunFolderSpare;
 }
 
 // A run folder without room or that cannot be written, named by its root, which outlives the
@@ -348,19 +362,30 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
         BackupContent(job.application, job.databaseFolder, job.databaseName);
     const QString root = files::RunFoldersRoot();
     const std::int64_t needed = RoomToMake(content);
-    const std::int64_t free = requests.freeBytes ? requests.freeBytes(root) : -1;
-    if (free >= 0 && free < needed)
+    // The archive's size is known only once it is made: the room is watched as it grows there,
+    // and a copy that runs out of it goes before the medium is touched.
+    const std::int64_t free = FreeIn(requests, root);
+    if (OutOfRoom(free))
         return RunFolderFailed(Status::WorkFolderNoRoom, archivePath, root, needed, free);
     const files::RunFolder run(root);
     if (!run.isValid())
         return RunFolderFailed(Status::WorkFolderFailed, archivePath, root, needed, free);
     const QString whole = run.filePath(QFileInfo(archivePath).fileName());
-    BackupOutcome made = WriteBackup(content, whole, progress);
-    if (made.status == Status::WriteFailed || made.status == Status::ReplaceFailed) {
+    bool ranOut = false;
+    const BackupProgress watched = [&](const BackupStep &step) {
+        if (OutOfRoom(FreeIn(requests, root))) {
+            ranOut = true;
+            return false;
+        }
+        return !progress || progress(step);
+    };
+    BackupOutcome made = WriteBackup(content, whole, watched);
+    if (ranOut || made.status == Status::WriteFailed || made.status == Status::ReplaceFailed) {
         // Written in the run folder, not on the medium: the root's volume is full or failing.
-        const std::int64_t left = requests.freeBytes ? requests.freeBytes(root) : -1;
-        return RunFolderFailed(left >= 0 && left < needed ? Status::WorkFolderNoRoom
-                                                          : Status::WorkFolderFailed,
+        // The partial copy is gone by now, so the room left is what the run found.
+        const std::int64_t left = FreeIn(requests, root);
+        return RunFolderFailed(ranOut || (left >= 0 && left < needed) ? Status::WorkFolderNoRoom
+                                                                      : Status::WorkFolderFailed,
                                archivePath, root, needed, left);
     }
     if (made.status != Status::Done) {

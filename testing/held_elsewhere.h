@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace fixtures {
@@ -10,7 +12,8 @@ namespace fixtures {
 // Another workstation's hold on the file: a connection on a thread of its own runs `begin`
 // ("BEGIN IMMEDIATE", "BEGIN EXCLUSIVE", or "BEGIN" and a read for a reader's hold) and keeps the
 // transaction until this goes. Held on a thread of its own, it is no transaction of the
-// program's event loop.
+// program's event loop. A hold that cannot be taken throws std::runtime_error with the reason,
+// which fails the test that asked for it, not the whole test program.
 class HeldElsewhere {
 public:
     HeldElsewhere(const QString &path, const QString &begin)
@@ -23,8 +26,13 @@ public:
     HeldElsewhere &operator=(const HeldElsewhere &) = delete;
 
 private:
-    std::atomic<bool> held_{false};
-    std::atomic<bool> release_{false};
+    void Hold(const QString &path, const QStringList &begin);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false; // held, or failed with `failure_`
+    std::string failure_;
+    bool release_ = false;
     std::thread thread_;
 };
 

@@ -55,4 +55,32 @@ TEST_F(HeldTest, EveryCommandEndsInABoxAndKeepsTheMenu)
     }
 }
 
+// A hold that cannot be taken fails the test that asked for it with the reason, rather than
+// ending the test program.
+TEST_F(HeldTest, AHoldThatCannotBeTakenThrowsItsReason)
+{
+    const QString missing = QDir(data.databaseFolder()).filePath(QStringLiteral("Άλλη.db"));
+    const struct {
+        const char *name;
+        QString path;
+        QStringList begin;
+        QString reason;
+    } cases[] = {
+        {"AFileThatIsNotThere", missing, fixtures::WritersHold(), missing},
+        {"AStatementTheFileRefuses", data.databasePath(),
+         fixtures::ReadersHold(QStringLiteral("NoSuchTable")), QStringLiteral("NoSuchTable")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            fixtures::HeldElsewhere other(c.path, c.begin);
+            ADD_FAILURE() << "held";
+        } catch (const std::runtime_error &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(c.reason)) << error.what();
+        }
+    }
+    // Nothing of the failed holds stays on the file.
+    const fixtures::HeldElsewhere other(data.databasePath(), QStringLiteral("BEGIN EXCLUSIVE"));
+}
+
 } // namespace

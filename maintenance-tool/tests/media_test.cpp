@@ -12,6 +12,7 @@
 #include "testing/file_size_limit.h"
 #include "testing/scoped_environment.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -842,6 +843,104 @@ TEST_F(MediaTest, TheRunFoldersPlaceWithoutRoomIsNamedWithTheSizes)
         EXPECT_EQ(tooltest::FileBytes(QDir(drive.Path()).filePath(kArchive)), wholeArchive);
         EXPECT_EQ(FolderBytes(), backedUp);
         ExpectNoCopyLeft(drive);
+    }
+}
+
+// The bytes of every file below `folder`, its sub-folders too.
+std::int64_t BytesBelow(const QString &folder)
+{
+    std::int64_t bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
+// The room where the run folders lie is counted as the copy grows there, against the archive
+// itself, not the database files: a database much larger than the room whose archive fits is
+// backed up; an archive that outgrows the room stops there, its copy removed, with the Greek
+// reason and the sizes, before the medium is touched.
+TEST_F(MediaTest, TheRunFoldersRoomIsCountedAsTheArchiveGrows)
+{
+    {
+        // A megabyte that does not compress and eight that do.
+        db::Database database = db::Database::Open(data.databasePath());
+        database.Execute(QStringLiteral("CREATE TABLE Filler (Bytes BLOB)"));
+        database.Execute(
+            QStringLiteral("INSERT INTO Filler VALUES (randomblob(1048576)), (zeroblob(8388608))"));
+    }
+    const QStringList content =
+        maintenance::BackupContent(job.application, job.databaseFolder, job.databaseName);
+    std::int64_t databases = 0;
+    for (const QString &file : content)
+        databases += QFileInfo(file).size();
+    std::int64_t made = 0;
+    {
+        QTemporaryDir scratch;
+        const QString path = QDir(scratch.path()).filePath(kArchive);
+        ASSERT_EQ(maintenance::WriteBackup(content, path).status,
+                  maintenance::BackupOutcome::Status::Done);
+        made = QFileInfo(path).size();
+    }
+    constexpr std::int64_t kMiB = std::int64_t(1) << 20;
+    const struct {
+        const char *name;
+        std::int64_t room; // where the run folders lie, before the run
+        bool done;
+    } cases[] = {
+        {"AnArchiveThatFits", made + kMiB + 256 * 1024, true},
+        {"AnArchiveThatDoesNotFit", kMiB + made / 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.room, databases);
+        const std::int64_t capacity = 2 * made + archiveSize + maintenance::kMediumSlack;
+        fixtures::MediaDrive drive(volumes.Path(QString::fromUtf8(c.name)), {capacity});
+        PutEarlierArchive(drive.Path());
+        const auto backedUp = FolderBytes();
+        const QString root = files::RunFoldersRoot();
+        int asked = 0;
+        maintenance::MediaRequests requests;
+        requests.insert = [&asked](int) {
+            ++asked;
+            return false;
+        };
+        requests.unusable = [&asked] { ++asked; };
+        // A volume of that room: what the run writes there takes from it.
+        requests.freeBytes = [&c, &root](const QString &) {
+            return std::max<std::int64_t>(c.room - BytesBelow(root), 0);
+        };
+
+        const maintenance::BackupOutcome outcome =
+            maintenance::RunMediaBackup(job, drive.AsVolume(), drive, requests);
+
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(FolderBytes(), backedUp);
+        ExpectNoCopyLeft(drive);
+        EXPECT_EQ(fixtures::FilesIn(drive.Path()), QStringList{kArchive});
+        const QByteArray onMedium = tooltest::FileBytes(QDir(drive.Path()).filePath(kArchive));
+        if (c.done) {
+            EXPECT_EQ(outcome.status, maintenance::BackupOutcome::Status::Done)
+                << maintenance::FailureText(outcome, drive.Path(), false).toStdString();
+            EXPECT_EQ(onMedium.size(), made);
+            const std::vector<archive::Entry> entries =
+                archive::Entries(QDir(drive.Path()).filePath(kArchive));
+            ASSERT_EQ(entries.size(), std::size_t(content.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                EXPECT_EQ(entries[i].size, std::uint64_t(QFileInfo(content[int(i)]).size()));
+            continue;
+        }
+        EXPECT_EQ(outcome.status, maintenance::BackupOutcome::Status::WorkFolderNoRoom);
+        const QString reason = maintenance::FailureText(outcome, drive.Path(), false);
+        EXPECT_TRUE(reason.startsWith(
+            QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στον φάκελο ") + root))
+            << reason.toStdString();
+        EXPECT_TRUE(NamesWithSizes(reason, root)) << reason.toStdString();
+        EXPECT_EQ(outcome.free, c.room);
+        EXPECT_EQ(onMedium, wholeArchive);
     }
 }
 

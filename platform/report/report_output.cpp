@@ -57,7 +57,7 @@ void SetPage(QPrinter &printer, const Document &document)
 }
 
 // Through the print dialog; another paper or orientation there lays the report out again.
-void PrintWithDialog(const OutputRun &run)
+void PrintWithDialog(const OutputRun &run, const PrinterCheck &installed)
 {
     PaperSetup paper = run.paper();
     std::shared_ptr<Document> document = Pages(run, paper);
@@ -65,7 +65,7 @@ void PrintWithDialog(const OutputRun &run)
         return;
     QPrinter printer(QPrinter::HighResolution);
     const QString stored = settings::Text(settings::Scope::User, PrinterNameKey(run.cacheName));
-    if (!stored.isEmpty() && !QPrinterInfo::printerInfo(stored).isNull())
+    if (!stored.isEmpty() && installed(stored))
         printer.setPrinterName(stored);
     SetPage(printer, *document);
     if (!AskPrinter(run.host, printer, *document))
@@ -84,9 +84,19 @@ void PrintWithDialog(const OutputRun &run)
     Fail(run, PrintDocument(printer, *document, from, to));
 }
 
+const QString kNoPrinterText = QStringLiteral(
+    "Δεν έχει οριστεί εκτυπωτής για την εκτύπωση. Ορίστε τον στις «Παράμετροι Εκτύπωσης».");
+
+QString NotInstalledText(const QString &printer)
+{
+    return QStringLiteral("Ο εκτυπωτής «%1» δεν είναι εγκατεστημένος σε αυτόν τον υπολογιστή. Η "
+                          "εκτύπωση δεν έγινε.")
+        .arg(printer);
+}
+
 // The printer stored for the report, checked before any row is read; nothing when the clerk was
 // told why it cannot be used.
-std::optional<QString> SilentDestination(const OutputRun &run)
+std::optional<QString> SilentDestination(const OutputRun &run, const PrinterCheck &installed)
 {
     const QString stored =
         settings::Text(settings::Scope::User, PrinterNameKey(run.cacheName)).trimmed();
@@ -99,21 +109,20 @@ std::optional<QString> SilentDestination(const OutputRun &run)
         return std::nullopt;
     }
     if (stored.isEmpty()) {
-        Fail(run, QStringLiteral("Δεν έχει οριστεί εκτυπωτής για την εκτύπωση. Ορίστε τον στις "
-                                 "«Παράμετροι Εκτύπωσης»."));
+        Fail(run, kNoPrinterText);
         return std::nullopt;
     }
-    if (QPrinterInfo::printerInfo(stored).isNull()) {
-        Fail(run, QStringLiteral("Ο εκτυπωτής «%1» δεν είναι εγκατεστημένος σε αυτόν τον "
-                                 "υπολογιστή. Η εκτύπωση δεν έγινε.")
-                      .arg(stored));
+    if (!installed(stored)) {
+        Fail(run, NotInstalledText(stored));
         return std::nullopt;
     }
     return stored;
 }
 
-// To the printer that SilentDestination checked, with no dialog.
-void PrintSilently(const OutputRun &run)
+// To the printer that SilentDestination checked, with no dialog, once it is checked again: it
+// may have gone while the pages were made, and a printer that is not there would be the
+// toolkit's default printer.
+void PrintSilently(const OutputRun &run, const PrinterCheck &installed)
 {
     const QString &destination = run.destination;
     if (destination.startsWith(kPdfPrefix, Qt::CaseInsensitive)) {
@@ -122,10 +131,20 @@ void PrintSilently(const OutputRun &run)
                  WritePdf(*document, destination.mid(kPdfPrefix.size()), 1, document->PageCount()));
         return;
     }
+    if (destination.isEmpty()) {
+        Fail(run, kNoPrinterText);
+        return;
+    }
     const std::shared_ptr<Document> document = Pages(run, run.paper(), true);
     if (!document)
         return;
-    QPrinter printer(QPrinterInfo::printerInfo(destination), QPrinter::HighResolution);
+    const QPrinterInfo info =
+        installed(destination) ? QPrinterInfo::printerInfo(destination) : QPrinterInfo();
+    if (info.isNull()) {
+        Fail(run, NotInstalledText(destination));
+        return;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
     SetPage(printer, *document);
     Fail(run, PrintDocument(printer, *document, 1, document->PageCount()));
 }
@@ -137,30 +156,14 @@ void SaveFile(const OutputRun &run)
         Fail(run, WritePdf(*document, run.destination, 1, document->PageCount()));
 }
 
-// The outputs through the program's windows; it keeps no state.
-class Outputs final : public ReportOutputs {
-public:
-    std::optional<QString> Prepare(const OutputRun &run, int action) override
-    {
-        return report::Prepare(run, action);
-    }
-    void Deliver(const OutputRun &run, int action) override { report::Deliver(run, action); }
-    void EditPrintDetails(ReportHost &host, const ReportIdentity &report,
-                          const std::vector<ScriptSource> &sources) override
-    {
-        frmPrintDetails dialog(host, report, sources);
-        host.Exec(dialog);
-    }
-    void EditPrintParameters(ReportHost &host, const ReportIdentity &report) override
-    {
-        frmPrintParameters dialog(host, report);
-        host.Exec(dialog);
-    }
-};
-
 } // namespace
 
-std::optional<QString> Prepare(const OutputRun &run, int action)
+bool PrinterInstalled(const QString &name)
+{
+    return !name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull();
+}
+
+std::optional<QString> Prepare(const OutputRun &run, int action, const PrinterCheck &installed)
 {
     if (action == kFile) {
         const QString path = AskPdfPath(run.host, run.title);
@@ -169,18 +172,18 @@ std::optional<QString> Prepare(const OutputRun &run, int action)
         return path;
     }
     if (action == kPrinter && run.silent)
-        return SilentDestination(run);
+        return SilentDestination(run, installed);
     return QString();
 }
 
-void Deliver(const OutputRun &run, int action)
+void Deliver(const OutputRun &run, int action, const PrinterCheck &installed)
 {
     switch (action) {
     case 2:
         Preview(run);
         return;
     case 3:
-        run.silent ? PrintSilently(run) : PrintWithDialog(run);
+        run.silent ? PrintSilently(run, installed) : PrintWithDialog(run, installed);
         return;
     case 6:
         SaveFile(run);
@@ -190,9 +193,34 @@ void Deliver(const OutputRun &run, int action)
     }
 }
 
+WindowOutputSet::WindowOutputSet(PrinterCheck installed) : installed_(std::move(installed)) {}
+
+std::optional<QString> WindowOutputSet::Prepare(const OutputRun &run, int action)
+{
+    return report::Prepare(run, action, installed_);
+}
+
+void WindowOutputSet::Deliver(const OutputRun &run, int action)
+{
+    report::Deliver(run, action, installed_);
+}
+
+void WindowOutputSet::EditPrintDetails(ReportHost &host, const ReportIdentity &report,
+                                       const std::vector<ScriptSource> &sources)
+{
+    frmPrintDetails dialog(host, report, sources);
+    host.Exec(dialog);
+}
+
+void WindowOutputSet::EditPrintParameters(ReportHost &host, const ReportIdentity &report)
+{
+    frmPrintParameters dialog(host, report);
+    host.Exec(dialog);
+}
+
 ReportOutputs &WindowOutputs()
 {
-    static Outputs outputs;
+    static WindowOutputSet outputs;
     return outputs;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/report_outputs.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -11,14 +12,36 @@ class QPrinter;
 
 namespace report {
 
-// Before the rows are read: the PDF's name for action 6 (save dialog), the stored printer of a
-// silent print (checked); nothing when the run ends here.
-std::optional<QString> Prepare(const OutputRun &run, int action);
-// Output(action): 2 preview window, 3 printer (dialog, or silent to the printer Prepare
-// checked), 6 the PDF file Prepare named. Throws Error for another action.
-void Deliver(const OutputRun &run, int action);
+// Whether a printer of that name is installed on this computer now.
+using PrinterCheck = std::function<bool(const QString &name)>;
+// The computer's own printers.
+bool PrinterInstalled(const QString &name);
 
-// The outputs of the program's windows: Deliver above and the two print set-up dialogs.
+// Before the rows are read: the PDF's name for action 6 (save dialog), the stored printer of a
+// silent print (checked with `installed`); nothing when the run ends here.
+std::optional<QString> Prepare(const OutputRun &run, int action,
+                               const PrinterCheck &installed = PrinterInstalled);
+// Output(action): 2 preview window, 3 printer (dialog, or silent to the printer Prepare
+// checked, checked again with `installed` once the pages are made), 6 the PDF file Prepare
+// named. Throws Error for another action.
+void Deliver(const OutputRun &run, int action, const PrinterCheck &installed = PrinterInstalled);
+
+// The outputs of the program's windows: Prepare and Deliver above, with the printers as
+// `installed` finds them, and the two print set-up dialogs. It keeps no state.
+class WindowOutputSet final : public ReportOutputs {
+public:
+    explicit WindowOutputSet(PrinterCheck installed = PrinterInstalled);
+    std::optional<QString> Prepare(const OutputRun &run, int action) override;
+    void Deliver(const OutputRun &run, int action) override;
+    void EditPrintDetails(ReportHost &host, const ReportIdentity &report,
+                          const std::vector<ScriptSource> &sources) override;
+    void EditPrintParameters(ReportHost &host, const ReportIdentity &report) override;
+
+private:
+    PrinterCheck installed_;
+};
+
+// The program's outputs, over the computer's printers.
 ReportOutputs &WindowOutputs();
 
 // The print dialog for the pages of `document` on `printer`; true when the user accepted.

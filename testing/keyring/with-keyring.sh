@@ -9,13 +9,14 @@ session=
 trap 'rm -rf "$scratch"' EXIT
 
 # A signal stops every process of the session (a process group of its own) before the home goes,
-# so that none writes there after its removal; then the wrapper dies by the same signal.
+# so that none writes there after its removal; then the wrapper dies by the same signal. The
+# group is named without "--", which Debian's POSIX shell (dash) takes for a process number.
 stop() {
     if [ -n "$session" ]; then
-        kill -TERM -- "-$session" 2>/dev/null || true
+        kill -TERM "-$session" 2>/dev/null || true
         wait "$session" 2>/dev/null || true
         tries=0
-        while kill -0 -- "-$session" 2>/dev/null && [ "$tries" -lt 100 ]; do
+        while kill -0 "-$session" 2>/dev/null && [ "$tries" -lt 100 ]; do
             tries=$((tries + 1))
             sleep 0.05
         done

@@ -303,6 +303,31 @@ const SilentFailureCase kSilentFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Output, SilentFailureTest, ::testing::ValuesIn(kSilentFailures),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A silent print whose printer is removed while the pages are made prints nothing, not even on
+// the default printer, and says why.
+TEST_F(OutputTest, SilentPrintToAPrinterGoneByDeliveryPrintsNothing)
+{
+    bool installed = true;
+    WindowOutputSet outputs([&installed](const QString &name) {
+        return installed && name == QStringLiteral("Λογιστήριο HP");
+    });
+    host.outputs = &outputs;
+    StorePrinter(QStringLiteral("Λογιστήριο HP"));
+    provider.page = [&installed](reporttest::ListProvider &p) {
+        installed = false;
+        p.DefaultPage();
+    };
+    Open();
+    engine->SetSilentPrint(true);
+    engine->Output(kPrinter);
+    EXPECT_TRUE(provider.log.contains(QStringLiteral("CacheNextPage")));
+    EXPECT_TRUE(host.dialogs.isEmpty());
+    EXPECT_EQ(host.messages.join(u'\n').toStdString(),
+              "Κατάσταση Προσωπικού: Ο εκτυπωτής «Λογιστήριο HP» δεν είναι εγκατεστημένος σε "
+              "αυτόν τον υπολογιστή. Η εκτύπωση δεν έγινε.");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
 // Pages kept on disk come back, in any order, exactly as they went in.
 TEST(PageSpool, PagesComeBackAsWritten)
 {

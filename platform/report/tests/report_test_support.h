@@ -60,7 +60,10 @@ public:
         return cancelAtPages >= 0 && pages >= cancelAtPages;
     }
     void ProgressEnd() override { ++progressEnds; }
-    report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
+    report::ReportOutputs &Outputs() override
+    {
+        return outputs ? *outputs : report::WindowOutputs();
+    }
 
     static void Check()
     {
@@ -79,6 +82,7 @@ public:
     QString logoPath;
     bool answerYes = true;
     int cancelAtPages = -1;
+    report::ReportOutputs *outputs = nullptr; // the program's when none
     int progressStarts = 0;
     int progressEnds = 0;
 };
