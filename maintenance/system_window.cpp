@@ -480,7 +480,11 @@ void frmSystem::SaveClicked()
         } catch (const std::exception &error) {
             busy_ = false;
             // The window stays open with what was typed, so that the save can be tried again.
-            shell::ShowException(messages_, windowTitle(), step, error);
+            if (!shell::ToldBusySave(messages_, windowTitle(),
+                                     QStringLiteral("οι παράμετροι του συστήματος δεν "
+                                                    "αποθηκεύτηκαν"),
+                                     error))
+                shell::ShowException(messages_, windowTitle(), step, error);
             return;
         }
     }

@@ -1023,7 +1023,7 @@ void frmCompanies::cmdSave_Click()
         if (CompanyCodeTaken(database, code, CurrentId()))
             return Refuse(mhCompanyCode, codeTaken);
     } catch (const std::exception &error) {
-        return WriteFailed(kSaveLocation, error);
+        return SaveFailed(kSaveLocation, error);
     }
 
     // The questions come before the transaction, so that no lock waits for an answer.
@@ -1064,9 +1064,9 @@ void frmCompanies::cmdSave_Click()
     } catch (const db::Error &error) {
         if (IsUniqueViolation(error, QStringLiteral("Companies.CompanyCode")))
             return Refuse(mhCompanyCode, codeTaken);
-        WriteFailed(kSaveLocation, error);
+        SaveFailed(kSaveLocation, error);
     } catch (const std::exception &error) {
-        WriteFailed(kSaveLocation, error);
+        SaveFailed(kSaveLocation, error);
     }
 }
 
@@ -1123,7 +1123,7 @@ void frmCompanies::cmdDelete_Click()
             return;
         }
     } catch (const std::exception &error) {
-        return WriteFailed(QStringLiteral("Διαγραφή Εταιρίας"), error);
+        return DeleteFailed(QStringLiteral("Διαγραφή Εταιρίας"), error);
     }
     if (!messages_.DangerQuestion(windowTitle(),
                                   QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι μόνιμη. "
@@ -1137,7 +1137,7 @@ void frmCompanies::cmdDelete_Click()
         }
         ShowDeleted();
     } catch (const std::exception &error) {
-        WriteFailed(QStringLiteral("Διαγραφή Εταιρίας"), error);
+        DeleteFailed(QStringLiteral("Διαγραφή Εταιρίας"), error);
     }
 }
 

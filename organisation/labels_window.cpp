@@ -222,8 +222,10 @@ bool frmLabels::CellEdited(int row, int column, QVariant &value)
         });
         return true;
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             QStringLiteral("frmLabels_tdbg_BeforeColUpdate"), error);
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η τιμή δεν αποθηκεύτηκε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(),
+                                 QStringLiteral("frmLabels_tdbg_BeforeColUpdate"), error);
         return false;
     }
 }
@@ -241,7 +243,7 @@ void frmLabels::cmdSave_Click()
         if (LabelDescriptionTaken(database, tbLabelDescription->text(), CurrentId()))
             return Refuse(tbLabelDescription, kTaken);
     } catch (const std::exception &error) {
-        return WriteFailed(location, error);
+        return SaveFailed(location, error);
     }
     if (CardUnchanged())
         return LeaveUnchanged();
@@ -264,10 +266,10 @@ void frmLabels::cmdSave_Click()
         busy_ = false;
         if (IsUniqueViolation(error, QStringLiteral("Labels.LabelDescription")))
             return Refuse(tbLabelDescription, kTaken);
-        WriteFailed(location, error);
+        SaveFailed(location, error);
     } catch (const std::exception &error) {
         busy_ = false;
-        WriteFailed(location, error);
+        SaveFailed(location, error);
     }
 }
 
@@ -286,7 +288,7 @@ void frmLabels::cmdDelete_Click()
         ShowDeleted();
     } catch (const std::exception &error) {
         busy_ = false;
-        WriteFailed(QStringLiteral("Διαγραφή Ετικέτας"), error);
+        DeleteFailed(QStringLiteral("Διαγραφή Ετικέτας"), error);
     }
 }
 

@@ -473,9 +473,16 @@ void RecordWindow::ShowSaved(std::int64_t id)
 {
     currentId_ = id;
     editing_ = false;
-    list_->Refresh();
-    ShowCount();
-    list_->FindByKey(QStringLiteral("Id"), id);
+    try {
+        list_->Refresh();
+        ShowCount();
+        list_->FindByKey(QStringLiteral("Id"), id);
+    } catch (const std::exception &error) {
+        // The row is stored all the same: never told as a save that failed, which the clerk would
+        // repeat and store a new row twice.
+        shell::ShowException(messages_, MessageTitle(),
+                             names_.window + QStringLiteral("_dDs_Reposition"), error);
+    }
     SetEditMode(false);
 }
 
@@ -492,14 +499,28 @@ void RecordWindow::SaveFoundRowGone(const QString &message)
 
 void RecordWindow::ShowDeleted()
 {
-    list_->Refresh();
-    ShowCount();
+    try {
+        list_->Refresh();
+        ShowCount();
+    } catch (const std::exception &error) {
+        // The row is gone all the same: never told as a delete that failed.
+        shell::ShowException(messages_, MessageTitle(),
+                             names_.window + QStringLiteral("_dDs_Reposition"), error);
+    }
 }
 
-void RecordWindow::WriteFailed(const QString &location, const std::exception &error)
+void RecordWindow::SaveFailed(const QString &location, const std::exception &error)
 {
     // The window stays as it was, with what the clerk typed, to save again or cancel.
-    shell::ShowException(messages_, MessageTitle(), location, error);
+    if (!shell::ToldBusySave(messages_, MessageTitle(),
+                             QStringLiteral("η εγγραφή δεν αποθηκεύτηκε"), error))
+        shell::ShowException(messages_, MessageTitle(), location, error);
+}
+
+void RecordWindow::DeleteFailed(const QString &location, const std::exception &error)
+{
+    if (!shell::ToldBusyDelete(messages_, MessageTitle(), error))
+        shell::ShowException(messages_, MessageTitle(), location, error);
 }
 
 // --- Events --------------------------------------------------------------------------------

@@ -166,15 +166,19 @@ protected:
     void Refuse(QWidget *input, const QString &text,
                 shell::MessageIcon icon = shell::MessageIcon::Warning);
     // After a save that wrote row `id`: the list is read again and stands on the row, edit mode
-    // ends.
+    // ends. A list that cannot be read again is told here: the row is stored all the same.
     void ShowSaved(std::int64_t id);
     // A save whose row another workstation deleted meanwhile: the message, nothing written,
     // edit mode ends and the list is read again.
     void SaveFoundRowGone(const QString &message);
-    // A save or delete that failed: the common error box with `location`; the window stays as
-    // it was, in edit mode when it was editing.
-    void WriteFailed(const QString &location, const std::exception &error);
-    // After a delete: the list is read again and the count goes down.
+    // A save that failed: the common error box with `location`, or, refused by another
+    // workstation's hold, the warning that says so; the window stays as it was, in edit mode with
+    // what the clerk typed.
+    void SaveFailed(const QString &location, const std::exception &error);
+    // The same for a delete: nothing was deleted and the window stays as it was.
+    void DeleteFailed(const QString &location, const std::exception &error);
+    // After a delete: the list is read again and the count goes down (a list that cannot be read
+    // again is told here).
     void ShowDeleted();
     // A row the list shows is gone: the message, and the list is read again.
     void ReportRowGone(const QString &message);

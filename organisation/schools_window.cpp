@@ -199,7 +199,7 @@ void frmSchools::cmdSave_Click()
             return SaveFoundRowGone(kSchoolGone);
         ShowSaved(*id);
     } catch (const std::exception &error) {
-        WriteFailed(location, error);
+        SaveFailed(location, error);
     }
 }
 
@@ -236,7 +236,7 @@ void frmSchools::cmdDelete_Click()
                             QStringLiteral("' είναι μόνιμη!\r\n\r\nΕίσαστε σίγουροι;");
         }
     } catch (const std::exception &error) {
-        return WriteFailed(location, error);
+        return DeleteFailed(location, error);
     }
     if (messages_.Show(question) != shell::Answer::Yes)
         return;
@@ -248,7 +248,7 @@ void frmSchools::cmdDelete_Click()
         }
         ShowDeleted();
     } catch (const std::exception &error) {
-        WriteFailed(location, error);
+        DeleteFailed(location, error);
     }
 }
 

@@ -192,9 +192,9 @@ void frmStations::cmdSave_Click()
     } catch (const db::Error &error) {
         if (IsUniqueViolation(error, QStringLiteral("Stations.Code")))
             return Refuse(mhCode, codeTaken);
-        WriteFailed(location, error);
+        SaveFailed(location, error);
     } catch (const std::exception &error) {
-        WriteFailed(location, error);
+        SaveFailed(location, error);
     }
 }
 
@@ -212,7 +212,7 @@ void frmStations::cmdDelete_Click()
             return;
         }
     } catch (const std::exception &error) {
-        return WriteFailed(location, error);
+        return DeleteFailed(location, error);
     }
     if (!messages_.Question(windowTitle(), QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι "
                                                           "μόνιμη. Είσαστε σίγουροι για την "
@@ -226,7 +226,7 @@ void frmStations::cmdDelete_Click()
         }
         ShowDeleted();
     } catch (const std::exception &error) {
-        WriteFailed(location, error);
+        DeleteFailed(location, error);
     }
 }
 

@@ -341,7 +341,7 @@ void frmUsers::cmdSave_Click()
             return SaveFoundRowGone(kUserGone);
         ShowSaved(*id);
     } catch (const std::exception &error) {
-        WriteFailed(location, error);
+        SaveFailed(location, error);
     }
 }
 
@@ -367,7 +367,7 @@ void frmUsers::cmdDelete_Click()
         DeleteUser(context_.AppDatabase, id);
         ShowDeleted();
     } catch (const std::exception &error) {
-        WriteFailed(QStringLiteral("Διαγραφή Χρήστη Συστήματος"), error);
+        DeleteFailed(QStringLiteral("Διαγραφή Χρήστη Συστήματος"), error);
     }
 }
 

@@ -175,9 +175,9 @@ void frmTypes::cmdSave_Click()
         // Another workstation stored the code between the check and the write.
         if (IsUniqueViolation(error, QStringLiteral("WorkTypes.WorkTypeCode")))
             return Refuse(tbTypeCode, kCodeExists);
-        WriteFailed(QStringLiteral("Αποθήκευση Απασχόλησης"), error);
+        SaveFailed(QStringLiteral("Αποθήκευση Απασχόλησης"), error);
     } catch (const std::exception &error) {
-        WriteFailed(QStringLiteral("Αποθήκευση Απασχόλησης"), error);
+        SaveFailed(QStringLiteral("Αποθήκευση Απασχόλησης"), error);
     }
 }
 
@@ -196,7 +196,7 @@ void frmTypes::cmdDelete_Click()
         DeleteWorkType(context_.AppDatabase, ListId());
         ShowDeleted();
     } catch (const std::exception &error) {
-        WriteFailed(QStringLiteral("Διαγραφή Απασχόλησης"), error);
+        DeleteFailed(QStringLiteral("Διαγραφή Απασχόλησης"), error);
     }
 }
 

@@ -270,6 +270,12 @@ void frmFamilyBonus::SaveClicked()
         shell::WaitCursor wait;
         SaveFamilyBonus(context_.AppDatabase, ChosenYear(), amounts);
     } catch (const std::exception &error) {
+        // Refused by another workstation's hold, nothing is stored: the amounts stay as typed.
+        if (shell::ToldBusySave(messages_, windowTitle(),
+                                QStringLiteral("οι τιμές της οικογενειακής παροχής δεν "
+                                               "αποθηκεύτηκαν"),
+                                error))
+            return;
         shell::ShowException(messages_, windowTitle(),
                              QStringLiteral("Αποθήκευση Τιμών Οικογενειακής Παροχής"), error);
         editing_ = false;

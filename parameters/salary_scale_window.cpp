@@ -571,7 +571,8 @@ void SalaryScaleWindow::SaveClicked()
     const std::vector<ScaleRow> &rows = model_->Rows();
     if (rows.empty())
         return;
-    MonthRange range = EnteredRange();
+    const MonthRange typed = EnteredRange();
+    MonthRange range = typed;
     switch (CheckMonthRange(range, newScaleMode_)) {
     case MonthRangeCheck::AskDelete:
         range = {0, 0};
@@ -606,6 +607,13 @@ void SalaryScaleWindow::SaveClicked()
         shell::WaitCursor wait;
         result = SaveScaleSet(context_.AppDatabase, save);
     } catch (const std::exception &error) {
+        // Refused by another workstation's hold, nothing is stored: the set stays as typed, with
+        // the months the clerk typed, for another save.
+        if (shell::ToldBusySave(messages_, windowTitle(),
+                                QStringLiteral("οι βασικοί μισθοί δεν αποθηκεύτηκαν"), error)) {
+            SetEnteredRange(typed);
+            return;
+        }
         shell::ShowException(messages_, windowTitle(), kSaveLabel, error);
         close();
         return;

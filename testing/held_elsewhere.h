@@ -57,4 +57,17 @@ inline QString BusySaveText(const QString &notSaved)
                           "ξανά την αποθήκευση σε λίγο.");
 }
 
+// A hold that refuses even the reads: a save meets it at its first read (the rights, a check).
+inline QStringList ExclusiveHold()
+{
+    return {QStringLiteral("BEGIN EXCLUSIVE")};
+}
+
+// The warning of a delete refused by another workstation's hold.
+inline QString BusyDeleteText()
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και η διαγραφή δεν έγινε. Δοκιμάστε ξανά σε λίγο.");
+}
+
 } // namespace fixtures

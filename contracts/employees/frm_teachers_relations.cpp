@@ -1773,7 +1773,8 @@ void frmTeachersRelations::SaveContract()
                 return;
         }
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+        if (!ToldBusy(error))
+            shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
         return;
     }
     if (mContractId > 0 && mSnapshot && TakeFieldsSnapshot() == *mSnapshot) {
@@ -1804,6 +1805,11 @@ void frmTeachersRelations::SaveContract()
         if (!CheckContract(record, save.existTimetable))
             return;
     } catch (const std::exception &error) {
+        // Refused by another workstation's hold: the lists the checks filled are put back too.
+        if (ToldBusy(error)) {
+            RestoreBeforeSave(before);
+            return;
+        }
         shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
         return;
     }
@@ -1848,22 +1854,35 @@ void frmTeachersRelations::DeleteClicked()
                                                  "\r\n\r\nΕίσαστε σίγουροι;")))
         return;
     const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
+    bool deleted = false;
+    QStringList periods;
     try {
         const shell::WaitCursor wait;
-        if (!DeleteContract(context_.AppDatabase, id, mMasterId, context_.CurrentCompanyId)) {
-            const QStringList periods = ContractPayPeriods(context_.AppDatabase, id);
-            messages_.Error(
-                windowTitle(),
-                QStringLiteral("Δεν μπορείτε να διαγράψετε την συγκεκριμένη Σύμβαση γιατί ο "
-                               "Εργαζόμενος έχει καταχωρημένες Μισθοδοσίες.\r\n\r\n"
-                               "Για να μπορέσετε να διαγράψετε την Σύμβαση θα πρέπει να "
-                               "διαγράψετε πρώτα όλες τις Μισθοδοσίες του Εργαζομένου.\r\n\r\n"
-                               "(Σημείωση: Οταν λήξει μια Σύμβαση Εργαζομένου, ΔΕΝ τη σβήνετε "
-                               "από το αρχείο αλλά τη χαρακτηρίζετε 'Ανενεργή')\r\n\r\n"
-                               "Μισθοδοσίες βρέθηκαν στις περιόδους:\r\n") +
-                    periods.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-            return;
-        }
+        deleted = DeleteContract(context_.AppDatabase, id, mMasterId, context_.CurrentCompanyId);
+        if (!deleted)
+            periods = ContractPayPeriods(context_.AppDatabase, id);
+    } catch (const std::exception &error) {
+        // Refused by another workstation's hold, the deletion rolled back whole.
+        if (!shell::ToldBusyDelete(messages_, windowTitle(), error))
+            FailAndClose(kDeleteLocation, error);
+        return;
+    }
+    if (!deleted) {
+        messages_.Error(
+            windowTitle(),
+            QStringLiteral("Δεν μπορείτε να διαγράψετε την συγκεκριμένη Σύμβαση γιατί ο "
+                           "Εργαζόμενος έχει καταχωρημένες Μισθοδοσίες.\r\n\r\n"
+                           "Για να μπορέσετε να διαγράψετε την Σύμβαση θα πρέπει να "
+                           "διαγράψετε πρώτα όλες τις Μισθοδοσίες του "
+                           "Εργαζομένου.\r\n\r\n"
+                           "(Σημείωση: Οταν λήξει μια Σύμβαση Εργαζομένου, ΔΕΝ τη "
+                           "σβήνετε από το αρχείο αλλά τη χαρακτηρίζετε "
+                           "'Ανενεργή')\r\n\r\n"
+                           "Μισθοδοσίες βρέθηκαν στις περιόδους:\r\n") +
+                periods.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        return;
+    }
+    try {
         dDs->Refresh();
     } catch (const std::exception &error) {
         FailAndClose(kDeleteLocation, error);

@@ -77,12 +77,13 @@ void frmRelations::WireEditHandlers()
 
 // --- Rights and messages ---------------------------------------------------------------------
 
-bool frmRelations::CheckRight(int letter)
+bool frmRelations::CheckRight(int letter, const BusyTeller &toldBusy)
 {
     try {
         UserRights = shell::GetUserRights(context_, kWindowName);
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_GetUserRights"), error);
+        if (!toldBusy || !toldBusy(error))
+            ReportError(QStringLiteral("frmRelations_GetUserRights"), error);
         return false;
     }
     if (Allowed(letter))
@@ -90,6 +91,19 @@ bool frmRelations::CheckRight(int letter)
     messages_.Warning(windowTitle(),
                       QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια στις Συμβάσεις."));
     return false;
+}
+
+bool frmRelations::CheckSaveRight(int letter, const QString &notSaved)
+{
+    return CheckRight(letter, [this, &notSaved](const std::exception &error) {
+        return ToldBusySave(notSaved, error);
+    });
+}
+
+bool frmRelations::CheckDeleteRight()
+{
+    return CheckRight(kDeleteLetter,
+                      [this](const std::exception &error) { return ToldBusyDelete(error); });
 }
 
 bool frmRelations::AskDanger(const QString &text)
@@ -121,6 +135,11 @@ void frmRelations::FailAndClose(const QString &location, const std::exception &e
 bool frmRelations::ToldBusySave(const QString &notSaved, const std::exception &error)
 {
     return shell::ToldBusySave(messages_, windowTitle(), notSaved, error);
+}
+
+bool frmRelations::ToldBusyDelete(const std::exception &error)
+{
+    return shell::ToldBusyDelete(messages_, windowTitle(), error);
 }
 
 void frmRelations::ShowTab(int tab)
@@ -450,7 +469,8 @@ void frmRelations::RefusedName()
 
 void frmRelations::SaveRelation()
 {
-    if (!CheckRight(kNewLetter))
+    const QString notSaved = QStringLiteral("η σύμβαση δεν αποθηκεύτηκε");
+    if (!CheckSaveRight(kNewLetter, notSaved))
         return;
     // Nothing typed since the card was cleared: leave as Cancel does, without a question.
     if (BuildEditSnapshot() == EditSnapshot) {
@@ -473,7 +493,8 @@ void frmRelations::SaveRelation()
             return;
         }
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("Αποθήκευση Σύμβασης"), error);
+        if (!ToldBusySave(notSaved, error))
+            ReportError(QStringLiteral("Αποθήκευση Σύμβασης"), error);
         return;
     }
     {
@@ -483,7 +504,7 @@ void frmRelations::SaveRelation()
                 InsertRelation(context_.AppDatabase, name, CardCeilings(), QDate::currentDate()));
         } catch (const std::exception &error) {
             // The transaction rolled back whole: the new type stays on the card for another try.
-            if (ToldBusySave(QStringLiteral("η σύμβαση δεν αποθηκεύτηκε"), error))
+            if (ToldBusySave(notSaved, error))
                 return;
             FailAndClose(QStringLiteral("Αποθήκευση Σύμβασης"), error);
             return;
@@ -530,7 +551,7 @@ void frmRelations::EndRelationEdit()
 
 void frmRelations::DeleteClicked()
 {
-    if (!CheckRight(kDeleteLetter) || dDsList->IsEmpty())
+    if (!CheckDeleteRight() || dDsList->IsEmpty())
         return;
     const std::int64_t id = dDsList->Field(QStringLiteral("Id")).toInt();
     const QString name = lbGeneral[0]->text();
@@ -552,7 +573,8 @@ void frmRelations::DeleteClicked()
                                       "Μισθοδοσιών;")))
             return;
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("Διαγραφή Σύμβασης"), error);
+        if (!ToldBusyDelete(error))
+            ReportError(QStringLiteral("Διαγραφή Σύμβασης"), error);
         return;
     }
 
@@ -573,7 +595,9 @@ void frmRelations::DeleteClicked()
             outcome = DeleteRelation(context_.AppDatabase, id, kept);
         } catch (const std::exception &error) {
             kept.ShowSaid(boxes);
-            FailAndClose(QStringLiteral("Διαγραφή Σύμβασης"), error);
+            // Refused by another workstation's hold, the deletion rolled back whole.
+            if (!ToldBusyDelete(error))
+                FailAndClose(QStringLiteral("Διαγραφή Σύμβασης"), error);
             return;
         }
     }
@@ -633,7 +657,8 @@ void frmRelations::EditIKAClicked()
 
 void frmRelations::SaveCeilings()
 {
-    if (!CheckRight(kEditLetter) || !ValidateRelationRules(0, false, plOption))
+    const QString notSaved = QStringLiteral("τα ανώτατα όρια δεν αποθηκεύτηκαν");
+    if (!CheckSaveRight(kEditLetter, notSaved) || !ValidateRelationRules(0, false, plOption))
         return;
     db::Database &database = context_.AppDatabase;
     const std::int64_t relationId = CurrentRelationId;
@@ -648,7 +673,8 @@ void frmRelations::SaveCeilings()
             return;
         }
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
+        if (!ToldBusySave(notSaved, error))
+            ReportError(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
         return;
     }
     {
@@ -677,7 +703,7 @@ void frmRelations::SaveCeilings()
                     shell::IsTicked(ceilings->Cell(kCeilingExpired, newest)), values);
             }
         } catch (const std::exception &error) {
-            if (ToldBusySave(QStringLiteral("τα ανώτατα όρια δεν αποθηκεύτηκαν"), error))
+            if (ToldBusySave(notSaved, error))
                 return;
             FailAndClose(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
             return;

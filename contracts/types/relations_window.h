@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -190,8 +192,14 @@ private:
     void EditClicked();
     void ExitClicked();
     bool Allowed(int letter) const;
-    // Reads the user's rights again: an action runs only with its letter, else a warning.
-    bool CheckRight(int letter);
+    // Reads the user's rights again: an action runs only with its letter, else a warning. A read
+    // that another workstation's hold refuses is told by `toldBusy` when it takes it (true), else
+    // in the error box.
+    using BusyTeller = std::function<bool(const std::exception &)>;
+    bool CheckRight(int letter, const BusyTeller &toldBusy = {});
+    // The same before a save, whose refusal by a hold says that `notSaved`, and before a delete.
+    bool CheckSaveRight(int letter, const QString &notSaved);
+    bool CheckDeleteRight();
     void SetRuleButtons();
     void ShowTab(int tab);
     // Refreshes the list of contract types and loads the one with `id`.
@@ -201,6 +209,8 @@ private:
     // A save refused because another workstation holds the file: says that `notSaved` and that
     // the clerk may save again, and true; the window stays as it was. Otherwise false.
     bool ToldBusySave(const QString &notSaved, const std::exception &error);
+    // The same for a delete: nothing was deleted and the window stays as it was.
+    bool ToldBusyDelete(const std::exception &error);
     bool AskDanger(const QString &text);
 
     // Edit modes of the tabs.

@@ -270,7 +270,8 @@ void frmRelations::CancelPayOutClicked()
 
 void frmRelations::SavePayOutRules()
 {
-    if (!CheckRight(plEdit ? kEditLetter : kNewLetter) ||
+    const QString notSaved = QStringLiteral("η κράτηση δεν αποθηκεύτηκε");
+    if (!CheckSaveRight(plEdit ? kEditLetter : kNewLetter, notSaved) ||
         !ValidateRelationRules(ssNewEdit->currentIndex(), NewPayOutItem, plOption))
         return;
     const RuleEdit edit = CurrentRuleEdit();
@@ -325,7 +326,7 @@ void frmRelations::SavePayOutRules()
             }
         } catch (const std::exception &error) {
             // Nothing was stored: the edit goes on with what the clerk typed.
-            if (ToldBusySave(QStringLiteral("η κράτηση δεν αποθηκεύτηκε"), error)) {
+            if (ToldBusySave(notSaved, error)) {
                 RuleEditInProgress = ruleEdit;
                 return;
             }
@@ -411,7 +412,8 @@ void frmRelations::CancelPayInClicked()
 
 void frmRelations::SavePayInRules()
 {
-    if (!CheckRight(plEdit ? kEditLetter : kNewLetter) ||
+    const QString notSaved = QStringLiteral("η αμοιβή δεν αποθηκεύτηκε");
+    if (!CheckSaveRight(plEdit ? kEditLetter : kNewLetter, notSaved) ||
         !ValidateRelationRules(ssNewEdit->currentIndex(), NewPayInItem, plOption))
         return;
     const RuleEdit edit = CurrentRuleEdit();
@@ -464,7 +466,7 @@ void frmRelations::SavePayInRules()
             }
         } catch (const std::exception &error) {
             // Nothing was stored: the edit goes on with what the clerk typed.
-            if (ToldBusySave(QStringLiteral("η αμοιβή δεν αποθηκεύτηκε"), error)) {
+            if (ToldBusySave(notSaved, error)) {
                 RuleEditInProgress = ruleEdit;
                 return;
             }
@@ -484,7 +486,7 @@ bool frmRelations::ConfirmRuleDelete(const QString &title, const QString &text)
 
 void frmRelations::DeletePayInRule()
 {
-    if (!CheckRight(kDeleteLetter) || payInList->IsEmpty())
+    if (!CheckDeleteRight() || payInList->IsEmpty())
         return;
     const QString title = QStringLiteral("Διαγραφή Αμοιβής");
     if (!ConfirmRuleDelete(title, QStringLiteral("Προσοχή η διαγραφή της Αμοιβής: '") +
@@ -498,7 +500,9 @@ void frmRelations::DeletePayInRule()
             outcome = DeletePayInRow(context_.AppDatabase, CurrentRelationId,
                                      payInList->Field(QStringLiteral("ID")).toInt());
         } catch (const std::exception &error) {
-            FailAndClose(title, error);
+            // Refused by another workstation's hold, the deletion rolled back whole.
+            if (!ToldBusyDelete(error))
+                FailAndClose(title, error);
             return;
         }
     }
@@ -527,7 +531,7 @@ void frmRelations::DeletePayInRule()
 
 void frmRelations::DeletePayOutRule()
 {
-    if (!CheckRight(kDeleteLetter) || payOutList->IsEmpty())
+    if (!CheckDeleteRight() || payOutList->IsEmpty())
         return;
     const QString title = QStringLiteral("Διαγραφή Κράτησης");
     if (!ConfirmRuleDelete(title, QStringLiteral("Προσοχή η διαγραφή της Κράτησης: '") +
@@ -541,7 +545,9 @@ void frmRelations::DeletePayOutRule()
             outcome = DeletePayOutRow(context_.AppDatabase, CurrentRelationId,
                                       payOutList->Field(QStringLiteral("ID")).toInt());
         } catch (const std::exception &error) {
-            FailAndClose(title, error);
+            // Refused by another workstation's hold, the deletion rolled back whole.
+            if (!ToldBusyDelete(error))
+                FailAndClose(title, error);
             return;
         }
     }

@@ -23,18 +23,47 @@ void ShowException(MessageService &messages, const QString &title, const QString
                   QString::fromUtf8(error.what()));
 }
 
+namespace {
+
+bool IsHeldElsewhere(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const db::Error *>(&error);
+    return dbError && dbError->kind() == db::Error::Kind::Busy;
+}
+
+QString HeldElsewhereText(const QString &notDone)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notDone + QLatin1Char('.');
+}
+
+} // namespace
+
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
                   const std::exception &error)
 {
-    const auto *dbError = dynamic_cast<const db::Error *>(&error);
-    if (!dbError || dbError->kind() != db::Error::Kind::Busy)
+    if (!IsHeldElsewhere(error))
         return false;
-    messages.Warning(title, QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη "
-                                           "στιγμή από άλλο σταθμό εργασίας και ") +
-                                notSaved +
-                                QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο "
+    messages.Warning(title, HeldElsewhereText(notSaved) +
+                                QStringLiteral(" Τα στοιχεία που καταχωρήσατε παραμένουν στο "
                                                "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο."));
     return true;
+}
+
+bool ToldBusy(MessageService &messages, const QString &title, const QString &notDone,
+              const std::exception &error)
+{
+    if (!IsHeldElsewhere(error))
+        return false;
+    messages.Warning(title,
+                     HeldElsewhereText(notDone) + QStringLiteral(" Δοκιμάστε ξανά σε λίγο."));
+    return true;
+}
+
+bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error)
+{
+    return ToldBusy(messages, title, QStringLiteral("η διαγραφή δεν έγινε"), error);
 }
 
 void Guarded(MessageService &messages, const QString &title, const QString &location,

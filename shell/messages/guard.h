@@ -24,6 +24,12 @@ void ShowException(MessageService &messages, const QString &title, const QString
 // closing would lose the clerk's work.
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
                   const std::exception &error);
+// The same for other work that another workstation's hold refused: a warning that `notDone` (such
+// as "η τιμή δεν αποθηκεύτηκε") and that the clerk may try again shortly.
+bool ToldBusy(MessageService &messages, const QString &title, const QString &notDone,
+              const std::exception &error);
+// ToldBusy for a delete: nothing was deleted. The window stays as it was.
+bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error);
 
 // Runs a handler: any error ends in the common error box titled `title` at `location`, and the
 // caller goes on as if the handler had returned.

@@ -255,16 +255,22 @@ TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForT
         fixtures::BusySaveText(QStringLiteral("η σύμβαση του εργαζομένου δεν αποθηκεύτηκε"));
     const QStringList writer = fixtures::WritersHold();
     const QStringList reader = fixtures::ReadersHold(QStringLiteral("TeachersRelations"));
+    const QStringList exclusive = fixtures::ExclusiveHold();
     struct Case {
         const char *name;
         bool edit;        // a stored contract changed, else a new one
-        QStringList hold; // the other workstation's: refused at the start or at the commit
+        QStringList hold; // the other workstation's: refused at the checks, the start or the commit
         const char *kad;  // what the clerk types
+        bool codes;       // with the speciality and package codes, whose combination is looked up
     };
-    const std::vector<Case> cases = {{"new contract, a writer's hold", false, writer, "8510"},
-                                     {"new contract, a reader's hold", false, reader, "8520"},
-                                     {"edited contract, a writer's hold", true, writer, "8530"},
-                                     {"edited contract, a reader's hold", true, reader, "8540"}};
+    const std::vector<Case> cases = {
+        {"new contract, a writer's hold", false, writer, "8510", false},
+        {"new contract, a reader's hold", false, reader, "8520", false},
+        {"edited contract, a writer's hold", true, writer, "8530", false},
+        {"edited contract, a reader's hold", true, reader, "8540", false},
+        {"new contract, an exclusive hold", false, exclusive, "8550", false},
+        {"edited contract, an exclusive hold", true, exclusive, "8560", false},
+        {"new contract, an exclusive hold at the codes", false, exclusive, "8570", true}};
     const QString lists = QStringLiteral("cmbSpecialCaseForOAED,cmbSupportProgramType,"
                                          "cmbCharacterizationForOAED,cmbRelationEndReason");
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
@@ -281,11 +287,19 @@ TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForT
         if (!c.edit)
             Fill(window, 0, QStringLiteral("01/09/2024"));
         Type(window, QStringLiteral("tbTKAD"), kad);
+        if (c.codes) {
+            Type(window, QStringLiteral("tbTSpecialityCode"), QStringLiteral("1234"));
+            Type(window, QStringLiteral("tbTCoverPackCode"), QStringLiteral("101"));
+        }
         const std::int64_t contracts = Count(QStringLiteral("TeachersRelations"));
         const std::int64_t hours = Count(QStringLiteral("TeachersWorkingHours"));
         const std::int64_t id = window->ContractId();
         const QString title = window->windowTitle();
         const QString listsShown = Shown(window, lists);
+        // A new contract's empty lists, which the checks fill, are put back empty.
+        if (!c.edit)
+            EXPECT_TRUE(listsShown.split(QLatin1Char(',')).contains(QStringLiteral("-1")))
+                << listsShown.toStdString();
         answers.Clear();
         {
             fixtures::HeldElsewhere hold(db().path(), c.hold);
@@ -308,6 +322,9 @@ TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForT
         EXPECT_EQ(Shown(window, lists), listsShown);
 
         answers.Clear();
+        // The codes' combination is unknown: the clerk goes on with it.
+        if (c.codes)
+            answers.Answer(shell::Answer::Yes);
         Click(window, QStringLiteral("cmdSave"));
         ASSERT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
         EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), contracts + (c.edit ? 0 : 1));
@@ -370,6 +387,33 @@ TEST_F(ContractWindowTest, DeleteIsRefusedWhileAnyPayOfTheContractExists)
                   c.refused ? 0 : 1);
     }
     EXPECT_EQ(Count(QStringLiteral("TeachersRelationsSchools")), 2);
+}
+
+TEST_F(ContractWindowTest, ADeleteRefusedByAnotherWorkstationsHoldDeletesNothing)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    db().SetBusyTimeout(50);
+    for (const QStringList &held :
+         {fixtures::ExclusiveHold(), fixtures::ReadersHold(QStringLiteral("TeachersRelations"))}) {
+        SCOPED_TRACE(held.join(QLatin1Char(' ')).toStdString());
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        {
+            fixtures::HeldElsewhere hold(db().path(), held);
+            Click(window, QStringLiteral("cmdDelete"));
+        }
+        ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages().back().text, fixtures::BusyDeleteText());
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 1);
+        EXPECT_FALSE(Closed(QStringLiteral("frmTeachersRelations")));
+    }
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0) << answers.Transcript().toStdString();
 }
 
 TEST_F(ContractWindowTest, AContractDeletedMeanwhileIsNotEdited)

@@ -192,10 +192,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class SaveCommand { NewType, CeilingsInPlace, DeductionNewValidity, NewEarnings };
 
+// The other workstation's hold: a writer's refuses the save at its start, a reader's at its
+// commit, an exclusive one at its first read (the rights).
+enum class Hold { Writer, Reader, Exclusive };
+
+QStringList HoldOf(Hold hold)
+{
+    switch (hold) {
+    case Hold::Writer:
+        return fixtures::WritersHold();
+    case Hold::Reader:
+        return fixtures::ReadersHold(QStringLiteral("Relations"));
+    case Hold::Exclusive:
+        break;
+    }
+    return fixtures::ExclusiveHold();
+}
+
 struct BusyCase {
     const char *name;
     SaveCommand command;
-    bool readerHold; // refused at the commit, else at the start
+    Hold hold;
     const char *notSaved;
     const char *stored; // counts the rows of what the clerk typed
 };
@@ -278,9 +295,7 @@ TEST_P(RelationsBusySaveTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheEditF
     db().SetBusyTimeout(50);
     answers.Clear();
     {
-        fixtures::HeldElsewhere hold(
-            db().path(), c.readerHold ? fixtures::ReadersHold(QStringLiteral("Relations"))
-                                      : fixtures::WritersHold());
+        fixtures::HeldElsewhere hold(db().path(), HoldOf(c.hold));
         Click(save);
     }
     QApplication::processEvents();
@@ -324,25 +339,95 @@ constexpr const char *kDeduction = "SELECT count(*) FROM RelationsPayOut WHERE R
 constexpr const char *kEarnings = "SELECT count(*) FROM RelationsPayIn WHERE Relations_ID = 1 AND "
                                   "SystemPayIn_ID = 3 AND Parser = 'S01*2'";
 
+constexpr const char *kTypeNotSaved = "η σύμβαση δεν αποθηκεύτηκε";
+constexpr const char *kCeilingsNotSaved = "τα ανώτατα όρια δεν αποθηκεύτηκαν";
+constexpr const char *kDeductionNotSaved = "η κράτηση δεν αποθηκεύτηκε";
+constexpr const char *kEarningsNotSaved = "η αμοιβή δεν αποθηκεύτηκε";
+
 INSTANTIATE_TEST_SUITE_P(
     Saves, RelationsBusySaveTest,
-    ::testing::Values(BusyCase{"new_type_writer", SaveCommand::NewType, false,
-                               "η σύμβαση δεν αποθηκεύτηκε", kNewType},
-                      BusyCase{"new_type_reader", SaveCommand::NewType, true,
-                               "η σύμβαση δεν αποθηκεύτηκε", kNewType},
-                      BusyCase{"ceilings_writer", SaveCommand::CeilingsInPlace, false,
-                               "τα ανώτατα όρια δεν αποθηκεύτηκαν", kCeilings},
-                      BusyCase{"ceilings_reader", SaveCommand::CeilingsInPlace, true,
-                               "τα ανώτατα όρια δεν αποθηκεύτηκαν", kCeilings},
-                      BusyCase{"deduction_writer", SaveCommand::DeductionNewValidity, false,
-                               "η κράτηση δεν αποθηκεύτηκε", kDeduction},
-                      BusyCase{"deduction_reader", SaveCommand::DeductionNewValidity, true,
-                               "η κράτηση δεν αποθηκεύτηκε", kDeduction},
-                      BusyCase{"earnings_writer", SaveCommand::NewEarnings, false,
-                               "η αμοιβή δεν αποθηκεύτηκε", kEarnings},
-                      BusyCase{"earnings_reader", SaveCommand::NewEarnings, true,
-                               "η αμοιβή δεν αποθηκεύτηκε", kEarnings}),
+    ::testing::Values(
+        BusyCase{"new_type_writer", SaveCommand::NewType, Hold::Writer, kTypeNotSaved, kNewType},
+        BusyCase{"new_type_reader", SaveCommand::NewType, Hold::Reader, kTypeNotSaved, kNewType},
+        BusyCase{"new_type_exclusive", SaveCommand::NewType, Hold::Exclusive, kTypeNotSaved,
+                 kNewType},
+        BusyCase{"ceilings_writer", SaveCommand::CeilingsInPlace, Hold::Writer, kCeilingsNotSaved,
+                 kCeilings},
+        BusyCase{"ceilings_reader", SaveCommand::CeilingsInPlace, Hold::Reader, kCeilingsNotSaved,
+                 kCeilings},
+        BusyCase{"ceilings_exclusive", SaveCommand::CeilingsInPlace, Hold::Exclusive,
+                 kCeilingsNotSaved, kCeilings},
+        BusyCase{"deduction_writer", SaveCommand::DeductionNewValidity, Hold::Writer,
+                 kDeductionNotSaved, kDeduction},
+        BusyCase{"deduction_reader", SaveCommand::DeductionNewValidity, Hold::Reader,
+                 kDeductionNotSaved, kDeduction},
+        BusyCase{"deduction_exclusive", SaveCommand::DeductionNewValidity, Hold::Exclusive,
+                 kDeductionNotSaved, kDeduction},
+        BusyCase{"earnings_writer", SaveCommand::NewEarnings, Hold::Writer, kEarningsNotSaved,
+                 kEarnings},
+        BusyCase{"earnings_reader", SaveCommand::NewEarnings, Hold::Reader, kEarningsNotSaved,
+                 kEarnings},
+        BusyCase{"earnings_exclusive", SaveCommand::NewEarnings, Hold::Exclusive, kEarningsNotSaved,
+                 kEarnings}),
     [](const ::testing::TestParamInfo<BusyCase> &info) { return info.param.name; });
+
+struct BusyDeleteCase {
+    const char *name;
+    int tab; // 0 the contract type, 1 a deduction row (21), 2 an earnings row (32)
+    Hold hold;
+};
+
+class RelationsBusyDeleteTest : public RelationsRulesTest,
+                                public ::testing::WithParamInterface<BusyDeleteCase> {};
+
+// Refused at the rights, at the checks or at the write: the warning, nothing deleted, the window
+// open; the next delete goes through.
+TEST_P(RelationsBusyDeleteTest, ADeleteRefusedByAnotherWorkstationsHoldDeletesNothing)
+{
+    const BusyDeleteCase &c = GetParam();
+    ASSERT_NE(OpenRelations(), nullptr);
+    const char *button = "cmdDelete";
+    QString remaining = QStringLiteral("SELECT count(*) FROM Relations WHERE Id = %1")
+                            .arg(relations->CurrentRelation());
+    if (c.tab == 1) {
+        ShowTab(1);
+        button = "cmdDeletePayOut";
+        remaining = QStringLiteral("SELECT count(*) FROM RelationsPayOut WHERE ID = 21");
+    } else if (c.tab == 2) {
+        ShowTab(2);
+        relations->dDs_RelationsPayIn().MoveNext();
+        button = "cmdDeletePayIn";
+        remaining = QStringLiteral("SELECT count(*) FROM RelationsPayIn WHERE ID = 32");
+    }
+    ASSERT_EQ(Count(remaining), 1);
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    {
+        fixtures::HeldElsewhere hold(db().path(), HoldOf(c.hold));
+        Click(button);
+    }
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(answers.messages().back().text, fixtures::BusyDeleteText())
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(Count(remaining), 1);
+    EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmRelations")), relations);
+
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(button);
+    EXPECT_EQ(Count(remaining), 0) << answers.Transcript().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletes, RelationsBusyDeleteTest,
+    ::testing::Values(BusyDeleteCase{"type_exclusive", 0, Hold::Exclusive},
+                      BusyDeleteCase{"type_writer", 0, Hold::Writer},
+                      BusyDeleteCase{"deduction_exclusive", 1, Hold::Exclusive},
+                      BusyDeleteCase{"deduction_reader", 1, Hold::Reader},
+                      BusyDeleteCase{"earnings_writer", 2, Hold::Writer}),
+    [](const ::testing::TestParamInfo<BusyDeleteCase> &info) { return info.param.name; });
 
 TEST_F(RelationsRulesTest, DeletingARowAsksAndRefusesWhatAPayUses)
 {
