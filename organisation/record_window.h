@@ -137,6 +137,8 @@ protected:
     virtual bool CloseRefused() const { return false; }
     // The title of the window's messages and error boxes.
     virtual QString MessageTitle() const { return windowTitle(); }
+    // The window's rows belong to the working company: New waits for one to be chosen.
+    virtual bool KeyedByWorkingCompany() const { return false; }
 
     // --- For the windows' constructors ----------------------------------------------------
 
@@ -171,8 +173,9 @@ protected:
     // A save whose row another workstation deleted meanwhile: the message, nothing written,
     // edit mode ends and the list is read again.
     void SaveFoundRowGone(const QString &message);
-    // A save or delete that failed: the common error box with `location`; the window stays as
-    // it was, in edit mode when it was editing.
+    // A save or delete that failed: the common error box with `location` (a save of a row of
+    // the working company that is not there says so instead); the window stays as it was, in
+    // edit mode when it was editing.
     void WriteFailed(const QString &location, const std::exception &error);
     // After a delete: the list is read again and the count goes down.
     void ShowDeleted();
