@@ -6,6 +6,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
 
@@ -385,7 +386,9 @@ bool RecordWindow::CardInView() const
 
 void RecordWindow::cmdNew_Click()
 {
-    if (editing_ || !Allowed(kNewLetter))
+    if (editing_ || !Allowed(kNewLetter) ||
+        (KeyedByWorkingCompany() &&
+         shell::ToldNoWorkingCompany(messages_, MessageTitle(), context_)))
         return;
     try {
         ClearCard();
@@ -512,9 +515,14 @@ void RecordWindow::ShowDeleted()
 void RecordWindow::SaveFailed(const QString &location, const std::exception &error)
 {
     // The window stays as it was, with what the clerk typed, to save again or cancel.
-    if (!shell::ToldBusySave(messages_, MessageTitle(),
-                             QStringLiteral("η εγγραφή δεν αποθηκεύτηκε"), error))
-        shell::ShowException(messages_, MessageTitle(), location, error);
+    if (shell::ToldBusySave(messages_, MessageTitle(),
+                            QStringLiteral("η εγγραφή δεν αποθηκεύτηκε"), error))
+        return;
+    if (editing_ && KeyedByWorkingCompany() &&
+        shell::ToldWorkingCompanyMissing(messages_, MessageTitle(),
+                                         QStringLiteral("τα στοιχεία δεν αποθηκεύτηκαν"), context_))
+        return;
+    shell::ShowException(messages_, MessageTitle(), location, error);
 }
 
 void RecordWindow::DeleteFailed(const QString &location, const std::exception &error)

@@ -137,6 +137,8 @@ protected:
     virtual bool CloseRefused() const { return false; }
     // The title of the window's messages and error boxes.
     virtual QString MessageTitle() const { return windowTitle(); }
+    // The window's rows belong to the working company: New waits for one to be chosen.
+    virtual bool KeyedByWorkingCompany() const { return false; }
 
     // --- For the windows' constructors ----------------------------------------------------
 

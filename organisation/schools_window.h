@@ -29,6 +29,7 @@ protected:
     QString NewCaption() const override;
     QString EditCaption() const override;
     QString MessageTitle() const override { return BrowseCaption(); }
+    bool KeyedByWorkingCompany() const override { return true; }
     void ClearCard() override;
     bool LoadCardFromRow() override;
     void LockCard(bool locked) override;

@@ -50,7 +50,7 @@ const QString kNotesWindow = QStringLiteral("frmTeachersPersonalNotes");
 const QString kContractsWindow = QStringLiteral("frmTeachersRelations");
 const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Εργαζόμενου");
-const QString kBusyNotSaved = QStringLiteral("τα στοιχεία του εργαζομένου δεν αποθηκεύτηκαν");
+const QString kNotSaved = QStringLiteral("τα στοιχεία του εργαζομένου δεν αποθηκεύτηκαν");
 
 // Pixels of a length in twips, at 15 twips a pixel.
 int Pixels(int twips)
@@ -561,7 +561,8 @@ void frmTeachers::SetTeacherEditMode(bool editing)
 
 void frmTeachers::NewClicked()
 {
-    if (mEditMode || !Allowed(kNewRight))
+    if (mEditMode || !Allowed(kNewRight) ||
+        shell::ToldNoWorkingCompany(messages_, windowTitle(), context_))
         return;
     ClearTeacherCard();
     setWindowTitle(QStringLiteral("Εισαγωγή Νέου Εργαζόμενου"));
@@ -679,10 +680,11 @@ void frmTeachers::SaveClicked()
         saved = SavePerson(context_.AppDatabase, context_.CurrentCompanyId, mMasterId, mLinkId,
                            CardValues());
     } catch (const std::exception &error) {
-        // Another workstation's hold: the write rolled back whole and nothing of the window has
-        // changed yet, so the card stays as typed for the next save.
-        if (!shell::ToldBusySave(messages_, windowTitle(), kBusyNotSaved, error))
-            CloseAfterFailure(kSaveLocation, error);
+        // The write rolled back whole and nothing of the window has changed yet: the card stays
+        // as typed, in edit mode, for another save or a cancel.
+        if (!shell::ToldBusySave(messages_, windowTitle(), kNotSaved, error) &&
+            !shell::ToldWorkingCompanyMissing(messages_, windowTitle(), kNotSaved, context_))
+            shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
         return;
     }
     try {
@@ -720,7 +722,8 @@ void frmTeachers::MoveListTo(std::int64_t masterId)
         list_->MoveTo(row);
 }
 
-// A write that failed: nothing of it stands; the window closes, as its input can't be trusted.
+// A failure that leaves the window's list and card uncertain (a delete, or the refresh after a
+// save that stands): the window closes.
 void frmTeachers::CloseAfterFailure(const QString &location, const std::exception &error)
 {
     mEditMode = false;
@@ -787,7 +790,8 @@ void frmTeachers::DeleteClicked()
 
 void frmTeachers::ReInsertClicked()
 {
-    if (mEditMode || !Allowed(kNewRight))
+    if (mEditMode || !Allowed(kNewRight) ||
+        shell::ToldNoWorkingCompany(messages_, windowTitle(), context_))
         return;
     try {
         const shell::WaitCursor wait;

@@ -81,6 +81,17 @@ QLabel *NewInfoLabel(QWidget *parent, const QString &name, bool instruction = fa
     return label;
 }
 
+// A message line under a tab's grids. It keeps room for two lines from the start, so that a
+// message that wraps does not push up the grids where the clerk is typing.
+QLabel *NewTabLine(QWidget *parent, const QString &name, bool instruction)
+{
+    QLabel *label = NewInfoLabel(parent, name, instruction);
+    const QRect twoLines =
+        label->fontMetrics().boundingRect(QRect(0, 0, 1000, 0), 0, QStringLiteral("X\nX"));
+    label->setMinimumHeight(twoLines.height() + 2 * label->margin());
+    return label;
+}
+
 QCheckBox *NewCheck(QWidget *parent, const QString &name, const QString &text)
 {
     auto *check = new QCheckBox(text, parent);
@@ -337,7 +348,7 @@ void frmRelations::BuildGeneralTab()
     historyLayout->addWidget(Captioned(tdbgRelationsPayIKAAmnts), 1);
 
     for (int i = 0; i < 2; ++i)
-        lbInfoIKAAmnts[i] = NewInfoLabel(page, Indexed("lbInfoIKAAmnts", i), i == 0);
+        lbInfoIKAAmnts[i] = NewTabLine(page, Indexed("lbInfoIKAAmnts", i), i == 0);
     cmdEditIKA = NewButton(page, QStringLiteral("cmdEditIKA"),
                            QStringLiteral("Τροποποίηση Γενικών Στοιχείων"));
     cmdSaveIKA = NewButton(page, QStringLiteral("cmdSaveIKA"), QStringLiteral("Αποθήκευση"));
@@ -425,7 +436,7 @@ void frmRelations::BuildPayOutTab()
     pbValue[0] = NewPicture(page, 0);
     pbValue[1] = NewPicture(page, 1);
     for (int i = 0; i < 2; ++i)
-        lbInfoPayOut[i] = NewInfoLabel(page, Indexed("lbInfoPayOut", i), i == 0);
+        lbInfoPayOut[i] = NewTabLine(page, Indexed("lbInfoPayOut", i), i == 0);
     cmdNewPayOut =
         NewButton(page, QStringLiteral("cmdNewPayOut"), QStringLiteral("Νέα Έγγραφή Κράτησης"));
     cmdEditPayOut =
@@ -577,7 +588,7 @@ void frmRelations::BuildPayInTab()
     box->setColumnStretch(2, 1);
 
     for (int i = 0; i < 2; ++i)
-        lbInfoPayIn[i] = NewInfoLabel(page, Indexed("lbInfoPayIn", i), i == 0);
+        lbInfoPayIn[i] = NewTabLine(page, Indexed("lbInfoPayIn", i), i == 0);
     cmdNewPayIn =
         NewButton(page, QStringLiteral("cmdNewPayIn"), QStringLiteral("Νέα Έγγραφή Αμοιβής"));
     cmdEditPayIn =

@@ -149,6 +149,46 @@ TEST_F(SchoolsTest, ANewDepartmentBelongsToTheCurrentCompanyWithItsCodeTrimmed)
     EXPECT_EQ(Get<QLabel>(schools, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:4"));
 }
 
+TEST_F(SchoolsTest, NoDepartmentIsTypedBeforeAWorkingCompanyIsChosen)
+{
+    context.CurrentCompanyId = 0;
+    context.CurrentCompanyName.clear();
+    ASSERT_NE(OpenSchools(), nullptr);
+    Click(schools, QStringLiteral("cmdNew"));
+    EXPECT_EQ(MessageTexts(),
+              QStringList{QStringLiteral("Δεν έχει επιλεγεί εταιρία εργασίας. Επιλέξτε εταιρία "
+                                         "από το μενού «Αρχεία → Εταιρίες → Αλλαγή Εταιρίας» "
+                                         "πριν καταχωρήσετε νέα εγγραφή.")});
+    EXPECT_FALSE(schools->Editing());
+}
+
+TEST_F(SchoolsTest, ASaveThatFindsTheWorkingCompanyGoneKeepsTheCard)
+{
+    ASSERT_NE(OpenSchools(), nullptr);
+    Click(schools, QStringLiteral("cmdNew"));
+    Type(schools, QStringLiteral("tbSchoolCode"), QStringLiteral("Ε5"));
+    Type(schools, QStringLiteral("tbSchoolDescription"), QStringLiteral("Νέο"));
+    // Another workstation deletes the company meanwhile.
+    db().Execute(QStringLiteral("DELETE FROM Companies WHERE Id = 1"));
+    Click(schools, QStringLiteral("cmdSave"));
+    EXPECT_EQ(MessageTexts(),
+              QStringList{QStringLiteral("Δεν υπάρχει επιλεγμένη εταιρία εργασίας και τα "
+                                         "στοιχεία δεν αποθηκεύτηκαν. Τα στοιχεία που "
+                                         "καταχωρήσατε παραμένουν στο παράθυρο.")});
+    EXPECT_TRUE(schools->Editing());
+    EXPECT_EQ(Get<QLineEdit>(schools, QStringLiteral("tbSchoolCode"))->text(),
+              QStringLiteral("Ε5"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Schools WHERE SchoolCode = 'Ε5'"), 0);
+
+    db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (1, 'Άλφα')"));
+    answers.Clear();
+    Click(schools, QStringLiteral("cmdSave"));
+    EXPECT_EQ(MessageTexts(), QStringList());
+    EXPECT_FALSE(schools->Editing());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Schools WHERE SchoolCode = 'Ε5' AND Companies_ID = 1"),
+              1);
+}
+
 TEST_F(SchoolsTest, ADepartmentInAPayStaysAndOneInContractsGoesWithTheirRows)
 {
     ASSERT_NE(OpenSchools(), nullptr);

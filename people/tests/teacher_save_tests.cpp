@@ -169,25 +169,116 @@ TEST_F(PeopleTest, ANewPersonIsOneRowWithALinkACorrectionWritesNoLinkAndNoChange
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Εργαζόμενοι"));
 }
 
-TEST_F(PeopleTest, AFailedWriteLeavesNothingAndClosesTheWindow)
+TEST_F(PeopleTest, AFailedWriteLeavesNothingAndKeepsTheCardForTheNextSave)
 {
-    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
-    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse_link BEFORE INSERT ON "
-                                "TeachersCompanies BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    struct Case {
+        const char *name;
+        const char *surName;
+        const char *fault; // what another workstation did before the save
+        const char *mend;  // and undid before the next one
+        QString message;   // the box of the failed save; it contains this text
+    };
+    const Case cases[] = {
+        {"a write refused", "Πρώτου",
+         "CREATE TEMP TRIGGER refuse_link BEFORE INSERT ON TeachersCompanies "
+         "BEGIN SELECT RAISE(ABORT, 'locked'); END",
+         "DROP TRIGGER refuse_link", QStringLiteral("Αποθήκευση Εργαζόμενου")},
+        {"the working company deleted", "Δεύτερου", "DELETE FROM Companies WHERE Id = 1",
+         "INSERT INTO Companies (Id, Company) VALUES (1, 'Άλφα Φροντιστήριο')",
+         QStringLiteral("Δεν υπάρχει επιλεγμένη εταιρία εργασίας και τα στοιχεία του "
+                        "εργαζομένου δεν αποθηκεύτηκαν. Τα στοιχεία που καταχωρήσατε "
+                        "παραμένουν στο παράθυρο.")},
+    };
     shell::frmMdi &main = OpenMain();
     people::frmTeachers *window = OpenList();
     ASSERT_NE(window, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString surName = QString::fromUtf8(c.surName);
+        Click(window, QStringLiteral("cmdNew"));
+        ASSERT_TRUE(window->EditMode());
+        Type(window, QStringLiteral("tbSurName"), surName);
+        Type(window, QStringLiteral("mhDateOfBirth"), QStringLiteral("1/2/1985"));
+        Type(window, QStringLiteral("tbTaxNo"), QStringLiteral("011111111"));
+        const std::int64_t persons = Count(QStringLiteral("TeachersMaster"));
+        db().Execute(QString::fromUtf8(c.fault));
+        answers.Clear();
+        Click(window, QStringLiteral("cmdSave"));
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_TRUE(answers.messages()[0].text.contains(c.message))
+            << answers.Transcript().toStdString();
+        // Nothing stored, and the card as the clerk left it, in edit mode.
+        EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), persons);
+        ASSERT_FALSE(Closed(QStringLiteral("frmTeachers")));
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Εισαγωγή Νέου Εργαζόμενου"));
+        EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("tbSurName"))->text(), surName);
+        EXPECT_FALSE(main.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+
+        db().Execute(QString::fromUtf8(c.mend));
+        answers.Clear();
+        Click(window, QStringLiteral("cmdSave"));
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        EXPECT_FALSE(window->EditMode());
+        EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                        QStringLiteral("TeachersCompaniesCompanyId = 1 AND "
+                                       "TeachersCompaniesMasterId = ?"),
+                        {qlonglong(window->Employee().Id())}),
+                  1);
+        EXPECT_EQ(window->Employee().SurName(), surName);
+        EXPECT_TRUE(main.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    }
+}
+
+TEST_F(PeopleTest, NoCardIsTypedBeforeAWorkingCompanyIsChosen)
+{
+    // A first run: the login found no company; one has been entered since, none chosen.
+    db().Execute(QStringLiteral("DELETE FROM Companies WHERE Id = 2"));
+    context.CurrentCompanyId = 0;
+    context.CurrentCompanyName.clear();
+    // A person of the company, whom a re-insert would offer.
+    Link(AddPerson({{QStringLiteral("SurName"), QStringLiteral("Άλλης")}}), 1);
+    shell::frmMdi &main = OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    for (const char *command : {"cmdNew", "cmdReInsert"}) {
+        SCOPED_TRACE(command);
+        answers.Clear();
+        Click(window, QString::fromLatin1(command));
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages()[0].text,
+                  QStringLiteral("Δεν έχει επιλεγεί εταιρία εργασίας. Επιλέξτε εταιρία από το "
+                                 "μενού «Αρχεία → Εταιρίες → Αλλαγή Εταιρίας» πριν καταχωρήσετε "
+                                 "νέα εγγραφή."));
+        EXPECT_FALSE(window->EditMode());
+        EXPECT_TRUE(Find<QWidget>(window, QStringLiteral("sspReInsert"))->isHidden());
+    }
+
+    // The company chosen from the main window, which closes the window; the card then saves.
+    answers.Clear();
+    main.MenuEntry(QStringLiteral("mnuCompanies_2"))->trigger();
+    QWidget *choice = main.ChildWindow(QStringLiteral("frmChangeCompany"));
+    ASSERT_NE(choice, nullptr) << answers.Transcript().toStdString();
+    Find<QAbstractButton>(choice, QStringLiteral("cmdChange"))->click();
+    ASSERT_EQ(context.CurrentCompanyId, 1);
+    EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
+    window = OpenList();
+    ASSERT_NE(window, nullptr);
+    answers.Clear();
     Click(window, QStringLiteral("cmdNew"));
+    ASSERT_TRUE(window->EditMode()) << answers.Transcript().toStdString();
     Type(window, QStringLiteral("tbSurName"), QStringLiteral("Βήτα"));
     Type(window, QStringLiteral("mhDateOfBirth"), QStringLiteral("1/2/1985"));
     Type(window, QStringLiteral("tbTaxNo"), QStringLiteral("011111111"));
     Click(window, QStringLiteral("cmdSave"));
-    EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), 1);
-    ASSERT_EQ(answers.messages().size(), 1u);
-    EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("Αποθήκευση Εργαζόμενου")));
-    EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
-    EXPECT_TRUE(main.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
-    EXPECT_TRUE(main.MenuEntry(QStringLiteral("mnuTeachers_0"))->isEnabled());
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                    QStringLiteral("TeachersCompaniesCompanyId = 1 AND "
+                                   "TeachersCompaniesMasterId = ?"),
+                    {qlonglong(window->Employee().Id())}),
+              1);
 }
 
 TEST_F(PeopleTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)

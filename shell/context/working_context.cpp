@@ -57,4 +57,13 @@ void SetDatabaseFolder(WorkingContext &context, const QString &folder)
     context.DbFile = value + QLatin1Char('/') + QString::fromLatin1(kMainDatabaseName);
 }
 
+bool WorkingCompanyExists(WorkingContext &context)
+{
+    return HasWorkingCompany(context) &&
+           !context.AppDatabase
+                .Query(QStringLiteral("SELECT 1 FROM Companies WHERE Id = ?"),
+                       {context.CurrentCompanyId})
+                .Eof();
+}
+
 } // namespace shell

@@ -99,4 +99,14 @@ void InitNumberList(WorkingContext &context);
 // DbFolder from a stored folder (one trailing separator dropped) and DbFile beside it.
 void SetDatabaseFolder(WorkingContext &context, const QString &folder);
 
+// Whether a working company is chosen. A first run whose data folder had no company at the login
+// works without one until a company is chosen from the main window.
+inline bool HasWorkingCompany(const WorkingContext &context)
+{
+    return context.CurrentCompanyId != 0;
+}
+// Whether the working company is chosen and its row is still there (another workstation may have
+// deleted it meanwhile).
+bool WorkingCompanyExists(WorkingContext &context);
+
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "platform/db/error.h"
+#include "shell/context/working_context.h"
 #include "shell/messages/error_box.h"
 #include "shell/messages/message_service.h"
 
@@ -64,6 +65,34 @@ bool ToldBusy(MessageService &messages, const QString &title, const QString &not
 bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error)
 {
     return ToldBusy(messages, title, QStringLiteral("η διαγραφή δεν έγινε"), error);
+}
+
+bool ToldNoWorkingCompany(MessageService &messages, const QString &title,
+                          const WorkingContext &context)
+{
+    if (HasWorkingCompany(context))
+        return false;
+    messages.Warning(title, QStringLiteral("Δεν έχει επιλεγεί εταιρία εργασίας. Επιλέξτε εταιρία "
+                                           "από το μενού «Αρχεία → Εταιρίες → Αλλαγή Εταιρίας» "
+                                           "πριν καταχωρήσετε νέα εγγραφή."));
+    return true;
+}
+
+bool ToldWorkingCompanyMissing(MessageService &messages, const QString &title,
+                               const QString &notSaved, WorkingContext &context)
+{
+    try {
+        if (WorkingCompanyExists(context))
+            return false;
+    } catch (const std::exception &) {
+        // The database can't be read either: the failure itself is the news.
+        return false;
+    }
+    messages.Warning(title, QStringLiteral("Δεν υπάρχει επιλεγμένη εταιρία εργασίας και ") +
+                                notSaved +
+                                QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο "
+                                               "παράθυρο."));
+    return true;
 }
 
 void Guarded(MessageService &messages, const QString &title, const QString &location,

@@ -10,6 +10,7 @@ class QWidget;
 namespace shell {
 
 class MessageService;
+class WorkingContext;
 
 // The common error box for an error that ended a handler: a database error and a program error
 // by their own number (a database failure without one as 1, so that its box still shows), any
@@ -30,6 +31,18 @@ bool ToldBusy(MessageService &messages, const QString &title, const QString &not
               const std::exception &error);
 // ToldBusy for a delete: nothing was deleted. The window stays as it was.
 bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error);
+
+// When no working company is chosen, tells the clerk so in a warning titled `title` and returns
+// true; otherwise false and shows nothing. Asked before a new record that is keyed by the
+// company, so that nothing is typed that could not be stored.
+bool ToldNoWorkingCompany(MessageService &messages, const QString &title,
+                          const WorkingContext &context);
+
+// After a save that failed: when the working company is not there (none chosen, or deleted by
+// another workstation), says so in a warning titled `title`, with `notSaved` and that what the
+// clerk typed stays in the window, and returns true; otherwise false and shows nothing.
+bool ToldWorkingCompanyMissing(MessageService &messages, const QString &title,
+                               const QString &notSaved, WorkingContext &context);
 
 // Runs a handler: any error ends in the common error box titled `title` at `location`, and the
 // caller goes on as if the handler had returned.

@@ -685,6 +685,106 @@ INSTANTIATE_TEST_SUITE_P(
                       StartDateCase{"31022025", Qt::Key_Return, QDate(), kStartRefused},
                       StartDateCase{"31022025", Qt::Key_Tab, QDate(), kStartRefused}));
 
+// A rule grid of a tab and a message its rules put on the line under it: the first message, its
+// blink and the entry that follows leave the grid where the clerk's pointer saw it.
+struct MessageLineCase {
+    int tab;       // 1 deductions, 2 earnings
+    bool newItem;  // a new item, else a change with a new validity
+    int row, cell; // the refused entry
+    const char *refused;
+    const char *accepted;
+    const char *message;
+};
+
+class RelationsMessageLineTest : public RelationsRulesTest,
+                                 public ::testing::WithParamInterface<MessageLineCase> {
+protected:
+    // Typed into the grid's own editor and left by Tab.
+    void TypeInto(QTableView *grid, int row, int cell, const QString &text)
+    {
+        const QModelIndex index = grid->model()->index(row, cell);
+        grid->setFocus();
+        grid->setCurrentIndex(index);
+        if (!grid->indexWidget(index))
+            grid->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(RelationsMessageLineTest, TheFirstMessageUnderARuleGridLeavesTheGridInPlace)
+{
+    const MessageLineCase &given = GetParam();
+    const bool payOut = given.tab == 1;
+    const QString suffix = payOut ? QStringLiteral("PayOut") : QStringLiteral("PayIn");
+    ASSERT_NE(OpenRelations(), nullptr);
+    ShowTab(given.tab);
+    if (!given.newItem)
+        Choose(false);
+    Click(qPrintable((given.newItem ? QStringLiteral("cmdNew") : QStringLiteral("cmdEdit")) +
+                     suffix));
+    shell::ArrayGridModel &rows =
+        payOut ? relations->mUserRelationsPayOut() : relations->mUserRelationsPayIn();
+    if (given.newItem) {
+        ASSERT_TRUE(Typed(rows, 0, payOut ? 1 : 2, payOut ? 10 : 3)); // the kind first
+    }
+    // Narrow enough that the message takes two lines.
+    auto *line = Get<QLabel>(QStringLiteral("lbInfo") + suffix + QStringLiteral("_1"));
+    const QString message = QString::fromUtf8(given.message);
+    relations->parentWidget()->resize(760, 680);
+    QApplication::processEvents();
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(message), line->contentsRect().width());
+
+    auto *grid = Get<QTableView>(QStringLiteral("tdbgRelations") + suffix);
+    // The grid's place in the window, as text so that a failure reads plainly.
+    const auto where = [this, grid] {
+        const QPoint at = grid->mapTo(relations, QPoint());
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(at.x())
+            .arg(at.y())
+            .arg(grid->width())
+            .arg(grid->height())
+            .toStdString();
+    };
+    const std::string before = where();
+    TypeInto(grid, given.row, given.cell, QString::fromUtf8(given.refused));
+    EXPECT_EQ(line->text(), message);
+    EXPECT_EQ(where(), before) << "at the first message";
+    relations->StartBlink();
+    for (int tick = 1; tick <= 6; ++tick) {
+        relations->Timer1_Timer();
+        QApplication::processEvents();
+        EXPECT_EQ(where(), before) << "tick " << tick;
+    }
+    // The entry that follows empties the line; the rows stay where they were (an accepted end of
+    // the earnings validity shows the formula box below the grid, which shortens it).
+    TypeInto(grid, given.row, given.cell, QString::fromUtf8(given.accepted));
+    EXPECT_EQ(line->text(), QString());
+    EXPECT_EQ(where().substr(0, where().rfind('x')), before.substr(0, before.rfind('x')))
+        << "after the message";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRuleGrid, RelationsMessageLineTest,
+    ::testing::Values(
+        MessageLineCase{1, true, 0, 6, "01/01/2099", "01/01/2020",
+                        "Προσοχή! Η Ημ/νία Έναρξης που εισάγατε δεν είναι αποδεκτή. Δεν μπορεί "
+                        "να είναι μεγαλύτερη από τη Σημερινή. Παρακαλώ διορθώστε."},
+        MessageLineCase{1, false, 1, 7, "01/01/2022", "31/12/2024",
+                        "Προσοχή! Η 'Ημ/νία Λήξης Ισχύος' δεν μπορεί να είναι μικρότερή ή ίση "
+                        "από την 'Ημ/νία Έναρξης Ισχύος'. Παρακαλώ Διορθώστε."},
+        MessageLineCase{2, true, 0, 4, "01/01/2099", "01/03/2020",
+                        "Προσοχή! Η Ημ/νία Έναρξης που εισάγατε δεν είναι αποδεκτή. Δεν μπορεί "
+                        "να είναι μεγαλύτερη από τη Σημερινή. Παρακαλώ διορθώστε."},
+        MessageLineCase{2, false, 0, 5, "01/01/2019", "31/12/2024",
+                        "Προσοχή! Η 'Ημ/νία Λήξης Ισχύος' δεν μπορεί να είναι μικρότερή ή ίση "
+                        "από την 'Ημ/νία Έναρξης Ισχύος'. Παρακαλώ Διορθώστε."}));
+
 TEST_F(RelationsRulesTest, ScreenshotOfTheEarningsTabInANewValidity)
 {
     if (!fixtures::GrabsWanted())
