@@ -19,6 +19,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <map>
 
 namespace shell {
 
@@ -99,6 +100,94 @@ private:
     QPointer<QMdiSubWindow> frame_;
 };
 
+const QString kWindowHoldsName = QStringLiteral("ravelt_window_holds");
+const char *const kHeldMenus[] = {"mnuFiles", "mnuTools", "mnuWindows"};
+
+// What each window put out of reach, by that window's name: the frames of the other windows it
+// disabled, and the three menus while any window holds anything. A frame comes back when the
+// last window that holds it lets go, whatever windows have come or gone meanwhile; a frame that
+// was disabled for a reason of its own is never taken, so never given back. A holder that goes
+// without letting go lets go as it goes.
+class WindowHolds : public QObject {
+public:
+    static WindowHolds &Of(frmMdi &mdi)
+    {
+        auto *holds = mdi.findChild<WindowHolds *>(kWindowHoldsName, Qt::FindDirectChildrenOnly);
+        return holds ? *holds : *new WindowHolds(mdi);
+    }
+
+    void Take(const QString &holder, QWidget *holderWindow, const QList<QWidget *> &frames)
+    {
+        Holding &holding = holdings_[holder];
+        if (holderWindow && !holding.window) {
+            holding.window = holderWindow;
+            holding.gone = connect(holderWindow, &QObject::destroyed, this,
+                                   [this, holder] { Release(holder); });
+        }
+        for (QWidget *frame : frames) {
+            if (Holds(holding, frame))
+                continue;
+            if (!Held(frame)) {
+                if (frame->testAttribute(Qt::WA_Disabled))
+                    continue;
+                frame->setEnabled(false);
+            }
+            holding.frames.append(frame);
+        }
+        ShowMenus();
+    }
+
+    void Release(const QString &holder)
+    {
+        const auto found = holdings_.find(holder);
+        if (found != holdings_.end()) {
+            const Holding holding = found->second;
+            holdings_.erase(found);
+            disconnect(holding.gone);
+            for (const QPointer<QWidget> &frame : holding.frames)
+                if (frame && !Held(frame))
+                    frame->setEnabled(true);
+        }
+        ShowMenus();
+    }
+
+private:
+    explicit WindowHolds(frmMdi &mdi) : QObject(&mdi)
+    {
+        setObjectName(kWindowHoldsName);
+        for (const char *name : kHeldMenus)
+            if (QMenu *menu = mdi.Menu(QString::fromLatin1(name)))
+                menus_.append(menu->menuAction());
+    }
+
+    bool Held(const QWidget *frame) const
+    {
+        return std::any_of(holdings_.begin(), holdings_.end(),
+                           [frame](const auto &entry) { return Holds(entry.second, frame); });
+    }
+
+    void ShowMenus()
+    {
+        for (const QPointer<QAction> &menu : menus_)
+            if (menu)
+                menu->setEnabled(holdings_.empty());
+    }
+
+    struct Holding {
+        QPointer<QWidget> window;
+        QList<QPointer<QWidget>> frames;
+        QMetaObject::Connection gone;
+    };
+
+    static bool Holds(const Holding &holding, const QWidget *frame)
+    {
+        return std::any_of(holding.frames.begin(), holding.frames.end(),
+                           [frame](const QPointer<QWidget> &held) { return held == frame; });
+    }
+    std::map<QString, Holding> holdings_;
+    QList<QPointer<QAction>> menus_;
+};
+
 void SwitchViews(frmMdi &mdi, bool card)
 {
     for (QWidget *window : mdi.ChildWindows()) {
@@ -114,12 +203,6 @@ void SwitchViews(frmMdi &mdi, bool card)
         if (table)
             table->setVisible(!card);
     }
-}
-
-void SetMenuEnabled(frmMdi &mdi, const QString &name, bool enabled)
-{
-    if (QMenu *menu = mdi.Menu(name))
-        menu->menuAction()->setEnabled(enabled);
 }
 
 int PanelOfDialog(const QString &formName)
@@ -182,18 +265,19 @@ void GlobalShortcutKeys(frmMdi &mdi, int &keyCode)
 
 void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled)
 {
-    const QList<QWidget *> children = mdi.ChildWindows();
-    if (children.size() + 1 > 2) {
-        for (QWidget *child : children) {
-            if (child->objectName() == formName)
-                continue;
-            QWidget *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
-            (frame ? frame : child)->setEnabled(enabled);
-        }
+    WindowHolds &holds = WindowHolds::Of(mdi);
+    if (enabled) {
+        holds.Release(formName);
+        return;
     }
-    SetMenuEnabled(mdi, QStringLiteral("mnuFiles"), enabled);
-    SetMenuEnabled(mdi, QStringLiteral("mnuTools"), enabled);
-    SetMenuEnabled(mdi, QStringLiteral("mnuWindows"), enabled);
+    QList<QWidget *> frames;
+    for (QWidget *child : mdi.ChildWindows()) {
+        if (child->objectName() == formName)
+            continue;
+        QWidget *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+        frames.append(frame ? frame : child);
+    }
+    holds.Take(formName, mdi.ChildWindow(formName), frames);
 }
 
 void LockForEdit(frmMdi &mdi, const QString &formName, bool editing)

@@ -24,8 +24,10 @@ class frmMdi;
 // handled (79 leaves it as it was, as the toolbar expects).
 void GlobalShortcutKeys(frmMdi &mdi, int &keyCode);
 
-// Disables (or enables again) every other child window and the menus "Αρχεία", "Εργαλεία" and
-// "Παράθυρο" while a record window edits or a change dialog is open.
+// Disables every other child window and the menus "Αρχεία", "Εργαλεία" and "Παράθυρο" while a
+// record window edits or a change dialog is open; true gives back what that window took, and
+// the menus once no window holds anything. A window disabled for another reason, or still held
+// by another window, stays disabled.
 void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled);
 
 // A window's edit: the other windows, the menus and the toolbar locked; false releases them, the

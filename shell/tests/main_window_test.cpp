@@ -44,6 +44,11 @@ QStringList MenuTree(const shell::frmMdi &mdi)
     return lines;
 }
 
+QMdiSubWindow *FrameOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
 struct MenuRow {
     const char *name;
     const char *caption;
@@ -479,6 +484,83 @@ TEST_F(MdiTest, AChangeDialogPutsTheOtherWindowsOutOfReach)
     EXPECT_NE(window.ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
 }
 
+// Steps on three open windows: "+name" a window takes the others out of reach (an edit, a
+// change dialog), "-name" it gives back what it took; "off:name" a window disabled for a reason
+// of its own; "close:name" a window closed; "gone:name" a window that goes without giving back.
+struct HoldCase {
+    const char *name;
+    const char *steps;
+    QStringList enabled; // of the windows still open
+    bool menus;
+};
+
+class HoldTest : public MdiTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldTest, AWindowGetsBackWhatItTookAndNothingElse)
+{
+    shell::frmMdi &window = Open();
+    window.Activate();
+    for (const char *name : {"frmTeachers", "frmCompanies", "frmUsers"})
+        ASSERT_NE(window.OpenWindow(QString::fromLatin1(name)), nullptr);
+    for (const QString &step : QString::fromLatin1(GetParam().steps).split(u' ')) {
+        const bool holds = step.startsWith(u'+') || step.startsWith(u'-');
+        const QString name = step.section(u':', -1).mid(holds ? 1 : 0);
+        QWidget *frame = FrameOf(window.ChildWindow(name));
+        if (holds) {
+            shell::EnableOtherForms(window, name, step.startsWith(u'-'));
+        } else if (step.startsWith(QLatin1String("off:"))) {
+            frame->setEnabled(false);
+        } else if (step.startsWith(QLatin1String("close:"))) {
+            frame->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            delete frame;
+        }
+    }
+    QStringList enabled;
+    for (QWidget *child : window.ChildWindows())
+        if (FrameOf(child)->isEnabled())
+            enabled << child->objectName();
+    EXPECT_EQ(enabled, GetParam().enabled);
+    for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
+        EXPECT_EQ(window.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled(),
+                  GetParam().menus)
+            << menu;
+}
+
+const QStringList kAllThree = {QStringLiteral("frmTeachers"), QStringLiteral("frmCompanies"),
+                               QStringLiteral("frmUsers")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HoldTest,
+    ::testing::Values(
+        HoldCase{"AnEdit", "+frmTeachers", {QStringLiteral("frmTeachers")}, false},
+        HoldCase{"TheCalculatorClosedDuringAnEdit",
+                 "+frmTeachers -frmCalculator",
+                 {QStringLiteral("frmTeachers")},
+                 false},
+        HoldCase{"AnEditEnded", "+frmTeachers -frmCalculator -frmTeachers", kAllThree, true},
+        HoldCase{"TakenTwiceGivenOnce", "+frmTeachers +frmTeachers -frmTeachers", kAllThree, true},
+        HoldCase{"TwoHoldersTheFirstGivesBack",
+                 "+frmTeachers +frmCompanies -frmTeachers",
+                 {QStringLiteral("frmCompanies")},
+                 false},
+        HoldCase{"TwoHoldersBothGiveBack", "+frmTeachers +frmCompanies -frmTeachers -frmCompanies",
+                 kAllThree, true},
+        HoldCase{"DisabledBeforeStaysDisabled",
+                 "off:frmUsers +frmTeachers -frmTeachers",
+                 {QStringLiteral("frmTeachers"), QStringLiteral("frmCompanies")},
+                 true},
+        HoldCase{"AHeldWindowClosedMeanwhile",
+                 "+frmTeachers close:frmCompanies -frmTeachers",
+                 {QStringLiteral("frmTeachers"), QStringLiteral("frmUsers")},
+                 true},
+        HoldCase{"AHolderGoneWithoutGivingBack",
+                 "+frmTeachers gone:frmTeachers",
+                 {QStringLiteral("frmCompanies"), QStringLiteral("frmUsers")},
+                 true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct OpenerCase {
     const char *name;
     const char *entry;
@@ -704,11 +786,6 @@ private:
 bool InsideArea(const QMdiSubWindow &frame)
 {
     return frame.mdiArea()->viewport()->rect().contains(frame.geometry());
-}
-
-QMdiSubWindow *FrameOf(const QWidget *window)
-{
-    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
 }
 
 TEST_F(MdiTest, ToolbarButtonsKeepTheirPlacesWhenOthersAppear)
