@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -37,18 +38,6 @@ const QStringList kViewWindows = {
 
 const QString kAreaKeeperName = QStringLiteral("ravelt_area_keeper");
 
-// A dialog's room: the window that owns it, within the screen it is on.
-std::optional<QRect> DialogArea(const QWidget &dialog)
-{
-    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    if (!owner || owner == &dialog)
-        return std::nullopt;
-    QRect area = owner->geometry();
-    if (const QScreen *screen = owner->screen())
-        area = area.intersected(screen->availableGeometry());
-    return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
-}
-
 void KeepFrameInArea(QMdiSubWindow &frame)
 {
     if (frame.isMaximized() || frame.isMinimized() || !frame.mdiArea())
@@ -59,20 +48,86 @@ void KeepFrameInArea(QMdiSubWindow &frame)
         frame.move(at);
 }
 
-void KeepDialogInArea(QWidget &dialog)
+QMargins FrameMargins(const QWidget &window)
 {
-    const std::optional<QRect> area = DialogArea(dialog);
-    if (!area || !dialog.isVisible())
-        return;
-    const QPoint at = PlaceInside(dialog.frameGeometry(), *area);
-    if (at != dialog.frameGeometry().topLeft())
-        dialog.move(at);
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
-// Watches a window's showing and size, and its frame's once it has one.
+// Where a dialog may lie: the work area of the window that owns it (its client area within the
+// screen's available area), and the screen's available area for a dialog larger than that.
+struct DialogRoom {
+    QRect area;
+    QRect screen;
+    QMargins ownerFrame;
+};
+
+std::optional<DialogRoom> RoomOf(const QWidget &dialog)
+{
+    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || owner == &dialog)
+        return std::nullopt;
+    const QScreen *screen = owner->screen();
+    const QRect available = screen ? screen->availableGeometry() : owner->geometry();
+    const QRect area = owner->geometry().intersected(available);
+    if (!area.isValid())
+        return std::nullopt;
+    return DialogRoom{area, available, FrameMargins(*owner)};
+}
+
+// A dialog's frame. Until the window system has framed it (on X11, until it is mapped) its
+// frame is unknown: it is taken to be as wide as its owner's.
+QRect FrameRect(const QWidget &dialog, const QMargins &estimate)
+{
+    return FrameMargins(dialog).isNull() ? dialog.geometry().marginsAdded(estimate)
+                                         : dialog.frameGeometry();
+}
+
+// Moves the dialog so that its frame, now at `frame`, stands at `at`. Before mapping this places
+// the client area itself, which the window manager then frames where it stands.
+void MoveFrame(QWidget &dialog, const QRect &frame, QPoint at)
+{
+    const QPoint shift = at - frame.topLeft();
+    if (!shift.isNull())
+        dialog.move(dialog.pos() + shift);
+}
+
+// A dialog's first showing: where its opening says (a dialog that placed itself keeps its
+// place), then inside its room.
+void OpenDialog(QWidget &dialog, Opening opening)
+{
+    const std::optional<DialogRoom> room = RoomOf(dialog);
+    if (!room)
+        return;
+    const QRect frame = FrameRect(dialog, room->ownerFrame);
+    QRect wanted = frame;
+    if (!dialog.testAttribute(Qt::WA_Moved)) {
+        const QRect around = opening == Opening::OnScreen ? room->screen : room->area;
+        wanted.moveTopLeft(around.topLeft() + QPoint((around.width() - frame.width()) / 2,
+                                                     (around.height() - frame.height()) / 2));
+    }
+    MoveFrame(dialog, frame, PlaceDialog(wanted, room->area, room->screen));
+    // Placed: the dialog's own centring on its parent must not follow.
+    dialog.setAttribute(Qt::WA_Moved);
+}
+
+void KeepDialogInArea(QWidget &dialog)
+{
+    const std::optional<DialogRoom> room = RoomOf(dialog);
+    if (!room || !dialog.isVisible())
+        return;
+    const QRect frame = FrameRect(dialog, room->ownerFrame);
+    MoveFrame(dialog, frame, PlaceDialog(frame, room->area, room->screen));
+}
+
+// Watches a window's showing and size, and its frame's once it has one. A dialog is placed as it
+// first shows, before the window system maps it, and checked again once it is framed.
 class AreaKeeper : public QObject {
 public:
-    explicit AreaKeeper(QWidget &window) : QObject(&window), window_(window)
+    AreaKeeper(QWidget &window, Opening opening)
+        : QObject(&window), window_(window), opening_(opening)
     {
         setObjectName(kAreaKeeperName);
         window.installEventFilter(this);
@@ -81,23 +136,48 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Resize && event->type() != QEvent::Show)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::WindowActivate)
             return false;
         auto *frame = qobject_cast<QMdiSubWindow *>(window_.parentWidget());
-        if (frame && watched == &window_ && frame_ != frame) {
-            frame_ = frame;
-            frame->installEventFilter(this);
-        }
         if (frame)
-            KeepFrameInArea(*frame);
-        else if (window_.isWindow())
-            KeepDialogInArea(window_);
+            KeepFrame(*frame, watched, type);
+        else if (window_.isWindow() && watched == &window_)
+            KeepDialog(type);
         return false;
     }
 
 private:
+    void KeepFrame(QMdiSubWindow &frame, QObject *watched, QEvent::Type type)
+    {
+        if (type != QEvent::Resize && type != QEvent::Show)
+            return;
+        if (watched == &window_ && frame_ != &frame) {
+            frame_ = &frame;
+            frame.installEventFilter(this);
+        }
+        KeepFrameInArea(frame);
+    }
+
+    void KeepDialog(QEvent::Type type)
+    {
+        if (type == QEvent::Show && !opened_) {
+            opened_ = true;
+            OpenDialog(window_, opening_);
+        } else if (type == QEvent::Show || (type == QEvent::Resize && opened_)) {
+            KeepDialogInArea(window_);
+        } else if (type == QEvent::WindowActivate && opened_ && !framed_) {
+            // Active, it has its frame by now: the frame taken for the owner's may differ.
+            framed_ = true;
+            KeepDialogInArea(window_);
+        }
+    }
+
     QWidget &window_;
+    const Opening opening_;
     QPointer<QMdiSubWindow> frame_;
+    bool opened_ = false;
+    bool framed_ = false;
 };
 
 const QString kWindowHoldsName = QStringLiteral("ravelt_window_holds");
@@ -378,11 +458,29 @@ QPoint PlaceInside(const QRect &frame, const QRect &area)
     return {x, y};
 }
 
-void KeepInArea(QWidget &window)
+void KeepInArea(QWidget &window, Opening opening)
 {
     if (window.findChild<QObject *>(kAreaKeeperName, Qt::FindDirectChildrenOnly))
         return;
-    new AreaKeeper(window);
+    new AreaKeeper(window, opening);
+}
+
+QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen)
+{
+    // Along each side: inside the area when the dialog fits it, else inside the screen; larger
+    // than the screen too, its top or left edge at the area's.
+    const auto place = [](int at, int length, int start, int room, int screenStart,
+                          int screenRoom) {
+        if (length > room && length <= screenRoom) {
+            start = screenStart;
+            room = screenRoom;
+        }
+        return std::max(start, std::min(at, start + room - length));
+    };
+    return {place(frame.left(), frame.width(), area.left(), area.width(), screen.left(),
+                  screen.width()),
+            place(frame.top(), frame.height(), area.top(), area.height(), screen.top(),
+                  screen.height())};
 }
 
 void SelectAllText(QWidget *control)

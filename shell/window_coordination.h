@@ -66,11 +66,19 @@ void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place
 // its top left corner inside it.
 QPoint PlaceInside(const QRect &frame, const QRect &area);
 
+// Where a dialog opens: centred on the work area of the window that owns it, or on the screen.
+// A dialog moved before it first shows keeps that place.
+enum class Opening { OnOwner, OnScreen };
+
 // Keeps `window` wholly inside the main window's work area whenever it shows or changes its
-// size: a child window's frame inside the area of the child windows, a dialog inside the window
-// that owns it (and the screen). It moves up or left as it grows; one larger than the area keeps
-// its top left corner there. Calling it again changes nothing.
-void KeepInArea(QWidget &window);
+// size: a child window's frame inside the area of the child windows; a dialog, first placed as
+// `opening` says, inside the work area of the window that owns it, or inside the screen's
+// available area when it is larger than that work area (PlaceDialog). It moves up or left as it
+// grows, no further than needed. Calling it again changes nothing.
+void KeepInArea(QWidget &window, Opening opening = Opening::OnOwner);
+// Where a dialog's frame goes, moved the least: along each side inside `area` when it fits
+// there, else inside `screen`; larger than the screen too, its top or left edge on the area's.
+QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen);
 
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);
