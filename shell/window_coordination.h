@@ -42,9 +42,9 @@ void ShowCardForEdit(QWidget &list, QWidget &card, const frmMdi *mdi, bool editi
 // calling dialog and, unless the company changed ("frmChangeCompany"), the pay window.
 void UnloadOtherForms(frmMdi &mdi, const QString &formName);
 
-// Run when a record window or a change dialog closes: enables the other windows and the menus
-// again, resets the toolbar (rights still applied) and, when the dialog changed the context,
-// makes its status-bar panel blink.
+// Run when a record window or a change dialog closes: gives back what its EnableOtherForms took
+// (the menus once nothing else holds them), resets the toolbar (rights still applied) and, when
+// the dialog changed the context, makes its status-bar panel blink.
 void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName);
 
 // True when a child window of that name is open (the main window counts only beside another).
