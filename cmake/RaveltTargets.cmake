@@ -15,11 +15,14 @@ endfunction()
 # is the tests' own, checked empty at the end.
 # Tests named *Screenshot* only make pictures: CTest leaves them to tools/grab-windows.sh. A test
 # named *Grab* checks behaviour and leaves a picture on the way, so CTest runs it.
+# DESKTOP registers each shard a second time, "<name>_desktop", on a desktop of its own with a
+# window manager (testing/desktop/with-desktop.sh), for what only a real window system shows:
+# where the window manager frames and places windows.
 function(ravelt_test name)
     if(NOT RAVELT_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SHARDS;WRAPPER" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "DESKTOP" "SHARDS;WRAPPER" "SOURCES;LINKS" ${ARGN})
     if(NOT ARG_SHARDS)
         set(ARG_SHARDS 2)
     endif()
@@ -49,6 +52,13 @@ function(ravelt_test name)
         set_tests_properties(${test_name} PROPERTIES
             ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}"
             FIXTURES_REQUIRED ravelt_temp_folder)
+        if(ARG_DESKTOP)
+            add_test(NAME ${test_name}_desktop
+                COMMAND ${CMAKE_SOURCE_DIR}/testing/desktop/with-desktop.sh $<TARGET_FILE:${name}>)
+            set_tests_properties(${test_name}_desktop PROPERTIES
+                ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}"
+                FIXTURES_REQUIRED ravelt_temp_folder)
+        endif()
     endforeach()
 endfunction()
 

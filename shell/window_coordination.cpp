@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <map>
 
 namespace shell {
 
@@ -36,18 +38,6 @@ const QStringList kViewWindows = {
 
 const QString kAreaKeeperName = QStringLiteral("ravelt_area_keeper");
 
-// A dialog's room: the window that owns it, within the screen it is on.
-std::optional<QRect> DialogArea(const QWidget &dialog)
-{
-    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    if (!owner || owner == &dialog)
-        return std::nullopt;
-    QRect area = owner->geometry();
-    if (const QScreen *screen = owner->screen())
-        area = area.intersected(screen->availableGeometry());
-    return area.isValid() ? std::optional<QRect>(area) : std::nullopt;
-}
-
 void KeepFrameInArea(QMdiSubWindow &frame)
 {
     if (frame.isMaximized() || frame.isMinimized() || !frame.mdiArea())
@@ -58,20 +48,86 @@ void KeepFrameInArea(QMdiSubWindow &frame)
         frame.move(at);
 }
 
-void KeepDialogInArea(QWidget &dialog)
+QMargins FrameMargins(const QWidget &window)
 {
-    const std::optional<QRect> area = DialogArea(dialog);
-    if (!area || !dialog.isVisible())
-        return;
-    const QPoint at = PlaceInside(dialog.frameGeometry(), *area);
-    if (at != dialog.frameGeometry().topLeft())
-        dialog.move(at);
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
-// Watches a window's showing and size, and its frame's once it has one.
+// Where a dialog may lie: the work area of the window that owns it (its client area within the
+// screen's available area), and the screen's available area for a dialog larger than that.
+struct DialogRoom {
+    QRect area;
+    QRect screen;
+    QMargins ownerFrame;
+};
+
+std::optional<DialogRoom> RoomOf(const QWidget &dialog)
+{
+    const QWidget *owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    if (!owner || owner == &dialog)
+        return std::nullopt;
+    const QScreen *screen = owner->screen();
+    const QRect available = screen ? screen->availableGeometry() : owner->geometry();
+    const QRect area = owner->geometry().intersected(available);
+    if (!area.isValid())
+        return std::nullopt;
+    return DialogRoom{area, available, FrameMargins(*owner)};
+}
+
+// A dialog's frame. Until the window system has framed it (on X11, until it is mapped) its
+// frame is unknown: it is taken to be as wide as its owner's.
+QRect FrameRect(const QWidget &dialog, const QMargins &estimate)
+{
+    return FrameMargins(dialog).isNull() ? dialog.geometry().marginsAdded(estimate)
+                                         : dialog.frameGeometry();
+}
+
+// Moves the dialog so that its frame, now at `frame`, stands at `at`. Before mapping this places
+// the client area itself, which the window manager then frames where it stands.
+void MoveFrame(QWidget &dialog, const QRect &frame, QPoint at)
+{
+    const QPoint shift = at - frame.topLeft();
+    if (!shift.isNull())
+        dialog.move(dialog.pos() + shift);
+}
+
+// A dialog's first showing: where its opening says (a dialog that placed itself keeps its
+// place), then inside its room.
+void OpenDialog(QWidget &dialog, Opening opening)
+{
+    const std::optional<DialogRoom> room = RoomOf(dialog);
+    if (!room)
+        return;
+    const QRect frame = FrameRect(dialog, room->ownerFrame);
+    QRect wanted = frame;
+    if (!dialog.testAttribute(Qt::WA_Moved)) {
+        const QRect around = opening == Opening::OnScreen ? room->screen : room->area;
+        wanted.moveTopLeft(around.topLeft() + QPoint((around.width() - frame.width()) / 2,
+                                                     (around.height() - frame.height()) / 2));
+    }
+    MoveFrame(dialog, frame, PlaceDialog(wanted, room->area, room->screen));
+    // Placed: the dialog's own centring on its parent must not follow.
+    dialog.setAttribute(Qt::WA_Moved);
+}
+
+void KeepDialogInArea(QWidget &dialog)
+{
+    const std::optional<DialogRoom> room = RoomOf(dialog);
+    if (!room || !dialog.isVisible())
+        return;
+    const QRect frame = FrameRect(dialog, room->ownerFrame);
+    MoveFrame(dialog, frame, PlaceDialog(frame, room->area, room->screen));
+}
+
+// Watches a window's showing and size, and its frame's once it has one. A dialog is placed as it
+// first shows, before the window system maps it, and checked again once it is framed.
 class AreaKeeper : public QObject {
 public:
-    explicit AreaKeeper(QWidget &window) : QObject(&window), window_(window)
+    AreaKeeper(QWidget &window, Opening opening)
+        : QObject(&window), window_(window), opening_(opening)
     {
         setObjectName(kAreaKeeperName);
         window.installEventFilter(this);
@@ -80,23 +136,136 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Resize && event->type() != QEvent::Show)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::WindowActivate)
             return false;
         auto *frame = qobject_cast<QMdiSubWindow *>(window_.parentWidget());
-        if (frame && watched == &window_ && frame_ != frame) {
-            frame_ = frame;
-            frame->installEventFilter(this);
-        }
         if (frame)
-            KeepFrameInArea(*frame);
-        else if (window_.isWindow())
-            KeepDialogInArea(window_);
+            KeepFrame(*frame, watched, type);
+        else if (window_.isWindow() && watched == &window_)
+            KeepDialog(type);
         return false;
     }
 
 private:
+    void KeepFrame(QMdiSubWindow &frame, QObject *watched, QEvent::Type type)
+    {
+        if (type != QEvent::Resize && type != QEvent::Show)
+            return;
+        if (watched == &window_ && frame_ != &frame) {
+            frame_ = &frame;
+            frame.installEventFilter(this);
+        }
+        KeepFrameInArea(frame);
+    }
+
+    void KeepDialog(QEvent::Type type)
+    {
+        if (type == QEvent::Show && !opened_) {
+            opened_ = true;
+            OpenDialog(window_, opening_);
+        } else if (type == QEvent::Show || (type == QEvent::Resize && opened_)) {
+            KeepDialogInArea(window_);
+        } else if (type == QEvent::WindowActivate && opened_ && !framed_) {
+            // Active, it has its frame by now: the frame taken for the owner's may differ.
+            framed_ = true;
+            KeepDialogInArea(window_);
+        }
+    }
+
     QWidget &window_;
+    const Opening opening_;
     QPointer<QMdiSubWindow> frame_;
+    bool opened_ = false;
+    bool framed_ = false;
+};
+
+const QString kWindowHoldsName = QStringLiteral("ravelt_window_holds");
+const char *const kHeldMenus[] = {"mnuFiles", "mnuTools", "mnuWindows"};
+
+// What each window put out of reach, by that window's name: the frames of the other windows it
+// disabled, and the three menus while any window holds anything. A frame comes back when the
+// last window that holds it lets go, whatever windows have come or gone meanwhile; a frame that
+// was disabled for a reason of its own is never taken, so never given back. A holder that goes
+// without letting go lets go as it goes.
+class WindowHolds : public QObject {
+public:
+    static WindowHolds &Of(frmMdi &mdi)
+    {
+        auto *holds = mdi.findChild<WindowHolds *>(kWindowHoldsName, Qt::FindDirectChildrenOnly);
+        return holds ? *holds : *new WindowHolds(mdi);
+    }
+
+    void Take(const QString &holder, QWidget *holderWindow, const QList<QWidget *> &frames)
+    {
+        Holding &holding = holdings_[holder];
+        if (holderWindow && !holding.window) {
+            holding.window = holderWindow;
+            holding.gone = connect(holderWindow, &QObject::destroyed, this,
+                                   [this, holder] { Release(holder); });
+        }
+        for (QWidget *frame : frames) {
+            if (Holds(holding, frame))
+                continue;
+            if (!Held(frame)) {
+                if (frame->testAttribute(Qt::WA_Disabled))
+                    continue;
+                frame->setEnabled(false);
+            }
+            holding.frames.append(frame);
+        }
+        ShowMenus();
+    }
+
+    void Release(const QString &holder)
+    {
+        const auto found = holdings_.find(holder);
+        if (found != holdings_.end()) {
+            const Holding holding = found->second;
+            holdings_.erase(found);
+            disconnect(holding.gone);
+            for (const QPointer<QWidget> &frame : holding.frames)
+                if (frame && !Held(frame))
+                    frame->setEnabled(true);
+        }
+        ShowMenus();
+    }
+
+private:
+    explicit WindowHolds(frmMdi &mdi) : QObject(&mdi)
+    {
+        setObjectName(kWindowHoldsName);
+        for (const char *name : kHeldMenus)
+            if (QMenu *menu = mdi.Menu(QString::fromLatin1(name)))
+                menus_.append(menu->menuAction());
+    }
+
+    bool Held(const QWidget *frame) const
+    {
+        return std::any_of(holdings_.begin(), holdings_.end(),
+                           [frame](const auto &entry) { return Holds(entry.second, frame); });
+    }
+
+    void ShowMenus()
+    {
+        for (const QPointer<QAction> &menu : menus_)
+            if (menu)
+                menu->setEnabled(holdings_.empty());
+    }
+
+    struct Holding {
+        QPointer<QWidget> window;
+        QList<QPointer<QWidget>> frames;
+        QMetaObject::Connection gone;
+    };
+
+    static bool Holds(const Holding &holding, const QWidget *frame)
+    {
+        return std::any_of(holding.frames.begin(), holding.frames.end(),
+                           [frame](const QPointer<QWidget> &held) { return held == frame; });
+    }
+    std::map<QString, Holding> holdings_;
+    QList<QPointer<QAction>> menus_;
 };
 
 void SwitchViews(frmMdi &mdi, bool card)
@@ -114,12 +283,6 @@ void SwitchViews(frmMdi &mdi, bool card)
         if (table)
             table->setVisible(!card);
     }
-}
-
-void SetMenuEnabled(frmMdi &mdi, const QString &name, bool enabled)
-{
-    if (QMenu *menu = mdi.Menu(name))
-        menu->menuAction()->setEnabled(enabled);
 }
 
 int PanelOfDialog(const QString &formName)
@@ -182,18 +345,19 @@ void GlobalShortcutKeys(frmMdi &mdi, int &keyCode)
 
 void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled)
 {
-    const QList<QWidget *> children = mdi.ChildWindows();
-    if (children.size() + 1 > 2) {
-        for (QWidget *child : children) {
-            if (child->objectName() == formName)
-                continue;
-            QWidget *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
-            (frame ? frame : child)->setEnabled(enabled);
-        }
+    WindowHolds &holds = WindowHolds::Of(mdi);
+    if (enabled) {
+        holds.Release(formName);
+        return;
     }
-    SetMenuEnabled(mdi, QStringLiteral("mnuFiles"), enabled);
-    SetMenuEnabled(mdi, QStringLiteral("mnuTools"), enabled);
-    SetMenuEnabled(mdi, QStringLiteral("mnuWindows"), enabled);
+    QList<QWidget *> frames;
+    for (QWidget *child : mdi.ChildWindows()) {
+        if (child->objectName() == formName)
+            continue;
+        QWidget *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+        frames.append(frame ? frame : child);
+    }
+    holds.Take(formName, mdi.ChildWindow(formName), frames);
 }
 
 void LockForEdit(frmMdi &mdi, const QString &formName, bool editing)
@@ -294,11 +458,29 @@ QPoint PlaceInside(const QRect &frame, const QRect &area)
     return {x, y};
 }
 
-void KeepInArea(QWidget &window)
+void KeepInArea(QWidget &window, Opening opening)
 {
     if (window.findChild<QObject *>(kAreaKeeperName, Qt::FindDirectChildrenOnly))
         return;
-    new AreaKeeper(window);
+    new AreaKeeper(window, opening);
+}
+
+QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen)
+{
+    // Along each side: inside the area when the dialog fits it, else inside the screen; larger
+    // than the screen too, its top or left edge at the area's.
+    const auto place = [](int at, int length, int start, int room, int screenStart,
+                          int screenRoom) {
+        if (length > room && length <= screenRoom) {
+            start = screenStart;
+            room = screenRoom;
+        }
+        return std::max(start, std::min(at, start + room - length));
+    };
+    return {place(frame.left(), frame.width(), area.left(), area.width(), screen.left(),
+                  screen.width()),
+            place(frame.top(), frame.height(), area.top(), area.height(), screen.top(),
+                  screen.height())};
 }
 
 void SelectAllText(QWidget *control)

@@ -24,8 +24,10 @@ class frmMdi;
 // handled (79 leaves it as it was, as the toolbar expects).
 void GlobalShortcutKeys(frmMdi &mdi, int &keyCode);
 
-// Disables (or enables again) every other child window and the menus "Αρχεία", "Εργαλεία" and
-// "Παράθυρο" while a record window edits or a change dialog is open.
+// Disables every other child window and the menus "Αρχεία", "Εργαλεία" and "Παράθυρο" while a
+// record window edits or a change dialog is open; true gives back what that window took, and
+// the menus once no window holds anything. A window disabled for another reason, or still held
+// by another window, stays disabled.
 void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled);
 
 // A window's edit: the other windows, the menus and the toolbar locked; false releases them, the
@@ -40,9 +42,9 @@ void ShowCardForEdit(QWidget &list, QWidget &card, const frmMdi *mdi, bool editi
 // calling dialog and, unless the company changed ("frmChangeCompany"), the pay window.
 void UnloadOtherForms(frmMdi &mdi, const QString &formName);
 
-// Run when a record window or a change dialog closes: enables the other windows and the menus
-// again, resets the toolbar (rights still applied) and, when the dialog changed the context,
-// makes its status-bar panel blink.
+// Run when a record window or a change dialog closes: gives back what its EnableOtherForms took
+// (the menus once nothing else holds them), resets the toolbar (rights still applied) and, when
+// the dialog changed the context, makes its status-bar panel blink.
 void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName);
 
 // True when a child window of that name is open (the main window counts only beside another).
@@ -64,11 +66,19 @@ void PlaceInArea(QMdiSubWindow &frame, QSize wanted, std::optional<QPoint> place
 // its top left corner inside it.
 QPoint PlaceInside(const QRect &frame, const QRect &area);
 
+// Where a dialog opens: centred on the work area of the window that owns it, or on the screen.
+// A dialog moved before it first shows keeps that place.
+enum class Opening { OnOwner, OnScreen };
+
 // Keeps `window` wholly inside the main window's work area whenever it shows or changes its
-// size: a child window's frame inside the area of the child windows, a dialog inside the window
-// that owns it (and the screen). It moves up or left as it grows; one larger than the area keeps
-// its top left corner there. Calling it again changes nothing.
-void KeepInArea(QWidget &window);
+// size: a child window's frame inside the area of the child windows; a dialog, first placed as
+// `opening` says, inside the work area of the window that owns it, or inside the screen's
+// available area when it is larger than that work area (PlaceDialog). It moves up or left as it
+// grows, no further than needed. Calling it again changes nothing.
+void KeepInArea(QWidget &window, Opening opening = Opening::OnOwner);
+// Where a dialog's frame goes, moved the least: along each side inside `area` when it fits
+// there, else inside `screen`; larger than the screen too, its top or left edge on the area's.
+QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen);
 
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);

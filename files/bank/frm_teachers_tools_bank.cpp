@@ -116,8 +116,9 @@ frmTeachersTools_Bank::frmTeachersTools_Bank(shell::WorkingContext &context,
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
-    // The tool grows with the frames a bank and file type show: it stays inside the main window.
-    shell::KeepInArea(*this);
+    // Centred on the main window; as it grows with the frames a bank and file type show, it stays
+    // inside it.
+    shell::KeepInArea(*this, shell::Opening::OnOwner);
     shell::SetLocaleFormats(*this, context_);
     Wire();
     shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });

@@ -106,6 +106,7 @@ frmTeachersTools::frmTeachersTools(shell::WorkingContext &context, shell::Messag
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
+    shell::KeepInArea(*this, shell::Opening::OnScreen);
     shell::SetLocaleFormats(*this, context_);
     Wire();
     shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });

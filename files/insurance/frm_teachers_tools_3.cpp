@@ -12,6 +12,7 @@
 #include "shell/messages/error_box.h"
 #include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
+#include "shell/window_coordination.h"
 #include "shell/window_registry.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ frmTeachersTools_3::frmTeachersTools_3(shell::WorkingContext &context,
                    Qt::WindowCloseButtonHint);
     setWindowTitle(kRetroPlace);
     BuildControls();
+    shell::KeepInArea(*this, shell::Opening::OnScreen);
     if (mainWindow_) {
         if (QLabel *panel = mainWindow_->Panel(1))
             setWindowTitle(panel->text());

@@ -192,6 +192,7 @@ frmTeachersTools_2::frmTeachersTools_2(shell::WorkingContext &context,
     if (mainWindow_)
         setWindowIcon(mainWindow_->windowIcon());
     BuildControls();
+    shell::KeepInArea(*this, shell::Opening::OnScreen);
     shell::SetLocaleFormats(*this, context_);
     shell::Guarded(messages_, *this, "Form_Load", [this] { Load(); });
 }

@@ -8,12 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -42,6 +45,11 @@ QStringList MenuTree(const shell::frmMdi &mdi)
     };
     walk(mdi.menuBar()->actions());
     return lines;
+}
+
+QMdiSubWindow *FrameOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
 }
 
 struct MenuRow {
@@ -479,6 +487,83 @@ TEST_F(MdiTest, AChangeDialogPutsTheOtherWindowsOutOfReach)
     EXPECT_NE(window.ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
 }
 
+// Steps on three open windows: "+name" a window takes the others out of reach (an edit, a
+// change dialog), "-name" it gives back what it took; "off:name" a window disabled for a reason
+// of its own; "close:name" a window closed; "gone:name" a window that goes without giving back.
+struct HoldCase {
+    const char *name;
+    const char *steps;
+    QStringList enabled; // of the windows still open
+    bool menus;
+};
+
+class HoldTest : public MdiTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldTest, AWindowGetsBackWhatItTookAndNothingElse)
+{
+    shell::frmMdi &window = Open();
+    window.Activate();
+    for (const char *name : {"frmTeachers", "frmCompanies", "frmUsers"})
+        ASSERT_NE(window.OpenWindow(QString::fromLatin1(name)), nullptr);
+    for (const QString &step : QString::fromLatin1(GetParam().steps).split(u' ')) {
+        const bool holds = step.startsWith(u'+') || step.startsWith(u'-');
+        const QString name = step.section(u':', -1).mid(holds ? 1 : 0);
+        QWidget *frame = FrameOf(window.ChildWindow(name));
+        if (holds) {
+            shell::EnableOtherForms(window, name, step.startsWith(u'-'));
+        } else if (step.startsWith(QLatin1String("off:"))) {
+            frame->setEnabled(false);
+        } else if (step.startsWith(QLatin1String("close:"))) {
+            frame->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            delete frame;
+        }
+    }
+    QStringList enabled;
+    for (QWidget *child : window.ChildWindows())
+        if (FrameOf(child)->isEnabled())
+            enabled << child->objectName();
+    EXPECT_EQ(enabled, GetParam().enabled);
+    for (const char *menu : {"mnuFiles", "mnuTools", "mnuWindows"})
+        EXPECT_EQ(window.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled(),
+                  GetParam().menus)
+            << menu;
+}
+
+const QStringList kAllThree = {QStringLiteral("frmTeachers"), QStringLiteral("frmCompanies"),
+                               QStringLiteral("frmUsers")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HoldTest,
+    ::testing::Values(
+        HoldCase{"AnEdit", "+frmTeachers", {QStringLiteral("frmTeachers")}, false},
+        HoldCase{"TheCalculatorClosedDuringAnEdit",
+                 "+frmTeachers -frmCalculator",
+                 {QStringLiteral("frmTeachers")},
+                 false},
+        HoldCase{"AnEditEnded", "+frmTeachers -frmCalculator -frmTeachers", kAllThree, true},
+        HoldCase{"TakenTwiceGivenOnce", "+frmTeachers +frmTeachers -frmTeachers", kAllThree, true},
+        HoldCase{"TwoHoldersTheFirstGivesBack",
+                 "+frmTeachers +frmCompanies -frmTeachers",
+                 {QStringLiteral("frmCompanies")},
+                 false},
+        HoldCase{"TwoHoldersBothGiveBack", "+frmTeachers +frmCompanies -frmTeachers -frmCompanies",
+                 kAllThree, true},
+        HoldCase{"DisabledBeforeStaysDisabled",
+                 "off:frmUsers +frmTeachers -frmTeachers",
+                 {QStringLiteral("frmTeachers"), QStringLiteral("frmCompanies")},
+                 true},
+        HoldCase{"AHeldWindowClosedMeanwhile",
+                 "+frmTeachers close:frmCompanies -frmTeachers",
+                 {QStringLiteral("frmTeachers"), QStringLiteral("frmUsers")},
+                 true},
+        HoldCase{"AHolderGoneWithoutGivingBack",
+                 "+frmTeachers gone:frmTeachers",
+                 {QStringLiteral("frmCompanies"), QStringLiteral("frmUsers")},
+                 true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct OpenerCase {
     const char *name;
     const char *entry;
@@ -706,11 +791,6 @@ bool InsideArea(const QMdiSubWindow &frame)
     return frame.mdiArea()->viewport()->rect().contains(frame.geometry());
 }
 
-QMdiSubWindow *FrameOf(const QWidget *window)
-{
-    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
-}
-
 TEST_F(MdiTest, ToolbarButtonsKeepTheirPlacesWhenOthersAppear)
 {
     shell::frmMdi &window = Open();
@@ -794,5 +874,115 @@ TEST_F(MdiTest, ChildWindowsOpenInsideTheAreaAlsoAfterAMaximise)
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_TRUE(InsideArea(*frame));
 }
+
+// Where a dialog's frame goes, moved the least: inside the work area while it fits, else inside
+// the screen; larger than the screen too, its top left corner in the work area.
+struct PlaceCase {
+    const char *name;
+    QRect frame;
+    QPoint expected;
+};
+
+class PlaceDialogTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlaceDialogTest, InsideTheAreaOrTheScreen)
+{
+    // A main window low on the screen, narrower than it.
+    const QRect area(20, 450, 760, 350);
+    const QRect screen(0, 0, 800, 800);
+    EXPECT_EQ(shell::PlaceDialog(GetParam().frame, area, screen), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaceDialogTest,
+    ::testing::Values(PlaceCase{"Inside", {100, 500, 300, 200}, {100, 500}},
+                      PlaceCase{"AcrossTheBottom", {100, 700, 300, 200}, {100, 600}},
+                      PlaceCase{"AboveTheArea", {-50, 100, 300, 200}, {20, 450}},
+                      PlaceCase{"TallerThanTheArea", {250, 390, 300, 470}, {250, 330}},
+                      PlaceCase{
+                          "TallerThanTheAreaBelowTheScreen", {250, 600, 300, 470}, {250, 330}},
+                      PlaceCase{"WiderThanTheArea", {-100, 500, 790, 200}, {0, 500}},
+                      PlaceCase{"WiderThanTheScreen", {-100, 500, 900, 200}, {20, 500}},
+                      PlaceCase{"TallerThanTheScreen", {100, 300, 300, 900}, {100, 450}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A dialog owned by a window on the offscreen screen of 800 x 800, opened and kept inside; its
+// frame as the offscreen platform draws one, 2 pixels a side.
+struct OpeningCase {
+    const char *name;
+    QRect owner; // the owner's client area
+    QSize dialog;
+    shell::Opening opening;
+    QPoint expected; // the dialog's frame
+    QSize grownTo;   // the dialog's size after it has shown, when it grows
+    QPoint expectedGrown;
+};
+
+class DialogOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(DialogOpeningTest, CentredThenInsideTheArea)
+{
+    const OpeningCase &c = GetParam();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    // Shown first, so that the client area is where it is put, whatever its frame.
+    owner.setGeometry(c.owner);
+    QApplication::processEvents();
+    ASSERT_EQ(owner.geometry(), c.owner);
+    QDialog dialog(&owner);
+    dialog.resize(c.dialog);
+    shell::KeepInArea(dialog, c.opening);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), c.expected);
+    if (c.grownTo.isEmpty())
+        return;
+    dialog.resize(c.grownTo);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), c.expectedGrown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogOpeningTest,
+                         ::testing::Values(OpeningCase{"CentredOnTheOwner",
+                                                       {100, 100, 600, 400},
+                                                       {296, 196},
+                                                       shell::Opening::OnOwner,
+                                                       {250, 200},
+                                                       {},
+                                                       {}},
+                                           OpeningCase{"CentredOnTheScreen",
+                                                       {100, 100, 600, 400},
+                                                       {296, 196},
+                                                       shell::Opening::OnScreen,
+                                                       {250, 300},
+                                                       {},
+                                                       {}},
+                                           OpeningCase{"CentredOnTheScreenMovedIntoTheOwner",
+                                                       {0, 0, 400, 300},
+                                                       {296, 196},
+                                                       shell::Opening::OnScreen,
+                                                       {100, 100},
+                                                       {},
+                                                       {}},
+                                           // A main window low on the screen: the dialog taller
+                                           // than it stays on the screen.
+                                           OpeningCase{"TallerThanTheOwner",
+                                                       {2, 450, 796, 350},
+                                                       {296, 466},
+                                                       shell::Opening::OnOwner,
+                                                       {250, 330},
+                                                       {},
+                                                       {}},
+                                           // Grown, it moves up no further than needed.
+                                           OpeningCase{"Growing",
+                                                       {0, 0, 800, 800},
+                                                       {296, 196},
+                                                       shell::Opening::OnOwner,
+                                                       {250, 300},
+                                                       {296, 596},
+                                                       {250, 200}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -20,9 +20,10 @@ public:
     virtual void ChangeDialogOpened(const QString &windowName) = 0;
 
     // A change dialog, the calendar or the calculator has closed, whichever way: the toolbar
-    // (for a change dialog), the other windows and the menus come back, toolbar buttons 1 to 3
-    // are hidden and 4 to 8 shown as the user's rights allow. When the context's ContextChanged
-    // is set, the main window clears it and blinks the dialog's panel.
+    // (for a change dialog), the windows its opening put out of reach and the menus come back
+    // (the menus once no other window holds them), toolbar buttons 1 to 3 are hidden and 4 to 8
+    // shown as the user's rights allow. When the context's ContextChanged is set, the main window
+    // clears it and blinks the dialog's panel.
     virtual void RestoreAfterChangeDialog(const QString &windowName) = 0;
 
     // Closes every other open window but the main window and the pay window; for

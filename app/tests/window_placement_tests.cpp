@@ -1,0 +1,184 @@
+// The file tools open where the clerk looks for them: centred on the main window (the bank
+// tool) or on the screen (the others), inside the main window's work area. CTest runs these
+// offscreen and on a desktop with a window manager; on the desktop, tools/grab-windows.sh keeps
+// pictures of the screen.
+#include "app/program_windows.h"
+#include "shell/window_coordination.h"
+#include "testing/shell/mdi_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// How long a window may take to come up on a machine busy with other tests.
+constexpr int kPatience = 30000;
+
+// Waits until the window stops moving or changing size (a window manager frames, places and
+// maximises windows a round of the event loop or more after the program asks).
+void Settle(const QWidget &window)
+{
+    QRect last;
+    int still = 0;
+    // A window that never settles is caught by the checks after it.
+    (void)QTest::qWaitFor(
+        [&] {
+            const QRect now = window.frameGeometry();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        },
+        5000);
+}
+
+// The whole screen, when pictures are wanted.
+void GrabScreen(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
+std::string Where(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// The main window as the program opens it (maximised), and a tool opened through it.
+class ToolOnDesktop : public shelltest::MdiTest {
+protected:
+    shell::frmMdi &ShowMain()
+    {
+        shell::frmMdi &main = Open(app::AllProgramWindows());
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main, kPatience));
+        Settle(main);
+        screen = main.screen()->availableGeometry();
+        area = main.geometry().intersected(screen);
+        RecordProperty("workArea", Where(area));
+        return main;
+    }
+
+    // Opens the tool; `work` runs once it is up, active and still. False when it never came up.
+    bool RunTool(shell::frmMdi &main, const QString &name,
+                 const std::function<void(QDialog &)> &work)
+    {
+        bool shown = false;
+        answers.Drive([&](QDialog &dialog) {
+            dialog.show();
+            shown = QTest::qWaitForWindowActive(&dialog, kPatience);
+            Settle(dialog);
+            if (shown)
+                work(dialog);
+            return int(QDialog::Rejected);
+        });
+        main.OpenWindow(name);
+        return shown;
+    }
+
+    QString PictureName(const QString &what) const
+    {
+        const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+        return QStringLiteral("desktop_%1x%2_%3").arg(size.width()).arg(size.height()).arg(what);
+    }
+
+    QRect screen;
+    QRect area;
+};
+
+struct ToolCase {
+    const char *window;
+    shell::Opening opening;
+};
+
+void PrintTo(const ToolCase &c, std::ostream *out)
+{
+    *out << c.window;
+}
+
+class ToolPlacement : public ToolOnDesktop, public ::testing::WithParamInterface<ToolCase> {};
+
+TEST_P(ToolPlacement, OpensCentredInsideTheMainWindowDesktop)
+{
+    const ToolCase &c = GetParam();
+    shell::frmMdi &main = ShowMain();
+    QRect frame;
+    ASSERT_TRUE(RunTool(main, QString::fromLatin1(c.window), [&](QDialog &dialog) {
+        frame = dialog.frameGeometry();
+        GrabScreen(PictureName(dialog.objectName()));
+    })) << answers.Transcript().toStdString();
+
+    const QRect around = c.opening == shell::Opening::OnScreen ? screen : area;
+    const QPoint centred = around.topLeft() + QPoint((around.width() - frame.width()) / 2,
+                                                     (around.height() - frame.height()) / 2);
+    const QPoint wanted = shell::PlaceDialog(QRect(centred, frame.size()), area, screen);
+    RecordProperty("tool", Where(frame));
+    SCOPED_TRACE("work area " + Where(area) + ", tool " + Where(frame));
+    if (frame.width() <= area.width() && frame.height() <= area.height()) {
+        EXPECT_TRUE(area.contains(frame));
+    }
+    // On a desktop the frame's size is known only once it is mapped: a pixel or two off centre.
+    EXPECT_LE((frame.topLeft() - wanted).manhattanLength(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolPlacement,
+    ::testing::Values(ToolCase{"frmTeachersTools_Bank", shell::Opening::OnOwner},
+                      ToolCase{"frmTeachersTools_2", shell::Opening::OnScreen},
+                      ToolCase{"frmTeachersTools", shell::Opening::OnScreen},
+                      ToolCase{"frmTeachersTools_3", shell::Opening::OnScreen}),
+    [](const auto &info) { return std::string(info.param.window); });
+
+// Grown to its largest (Alpha Bank's SEPA file, its notes and serial shown) after it opened, the
+// bank tool moves up and left to stay inside the work area.
+TEST_F(ToolOnDesktop, TheBankToolGrownStaysInsideDesktop)
+{
+    shell::frmMdi &main = ShowMain();
+    QRect opened;
+    QRect grown;
+    ASSERT_TRUE(RunTool(main, QStringLiteral("frmTeachersTools_Bank"), [&](QDialog &dialog) {
+        opened = dialog.frameGeometry();
+        for (const auto &[name, position] : {std::pair{"cmbBankCode", 1}, {"cmbBankFileType", 3}}) {
+            auto *combo = dialog.findChild<QComboBox *>(QString::fromLatin1(name));
+            ASSERT_NE(combo, nullptr) << name;
+            combo->setCurrentIndex(position);
+            emit combo->activated(position);
+        }
+        Settle(dialog);
+        grown = dialog.frameGeometry();
+        GrabScreen(PictureName(QStringLiteral("frmTeachersTools_Bank_Alpha")));
+    })) << answers.Transcript().toStdString();
+
+    RecordProperty("opened", Where(opened));
+    RecordProperty("grown", Where(grown));
+    SCOPED_TRACE("work area " + Where(area) + ", opened " + Where(opened) + ", grown " +
+                 Where(grown));
+    ASSERT_GT(grown.height(), opened.height());
+    // Offscreen the screen is narrower than the grown tool; the rule's own tests cover that.
+    if (grown.width() > area.width() || grown.height() > area.height())
+        return;
+    EXPECT_TRUE(area.contains(grown));
+    // Grown to the right past the area, it moves left exactly that far. Its layout passes through
+    // taller sizes on the way, so it may have had to move further up than its last size needs.
+    EXPECT_LE(std::abs(grown.x() - std::min(opened.x(), area.right() + 1 - grown.width())), 2);
+    EXPECT_LE(grown.y(), opened.y());
+}
+
+} // namespace
