@@ -8,6 +8,7 @@
 #include "shell/controls/command_button.h"
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
@@ -237,8 +238,13 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
         const shell::WaitCursor wait;
         WriteTeacherNote(context_.AppDatabase, mNoteMasterId, tbPersonalNotes->toPlainText());
     } catch (const std::exception &error) {
-        // A lock that outlasts the busy time-out ends here, as any other failure.
         mNoteBusy = false;
+        // Another workstation's hold: the note stays as typed, in edit, for another save.
+        if (shell::ToldBusySave(messages_, windowTitle(),
+                                QStringLiteral("η παρατήρηση δεν αποθηκεύτηκε"), error)) {
+            mNoteChanged = true;
+            return;
+        }
         editing_ = false;
         shell::ShowException(messages_, windowTitle(), QString(), error);
         shell::EnableOtherForms(mdi_, kNotesWindowName, true);

@@ -145,7 +145,7 @@ TEST_F(NotesTest, AUserWithoutTheEditRightCannotEdit)
     EXPECT_FALSE(notes->EditMode());
 }
 
-TEST_F(NotesTest, ALockHeldElsewhereEndsInTheErrorBox)
+TEST_F(NotesTest, ASaveRefusedByAHoldElsewhereKeepsTheNoteForTheNextSave)
 {
     AddEmployee(QStringLiteral("Άλφα"), QString());
     OpenMain();
@@ -159,10 +159,22 @@ TEST_F(NotesTest, ALockHeldElsewhereEndsInTheErrorBox)
     db().SetBusyTimeout(50);
     Write(notes, QStringLiteral("κείμενο"));
     other.reset();
-    ASSERT_EQ(answers.messages().size(), 1u);
-    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Critical);
-    EXPECT_TRUE(Closed(QStringLiteral("frmTeachersPersonalNotes")));
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(answers.messages()[0].text,
+              fixtures::BusySaveText(QStringLiteral("η παρατήρηση δεν αποθηκεύτηκε")));
+    ASSERT_FALSE(Closed(QStringLiteral("frmTeachersPersonalNotes")));
+    EXPECT_TRUE(notes->EditMode());
+    EXPECT_EQ(Note(notes), QStringLiteral("κείμενο"));
     EXPECT_EQ(Count(QStringLiteral("TeachersRest")), 0);
+    EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+
+    // The hold gone, the same save stores the note.
+    answers.Clear();
+    Click(notes, QStringLiteral("cmdSave"));
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_FALSE(notes->EditMode());
+    EXPECT_EQ(Count(QStringLiteral("TeachersRest")), 1);
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
 }
 
