@@ -269,6 +269,15 @@ void frmInitial::RunWithWait(const QString &waitText, QLabel *info,
         QGuiApplication::restoreOverrideCursor();
 }
 
+bool frmInitial::ToldHeldElsewhere(const db::Error &error)
+{
+    // Other workstations at work are no fault: the error's own text says what to do.
+    if (error.kind() != db::Error::Kind::Busy)
+        return false;
+    messages_.Warning(windowTitle(), error.message());
+    return true;
+}
+
 void frmInitial::RepairDatabase()
 {
     try {
@@ -281,6 +290,8 @@ void frmInitial::RepairDatabase()
         ShowSystemError(messages_, windowTitle(), kRepair, kCorrupt,
                         remaining.section(u'\n', 0, kFirstLines - 1) + kRestoreAdvice);
     } catch (const db::Error &error) {
+        if (ToldHeldElsewhere(error))
+            return;
         const bool damaged = error.code() == kCorrupt || error.code() == kNotADatabase;
         ShowSystemError(messages_, windowTitle(), kRepair, error.code(),
                         error.message() + (damaged ? kRestoreAdvice : QString()));
@@ -293,7 +304,8 @@ void frmInitial::CompactDatabase()
         tool::CompactDatabase(DbFile(), environment_.restore.busyTimeoutMs);
         messages_.Info(kProduct, QStringLiteral("Τέλος Διαδικασίας Συμπύκνωσης!"));
     } catch (const db::Error &error) {
-        ShowSystemError(messages_, windowTitle(), kCompaction, error.code(), error.message());
+        if (!ToldHeldElsewhere(error))
+            ShowSystemError(messages_, windowTitle(), kCompaction, error.code(), error.message());
     }
 }
 

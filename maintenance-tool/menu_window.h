@@ -11,6 +11,10 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace db {
+class Error;
+}
+
 namespace shell {
 class MessageService;
 }
@@ -47,6 +51,8 @@ private:
     void ShowLocatePanel(bool show);
     void StartClicked();
     void RunWithWait(const QString &waitText, QLabel *info, const std::function<void()> &work);
+    // Another workstation holding the database, told in a warning with its own text.
+    bool ToldHeldElsewhere(const db::Error &error);
     void RepairDatabase();
     void CompactDatabase();
     void ChooseFile();

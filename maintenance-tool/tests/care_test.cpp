@@ -132,11 +132,12 @@ TEST_F(CompactionTest, RefusedWhileAnotherCopyHoldsTheDatabase)
     ASSERT_EQ(answers.messages().size(), 2u);
     EXPECT_EQ(answers.messages()[0].text,
               QStringLiteral("Συμπύκνωση Βάσης Δεδομένων! Είσαστε σίγουροι;"));
-    EXPECT_EQ(answers.messages()[1].icon, MessageIcon::Critical);
+    // Another copy at work is no fault to report: a warning that says what to do.
+    EXPECT_EQ(answers.messages()[1].icon, MessageIcon::Warning);
     EXPECT_EQ(answers.messages()[1].title, kCaption);
-    EXPECT_TRUE(answers.messages()[1].text.contains(
-        QStringLiteral("Όνομα Αρχείου: Συμπύκνωση Βάσης Δεδομένων")));
-    EXPECT_TRUE(answers.messages()[1].text.contains(QStringLiteral("Κωδικός Λάθους: 5 - ")));
+    EXPECT_EQ(answers.messages()[1].text,
+              QStringLiteral("Η Βάση Δεδομένων χρησιμοποιείται από άλλο σταθμό εργασίας. "
+                             "Κλείστε την εφαρμογή σε όλους τους σταθμούς και προσπαθήστε ξανά."));
     EXPECT_EQ(FolderBytes(), before);
 }
 

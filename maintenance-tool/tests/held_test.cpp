@@ -46,7 +46,11 @@ TEST_F(HeldTest, EveryCommandEndsInABoxAndKeepsTheMenu)
                                       QLatin1String(c.option) != QLatin1String("opRestore");
         if (needsTheDatabase) {
             ASSERT_FALSE(answers.messages().empty()) << "silence";
-            EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical)
+            // Told as another workstation's work, never as a fault to report.
+            EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Warning)
+                << answers.Transcript().toStdString();
+            EXPECT_TRUE(answers.messages().back().text.contains(
+                QStringLiteral("από άλλο σταθμό εργασίας")))
                 << answers.Transcript().toStdString();
         }
         if (c.locate) {
