@@ -70,4 +70,12 @@ inline QString BusyDeleteText()
                           "σταθμό εργασίας και η διαγραφή δεν έγινε. Δοκιμάστε ξανά σε λίγο.");
 }
 
+// The warning of any other work that another workstation's hold stopped: never told as a fault.
+inline QString BusyText()
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και η εργασία δεν ολοκληρώθηκε. Δοκιμάστε ξανά σε "
+                          "λίγο.");
+}
+
 } // namespace fixtures

@@ -10,20 +10,6 @@
 
 namespace shell {
 
-void ShowException(MessageService &messages, const QString &title, const QString &location,
-                   const std::exception &error)
-{
-    // A box with number 0 would not show at all.
-    const auto number = [](int code) { return code == 0 ? 1 : code; };
-    if (const auto *dbError = dynamic_cast<const db::Error *>(&error))
-        ShowError(messages, title, location, number(dbError->code()), dbError->message());
-    else if (const auto *appError = dynamic_cast<const AppError *>(&error))
-        ShowError(messages, title, location, number(appError->number()), appError->description());
-    else
-        ShowError(messages, title, location, AppError::kInvalidArgument,
-                  QString::fromUtf8(error.what()));
-}
-
 namespace {
 
 bool IsHeldElsewhere(const std::exception &error)
@@ -40,6 +26,24 @@ QString HeldElsewhereText(const QString &notDone)
 }
 
 } // namespace
+
+void ShowException(MessageService &messages, const QString &title, const QString &location,
+                   const std::exception &error)
+{
+    // Another workstation's hold is no fault of the program: never the box that asks the clerk
+    // to note a code and call the maker, whatever the work it stopped.
+    if (ToldBusy(messages, title, QStringLiteral("η εργασία δεν ολοκληρώθηκε"), error))
+        return;
+    // A box with number 0 would not show at all.
+    const auto number = [](int code) { return code == 0 ? 1 : code; };
+    if (const auto *dbError = dynamic_cast<const db::Error *>(&error))
+        ShowError(messages, title, location, number(dbError->code()), dbError->message());
+    else if (const auto *appError = dynamic_cast<const AppError *>(&error))
+        ShowError(messages, title, location, number(appError->number()), appError->description());
+    else
+        ShowError(messages, title, location, AppError::kInvalidArgument,
+                  QString::fromUtf8(error.what()));
+}
 
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
                   const std::exception &error)

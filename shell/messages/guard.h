@@ -14,7 +14,8 @@ class WorkingContext;
 
 // The common error box for an error that ended a handler: a database error and a program error
 // by their own number (a database failure without one as 1, so that its box still shows), any
-// other error as an invalid argument.
+// other error as an invalid argument. Another workstation's hold past the busy time-out is told
+// as such (ToldBusy), never as a fault.
 void ShowException(MessageService &messages, const QString &title, const QString &location,
                    const std::exception &error);
 

@@ -26,7 +26,7 @@ using shelltest::Find;
 struct FailureCase {
     const char *name;
     std::function<void()> fail;
-    const char *number; // "<number> - <description>" of the box
+    const char *number; // "<number> - <description>" of the box; null: the busy warning
 };
 
 const std::vector<FailureCase> &FailureCases()
@@ -36,7 +36,7 @@ const std::vector<FailureCase> &FailureCases()
          [] { throw db::Error(db::Error::Kind::General, 0, QStringLiteral("κάτι")); }, "1 - κάτι"},
         {"a held database",
          [] { throw db::Error(db::Error::Kind::Busy, 5, QStringLiteral("database is locked")); },
-         "5 - database is locked"},
+         nullptr},
         {"a program error", [] { throw AppError(AppError::kOutOfRange, QStringLiteral("έξω")); },
          "9 - έξω"},
         {"any other error", [] { throw std::runtime_error("άλλο"); }, "5 - άλλο"},
@@ -54,11 +54,23 @@ struct TestWindow {
     QWidget window;
 };
 
+const QString kBusyText =
+    QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό "
+                   "εργασίας και η εργασία δεν ολοκληρώθηκε. Δοκιμάστε ξανά σε λίγο.");
+
+// The common error box with `number`, or, for another workstation's hold (no number), the
+// warning that says so: never the box that asks the clerk to call the maker.
 void ExpectErrorBox(const shell::RecordingAnswerer &answers, const QString &location,
                     const char *number)
 {
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     const shell::Message &box = answers.messages().front();
+    if (!number) {
+        EXPECT_EQ(box.icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(box.title, QStringLiteral("Δοκιμή"));
+        EXPECT_EQ(box.text, kBusyText);
+        return;
+    }
     EXPECT_EQ(box.icon, shell::MessageIcon::Critical);
     EXPECT_EQ(box.title, QStringLiteral("Δοκιμή"));
     EXPECT_TRUE(box.text.contains(QStringLiteral("Όνομα Αρχείου: ") + location))
@@ -90,7 +102,7 @@ TEST_F(DialogTest, AConnectedHandlerRunsThroughTheGuard)
         });
     button->click();
     EXPECT_EQ(runs, 1);
-    ExpectErrorBox(answers, QStringLiteral("frmTest_cmdGo_Click"), "5 - database is locked");
+    ExpectErrorBox(answers, QStringLiteral("frmTest_cmdGo_Click"), nullptr);
 }
 
 TEST_F(DialogTest, AnErrorThatEscapesASlotReachesTheLastResortBox)

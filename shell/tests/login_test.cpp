@@ -332,7 +332,7 @@ TEST_F(LoginTest, MissesOfOtherChecksCarryIntoTheLoginWhichAloneEndsThem)
     EXPECT_EQ(context.CodeChecks.misses(), 0);
 }
 
-TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenEndsInTheErrorBox)
+TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenIsToldAsBusy)
 {
     data.db().Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (1, 'Άλφα')"));
     ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
@@ -346,9 +346,8 @@ TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenEndsInTheErrorBox)
         ASSERT_GT(list->count(), 0);
         emit list->activated(0);
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Critical);
-        EXPECT_TRUE(answers.messages().front().text.contains(QStringLiteral("frmInitial_") +
-                                                             QLatin1String(name)));
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
         EXPECT_FALSE(program->ended());
     }
     other.reset();

@@ -673,7 +673,7 @@ TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
     }
 }
 
-TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+TEST_F(BankCreateTest, ALockedDatabaseIsToldAsBusyAndKeepsTheWindow)
 {
     Tool();
     tool->SetWriterFactory(bank::ProgramBankWriters());
@@ -692,8 +692,8 @@ TEST_F(BankCreateTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
         answers.Clear();
         Control<QPushButton>(button)->click();
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Critical);
-        EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("σφάλμα")));
+        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages()[0].text, fixtures::BusyText());
         EXPECT_TRUE(tool->isVisible());
         EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
         EXPECT_EQ(Control<QLineEdit>("tbDiskSerial")->text(), QStringLiteral("7"));

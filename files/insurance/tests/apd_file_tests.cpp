@@ -279,7 +279,7 @@ TEST_P(ApdRefusalTest, LeavesNoFileAndMarksNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, ApdRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ApdFileTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+TEST_F(ApdFileTest, ALockedDatabaseIsToldAsBusyAndKeepsTheWindow)
 {
     insurance::frmTeachersTools &window = Window();
     window.show();
@@ -292,13 +292,14 @@ TEST_F(ApdFileTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
         SCOPED_TRACE(button);
         answers.Clear();
         Click(button);
-        // The print first asks about the Christmas bonus of the options; then the error box.
+        // The print first asks about the Christmas bonus of the options; then the warning.
         ASSERT_FALSE(answers.messages().empty());
-        EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("σφάλμα")))
+        EXPECT_EQ(answers.messages().back().text, fixtures::BusyText())
             << answers.Transcript().toStdString();
         EXPECT_EQ(std::count_if(answers.messages().begin(), answers.messages().end(),
                                 [](const shell::Message &m) {
-                                    return m.text.contains(QStringLiteral("σφάλμα"));
+                                    return m.text.contains(QStringLiteral("σφάλμα")) ||
+                                           m.text == fixtures::BusyText();
                                 }),
                   1)
             << answers.Transcript().toStdString();

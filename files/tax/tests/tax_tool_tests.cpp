@@ -262,7 +262,7 @@ TEST_F(TaxToolTest, APaySavedAgainElsewhereBeforeTheMarkingLeavesEveryPayUnmarke
         << answers.Transcript().toStdString();
 }
 
-TEST_F(TaxToolTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
+TEST_F(TaxToolTest, ALockedDatabaseIsToldAsBusyAndKeepsTheWindow)
 {
     context.WorkDate = QDate(2024, 3, 15);
     Pay(Contract(Employee(QStringLiteral("Αλεξίου"), QStringLiteral("Άννα"),
@@ -281,7 +281,7 @@ TEST_F(TaxToolTest, ALockedDatabaseEndsInTheErrorBoxAndKeepsTheWindow)
         answers.Clear();
         Click(button);
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-        EXPECT_TRUE(answers.messages()[0].text.contains(QStringLiteral("σφάλμα")))
+        EXPECT_EQ(answers.messages()[0].text, fixtures::BusyText())
             << answers.Transcript().toStdString();
         EXPECT_TRUE(tool->isVisible());
         EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());

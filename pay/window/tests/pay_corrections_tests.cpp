@@ -192,7 +192,7 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
 
 // The recomputation that follows a grid edit runs after the edit has finished; a database held by
 // another workstation then ends in the error box, as in every other command of the window.
-TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
+TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldIsToldAsBusy)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -223,15 +223,15 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldEndsInTheErrorBox)
         edit.cell->setText(edit.text);
         RunPosted();
         ASSERT_FALSE(answers.messages().empty());
-        EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical)
+        EXPECT_EQ(answers.messages().back().text, fixtures::BusyText())
             << answers.Transcript().toStdString();
     }
     other.reset();
 }
 
-// The unlock keys of a typed deduction check the supervisor's code: a held database then ends in
-// the error box and the window stays, its input as it was.
-TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
+// The unlock keys of a typed deduction check the supervisor's code: a held database then is told
+// as such and the window stays, its input as it was.
+TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldIsToldAsBusy)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -253,7 +253,7 @@ TEST_F(PayWindowTest, AnUnlockWhileTheDatabaseIsHeldEndsInTheErrorBox)
         QKeyEvent unlock(QEvent::KeyPress, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
         QCoreApplication::sendEvent(input, &unlock);
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-        EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Critical);
+        EXPECT_EQ(answers.messages().back().text, fixtures::BusyText());
         EXPECT_EQ(input->isReadOnly(), locked);
     }
     other.reset();

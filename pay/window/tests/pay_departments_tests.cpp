@@ -596,7 +596,7 @@ TEST_F(PayDepartments, TheListCommandsAndTheCloseWaitForTheBatch)
     EXPECT_TRUE(Find<QPushButton>(QStringLiteral("cmdBatchCompute"))->isEnabled());
 }
 
-TEST_F(PayDepartments, ALockedDatabaseStopsTheBatchThroughTheErrorBox)
+TEST_F(PayDepartments, ALockedDatabaseStopsTheBatchWithTheBusyWarning)
 {
     AddDepartments(2);
     AddEmployeeLikeTheFirst(1);
@@ -612,7 +612,8 @@ TEST_F(PayDepartments, ALockedDatabaseStopsTheBatchThroughTheErrorBox)
     other.reset();
     ASSERT_GE(answers.messages().size(), 3u) << answers.Transcript().toStdString();
     const shell::Message &box = answers.messages()[answers.messages().size() - 2];
-    EXPECT_EQ(box.icon, shell::MessageIcon::Critical);
+    EXPECT_EQ(box.icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(box.text, fixtures::BusyText());
     const QString closing = answers.messages().back().text;
     EXPECT_TRUE(closing.contains(QStringLiteral("σταμάτησε λόγω λάθους"))) << closing.toStdString();
     EXPECT_TRUE(closing.contains(QStringLiteral("Αποθηκεύτηκαν: 0"))) << closing.toStdString();
