@@ -515,8 +515,8 @@ void RecordWindow::ShowDeleted()
 void RecordWindow::SaveFailed(const QString &location, const std::exception &error)
 {
     // The window stays as it was, with what the clerk typed, to save again or cancel.
-    if (shell::ToldBusySave(messages_, MessageTitle(),
-                            QStringLiteral("η εγγραφή δεν αποθηκεύτηκε"), error))
+    if (shell::ToldBusySave(messages_, MessageTitle(), QStringLiteral("η εγγραφή δεν αποθηκεύτηκε"),
+                            error))
         return;
     if (editing_ && KeyedByWorkingCompany() &&
         shell::ToldWorkingCompanyMissing(messages_, MessageTitle(),

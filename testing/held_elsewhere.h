@@ -63,6 +63,23 @@ inline QStringList ExclusiveHold()
     return {QStringLiteral("BEGIN EXCLUSIVE")};
 }
 
+// The three holds a busy-save table runs each save under.
+enum class Hold { Writer, Reader, Exclusive };
+
+// The statements of `hold`; a reader's reads `table`.
+inline QStringList HoldOf(Hold hold, const QString &table)
+{
+    switch (hold) {
+    case Hold::Writer:
+        return WritersHold();
+    case Hold::Reader:
+        return ReadersHold(table);
+    case Hold::Exclusive:
+        break;
+    }
+    return ExclusiveHold();
+}
+
 // The warning of a delete refused by another workstation's hold.
 inline QString BusyDeleteText()
 {

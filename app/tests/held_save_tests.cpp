@@ -23,19 +23,11 @@ namespace {
 
 using shelltest::Find;
 
-enum class Hold { Writer, Reader, Exclusive };
+using fixtures::Hold;
 
 QStringList HoldOf(Hold hold)
 {
-    switch (hold) {
-    case Hold::Writer:
-        return fixtures::WritersHold();
-    case Hold::Reader:
-        return fixtures::ReadersHold(QStringLiteral("Companies"));
-    case Hold::Exclusive:
-        break;
-    }
-    return fixtures::ExclusiveHold();
+    return fixtures::HoldOf(hold, QStringLiteral("Companies"));
 }
 
 std::string HoldName(Hold hold)

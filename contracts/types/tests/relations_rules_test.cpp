@@ -194,19 +194,11 @@ enum class SaveCommand { NewType, CeilingsInPlace, DeductionNewValidity, NewEarn
 
 // The other workstation's hold: a writer's refuses the save at its start, a reader's at its
 // commit, an exclusive one at its first read (the rights).
-enum class Hold { Writer, Reader, Exclusive };
+using fixtures::Hold;
 
 QStringList HoldOf(Hold hold)
 {
-    switch (hold) {
-    case Hold::Writer:
-        return fixtures::WritersHold();
-    case Hold::Reader:
-        return fixtures::ReadersHold(QStringLiteral("Relations"));
-    case Hold::Exclusive:
-        break;
-    }
-    return fixtures::ExclusiveHold();
+    return fixtures::HoldOf(hold, QStringLiteral("Relations"));
 }
 
 struct BusyCase {
