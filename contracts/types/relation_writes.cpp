@@ -131,6 +131,24 @@ bool RelationInUse(db::Database &database, std::int64_t relationId)
                 .isNull();
 }
 
+namespace {
+
+QString RepairNotRunText(const db::Error &error)
+{
+    const QString reason =
+        error.kind() == db::Error::Kind::Busy
+            ? QStringLiteral("τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                             "σταθμό εργασίας.")
+            : error.message();
+    return QStringLiteral("Η Σύμβαση διαγράφηκε, αλλά ο έλεγχος των ενεργών συμβάσεων που "
+                          "ακολουθεί τη διαγραφή δεν έγινε: ") +
+           reason +
+           QStringLiteral("\n\nΕκτελέστε αργότερα τον «Έλεγχο Δεδομένων...» από το μενού "
+                          "«Σύστημα».");
+}
+
+} // namespace
+
 RelationDeletion DeleteRelation(db::Database &database, std::int64_t relationId,
                                 schema::RepairReporter &reporter)
 {
@@ -151,10 +169,16 @@ RelationDeletion DeleteRelation(db::Database &database, std::int64_t relationId,
         database.Execute(QStringLiteral("DELETE FROM Relations WHERE Id = ?"), {Id(relationId)});
         transaction.Commit();
     }
-    // The marks are work of their own: a repair that fails leaves the deletion made.
-    db::Transaction repair(database);
-    schema::CheckAndFixEnabledRelations(database, reporter);
-    repair.Commit();
+    // The marks are work of their own: a repair that cannot run leaves the deletion made, and
+    // the clerk is told that, not that the deletion failed.
+    try {
+        db::Transaction repair(database);
+        schema::CheckAndFixEnabledRelations(database, reporter);
+        repair.Commit();
+    } catch (const db::Error &error) {
+        reporter.Message(schema::RepairReporter::Icon::Warning,
+                         QStringLiteral("Διαγραφή Σύμβασης"), RepairNotRunText(error));
+    }
     return RelationDeletion::Deleted;
 }
 

@@ -1,8 +1,11 @@
 #include "contracts/types/relation_writes.h"
 #include "schema/repairs/repair_reporter.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/held_elsewhere.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -10,9 +13,15 @@ using namespace contracts;
 
 class SilentReporter : public schema::RepairReporter {
 public:
-    void Message(Icon, const QString &, const QString &text) override { messages << text; }
+    void Message(Icon, const QString &, const QString &text) override
+    {
+        messages << text;
+        if (onMessage)
+            onMessage();
+    }
     bool Question(const QString &, const QString &) override { return true; }
     QStringList messages;
+    std::function<void()> onMessage;
 };
 
 class RelationWritesTest : public ::testing::Test {
@@ -181,6 +190,37 @@ TEST_F(RelationDeletionTest, TheTypeGoesWithItsContractsInEveryCompanyAndTheirPa
     EXPECT_FALSE(RelationInUse(db(), 1));
     EXPECT_TRUE(reporter.messages.isEmpty())
         << reporter.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// Another workstation starts reading while the marks are repaired after the deletion: the repair
+// cannot commit, and the deletion stands and is told as made.
+TEST_F(RelationDeletionTest, ARepairThatCannotCommitLeavesTheDeletionMade)
+{
+    // One of the repair's writes fails, and its report is the moment the other reader comes.
+    db().Execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON TeachersCompanies "
+                                "WHEN NEW.TeachersCompaniesId = 3 BEGIN "
+                                "SELECT RAISE(ABORT, 'injected'); END"));
+    std::unique_ptr<fixtures::HeldElsewhere> reader;
+    reporter.onMessage = [this, &reader] {
+        if (!reader)
+            reader = std::make_unique<fixtures::HeldElsewhere>(
+                data.databasePath(), fixtures::ReadersHold(QStringLiteral("Companies")));
+    };
+    db().SetBusyTimeout(50);
+    EXPECT_EQ(DeleteRelation(db(), 1, reporter), RelationDeletion::Deleted);
+    reader.reset();
+    EXPECT_EQ(Rows("Relations"), 1);
+    EXPECT_EQ(Rows("TeachersRelations"), 1);
+    ASSERT_EQ(reporter.messages.size(), 2) << reporter.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(reporter.messages.back().startsWith(
+        QStringLiteral("Η Σύμβαση διαγράφηκε, αλλά ο έλεγχος των ενεργών συμβάσεων που ακολουθεί "
+                       "τη διαγραφή δεν έγινε: τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη "
+                       "στιγμή από άλλο σταθμό εργασίας.")))
+        << reporter.messages.back().toStdString();
+    // The repair rolled back whole: the link it paused is as it was.
+    EXPECT_EQ(Count(QStringLiteral("SELECT TeachersCompaniesPaused FROM TeachersCompanies "
+                                   "WHERE TeachersCompaniesId = 2")),
+              0);
 }
 
 TEST_F(RelationDeletionTest, APaySentAnywhereKeepsEverything)
