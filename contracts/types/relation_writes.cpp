@@ -176,8 +176,8 @@ RelationDeletion DeleteRelation(db::Database &database, std::int64_t relationId,
         schema::CheckAndFixEnabledRelations(database, reporter);
         repair.Commit();
     } catch (const db::Error &error) {
-        reporter.Message(schema::RepairReporter::Icon::Warning,
-                         QStringLiteral("Διαγραφή Σύμβασης"), RepairNotRunText(error));
+        reporter.Message(schema::RepairReporter::Icon::Warning, QStringLiteral("Διαγραφή Σύμβασης"),
+                         RepairNotRunText(error));
     }
     return RelationDeletion::Deleted;
 }

@@ -3,8 +3,8 @@
 #include "testing/data_folder_fixture.h"
 #include "testing/held_elsewhere.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
