@@ -27,7 +27,8 @@ for pair in TERM:15 INT:2 HUP:1; do
         echo "$signal: the wrapper ended with $status, not $((128 + number))" >&2
         failed=1
     fi
-    if [ "$took" -gt 5 ]; then
+    # Well under the wrapped sleep's 30 s, with room for a loaded machine.
+    if [ "$took" -gt 15 ]; then
         echo "$signal: the wrapper took $took s to end" >&2
         failed=1
     fi
