@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -24,20 +25,24 @@ namespace {
 constexpr int kPatience = 30000;
 
 // Waits until the window stops moving or changing size (a window manager frames, places and
-// maximises windows a round of the event loop or more after the program asks).
+// maximises windows a round of the event loop or more after the program asks, later still on a
+// loaded machine, and reports a mapped window as 1x1 on the way).
 void Settle(const QWidget &window)
 {
     QRect last;
-    int still = 0;
+    QElapsedTimer still;
+    still.start();
     // A window that never settles is caught by the checks after it.
     (void)QTest::qWaitFor(
         [&] {
             const QRect now = window.frameGeometry();
-            still = now == last ? still + 1 : 0;
-            last = now;
-            return still >= 5;
+            if (now != last || now.width() <= 1 || now.height() <= 1) {
+                last = now;
+                still.restart();
+            }
+            return still.elapsed() >= 250;
         },
-        5000);
+        10000);
 }
 
 // The whole screen, when pictures are wanted.
