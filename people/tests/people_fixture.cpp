@@ -186,4 +186,11 @@ bool PeopleTest::Closed(const QString &name)
     return mdi->ChildWindow(name) == nullptr;
 }
 
+std::int64_t PeopleTest::LinksToTheFirstCompany(people::frmTeachers &window)
+{
+    return Count(QStringLiteral("TeachersCompanies"),
+                 QStringLiteral("TeachersCompaniesCompanyId = 1 AND TeachersCompaniesMasterId = ?"),
+                 {qlonglong(window.Employee().Id())});
+}
+
 } // namespace peopletest

@@ -52,6 +52,8 @@ protected:
     void Show(people::frmTeachers *window, std::int64_t person);
     // True once the child window of that name has gone from the main window.
     bool Closed(const QString &name);
+    // The links of the card's stored person to company 1.
+    std::int64_t LinksToTheFirstCompany(people::frmTeachers &window);
 };
 
 } // namespace peopletest

@@ -220,11 +220,7 @@ TEST_F(PeopleTest, AFailedWriteLeavesNothingAndKeepsTheCardForTheNextSave)
         Click(window, QStringLiteral("cmdSave"));
         EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
         EXPECT_FALSE(window->EditMode());
-        EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
-                        QStringLiteral("TeachersCompaniesCompanyId = 1 AND "
-                                       "TeachersCompaniesMasterId = ?"),
-                        {qlonglong(window->Employee().Id())}),
-                  1);
+        EXPECT_EQ(LinksToTheFirstCompany(*window), 1);
         EXPECT_EQ(window->Employee().SurName(), surName);
         EXPECT_TRUE(main.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
     }
@@ -274,11 +270,7 @@ TEST_F(PeopleTest, NoCardIsTypedBeforeAWorkingCompanyIsChosen)
     Click(window, QStringLiteral("cmdSave"));
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
     EXPECT_FALSE(window->EditMode());
-    EXPECT_EQ(Count(QStringLiteral("TeachersCompanies"),
-                    QStringLiteral("TeachersCompaniesCompanyId = 1 AND "
-                                   "TeachersCompaniesMasterId = ?"),
-                    {qlonglong(window->Employee().Id())}),
-              1);
+    EXPECT_EQ(LinksToTheFirstCompany(*window), 1);
 }
 
 TEST_F(PeopleTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)
