@@ -18,20 +18,35 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Waits until the command after the first three arguments succeeds, for 30 s at most and while
+# the process $2 lives; else shows the log $3 and ends, naming $1.
+await() {
+    what=$1
+    process=$2
+    log=$3
+    shift 3
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 600 ] || ! kill -0 "$process" 2>/dev/null; then
+            echo "$what did not start:" >&2
+            cat "$log" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
+# The window manager manages the screen once it names itself on the root window.
+managing() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
 # The server writes the number of the display it took once it accepts clients.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" \
     >"$scratch/server.log" 2>&1 &
 server=$!
-tries=0
-until [ -s "$scratch/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 600 ] || ! kill -0 "$server" 2>/dev/null; then
-        echo "Xvfb did not start:" >&2
-        cat "$scratch/server.log" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
+await Xvfb "$server" "$scratch/server.log" test -s "$scratch/display"
 DISPLAY=":$(cat "$scratch/display")"
 export DISPLAY
 
@@ -39,17 +54,7 @@ export DISPLAY
 HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
     openbox >"$scratch/manager.log" 2>&1 &
 manager=$!
-# It manages the screen once it names itself on the root window.
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 600 ] || ! kill -0 "$manager" 2>/dev/null; then
-        echo "openbox did not start:" >&2
-        cat "$scratch/manager.log" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
+await openbox "$manager" "$scratch/manager.log" managing
 
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?
