@@ -25,6 +25,19 @@
 
 namespace {
 
+// Requests that count each time the run asks for a medium or reports one unusable, answering
+// that none comes.
+maintenance::MediaRequests CountedRequests(int &asked)
+{
+    maintenance::MediaRequests requests;
+    requests.insert = [&asked](int) {
+        ++asked;
+        return false;
+    };
+    requests.unusable = [&asked] { ++asked; };
+    return requests;
+}
+
 using shell::Answer;
 using tooltest::Find;
 
@@ -824,12 +837,7 @@ TEST_F(MediaTest, TheRunFoldersPlaceWithoutRoomIsNamedWithTheSizes)
             EXPECT_TRUE(QFileInfo(root).isDir());
         } else {
             int asked = 0;
-            maintenance::MediaRequests requests;
-            requests.insert = [&asked](int) {
-                ++asked;
-                return false;
-            };
-            requests.unusable = [&asked] { ++asked; };
+            maintenance::MediaRequests requests = CountedRequests(asked);
             requests.freeBytes = [&c](const QString &) { return c.free; };
             const maintenance::BackupOutcome outcome =
                 maintenance::RunMediaBackup(job, drive.AsVolume(), drive, requests);
@@ -903,12 +911,7 @@ TEST_F(MediaTest, TheRunFoldersRoomIsCountedAsTheArchiveGrows)
         const auto backedUp = FolderBytes();
         const QString root = files::RunFoldersRoot();
         int asked = 0;
-        maintenance::MediaRequests requests;
-        requests.insert = [&asked](int) {
-            ++asked;
-            return false;
-        };
-        requests.unusable = [&asked] { ++asked; };
+        maintenance::MediaRequests requests = CountedRequests(asked);
         // A volume of that room: what the run writes there takes from it.
         requests.freeBytes = [&c, &root](const QString &) {
             return std::max<std::int64_t>(c.room - BytesBelow(root), 0);
