@@ -42,17 +42,17 @@ std::function<bool(int, int)> RunProgress::Reporter()
             Close();
             return true;
         }
-        // A run that takes a moment shows the box; a short one never does.
-        if (dialog_.isHidden() && started_.elapsed() >= dialog_.minimumDuration())
-            dialog_.show();
-        if (!dialog_.isHidden()) {
-            dialog_.setMaximum(total);
-            dialog_.setValue(done);
-        }
         {
-            // Until the modal box shows, the clerk's input waits, so no other window can act
-            // inside the run's transaction.
+            // The modal box's own value change runs the event loop too. Until the box shows,
+            // the clerk's input waits, so no other window can act inside the run's transaction.
             const db::ModalYield modal;
+            // A run that takes a moment shows the box; a short one never does.
+            if (dialog_.isHidden() && started_.elapsed() >= dialog_.minimumDuration())
+                dialog_.show();
+            if (!dialog_.isHidden()) {
+                dialog_.setMaximum(total);
+                dialog_.setValue(done);
+            }
             QApplication::processEvents(dialog_.isHidden() ? QEventLoop::ExcludeUserInputEvents
                                                            : QEventLoop::AllEvents);
         }
