@@ -7,6 +7,7 @@
 #include "shell/context/working_context.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
+#include "shell/messages/held_context_told.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +47,8 @@ frmSchools::frmSchools(shell::WorkingContext &context, shell::MessageService &me
                        shell::frmMdi &mdi, QWidget *parent)
     : RecordWindow({QStringLiteral("frmSchools"), QStringLiteral("mnuParamPay_3"),
                     ListSql(context.CurrentCompanyId)},
-                   context, messages, mdi, parent)
+                   context, messages, mdi, parent),
+      held_(shell::HoldContext(context))
 {
     SetListColumns({{QStringLiteral("A/A Ταξιν."), QStringLiteral("SchoolAA")},
                     {QStringLiteral("Κωδικός"), QStringLiteral("SchoolCode")},
@@ -58,7 +60,7 @@ frmSchools::frmSchools(shell::WorkingContext &context, shell::MessageService &me
     shell::SetLocaleFormats(*this, context_, QStringLiteral("N"), QStringLiteral("0"));
     lbDescription[1]->setText(QStringLiteral("Προσοχή! Το Τμήμα/Τομέας που θα εισάγετε θα ανήκει "
                                              "μόνο στην Εταιρία:\n") +
-                              context_.CurrentCompanyName);
+                              held_.companyName);
     lbDescription[0]->setText(
         QStringLiteral("Τμήματα/Τομείς, θα εισάγετε ΜΟΝΟ στη περίπτωση που θέλετε να "
                        "υπολογίζεται η Μισθοδοσία ξεχωριστά για κάθε Τμήμα/Τομέα (π.χ. "
@@ -118,19 +120,17 @@ void frmSchools::BuildCard()
 
 QString frmSchools::BrowseCaption() const
 {
-    return QStringLiteral("Τμήματα/Τομείς για την Εταιρία: ") + context_.CurrentCompanyName;
+    return QStringLiteral("Τμήματα/Τομείς για την Εταιρία: ") + held_.companyName;
 }
 
 QString frmSchools::NewCaption() const
 {
-    return QStringLiteral("Εισαγωγή Τμήματος/Τομέα για την Εταιρία: ") +
-           context_.CurrentCompanyName;
+    return QStringLiteral("Εισαγωγή Τμήματος/Τομέα για την Εταιρία: ") + held_.companyName;
 }
 
 QString frmSchools::EditCaption() const
 {
-    return QStringLiteral("Διόρθωση Στοιχείων Τμήματος/Τομέα της Εταιρίας: ") +
-           context_.CurrentCompanyName;
+    return QStringLiteral("Διόρθωση Στοιχείων Τμήματος/Τομέα της Εταιρίας: ") + held_.companyName;
 }
 
 QWidget *frmSchools::FirstInput() const
@@ -141,7 +141,7 @@ QWidget *frmSchools::FirstInput() const
 void frmSchools::ClearCard()
 {
     SetCurrentId(0);
-    mhSchoolAA->SetValue(NextSortNumber(context_.AppDatabase, context_.CurrentCompanyId));
+    mhSchoolAA->SetValue(NextSortNumber(context_.AppDatabase, held_.companyId));
     tbSchoolCode->clear();
     tbSchoolDescription->clear();
 }
@@ -176,7 +176,10 @@ QString frmSchools::CardSnapshot() const
 
 void frmSchools::cmdSave_Click()
 {
-    if (!Editing() || !SaveAllowed())
+    if (!Editing() || !SaveAllowed() ||
+        shell::ToldContextChangedSave(messages_, MessageTitle(), held_, context_,
+                                      shell::HeldKey::Company,
+                                      QStringLiteral("το Τμήμα/Τομέας δεν αποθηκεύτηκε")))
         return;
     if (TrimBlanks(tbSchoolCode->text()).isEmpty())
         return Refuse(tbSchoolCode, QStringLiteral("Λανθασμένος Κωδικός! Παρακαλώ διορθώστε ..."));
@@ -193,7 +196,7 @@ void frmSchools::cmdSave_Click()
                           QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."));
         shell::WaitCursor wait;
         const auto id =
-            SaveSchool(database, CurrentId(), context_.CurrentCompanyId,
+            SaveSchool(database, CurrentId(), held_.companyId,
                        {tbSchoolCode->text(), tbSchoolDescription->text(), mhSchoolAA->Value()});
         if (!id)
             return SaveFoundRowGone(kSchoolGone);
@@ -205,11 +208,13 @@ void frmSchools::cmdSave_Click()
 
 void frmSchools::cmdDelete_Click()
 {
-    if (Editing() || !Allowed(kDeleteLetter) || dDs().IsEmpty())
+    if (Editing() || !Allowed(kDeleteLetter) || dDs().IsEmpty() ||
+        shell::ToldContextChangedDelete(messages_, MessageTitle(), held_, context_,
+                                        shell::HeldKey::Company))
         return;
     const std::int64_t id = ListId();
     const QString location =
-        QStringLiteral("Διαγραφή Τμήματος/Τομέα από την Εταιρία: ") + context_.CurrentCompanyName;
+        QStringLiteral("Διαγραφή Τμήματος/Τομέα από την Εταιρία: ") + held_.companyName;
     const QString usedInPays = QStringLiteral("Δεν μπορείτε να Διαγράψετε το Τμήμα/Τομέα γιατί "
                                               "έχει καταχωρηθεί σε Μισθοδοσία Εργαζομένου.");
     db::Database &database = context_.AppDatabase;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "organisation/record_window.h"
+#include "shell/context/held_context.h"
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,9 @@ private:
     QLineEdit *tbSchoolCode = nullptr;
     QLineEdit *tbSchoolDescription = nullptr;
     QLabel *lbDescription[2] = {};
+    // The company whose departments the list shows: saves and deletes are refused once the
+    // working company is another.
+    shell::HeldContext held_;
 };
 
 } // namespace organisation

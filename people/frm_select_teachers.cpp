@@ -9,6 +9,7 @@
 #include "shell/controls/list_helpers.h"
 #include "shell/main_window.h"
 #include "shell/messages/guard.h"
+#include "shell/messages/held_context_told.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
@@ -112,8 +113,9 @@ bool frmSelectTeachers::MayUpdate() const
 void frmSelectTeachers::FillSuspensionList()
 {
     lstTeachers->clear();
+    held_ = shell::HoldContext(context_);
     for (const SuspensionLine &line :
-         SuspensionLines(context_.AppDatabase, context_.CurrentCompanyId, context_.DateSymbol)) {
+         SuspensionLines(context_.AppDatabase, held_.companyId, context_.DateSymbol)) {
         auto *item = new QListWidgetItem(line.text, lstTeachers);
         item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(line.masterId));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -144,7 +146,9 @@ void frmSelectTeachers::UpdateClicked()
     for (int row = 0; row < lstTeachers->count(); ++row)
         if (lstTeachers->item(row)->checkState() == Qt::Checked)
             ids.push_back(lstTeachers->item(row)->data(Qt::UserRole).toLongLong());
-    if (ids.empty())
+    if (ids.empty() || shell::ToldContextChangedSave(
+                           messages_, windowTitle(), held_, context_, shell::HeldKey::Company,
+                           QStringLiteral("οι ημερομηνίες αναστολής δεν αποθηκεύτηκαν")))
         return;
     const QString title = windowTitle();
     const std::optional<QDate> from = mhDateFrom->Date();
@@ -166,7 +170,7 @@ void frmSelectTeachers::UpdateClicked()
     }
     try {
         const shell::WaitCursor wait;
-        SetSuspensionDates(context_.AppDatabase, context_.CurrentCompanyId, ids, from, to);
+        SetSuspensionDates(context_.AppDatabase, held_.companyId, ids, from, to);
     } catch (const std::exception &error) {
         shell::ShowException(messages_, title, QStringLiteral("frmSelectTeachers_cmdCloseTeachers"),
                              error);

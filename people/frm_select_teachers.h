@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/context/held_context.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +42,9 @@ private:
     bool MayUpdate() const;
 
     shell::WorkingContext &context_;
+    // The company whose employees the list shows: the dates are set under it, and refused once
+    // the working company is another.
+    shell::HeldContext held_;
     shell::MessageService &messages_;
     shell::frmMdi &mdi_;
     QString rights_;

@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
 #include "shell/messages/guard.h"
+#include "shell/messages/held_context_told.h"
 #include "shell/messages/message_service.h"
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
@@ -119,7 +120,8 @@ using shell::CommandButton;
 
 frmTeachers::frmTeachers(shell::WorkingContext &context, shell::MessageService &messages,
                          shell::frmMdi &mdi, QWidget *parent)
-    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi)
+    : QWidget(parent), context_(context), held_(shell::HoldContext(context)), messages_(messages),
+      mdi_(mdi)
 {
     setObjectName(kWindowName);
     setWindowTitle(kCaption);
@@ -344,8 +346,9 @@ void frmTeachers::ContinueSelectClicked()
         const shell::WaitCursor wait;
         SetupTeacherListColumns();
         mFollowList = false;
+        held_ = shell::HoldContext(context_);
         list_->SetRecordSource(BuildTeacherListSql(
-            context_.CurrentCompanyId, static_cast<PauseFilter>(cmbPause->currentIndex()),
+            held_.companyId, static_cast<PauseFilter>(cmbPause->currentIndex()),
             cmbOrder->currentIndex() == 0 ? ListOrder::Alphabetical : ListOrder::RegNo));
         list_->Refresh();
         ShowRecordCount();
@@ -633,8 +636,7 @@ bool frmTeachers::CheckCard()
     }
     auto *regNo = Control<QLineEdit>("tbRegNo");
     if (!regNo->text().trimmed().isEmpty() &&
-        RegNoTaken(context_.AppDatabase, context_.CurrentCompanyId, StoredText(regNo->text()),
-                   mMasterId)) {
+        RegNoTaken(context_.AppDatabase, held_.companyId, StoredText(regNo->text()), mMasterId)) {
         RefuseSave(QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."), regNo);
         return false;
     }
@@ -672,13 +674,15 @@ void frmTeachers::SaveClicked()
         SetTeacherEditMode(false);
         return;
     }
+    if (shell::ToldContextChangedSave(messages_, windowTitle(), held_, context_,
+                                      shell::HeldKey::Company, kNotSaved))
+        return;
     PersonSave saved;
     try {
         if (!CheckCard())
             return;
         const shell::WaitCursor wait;
-        saved = SavePerson(context_.AppDatabase, context_.CurrentCompanyId, mMasterId, mLinkId,
-                           CardValues());
+        saved = SavePerson(context_.AppDatabase, held_.companyId, mMasterId, mLinkId, CardValues());
     } catch (const std::exception &error) {
         // The write rolled back whole and nothing of the window has changed yet: the card stays
         // as typed, in edit mode, for another save or a cancel.
@@ -737,7 +741,9 @@ void frmTeachers::CloseAfterFailure(const QString &location, const std::exceptio
 
 void frmTeachers::DeleteClicked()
 {
-    if (mEditMode || !Allowed(kDeleteRight) || list_->IsEmpty())
+    if (mEditMode || !Allowed(kDeleteRight) || list_->IsEmpty() ||
+        shell::ToldContextChangedDelete(messages_, windowTitle(), held_, context_,
+                                        shell::HeldKey::Company))
         return;
     const QString title = windowTitle();
     if (!messages_.DangerQuestion(title, QStringLiteral("Προσοχή! Η διαγραφή του στοιχείου είναι "
@@ -765,7 +771,7 @@ void frmTeachers::DeleteClicked()
     }
     try {
         const shell::WaitCursor wait;
-        if (DeleteEmployee(context_.AppDatabase, context_.CurrentCompanyId, masterId, linkId) ==
+        if (DeleteEmployee(context_.AppDatabase, held_.companyId, masterId, linkId) ==
             EmployeeDeletion::SentPays) {
             messages_.Warning(title, QStringLiteral("Η διαγραφή δεν έγινε! Ο εργαζόμενος έχει "
                                                     "μισθοδοσίες σε αυτή την Εταιρία που έχουν "
@@ -795,7 +801,7 @@ void frmTeachers::ReInsertClicked()
         return;
     try {
         const shell::WaitCursor wait;
-        reInsertList_->SetRecordSource(ReInsertListSql(context_.CurrentCompanyId));
+        reInsertList_->SetRecordSource(ReInsertListSql(held_.companyId));
         reInsertList_->Refresh();
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shell/context/held_context.h"
 #include "shell/windows/list_window.h"
 
 #include <QColor>
@@ -170,6 +171,9 @@ private:
     void CodeChosen(QListWidgetItem *item);
 
     shell::WorkingContext &context_;
+    // The company whose list the window shows, taken when the list is built: the card and the
+    // delete write and remove under it, and refuse once the working company is another.
+    shell::HeldContext held_;
     shell::MessageService &messages_;
     shell::frmMdi &mdi_;
 

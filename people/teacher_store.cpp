@@ -159,14 +159,20 @@ EmployeeDeletion DeleteEmployee(db::Database &database, std::int64_t companyId,
              .Eof();
     if (sent)
         return EmployeeDeletion::SentPays;
-    database.Execute(QStringLiteral("DELETE FROM TeachersCompanies WHERE TeachersCompaniesId = ?"),
-                     {qlonglong(linkId)});
+    // The link, the contracts and (by their cascade) the pays all of the one company.
+    database.Execute(QStringLiteral("DELETE FROM TeachersCompanies WHERE TeachersCompaniesId = ? "
+                                    "AND TeachersCompaniesCompanyId = ? AND "
+                                    "TeachersCompaniesMasterId = ?"),
+                     {qlonglong(linkId), qlonglong(companyId), qlonglong(masterId)});
     database.Execute(
         QStringLiteral("DELETE FROM TeachersRelations WHERE CompanyId = ? AND MasterId = ?"),
         contract);
-    database.Execute(QStringLiteral("DELETE FROM TeachersMaster WHERE NOT EXISTS (SELECT 1 FROM "
-                                    "TeachersCompanies WHERE TeachersCompaniesMasterId = "
-                                    "TeachersMaster.Id)"));
+    // A person still named by a contract or a pay stays, so that none is left without its person.
+    database.Execute(QStringLiteral(
+        "DELETE FROM TeachersMaster WHERE NOT EXISTS (SELECT 1 FROM TeachersCompanies WHERE "
+        "TeachersCompaniesMasterId = TeachersMaster.Id) AND NOT EXISTS (SELECT 1 FROM "
+        "TeachersRelations WHERE TeachersRelations.MasterId = TeachersMaster.Id) AND NOT EXISTS "
+        "(SELECT 1 FROM TeachersPay WHERE TeachersPay.PayMasterId = TeachersMaster.Id)"));
     transaction.Commit();
     return EmployeeDeletion::Deleted;
 }

@@ -65,7 +65,8 @@ enum class EmployeeDeletion {
 
 // Removes the person from the company in one transaction: the link (its loans go with it), the
 // person's contracts in the company (their pays go with them), and every person that no company
-// links to any more (with the notes). Refused as a whole when a pay of those contracts has been
+// links to any more and no contract or pay names (with the notes). Nothing of another company is
+// touched. Refused as a whole when a pay of those contracts has been
 // sent to the insurance, the tax office or a bank. A failure throws db::Error and changes nothing.
 EmployeeDeletion DeleteEmployee(db::Database &database, std::int64_t companyId,
                                 std::int64_t masterId, std::int64_t linkId);

@@ -424,8 +424,7 @@ QStringList ContractPayPeriods(db::Database &database, std::int64_t id)
     return periods;
 }
 
-bool DeleteContract(db::Database &database, std::int64_t id, std::int64_t masterId,
-                    std::int64_t companyId)
+bool DeleteContract(db::Database &database, std::int64_t id)
 {
     db::Transaction transaction(database);
     if (database
@@ -434,16 +433,28 @@ bool DeleteContract(db::Database &database, std::int64_t id, std::int64_t master
                     {qlonglong(id)})
             .toInt() > 0)
         return false;
+    qlonglong masterId = 0;
+    qlonglong companyId = 0;
+    {
+        db::Recordset contract = database.Query(
+            QStringLiteral("SELECT MasterId, CompanyId FROM TeachersRelations WHERE Id = ?"),
+            {qlonglong(id)});
+        // Another workstation deleted it meanwhile: nothing is left to do.
+        if (contract.Eof())
+            return true;
+        masterId = contract.Field(0).toInt();
+        companyId = contract.Field(1).toInt();
+    }
     database.Execute(QStringLiteral("DELETE FROM TeachersRelations WHERE Id = ?"), {qlonglong(id)});
     if (database
             .Scalar(QStringLiteral("SELECT count(*) FROM TeachersRelations "
                                    "WHERE MasterId = ? AND CompanyId = ?"),
-                    {qlonglong(masterId), qlonglong(companyId)})
+                    {masterId, companyId})
             .toInt() == 0)
         database.Execute(QStringLiteral("UPDATE TeachersCompanies SET TeachersCompaniesPaused = ? "
                                         "WHERE TeachersCompaniesMasterId = ? AND "
                                         "TeachersCompaniesCompanyId = ?"),
-                         {db::YesNo(true), qlonglong(masterId), qlonglong(companyId)});
+                         {db::YesNo(true), masterId, companyId});
     transaction.Commit();
     return true;
 }

@@ -62,9 +62,9 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save);
 QStringList ContractPayPeriods(db::Database &database, std::int64_t id);
 
 // Deletes a contract without pays (its companion rows go with it) and marks the employee's link
-// to the company paused when no contract is left there. False (nothing deleted) when pays exist.
-bool DeleteContract(db::Database &database, std::int64_t id, std::int64_t masterId,
-                    std::int64_t companyId);
+// to the contract's own company paused when no contract of the employee is left there. False
+// (nothing deleted) when pays exist.
+bool DeleteContract(db::Database &database, std::int64_t id);
 
 // True when the activity, speciality and package codes form a row of the insurance code list.
 bool OsykCombinationExists(db::Database &database, const QString &kad, const QString &speciality,

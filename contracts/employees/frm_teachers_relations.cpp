@@ -18,6 +18,7 @@
 #include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
 #include "shell/messages/guard.h"
+#include "shell/messages/held_context_told.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
@@ -1175,8 +1176,8 @@ void frmTeachersRelations::LoadSchools()
 {
     const bool listEmpty = dDs->IsEmpty();
     const std::int64_t contract = listEmpty ? 0 : dDs->Field(QStringLiteral("Id")).toInt();
-    SetRows(*mSchoolCells, LoadContractSchools(context_.AppDatabase, context_.CurrentCompanyId,
-                                               contract, listEmpty));
+    SetRows(*mSchoolCells,
+            LoadContractSchools(context_.AppDatabase, mCompanyId, contract, listEmpty));
 }
 
 void frmTeachersRelations::ContractTypeChosen()
@@ -1271,6 +1272,7 @@ void frmTeachersRelations::LoadTeachers()
     }
     mCompanyId = employee_ && employee_->HasEmployee() ? employee_->LinkCompanyId()
                                                        : context_.CurrentCompanyId;
+    held_ = shell::HoldCompany(context_, mCompanyId);
     dDs->SetRecordSource(ContractListSql(mMasterId, mCompanyId));
     dDs->Refresh();
     mRecordCount = dDs->RecordCount();
@@ -1750,7 +1752,10 @@ void frmTeachersRelations::SaveContract()
     if (!mEditing)
         return;
     // A save is a new contract or a change: each needs its right.
-    if (!MayDo(mContractId > 0 ? kEditRight : kNewRight))
+    if (!MayDo(mContractId > 0 ? kEditRight : kNewRight) ||
+        shell::ToldContextChangedSave(messages_, windowTitle(), held_, context_,
+                                      shell::HeldKey::Company,
+                                      QStringLiteral("η σύμβαση του εργαζομένου δεν αποθηκεύτηκε")))
         return;
     ContractRecord record = CardRecord();
     const QString special = record.Text("TSpecialInsurance").trimmed();
@@ -1847,7 +1852,9 @@ void frmTeachersRelations::SaveContract()
 
 void frmTeachersRelations::DeleteClicked()
 {
-    if (mEditing || !MayDo(kDeleteRight) || dDs->IsEmpty())
+    if (mEditing || !MayDo(kDeleteRight) || dDs->IsEmpty() ||
+        shell::ToldContextChangedDelete(messages_, windowTitle(), held_, context_,
+                                        shell::HeldKey::Company))
         return;
     if (!messages_.DangerQuestion(windowTitle(),
                                   QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! "
@@ -1858,7 +1865,7 @@ void frmTeachersRelations::DeleteClicked()
     QStringList periods;
     try {
         const shell::WaitCursor wait;
-        deleted = DeleteContract(context_.AppDatabase, id, mMasterId, context_.CurrentCompanyId);
+        deleted = DeleteContract(context_.AppDatabase, id);
         if (!deleted)
             periods = ContractPayPeriods(context_.AppDatabase, id);
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contracts/employees/contract_store.h"
+#include "shell/context/held_context.h"
 
 #include <QHash>
 #include <QPointer>
@@ -199,6 +200,9 @@ private:
 
     std::int64_t mMasterId = 0;
     std::int64_t mCompanyId = 0;
+    // The working context of the employee's company, taken with the list: a save or delete is
+    // refused once the working company is another.
+    shell::HeldContext held_;
     std::int64_t mContractId = 0;
     int mRecordCount = 0;
     QString mRights;

@@ -38,7 +38,7 @@ EmployeeSelectionPanel::EmployeeSelectionPanel(PanelVariant variant, shell::Work
                                                const QString &formName, const QString &caption,
                                                QWidget *parent)
     : QWidget(parent), variant_(variant), context_(context), messages_(messages), mdi_(mdi),
-      formName_(formName), caption_(caption)
+      formName_(formName), caption_(caption), listContext_(shell::HoldContext(context))
 {
     list_ = new shell::RecordList(context_.AppDatabase, this);
 
@@ -124,6 +124,12 @@ QString EmployeeSelectionPanel::BuildListSql() const
     return BuildTeacherListSql(variant_, filter);
 }
 
+void EmployeeSelectionPanel::SetListSource()
+{
+    listContext_ = shell::HoldContext(context_);
+    list_->SetRecordSource(BuildListSql());
+}
+
 QString EmployeeSelectionPanel::PgPublicSql() const
 {
     return list_->RecordSource();
@@ -154,7 +160,7 @@ bool EmployeeSelectionPanel::ContinueSelect()
     shell::WaitCursor wait;
     if (variant_ != PanelVariant::Hours)
         SetupTeacherListColumns();
-    list_->SetRecordSource(BuildListSql());
+    SetListSource();
     list_->Refresh();
     listCount_ = list_->RecordCount();
     lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));

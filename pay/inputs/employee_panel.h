@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/inputs/teacher_list_sql.h"
+#include "shell/context/held_context.h"
 
 #include <QString>
 #include <QWidget>
@@ -46,6 +47,11 @@ public:
     QString BuildListSql() const;
     // The list query last applied; empty before the first "Συνέχεια".
     QString PgPublicSql() const;
+    // Applies the list query of the filters and the working context, which the list then holds.
+    void SetListSource();
+    // The company and period the list was built for: a window's record of a listed employee is
+    // opened under these.
+    const shell::HeldContext &ListContext() const { return listContext_; }
 
     // "Συνέχεια": lists the employees; false (after the warning) when there are none.
     bool ContinueSelect();
@@ -88,6 +94,7 @@ private:
     QString formName_;
     QString caption_;
     int listCount_ = 0;
+    shell::HeldContext listContext_;
     bool rereading_ = false;
 
     shell::RecordList *list_ = nullptr;

@@ -4,7 +4,8 @@
 
 namespace shell {
 class WorkingContext;
-}
+struct HeldContext;
+} // namespace shell
 
 namespace pay {
 
@@ -12,5 +13,7 @@ namespace pay {
 // the tax settings, with TwoWeekTimetable read from the current company's ProgramHours (never
 // from a flag another window may have left behind). Database errors propagate as db::Error.
 EngineContext WorkingEngineContext(shell::WorkingContext &context);
+// The same for a record that holds its own company and period: those come from `held`.
+EngineContext HeldEngineContext(shell::WorkingContext &context, const shell::HeldContext &held);
 
 } // namespace pay

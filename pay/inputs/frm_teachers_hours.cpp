@@ -12,6 +12,7 @@
 #include "shell/controls/named_widget.h"
 #include "shell/main_window.h"
 #include "shell/messages/guard.h"
+#include "shell/messages/held_context_told.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
@@ -34,6 +35,7 @@ const QString kName = QStringLiteral("frmTeachersHours");
 const QString kCaption = QStringLiteral("Ενημέρωση Ωρών");
 const QString kEntry = QStringLiteral("mnuPay_1");
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Ενημέρωσης Ωρών Εργαζομένου");
+const QString kHoursNotSaved = QStringLiteral("οι ώρες του εργαζομένου δεν αποθηκεύτηκαν");
 const QString kNoTimetable =
     QStringLiteral("Δεν έχετε ορίσει Ωρολόγιο πρόγραμμα για την Σύμβαση του Εργαζομένου!\r\n"
                    "Δεν μπορείτε να συνεχίσετε.");
@@ -205,8 +207,7 @@ void frmTeachersHours::LoadHoursRelations()
                        "TeachersRelations.RelationId, TeachersRelations.Id FROM Relations INNER "
                        "JOIN TeachersRelations ON Relations.Id = TeachersRelations.RelationId "
                        "WHERE MasterId = ? AND CompanyId = ? ORDER BY StartDate DESC"),
-        {db::Value(static_cast<long long>(panel_->MasterId())),
-         db::Value(context_.CurrentCompanyId)});
+        {db::Value(static_cast<long long>(panel_->MasterId())), db::Value(held_.companyId)});
     if (rows.Eof()) {
         messages_.Info(windowTitle(),
                        QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση"));
@@ -268,7 +269,7 @@ void frmTeachersHours::ClearHoursLines()
 
 void frmTeachersHours::SetHoursPeriodDefault()
 {
-    const HoursPeriod period = HoursPeriodDefault(context_.WorkDate, relationStart_, relationEnd_);
+    const HoursPeriod period = HoursPeriodDefault(held_.workDate, relationStart_, relationEnd_);
     mhStartDate->SetDate(period.start);
     mhEndDate->SetDate(period.end);
 }
@@ -324,6 +325,7 @@ void frmTeachersHours::SetHoursCommands(bool editing)
 void frmTeachersHours::cmdSelect_Click()
 {
     try {
+        held_ = panel_->ListContext();
         LoadHoursRelations();
         if (!hasRelations_)
             return;
@@ -415,17 +417,18 @@ void frmTeachersHours::cmdSave_Click()
                           QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
         return;
     }
+    if (shell::ToldContextChangedSave(messages_, windowTitle(), held_, context_,
+                                      shell::HeldKey::CompanyAndPeriod, kHoursNotSaved))
+        return;
     {
         shell::WaitCursor wait;
         try {
-            pay::SaveDayHours(context_.AppDatabase, pay::WorkingEngineContext(context_),
+            pay::SaveDayHours(context_.AppDatabase, pay::HeldEngineContext(context_, held_),
                               ContractId(), dayGrid_->Lines(), dayGrid_->LastLine(), true, false);
         } catch (const std::exception &error) {
             // Nothing of the period is stored. Refused while another workstation holds the file,
             // the days stay as typed for the next save; otherwise they are lost with the window.
-            if (shell::ToldBusySave(messages_, windowTitle(),
-                                    QStringLiteral("οι ώρες του εργαζομένου δεν αποθηκεύτηκαν"),
-                                    error))
+            if (shell::ToldBusySave(messages_, windowTitle(), kHoursNotSaved, error))
                 return;
             CloseAfterFailedSave(kSaveLocation, error);
             return;

@@ -7,6 +7,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/main_window.h"
 #include "shell/messages/guard.h"
+#include "shell/messages/held_context_told.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
 
@@ -25,6 +26,8 @@ namespace {
 const QString kLoansName = QStringLiteral("frmTeachersLoans");
 const QString kLoansCaption = QStringLiteral("Δάνεια/Προκαταβολές");
 const QString kLoansEntry = QStringLiteral("mnuPay_0");
+const QString kLoansNotSaved =
+    QStringLiteral("τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν");
 
 using shell::Named;
 
@@ -116,12 +119,12 @@ void frmTeachersLoans::SetLoansEditMode(bool editing)
 void frmTeachersLoans::cmdSelect_Click()
 {
     try {
+        held_ = panel_->ListContext();
         const db::Value contracts = context_.AppDatabase.Scalar(
             QStringLiteral("SELECT COUNT(*) FROM TeachersRelations INNER JOIN Relations ON "
                            "Relations.Id = TeachersRelations.RelationId WHERE MasterId = ? AND "
                            "CompanyId = ?"),
-            {db::Value(static_cast<long long>(panel_->MasterId())),
-             db::Value(context_.CurrentCompanyId)});
+            {db::Value(static_cast<long long>(panel_->MasterId())), db::Value(held_.companyId)});
         if (contracts.toInt() == 0) {
             messages_.Info(
                 windowTitle(),
@@ -146,6 +149,9 @@ void frmTeachersLoans::cmdSave_Click()
                           QStringLiteral("Δεν έχετε δικαίωμα για αυτή την ενέργεια."));
         return;
     }
+    if (shell::ToldContextChangedSave(messages_, windowTitle(), held_, context_,
+                                      shell::HeldKey::Company, kLoansNotSaved))
+        return;
     {
         shell::WaitCursor wait;
         try {
@@ -153,10 +159,7 @@ void frmTeachersLoans::cmdSave_Click()
         } catch (const std::exception &error) {
             // The transaction rolled back: no row of the employee changed. Refused while another
             // workstation holds the file, the ledger stays as typed for the next save.
-            if (shell::ToldBusySave(
-                    messages_, windowTitle(),
-                    QStringLiteral("τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν"),
-                    error))
+            if (shell::ToldBusySave(messages_, windowTitle(), kLoansNotSaved, error))
                 return;
             CloseAfterFailedSave(QStringLiteral("Αποθήκευση Δανείων/Προκαταβολών"), error);
             return;

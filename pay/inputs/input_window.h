@@ -77,6 +77,9 @@ protected:
     shell::frmMdi *mdi_;
     // While editing, a close asks the cancel question.
     bool editing_ = false;
+    // The company and period of the list the edited employee was chosen from: the card is read
+    // and stored under these, and a save is refused once the working context is another.
+    shell::HeldContext held_;
 
     EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

@@ -22,6 +22,7 @@
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
 #include "shell/messages/guard.h"
+#include "shell/messages/held_context_told.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/code_checks.h"
 #include "shell/user_rights.h"
@@ -133,8 +134,8 @@ void SetReadOnly(shell::NumberInput *input, bool readOnly)
 
 frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageService &messages,
                                shell::frmMdi *mdi, QWidget *parent)
-    : QWidget(parent), context_(context), messages_(messages), mdi_(mdi),
-      caption_(QStringLiteral("Ενημέρωση Μισθοδοσίας")), notices_(messages, caption_)
+    : QWidget(parent), context_(context), held_(shell::HoldContext(context)), messages_(messages),
+      mdi_(mdi), caption_(QStringLiteral("Ενημέρωση Μισθοδοσίας")), notices_(messages, caption_)
 {
     setObjectName(kFormName);
     setWindowTitle(caption_);
@@ -557,13 +558,13 @@ void frmTeachersPay::Guarded(const QString &location, const std::function<void()
 
 pay::PayEngine frmTeachersPay::Engine()
 {
-    return pay::PayEngine(context_.AppDatabase, pay::WorkingEngineContext(context_), state_,
+    return pay::PayEngine(context_.AppDatabase, pay::HeldEngineContext(context_, held_), state_,
                           &notices_);
 }
 
 PayPeriod frmTeachersPay::Period() const
 {
-    return {context_.CurrentPayTermId, context_.WorkDate.year(), context_.WorkDate.month()};
+    return {held_.payTermId, held_.workDate.year(), held_.workDate.month()};
 }
 
 QString frmTeachersPay::MonthName(int month) const
@@ -599,7 +600,7 @@ void frmTeachersPay::Activate()
     activating_ = true;
     try {
         shell::RecordList &list = panel_->List();
-        list.SetRecordSource(panel_->BuildListSql());
+        panel_->SetListSource();
         list.Refresh();
         if (!list.IsEmpty()) {
             emptyListTold_ = false;
@@ -711,12 +712,9 @@ void frmTeachersPay::ApplyGridEdits()
 
 PayCommandsInput frmTeachersPay::CommandsInput(PayMode mode) const
 {
-    return {mode,
-            context_.CurrentPayTermId,
-            state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0,
-            Right(0),
-            Right(1),
-            Right(2)};
+    return {
+        mode,     held_.payTermId, state_.PayDepartmentCount > 0 && cmbSchools->currentIndex() == 0,
+        Right(0), Right(1),        Right(2)};
 }
 
 bool frmTeachersPay::Works(PayCommand PayCommands::*command) const
@@ -778,7 +776,7 @@ void frmTeachersPay::ClearPayDisplay()
     mhAbsentEndDate->clear();
     cmbWTOType->setCurrentIndex(-1);
     state_.PayDepartmentHoursSum = 0;
-    mhForYear->SetValue(context_.WorkDate.year());
+    mhForYear->SetValue(held_.workDate.year());
     for (QCheckBox *check : {chkRemoveIKADays, chkIsPregnancy, chkIsNotPayed})
         check->setChecked(false);
 }
@@ -868,7 +866,7 @@ void frmTeachersPay::RefreshGrids()
 
 void frmTeachersPay::ShowTaxPercent()
 {
-    if (context_.CurrentPayTermId == kTaxSettlement) {
+    if (held_.payTermId == kTaxSettlement) {
         mhIKADays->SetValue(0);
     } else {
         mhIKADays->SetValue(state_.PayIkaDays);
@@ -884,7 +882,7 @@ void frmTeachersPay::ShowTaxPercent()
 
 void frmTeachersPay::ShowPayOnForm()
 {
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     mhPayMonth->SetValue(state_.PayCalcMonth == 0 ? 1 : state_.PayCalcMonth);
     lbKPK->setText(QStringLiteral("ΚΠΚ: ") + state_.PayCoverPackCode);
     const bool leaveTerms = term == kBackPayWithDeductions || term == kBackPayWithoutDeductions ||
@@ -898,7 +896,7 @@ void frmTeachersPay::ShowPayOnForm()
     mhAbsentEndDate->SetDate(state_.PaySuspendTo);
     lbForYear->setVisible(term == kArrearsPaid);
     mhForYear->setVisible(term == kArrearsPaid);
-    mhForYear->SetValue(state_.PayCalcYear > 0 ? state_.PayCalcYear : context_.WorkDate.year());
+    mhForYear->SetValue(state_.PayCalcYear > 0 ? state_.PayCalcYear : held_.workDate.year());
     for (QWidget *w :
          std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays, picHolidays})
         w->setVisible(term == kLeaveTaken);
@@ -947,6 +945,7 @@ void frmTeachersPay::ShowPayOnForm()
 
 void frmTeachersPay::cmdContinue_Click()
 {
+    held_ = panel_->ListContext();
     mPayIsLive = mStoredPayChanged = mSaveRequested = mHasRelations = false;
     cmbSchools->setEnabled(true);
     cmbTeachersRelations->setEnabled(true);
@@ -969,8 +968,8 @@ void frmTeachersPay::LoadTeacherRelations()
 {
     QSignalBlocker block(cmbTeachersRelations);
     cmbTeachersRelations->clear();
-    const std::vector<ContractEntry> contracts = EmployeeContracts(
-        context_.AppDatabase, panel_->MasterId(), context_.CurrentCompanyId, false);
+    const std::vector<ContractEntry> contracts =
+        EmployeeContracts(context_.AppDatabase, panel_->MasterId(), held_.companyId, false);
     if (contracts.empty()) {
         messages_.Info(caption_,
                        QStringLiteral("Ο Εργαζόμενος που έχετε επιλέξει δεν έχει καμία σύμβαση"));
@@ -978,12 +977,11 @@ void frmTeachersPay::LoadTeacherRelations()
         return;
     }
     const std::vector<ContractEntry> applying =
-        PeriodContracts(contracts, context_.CurrentPayTermId, context_.WorkDate, false);
+        PeriodContracts(contracts, held_.payTermId, held_.workDate, false);
     if (applying.empty()) {
-        messages_.Info(caption_, NoContractForPeriodText(context_.CurrentPayTermId,
-                                                         context_.CurrentPayTermName,
-                                                         context_.WorkDate.year(),
-                                                         MonthName(context_.WorkDate.month())));
+        messages_.Info(caption_, NoContractForPeriodText(held_.payTermId, held_.payTermName,
+                                                         held_.workDate.year(),
+                                                         MonthName(held_.workDate.month())));
         mHasRelations = false;
         return;
     }
@@ -1012,7 +1010,7 @@ void frmTeachersPay::ContractSelected()
     }
     const std::vector<StoredPayEntry> stored = StoredTotalPays(database, contract, period);
     for (const StoredPayEntry &pay : stored)
-        cmbComputedPay->addItem(StoredPayEntryText(term, context_.CurrentPayTermName, pay.payYear,
+        cmbComputedPay->addItem(StoredPayEntryText(term, held_.payTermName, pay.payYear,
                                                    MonthName(pay.payMonth),
                                                    regional::ShortDateText(pay.absentFrom),
                                                    regional::ShortDateText(pay.absentTo)),
@@ -1039,9 +1037,8 @@ void frmTeachersPay::ContractSelected()
             return;
         }
         if (state_.PayEarlierFound) {
-            frmPayConfirm dialog({term, context_.CurrentPayTermName, period.year,
-                                  MonthName(period.month), state_.PayEarlierYear,
-                                  MonthName(state_.PayEarlierMonth),
+            frmPayConfirm dialog({term, held_.payTermName, period.year, MonthName(period.month),
+                                  state_.PayEarlierYear, MonthName(state_.PayEarlierMonth),
                                   RestartDate(state_.PayEarlierYear, state_.PayEarlierMonth)},
                                  this);
             messages_.Exec(dialog);
@@ -1054,7 +1051,7 @@ void frmTeachersPay::ContractSelected()
         lbComputedPay->setVisible(false);
         lbNewPay->setVisible(true);
         lbNewPay->setText(
-            NewPayCaption(term, context_.CurrentPayTermName, period.year, MonthName(period.month)));
+            NewPayCaption(term, held_.payTermName, period.year, MonthName(period.month)));
         mPayIsLive = true;
         ShowPayPanel(true);
         SetPayCommands(kNewPayMode);
@@ -1080,7 +1077,7 @@ void frmTeachersPay::ContractSelected()
     } else {
         if (state_.PayDepartmentCount > 0) {
             const std::vector<Department> departments =
-                StoredDepartments(database, contract, period, context_.CurrentCompanyId);
+                StoredDepartments(database, contract, period, held_.companyId);
             if (!departments.empty() && int(departments.size()) != state_.PayDepartmentCount)
                 LoadStoredDepartments(departments);
         }
@@ -1102,8 +1099,8 @@ void frmTeachersPay::LoadContractDepartments()
     QSignalBlocker block(cmbSchools);
     cmbSchools->clear();
     cmbSchools->addItem(QStringLiteral("ΣΥΝΟΛΙΚΑ"), 0);
-    const DepartmentList list = ContractDepartments(
-        context_.AppDatabase, ContractId(), context_.CurrentCompanyId, context_.CurrentPayTermId);
+    const DepartmentList list =
+        ContractDepartments(context_.AppDatabase, ContractId(), held_.companyId, held_.payTermId);
     for (const Department &department : list.departments)
         cmbSchools->addItem(department.description, qlonglong(department.id));
     state_.PayDepartmentCount = int(list.departments.size());
@@ -1178,8 +1175,8 @@ void frmTeachersPay::ShowComputedColumn()
             QString text = result.prepared.message;
             if (result.prepared.status == pay::PrepareResult::Status::NoPayIns)
                 text = QStringLiteral("Δεν βρέθηκαν Αμοιβές για την Περίοδο: ") +
-                       context_.CurrentPayTermName + QStringLiteral(" / ") +
-                       QString::number(context_.WorkDate.year()) + kCrLf + kCrLf +
+                       held_.payTermName + QStringLiteral(" / ") +
+                       QString::number(held_.workDate.year()) + kCrLf + kCrLf +
                        QStringLiteral("Παρακαλώ ελέγξτε στην (Γενική) Σύμβαση που ανήκει ο "
                                       "Εργαζόμενος, ότι υπάρχουν 'Ενεργές' Αμοιβές.");
             ReturnToList(text);
@@ -1200,12 +1197,12 @@ void frmTeachersPay::ShowComputedColumn()
     ShowTaxPercent();
     RefreshGrids();
     ShowPayOnForm();
-    if (SaveAtOnce({context_.CurrentPayTermId, index, count, false, ValueOf(mhFinalAmnt)})) {
+    if (SaveAtOnce({held_.payTermId, index, count, false, ValueOf(mhFinalAmnt)})) {
         if (!SavePay({}))
             return;
     }
     mPayIsLive = mHasRelations;
-    if (count > 0 && index == 0 && context_.CurrentPayTermId <= kDecember) {
+    if (count > 0 && index == 0 && held_.payTermId <= kDecember) {
         cmbTeachersRelations->setEnabled(false);
         mPayIsLive = true;
         LockPayInputs(true);
@@ -1248,8 +1245,8 @@ void frmTeachersPay::ShowStoredPay(std::int64_t payId)
     LockPayInputs(true);
     QSignalBlocker block(cmbComputedPay);
     cmbComputedPay->clear();
-    cmbComputedPay->addItem(context_.CurrentPayTermName + QStringLiteral(" - ") +
-                                QString::number(context_.WorkDate.year()),
+    cmbComputedPay->addItem(held_.payTermName + QStringLiteral(" - ") +
+                                QString::number(held_.workDate.year()),
                             qlonglong(payId));
     cmbComputedPay->setCurrentIndex(0);
 }
@@ -1374,8 +1371,8 @@ void frmTeachersPay::Fail(const QString &location, const std::exception &error)
 
 PayRecord frmTeachersPay::RecordFromInputs() const
 {
-    const int term = context_.CurrentPayTermId;
-    PayRecord record = RecordFromState(state_, term, context_.WorkDate);
+    const int term = held_.payTermId;
+    PayRecord record = RecordFromState(state_, term, held_.workDate);
     record.payMonth = int(ValueOf(mhPayMonth));
     record.forYear = int(ValueOf(mhForYear));
     record.ikaDays = ValueOf(mhIKADays);
@@ -1410,9 +1407,9 @@ SaveRequest frmTeachersPay::RequestFromInputs(const std::vector<std::int64_t> &r
     SaveRequest request;
     request.record = RecordFromInputs();
     request.period = Period();
-    request.workDate = context_.WorkDate;
-    request.payTermName = context_.CurrentPayTermName;
-    request.companyId = context_.CurrentCompanyId;
+    request.workDate = held_.workDate;
+    request.payTermName = held_.payTermName;
+    request.companyId = held_.companyId;
     request.fmyIsGlobal = context_.SysFMYIsGlobal;
     request.replaces = replaces;
     const int count = state_.PayDepartmentCount;
@@ -1453,9 +1450,24 @@ bool frmTeachersPay::ToldBusy(const std::exception &error)
                                error);
 }
 
+bool frmTeachersPay::ToldPeriodChangedSave()
+{
+    return shell::ToldContextChangedSave(messages_, caption_, held_, context_,
+                                         shell::HeldKey::CompanyAndPeriod,
+                                         QStringLiteral("η μισθοδοσία δεν αποθηκεύτηκε"));
+}
+
+bool frmTeachersPay::ToldPeriodChangedDelete()
+{
+    return shell::ToldContextChangedDelete(messages_, caption_, held_, context_,
+                                           shell::HeldKey::CompanyAndPeriod);
+}
+
 frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int64_t> &replaces,
                                                       bool withTotal, bool keepOnBusy)
 {
+    if (ToldPeriodChangedSave())
+        return SaveOutcome::Busy;
     const SaveRequest request = RequestFromInputs(replaces);
     try {
         shell::WaitCursor wait;
@@ -1466,8 +1478,8 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
         const std::vector<std::int64_t> ids = SaveTeachersPay(database, request);
         if (withTotal) {
             SaveRequest total = request;
-            total.record =
-                StoredDepartmentsTotal(database, pay::WorkingEngineContext(context_), ContractId());
+            total.record = StoredDepartmentsTotal(database, pay::HeldEngineContext(context_, held_),
+                                                  ContractId());
             total.replaces.clear();
             total.schoolIds = {0};
             RefuseRepaymentAboveNet(total.record);
@@ -1495,7 +1507,7 @@ bool frmTeachersPay::PassSaveChecks()
 {
     if (!InputsInRange())
         return false;
-    const SaveChecks checks = SaveChecksFor(context_.CurrentPayTermId, context_.WorkDate.month());
+    const SaveChecks checks = SaveChecksFor(held_.payTermId, held_.workDate.month());
     if (checks.periodMismatch) {
         messages_.Warning(caption_,
                           QStringLiteral("Παρουσιάστηκε ασυμφωνία μεταξύ της Περιόδου Μισθοδοσίας "
@@ -1537,14 +1549,14 @@ bool frmTeachersPay::PassSaveChecks()
 
 void frmTeachersPay::cmdCompute_Click()
 {
-    if (!Works(&PayCommands::compute))
+    if (!Works(&PayCommands::compute) || ToldPeriodChangedSave())
         return;
     const BeforeSave before = StateBeforeSave();
     mSaveRequested = true;
     if (!PassSaveChecks())
         return;
     // A new month's pay without earnings is almost always a contract missing its rate or hours.
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     if (IsMonthTerm(term) && ValueOf(mhTotalBaseAmnt) == 0 &&
         !messages_.Question(caption_, kZeroGrossQuestion, shell::Answer::No))
         return;
@@ -1554,7 +1566,7 @@ void frmTeachersPay::cmdCompute_Click()
         return;
     }
     cmbSchools->setEnabled(true);
-    if (context_.CurrentPayTermId == kChristmasBonus) {
+    if (held_.payTermId == kChristmasBonus) {
         const PayPeriod period = Period();
         for (int entry = 1; entry < cmbTeachersRelations->count(); ++entry) {
             const std::int64_t contract = cmbTeachersRelations->itemData(entry).toLongLong();
@@ -1603,7 +1615,7 @@ void frmTeachersPay::cmdCompute_Click()
 
 void frmTeachersPay::cmdSave_Click()
 {
-    if (!Works(&PayCommands::save))
+    if (!Works(&PayCommands::save) || ToldPeriodChangedSave())
         return;
     if (!PassSaveChecks())
         return;
@@ -1673,7 +1685,7 @@ void frmTeachersPay::cmdEdit_Click()
                                            "προστατευμένη)"),
                         QStringLiteral("Διόρθωση Εγγραφής")))
         return;
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     (term <= kDecember ? mhIKADays : mhPayMonth)->setFocus();
     mPaySnapshot = PaySnapshotText();
     if (state_.PayWayOfRelation == 1 && (term < kTaxSettlement || term == kSickPay) &&
@@ -1738,7 +1750,7 @@ void frmTeachersPay::cmdCancel_Click()
 
 void frmTeachersPay::cmdDelete_Click()
 {
-    if (!Works(&PayCommands::remove))
+    if (!Works(&PayCommands::remove) || ToldPeriodChangedDelete())
         return;
     if (!PassProtection(QStringLiteral("Η Εγγραφή είναι προστατευμένη.") + kCrLf +
                             QStringLiteral("Παρακαλώ εισάγετε τον Κωδικό Supervisor για να την "

@@ -5,6 +5,7 @@
 #include "pay/window/pay_flow.h"
 #include "pay/window/pay_rules.h"
 #include "pay/window/pay_store.h"
+#include "shell/context/held_context.h"
 
 #include <QPointer>
 #include <QString>
@@ -192,7 +193,8 @@ private:
     // Stores the shown pay; with `withTotal` the total built again from the stored departments
     // too, in the same transaction. With `keepOnBusy` a save that another workstation's hold on
     // the file refuses stores nothing, says so and keeps the window as it was (Busy); any other
-    // failure shows the error box and closes the window.
+    // failure shows the error box and closes the window. A working company or period that is no
+    // longer the pay's stores nothing either, says so and keeps the window as it was (Busy).
     SaveOutcome StorePays(const std::vector<std::int64_t> &replaces, bool withTotal,
                           bool keepOnBusy);
     // What a save command changes before it writes, put back when the save is refused as busy.
@@ -207,6 +209,10 @@ private:
     // Whether `error` is another workstation's hold on the file: then it says so and that the
     // clerk may store again, and true.
     bool ToldBusy(const std::exception &error);
+    // Whether the working company or period is no longer the shown pay's: then it says so, and
+    // true.
+    bool ToldPeriodChangedSave();
+    bool ToldPeriodChangedDelete();
     SaveRequest RequestFromInputs(const std::vector<std::int64_t> &replaces) const;
     PayRecord RecordFromInputs() const;
     bool PassSaveChecks();
@@ -227,6 +233,9 @@ private:
     shell::NumberInput *TypedInput(TypedDeduction which) const;
 
     shell::WorkingContext &context_;
+    // The company and period of the shown pay, taken when the employee's pays are opened: the
+    // card computes, stores and deletes under these whatever the working context says later.
+    shell::HeldContext held_;
     shell::MessageService &messages_;
     QPointer<shell::frmMdi> mdi_;
     QString caption_;

@@ -40,7 +40,7 @@ void frmTeachersPay::SickBenefitToMinusIka()
 
 void frmTeachersPay::cmdComputeSalary_Click()
 {
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     if (!mPayIsLive || term < kBackPayWithDeductions || term == kSeverancePay || term > kSickPay)
         return;
     if (term == kBackPayWithDeductions || term == kBackPayWithoutDeductions) {
@@ -119,7 +119,7 @@ void frmTeachersPay::ComputeSalaryFromHours()
                        state_.PayDayLines, state_.PayWeek1Timetable, state_.PayWeek2Timetable,
                        false);
     pay::ClearHoursWorkTable(database);
-    pay::SaveDayHours(database, pay::WorkingEngineContext(context_), state_.PayRelationId,
+    pay::SaveDayHours(database, pay::HeldEngineContext(context_, held_), state_.PayRelationId,
                       state_.PayDayLines, state_.PayLastDayLine, false, true);
 
     const QString plus = QStringLiteral("+");
@@ -129,7 +129,7 @@ void frmTeachersPay::ComputeSalaryFromHours()
     for (db::Recordset rows = database.Query(
              QStringLiteral("SELECT * FROM temp.wTeachersPayHours WHERE TeacherRelationId = ? "
                             "AND PayTermId = ? AND PayYear = ?"),
-             {db::Value(qlonglong(state_.PayRelationId)), 22, context_.WorkDate.year()});
+             {db::Value(qlonglong(state_.PayRelationId)), 22, held_.workDate.year()});
          !rows.Eof(); rows.MoveNext()) {
         const QDate day = rows.Field(QStringLiteral("PayDate")).toDate();
         if (!day.isValid() || day < from || day > to)
@@ -152,7 +152,7 @@ void frmTeachersPay::ComputeSalaryFromHours()
             days = ComputeDouble(days, plus, 1);
     }
     // No cap on the amount: the pay shows what the hours earned.
-    state_.PayIkaDays = InsuredDaysFromHours(context_.CurrentCompanyType, days, hoursTotal);
+    state_.PayIkaDays = InsuredDaysFromHours(held_.companyType, days, hoursTotal);
     mOldIkaDays = std::min(days, 25.0);
     state_.PayRemovedIkaDays = state_.PayIkaDays;
     ShowTaxPercent();

@@ -210,8 +210,7 @@ bool frmTeachersPay::InputsInRange()
 
 LineInputs frmTeachersPay::Lines() const
 {
-    return {mProgramHours, context_.WorkDate.month(), context_.WorkDate.year(),
-            context_.CurrentPayTermId};
+    return {mProgramHours, held_.workDate.month(), held_.workDate.year(), held_.payTermId};
 }
 
 bool frmTeachersPay::AskRecompute(const QString &first, const QString &second)
@@ -256,7 +255,7 @@ void frmTeachersPay::mhIKADays_GotFocus()
 void frmTeachersPay::mhIKADays_LostFocus()
 {
     const double days = ValueOf(mhIKADays);
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     const auto noRecompute = [&] {
         state_.PayRealDays = days;
         state_.PayIkaDays = days;
@@ -322,7 +321,7 @@ void frmTeachersPay::mhRemovedIkaDays_LostFocus()
 {
     const double removed = ValueOf(mhRemovedIkaDays);
     const double insured = ValueOf(mhIKADays);
-    if (context_.CurrentPayTermId == kSickPay && removed != mOldRemovedIkaDays) {
+    if (held_.payTermId == kSickPay && removed != mOldRemovedIkaDays) {
         const bool yes =
             !mAskRecompute ||
             AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τα Πραγματικά Ημερομίσθια Ασθενείας. "),
@@ -369,7 +368,7 @@ void frmTeachersPay::chkRemoveIKADays_Click()
 
 void frmTeachersPay::mhWeeklyHours_LostFocus()
 {
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     if (!mPayIsLive || !(IsMonthTerm(term) || term == kSickPay))
         return;
     const double hours = ValueOf(mhWeeklyHours);
@@ -591,7 +590,7 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
     } else {
         const double employee = column == 1 ? amount : line.EmployeeAmnt;
         const double extra = column == 3 ? amount : line.ExtraAmnt;
-        if (!DeductionsWithinGross(state_, row, employee, extra, context_.CurrentPayTermId)) {
+        if (!DeductionsWithinGross(state_, row, employee, extra, held_.payTermId)) {
             RestoreCell(item, regional::FormatNumber(
                                   column == 1 ? line.EmployeeAmnt : line.ExtraAmnt, kMoney));
             return;

@@ -62,8 +62,8 @@ QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
 bool frmTeachersPay::CheckLeavePeriod()
 {
     const LeaveCheck check = paywindow::CheckLeavePeriod(
-        context_.CurrentPayTermId, mhAbsentStartDate->Date(), mhAbsentEndDate->Date(),
-        int(mhForYear->Value().value_or(0)), context_.WorkDate.year());
+        held_.payTermId, mhAbsentStartDate->Date(), mhAbsentEndDate->Date(),
+        int(mhForYear->Value().value_or(0)), held_.workDate.year());
     if (check.ok)
         return true;
     messages_.Warning(caption_, check.text);
@@ -163,7 +163,7 @@ void frmTeachersPay::cmdCancelHolidays_Click()
 
 void frmTeachersPay::mhAbsentStartDate_LostFocus()
 {
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     if (!mPayIsLive)
         return;
     const std::optional<QDate> date = mhAbsentStartDate->Date();
@@ -175,7 +175,7 @@ void frmTeachersPay::mhAbsentStartDate_LostFocus()
 
 void frmTeachersPay::mhAbsentEndDate_LostFocus()
 {
-    const int term = context_.CurrentPayTermId;
+    const int term = held_.payTermId;
     if (!mPayIsLive)
         return;
     const std::optional<QDate> date = mhAbsentEndDate->Date();
@@ -186,7 +186,7 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
     if ((term != kBackPayWithDeductions && term != kBackPayWithoutDeductions) || !date)
         return;
     state_.PaySuspendTo = *date;
-    if (date->year() != context_.WorkDate.year())
+    if (date->year() != held_.workDate.year())
         return;
     // Retroactive pay of the working year: no tax is withheld; net, repayment (none for these
     // terms) and payable follow.

@@ -297,9 +297,10 @@ TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForT
         const QString title = window->windowTitle();
         const QString listsShown = Shown(window, lists);
         // A new contract's empty lists, which the checks fill, are put back empty.
-        if (!c.edit)
+        if (!c.edit) {
             EXPECT_TRUE(listsShown.split(QLatin1Char(',')).contains(QStringLiteral("-1")))
                 << listsShown.toStdString();
+        }
         answers.Clear();
         {
             fixtures::HeldElsewhere hold(db().path(), c.hold);
@@ -557,6 +558,45 @@ TEST_F(ContractWindowTest, TheContractTypeListOpensWithTheMouseGrab)
     QCoreApplication::processEvents();
     EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Λανθασμένη Σύμβαση!")))
         << answers.Transcript().toStdString();
+}
+
+// A person in two companies, the contracts window on the person's contract of company 1: after
+// the working company changed to 2 under it the delete is refused naming both; back in company 1
+// it deletes the contract and pauses the link of the contract's own company, not of the other.
+TEST_F(ContractWindowTest, ADeleteMarksTheLinkOfTheContractsOwnCompany)
+{
+    const std::int64_t person =
+        AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"), QString(), false);
+    Link(person, 2, false);
+    Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    const auto paused = [&](int company) {
+        return Count(QStringLiteral("TeachersCompanies"),
+                     QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesCompanyId "
+                                    "= ? AND TeachersCompaniesPaused <> 0"),
+                     {qlonglong(person), company});
+    };
+
+    context.CurrentCompanyId = 2;
+    context.CurrentCompanyName = QStringLiteral("Βήτα Γλώσσες");
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdDelete"));
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("«Άλφα Φροντιστήριο»")));
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("«Βήτα Γλώσσες»")));
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 1);
+    EXPECT_EQ(paused(1) + paused(2), 0);
+
+    context.CurrentCompanyId = 1;
+    context.CurrentCompanyName = QStringLiteral("Άλφα Φροντιστήριο");
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0) << answers.Transcript().toStdString();
+    EXPECT_EQ(paused(1), 1);
+    EXPECT_EQ(paused(2), 0);
 }
 
 TEST_F(ContractWindowTest, CardScreenshot)
