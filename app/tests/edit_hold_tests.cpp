@@ -39,6 +39,11 @@ struct Closing {
     const char *by;
 };
 
+void PrintTo(const Closing &closing, std::ostream *out)
+{
+    *out << closing.name;
+}
+
 const Closing kClosings[] = {
     {"CalculatorBox", Tool::Calculator, "x"},
     {"CalendarBox", Tool::Calendar, "x"},
