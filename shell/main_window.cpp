@@ -561,7 +561,7 @@ void frmMdi::SetButtonShown(int number, bool shown)
     if (!button)
         return;
     const QString window = button->property("window").toString();
-    if (!shown || !MayUse(context_, RightsKeysOfWindow(window))) {
+    if (!shown || ContextLocked(window) || !MayUse(context_, RightsKeysOfWindow(window))) {
         HideButton(number);
         return;
     }
@@ -816,9 +816,15 @@ void frmMdi::Handle(QAction *entry, const std::function<void()> &work)
 
 // --- Windows -------------------------------------------------------------------------------
 
+bool frmMdi::ContextLocked(const QString &window) const
+{
+    return IsChangeDialog(window) && EditHolds(*this);
+}
+
 QWidget *frmMdi::OpenWindow(const QString &name, int caller)
 {
-    if (!windows_.Contains(name) || !MayUse(context_, RightsKeysOfWindow(name)))
+    if (ContextLocked(name) || !windows_.Contains(name) ||
+        !MayUse(context_, RightsKeysOfWindow(name)))
         return nullptr;
     const WindowMode mode = windows_.Mode(name);
     if (mode == WindowMode::Child) {
@@ -920,7 +926,8 @@ void frmMdi::ShowChangePayTerm()
 void frmMdi::ShowChangeDialog(const QString &window, const QString &othersSql, const db::Value &key,
                               const QString &noneText, const QString &noneTitle)
 {
-    if (!windows_.Contains(window) || !MayUse(context_, RightsKeysOfWindow(window)))
+    if (ContextLocked(window) || !windows_.Contains(window) ||
+        !MayUse(context_, RightsKeysOfWindow(window)))
         return;
     if (context_.AppDatabase.Query(othersSql, {key}).Eof()) {
         messages_.Warning(noneTitle, noneText);

@@ -110,7 +110,8 @@ public:
 
     // Opens a registered window: a child window already open is activated and returned; a new
     // child window is added to the MDI area and returned; a modal dialog is run and nullptr
-    // returned. Nothing happens (nullptr) when the name is not registered or the user is barred.
+    // returned. Nothing happens (nullptr) when the name is not registered, the user is barred, or
+    // it is a change dialog while a window holds an edit.
     QWidget *OpenWindow(const QString &name, int caller = 0);
     // Puts a window made elsewhere into the MDI area as a child window. A child window that
     // closes or hides itself (close(), or done() of a dialog) takes its frame with it.
@@ -140,7 +141,8 @@ public:
     // True while the button shows; a hidden one keeps its place on the toolbar, empty.
     bool ButtonShown(int number) const;
     // Shows (enabled and visible) or hides a toolbar button. A change-dialog button the user is
-    // barred from stays hidden; a button whose window is not registered shows disabled.
+    // barred from, or any while a window holds an edit, stays hidden; a button whose window is
+    // not registered shows disabled.
     void SetButtonShown(int number, bool shown);
     void HideButton(int number);
     int BrowseImage() const { return browseImage_; }
@@ -206,6 +208,8 @@ private:
     QAction *AddSeparator(QMenu *menu, const QString &name, bool hidden = false);
     void Handle(QAction *entry, const std::function<void()> &work);
     bool Reachable(const QAction *entry) const;
+    // True for a change dialog while a window holds an edit: the context stays as the edit had it.
+    bool ContextLocked(const QString &window) const;
     bool FollowChildWindow(QObject *watched, QEvent *event);
 
     void OpenFromMenu(const QString &window, int caller = 0);

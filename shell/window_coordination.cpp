@@ -192,9 +192,16 @@ class WindowHolds : public QObject {
 public:
     static WindowHolds &Of(frmMdi &mdi)
     {
-        auto *holds = mdi.findChild<WindowHolds *>(kWindowHoldsName, Qt::FindDirectChildrenOnly);
+        WindowHolds *holds = Find(mdi);
         return holds ? *holds : *new WindowHolds(mdi);
     }
+
+    static WindowHolds *Find(const frmMdi &mdi)
+    {
+        return mdi.findChild<WindowHolds *>(kWindowHoldsName, Qt::FindDirectChildrenOnly);
+    }
+
+    bool Any() const { return !holdings_.empty(); }
 
     void Take(const QString &holder, QWidget *holderWindow, const QList<QWidget *> &frames)
     {
@@ -285,13 +292,15 @@ void SwitchViews(frmMdi &mdi, bool card)
     }
 }
 
+// The change dialogs in the order of the status-bar panels they change.
+const QStringList kChangeDialogs = {
+    QStringLiteral("frmChangePayTerm"), QStringLiteral("frmChangeCompany"),
+    QStringLiteral("frmChangeStation"), QStringLiteral("frmChangeUser"),
+    QStringLiteral("frmChangeDate")};
+
 int PanelOfDialog(const QString &formName)
 {
-    static const QStringList kDialogs = {
-        QStringLiteral("frmChangePayTerm"), QStringLiteral("frmChangeCompany"),
-        QStringLiteral("frmChangeStation"), QStringLiteral("frmChangeUser"),
-        QStringLiteral("frmChangeDate")};
-    return int(kDialogs.indexOf(formName)) + 1; // 0: none
+    return int(kChangeDialogs.indexOf(formName)) + 1; // 0: none
 }
 
 } // namespace
@@ -360,6 +369,17 @@ void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled)
     holds.Take(formName, mdi.ChildWindow(formName), frames);
 }
 
+bool EditHolds(const frmMdi &mdi)
+{
+    const WindowHolds *holds = WindowHolds::Find(mdi);
+    return holds && holds->Any();
+}
+
+bool IsChangeDialog(const QString &windowName)
+{
+    return kChangeDialogs.contains(windowName);
+}
+
 void LockForEdit(frmMdi &mdi, const QString &formName, bool editing)
 {
     EnableOtherForms(mdi, formName, !editing);
@@ -398,9 +418,17 @@ void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName)
     EnableOtherForms(mdi, formName, true);
     for (int button = kFindButton; button <= kBrowseButton; ++button)
         mdi.HideButton(button);
-    // The change buttons come back only as far as the user's rights allow.
+    // The change buttons come back only as far as the user's rights allow, and not while another
+    // window still edits: a tool closed during an edit must not open a way to change the period
+    // or the company under it.
     for (int button = kChangePayTermButton; button <= kChangeStationButton; ++button)
         mdi.SetButtonShown(button, true);
+    // An edit hides the calendar and the calculator too; with the last hold they come back, also
+    // when the editing window was closed rather than left.
+    if (!EditHolds(mdi)) {
+        mdi.SetButtonShown(kCalendarButton, true);
+        mdi.SetButtonShown(kCalcButton, true);
+    }
 
     WorkingContext &context = mdi.Context();
     if (!context.ContextChanged)

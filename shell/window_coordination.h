@@ -30,6 +30,13 @@ void GlobalShortcutKeys(frmMdi &mdi, int &keyCode);
 // by another window, stays disabled.
 void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled);
 
+// True while any window holds what EnableOtherForms took (an edit, a change dialog): the working
+// period, company, date, user and workstation must not change under it.
+bool EditHolds(const frmMdi &mdi);
+
+// The dialogs that change the working context ("frmChangePayTerm", "frmChangeCompany" ...).
+bool IsChangeDialog(const QString &windowName);
+
 // A window's edit: the other windows, the menus and the toolbar locked; false releases them, the
 // toolbar again as far as the user's rights go.
 void LockForEdit(frmMdi &mdi, const QString &formName, bool editing);
@@ -43,8 +50,10 @@ void ShowCardForEdit(QWidget &list, QWidget &card, const frmMdi *mdi, bool editi
 void UnloadOtherForms(frmMdi &mdi, const QString &formName);
 
 // Run when a record window or a change dialog closes: gives back what its EnableOtherForms took
-// (the menus once nothing else holds them), resets the toolbar (rights still applied) and, when
-// the dialog changed the context, makes its status-bar panel blink.
+// (the menus once nothing else holds them), resets the toolbar as far as the user's rights and
+// what is still held allow (the change buttons stay hidden while an edit holds; the calendar and
+// the calculator come back with the last hold) and, when the dialog changed the context, makes
+// its status-bar panel blink.
 void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName);
 
 // True when a child window of that name is open (the main window counts only beside another).

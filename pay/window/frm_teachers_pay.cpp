@@ -38,6 +38,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
@@ -159,6 +160,12 @@ frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageSer
             entry->setVisible(true);
             mdi_->SetEntryEnabled(entry, true);
         }
+        // Made active among the child windows, not only when the main window is: the toolbar
+        // follows this window, not the one active before it.
+        connect(mdi_->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+            if (sub && sub->widget() == this)
+                Activate();
+        });
     }
     mRights = shell::GetUserRights(context_, kFormName);
     resize(QSize(860, 560).expandedTo(CardSize()));
@@ -595,8 +602,15 @@ void frmTeachersPay::Activate()
 {
     context_.ActiveFormName = kFormName;
     // The message box below gives the activation back when it closes.
-    if (!ssNewEdit->isHidden() || batchRunning_ || activating_)
+    if (batchRunning_ || activating_)
         return;
+    if (!ssNewEdit->isHidden()) {
+        // Back from another window during the pay's edit: the toolbar is the edit's again, not
+        // the one that window left. Hiding needs no rights read.
+        if (mdi_)
+            shell::SetToolbarForForm(*mdi_, kFormName, false);
+        return;
+    }
     activating_ = true;
     try {
         shell::RecordList &list = panel_->List();
@@ -628,10 +642,11 @@ void frmTeachersPay::Activate()
             term == kTaxSettlement || term < kLeaveAllowance || term > kSuspension;
         cmdBatchCompute->setVisible(batchTerm && !panel_->List().IsEmpty());
         cmdBatchCompute->setEnabled(batchTerm && !panel_->List().IsEmpty() && Right(0));
-        if (mdi_) {
-            shell::SetToolbarForForm(*mdi_, kFormName, true);
-            shell::FindUserUseAuthoritiesToolBar(*mdi_);
-        }
+    }
+    // The filters too show this window's toolbar, not that of the window active before.
+    if (mdi_) {
+        shell::SetToolbarForForm(*mdi_, kFormName, true);
+        shell::FindUserUseAuthoritiesToolBar(*mdi_);
     }
     const bool assistants = term == kSickPay;
     for (QWidget *w : std::initializer_list<QWidget *>{mhMinusIKA, lbMinusIKA, mhRemovedIkaDays,
@@ -649,10 +664,12 @@ void frmTeachersPay::ShowPayPanel(bool show)
     panel_->setVisible(!show);
     ssNewEdit->setVisible(show);
     if (mdi_) {
+        // The hold goes before the toolbar follows: the change buttons show only once nothing
+        // holds.
+        shell::EnableOtherForms(*mdi_, kFormName, !show);
         shell::SetToolbarForForm(*mdi_, kFormName, !show);
         for (int button = shell::kFindButton; button <= shell::kBrowseButton; ++button)
             mdi_->HideButton(button);
-        shell::EnableOtherForms(*mdi_, kFormName, !show);
     }
     ssNewEdit->raise();
     ApplyPayRights();

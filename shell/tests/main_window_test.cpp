@@ -529,6 +529,20 @@ TEST_P(HoldTest, AWindowGetsBackWhatItTookAndNothingElse)
         EXPECT_EQ(window.Menu(QString::fromLatin1(menu))->menuAction()->isEnabled(),
                   GetParam().menus)
             << menu;
+
+    // A tool closed now, after an edit's toolbar: the change buttons, the calendar and the
+    // calculator come back only when nothing holds, and no opener reaches a change dialog
+    // meanwhile.
+    window.SetToolbarForForm(QStringLiteral("frmTeachers"), false);
+    shell::RestoreAfterChangeDialog(window, QStringLiteral("frmCalculator"));
+    for (int button = shell::kChangePayTermButton; button <= shell::kCalcButton; ++button)
+        EXPECT_EQ(window.ButtonShown(button) && window.Button(button)->isEnabled(),
+                  GetParam().menus)
+            << button;
+    window.ShowChangePayTerm();
+    window.ShowChangeDate();
+    EXPECT_EQ(window.ChildWindow(QStringLiteral("frmChangePayTerm")) != nullptr, GetParam().menus);
+    EXPECT_EQ(window.ChildWindow(QStringLiteral("frmChangeDate")) != nullptr, GetParam().menus);
 }
 
 const QStringList kAllThree = {QStringLiteral("frmTeachers"), QStringLiteral("frmCompanies"),
