@@ -160,6 +160,9 @@ void EnableAllMenus(frmMdi &mdi)
     }
 }
 
+// Set while a failure to read the rights for the toolbar has been told and no read has succeeded.
+constexpr const char *kRightsFailureTold = "rightsFailureTold";
+
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
 {
     try {
@@ -176,10 +179,15 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
                 users->setVisible(false);
             }
         }
+        mdi.setProperty(kRightsFailureTold, false);
     } catch (const db::Error &error) {
+        // Every activation and every edit's start and end reads the rights: a hold that lasts
+        // is told once, not at each of them (nor at the activation that closing the box brings).
+        if (mdi.property(kRightsFailureTold).toBool())
+            return;
+        mdi.setProperty(kRightsFailureTold, true);
         ShowError(mdi.Messages(), QString(),
-                  QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error.code(),
-                  error.message());
+                  QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error);
     }
 }
 

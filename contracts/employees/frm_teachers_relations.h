@@ -73,6 +73,7 @@ public:
     void CancelClicked();
     void DeleteClicked();
     void SaveContract();
+    void LeaveEditAfterSave();
     void ReInsertClicked();
     void ReInsertContract();
     void ExitReInsert();
