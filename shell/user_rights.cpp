@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace shell {
 
@@ -160,7 +161,7 @@ void EnableAllMenus(frmMdi &mdi)
     }
 }
 
-// Set while a failure to read the rights for the toolbar has been told and no read has succeeded.
+// Set from a told failure to read the rights for the toolbar to the end of the event that met it.
 constexpr const char *kRightsFailureTold = "rightsFailureTold";
 
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
@@ -181,11 +182,12 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
         }
         mdi.setProperty(kRightsFailureTold, false);
     } catch (const db::Error &error) {
-        // Every activation and every edit's start and end reads the rights: a hold that lasts
-        // is told once, not at each of them (nor at the activation that closing the box brings).
+        // One press may activate a window and start or end an edit, each reading the rights:
+        // what stops them is told once for the event, not at each read.
         if (mdi.property(kRightsFailureTold).toBool())
             return;
         mdi.setProperty(kRightsFailureTold, true);
+        QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
         ShowError(mdi.Messages(), QString(),
                   QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error);
     }

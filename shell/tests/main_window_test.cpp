@@ -368,9 +368,9 @@ TEST_F(MdiTest, ABarredChangeDialogHidesAllChangeButtonsButTheDateWhenAWindowAsk
     EXPECT_FALSE(window.MenuEntry(QStringLiteral("mnuUsers_0"))->isVisible());
 }
 
-// The rights read at an activation and at an edit's start and end, under another workstation's
-// hold: told once for the whole hold, as busy; the edit still takes and gives back the other
-// windows; the next read after the hold applies the rights again, and a later hold is told anew.
+// The rights read at an activation and at an edit's start and end within one event, under another
+// workstation's hold: told once, as busy; the edit still takes and gives back the other windows;
+// the next read after the hold applies the rights again, and a later event's hold is told anew.
 TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
 {
     Bar(QStringLiteral("frmChangePayTerm"));
@@ -408,11 +408,15 @@ TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
     events[0].run();
     EXPECT_FALSE(window.ButtonShown(shell::kChangePayTermButton));
     EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     {
         const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
         events[0].run();
+        QCoreApplication::processEvents();
+        events[0].run();
     }
-    EXPECT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().size(), 3u) << answers.Transcript().toStdString();
 }
 
 struct RightsCase {
