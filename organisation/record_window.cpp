@@ -483,8 +483,8 @@ void RecordWindow::ShowSaved(std::int64_t id)
     } catch (const std::exception &error) {
         // The row is stored all the same: never told as a save that failed, which the clerk would
         // repeat and store a new row twice.
-        shell::ShowException(messages_, MessageTitle(),
-                             names_.window + QStringLiteral("_dDs_Reposition"), error);
+        Q_UNUSED(error);
+        shell::ToldStoredNotRefreshed(messages_, MessageTitle());
     }
     SetEditMode(false);
 }

@@ -691,28 +691,38 @@ void frmTeachers::SaveClicked()
             shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
         return;
     }
+    if (saved.outcome == PersonSave::Outcome::RegNoTaken) {
+        RefuseSave(QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."),
+                   Control<QWidget>("tbRegNo"));
+        return;
+    }
     try {
-        if (saved.outcome == PersonSave::Outcome::RegNoTaken) {
-            RefuseSave(QStringLiteral("Ο Κωδικός υπάρχει! Παρακαλώ διορθώστε ..."),
-                       Control<QWidget>("tbRegNo"));
-            return;
-        }
         // A person entered or taken over: the planner's statistics follow the company's growth.
         if (mLinkId == 0)
             context_.AppDatabase.Optimize();
         mMasterId = saved.masterId;
-        const shell::WaitCursor wait;
-        mFollowList = false;
+        ShowStoredPerson();
+    } catch (const std::exception &) {
+        // The person is stored: the window stays, out of edit, and is not asked to save again.
         mEditMode = false;
-        list_->Refresh();
-        ShowRecordCount();
-        tdbg->setEnabled(true);
         mFollowList = true;
-        MoveListTo(mMasterId);
+        tdbg->setEnabled(true);
         SetTeacherEditMode(false);
-    } catch (const std::exception &error) {
-        CloseAfterFailure(kSaveLocation, error);
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
     }
+}
+
+void frmTeachers::ShowStoredPerson()
+{
+    const shell::WaitCursor wait;
+    mFollowList = false;
+    mEditMode = false;
+    list_->Refresh();
+    ShowRecordCount();
+    tdbg->setEnabled(true);
+    mFollowList = true;
+    MoveListTo(mMasterId);
+    SetTeacherEditMode(false);
 }
 
 // Stands the list on the person and loads the card from the stored row; when the filter does not

@@ -160,6 +160,7 @@ private:
     void RefuseSave(const QString &text, QWidget *field);
     void MoveListTo(std::int64_t masterId);
     void CloseAfterFailure(const QString &location, const std::exception &error);
+    void ShowStoredPerson();
 
     // Rules of single fields.
     void FieldLeft(QWidget *field);

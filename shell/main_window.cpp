@@ -727,8 +727,7 @@ void frmMdi::FillStatusBar()
                                      {context_.CurrentUserId})
                              .toString());
     } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmMdi_MDIForm_Initialize"),
-                  error.code(), error.message());
+        ShowError(messages_, windowTitle(), QStringLiteral("frmMdi_MDIForm_Initialize"), error);
     }
     SetPanelText(kDatePanel, regional::ShortDateText(context_.WorkDate, context_.Symbols()));
 }

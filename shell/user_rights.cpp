@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace shell {
 
@@ -160,6 +161,9 @@ void EnableAllMenus(frmMdi &mdi)
     }
 }
 
+// Set from a told failure to read the rights for the toolbar to the end of the event that met it.
+constexpr const char *kRightsFailureTold = "rightsFailureTold";
+
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
 {
     try {
@@ -176,10 +180,16 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
                 users->setVisible(false);
             }
         }
+        mdi.setProperty(kRightsFailureTold, false);
     } catch (const db::Error &error) {
+        // One press may activate a window and start or end an edit, each reading the rights:
+        // what stops them is told once for the event, not at each read.
+        if (mdi.property(kRightsFailureTold).toBool())
+            return;
+        mdi.setProperty(kRightsFailureTold, true);
+        QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
         ShowError(mdi.Messages(), QString(),
-                  QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error.code(),
-                  error.message());
+                  QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error);
     }
 }
 

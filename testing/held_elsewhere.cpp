@@ -2,7 +2,9 @@
 
 #include "platform/db/database.h"
 
+#include <cstring>
 #include <exception>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace fixtures {
@@ -58,6 +60,40 @@ void HeldElsewhere::Hold(const QString &path, const QStringList &begin)
     failure_ = failure.empty() ? std::string("an error without a description") : failure;
     started_ = true;
     changed_.notify_all();
+}
+
+HeldAfterCommit::HeldAfterCommit(db::Database &database) : database_(database)
+{
+    sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &HeldAfterCommit::Traced, this);
+}
+
+HeldAfterCommit::~HeldAfterCommit()
+{
+    sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr);
+}
+
+// A statement is traced as it starts, before it takes any lock: the hold is there when it reads.
+int HeldAfterCommit::Traced(unsigned, void *self, void *statement, void *)
+{
+    auto *held = static_cast<HeldAfterCommit *>(self);
+    if (held->held_)
+        return 0;
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+    if (sql && std::strcmp(sql, "COMMIT") == 0) {
+        held->committed_ = true;
+        return 0;
+    }
+    if (!held->committed_)
+        return 0;
+    // Nothing thrown may cross SQLite: a hold that cannot be taken leaves taken() false.
+    held->committed_ = false;
+    try {
+        held->held_ = std::make_unique<HeldElsewhere>(
+            QString::fromUtf8(sqlite3_db_filename(held->database_.handle(), "main")),
+            ExclusiveHold());
+    } catch (const std::exception &) {
+    }
+    return 0;
 }
 
 } // namespace fixtures

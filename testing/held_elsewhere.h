@@ -3,9 +3,14 @@
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+namespace db {
+class Database;
+}
 
 namespace fixtures {
 
@@ -34,6 +39,25 @@ private:
     std::string failure_;
     bool release_ = false;
     std::thread thread_;
+};
+
+// Another workstation's exclusive hold taken between a commit on `database` and the next statement
+// it runs, such as the re-read of a window's list after its save; kept until this goes.
+class HeldAfterCommit {
+public:
+    explicit HeldAfterCommit(db::Database &database);
+    ~HeldAfterCommit();
+    HeldAfterCommit(const HeldAfterCommit &) = delete;
+    HeldAfterCommit &operator=(const HeldAfterCommit &) = delete;
+
+    bool taken() const { return held_ != nullptr; }
+
+private:
+    static int Traced(unsigned kind, void *self, void *statement, void *);
+
+    db::Database &database_;
+    bool committed_ = false;
+    std::unique_ptr<HeldElsewhere> held_;
 };
 
 // The two holds a save meets: a writer's, which refuses the save at its start, and a reader's of

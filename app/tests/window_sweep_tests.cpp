@@ -220,6 +220,9 @@ protected:
              const QString &own = {})
     {
         SCOPED_TRACE(what.toStdString());
+        // Each thing the clerk does is an event of its own: what the last one left queued runs
+        // first, as the event loop would run it between two presses.
+        QCoreApplication::processEvents();
         const std::map<QString, QString> before = Fields(window);
         const std::size_t shown = answers.messages().size();
         const std::int64_t asked = db().CacheStats().lookups;

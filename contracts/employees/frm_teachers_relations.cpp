@@ -1841,13 +1841,27 @@ void frmTeachersRelations::SaveContract()
     }
     mContractId = saved;
     mEditing = false;
-    dDs->Refresh();
+    bool left = false;
+    try {
+        dDs->Refresh();
+        left = true;
+        LeaveEditAfterSave();
+        dDs->FindByKey(QStringLiteral("Id"), saved);
+        mRecordCount = dDs->RecordCount();
+        lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
+    } catch (const std::exception &) {
+        // The contract is stored: the edit ends all the same, never told as a save to try again.
+        if (!left)
+            LeaveEditAfterSave();
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
+    }
+}
+
+void frmTeachersRelations::LeaveEditAfterSave()
+{
     tdbg->setEnabled(true);
     dDsNavigator->setEnabled(true);
     SetContractEditMode(false);
-    dDs->FindByKey(QStringLiteral("Id"), saved);
-    mRecordCount = dDs->RecordCount();
-    lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
 }
 
 void frmTeachersRelations::DeleteClicked()

@@ -74,6 +74,7 @@ public:
     void CancelClicked();
     void DeleteClicked();
     void SaveContract();
+    void LeaveEditAfterSave();
     void ReInsertClicked();
     void ReInsertContract();
     void ExitReInsert();

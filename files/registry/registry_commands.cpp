@@ -41,12 +41,8 @@ void RunWithProgress(shell::WorkingContext &context, shell::MessageService &mess
         const RegistryProgress report = progress.Reporter();
         try {
             result = run(folder, report);
-        } catch (const db::Error &error) {
-            shell::ShowError(messages, ExportTitle(), location,
-                             error.code() == 0 ? 1 : error.code(), error.message());
-            return;
         } catch (const std::exception &error) {
-            shell::ShowError(messages, ExportTitle(), location, 1, QString::fromUtf8(error.what()));
+            shell::ShowError(messages, ExportTitle(), location, error);
             return;
         }
     }

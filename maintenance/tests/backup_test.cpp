@@ -118,22 +118,27 @@ TEST(Backup, NoWorkstationCommitsWhileTheDatabasesAreCopied)
     fixtures::DataFolder data;
     fixtures::Volumes volumes;
     const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
-    db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
     int refused = 0;
     int tried = 0;
 
+    // The other workstation saves on a thread of its own, as another program would.
     const BackupOutcome outcome = maintenance::RunBackup(
         JobFor(data.databaseFolder()), disk, [&](const maintenance::BackupStep &) {
             ++tried;
-            try {
-                other.Execute(QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (?, 'x')"),
-                              {tried});
-            } catch (const db::Error &error) {
-                if (error.kind() == db::Error::Kind::Busy)
-                    ++refused;
-            }
+            std::thread([&] {
+                db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
+                try {
+                    other.Execute(
+                        QStringLiteral("INSERT INTO Companies (Id, Company) VALUES (?, 'x')"),
+                        {tried});
+                } catch (const db::Error &error) {
+                    if (error.kind() == db::Error::Kind::Busy)
+                        ++refused;
+                }
+            }).join();
             return true;
         });
+    db::Database other = db::Database::Open(data.databasePath(), {.busyTimeoutMs = 0});
 
     ASSERT_EQ(outcome.status, BackupOutcome::Status::Done) << outcome.detail.toStdString();
     EXPECT_GT(tried, 0);

@@ -3,6 +3,7 @@
 #include "people/current_employee.h"
 #include "people/teacher_fields.h"
 #include "people/teacher_store.h"
+#include "shell/messages/guard.h"
 #include "testing/held_elsewhere.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -342,6 +344,41 @@ TEST_F(PeopleTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSa
         EXPECT_EQ(window->Employee().SurName(),
                   c.edit ? QStringLiteral("Άλφα") : c.area + QStringLiteral("ίδης"));
     }
+}
+
+// Another workstation's hold taken after the save's commit, before the list's re-read: the person
+// is stored once and told as stored, and the card stays open out of edit, ready for the next work.
+TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
+{
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    db().SetBusyTimeout(50);
+    Click(window, QStringLiteral("cmdNew"));
+    Type(window, QStringLiteral("tbSurName"), QStringLiteral("Κρητικίδης"));
+    Type(window, QStringLiteral("mhDateOfBirth"), QStringLiteral("1/2/1985"));
+    Type(window, QStringLiteral("tbTaxNo"), QStringLiteral("011111111"));
+    const std::int64_t persons = Count(QStringLiteral("TeachersMaster"));
+    answers.Clear();
+    {
+        const fixtures::HeldAfterCommit hold(db());
+        Click(window, QStringLiteral("cmdSave"));
+        EXPECT_TRUE(hold.taken());
+    }
+    bool toldStored = false;
+    for (const shell::Message &message : answers.messages()) {
+        EXPECT_NE(message.icon, shell::MessageIcon::Critical) << message.text.toStdString();
+        toldStored = toldStored || message.text == shell::StoredNotRefreshedText();
+    }
+    EXPECT_TRUE(toldStored) << answers.Transcript().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), persons + 1);
+    ASSERT_FALSE(Closed(QStringLiteral("frmTeachers")));
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_TRUE(Find<QPushButton>(window, QStringLiteral("cmdNew"))->isEnabled());
+
+    answers.Clear();
+    Click(window, QStringLiteral("cmdNew"));
+    EXPECT_TRUE(window->EditMode());
 }
 
 TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <sqlite3.h>
 #include <thread>
@@ -23,8 +24,9 @@ namespace {
 Error::Kind KindOf(int code, const QString &message)
 {
     switch (code & 0xff) {
+    // SQLITE_LOCKED is a conflict inside one connection (a table dropped under its own read):
+    // a fault of the program, never another workstation's hold.
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
         return Error::Kind::Busy;
     case SQLITE_CONSTRAINT:
         return Error::Kind::Constraint;
@@ -40,11 +42,17 @@ Error::Kind KindOf(int code, const QString &message)
     return Error::Kind::General;
 }
 
+bool HeldByThisThread(sqlite3 *handle);
+
 [[noreturn]] void Throw(sqlite3 *handle, int code, const QString &sql = {})
 {
     const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                                   : QString::fromUtf8(sqlite3_errstr(code));
-    const Error::Kind kind = KindOf(code, detail);
+    Error::Kind kind = KindOf(code, detail);
+    // A lock that another connection of this very thread holds is no other workstation's: the
+    // wait could never end, and the fault is the program's own.
+    if (kind == Error::Kind::Busy && HeldByThisThread(handle))
+        kind = Error::Kind::General;
     // The Greek sentence says all that SQLite's own text would ("database is locked").
     const QString message =
         kind == Error::Kind::Busy
@@ -652,6 +660,8 @@ public:
     static QString InTransactionHere();
     // The file of a connection of this thread with a statement under way, or empty.
     static QString ReadingHere();
+    // Whether a connection of this thread other than `handle` holds a lock on its file.
+    static bool HoldsFileHere(sqlite3 *handle);
 
 private:
     static inline std::mutex mutex_;
@@ -749,6 +759,38 @@ QString OpenConnections::InTransactionHere()
             return connection->path;
     return {};
 }
+
+bool OpenConnections::HoldsFileHere(sqlite3 *handle)
+{
+    const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!file || !*file)
+        return false;
+    const std::lock_guard lock(mutex_);
+    for (const Database::Impl *connection : all_) {
+        if (connection->owner != std::this_thread::get_id() || !connection->handle ||
+            connection->handle == handle)
+            continue;
+        const char *other = sqlite3_db_filename(connection->handle, "main");
+        if (!other || std::strcmp(other, file) != 0)
+            continue;
+        if (connection->InTransaction())
+            return true;
+        for (sqlite3_stmt *statement = sqlite3_next_stmt(connection->handle, nullptr); statement;
+             statement = sqlite3_next_stmt(connection->handle, statement))
+            if (sqlite3_stmt_busy(statement))
+                return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool HeldByThisThread(sqlite3 *handle)
+{
+    return OpenConnections::HoldsFileHere(handle);
+}
+
+} // namespace
 
 // A connection in memory holds no file that another workstation writes.
 QString OpenConnections::ReadingHere()

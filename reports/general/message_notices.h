@@ -16,6 +16,8 @@ public:
     void Info(const QString &title, const QString &text) override;
     void Warning(const QString &title, const QString &text) override;
     void Error(const QString &title, const QString &text) override;
+    void Failure(const QString &title, const QString &location,
+                 const std::exception &error) override;
 
 private:
     shell::MessageService &messages_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 namespace reports {
 
@@ -13,6 +14,10 @@ public:
     virtual void Info(const QString &title, const QString &text) = 0;
     virtual void Warning(const QString &title, const QString &text) = 0;
     virtual void Error(const QString &title, const QString &text) = 0;
+    // An error that stopped the work at `location`, a database error above all: the window side
+    // tells it through the program's one decision of busy or fault.
+    virtual void Failure(const QString &title, const QString &location,
+                         const std::exception &error) = 0;
 };
 
 // The common error box of a failure at `location`: its text and icon as the program's error box

@@ -198,9 +198,8 @@ bool cls_RptTeachersGeneral::OpenMainRecordset()
     } catch (const db::Error &error) {
         mRst.reset();
         mSnapshot.reset();
-        ShowError(ctx_.messages, mScriptTitle,
-                  QStringLiteral("cls_RptTeachersGeneral.OpenMainRecordset"), error.code(),
-                  error.message());
+        ctx_.messages.Failure(mScriptTitle,
+                              QStringLiteral("cls_RptTeachersGeneral.OpenMainRecordset"), error);
         return false;
     }
     if (!mRst->Eof())

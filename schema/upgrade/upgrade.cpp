@@ -59,6 +59,12 @@ QString ErrorLine(int code, const QString &description)
            description;
 }
 
+bool HeldElsewhere(const std::exception &error)
+{
+    const auto *dbError = dynamic_cast<const db::Error *>(&error);
+    return dbError && dbError->kind() == db::Error::Kind::Busy;
+}
+
 UpgradeMessage FailureMessage(db::Database &database, const UpgradeOptions &options,
                               const std::exception &error)
 {
@@ -313,6 +319,7 @@ UpgradeResult UpgradeDatabase(db::Database &database, const UpgradeOptions &opti
         } catch (const std::exception &error) {
             result.status = UpgradeStatus::StepFailed;
             result.message = FailureMessage(database, options, error);
+            result.heldElsewhere = HeldElsewhere(error);
             return result;
         }
         result.marker = row.marker;
@@ -349,6 +356,7 @@ UpgradeResult UpgradeDatabase(db::Database &database, const UpgradeOptions &opti
             result.status = UpgradeStatus::StepFailed;
             result.failedStep = step->name;
             result.message = FailureMessage(database, options, error);
+            result.heldElsewhere = HeldElsewhere(error);
             result.marker = row.marker;
             return result;
         }

@@ -86,6 +86,7 @@ struct UpgradeResult {
     QString failedStep;                  // name of the failed step
     UpgradeMessage message;              // the box for UnknownMarker and StepFailed
     std::vector<UpgradeMessage> notices; // boxes of the steps that went on after a report
+    bool heldElsewhere = false; // failed on another workstation's hold: nothing of it is stored
     bool ok() const { return status == UpgradeStatus::Current || status == UpgradeStatus::Stopped; }
 };
 

@@ -1,6 +1,7 @@
 #include "shell/messages/error_box.h"
 
 #include "common/error_box_text.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 
 namespace shell {
@@ -20,6 +21,12 @@ void ShowError(MessageService &messages, const QString &title, const QString &lo
                const AppError &error)
 {
     ShowError(messages, title, location, error.number(), error.description());
+}
+
+void ShowError(MessageService &messages, const QString &title, const QString &location,
+               const std::exception &error)
+{
+    ShowException(messages, title, location, error);
 }
 
 } // namespace shell

@@ -27,6 +27,13 @@ QString HeldElsewhereText(const QString &notDone)
 
 } // namespace
 
+QString StoredNotRefreshedText()
+{
+    return QStringLiteral("Η εγγραφή αποθηκεύτηκε, αλλά ο κατάλογος του παραθύρου δεν "
+                          "ανανεώθηκε. Μην την καταχωρήσετε ξανά· ο κατάλογος θα ενημερωθεί "
+                          "όταν ανοίξετε ξανά το παράθυρο.");
+}
+
 void ShowException(MessageService &messages, const QString &title, const QString &location,
                    const std::exception &error)
 {
@@ -69,6 +76,11 @@ bool ToldBusy(MessageService &messages, const QString &title, const QString &not
 bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error)
 {
     return ToldBusy(messages, title, QStringLiteral("η διαγραφή δεν έγινε"), error);
+}
+
+void ToldStoredNotRefreshed(MessageService &messages, const QString &title)
+{
+    messages.Warning(title, StoredNotRefreshedText());
 }
 
 bool ToldNoWorkingCompany(MessageService &messages, const QString &title,

@@ -33,6 +33,12 @@ bool ToldBusy(MessageService &messages, const QString &title, const QString &not
 // ToldBusy for a delete: nothing was deleted. The window stays as it was.
 bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error);
 
+// After a save whose commit went through, when what follows it (the re-read of the window's list)
+// failed: says in a warning titled `title` that the record was stored and the list was not
+// refreshed. Never asks for the save again, which would store the record twice.
+void ToldStoredNotRefreshed(MessageService &messages, const QString &title);
+QString StoredNotRefreshedText();
+
 // When no working company is chosen, tells the clerk so in a warning titled `title` and returns
 // true; otherwise false and shows nothing. Asked before a new record that is keyed by the
 // company, so that nothing is typed that could not be stored.

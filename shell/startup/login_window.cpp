@@ -156,8 +156,7 @@ bool frmInitial::Load()
         LoadStationDefaults();
         ShowVersionLabel(context_, *lbVersion);
     } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmInitial_Form_Load"), error.code(),
-                  error.message());
+        ShowError(messages_, windowTitle(), QStringLiteral("frmInitial_Form_Load"), error);
         EndProgram(1);
         return false;
     }
@@ -342,7 +341,12 @@ void frmInitial::ContinueClicked()
     try {
         Continue();
     } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), kLocation, error.code(), error.message());
+        lbInfo->hide();
+        // Another workstation's hold ends nothing: the login stays, with the code typed, for
+        // another "Συνέχεια".
+        if (ToldBusy(messages_, windowTitle(), QStringLiteral("η είσοδος δεν ολοκληρώθηκε"), error))
+            return;
+        ShowError(messages_, windowTitle(), kLocation, error);
         EndProgram(1);
     }
 }

@@ -353,6 +353,43 @@ TEST_F(LoginTest, AHeldDatabaseWhileAListIsChosenIsToldAsBusy)
     other.reset();
 }
 
+// "Συνέχεια" under another workstation's hold, met at the code's read (an exclusive hold) or at
+// the workstation's mark (a writer's): told as busy, the login stays with its code, and the same
+// press once the hold is gone logs in.
+TEST_F(LoginTest, AHeldDatabaseAtContinueIsToldAsBusyAndTheLoginStays)
+{
+    for (const fixtures::Hold hold : {fixtures::Hold::Exclusive, fixtures::Hold::Writer}) {
+        SCOPED_TRACE(int(hold));
+        answers.Clear();
+        ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+        TypeCode(fixtures::kSupervisorCode);
+        context.AppDatabase.SetBusyTimeout(50);
+        {
+            const fixtures::HeldElsewhere other(data.databasePath(),
+                                                fixtures::HoldOf(hold, QStringLiteral("Users")));
+            answers.Clear();
+            Continue();
+            ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+            EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+            EXPECT_EQ(answers.messages().front().text,
+                      QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή "
+                                     "από άλλο σταθμό εργασίας και η είσοδος δεν ολοκληρώθηκε. "
+                                     "Δοκιμάστε ξανά σε λίγο."));
+            EXPECT_FALSE(program->ended());
+            EXPECT_EQ(program->mainWindow(), nullptr);
+            EXPECT_EQ(shelltest::Find<QLineEdit>(Login(), QStringLiteral("tbCode"))->text(),
+                      fixtures::kSupervisorCode);
+        }
+        EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), 0);
+        answers.Clear();
+        Continue();
+        ASSERT_NE(program->mainWindow(), nullptr) << answers.Transcript().toStdString();
+        EXPECT_EQ(StationField(QStringLiteral("Used")).toInt(), -1);
+        program.reset();
+        data.db().Execute(QStringLiteral("UPDATE Stations SET Used = 0"));
+    }
+}
+
 TEST(LoginDelay, GrowsWithEachWrongCodeUpToHalfAMinute)
 {
     const std::pair<int, int> cases[] = {{0, 0},     {1, 1000},  {2, 2000},   {3, 4000},

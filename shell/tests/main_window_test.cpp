@@ -5,6 +5,7 @@
 #include "shell/program_files.h"
 #include "shell/user_rights.h"
 #include "shell/window_coordination.h"
+#include "testing/held_elsewhere.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,6 +366,57 @@ TEST_F(MdiTest, ABarredChangeDialogHidesAllChangeButtonsButTheDateWhenAWindowAsk
     for (int button = shell::kChangePayTermButton; button <= shell::kChangeStationButton; ++button)
         EXPECT_EQ(window.ButtonShown(button), button == shell::kChangeDateButton) << button;
     EXPECT_FALSE(window.MenuEntry(QStringLiteral("mnuUsers_0"))->isVisible());
+}
+
+// The rights read at an activation and at an edit's start and end within one event, under another
+// workstation's hold: told once, as busy; the edit still takes and gives back the other windows;
+// the next read after the hold applies the rights again, and a later event's hold is told anew.
+TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
+{
+    Bar(QStringLiteral("frmChangePayTerm"));
+    shell::frmMdi &window = Open();
+    window.Activate();
+    const QString name = QStringLiteral("frmCompanies");
+    const struct {
+        const char *event;
+        std::function<void()> run;
+        bool menus; // the main menus after it
+    } events[] = {
+        {"an activation",
+         [&] {
+             window.SetToolbarForForm(name, true);
+             shell::FindUserUseAuthoritiesToolBar(window);
+         },
+         true},
+        {"an edit's start", [&] { shell::LockForEdit(window, name, true); }, false},
+        {"an edit's end", [&] { shell::LockForEdit(window, name, false); }, true},
+    };
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
+        for (const auto &e : events) {
+            e.run();
+            EXPECT_EQ(window.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled(), e.menus)
+                << e.event;
+        }
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+
+    events[0].run();
+    EXPECT_FALSE(window.ButtonShown(shell::kChangePayTermButton));
+    EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    {
+        const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
+        events[0].run();
+        QCoreApplication::processEvents();
+        events[0].run();
+    }
+    EXPECT_EQ(answers.messages().size(), 3u) << answers.Transcript().toStdString();
 }
 
 struct RightsCase {

@@ -5,6 +5,7 @@
 #include "shell/context/working_context.h"
 #include "shell/controls/window_helpers.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/windows/context_host.h"
 
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -292,6 +294,8 @@ frmCalendar::frmCalendar(WorkingContext &context, MessageService &messages, Cont
     resize(820, 480);
 
     cmbCalendar->addItems({QStringLiteral("Όχι"), QStringLiteral("Ναι")});
+    Calendar->setSelectedDate(QDate::currentDate());
+    // One read at the opening, told once however many of its parts a hold refuses.
     try {
         const bool automatic =
             context_.AppDatabase
@@ -299,9 +303,10 @@ frmCalendar::frmCalendar(WorkingContext &context, MessageService &messages, Cont
                         {context_.CurrentCompanyId})
                 .toBool();
         cmbCalendar->setCurrentIndex(automatic ? 1 : 0);
-    } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_Form_Load"), error.code(),
-                  error.message());
+        ReadDay(Calendar->selectedDate());
+    } catch (const std::exception &error) {
+        DayUnread(Calendar->selectedDate());
+        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_Form_Load"), error);
     }
 
     connect(cmbCalendar, &QComboBox::activated, this, &frmCalendar::AutoCalendarChosen);
@@ -315,10 +320,6 @@ frmCalendar::frmCalendar(WorkingContext &context, MessageService &messages, Cont
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
     // Emitted after the focus-out event, by which a cell editor has written its cell.
     connect(qApp, &QApplication::focusChanged, this, &frmCalendar::FocusChanged);
-
-    Calendar->setSelectedDate(QDate::currentDate());
-    if (!shown_.isValid())
-        LoadDay(Calendar->selectedDate());
 }
 
 frmCalendar::~frmCalendar()
@@ -355,48 +356,80 @@ void frmCalendar::done(int result)
 
 void frmCalendar::LoadDay(const QDate &date)
 {
-    if (date == shown_)
+    if (date == shown_ && dayRead_)
         return;
-    if (model_->changed && !SaveDay())
+    if (model_->changed && !SaveDay()) {
+        // The unsaved rows stay on screen under their own date.
+        const QSignalBlocker blocker(Calendar);
+        Calendar->setSelectedDate(shown_);
         return;
-    shown_ = date;
-    try {
-        model_->Reset(LoadCalendarDay(context_.AppDatabase, date));
-    } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_LoadCalendarDay"),
-                  error.code(), error.message());
     }
-    CheckRandevous();
+    try {
+        ReadDay(date);
+    } catch (const std::exception &error) {
+        DayUnread(date);
+        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_LoadCalendarDay"), error);
+    }
+}
+
+void frmCalendar::ReadDay(const QDate &date)
+{
+    shown_ = date;
+    model_->Reset(LoadCalendarDay(context_.AppDatabase, date));
+    FillDates();
+    dayRead_ = true;
+    tdbg->setEnabled(true);
+}
+
+// A date whose rows could not be read is not typed into: its save would replace them.
+void frmCalendar::DayUnread(const QDate &date)
+{
+    shown_ = date;
+    dayRead_ = false;
+    model_->Reset({});
+    tdbg->setEnabled(false);
 }
 
 bool frmCalendar::SaveDay()
 {
     try {
         SaveCalendarDay(context_.AppDatabase, shown_, model_->table);
-        model_->changed = false;
-    } catch (const db::Error &error) {
+    } catch (const std::exception &error) {
+        // Refused by another workstation's hold: the rows stay as typed, stored at the next try.
+        if (ToldBusySave(messages_, windowTitle(),
+                         QStringLiteral("οι εργασίες της ημέρας δεν αποθηκεύτηκαν"), error))
+            return false;
         ShowError(messages_, windowTitle(), QStringLiteral("Αποθήκευση Εγγραφής Ημερολογίου"),
-                  error.code(), error.message());
+                  error);
         model_->changed = false;
         reject();
         return false;
     }
-    CheckRandevous();
+    model_->changed = false;
+    try {
+        FillDates();
+    } catch (const std::exception &) {
+        ToldStoredNotRefreshed(messages_, windowTitle());
+    }
     return true;
 }
 
 void frmCalendar::CheckRandevous()
 {
-    LstRandevous->clear();
     try {
-        for (const QDate &date : CalendarDates(context_.AppDatabase)) {
-            auto *item = new QListWidgetItem(regional::ShortDateText(date, context_.Symbols()),
-                                             LstRandevous);
-            item->setData(Qt::UserRole, date);
-        }
-    } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_CheckRandevous"),
-                  error.code(), error.message());
+        FillDates();
+    } catch (const std::exception &error) {
+        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_CheckRandevous"), error);
+    }
+}
+
+void frmCalendar::FillDates()
+{
+    LstRandevous->clear();
+    for (const QDate &date : CalendarDates(context_.AppDatabase)) {
+        auto *item =
+            new QListWidgetItem(regional::ShortDateText(date, context_.Symbols()), LstRandevous);
+        item->setData(Qt::UserRole, date);
     }
 }
 
@@ -416,8 +449,7 @@ void frmCalendar::AutoCalendarChosen(int index)
             QStringLiteral("UPDATE Companies SET AutoCalendar = ? WHERE Id = ?"),
             {db::YesNo(index == 1), context_.CurrentCompanyId});
     } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_cmbCalendar_Click"),
-                  error.code(), error.message());
+        ShowError(messages_, windowTitle(), QStringLiteral("frmCalendar_cmbCalendar_Click"), error);
     }
 }
 

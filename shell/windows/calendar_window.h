@@ -59,7 +59,11 @@ protected:
 
 private:
     void LoadDay(const QDate &date);
-    // Saves the shown date when its rows changed; false (and the window closes) on failure.
+    void ReadDay(const QDate &date);
+    void DayUnread(const QDate &date);
+    void FillDates();
+    // Saves the shown date's rows; false on failure: under another workstation's hold the rows
+    // stay for the next try, on any other failure the window closes.
     bool SaveDay();
     void FocusChanged(QWidget *old, QWidget *now);
     void AutoCalendarChosen(int index);
@@ -70,6 +74,7 @@ private:
     QDate shown_;
     CalendarDayModel *model_ = nullptr;
     bool restored_ = false;
+    bool dayRead_ = false;
 
     QCalendarWidget *Calendar = nullptr;
     QTableView *tdbg = nullptr;

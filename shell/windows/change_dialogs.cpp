@@ -135,9 +135,9 @@ void ChangeDialog::done(int result)
     host_.RestoreAfterChangeDialog(windowName());
 }
 
-void ChangeDialog::ReportError(const QString &location, int number, const QString &description)
+void ChangeDialog::ReportError(const QString &location, const std::exception &error)
 {
-    ShowError(messages_, windowTitle(), location, number, description);
+    ShowException(messages_, windowTitle(), location, error);
 }
 
 QListWidget *NewChoiceList(QWidget *parent, const QString &name)
@@ -183,8 +183,8 @@ frmChangeCompany::frmChangeCompany(WorkingContext &context, MessageService &mess
                              QStringLiteral("SELECT Company, Id FROM Companies WHERE Id <> ? "
                                             "ORDER BY Company COLLATE GREEK"),
                              {context_.CurrentCompanyId}));
-    } catch (const db::Error &error) {
-        ReportError(QStringLiteral("frmChangeCompany_Form_Load"), error.code(), error.message());
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmChangeCompany_Form_Load"), error);
     }
     CenterForm(*this);
 }
@@ -208,9 +208,9 @@ void frmChangeCompany::ChangeClicked()
         // workstations that would delete or replace it.
         if (company)
             MarkStationCompany(context_, company->id);
-    } catch (const db::Error &error) {
+    } catch (const std::exception &error) {
         // The dialog stays, with the clerk's choice, for another try.
-        ReportError(location, error.code(), error.message());
+        ReportError(location, error);
         return;
     }
     if (!company) {
@@ -227,10 +227,8 @@ void frmChangeCompany::ChangeClicked()
     context_.ContextChanged = true;
     try {
         ExportCompanyLogo(context_, context_.CurrentCompanyId);
-    } catch (const db::Error &error) {
-        ReportError(location, error.code(), error.message());
-    } catch (const AppError &error) {
-        ShowError(messages_, windowTitle(), location, error);
+    } catch (const std::exception &error) {
+        ReportError(location, error);
     }
     host_.UnloadOtherForms(windowName());
     accept();
@@ -317,9 +315,8 @@ void frmChangeStation::Activate()
                  rs.Field(QStringLiteral("Id")).toInt()});
         }
         FillList(*lstStations, entries);
-    } catch (const db::Error &error) {
-        ReportError(QStringLiteral("frmChangeStation_Form_Activate"), error.code(),
-                    error.message());
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmChangeStation_Form_Activate"), error);
     }
     SelectFirstEntry(*lstStations);
 }
@@ -373,11 +370,10 @@ bool frmChangeStation::Change()
                                (description.isEmpty() ? QString::number(row->code) : description));
         context_.ContextChanged = true;
         return true;
-    } catch (const db::Error &error) {
+    } catch (const std::exception &error) {
         context_.StationCode = oldCode;
         context_.StationId = oldId;
-        ReportError(QStringLiteral("frmChangeStation_cmdChange_Click"), error.code(),
-                    error.message());
+        ReportError(QStringLiteral("frmChangeStation_cmdChange_Click"), error);
         return false;
     }
 }
@@ -424,8 +420,8 @@ void frmChangeUser::Activate()
                              QStringLiteral("SELECT Description, Id FROM Users WHERE Id <> ? "
                                             "ORDER BY Description COLLATE GREEK"),
                              {context_.CurrentUserId}));
-    } catch (const db::Error &error) {
-        ReportError(QStringLiteral("frmChangeUser_Form_Activate"), error.code(), error.message());
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmChangeUser_Form_Activate"), error);
     }
     SelectFirstEntry(*lstUsers);
 }
@@ -478,12 +474,17 @@ bool frmChangeUser::CheckCode()
                                            rs.Field(QStringLiteral("Description")).toString());
         context_.ContextChanged = true;
         context_.CurrentUserId = std::int32_t(rs.Field(QStringLiteral("Id")).toInt());
-    } catch (const db::Error &error) {
-        ReportError(QStringLiteral("frmChangeUser_cmdChange_Click"), error.code(), error.message());
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmChangeUser_cmdChange_Click"), error);
         return false;
     }
     host_.UnloadOtherForms(windowName());
-    host_.EnableAllMenus();
+    try {
+        host_.EnableAllMenus();
+    } catch (const std::exception &error) {
+        // The user is changed; what the menus do not show is checked again when it is opened.
+        ReportError(QStringLiteral("frmChangeUser_cmdChange_Click"), error);
+    }
     return true;
 }
 

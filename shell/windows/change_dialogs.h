@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include <QDialog>
 #include <QString>
 
@@ -36,7 +38,7 @@ protected:
     void done(int result) override;
 
     // Reports a failure of the database while a change is applied.
-    void ReportError(const QString &location, int number, const QString &description);
+    void ReportError(const QString &location, const std::exception &error);
 
     // A change being applied: the close box is refused meanwhile.
     bool busy_ = false;

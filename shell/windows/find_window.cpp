@@ -207,8 +207,7 @@ void frmFind::FindFirstClicked()
         SetAgainEnabled(MoveTo(FindDirection::First));
     } catch (const db::Error &error) {
         SetAgainEnabled(false);
-        ShowError(messages_, windowTitle(), QStringLiteral("frmFind_cmdFindFirst_Click"),
-                  error.code(), error.message());
+        ShowError(messages_, windowTitle(), QStringLiteral("frmFind_cmdFindFirst_Click"), error);
     }
 }
 
@@ -224,7 +223,7 @@ void frmFind::FindAgain(FindDirection direction)
                   direction == FindDirection::Next
                       ? QStringLiteral("frmFind_cmdFindNext_Click")
                       : QStringLiteral("frmFind_cmdFindPrevious_Click"),
-                  error.code(), error.message());
+                  error);
     }
 }
 

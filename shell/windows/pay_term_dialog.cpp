@@ -86,8 +86,8 @@ frmChangePayTerm::frmChangePayTerm(WorkingContext &context, MessageService &mess
             auto *item = new QListWidgetItem(rs.Field(0).toString().trimmed(), lstPayTerms);
             item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(rs.Field(1).toInt()));
         }
-    } catch (const db::Error &error) {
-        ReportError(QStringLiteral("frmChangePayTerm_Form_Load"), error.code(), error.message());
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmChangePayTerm_Form_Load"), error);
     }
     mhDate->SetDate(context_.WorkDate);
     CenterForm(*this);
@@ -140,9 +140,8 @@ void frmChangePayTerm::PayTermClicked()
             PayTermMonth(context_.AppDatabase,
                          lstPayTerms->item(row)->data(Qt::UserRole).toLongLong(), workDate);
         mhDate->SetDate(month != 0 ? LastDayOf(month, workDate.year()) : workDate);
-    } catch (const db::Error &error) {
-        ReportError(QStringLiteral("frmChangePayTerm_lstPayTerms_Click"), error.code(),
-                    error.message());
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmChangePayTerm_lstPayTerms_Click"), error);
     }
 }
 
@@ -191,7 +190,6 @@ void frmChangePayTerm::ChangeClicked()
         QString monthName;
         if (IsExtraPayTerm(id)) {
             if (MonthPromptPending) {
-                MonthPromptPending = false;
                 cmbPayTerm->clear();
                 cmbPayTerm->addItem(QStringLiteral("Παρακαλώ επιλέξτε Μήνα Ενημέρωσης"), 0);
                 for (db::Recordset months = context_.AppDatabase.Query(
@@ -200,6 +198,8 @@ void frmChangePayTerm::ChangeClicked()
                      !months.Eof(); months.MoveNext())
                     cmbPayTerm->addItem(months.Field(0).toString().trimmed(),
                                         QVariant::fromValue<qlonglong>(months.Field(1).toInt()));
+                // Cleared once the months are in: a read refused by a hold asks again.
+                MonthPromptPending = false;
                 ShowMonthPrompt();
                 return;
             }
@@ -222,8 +222,8 @@ void frmChangePayTerm::ChangeClicked()
         host_.SetPanelText(kDialogDatePanel,
                            regional::ShortDateText(context_.WorkDate, context_.Symbols()));
         context_.ContextChanged = true;
-    } catch (const db::Error &error) {
-        ReportError(location, error.code(), error.message());
+    } catch (const std::exception &error) {
+        ReportError(location, error);
         return;
     }
     host_.UnloadOtherForms(windowName());

@@ -214,8 +214,7 @@ void frmSort::SortClicked()
                 SortedListSql(window_->ListRecordSource(), fields, descending));
         } catch (const db::Error &error) {
             QApplication::restoreOverrideCursor();
-            ShowError(messages_, windowTitle(), QStringLiteral("frmSort_cmdSort_Click"),
-                      error.code(), error.message());
+            ShowError(messages_, windowTitle(), QStringLiteral("frmSort_cmdSort_Click"), error);
             return;
         }
         QApplication::restoreOverrideCursor();

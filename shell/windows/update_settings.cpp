@@ -145,7 +145,7 @@ void frmAutoUpdate::LoadUpdateSettings()
         }
     } catch (const db::Error &error) {
         ShowError(messages_, windowTitle(), QStringLiteral("frmAutoUpdate_LoadUpdateSettings"),
-                  error.code(), error.message());
+                  error);
     }
     ApplyCheckBox();
 }
@@ -168,8 +168,7 @@ void frmAutoUpdate::SaveClicked()
                            selected >= 0 ? std::optional<int>(selected) : std::nullopt,
                            QDate::currentDate());
     } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmAutoUpdate_cmdAction_Click"),
-                  error.code(), error.message());
+        ShowError(messages_, windowTitle(), QStringLiteral("frmAutoUpdate_cmdAction_Click"), error);
         return;
     }
     accept();

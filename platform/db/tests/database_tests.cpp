@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 #include "platform/files/run_folder.h"
+#include "testing/held_elsewhere.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -96,8 +98,9 @@ TEST_F(DatabaseTest, AHeldDatabaseIsToldInGreekAlone)
                                          "σταθμό εργασίας. Η εργασία ακυρώθηκε· δοκιμάστε ξανά "
                                          "σε λίγο.");
     Database other = Database::Open(path, {.busyTimeoutMs = 0});
-    Transaction holding(database);
-    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')"));
+    const fixtures::HeldElsewhere holding(
+        path, {QStringLiteral("BEGIN IMMEDIATE"),
+               QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')")});
     const struct {
         const char *what;
         std::function<void()> attempt;
@@ -115,14 +118,62 @@ TEST_F(DatabaseTest, AHeldDatabaseIsToldInGreekAlone)
             EXPECT_EQ(e.message(), greek) << c.what;
         }
     }
-    holding.Rollback();
+}
+
+// A lock that the program holds on another connection of its own thread, or a conflict inside
+// one connection, is the program's fault: never told as another workstation's hold.
+TEST_F(DatabaseTest, AConflictOfTheProgramsOwnIsAFaultNotBusy)
+{
+    Database other = Database::Open(path, {.busyTimeoutMs = 0});
+    const struct {
+        const char *what;
+        std::function<void()> attempt;
+        int code;
+    } cases[] = {
+        {"a write beside this thread's transaction",
+         [&] {
+             Transaction holding(database);
+             database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')"));
+             other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('x')"));
+         },
+         5},
+        {"a write beside this thread's read under way",
+         [&] {
+             database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('a'), ('b')"));
+             db::Recordset reading =
+                 database.QueryForward(QStringLiteral("SELECT Name FROM Parent"));
+             ASSERT_FALSE(reading.Eof());
+             Transaction blocked(other);
+             other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('x')"));
+             blocked.Commit();
+         },
+         5},
+        {"a table dropped under its own read",
+         [&] {
+             database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (NULL)"));
+             db::Recordset reading = database.QueryForward(QStringLiteral("SELECT Id FROM Child"));
+             ASSERT_FALSE(reading.Eof());
+             database.Execute(QStringLiteral("DROP TABLE Child"));
+         },
+         6},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.attempt();
+            ADD_FAILURE() << c.what << " should have met the lock";
+        } catch (const Error &e) {
+            EXPECT_NE(e.kind(), Error::Kind::Busy) << c.what;
+            EXPECT_EQ(e.code(), c.code) << c.what;
+        }
+    }
 }
 
 TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
 {
     Database other = Database::Open(path, {.busyTimeoutMs = 200});
-    Transaction holding(database);
-    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')"));
+    auto holding = std::make_unique<fixtures::HeldElsewhere>(
+        path, QStringList{QStringLiteral("BEGIN IMMEDIATE"),
+                          QStringLiteral("INSERT INTO Parent (Name) VALUES ('held')")});
 
     QElapsedTimer timer;
     timer.start();
@@ -139,9 +190,9 @@ TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
     // A transaction that cannot start leaves the connection usable once the lock is gone.
     EXPECT_THROW(Transaction{other}, Error);
     EXPECT_EQ(other.TransactionDepth(), 0);
-    holding.Commit();
+    holding.reset();
     other.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('later')"));
-    EXPECT_EQ(Count(QStringLiteral("Parent")), 2);
+    EXPECT_EQ(Count(QStringLiteral("Parent")), 1);
 }
 
 TEST_F(DatabaseTest, ALongWriterHandsTheLockToWhoeverWaitsBetweenItsGroups)

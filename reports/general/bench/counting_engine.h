@@ -60,6 +60,11 @@ public:
     void Info(const QString &title, const QString &text) override { Print(title, text); }
     void Warning(const QString &title, const QString &text) override { Print(title, text); }
     void Error(const QString &title, const QString &text) override { Print(title, text); }
+    void Failure(const QString &title, const QString &location,
+                 const std::exception &error) override
+    {
+        Print(title, location + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
 
 private:
     static void Print(const QString &title, const QString &text)
