@@ -1,6 +1,7 @@
 #include "mail/email_panel.h"
 
 #include "platform/pdf/pdf_folder.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 
 #include <QCheckBox>
@@ -304,7 +305,7 @@ void sspOtherFiltersEmail::cmdContinueOtherFiltersEmail_Click()
         if (hooks_.runReport)
             hooks_.runReport(pdfPrinterName_);
     } catch (const std::exception &e) {
-        messages_.Error(Caption(), QString::fromUtf8(e.what()));
+        shell::ShowException(messages_, Caption(), QStringLiteral("sspOtherFiltersEmail_Send"), e);
     }
     if (state_.MailReady)
         state_.client->Disconnect();

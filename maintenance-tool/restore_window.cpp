@@ -7,6 +7,7 @@
 #include "maintenance/backup_texts.h"
 #include "platform/files/run_folder.h"
 #include "shell/controls/window_helpers.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/code_checks.h"
 
@@ -185,8 +186,10 @@ bool frmRestore::ClearStationsInUse(const RestoreOutcome &outcome)
             return true;
         messages_.Error(title, WrongCodeText(job_.english));
     } catch (const db::Error &error) {
-        ShowSystemError(messages_, title, QStringLiteral("Αποδέσμευση Σταθμών Εργασίας"),
-                        error.code(), error.message());
+        if (!shell::ToldBusy(messages_, title,
+                             QStringLiteral("οι σταθμοί εργασίας δεν αποδεσμεύτηκαν"), error))
+            ShowSystemError(messages_, title, QStringLiteral("Αποδέσμευση Σταθμών Εργασίας"),
+                            error.code(), error.message());
     }
     return false;
 }

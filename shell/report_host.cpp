@@ -5,6 +5,7 @@
 #include "shell/context/install_folders.h"
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/window_coordination.h"
 
@@ -39,6 +40,11 @@ void ReportWindowHost::Message(report::MessageKind kind, const QString &title, c
         messages_.Error(title, text);
         break;
     }
+}
+
+bool ReportWindowHost::ToldHeldElsewhere(const QString &title, const std::exception &error)
+{
+    return ToldBusy(messages_, title, QStringLiteral("η εκτύπωση δεν ολοκληρώθηκε"), error);
 }
 
 bool ReportWindowHost::Question(const QString &title, const QString &text)

@@ -25,6 +25,7 @@ public:
     ~ReportWindowHost() override;
 
     void Message(report::MessageKind kind, const QString &title, const QString &text) override;
+    bool ToldHeldElsewhere(const QString &title, const std::exception &error) override;
     bool Question(const QString &title, const QString &text) override;
     int Exec(QDialog &dialog) override;
     void ShowWindow(QWidget *window) override;

@@ -122,6 +122,17 @@ void BankTextWriter::Warn(const QString &text)
         inputs_.notices->Warning(inputs_.windowCaption, text);
 }
 
+void BankTextWriter::TellFailure(const std::exception_ptr &failure, const QString &location)
+{
+    if (!inputs_.notices)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        inputs_.notices->Failure(inputs_.windowCaption, location, error);
+    }
+}
+
 void BankTextWriter::Information(const QString &text)
 {
     if (inputs_.notices)
@@ -276,6 +287,7 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
 
     bool stopped = false;
     bool written = false;
+    std::exception_ptr failure;
     try {
         // Every pass over the pays, and the caller's check of them, reads one state of the
         // file: the header's totals are those of the lines.
@@ -286,12 +298,13 @@ BankWriteOutcome BankTextWriter::Run(db::Recordset &pays, db::Recordset &company
     } catch (const AppError &error) {
         Warn(error.description() + QStringLiteral("\r\n\r\nΤο αρχείο δεν δημιουργήθηκε."));
         outcome.kind = BankWriteOutcome::Kind::Failed;
-    } catch (const db::Error &error) {
-        Warn(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης δεδομένων.\r\n") +
-             QString::fromUtf8(error.what()));
+    } catch (const db::Error &) {
+        failure = std::current_exception();
         outcome.kind = BankWriteOutcome::Kind::Failed;
     }
     endReading();
+    if (failure)
+        TellFailure(failure, QStringLiteral("BankTextWriter.Write"));
     if (!written) {
         file_.Abandon();
         InitAll();
@@ -332,6 +345,12 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
     } catch (const std::exception &error) {
         // A file whose pays are not marked, or whose serial is not kept, must not be sent.
         files::RemoveFile(outcome.path);
+        outcome.kind = BankWriteOutcome::Kind::Failed;
+        outcome.path.clear();
+        if (dynamic_cast<const db::Error *>(&error)) {
+            TellFailure(std::current_exception(), QStringLiteral("BankTextWriter.MarkAndCount"));
+            return false;
+        }
         const AppError *app = dynamic_cast<const AppError *>(&error);
         Warn((counter >= 0 ? QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των "
                                             "εγγραφών και ο αύξων αριθμός του αρχείου δεν "
@@ -339,8 +358,6 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
                            : QStringLiteral("Το αρχείο δεν δημιουργήθηκε: η προστασία των "
                                             "εγγραφών δεν αποθηκεύτηκε.\r\n\r\n")) +
              (app ? app->description() : QString::fromUtf8(error.what())));
-        outcome.kind = BankWriteOutcome::Kind::Failed;
-        outcome.path.clear();
         return false;
     }
     outcome.marked = mark;

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -103,6 +104,9 @@ protected:
     bool Refuse(const QString &what, const QString &length = {},
                 const QString &first = MissingDataTitle());
     void Warn(const QString &text);
+    // A database error that ended the run, told through the notices' one decision of busy or
+    // fault.
+    void TellFailure(const std::exception_ptr &failure, const QString &location);
     void Information(const QString &text);
     // Writes one line (of `length` when given); a refused line is reported and gives false.
     bool Write(const QString &line, int length = -1);

@@ -996,8 +996,8 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
         writer->Main(call, pays, bankRow);
     } catch (const std::exception &error) {
         progress.Close();
-        messages_.Warning(windowTitle(), QStringLiteral("Το αρχείο δεν δημιουργήθηκε.\r\n") +
-                                             QString::fromUtf8(error.what()));
+        shell::ShowException(messages_, windowTitle(), objectName() + QStringLiteral("_Main"),
+                             error);
         return;
     }
     progress.Close();

@@ -1,5 +1,7 @@
 #include "files/common/message_notices.h"
 
+#include "files/common/pay_marks.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 
 #include <QFileDialog>
@@ -37,6 +39,24 @@ std::optional<QString> MessageNotices::ChooseFolder(const QString &title, const 
     if (messages_.Exec(dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFiles().value(0, dialog.directory().absolutePath());
+}
+
+void MessageNotices::Failure(const QString &title, const QString &location,
+                             const std::exception &error)
+{
+    shell::ShowException(messages_, title, location, error);
+}
+
+bool ToldBusyNotMarked(shell::MessageService &messages, const QString &title,
+                       const std::exception_ptr &failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return shell::ToldBusy(messages, title, FileWrittenPaysNotMarkedText(), error);
+    }
 }
 
 } // namespace filetools

@@ -2,6 +2,8 @@
 
 #include "files/common/notice_sink.h"
 
+#include <exception>
+
 namespace shell {
 class MessageService;
 }
@@ -19,9 +21,17 @@ public:
     bool Question(const QString &title, const QString &text, bool yesByDefault) override;
     std::optional<QString> ChooseFolder(const QString &title, const QString &start,
                                         const QString &name) override;
+    void Failure(const QString &title, const QString &location,
+                 const std::exception &error) override;
 
 private:
     shell::MessageService &messages_;
 };
+
+// After a file was written and the marking of its pays failed with `failure`: when that was
+// another workstation's hold, says so (the file is there, no pay is marked) and returns true;
+// otherwise false and shows nothing.
+bool ToldBusyNotMarked(shell::MessageService &messages, const QString &title,
+                       const std::exception_ptr &failure);
 
 } // namespace filetools

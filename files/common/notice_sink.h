@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 
 namespace files {
@@ -21,6 +22,10 @@ public:
     // names the chooser for the tests that drive it.
     virtual std::optional<QString> ChooseFolder(const QString &title, const QString &start,
                                                 const QString &name) = 0;
+    // An error that stopped the work at `location`, a database error above all: the window side
+    // tells it through the program's one decision of busy or fault.
+    virtual void Failure(const QString &title, const QString &location,
+                         const std::exception &error) = 0;
 };
 
 } // namespace files

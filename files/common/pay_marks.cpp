@@ -36,6 +36,11 @@ QString PaysChangedText()
                           "επαναλάβετε την εργασία.");
 }
 
+QString FileWrittenPaysNotMarkedText()
+{
+    return QStringLiteral("καμία μισθοδοσία δεν προστατεύθηκε, αν και το αρχείο δημιουργήθηκε");
+}
+
 void MarkPaysSent(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds)
 {
     const QString update = QStringLiteral("UPDATE TeachersPay SET ") + SentColumn(to) +
@@ -62,16 +67,18 @@ void MarkPaysSent(db::Database &database, SentTo to, const std::vector<std::int6
 }
 
 bool ProtectSentPays(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds,
-                     QString *error)
+                     QString *error, std::exception_ptr *failure)
 {
     try {
         db::Transaction transaction(database);
         MarkPaysSent(database, to, payIds);
         transaction.Commit();
         return true;
-    } catch (const db::Error &failure) {
+    } catch (const db::Error &dbError) {
         if (error)
-            *error = QString::fromUtf8(failure.what());
+            *error = QString::fromUtf8(dbError.what());
+        if (failure)
+            *failure = std::current_exception();
         return false;
     } catch (const AppError &failure) {
         if (error)

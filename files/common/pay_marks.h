@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -25,8 +26,12 @@ void MarkPaysSent(db::Database &database, SentTo to, const std::vector<std::int6
 QString PaysChangedText();
 
 // The same in one transaction of its own. False, with `error`, when the marking fails: then no
-// pay is marked.
+// pay is marked. A database error is kept in `failure` too, so that the window side tells
+// another workstation's hold as such.
 bool ProtectSentPays(db::Database &database, SentTo to, const std::vector<std::int64_t> &payIds,
-                     QString *error);
+                     QString *error, std::exception_ptr *failure = nullptr);
+
+// The words of a busy warning when the file was written but its pays were not marked.
+QString FileWrittenPaysNotMarkedText();
 
 } // namespace filetools

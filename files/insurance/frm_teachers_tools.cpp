@@ -1,5 +1,6 @@
 #include "files/insurance/frm_teachers_tools.h"
 
+#include "files/common/message_notices.h"
 #include "files/common/pay_marks.h"
 #include "files/common/run_progress.h"
 #include "files/common/tool_widgets.h"
@@ -778,8 +779,8 @@ void frmTeachersTools::cmdCreateDisk_Click()
         result = WriteApdFile(context_.AppDatabase, input);
     } catch (const db::Error &error) {
         progress.Close();
-        Refuse(QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης δεδομένων.\r\n") +
-               QString::fromUtf8(error.what()));
+        shell::ShowException(messages_, windowTitle(), objectName() + QStringLiteral("_CreateApd"),
+                             error);
         return;
     }
     progress.Close();
@@ -803,10 +804,12 @@ void frmTeachersTools::cmdCreateDisk_Click()
         if (beforeMarking_)
             beforeMarking_();
         QString error;
+        std::exception_ptr failure;
         if (!filetools::ProtectSentPays(context_.AppDatabase, filetools::SentTo::Insurance,
-                                        result.payIds, &error)) {
+                                        result.payIds, &error, &failure)) {
             // The file stays; no pay is marked and the run is not reported as a success.
-            Refuse(filetools::ProtectionFailedText() + error);
+            if (!filetools::ToldBusyNotMarked(messages_, windowTitle(), failure))
+                Refuse(filetools::ProtectionFailedText() + error);
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include "files/common/notice_sink.h"
 #include "pay/engine/pay_terms.h"
 #include "platform/db/database.h"
+#include "platform/db/error.h"
 #include "reports/general/rpt_teachers_general.h"
 #include "shell/context/install_folders.h"
 #include "shell/context/working_context.h"
@@ -372,6 +373,9 @@ bool cls_FileExport510::Main(db::Recordset &pMrst, db::Recordset &pMrstCompany,
         return fail([&] { ShowFailure(refused.text()); });
     } catch (const AppError &error) {
         return fail([&] { ShowFailure(error.description()); });
+    } catch (const db::Error &error) {
+        return fail(
+            [&] { messages_.Failure(appTitle_, QStringLiteral("cls_FileExport510.Main"), error); });
     } catch (const std::exception &error) {
         return fail([&] { ShowFailure(QString::fromUtf8(error.what())); });
     }

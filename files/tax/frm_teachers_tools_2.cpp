@@ -1,5 +1,6 @@
 #include "files/tax/frm_teachers_tools_2.h"
 
+#include "files/common/message_notices.h"
 #include "files/common/run_progress.h"
 #include "files/common/tool_widgets.h"
 #include "pay/engine/pay_terms.h"
@@ -606,11 +607,8 @@ void frmTeachersTools_2::cmdCreateDisk_Click()
         result = WriteTaxFile(context_.AppDatabase, input);
     } catch (const db::Error &error) {
         progress.Close();
-        messages_.Show({shell::MessageIcon::Critical, shell::MessageButtons::Ok, windowTitle(),
-                        QStringLiteral("Το αρχείο δεν δημιουργήθηκε: σφάλμα της βάσης "
-                                       "δεδομένων.\r\n") +
-                            QString::fromUtf8(error.what()),
-                        shell::Answer::Ok});
+        shell::ShowException(messages_, windowTitle(), objectName() + QStringLiteral("_CreateTax"),
+                             error);
         return;
     }
     progress.Close();
@@ -637,6 +635,8 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
     const QString where = QDir::toNativeSeparators(folder);
     if (!result.lockError.isEmpty()) {
         // The file stays; no pay is marked and the run is not reported as a success.
+        if (filetools::ToldBusyNotMarked(messages_, title, result.lockFailure))
+            return;
         messages_.Show({shell::MessageIcon::Warning, shell::MessageButtons::Ok, title,
                         filetools::ProtectionFailedText() + result.lockError, shell::Answer::Ok});
         return;

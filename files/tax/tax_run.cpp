@@ -153,7 +153,7 @@ TaxRunResult WriteTaxFile(db::Database &database, const TaxRunInput &input)
         if (input.beforeMarking)
             input.beforeMarking();
         filetools::ProtectSentPays(database, filetools::SentTo::Tax, result.payIds,
-                                   &result.lockError);
+                                   &result.lockError, &result.lockFailure);
     }
     return result;
 }

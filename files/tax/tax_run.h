@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct TaxRunResult {
     bool compressed = false;
     QString archiveError;             // why the archive failed ("" also when none was asked for)
     QString lockError;                // why the protection failed (then no pay is marked)
+    std::exception_ptr lockFailure;   // the database error behind lockError, if any
     std::vector<std::int64_t> payIds; // the pays written
     int lines = 0;
 };

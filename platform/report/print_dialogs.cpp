@@ -342,6 +342,8 @@ bool frmPrintDetails::Write(const std::function<void(db::Database &)> &work)
         transaction.Commit();
         return true;
     } catch (const db::Error &error) {
+        if (host_.ToldHeldElsewhere(kDetailsTitle, error))
+            return false;
         host_.Message(
             MessageKind::Error, kDetailsTitle,
             QStringLiteral("Οι ρυθμίσεις εκτύπωσης δεν αποθηκεύτηκαν: %1").arg(error.message()));

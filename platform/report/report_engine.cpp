@@ -256,9 +256,10 @@ bool ReportEngine::OpenReport(ReportProvider &provider, const QString &title, co
         d->Close();
         return false;
     } catch (const db::Error &error) {
-        d->host.Message(
-            MessageKind::Error, title,
-            QStringLiteral("Οι ρυθμίσεις εκτύπωσης δεν διαβάζονται: %1").arg(error.message()));
+        if (!d->host.ToldHeldElsewhere(title, error))
+            d->host.Message(
+                MessageKind::Error, title,
+                QStringLiteral("Οι ρυθμίσεις εκτύπωσης δεν διαβάζονται: %1").arg(error.message()));
         d->Close();
         return false;
     }

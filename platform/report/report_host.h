@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <exception>
 
 class QDialog;
 class QWidget;
@@ -21,6 +22,10 @@ public:
     virtual ~ReportHost() = default;
 
     virtual void Message(MessageKind kind, const QString &title, const QString &text) = 0;
+    // When `error` is another workstation's hold on the shared file, tells it as such (the work
+    // not done, to be tried again) and returns true; otherwise false and shows nothing, and the
+    // caller tells the fault as its own.
+    virtual bool ToldHeldElsewhere(const QString &title, const std::exception &error) = 0;
     // A yes/no question; true for yes. No is the default answer.
     virtual bool Question(const QString &title, const QString &text) = 0;
     // Runs a modal dialog (print, save, set-up editor) and returns its result code.

@@ -65,6 +65,9 @@ void cls_RptTeachersGeneral::CacheNextPage()
     } catch (const db::Error &error) {
         mRst.reset();
         mSnapshot.reset();
+        // Another workstation's hold goes on as itself, to be told as busy where it is shown.
+        if (error.kind() == db::Error::Kind::Busy)
+            throw;
         throw report::Error(
             QStringLiteral("Η εκτύπωση «%1» σταμάτησε: τα στοιχεία της δεν διαβάζονται (%2).")
                 .arg(mScriptTitle, error.message()));

@@ -42,6 +42,13 @@ RunOutcome FramedProvider::Main(int pScriptCode, const QString &pScriptTitle,
         RptTerminate();
         return RunOutcome::Failed;
     };
+    // Another workstation's hold is told once, as such, and ends the run.
+    const auto held = [&](const std::exception &error) {
+        if (!host_.ToldHeldElsewhere(pScriptTitle, error))
+            return false;
+        RptTerminate();
+        return true;
+    };
 
     QString script;
     QString common;
@@ -81,7 +88,7 @@ RunOutcome FramedProvider::Main(int pScriptCode, const QString &pScriptTitle,
             mEngine->Output(pAction);
             return RunOutcome::Done;
         },
-        fail);
+        fail, held);
 }
 
 void FramedProvider::FillHeaders()

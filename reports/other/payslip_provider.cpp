@@ -73,6 +73,12 @@ public:
             failed = true;
         host_.Message(kind, title, text);
     }
+    bool ToldHeldElsewhere(const QString &title, const std::exception &error) override
+    {
+        const bool told = host_.ToldHeldElsewhere(title, error);
+        failed = failed || told;
+        return told;
+    }
     bool Question(const QString &title, const QString &text) override
     {
         return host_.Question(title, text);
@@ -220,6 +226,13 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
         RptTerminate();
         return RunOutcome::Failed;
     };
+    // Another workstation's hold is told once, as such, and ends the run.
+    const auto held = [&](const std::exception &error) {
+        if (!host_.ToldHeldElsewhere(pScriptTitle, error))
+            return false;
+        RptTerminate();
+        return true;
+    };
 
     const FixedDocument *document = DocumentOf(pScriptCode);
     if (!document)
@@ -247,6 +260,8 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
     try {
         mRst = std::make_unique<db::Recordset>(context_.AppDatabase.Query(pSql.sql, pSql.params));
     } catch (const db::Error &error) {
+        if (held(error))
+            return RunOutcome::Failed;
         return fail(error.message());
     }
     if (mRst->Eof()) {
@@ -272,7 +287,7 @@ RunOutcome PayslipProvider::Main(int pScriptCode, const QString &pScriptTitle,
             mEngine->Output(pAction);
             return RunOutcome::Done;
         },
-        fail);
+        fail, held);
 }
 
 void PayslipProvider::CacheNextPage()

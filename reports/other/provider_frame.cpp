@@ -22,13 +22,16 @@ QString RunFailureText(const QString &reason)
 }
 
 RunOutcome GuardedRun(const std::function<RunOutcome()> &steps,
-                      const std::function<RunOutcome(const QString &)> &fail)
+                      const std::function<RunOutcome(const QString &)> &fail,
+                      const std::function<bool(const std::exception &)> &held)
 {
     try {
         return steps();
     } catch (const report::Error &error) {
         return fail(error.text());
     } catch (const db::Error &error) {
+        if (held(error))
+            return RunOutcome::Failed;
         return fail(error.message());
     } catch (const AppError &error) {
         return fail(QStringLiteral("%1 - %2").arg(error.number()).arg(error.description()));
@@ -81,6 +84,8 @@ bool OpenReportData(db::Database &database, report::ReportHost &host, const QStr
         rst = std::move(rows);
         return true;
     } catch (const db::Error &error) {
+        if (host.ToldHeldElsewhere(title, error))
+            return false;
         // A refused SELECT is a fault to report, not an empty selection.
         host.Message(
             report::MessageKind::Error, title,

@@ -5,6 +5,7 @@
 #include "reports/other/payslip_provider.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -30,9 +31,11 @@ QString NoRowsText();
 QString RunFailureText(const QString &reason);
 
 // Runs `steps`; a report, database or program error they throw ends the run through `fail`
-// with the error's text.
+// with the error's text, unless `held` tells a database error as another workstation's hold
+// (and returns true): then the run ends as failed without more.
 RunOutcome GuardedRun(const std::function<RunOutcome()> &steps,
-                      const std::function<RunOutcome(const QString &)> &fail);
+                      const std::function<RunOutcome(const QString &)> &fail,
+                      const std::function<bool(const std::exception &)> &held);
 
 // The set-up actions, which end a run once its report is open: 1 open only, 7 the print
 // parameters, 8 the print details (their dialogs shown). False for every other action.

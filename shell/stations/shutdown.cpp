@@ -3,6 +3,7 @@
 #include "schema/tables/files.h"
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/messages/question_box.h"
 #include "shell/stations/station_row.h"
@@ -101,10 +102,13 @@ bool QueryUnload(frmMdi &mdi)
             return true;
     } catch (const db::Error &error) {
         RestorePointer();
-        messages.Plain(QString(), QStringLiteral("Error %1 (%2) in procedure MDIForm_QueryUnload "
-                                                 "of Form frmMdi")
-                                      .arg(error.code())
-                                      .arg(error.message()));
+        if (!ToldBusy(messages, context.AppTitle,
+                      QStringLiteral("η αποχώρηση του σταθμού εργασίας δεν καταγράφηκε"), error))
+            messages.Plain(QString(),
+                           QStringLiteral("Error %1 (%2) in procedure MDIForm_QueryUnload "
+                                          "of Form frmMdi")
+                               .arg(error.code())
+                               .arg(error.message()));
         return true;
     }
 
@@ -119,10 +123,13 @@ bool QueryUnload(frmMdi &mdi)
         }
     } catch (const db::Error &error) {
         RestorePointer();
-        messages.Warning(kCompactionTitle,
-                         QStringLiteral("Η συμπίεση των αρχείων απέτυχε. Τα αρχεία έμειναν όπως "
-                                        "ήταν.\n%1")
-                             .arg(error.message()));
+        if (!ToldBusy(messages, kCompactionTitle,
+                      QStringLiteral("η συμπίεση των αρχείων δεν έγινε"), error))
+            messages.Warning(
+                kCompactionTitle,
+                QStringLiteral("Η συμπίεση των αρχείων απέτυχε. Τα αρχεία έμειναν όπως "
+                               "ήταν.\n%1")
+                    .arg(error.message()));
     }
     StartBackup(mdi);
     return true;

@@ -37,6 +37,7 @@ public:
     QString LogoPath() override { return {}; }
     void ProgressStart(const QString &) override {}
     bool ProgressCancelled(int) override { return false; }
+    bool ToldHeldElsewhere(const QString &, const std::exception &) override { return false; }
     void ProgressEnd() override {}
     report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 

@@ -100,6 +100,10 @@ public:
     {
         return std::nullopt;
     }
+    void Failure(const QString &, const QString &, const std::exception &error) override
+    {
+        warning = QString::fromUtf8(error.what());
+    }
     QString warning;
 };
 

@@ -59,6 +59,7 @@ public:
     {
         return cancelAtPages >= 0 && pages >= cancelAtPages;
     }
+    bool ToldHeldElsewhere(const QString &, const std::exception &) override { return false; }
     void ProgressEnd() override { ++progressEnds; }
     report::ReportOutputs &Outputs() override
     {

@@ -43,6 +43,7 @@ public:
         this->pages = std::max(this->pages, pages);
         return false;
     }
+    bool ToldHeldElsewhere(const QString &, const std::exception &) override { return false; }
     void ProgressEnd() override {}
     report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 

@@ -83,6 +83,7 @@ public:
     QString LogoPath() override { return QString(); }
     void ProgressStart(const QString &) override {}
     bool ProgressCancelled(int pages) override { return stopAtPages >= 0 && pages >= stopAtPages; }
+    bool ToldHeldElsewhere(const QString &, const std::exception &) override { return false; }
     void ProgressEnd() override {}
     report::ReportOutputs &Outputs() override { return report::WindowOutputs(); }
 
