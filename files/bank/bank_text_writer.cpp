@@ -347,7 +347,9 @@ bool BankTextWriter::MarkAndCount(BankWriteOutcome &outcome, const QString &coun
         files::RemoveFile(outcome.path);
         outcome.kind = BankWriteOutcome::Kind::Failed;
         outcome.path.clear();
-        if (dynamic_cast<const db::Error *>(&error)) {
+        // Another workstation's hold is told as busy; a fault keeps the file's own words.
+        if (const auto *dbError = dynamic_cast<const db::Error *>(&error);
+            dbError && dbError->kind() == db::Error::Kind::Busy) {
             TellFailure(std::current_exception(), QStringLiteral("BankTextWriter.MarkAndCount"));
             return false;
         }
