@@ -505,10 +505,9 @@ void RecordWindow::ShowDeleted()
     try {
         list_->Refresh();
         ShowCount();
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         // The row is gone all the same: never told as a delete that failed.
-        shell::ShowException(messages_, MessageTitle(),
-                             names_.window + QStringLiteral("_dDs_Reposition"), error);
+        shell::ToldDeletedNotRefreshed(messages_, MessageTitle());
     }
 }
 

@@ -513,8 +513,9 @@ void frmRelations::SaveRelation()
     try {
         EditMode = false;
         PositionOn(CurrentRelationId);
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    } catch (const std::exception &) {
+        // The type is stored: never told as a save to try again.
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
     }
     SetRelationEditMode(false);
     SetRelationFormMode(true, 0);
@@ -613,8 +614,9 @@ void frmRelations::DeleteClicked()
         dDsList->Refresh();
         RelationCount = dDsList->RecordCount();
         lbRows->setText(QStringLiteral("Από:") + QString::number(RelationCount));
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    } catch (const std::exception &) {
+        // The type is deleted: never told as a delete to try again.
+        shell::ToldDeletedNotRefreshed(messages_, windowTitle());
     }
 }
 
@@ -712,8 +714,9 @@ void frmRelations::SaveCeilings()
     try {
         EditMode = false;
         PositionOn(relationId);
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    } catch (const std::exception &) {
+        // The ceilings are stored: never told as a save to try again.
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
     }
     SetRelationFormMode(true, 0);
 }

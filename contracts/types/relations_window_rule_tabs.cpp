@@ -21,6 +21,7 @@
 #include "shell/controls/array_grid.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 
 #include <QApplication>
@@ -194,8 +195,9 @@ void frmRelations::EndRuleEdit(int tab)
     ReloadOnReposition = true;
     try {
         PositionOn(CurrentRelationId);
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    } catch (const std::exception &) {
+        // The rule is stored: never told as a save to try again.
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
     }
     SetRelationFormMode(true, tab);
     // The caption of a change in place does not outlive it.

@@ -34,6 +34,13 @@ QString StoredNotRefreshedText()
                           "όταν ανοίξετε ξανά το παράθυρο.");
 }
 
+QString DeletedNotRefreshedText()
+{
+    return QStringLiteral("Η εγγραφή διαγράφηκε, αλλά ο κατάλογος του παραθύρου δεν ανανεώθηκε. "
+                          "Μην τη διαγράψετε ξανά· ο κατάλογος θα ενημερωθεί όταν ανοίξετε ξανά "
+                          "το παράθυρο.");
+}
+
 void ShowException(MessageService &messages, const QString &title, const QString &location,
                    const std::exception &error)
 {
@@ -81,6 +88,11 @@ bool ToldBusyDelete(MessageService &messages, const QString &title, const std::e
 void ToldStoredNotRefreshed(MessageService &messages, const QString &title)
 {
     messages.Warning(title, StoredNotRefreshedText());
+}
+
+void ToldDeletedNotRefreshed(MessageService &messages, const QString &title)
+{
+    messages.Warning(title, DeletedNotRefreshedText());
 }
 
 bool ToldNoWorkingCompany(MessageService &messages, const QString &title,

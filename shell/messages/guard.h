@@ -38,6 +38,10 @@ bool ToldBusyDelete(MessageService &messages, const QString &title, const std::e
 // refreshed. Never asks for the save again, which would store the record twice.
 void ToldStoredNotRefreshed(MessageService &messages, const QString &title);
 QString StoredNotRefreshedText();
+// The same after a delete whose commit went through: the record was deleted and the list not
+// refreshed. Never asks for the delete again.
+void ToldDeletedNotRefreshed(MessageService &messages, const QString &title);
+QString DeletedNotRefreshedText();
 
 // When no working company is chosen, tells the clerk so in a warning titled `title` and returns
 // true; otherwise false and shows nothing. Asked before a new record that is keyed by the
