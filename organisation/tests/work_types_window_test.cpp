@@ -1,6 +1,8 @@
 #include "organisation/work_types.h"
 #include "organisation_fixture.h"
 #include "shell/controls/record_list.h"
+#include "shell/messages/guard.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QAction>
@@ -233,6 +235,25 @@ TEST_F(WorkTypeDeleteTest, EmptiesExactlyTheSlotsThatHoldIt)
     EXPECT_EQ(DayRow(1), QStringLiteral("1 3 0 0  0 0"));
     EXPECT_EQ(DayRow(2), QStringLiteral("1 2 1 2 2 0 0"));
     EXPECT_EQ(Get<QLabel>(types, QStringLiteral("lbRows"))->text(), QStringLiteral("Από:4"));
+}
+
+TEST_F(WorkTypeDeleteTest, AHoldBeforeTheListsReReadIsToldAsADeleteDoneAndTheWindowStaysUsable)
+{
+    ASSERT_NE(OpenTypes(), nullptr);
+    Choose(10);
+    answers.Answer(shell::Answer::Yes);
+    db().SetBusyTimeout(50);
+    {
+        const fixtures::HeldAfterCommit other(db());
+        Click(types, QStringLiteral("cmdDelete"));
+        EXPECT_TRUE(other.taken());
+    }
+    ASSERT_EQ(MessageTexts().size(), 2) << answers.Transcript().toStdString();
+    EXPECT_EQ(MessageTexts().last(), shell::DeletedNotRefreshedText());
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkTypes WHERE Id = 10")).toInt(),
+              0);
+    EXPECT_FALSE(types->Editing());
+    EXPECT_TRUE(Enabled(types, QStringLiteral("cmdNew")));
 }
 
 TEST_F(WorkTypeDeleteTest, AnswerNoChangesNothing)
