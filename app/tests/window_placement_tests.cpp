@@ -224,15 +224,16 @@ TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
     SCOPED_TRACE("area " + Where(room) + ", frame " + Where(placed));
     EXPECT_TRUE(room.contains(placed));
     // Nothing of the window is cut off inside its frame.
+    EXPECT_TRUE(frame->contentsRect().contains(window->geometry()))
+        << "window " << Where(window->geometry()) << " in " << Where(frame->contentsRect());
     EXPECT_TRUE(window->width() >= window->minimumSizeHint().width() &&
                 window->height() >= window->minimumSizeHint().height())
         << "window " << window->width() << "x" << window->height() << ", needs "
         << window->minimumSizeHint().width() << "x" << window->minimumSizeHint().height();
     if (!kChangeDialogs.contains(name))
         return;
-    const QPoint onScreen =
-        screen.topLeft() + QPoint((screen.width() - placed.width()) / 2,
-                                  (screen.height() - placed.height()) / 2);
+    const QPoint onScreen = screen.topLeft() + QPoint((screen.width() - placed.width()) / 2,
+                                                      (screen.height() - placed.height()) / 2);
     const QPoint centred = frame->mdiArea()->viewport()->mapFromGlobal(onScreen);
     const QPoint wanted = shell::PlaceInside(QRect(centred, placed.size()), room);
     EXPECT_LE((placed.topLeft() - wanted).manhattanLength(), 2)

@@ -4,9 +4,9 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -41,9 +41,8 @@ void CentreFrame(QMdiSubWindow &frame)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QPoint centred =
-        available.topLeft() + QPoint((available.width() - frame.width()) / 2,
-                                     (available.height() - frame.height()) / 2);
+    const QPoint centred = available.topLeft() + QPoint((available.width() - frame.width()) / 2,
+                                                        (available.height() - frame.height()) / 2);
     PlaceInArea(frame, frame.size(), area->viewport()->mapFromGlobal(centred));
 }
 
@@ -57,7 +56,8 @@ protected:
     {
         if (event->type() != QEvent::Show)
             return false;
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(static_cast<QWidget *>(watched)->parentWidget()))
+        if (auto *frame =
+                qobject_cast<QMdiSubWindow *>(static_cast<QWidget *>(watched)->parentWidget()))
             CentreFrame(*frame);
         watched->removeEventFilter(this);
         deleteLater();

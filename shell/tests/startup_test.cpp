@@ -235,13 +235,12 @@ TEST_P(StartupLockPlaceTest, IsRefusedWithThePlaceNamed)
     EXPECT_FALSE(text.contains(QStringLiteral("τρέχει"))) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, StartupLockPlaceTest,
-    ::testing::Values(LockPlaceCase{"SingleCopyFifo", false, true},
-                      LockPlaceCase{"SingleCopyFolder", false, false},
-                      LockPlaceCase{"DatabaseFolderFifo", true, true},
-                      LockPlaceCase{"DatabaseFolderFolder", true, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, StartupLockPlaceTest,
+                         ::testing::Values(LockPlaceCase{"SingleCopyFifo", false, true},
+                                           LockPlaceCase{"SingleCopyFolder", false, false},
+                                           LockPlaceCase{"DatabaseFolderFifo", true, true},
+                                           LockPlaceCase{"DatabaseFolderFolder", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
 {

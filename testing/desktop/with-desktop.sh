@@ -12,6 +12,7 @@ manager=
 test=
 caught=
 starting=
+ticker=
 
 # The test runs as a process group of its own: whatever it started goes with it. The group is
 # named without "--", which Debian's POSIX shell (dash) takes for a process number.
@@ -43,6 +44,7 @@ finish() {
 
 stop() {
     trap '' HUP INT TERM
+    [ -z "$ticker" ] || kill "$ticker" 2>/dev/null || true
     end_test
     finish
     trap - EXIT "$1"
@@ -60,6 +62,16 @@ started() {
     [ -z "$caught" ] || stop "$caught"
 }
 trap finish EXIT
+# Waits for the process $1 to end, in short steps: Debian's POSIX shell (dash) may hold a signal
+# that comes just as a "wait" begins until the awaited process ends.
+await_end() {
+    while kill -0 "$1" 2>/dev/null; do
+        sleep 0.1 &
+        ticker=$!
+        wait "$ticker" || true
+        ticker=
+    done
+}
 trap 'on_signal HUP' HUP
 trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
@@ -116,6 +128,7 @@ QT_QPA_PLATFORM=xcb setsid "$@" &
 test=$!
 started
 status=0
+await_end "$test"
 wait "$test" || status=$?
 test=
 exit "$status"

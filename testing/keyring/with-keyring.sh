@@ -8,6 +8,7 @@ scratch=
 session=
 caught=
 starting=
+ticker=
 trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
 
 # A signal stops every process of the session (a process group of its own) before the home goes,
@@ -15,6 +16,7 @@ trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
 # group is named without "--", which Debian's POSIX shell (dash) takes for a process number.
 stop() {
     trap '' HUP INT TERM
+    [ -z "$ticker" ] || kill "$ticker" 2>/dev/null || true
     if [ -n "$session" ]; then
         # The process itself too: signalled just after it started, it may have no group yet.
         kill -TERM "$session" 2>/dev/null || true
@@ -40,6 +42,16 @@ on_signal() {
 started() {
     starting=
     [ -z "$caught" ] || stop "$caught"
+}
+# Waits for the process $1 to end, in short steps: Debian's POSIX shell (dash) may hold a signal
+# that comes just as a "wait" begins until the awaited process ends.
+await_end() {
+    while kill -0 "$1" 2>/dev/null; do
+        sleep 0.1 &
+        ticker=$!
+        wait "$ticker" || true
+        ticker=
+    done
 }
 trap 'on_signal HUP' HUP
 trap 'on_signal INT' INT
@@ -82,5 +94,6 @@ setsid dbus-run-session --config-file="$(dirname "$0")/session.conf" -- sh -c '
 session=$!
 started
 status=0
+await_end "$session"
 wait "$session" || status=$?
 exit "$status"

@@ -297,9 +297,10 @@ TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForT
         const QString title = window->windowTitle();
         const QString listsShown = Shown(window, lists);
         // A new contract's empty lists, which the checks fill, are put back empty.
-        if (!c.edit)
+        if (!c.edit) {
             EXPECT_TRUE(listsShown.split(QLatin1Char(',')).contains(QStringLiteral("-1")))
                 << listsShown.toStdString();
+        }
         answers.Clear();
         {
             fixtures::HeldElsewhere hold(db().path(), c.hold);
