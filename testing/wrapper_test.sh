@@ -22,6 +22,15 @@ await_entry() {
     done
 }
 
+# Waits (without sleeping) until the process $1 runs the wrapper, 30 s at most.
+await_wrapper() {
+    since=$(date +%s)
+    until tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null | grep -q "^/bin/sh $wrapper " ||
+        [ $(($(date +%s) - since)) -ge 30 ]; do
+        :
+    done
+}
+
 for when in running "at once" "folder made"; do
     for pair in TERM:15 INT:2 HUP:1; do
         signal=${pair%:*}
@@ -39,6 +48,9 @@ for when in running "at once" "folder made"; do
         started=$!
         case "$when" in
             running) read -r _ <"$ready" ;;
+            # Once the wrapper runs: before, the process is the starting one here, which ignores
+            # INT as a background job does.
+            "at once") await_wrapper "$started" ;;
             "folder made") await_entry "$run/tmp" ;;
         esac
         since=$(date +%s)

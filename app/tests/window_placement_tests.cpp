@@ -194,6 +194,10 @@ TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
 {
     const QString name = GetParam();
     shell::frmMdi &main = ShowMain();
+    // Offscreen the screen is smaller than the smallest a clerk's desktop has.
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    if (size.width() < 1024 || size.height() < 768)
+        GTEST_SKIP() << "a screen of " << size.width() << "x" << size.height();
     if (app::AllProgramWindows().Mode(name) == shell::WindowMode::Modal) {
         QRect frame;
         ASSERT_TRUE(RunTool(main, name, [&](QDialog &dialog) {
