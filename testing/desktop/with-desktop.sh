@@ -12,40 +12,35 @@ manager=
 test=
 caught=
 starting=
-ticker=
 
-# The test runs as a process group of its own: whatever it started goes with it. The group is
-# named without "--", which Debian's POSIX shell (dash) takes for a process number.
-end_test() {
-    [ -n "$test" ] || return 0
-    # The process itself too: signalled just after it started, it may have no group yet.
-    kill -TERM "$test" 2>/dev/null || true
-    kill -TERM "-$test" 2>/dev/null || true
-    wait "$test" 2>/dev/null || true
+# Ends the process $1 and, named "group" in $2, its process group; the group is named without
+# "--", which Debian's POSIX shell (dash) takes for a process number. Signalled again at each
+# step: just after it started, the process may have no group yet, or may not yet have put back
+# the signals' own handling it took from this shell.
+end_process() {
     tries=0
-    while kill -0 "-$test" 2>/dev/null && [ "$tries" -lt 100 ]; do
+    while [ "$tries" -lt 50 ] && { kill -0 "$1" 2>/dev/null ||
+        { [ "${2:-}" = group ] && kill -0 "-$1" 2>/dev/null; }; }; do
+        kill -TERM "$1" 2>/dev/null || true
+        [ "${2:-}" != group ] || kill -TERM "-$1" 2>/dev/null || true
         tries=$((tries + 1))
-        sleep 0.05
+        sleep 0.1
     done
-    kill -KILL "-$test" 2>/dev/null || true
+    kill -KILL "$1" 2>/dev/null || true
+    [ "${2:-}" != group ] || kill -KILL "-$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
+# The test runs as a process group of its own: whatever it started goes with it.
 finish() {
-    if [ -n "$manager" ]; then
-        kill "$manager" 2>/dev/null || true
-        wait "$manager" 2>/dev/null || true
-    fi
-    if [ -n "$server" ]; then
-        kill "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
-    fi
+    [ -z "$test" ] || end_process "$test" group
+    [ -z "$manager" ] || end_process "$manager"
+    [ -z "$server" ] || end_process "$server"
     [ -z "$scratch" ] || rm -rf "$scratch"
 }
 
 stop() {
     trap '' HUP INT TERM
-    [ -z "$ticker" ] || kill "$ticker" 2>/dev/null || true
-    end_test
     finish
     trap - EXIT "$1"
     kill -"$1" "$$"
@@ -62,14 +57,12 @@ started() {
     [ -z "$caught" ] || stop "$caught"
 }
 trap finish EXIT
-# Waits for the process $1 to end, in short steps: Debian's POSIX shell (dash) may hold a signal
-# that comes just as a "wait" begins until the awaited process ends.
+# Waits for the process $1 to end, in short steps in the foreground: Debian's POSIX shell (dash)
+# may hold a signal that comes just as a "wait" begins until the awaited process ends, while a
+# short command puts off the signal's handling only until it ends.
 await_end() {
     while kill -0 "$1" 2>/dev/null; do
-        sleep 0.1 &
-        ticker=$!
-        wait "$ticker" || true
-        ticker=
+        sleep 0.1
     done
 }
 trap 'on_signal HUP' HUP

@@ -8,7 +8,6 @@ scratch=
 session=
 caught=
 starting=
-ticker=
 trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
 
 # A signal stops every process of the session (a process group of its own) before the home goes,
@@ -16,18 +15,19 @@ trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
 # group is named without "--", which Debian's POSIX shell (dash) takes for a process number.
 stop() {
     trap '' HUP INT TERM
-    [ -z "$ticker" ] || kill "$ticker" 2>/dev/null || true
     if [ -n "$session" ]; then
-        # The process itself too: signalled just after it started, it may have no group yet.
-        kill -TERM "$session" 2>/dev/null || true
-        kill -TERM "-$session" 2>/dev/null || true
-        wait "$session" 2>/dev/null || true
+        # Signalled again at each step: just after it started, the process may have no group yet, or
+        # may not yet have put back the signals' own handling it took from this shell.
         tries=0
-        while kill -0 "-$session" 2>/dev/null && [ "$tries" -lt 100 ]; do
+        while { kill -0 "$session" || kill -0 "-$session"; } 2>/dev/null && [ "$tries" -lt 50 ]; do
+            kill -TERM "$session" 2>/dev/null || true
+            kill -TERM "-$session" 2>/dev/null || true
             tries=$((tries + 1))
-            sleep 0.05
+            sleep 0.1
         done
+        kill -KILL "$session" 2>/dev/null || true
         kill -KILL "-$session" 2>/dev/null || true
+        wait "$session" 2>/dev/null || true
     fi
     [ -z "$scratch" ] || rm -rf "$scratch"
     trap - EXIT "$1"
@@ -43,14 +43,12 @@ started() {
     starting=
     [ -z "$caught" ] || stop "$caught"
 }
-# Waits for the process $1 to end, in short steps: Debian's POSIX shell (dash) may hold a signal
-# that comes just as a "wait" begins until the awaited process ends.
+# Waits for the process $1 to end, in short steps in the foreground: Debian's POSIX shell (dash)
+# may hold a signal that comes just as a "wait" begins until the awaited process ends, while a
+# short command puts off the signal's handling only until it ends.
 await_end() {
     while kill -0 "$1" 2>/dev/null; do
-        sleep 0.1 &
-        ticker=$!
-        wait "$ticker" || true
-        ticker=
+        sleep 0.1
     done
 }
 trap 'on_signal HUP' HUP
