@@ -34,7 +34,7 @@ Program::~Program()
 bool Program::Start()
 {
     if (!lock_.Acquire()) {
-        messages_.Warning(StartTitle(), QStringLiteral("Η εφαρμογή \"τρέχει\" ήδη!"));
+        messages_.Warning(StartTitle(), lock_.RefusalText());
         End(1);
         return false;
     }

@@ -299,7 +299,13 @@ void SalaryScaleWindow::LayOut()
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(HelpColumn(info, this));
-    setFixedSize(QSize(0, 640).expandedTo(minimumSizeHint()));
+    // 640 pixels high where there is room; on a small screen the grid gives up rows, so that the
+    // whole window (the months' boxes, its lower edge) lies inside the main window's area.
+    const QSize least = minimumSizeHint();
+    setFixedWidth(least.width());
+    setMinimumHeight(least.height());
+    setMaximumHeight(std::max(640, least.height()));
+    resize(least.width(), std::max(640, least.height()));
 }
 
 bool SalaryScaleWindow::event(QEvent *event)

@@ -6,18 +6,28 @@
 #include "shell/window_coordination.h"
 #include "testing/shell/mdi_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
 #include <functional>
 #include <utility>
+
+// The windows' names as the results print them.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << text.toStdString();
+}
 
 namespace {
 
@@ -150,6 +160,95 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"frmTeachersTools", shell::Opening::OnScreen},
                       ToolCase{"frmTeachersTools_3", shell::Opening::OnScreen}),
     [](const auto &info) { return std::string(info.param.window); });
+
+// Every window of the menus, and the change dialogs, open whole inside the work area: a child
+// window's frame inside the area of the child windows, a dialog inside the main window. The
+// change dialogs are centred on the screen, moved only as far as needed to lie inside the area.
+class MenuWindowPlacement : public ToolOnDesktop, public ::testing::WithParamInterface<QString> {
+protected:
+    // An employee of company 1 with a contract, for the windows that list them.
+    void SetUp() override
+    {
+        ToolOnDesktop::SetUp();
+        db().Execute(QStringLiteral("INSERT INTO Relations (Relation) VALUES ('Μισθωτοί')"));
+        const qlonglong relation = db().LastInsertId();
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersMaster (SurName, Name, FathersName, TaxNo) "
+                           "VALUES ('Αλεξίου', 'Άννα', 'Γεώργιος', '111111111')"));
+        const qlonglong employee = db().LastInsertId();
+        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                                    "TeachersCompaniesCompanyId) VALUES (?, 1)"),
+                     {employee});
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, "
+                                    "RelationId, PayWay, StartDate, EnabledRelation) VALUES (?, "
+                                    "1, ?, 0, '2024-09-01', -1)"),
+                     {employee, relation});
+    }
+};
+
+const QStringList kChangeDialogs = {
+    QStringLiteral("frmChangePayTerm"), QStringLiteral("frmChangeCompany"),
+    QStringLiteral("frmChangeUser"), QStringLiteral("frmChangeStation")};
+
+TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
+{
+    const QString name = GetParam();
+    shell::frmMdi &main = ShowMain();
+    // Offscreen the screen is smaller than the smallest a clerk's desktop has.
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    if (size.width() < 1024 || size.height() < 768)
+        GTEST_SKIP() << "a screen of " << size.width() << "x" << size.height();
+    if (app::AllProgramWindows().Mode(name) == shell::WindowMode::Modal) {
+        QRect frame;
+        ASSERT_TRUE(RunTool(main, name, [&](QDialog &dialog) {
+            frame = dialog.frameGeometry();
+            GrabScreen(PictureName(name));
+        })) << answers.Transcript().toStdString();
+        SCOPED_TRACE("work area " + Where(area) + ", dialog " + Where(frame));
+        EXPECT_TRUE(area.contains(frame));
+        return;
+    }
+    // These follow the employees window's list, on its current employee.
+    if (name == QLatin1String("frmTeachersRelations") ||
+        name == QLatin1String("frmTeachersPersonalNotes")) {
+        QWidget *employees = main.OpenWindow(QStringLiteral("frmTeachers"));
+        ASSERT_NE(employees, nullptr);
+        auto *go = employees->findChild<QAbstractButton *>(QStringLiteral("cmdContinueSelect"));
+        ASSERT_NE(go, nullptr);
+        go->click();
+    }
+    QPointer<QWidget> window = main.OpenWindow(name);
+    ASSERT_FALSE(window.isNull()) << answers.Transcript().toStdString();
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    Settle(*frame);
+    GrabScreen(PictureName(name));
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    const QRect placed = frame->geometry();
+    SCOPED_TRACE("area " + Where(room) + ", frame " + Where(placed));
+    EXPECT_TRUE(room.contains(placed));
+    // Nothing of the window is cut off inside its frame.
+    EXPECT_TRUE(frame->contentsRect().contains(window->geometry()))
+        << "window " << Where(window->geometry()) << " in " << Where(frame->contentsRect());
+    EXPECT_TRUE(window->width() >= window->minimumSizeHint().width() &&
+                window->height() >= window->minimumSizeHint().height())
+        << "window " << window->width() << "x" << window->height() << ", needs "
+        << window->minimumSizeHint().width() << "x" << window->minimumSizeHint().height();
+    if (!kChangeDialogs.contains(name))
+        return;
+    const QPoint onScreen = screen.topLeft() + QPoint((screen.width() - placed.width()) / 2,
+                                                      (screen.height() - placed.height()) / 2);
+    const QPoint centred = frame->mdiArea()->viewport()->mapFromGlobal(onScreen);
+    const QPoint wanted = shell::PlaceInside(QRect(centred, placed.size()), room);
+    EXPECT_LE((placed.topLeft() - wanted).manhattanLength(), 2)
+        << "wanted at " << wanted.x() << "," << wanted.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainMenu, MenuWindowPlacement,
+                         ::testing::ValuesIn(shelltest::kChildWindows + shelltest::kModalWindows),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             return info.param.toStdString();
+                         });
 
 // Grown to its largest (Alpha Bank's SEPA file, its notes and serial shown) after it opened, the
 // bank tool moves up and left to stay inside the work area.

@@ -33,14 +33,49 @@ bool FileLock::Open()
     if (fd_ >= 0)
         return true;
     if (folderFd_ == -1) // the folder could not be kept
+        return Fail(Failure::CannotOpen, EBADF);
+    if (!OpenRegular())
         return false;
-    fd_ = ::openat(folderFd_, name_.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                   mode_ >= 0 ? mode_ : 0666);
-    if (fd_ < 0 && errno == EACCES)
-        fd_ = ::openat(folderFd_, name_.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ >= 0 && mode_ >= 0)
+    if (mode_ >= 0)
         KeepMode();
-    return fd_ >= 0;
+    failure_ = Failure::None;
+    return true;
+}
+
+// Nothing but a regular file is opened: a FIFO would hold an open for reading until a writer
+// came, a device may do anything on an open, a link may lead anywhere.
+bool FileLock::OpenRegular()
+{
+    struct stat named = {};
+    if (::fstatat(folderFd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISREG(named.st_mode))
+        return Fail(Failure::NotAFile);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    fd_ = ::openat(folderFd_, name_.constData(), O_RDWR | O_CREAT | kFlags,
+                   mode_ >= 0 ? mode_ : 0666);
+    if (fd_ < 0 && errno == EACCES) {
+        fd_ = ::openat(folderFd_, name_.constData(), O_RDONLY | kFlags);
+        if (fd_ < 0 && errno == ENOENT) // not there to read, and not to be made
+            errno = EACCES;
+    }
+    if (fd_ < 0)
+        return Fail(errno == EISDIR || errno == ELOOP ? Failure::NotAFile : Failure::CannotOpen,
+                    errno);
+    // Something else may have taken the place between the look and the open.
+    struct stat opened = {};
+    if (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return Fail(Failure::NotAFile);
+    }
+    return true;
+}
+
+bool FileLock::Fail(Failure failure, int error)
+{
+    failure_ = failure;
+    error_ = error;
+    return false;
 }
 
 void FileLock::KeepMode() const
@@ -66,8 +101,11 @@ bool FileLock::Lock(bool alone)
         request.l_whence = SEEK_SET;
         request.l_start = 0;
         request.l_len = 0;
-        if (::fcntl(fd_, F_OFD_SETLK, &request) != 0)
-            return false;
+        if (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
+            const int error = errno;
+            return error == EAGAIN || error == EACCES ? Fail(Failure::HeldElsewhere)
+                                                      : Fail(Failure::CannotOpen, error);
+        }
         struct stat opened = {};
         struct stat named = {};
         if (::fstat(fd_, &opened) == 0 &&
@@ -75,11 +113,12 @@ bool FileLock::Lock(bool alone)
             opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
             held_ = true;
             alone_ = alone;
+            failure_ = Failure::None;
             return true;
         }
         Release();
     }
-    return false;
+    return Fail(Failure::HeldElsewhere);
 }
 
 bool FileLock::TryAlone()

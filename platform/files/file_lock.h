@@ -8,9 +8,13 @@ namespace files {
 // A lock on a file shared by every copy of the program, also on other machines over a network
 // share: many may hold it shared, one alone. The system drops it when its holder ends, however
 // it ends, so a killed copy never leaves it held. The lock file stays in place unless its holder
-// removes it. A link in the lock file's place is never followed: such a lock is not taken.
+// removes it. A link in the lock file's place is never followed, and only a regular file is ever
+// opened: a FIFO, a device or a folder in its place is refused at once, never waited on.
 class FileLock {
 public:
+    // Why the last Open, TryAlone or TryShare did not give the lock.
+    enum class Failure { None, HeldElsewhere, NotAFile, CannotOpen };
+
     // With `mode` (permission bits such as 0660) the lock file is made with exactly those bits,
     // whatever the umask, and one this account owns is brought to them; without, the umask
     // decides.
@@ -38,11 +42,16 @@ public:
     bool Open();
 
     bool held() const { return held_; }
+    Failure failure() const { return failure_; }
+    // The system's error number of a CannotOpen failure (no room, no rights ...).
+    int error() const { return error_; }
     QString path() const { return path_; }
 
 private:
     bool Lock(bool alone);
+    bool OpenRegular();
     void KeepMode() const;
+    bool Fail(Failure failure, int error = 0);
 
     QString path_;
     QByteArray name_; // path_ as the system takes it, inside folderFd_
@@ -51,6 +60,8 @@ private:
     int fd_ = -1;
     bool held_ = false;
     bool alone_ = false;
+    Failure failure_ = Failure::None;
+    int error_ = 0;
 };
 
 } // namespace files

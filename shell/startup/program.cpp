@@ -43,8 +43,7 @@ bool Program::Start()
     ReadLocaleSettings(context_);
 
     if (!lock_.Acquire()) {
-        messages_.Warning(LoginTitle(context_.AppTitle),
-                          QStringLiteral("Η εφαρμογή \"τρέχει\" ήδη!"));
+        messages_.Warning(LoginTitle(context_.AppTitle), lock_.RefusalText());
         End(1);
         return false;
     }

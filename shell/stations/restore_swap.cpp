@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "shell/messages/message_service.h"
+#include "shell/startup/startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,13 +254,15 @@ QString StuckText(const QString &detail)
                           "με τον Korvane!");
 }
 
-QString LockUnavailableText(const QString &databaseFolder)
+QString LockUnavailableText(const QString &databaseFolder, const files::FileLock &lock)
 {
+    const QString reason = LockFailureReason(lock);
     return QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων:\n\n") +
            QDir::toNativeSeparators(databaseFolder) +
            QStringLiteral("\n\nΟ λογαριασμός σας πρέπει να μπορεί να ανοίξει το αρχείο ") +
            kFolderLockName +
-           QStringLiteral(" του φακέλου. Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.");
+           QStringLiteral(" του φακέλου. Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.") +
+           (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason);
 }
 
 } // namespace
@@ -330,10 +333,14 @@ bool SettleDatabaseFolder(const QString &databaseFolder, files::FileLock &lock,
     if (!lock.Open()) {
         if (!QFileInfo(databaseFolder).isDir())
             return true;
-        messages.Error(title, LockUnavailableText(databaseFolder));
+        messages.Error(title, LockUnavailableText(databaseFolder, lock));
         return false;
     }
     if (!lock.TryAlone()) {
+        if (lock.failure() != files::FileLock::Failure::HeldElsewhere) {
+            messages.Error(title, LockUnavailableText(databaseFolder, lock));
+            return false;
+        }
         // Other copies share it (then nothing is being swapped), or a restore has it alone.
         if (lock.TryShare() && !QFileInfo::exists(PlanPath(QDir(databaseFolder)))) {
             if (!keepShared)

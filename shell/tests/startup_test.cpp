@@ -3,6 +3,7 @@
 #include "shell/context/working_context.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/program.h"
+#include "shell/stations/restore_swap.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/held_elsewhere.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,6 +189,58 @@ TEST_F(StartupTest, SecondRunningCopyIsRefused)
     EXPECT_EQ(answers.messages().front().title, kTitle);
     EXPECT_EQ(answers.messages().front().text, QStringLiteral("Η εφαρμογή \"τρέχει\" ήδη!"));
 }
+
+// Something else in a lock file's place (another account may leave a FIFO where the clerk's
+// files go) is refused at once with the place named: neither a wait nor "already running".
+struct LockPlaceCase {
+    const char *name;
+    bool folderLock; // the database folder's lock, else the single-copy lock
+    bool fifo;       // a FIFO in its place, else a folder
+};
+
+class StartupLockPlaceTest : public StartupTest,
+                             public ::testing::WithParamInterface<LockPlaceCase> {};
+
+TEST_P(StartupLockPlaceTest, IsRefusedWithThePlaceNamed)
+{
+    const LockPlaceCase &c = GetParam();
+    QString path;
+    if (c.folderLock) {
+        path = shell::FolderLockPath(data.databaseFolder());
+    } else {
+        { // the first start leaves the lock file where it is kept
+            shell::WorkingContext firstContext;
+            shell::Program first(firstContext, messages, Options());
+            ASSERT_TRUE(first.Start());
+        }
+        const QStringList made = QDir(lockDir.path()).entryList({QStringLiteral("*.lock")});
+        ASSERT_EQ(made.size(), 1) << made.join(QLatin1Char(' ')).toStdString();
+        path = QDir(lockDir.path()).filePath(made.front());
+    }
+    QFile::remove(path);
+    if (c.fifo)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    else
+        ASSERT_TRUE(QDir().mkdir(path));
+
+    shell::Program program(context, messages, Options());
+    EXPECT_FALSE(program.Start());
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_FALSE(context.AppDatabase.isOpen());
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    const QString text = answers.messages().front().text;
+    const QString place = c.folderLock ? data.databaseFolder() : path;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(place))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("δεν είναι αρχείο"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("τρέχει"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StartupLockPlaceTest,
+                         ::testing::Values(LockPlaceCase{"SingleCopyFifo", false, true},
+                                           LockPlaceCase{"SingleCopyFolder", false, false},
+                                           LockPlaceCase{"DatabaseFolderFifo", true, true},
+                                           LockPlaceCase{"DatabaseFolderFolder", true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
 {

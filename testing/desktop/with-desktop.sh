@@ -2,21 +2,76 @@
 # Runs a test program ($1 and its arguments) on a desktop of its own, as a clerk's: an X server
 # in memory (Xvfb, RAVELT_DESKTOP_SIZE or 1024x768) with the openbox window manager, which frames
 # and places the windows; the program on Qt's X11 platform. The desktop goes whatever the test's
-# outcome; the wrapper ends with the test's status.
+# outcome; the wrapper ends with the test's status. A TERM, INT or HUP, whenever it comes, stops
+# the test and the desktop at once; then the wrapper dies by the same signal.
 set -eu
 size="${RAVELT_DESKTOP_SIZE:-1024x768}"
-scratch=$(mktemp -d)
+scratch=
 server=
 manager=
+test=
+caught=
+starting=
+
+# Ends the process $1 and, named "group" in $2, its process group; the group is named without
+# "--", which Debian's POSIX shell (dash) takes for a process number. Signalled again at each
+# step: just after it started, the process may have no group yet, or may not yet have put back
+# the signals' own handling it took from this shell.
+end_process() {
+    tries=0
+    while [ "$tries" -lt 50 ] && { kill -0 "$1" 2>/dev/null ||
+        { [ "${2:-}" = group ] && kill -0 "-$1" 2>/dev/null; }; }; do
+        kill -TERM "$1" 2>/dev/null || true
+        [ "${2:-}" != group ] || kill -TERM "-$1" 2>/dev/null || true
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    [ "${2:-}" != group ] || kill -KILL "-$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# The test runs as a process group of its own: whatever it started goes with it.
 finish() {
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    rm -rf "$scratch"
+    [ -z "$test" ] || end_process "$test" group
+    [ -z "$manager" ] || end_process "$manager"
+    [ -z "$server" ] || end_process "$server"
+    [ -z "$scratch" ] || rm -rf "$scratch"
+}
+
+stop() {
+    trap '' HUP INT TERM
+    finish
+    trap - EXIT "$1"
+    kill -"$1" "$$"
+}
+
+# A signal that comes while the scratch folder or a process is being made (between its making and
+# the note of its name) waits until the number is noted, so that the process is not left behind.
+on_signal() {
+    caught=$1
+    [ -n "$starting" ] || stop "$1"
+}
+started() {
+    starting=
+    [ -z "$caught" ] || stop "$caught"
 }
 trap finish EXIT
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# Waits for the process $1 to end, in short steps in the foreground: Debian's POSIX shell (dash)
+# may hold a signal that comes just as a "wait" begins until the awaited process ends, while a
+# short command puts off the signal's handling only until it ends.
+await_end() {
+    while kill -0 "$1" 2>/dev/null; do
+        sleep 0.1
+    done
+}
+trap 'on_signal HUP' HUP
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM
+
+starting=1
+scratch=$(mktemp -d)
+started
 
 # Waits until the command after the first three arguments succeeds, for 30 s at most and while
 # the process $2 lives; else shows the log $3 and ends, naming $1.
@@ -43,19 +98,30 @@ managing() {
 }
 
 # The server writes the number of the display it took once it accepts clients.
+starting=1
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" \
     >"$scratch/server.log" 2>&1 &
 server=$!
+started
 await Xvfb "$server" "$scratch/server.log" test -s "$scratch/display"
 DISPLAY=":$(cat "$scratch/display")"
 export DISPLAY
 
 # The window manager's own settings and state stay in the scratch folder.
+starting=1
 HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
     openbox >"$scratch/manager.log" 2>&1 &
 manager=$!
+started
 await openbox "$manager" "$scratch/manager.log" managing
 
+# In the background, so that a signal reaches the wrapper while the test runs.
+starting=1
+QT_QPA_PLATFORM=xcb setsid "$@" &
+test=$!
+started
 status=0
-QT_QPA_PLATFORM=xcb "$@" || status=$?
+await_end "$test"
+wait "$test" || status=$?
+test=
 exit "$status"

@@ -4,30 +4,59 @@
 # Nothing of the desktop's own session or keyring is touched. The home goes whatever the test's
 # outcome; the wrapper ends with the test's status, or by the signal that stopped it.
 set -eu
-scratch=$(mktemp -d)
+scratch=
 session=
-trap 'rm -rf "$scratch"' EXIT
+caught=
+starting=
+trap '[ -z "$scratch" ] || rm -rf "$scratch"' EXIT
 
 # A signal stops every process of the session (a process group of its own) before the home goes,
 # so that none writes there after its removal; then the wrapper dies by the same signal. The
 # group is named without "--", which Debian's POSIX shell (dash) takes for a process number.
 stop() {
+    trap '' HUP INT TERM
     if [ -n "$session" ]; then
-        kill -TERM "-$session" 2>/dev/null || true
-        wait "$session" 2>/dev/null || true
+        # Signalled again at each step: just after it started, the process may have no group yet, or
+        # may not yet have put back the signals' own handling it took from this shell.
         tries=0
-        while kill -0 "-$session" 2>/dev/null && [ "$tries" -lt 100 ]; do
+        while { kill -0 "$session" || kill -0 "-$session"; } 2>/dev/null && [ "$tries" -lt 50 ]; do
+            kill -TERM "$session" 2>/dev/null || true
+            kill -TERM "-$session" 2>/dev/null || true
             tries=$((tries + 1))
-            sleep 0.05
+            sleep 0.1
         done
+        kill -KILL "$session" 2>/dev/null || true
+        kill -KILL "-$session" 2>/dev/null || true
+        wait "$session" 2>/dev/null || true
     fi
-    rm -rf "$scratch"
+    [ -z "$scratch" ] || rm -rf "$scratch"
     trap - EXIT "$1"
     kill -"$1" "$$"
 }
-trap 'stop HUP' HUP
-trap 'stop INT' INT
-trap 'stop TERM' TERM
+# A signal that comes while the home or the session is being made (between its making and the
+# note of its name) waits until the number is noted, so that the session is not left behind.
+on_signal() {
+    caught=$1
+    [ -n "$starting" ] || stop "$1"
+}
+started() {
+    starting=
+    [ -z "$caught" ] || stop "$caught"
+}
+# Waits for the process $1 to end, in short steps in the foreground: Debian's POSIX shell (dash)
+# may hold a signal that comes just as a "wait" begins until the awaited process ends, while a
+# short command puts off the signal's handling only until it ends.
+await_end() {
+    while kill -0 "$1" 2>/dev/null; do
+        sleep 0.1
+    done
+}
+trap 'on_signal HUP' HUP
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM
+starting=1
+scratch=$(mktemp -d)
+started
 
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
     XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
@@ -36,6 +65,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS GNOME_KEYRING_CONTROL
 # Not exec'd, so that the removal above runs; in the background, so that a signal reaches the
 # wrapper while the test runs.
+starting=1
 setsid dbus-run-session --config-file="$(dirname "$0")/session.conf" -- sh -c '
     # The daemon answers on the bus once it has unlocked (and so created) the login keyring.
     printf "ravelt-test-keyring" | gnome-keyring-daemon --foreground --unlock \
@@ -60,6 +90,8 @@ setsid dbus-run-session --config-file="$(dirname "$0")/session.conf" -- sh -c '
     exit "$status"
 ' with-keyring "$@" &
 session=$!
+started
 status=0
+await_end "$session"
 wait "$session" || status=$?
 exit "$status"

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +19,7 @@ TEST(FileLock, AloneExcludesEveryOtherHolderSharedDoesNot)
     EXPECT_TRUE(first.TryAlone());
     EXPECT_FALSE(second.TryAlone());
     EXPECT_FALSE(second.TryShare());
+    EXPECT_EQ(second.failure(), files::FileLock::Failure::HeldElsewhere);
     EXPECT_FALSE(second.held());
 
     // Turned into a shared hold: others may share, nobody may have it alone.
@@ -58,7 +60,9 @@ TEST(FileLock, ARemovedLockFileIsMadeAnew)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
-// Nor is one whose place a link takes: its target is neither made, nor locked, nor changed.
+// Nor is one whose place a link, a FIFO or a folder takes: it is refused at once (a FIFO opened
+// for reading would wait for a writer), and a link's target is neither made, nor locked, nor
+// changed.
 TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
 {
     QTemporaryDir dir;
@@ -72,16 +76,34 @@ TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
     const QString missing = folder.filePath(QStringLiteral("made.txt"));
     ASSERT_TRUE(QFile::link(letter, folder.filePath(QStringLiteral("toLetter.lock"))));
     ASSERT_TRUE(QFile::link(missing, folder.filePath(QStringLiteral("toMissing.lock"))));
+    const QString fifo = folder.filePath(QStringLiteral("fifo.lock"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString inner = folder.filePath(QStringLiteral("folder.lock"));
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("folder.lock")));
 
-    for (const QString &path : {QStringLiteral("/nonexistent-folder/.lock"),
-                                folder.filePath(QStringLiteral("toLetter.lock")),
-                                folder.filePath(QStringLiteral("toMissing.lock"))}) {
-        SCOPED_TRACE(path.toStdString());
-        files::FileLock lock(path, 0666);
+    using Failure = files::FileLock::Failure;
+    const struct {
+        QString path;
+        Failure failure;
+    } cases[] = {
+        {QStringLiteral("/nonexistent-folder/.lock"), Failure::CannotOpen},
+        {folder.filePath(QStringLiteral("toLetter.lock")), Failure::NotAFile},
+        {folder.filePath(QStringLiteral("toMissing.lock")), Failure::NotAFile},
+        {fifo, Failure::NotAFile},
+        {inner, Failure::NotAFile},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        files::FileLock lock(c.path, 0666);
         EXPECT_FALSE(lock.TryAlone());
+        EXPECT_EQ(lock.failure(), c.failure);
+        EXPECT_EQ(lock.path(), c.path);
         EXPECT_FALSE(lock.TryShare());
         EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.Open());
     }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(inner).isDir());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(QFile::permissions(letter), mode);
     files::FileLock other(letter);
