@@ -1166,8 +1166,10 @@ void frmTeachersPay::SchoolSelected()
     } catch (const std::exception &error) {
         if (reReadAfterCommit_) {
             reReadFailed_ = true;
-            ReturnToList(QString());
             shell::ToldStoredNotRefreshed(messages_, caption_);
+            if (mdi_)
+                shell::FailureToldForThisEvent(*mdi_);
+            ReturnToList(QString());
             return;
         }
         Fail(kShowLocation, error);
