@@ -255,6 +255,10 @@ void RecordWindow::ListRepositioned()
         if (loadOnReposition_ && !editing_)
             LoadCardFromRow();
     } catch (const std::exception &error) {
+        if (reReadAfterCommit_) {
+            reReadFailed_ = true;
+            return;
+        }
         shell::ShowException(messages_, windowTitle(),
                              names_.window + QStringLiteral("_dDs_Reposition"), error);
     }
@@ -476,15 +480,22 @@ void RecordWindow::ShowSaved(std::int64_t id)
 {
     currentId_ = id;
     editing_ = false;
+    reReadAfterCommit_ = true;
+    reReadFailed_ = false;
     try {
         list_->Refresh();
         ShowCount();
         list_->FindByKey(QStringLiteral("Id"), id);
-    } catch (const std::exception &error) {
-        // The row is stored all the same: never told as a save that failed, which the clerk would
-        // repeat and store a new row twice.
-        Q_UNUSED(error);
+    } catch (const std::exception &) {
+        reReadFailed_ = true;
+    }
+    reReadAfterCommit_ = false;
+    // The row is stored all the same: never told as a save that failed, which the clerk would
+    // repeat and store a new row twice.
+    if (reReadFailed_) {
         shell::ToldStoredNotRefreshed(messages_, MessageTitle());
+        if (mdi_)
+            shell::FailureToldForThisEvent(*mdi_);
     }
     SetEditMode(false);
 }

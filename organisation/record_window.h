@@ -230,6 +230,10 @@ private:
     bool editing_ = false;
     bool loaded_ = false;
     bool loadOnReposition_ = false;
+    // The list and card read again after a save's commit: a failure there is told once, as a
+    // record stored and not shown.
+    bool reReadAfterCommit_ = false;
+    bool reReadFailed_ = false;
     bool unloaded_ = false;
     int recordCount_ = 0;
     std::int64_t currentId_ = 0;

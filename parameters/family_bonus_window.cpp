@@ -217,7 +217,6 @@ void frmFamilyBonus::ShowAmounts(const FamilyBonusAmounts &amounts)
 
 void frmFamilyBonus::YearChanged()
 {
-    const QString year = cmbYear->currentText();
     std::optional<FamilyBonusAmounts> stored;
     try {
         stored = LoadFamilyBonus(context_.AppDatabase, ChosenYear());
@@ -225,6 +224,12 @@ void frmFamilyBonus::YearChanged()
         shell::ShowException(messages_, windowTitle(),
                              QStringLiteral("frmFamilyBonus_LoadFamilyBonusYear"), error);
     }
+    ShowYear(stored);
+}
+
+void frmFamilyBonus::ShowYear(const std::optional<FamilyBonusAmounts> &stored)
+{
+    const QString year = cmbYear->currentText();
     cmdAction[kNew]->setEnabled(!stored);
     cmdAction[kEdit]->setEnabled(stored.has_value());
     ShowAmounts(stored.value_or(FamilyBonusAmounts{}));
@@ -283,7 +288,14 @@ void frmFamilyBonus::SaveClicked()
         return;
     }
     SetEditMode(false);
-    YearChanged();
+    std::optional<FamilyBonusAmounts> stored = amounts;
+    try {
+        stored = LoadFamilyBonus(context_.AppDatabase, ChosenYear());
+    } catch (const std::exception &) {
+        // The amounts are stored: never told as a save to try again.
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
+    }
+    ShowYear(stored);
 }
 
 void frmFamilyBonus::CancelClicked()

@@ -3,6 +3,7 @@
 #include "parameters/family_bonus_store.h"
 
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -41,6 +42,8 @@ private:
     void BuildControls();
     void LayOut();
     void YearChanged();
+    // The year's amounts, or none stored, with the commands and the note that go with them.
+    void ShowYear(const std::optional<FamilyBonusAmounts> &stored);
     void SetEditMode(bool editing);
     void StartEditing();
     void SaveClicked();

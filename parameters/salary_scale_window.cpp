@@ -633,9 +633,9 @@ void SalaryScaleWindow::SaveClicked()
     }
     try {
         ReturnToBrowse();
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             objectName() + QStringLiteral("_FillScaleYears"), error);
+    } catch (const std::exception &) {
+        // The set is stored: never told as a save to try again.
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
     }
 }
 

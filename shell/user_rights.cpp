@@ -186,11 +186,16 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
         // what stops them is told once for the event, not at each read.
         if (mdi.property(kRightsFailureTold).toBool())
             return;
-        mdi.setProperty(kRightsFailureTold, true);
-        QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
+        FailureToldForThisEvent(mdi);
         ShowError(mdi.Messages(), QString(),
                   QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error);
     }
+}
+
+void FailureToldForThisEvent(frmMdi &mdi)
+{
+    mdi.setProperty(kRightsFailureTold, true);
+    QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
 }
 
 void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)

@@ -46,6 +46,9 @@ void EnableAllMenus(frmMdi &mdi);
 // four change dialogs, and the users entry when barred from the users window. Errors are shown
 // in the common error box.
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi);
+// A failure already told to the clerk in this event (a save stored and not shown again): the
+// rights read of the same event tells no second box for it.
+void FailureToldForThisEvent(frmMdi &mdi);
 
 // Shows the toolbar buttons that serve the window just activated, or hides them while it edits.
 void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show);

@@ -14,6 +14,7 @@
 #include "shell/controls/date_box.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 
 #include <QApplication>
@@ -471,6 +472,9 @@ void frmTeachersRelations::ComputeItemAmount(int row)
                                    regional::FormatNumber(amount, u"#0.00", context_.Symbols()) +
                                    QStringLiteral(">"));
         mPayItemCells->Refresh();
+    } catch (const db::Error &error) {
+        shell::ShowException(messages_, windowTitle(),
+                             QStringLiteral("frmTeachersRelations_ComputeItemAmount"), error);
     } catch (const std::exception &error) {
         messages_.Error(windowTitle(), QString::fromUtf8(error.what()));
     }

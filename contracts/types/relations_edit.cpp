@@ -165,6 +165,22 @@ void frmRelations::PositionOn(std::int64_t id)
         dDsList->MoveTo(row);
 }
 
+// After a save's commit: false when the list could not be read again, the clerk told that the
+// record is stored all the same, never asked to save it again.
+bool frmRelations::ShowStored(std::int64_t id)
+{
+    try {
+        PositionOn(id);
+        return true;
+    } catch (const std::exception &) {
+        ReloadOnReposition = true;
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
+        if (mdi_)
+            shell::FailureToldForThisEvent(*mdi_);
+        return false;
+    }
+}
+
 // --- Edit modes ------------------------------------------------------------------------------
 
 void frmRelations::SetRelationEditMode(bool on)
@@ -510,15 +526,12 @@ void frmRelations::SaveRelation()
             return;
         }
     }
-    try {
-        EditMode = false;
-        PositionOn(CurrentRelationId);
-    } catch (const std::exception &) {
-        // The type is stored: never told as a save to try again.
-        shell::ToldStoredNotRefreshed(messages_, windowTitle());
-    }
+    EditMode = false;
+    const bool shown = ShowStored(CurrentRelationId);
     SetRelationEditMode(false);
     SetRelationFormMode(true, 0);
+    if (!shown)
+        UpdateRecordButtons();
     NewRelation = false;
 }
 
@@ -711,14 +724,11 @@ void frmRelations::SaveCeilings()
             return;
         }
     }
-    try {
-        EditMode = false;
-        PositionOn(relationId);
-    } catch (const std::exception &) {
-        // The ceilings are stored: never told as a save to try again.
-        shell::ToldStoredNotRefreshed(messages_, windowTitle());
-    }
+    EditMode = false;
+    const bool shown = ShowStored(relationId);
     SetRelationFormMode(true, 0);
+    if (!shown)
+        UpdateRecordButtons();
 }
 
 void frmRelations::CancelIKAClicked()

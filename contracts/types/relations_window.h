@@ -204,6 +204,7 @@ private:
     void ShowTab(int tab);
     // Refreshes the list of contract types and loads the one with `id`.
     void PositionOn(std::int64_t id);
+    bool ShowStored(std::int64_t id);
     // A save or delete failed: the error box, the other windows back, and the window closes.
     void FailAndClose(const QString &location, const std::exception &error);
     // A save refused because another workstation holds the file: says that `notSaved` and that

@@ -12,6 +12,15 @@ void ShowSepaNotice(files::NoticeSink &messages, const SepaNotice &notice)
     case SepaNotice::Kind::Success:
         messages.Plain(notice.title, notice.text);
         break;
+    case SepaNotice::Kind::Failure:
+        if (!notice.failure)
+            break;
+        try {
+            std::rethrow_exception(notice.failure);
+        } catch (const std::exception &error) {
+            messages.Failure(notice.title, notice.location, error);
+        }
+        break;
     }
 }
 

@@ -225,14 +225,35 @@ void SepaWriter::Notify(const SepaNotice &notice)
 
 void SepaWriter::Warn(const QStringList &lines)
 {
-    Notify({SepaNotice::Kind::Warning, inputs_.windowCaption, lines.join(QLatin1Char('\n'))});
+    Notify(
+        {SepaNotice::Kind::Warning, inputs_.windowCaption, lines.join(QLatin1Char('\n')), {}, {}});
 }
 
 void SepaWriter::ApplicationError(const QString &description, const QString &method, int line)
 {
     errorShown_ = true;
     const MessageBoxText box = ApplicationErrorBoxText(description, form_.className, method, line);
-    Notify({SepaNotice::Kind::ApplicationError, box.title, box.text});
+    Notify({SepaNotice::Kind::ApplicationError, box.title, box.text, {}, {}});
+}
+
+// Called inside a catch: a database error goes to the one decision of busy or fault, any other
+// keeps the error box.
+void SepaWriter::Fault(const std::exception &error, const QString &method, int line)
+{
+    if (dynamic_cast<const db::Error *>(&error))
+        DatabaseFailure(method);
+    else
+        ApplicationError(ErrorDescription(error), method, line);
+}
+
+void SepaWriter::DatabaseFailure(const QString &method)
+{
+    errorShown_ = true;
+    Notify({SepaNotice::Kind::Failure,
+            inputs_.windowCaption,
+            {},
+            form_.className + QLatin1Char('.') + method,
+            std::current_exception()});
 }
 
 void SepaWriter::InitAll()
@@ -348,7 +369,7 @@ bool SepaWriter::FillRow1()
         mMrst->MoveFirst();
         return true;
     } catch (const std::exception &error) {
-        ApplicationError(ErrorDescription(error), QStringLiteral("FillRow1"), line);
+        Fault(error, QStringLiteral("FillRow1"), line);
         return false;
     }
 }
@@ -382,7 +403,7 @@ bool SepaWriter::FillRow2(const filetools::KeptRow &row)
         }
         return true;
     } catch (const std::exception &error) {
-        ApplicationError(ErrorDescription(error), QStringLiteral("FillRow2"), line);
+        Fault(error, QStringLiteral("FillRow2"), line);
         return false;
     }
 }
@@ -451,7 +472,7 @@ bool SepaWriter::AddRow(const filetools::KeptRow &pays, QXmlStreamWriter &docume
         xml.Close();
         return true;
     } catch (const std::exception &error) {
-        ApplicationError(ErrorDescription(error), QStringLiteral("AddRow"), line);
+        Fault(error, QStringLiteral("AddRow"), line);
         return false;
     }
 }
@@ -682,7 +703,7 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
         outcome.kind = SepaOutcome::Kind::Written;
     } catch (const std::exception &error) {
         // The first failure ends the run: no file, nothing marked, no success.
-        ApplicationError(ErrorDescription(error), method, line);
+        Fault(error, method, line);
         InitAll();
         outcome.kind = SepaOutcome::Kind::Failed;
         return outcome;
@@ -697,18 +718,26 @@ SepaOutcome SepaWriter::Main(db::Recordset &pays, db::Recordset &companyBank)
             outcome.marked = MarkSent(payIds);
         } catch (const std::exception &error) {
             // Nothing is marked and the file stays; the clerk is told, not told of a success.
-            ApplicationError(filetools::ProtectionFailedText() + ErrorDescription(error), method,
-                             line);
+            // Another workstation's hold is told as busy; a fault keeps the file's own words.
+            if (const auto *dbError = dynamic_cast<const db::Error *>(&error);
+                dbError && dbError->kind() == db::Error::Kind::Busy)
+                DatabaseFailure(method);
+            else
+                ApplicationError(filetools::ProtectionFailedText() + ErrorDescription(error),
+                                 method, line);
             InitAll();
             return outcome;
         }
     }
     if (inputs_.notify)
-        inputs_.notify({SepaNotice::Kind::Success, inputs_.programTitle,
+        inputs_.notify({SepaNotice::Kind::Success,
+                        inputs_.programTitle,
                         QStringLiteral("Η διαδικασία δημιουργίας του αρχείου ολοκληρώθηκε "
                                        "επιτυχώς.\nΤο αρχείο βρίσκεται στην παρακάτω διαδρομή "
                                        "δίσκου\n\n") +
-                            outcome.path});
+                            outcome.path,
+                        {},
+                        {}});
     InitAll();
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -47,12 +48,15 @@ struct SepaForm {
 const SepaForm &FormOf(SepaBank bank);
 
 // One box for the bank window to show: a warning titled with its caption, the error box of a
-// failed statement ("Σφάλμα Εφαρμογής", warning icon), or the plain success box.
+// failed statement ("Σφάλμα Εφαρμογής", warning icon), the plain success box, or a database
+// error for the window side to tell as busy or as a fault.
 struct SepaNotice {
-    enum class Kind { Warning, ApplicationError, Success };
+    enum class Kind { Warning, ApplicationError, Success, Failure };
     Kind kind = Kind::Warning;
     QString title;
-    QString text; // lines joined by "\n"
+    QString text;               // lines joined by "\n"
+    QString location;           // Failure: where the work stopped
+    std::exception_ptr failure; // Failure: the database error
 };
 
 using SepaNotify = std::function<void(const SepaNotice &)>;
@@ -111,6 +115,8 @@ private:
     void Notify(const SepaNotice &notice);
     void Warn(const QStringList &lines);
     void ApplicationError(const QString &description, const QString &method, int line);
+    void Fault(const std::exception &error, const QString &method, int line);
+    void DatabaseFailure(const QString &method);
 
     const SepaForm &form_;
     SepaRunInputs inputs_;

@@ -44,6 +44,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
@@ -1163,6 +1164,14 @@ void frmTeachersPay::SchoolSelected()
         shell::ShowError(messages_, caption_, kShowLocation, error);
         ReturnToList(QString());
     } catch (const std::exception &error) {
+        if (reReadAfterCommit_) {
+            reReadFailed_ = true;
+            shell::ToldStoredNotRefreshed(messages_, caption_);
+            if (mdi_)
+                shell::FailureToldForThisEvent(*mdi_);
+            ReturnToList(QString());
+            return;
+        }
         Fail(kShowLocation, error);
     }
 }
@@ -1672,7 +1681,11 @@ void frmTeachersPay::cmdSave_Click()
         SetPayCommands(kListMode);
         return;
     }
-    for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_; --index)
+    reReadAfterCommit_ = true;
+    reReadFailed_ = false;
+    const auto reReadEnds = qScopeGuard([this] { reReadAfterCommit_ = false; });
+    for (int index = cmbSchools->count() - 1; index >= 0 && !closingByProgram_ && !reReadFailed_;
+         --index)
         SelectSchool(index);
 }
 

@@ -255,6 +255,10 @@ private:
     bool batchRunning_ = false;
     bool stopRequested_ = false;
     bool closingByProgram_ = false;
+    // The departments shown again after a save's commit: a failure there leaves the pays
+    // stored, told so, never as a save to try again.
+    bool reReadAfterCommit_ = false;
+    bool reReadFailed_ = false;
     bool schoolsShown_ = false;
     bool activating_ = false;
     bool emptyListTold_ = false;

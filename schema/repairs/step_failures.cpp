@@ -6,6 +6,8 @@ namespace schema::repairs_detail {
 
 void StepFailures::Report(const db::Error &error, int line)
 {
+    if (error.kind() == db::Error::Kind::Busy)
+        throw;
     failed_ = true;
     const MessageBoxText box =
         ApplicationErrorBoxText(error.message(), QStringLiteral("Utility"), procedure_, line);

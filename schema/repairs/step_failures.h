@@ -8,7 +8,9 @@
 namespace schema::repairs_detail {
 
 // The failures of one run of a repair: each is shown in the application error box with the
-// routine's place and the number of the failed step, and the run is marked failed.
+// routine's place and the number of the failed step, and the run is marked failed. Another
+// workstation's hold is no failure of the step: it goes on as itself, to be told as busy where
+// the repair was asked for.
 class StepFailures {
 public:
     StepFailures(RepairReporter &reporter, const char *procedure)
@@ -16,6 +18,7 @@ public:
     {
     }
 
+    // Called inside the handler of `error`.
     void Report(const db::Error &error, int line);
     bool any() const { return failed_; }
 

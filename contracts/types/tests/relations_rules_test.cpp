@@ -3,6 +3,7 @@
 #include "shell/controls/array_grid.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
+#include "shell/messages/guard.h"
 #include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
@@ -362,6 +363,44 @@ INSTANTIATE_TEST_SUITE_P(
         BusyCase{"earnings_exclusive", SaveCommand::NewEarnings, Hold::Exclusive, kEarningsNotSaved,
                  kEarnings}),
     [](const ::testing::TestParamInfo<BusyCase> &info) { return info.param.name; });
+
+// A hold taken after the commit, before the re-read: the save is stored, told so once, and the
+// window leaves its edit with its commands alive.
+class RelationsCommitGapTest : public RelationsBusySaveTest {};
+
+TEST_P(RelationsCommitGapTest, AHoldAfterTheCommitIsToldAsStoredAndTheWindowStaysUsable)
+{
+    const BusyCase &c = GetParam();
+    ASSERT_NE(OpenRelations({QStringLiteral("frmTeachersRelations")}), nullptr);
+    const char *save = TypeEdit(c.command);
+    ASSERT_TRUE(relations->IsEditMode()) << answers.Transcript().toStdString();
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAfterCommit other(db());
+        Click(save);
+        EXPECT_TRUE(other.taken());
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].text, shell::StoredNotRefreshedText());
+    EXPECT_EQ(Count(QString::fromUtf8(c.stored)), 1);
+    ASSERT_EQ(mdi->ChildWindow(QStringLiteral("frmRelations")), relations);
+    EXPECT_FALSE(relations->IsEditMode());
+    // The list the hold kept from being read lists nothing to edit; a new type can be typed.
+    EXPECT_TRUE(Enabled(QStringLiteral("cmdNew")));
+    EXPECT_TRUE(
+        mdi->ChildWindow(QStringLiteral("frmTeachersRelations"))->parentWidget()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, RelationsCommitGapTest,
+                         ::testing::Values(BusyCase{"new_type", SaveCommand::NewType,
+                                                    Hold::Exclusive, kTypeNotSaved, kNewType},
+                                           BusyCase{"ceilings", SaveCommand::CeilingsInPlace,
+                                                    Hold::Exclusive, kCeilingsNotSaved, kCeilings}),
+                         [](const ::testing::TestParamInfo<BusyCase> &info) {
+                             return info.param.name;
+                         });
 
 struct BusyDeleteCase {
     const char *name;

@@ -675,32 +675,44 @@ TEST_F(BankCreateTest, ACompleteRunSaysItIsComplete)
 
 TEST_F(BankCreateTest, ALockedDatabaseIsToldAsBusyAndKeepsTheWindow)
 {
-    Tool();
-    tool->SetWriterFactory(bank::ProgramBankWriters());
-    tool->show();
-    ChooseBank(3);
-    Choose("cmbBankFileType", 2);
-    SetDate(QDate(2024, 3, 11));
-    Type("tbDiskSerial", QStringLiteral("7"));
-    Control<QCheckBox>("chkLockRecords")->setChecked(true);
-    // Another workstation holds the database past the busy time-out.
-    auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
-                                                           QStringLiteral("BEGIN EXCLUSIVE"));
-    db().SetBusyTimeout(50);
-    for (const char *button : {"cmdTeachers", "cmdCreateDisk"}) {
-        SCOPED_TRACE(button);
-        answers.Clear();
-        Control<QPushButton>(button)->click();
-        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
-        EXPECT_EQ(answers.messages()[0].text, fixtures::BusyText());
-        EXPECT_TRUE(tool->isVisible());
-        EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
-        EXPECT_EQ(Control<QLineEdit>("tbDiskSerial")->text(), QStringLiteral("7"));
+    const struct {
+        const char *what;
+        int bank;
+        int fileType;
+    } cases[] = {
+        {"a text file", 3, 2},
+        {"a SEPA file", 5, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Tool();
+        tool->SetWriterFactory(bank::ProgramBankWriters());
+        tool->show();
+        ChooseBank(c.bank);
+        Choose("cmbBankFileType", c.fileType);
+        SetDate(QDate(2024, 3, 11));
+        Type("tbDiskSerial", QStringLiteral("7"));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+        // Another workstation holds the database past the busy time-out.
+        auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                               QStringLiteral("BEGIN EXCLUSIVE"));
+        db().SetBusyTimeout(50);
+        for (const char *button : {"cmdTeachers", "cmdCreateDisk"}) {
+            SCOPED_TRACE(button);
+            answers.Clear();
+            Control<QPushButton>(button)->click();
+            ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+            // Told as busy, never as a fault to report to the maker.
+            EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+            EXPECT_EQ(answers.messages()[0].text, fixtures::BusyText());
+            EXPECT_TRUE(tool->isVisible());
+            EXPECT_TRUE(Control<QCheckBox>("chkLockRecords")->isChecked());
+            EXPECT_EQ(Control<QLineEdit>("tbDiskSerial")->text(), QStringLiteral("7"));
+        }
+        other.reset();
+        EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
+        EXPECT_EQ(PaysMarked("<> 0"), 0);
     }
-    other.reset();
-    EXPECT_TRUE(QDir(exportDir.path()).isEmpty());
-    EXPECT_EQ(PaysMarked("<> 0"), 0);
 }
 
 TEST_F(BankCreateTest, EmporikiAndItsFileNameShowWholeGrab)

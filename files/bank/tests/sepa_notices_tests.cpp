@@ -25,7 +25,7 @@ TEST(SepaWriter, BoxesGoThroughTheMessageService)
     filetools::MessageNotices notices(messages);
     const bank::SepaNotify notify = bank::NoticesThrough(notices);
     for (const auto &c : cases)
-        notify({c.kind, QStringLiteral("τίτλος"), QStringLiteral("κείμενο")});
+        notify({c.kind, QStringLiteral("τίτλος"), QStringLiteral("κείμενο"), {}, {}});
     ASSERT_EQ(answerer.messages().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(answerer.messages()[i].icon, cases[i].icon);
