@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +33,18 @@ inline bool GrabsWanted()
 inline bool GrabIfWanted(QWidget *window, const QString &name)
 {
     return !GrabsWanted() || GrabWindow(window, name);
+}
+
+// The whole screen (a desktop with its window manager's frames): true when no picture is wanted
+// or it was written.
+inline bool GrabScreenIfWanted(const QString &name)
+{
+    if (!GrabsWanted())
+        return true;
+    const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
+    QDir().mkpath(folder);
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace fixtures

@@ -8,6 +8,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/window_coordination.h"
 #include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,17 +59,6 @@ void Click(QWidget *window, const char *name)
 {
     Find<QAbstractButton>(window, QLatin1String(name))->click();
     QApplication::processEvents();
-}
-
-// The whole screen, when pictures are wanted.
-void GrabScreen(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
 // A school of one salaried contract, its employee linked to the company, worked on in December
@@ -315,11 +305,13 @@ TEST_F(EditHoldTest, ADecemberPayKeepsItsMonthThroughTheCalculatorDesktop)
     ASSERT_NE(calculator, nullptr);
     for (const char *key : {"Number_1", "Number_2", "Operator_0", "Number_3", "Operator_4"})
         Click(calculator, key);
-    GrabScreen(QStringLiteral("desktop_december_pay_calculator_open"));
+    EXPECT_TRUE(
+        fixtures::GrabScreenIfWanted(QStringLiteral("desktop_december_pay_calculator_open")));
     qobject_cast<QMdiSubWindow *>(calculator->parentWidget())->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    GrabScreen(QStringLiteral("desktop_december_pay_calculator_closed"));
+    EXPECT_TRUE(
+        fixtures::GrabScreenIfWanted(QStringLiteral("desktop_december_pay_calculator_closed")));
 
     EXPECT_FALSE(mdi->ButtonShown(shell::kChangePayTermButton));
     mdi->Button(shell::kChangePayTermButton)->trigger();
@@ -331,7 +323,7 @@ TEST_F(EditHoldTest, ADecemberPayKeepsItsMonthThroughTheCalculatorDesktop)
 
     EndEdit(pay);
     EXPECT_TRUE(mdi->ButtonShown(shell::kChangePayTermButton));
-    GrabScreen(QStringLiteral("desktop_december_pay_left"));
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_december_pay_left")));
 }
 
 } // namespace

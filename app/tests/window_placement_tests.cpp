@@ -5,6 +5,7 @@
 #include "app/program_windows.h"
 #include "shell/window_coordination.h"
 #include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,17 +54,6 @@ void Settle(const QWidget &window)
             return still.elapsed() >= 250;
         },
         10000);
-}
-
-// The whole screen, when pictures are wanted.
-void GrabScreen(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QDir(folder).filePath(name + QStringLiteral(".png"))));
 }
 
 std::string Where(const QRect &r)
@@ -137,7 +127,7 @@ TEST_P(ToolPlacement, OpensCentredInsideTheMainWindowDesktop)
     QRect frame;
     ASSERT_TRUE(RunTool(main, QString::fromLatin1(c.window), [&](QDialog &dialog) {
         frame = dialog.frameGeometry();
-        GrabScreen(PictureName(dialog.objectName()));
+        EXPECT_TRUE(fixtures::GrabScreenIfWanted(PictureName(dialog.objectName())));
     })) << answers.Transcript().toStdString();
 
     const QRect around = c.opening == shell::Opening::OnScreen ? screen : area;
@@ -202,7 +192,7 @@ TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
         QRect frame;
         ASSERT_TRUE(RunTool(main, name, [&](QDialog &dialog) {
             frame = dialog.frameGeometry();
-            GrabScreen(PictureName(name));
+            EXPECT_TRUE(fixtures::GrabScreenIfWanted(PictureName(name)));
         })) << answers.Transcript().toStdString();
         SCOPED_TRACE("work area " + Where(area) + ", dialog " + Where(frame));
         EXPECT_TRUE(area.contains(frame));
@@ -222,7 +212,7 @@ TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
     auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
     Settle(*frame);
-    GrabScreen(PictureName(name));
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(PictureName(name)));
     const QRect room = frame->mdiArea()->viewport()->rect();
     const QRect placed = frame->geometry();
     SCOPED_TRACE("area " + Where(room) + ", frame " + Where(placed));
@@ -267,7 +257,8 @@ TEST_F(ToolOnDesktop, TheBankToolGrownStaysInsideDesktop)
         }
         Settle(dialog);
         grown = dialog.frameGeometry();
-        GrabScreen(PictureName(QStringLiteral("frmTeachersTools_Bank_Alpha")));
+        EXPECT_TRUE(fixtures::GrabScreenIfWanted(
+            PictureName(QStringLiteral("frmTeachersTools_Bank_Alpha"))));
     })) << answers.Transcript().toStdString();
 
     RecordProperty("opened", Where(opened));
