@@ -33,24 +33,7 @@ stop() {
     trap - EXIT "$1"
     kill -"$1" "$$"
 }
-# A signal that comes while the home or the session is being made (between its making and the
-# note of its name) waits until the number is noted, so that the session is not left behind.
-on_signal() {
-    caught=$1
-    [ -n "$starting" ] || stop "$1"
-}
-started() {
-    starting=
-    [ -z "$caught" ] || stop "$caught"
-}
-# Waits for the process $1 to end, in short steps in the foreground: Debian's POSIX shell (dash)
-# may hold a signal that comes just as a "wait" begins until the awaited process ends, while a
-# short command puts off the signal's handling only until it ends.
-await_end() {
-    while kill -0 "$1" 2>/dev/null; do
-        sleep 0.1
-    done
-}
+. "$(dirname "$0")/../signal_steps.sh"
 trap 'on_signal HUP' HUP
 trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
