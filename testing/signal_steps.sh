@@ -1,4 +1,4 @@
-# The signal steps both test wrappers share; sourced after the wrapper has defined stop(), which
+# The signal steps both test wrappers share, their traps set as it is sourced; sourced after the wrapper has defined stop(), which
 # ends what it made and then ends the wrapper by the signal. The wrapper sets `starting` while it
 # makes something whose number it has yet to note, and calls started() once it has noted it.
 
@@ -20,3 +20,7 @@ await_end() {
         sleep 0.1
     done
 }
+
+trap 'on_signal HUP' HUP
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM

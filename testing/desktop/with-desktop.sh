@@ -48,9 +48,6 @@ stop() {
 
 trap finish EXIT
 . "$(dirname "$0")/../signal_steps.sh"
-trap 'on_signal HUP' HUP
-trap 'on_signal INT' INT
-trap 'on_signal TERM' TERM
 
 starting=1
 scratch=$(mktemp -d)

@@ -34,9 +34,6 @@ stop() {
     kill -"$1" "$$"
 }
 . "$(dirname "$0")/../signal_steps.sh"
-trap 'on_signal HUP' HUP
-trap 'on_signal INT' INT
-trap 'on_signal TERM' TERM
 starting=1
 scratch=$(mktemp -d)
 started
