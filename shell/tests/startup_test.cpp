@@ -194,11 +194,12 @@ TEST_F(StartupTest, SecondRunningCopyIsRefused)
 // files go) is refused at once with the place named: neither a wait nor "already running", and
 // the FIFO never opened. A lock file this account may only read gives the database folder's
 // shared hold, and the start goes on; the single-copy lock, which must be had alone, is refused
-// for want of rights.
+// for want of rights, and so is a restore left halfway, which only the lone hold may finish.
 struct LockPlaceCase {
     const char *name;
     bool folderLock; // the database folder's lock, else the single-copy lock
     fixtures::LockPlaceKind kind;
+    bool restoreLeftHalfway = false;
 };
 
 class StartupLockPlaceTest : public StartupTest,
@@ -222,6 +223,8 @@ TEST_P(StartupLockPlaceTest, IsRefusedWithThePlaceNamed)
     }
     QFile::remove(path);
     fixtures::LockPlace place(c.kind, path);
+    if (c.restoreLeftHalfway)
+        WriteFile(QDir(data.databaseFolder()).filePath(shell::kSwapPlanName), "work\n");
 
     shell::Program program(context, messages, Options());
     bool started = false;
@@ -230,7 +233,7 @@ TEST_P(StartupLockPlaceTest, IsRefusedWithThePlaceNamed)
         GTEST_SKIP() << skipped.toStdString();
 
     EXPECT_FALSE(place.FifoOpened());
-    if (c.folderLock && c.kind == fixtures::LockPlaceKind::ReadOnlyFile) {
+    if (c.folderLock && c.kind == fixtures::LockPlaceKind::ReadOnlyFile && !c.restoreLeftHalfway) {
         EXPECT_TRUE(started);
         EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
         return;
@@ -257,7 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
         LockPlaceCase{"SingleCopyReadOnly", false, fixtures::LockPlaceKind::ReadOnlyFile},
         LockPlaceCase{"DatabaseFolderFifo", true, fixtures::LockPlaceKind::Fifo},
         LockPlaceCase{"DatabaseFolderFolder", true, fixtures::LockPlaceKind::Folder},
-        LockPlaceCase{"DatabaseFolderReadOnly", true, fixtures::LockPlaceKind::ReadOnlyFile}),
+        LockPlaceCase{"DatabaseFolderReadOnly", true, fixtures::LockPlaceKind::ReadOnlyFile},
+        LockPlaceCase{"DatabaseFolderReadOnlyRestoreLeft", true,
+                      fixtures::LockPlaceKind::ReadOnlyFile, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
