@@ -475,8 +475,7 @@ TEST_F(BankCreateTest, ALockThatCannotBeHadIsToldWithItsReason)
             << told.toStdString();
         EXPECT_TRUE(told.contains(place->ReasonWords())) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("Επιτυχία"))) << told.toStdString();
-        EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(0))))
-            << told.toStdString();
+        EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(0)))) << told.toStdString();
         EXPECT_FALSE(place->FifoOpened());
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("mist11032024.txt"))));
         EXPECT_EQ(PaysMarked("<> 0"), 0);
