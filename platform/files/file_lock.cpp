@@ -48,6 +48,7 @@ bool FileLock::Open()
 // came, a device may do anything on an open, a link may lead anywhere.
 bool FileLock::OpenRegular()
 {
+    readOnly_ = false;
     struct stat named = {};
     if (::fstatat(folderFd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         !S_ISREG(named.st_mode))
