@@ -156,6 +156,17 @@ public:
         Choose("cmbBankCode", position);
     }
     void SetDate(const QDate &date) { Control<shell::DateBox>("mhPayDate")->SetDate(date); }
+    // The tool with the program's writers, set to Alpha Bank's text file of 11 March 2024, its
+    // pays to be marked sent.
+    void ChooseAlphaTextFile()
+    {
+        Tool();
+        tool->SetWriterFactory(bank::ProgramBankWriters());
+        ChooseBank(5);
+        Choose("cmbBankFileType", 1);
+        SetDate(QDate(2024, 3, 11));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    }
     void Type(const char *box, const QString &text) { Control<QLineEdit>(box)->setText(text); }
     void Create() { Control<QPushButton>("cmdCreateDisk")->click(); }
 
@@ -426,12 +437,7 @@ TEST_F(BankCreateTest, ARefusedRunCallsNoWriter)
 
 TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
 {
-    Tool();
-    tool->SetWriterFactory(bank::ProgramBankWriters());
-    ChooseBank(5);
-    Choose("cmbBankFileType", 1);
-    SetDate(QDate(2024, 3, 11));
-    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    ChooseAlphaTextFile();
     answers.Answer(shell::Answer::Yes);
     Create();
     EXPECT_TRUE(QFile::exists(QDir(exportDir.path()).filePath("AlphaBank_Files/mist11032024.txt")))
@@ -452,12 +458,7 @@ TEST_F(BankCreateTest, ALockThatCannotBeHadIsToldWithItsReason)
          {fixtures::LockPlaceKind::Fifo, fixtures::LockPlaceKind::Folder}) {
         SCOPED_TRACE(int(kind));
         answers.Clear();
-        Tool();
-        tool->SetWriterFactory(bank::ProgramBankWriters());
-        ChooseBank(5);
-        Choose("cmbBankFileType", 1);
-        SetDate(QDate(2024, 3, 11));
-        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+        ChooseAlphaTextFile();
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
         std::optional<fixtures::LockPlace> place;
         place.emplace(kind, lock);
