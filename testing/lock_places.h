@@ -176,6 +176,7 @@ public:
             made_ = true; // in the run's own process
             break;
         }
+        error_ = errno;
     }
     ~LockPlace()
     {
@@ -190,15 +191,14 @@ public:
     LockPlace &operator=(const LockPlace &) = delete;
 
     // Runs `work` with the place as made, as an account without the machine's rights, and gives
-    // its text; nothing, with the reason in `skipped`, when this system does not let the place
-    // be made so. A full volume runs `work` in a child process of its own.
+    // its text; nothing, with the reason in `skipped`, when this system does not let the rights
+    // be limited or a volume be made. A full volume runs `work` in a child process of its own. A
+    // place that could not be made runs nothing and gives why, which no test takes for its text.
     std::optional<QString> Run(const std::function<QString()> &work, QString *skipped)
     {
-        if (!made_) {
-            *skipped = QStringLiteral("the place could not be made: ") +
-                       QString::fromLocal8Bit(std::strerror(errno));
-            return std::nullopt;
-        }
+        if (!made_)
+            return QStringLiteral("the lock's place could not be made: ") +
+                   QString::fromLocal8Bit(std::strerror(error_));
         if (kind_ == LockPlaceKind::FullVolume)
             return OnAFullVolume(work, skipped);
         const AsOrdinaryAccount ordinary;
@@ -307,7 +307,7 @@ private:
             return QStringLiteral("the run on a full volume could not be started");
         if (WIFEXITED(status) && WEXITSTATUS(status) == kNoVolume) {
             *skipped = QStringLiteral("this system lets no account make a volume of its own "
-                                      "(user namespaces are barred)");
+                                      "(user namespaces, or mounts in them, are barred)");
             return std::nullopt;
         }
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -321,6 +321,7 @@ private:
     int writer_ = -1;
     int watch_ = -1;
     bool made_ = false;
+    int error_ = 0;
 };
 
 } // namespace fixtures
