@@ -48,6 +48,18 @@ RestoreOutcome InFolder(Status status, const QString &folder, const QString &det
     return outcome;
 }
 
+// A lock not had: another holder's is the payroll program in use; anything else is told with
+// its reason.
+RestoreOutcome LockNotHad(const files::FileLock &lock)
+{
+    if (lock.failure() == files::FileLock::Failure::HeldElsewhere)
+        return Outcome(Status::InUse);
+    RestoreOutcome outcome = InFolder(Status::LockFailed, lock.path());
+    outcome.lockFailure = lock.failure();
+    outcome.errorNumber = lock.error();
+    return outcome;
+}
+
 // The archive itself does not read as one.
 RestoreOutcome ArchiveDamaged(const QString &archivePath)
 {
@@ -270,7 +282,7 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
     // The payroll program of this user cannot start while the files are swapped.
     shell::SingleCopyLock payroll(request.payrollLockFolder);
     if (!payroll.Acquire())
-        return Outcome(Status::InUse);
+        return LockNotHad(payroll.lock());
     const QDir folder(request.databaseFolder);
     RestoreOutcome marked = Outcome(Status::StationsInUse);
     marked.stations = StationsMarked(folder.filePath(request.databaseName));
@@ -286,7 +298,7 @@ RestoreOutcome RestoreArchive(const RestoreRequest &request, const RestoreProgre
     // Every running payroll program shares the folder's lock: it must be free to have alone.
     files::FileLock folderLock(shell::FolderLockPath(folder.path()), shell::kFolderLockMode);
     if (!folderLock.TryAlone())
-        return Outcome(Status::InUse);
+        return LockNotHad(folderLock);
     for (const QString &name : names)
         if (QFileInfo(folder.filePath(name)).isFile() &&
             DatabaseInUse(folder.filePath(name), request.busyTimeoutMs))

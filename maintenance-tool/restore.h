@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 #include "shell/stations/restore_swap.h"
 #include "shell/stations/stations_in_use.h"
@@ -74,6 +75,8 @@ struct RestoreOutcome {
         Done,
         NoArchive,     // no file at the archive path
         InUse,         // a copy of the payroll program holds the database
+        LockFailed,    // a lock cannot be had for another reason: folder (the lock file),
+                       // lockFailure and errorNumber
         StationsInUse, // workstation rows are marked in use: `stations`, named in detail
         Refused,       // an entry that is not a bare ".db" name, or no main database: detail
         Foreign,       // a database of the archive is not one of this program: detail
@@ -87,6 +90,8 @@ struct RestoreOutcome {
     Status status = Status::Done;
     QString detail;
     QString folder; // where the files were written or swapped, when that failed
+    files::FileLock::Failure lockFailure = files::FileLock::Failure::None;
+    int errorNumber = 0;
     std::vector<shell::StationInUse> stations;
 };
 

@@ -232,6 +232,11 @@ QString RestoreFailureReason(const RestoreOutcome &outcome, bool english)
         return Pick(english, QStringLiteral("Το αρχείο αντιγράφων είναι κατεστραμμένο: "),
                     QStringLiteral("The backup file is damaged: ")) +
                outcome.detail;
+    case Status::LockFailed:
+        return Pick(english, QStringLiteral("Αδυναμία κλειδώματος στο αρχείο: "),
+                    QStringLiteral("Cannot lock the file: ")) +
+               outcome.folder + QLatin1Char('\n') +
+               files::LockFailureReason(outcome.lockFailure, outcome.errorNumber, english);
     case Status::Unwritable:
         return UnwritableText(outcome.folder, english);
     case Status::Failed:

@@ -89,8 +89,9 @@ public:
     ArchiveRunLock(const ArchiveRunLock &) = delete;
     ArchiveRunLock &operator=(const ArchiveRunLock &) = delete;
 
-    // False when the run could not take its hold and must not write.
+    // False when the run could not take its hold and must not write; the lock says why.
     bool held() const { return lock_.held(); }
+    const files::FileLock &lock() const { return lock_; }
 
     // The pattern of this run's temporary file.
     QString ScratchPattern() const { return folder_.filePath(prefix_ + QStringLiteral("XXXXXX")); }
@@ -159,13 +160,23 @@ QString ArchivePath(const files::Volume &volume, const BackupJob &job)
         .filePath(ArchiveFileName(job.databaseName, job.userFileName));
 }
 
+BackupOutcome LockNotHad(const files::FileLock &lock, const QString &archivePath)
+{
+    if (lock.failure() == files::FileLock::Failure::HeldElsewhere)
+        return Failure(Status::Busy, QFileInfo(archivePath).absoluteFilePath(), archivePath);
+    BackupOutcome outcome = Failure(Status::LockFailed, lock.path(), archivePath);
+    outcome.lockFailure = lock.failure();
+    outcome.errorNumber = lock.error();
+    return outcome;
+}
+
 BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
                           const BackupProgress &progress)
 {
     const QFileInfo target(archivePath);
     const ArchiveRunLock runs(target);
     if (!runs.held())
-        return Failure(Status::Busy, target.absoluteFilePath(), archivePath);
+        return LockNotHad(runs.lock(), archivePath);
     QTemporaryFile scratch(runs.ScratchPattern());
     // Whatever ends the run, the zip library's own temporary files go with the scratch file.
     const struct Trail {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 
 #include <QString>
@@ -54,6 +55,8 @@ struct BackupOutcome {
         CheckFailed,        // the archive written does not read back whole
         ReplaceFailed,      // the earlier archive cannot be replaced by the new one
         Busy,               // another run held the archive's lock throughout the wait
+        LockFailed,         // the archive's lock cannot be had for another reason: detail (the
+                            // lock file), lockFailure and errorNumber
         Stopped,            // the user stopped the run
         MediaCancelled,     // the clerk cancelled the request for a further medium
         MediumUnusable,     // a medium could not take its part (the clerk was told)
@@ -66,10 +69,15 @@ struct BackupOutcome {
     int errorNumber = 0;
     QString detail; // the reason as the system gives it
     int media = 0;  // the removable media the archive was written on
+    files::FileLock::Failure lockFailure = files::FileLock::Failure::None;
     // The bytes the run needed and found free where it keeps its copy; -1 unknown.
     std::int64_t needed = -1;
     std::int64_t free = -1;
 };
+
+// The outcome of a run whose lock `lock` could not be had: Busy when another run held it,
+// LockFailed with the reason otherwise.
+BackupOutcome LockNotHad(const files::FileLock &lock, const QString &archivePath);
 
 // Writes `files` into the archive at `archivePath`. Each database is read while a read
 // transaction holds it, so no workstation commits while it is copied. The archive is written

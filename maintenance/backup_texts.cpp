@@ -302,6 +302,12 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
                       QStringLiteral("Another run is writing the same backup file. Wait for it "
                                      "to end and try again: "),
                       detail);
+    case Status::LockFailed:
+        return Reason(english, QStringLiteral("Αδυναμία κλειδώματος του αρχείου αντιγράφων: "),
+                      QStringLiteral("Cannot lock the backup file: "),
+                      QDir::toNativeSeparators(detail)) +
+               QLatin1Char('\n') +
+               files::LockFailureReason(outcome.lockFailure, outcome.errorNumber, english);
     case Status::WorkFolderFailed:
         return CannotWriteInFolderText(detail, outcome.needed, outcome.free, english);
     case Status::WorkFolderNoRoom:

@@ -124,10 +124,8 @@ public:
         : folder_(folder), prefix_(HiddenPrefix(archiveName)),
           lock_(QDir(folder).filePath(prefix_ + QStringLiteral("lock")))
     {
-        opened_ = lock_.Open();
-        if (opened_)
-            files::TakeRunHold(
-                lock_, [this] { RemoveLeftovers(); }, kMediumLockWaitMs);
+        files::TakeRunHold(
+            lock_, [this] { RemoveLeftovers(); }, kMediumLockWaitMs);
     }
     ~MediumHold()
     {
@@ -137,9 +135,9 @@ public:
     MediumHold(const MediumHold &) = delete;
     MediumHold &operator=(const MediumHold &) = delete;
 
-    // False when the medium cannot take a file (write-protected, failing).
-    bool opened() const { return opened_; }
+    // False when the run must not write on the medium; the lock says why.
     bool held() const { return lock_.held(); }
+    const files::FileLock &lock() const { return lock_; }
 
 private:
     void RemoveLeftovers() const
@@ -154,7 +152,6 @@ private:
     QString folder_;
     QString prefix_;
     files::FileLock lock_;
-    bool opened_ = false;
 };
 
 // True when the medium holds a part this run has written already (the clerk put the same
@@ -208,6 +205,22 @@ BackupOutcome Unusable(const MediaRequests &requests, const QString &archivePath
     if (requests.unusable)
         requests.unusable();
     return Ended(Status::MediumUnusable, archivePath, reason);
+}
+
+// A medium's hold not had: another run's is busy; a lock file the medium cannot take
+// (write-protected, full, failing) makes it unusable; anything else in the lock's place is told
+// with its reason.
+BackupOutcome NotHeld(const MediumHold &hold, const QString &folder, const MediaRequests &requests,
+                      const QString &archivePath)
+{
+    switch (hold.lock().failure()) {
+    case files::FileLock::Failure::HeldElsewhere:
+        return Ended(Status::Busy, archivePath, folder);
+    case files::FileLock::Failure::CannotOpen:
+        return Unusable(requests, archivePath);
+    default:
+        return LockNotHad(hold.lock(), archivePath);
+    }
 }
 
 // The whole archive onto the medium, replacing the earlier one only once it reads back; the
@@ -266,10 +279,8 @@ public:
                 return Ended(Status::MediaCancelled, archivePath_);
             const QString folder = medium_.Path();
             const MediumHold hold(folder, name_);
-            if (!hold.opened())
-                return Unusable(requests_, archivePath_);
             if (!hold.held())
-                return Ended(Status::Busy, archivePath_, folder);
+                return NotHeld(hold, folder, requests_, archivePath_);
             // A further medium's files of this archive are an earlier backup's; on the first
             // one an earlier whole archive stays until this run's first part is in place.
             if (number > 1)
@@ -399,10 +410,8 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
             const QString folder = medium.Path();
             const QString name = QFileInfo(archivePath).fileName();
             const MediumHold hold(folder, name);
-            if (!hold.opened())
-                return Unusable(requests, archivePath);
             if (!hold.held())
-                return Ended(Status::Busy, archivePath, folder);
+                return NotHeld(hold, folder, requests, archivePath);
             if (Fits(medium, size))
                 return PlaceWhole(whole, archivePath, requests);
             if (medium.BytesTotal() >= kSmallMediumBytes) {

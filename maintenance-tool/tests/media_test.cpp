@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/files/run_folder.h"
 #include "testing/file_size_limit.h"
+#include "testing/lock_places.h"
 #include "testing/scoped_environment.h"
 
 #include <QDirIterator>
@@ -798,6 +799,40 @@ TEST_F(MediaTest, AFolderThatCannotBeWrittenIsNamedInGreek)
         }
         EXPECT_EQ(FolderBytes(), before);
         ExpectNoCopyLeft(drive);
+    }
+}
+
+// Something else in the place of the medium's lock is told with its reason, the lock named: the
+// medium is not blamed, no other run is said to write the archive, and a FIFO is never opened.
+TEST_F(MediaTest, SomethingInTheLocksPlaceOnTheMediumIsToldWithItsReason)
+{
+    for (const fixtures::LockPlaceKind kind :
+         {fixtures::LockPlaceKind::Fifo, fixtures::LockPlaceKind::Folder}) {
+        SCOPED_TRACE(int(kind));
+        fixtures::MediaDrive drive(volumes.Path(QStringLiteral("drive%1").arg(int(kind))),
+                                   {CapacityFor(1)});
+        driveFolder = drive.Path();
+        const QString lock = QDir(drive.Path()).filePath(QStringLiteral(".TarvinoPro.tpf.lock"));
+        fixtures::LockPlace place(kind, lock);
+        QString skipped;
+        const auto run = [&] {
+            Backup(drive, {kYes});
+            return QString();
+        };
+        if (!place.Run(run, &skipped))
+            GTEST_SKIP() << skipped.toStdString();
+
+        ASSERT_EQ(shown.size(), 3u) << Joined(shown);
+        EXPECT_EQ(Joined({shown[0], shown[1]}), Joined(Boxes({"M2", "M3"})));
+        EXPECT_TRUE(shown[2].startsWith(Boxes({"M7"})[0] +
+                                        QStringLiteral("Αδυναμία κλειδώματος του αρχείου "
+                                                       "αντιγράφων: ") +
+                                        lock + u'\n'))
+            << shown[2].toStdString();
+        EXPECT_TRUE(shown[2].contains(place.ReasonWords())) << shown[2].toStdString();
+        EXPECT_FALSE(place.FifoOpened());
+        EXPECT_FALSE(AnyWholeName(drive));
+        EXPECT_TRUE(RunFoldersLeft().isEmpty());
     }
 }
 

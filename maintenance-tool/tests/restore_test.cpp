@@ -11,6 +11,7 @@
 #include "shell/stations/stations_in_use.h"
 #include "testing/archive_fixture.h"
 #include "testing/held_elsewhere.h"
+#include "testing/lock_places.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -477,6 +478,62 @@ TEST_F(RestoreTest, WorkstationsMarkedInUseRefuseTheRestoreUntilCleared)
     EXPECT_EQ(Texts(), (std::vector<QString>{kStart, Prompt(archivePath), question, kDone}));
     EXPECT_EQ(answers.dialogs(), std::vector<QString>{QStringLiteral("frmSupervisorCode")});
     EXPECT_EQ(FolderBytes(), backedUp);
+}
+
+// A lock the restore cannot have for a reason other than the payroll program's hold (something
+// else in its place, a lock file this account may only read, which gives no lone hold) is told
+// with the lock named and why, never as the program open; nothing is swapped.
+TEST_F(RestoreTest, ALockThatCannotBeHadIsToldWithItsReason)
+{
+    Backup();
+    ChangeARow();
+    const auto before = FolderBytes();
+    const QString payrollLock = shell::SingleCopyLock(locks.path()).lock().path();
+    const QString folderLock = shell::FolderLockPath(data.databaseFolder());
+    const struct {
+        const char *name;
+        QString lock;
+        fixtures::LockPlaceKind kind;
+        QString reason;
+    } cases[] = {
+        {"PayrollLockFolder", payrollLock, fixtures::LockPlaceKind::Folder,
+         QStringLiteral("δεν είναι αρχείο")},
+        {"FolderLockFifo", folderLock, fixtures::LockPlaceKind::Fifo,
+         QStringLiteral("δεν είναι αρχείο")},
+        {"FolderLockReadOnly", folderLock, fixtures::LockPlaceKind::ReadOnlyFile,
+         QStringLiteral("δεν έχει δικαίωμα")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(c.lock);
+        std::optional<fixtures::LockPlace> place;
+        place.emplace(c.kind, c.lock);
+        answers.Clear();
+        auto window = Window();
+        QString skipped;
+        const auto run = [&] {
+            Start(window.get());
+            return QString();
+        };
+        if (!place->Run(run, &skipped))
+            GTEST_SKIP() << skipped.toStdString();
+
+        const std::vector<QString> texts = Texts();
+        ASSERT_EQ(texts.size(), 3u) << answers.Transcript().toStdString();
+        EXPECT_EQ(texts[0], kStart);
+        EXPECT_EQ(texts[1], Prompt(archivePath));
+        EXPECT_TRUE(texts[2].startsWith(kFailed +
+                                        QStringLiteral("\nΑδυναμία κλειδώματος στο "
+                                                       "αρχείο: ") +
+                                        c.lock + u'\n'))
+            << texts[2].toStdString();
+        EXPECT_TRUE(texts[2].contains(c.reason)) << texts[2].toStdString();
+        EXPECT_FALSE(place->FifoOpened());
+        EXPECT_EQ(FolderBytes(), before);
+        place.reset();
+        QFile::remove(c.lock);
+        QDir().rmdir(c.lock);
+    }
 }
 
 TEST_F(RestoreTest, NothingIsSwappedWhileTheProgramHoldsTheDatabase)

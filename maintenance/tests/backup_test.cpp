@@ -2,10 +2,12 @@
 #include "testing/shell/shell_test_support.h"
 
 #include "maintenance/backup.h"
+#include "maintenance/backup_texts.h"
 #include "platform/archive/archive.h"
 #include "platform/db/database.h"
 #include "platform/files/file_lock.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/lock_places.h"
 
 #include <QFileInfo>
 #include <atomic>
@@ -239,5 +241,50 @@ TEST(Backup, BackupsToOneArchiveAtOnceAllEndWhole)
     EXPECT_EQ(FilesIn(stick.path), QStringList{QStringLiteral("TarvinoPro.tpf")});
     EXPECT_NO_THROW(archive::Verify(QDir(stick.path).filePath(QStringLiteral("TarvinoPro.tpf"))));
 }
+
+// A backup to a fixed volume whose archive's lock cannot be had stops at once and says why,
+// naming the lock file, never that another run writes the archive; a lock file this account may
+// only read gives the run its shared hold and the archive is made.
+class BackupLockPlaceTest : public ::testing::TestWithParam<fixtures::LockPlaceCase> {};
+
+TEST_P(BackupLockPlaceTest, IsToldWithTheLocksReason)
+{
+    const fixtures::LockPlaceKind kind = GetParam().kind;
+    fixtures::DataFolder data;
+    fixtures::Volumes volumes;
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+    const QString lock = QDir(disk.path).filePath(QStringLiteral(".TarvinoPro.tpf.lock"));
+    fixtures::LockPlace place(kind, lock);
+    QString skipped;
+    const std::optional<QString> told = place.Run(
+        [&] {
+            const BackupOutcome outcome =
+                maintenance::RunBackup(JobFor(data.databaseFolder()), disk);
+            if (outcome.status == BackupOutcome::Status::Done)
+                return QString();
+            return maintenance::FailedText(maintenance::FailureText(outcome, disk.path, false),
+                                           false);
+        },
+        &skipped);
+    if (!told)
+        GTEST_SKIP() << skipped.toStdString();
+
+    EXPECT_FALSE(place.FifoOpened());
+    const QString archive = QDir(disk.path).filePath(QStringLiteral("TarvinoPro.tpf"));
+    if (kind == fixtures::LockPlaceKind::ReadOnlyFile) {
+        EXPECT_TRUE(told->isEmpty()) << told->toStdString();
+        EXPECT_NO_THROW(archive::Verify(archive));
+        return;
+    }
+    EXPECT_TRUE(told->contains(QStringLiteral("Αδυναμία κλειδώματος του αρχείου αντιγράφων: ") +
+                               lock + QLatin1Char('\n')))
+        << told->toStdString();
+    EXPECT_TRUE(told->contains(place.ReasonWords())) << told->toStdString();
+    EXPECT_FALSE(told->contains(QStringLiteral("άλλη εργασία"))) << told->toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, BackupLockPlaceTest, ::testing::ValuesIn(fixtures::kLockPlaces),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/files/file_lock.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +48,7 @@ bool FileLock::Open()
 // came, a device may do anything on an open, a link may lead anywhere.
 bool FileLock::OpenRegular()
 {
+    readOnly_ = false;
     struct stat named = {};
     if (::fstatat(folderFd_, name_.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         !S_ISREG(named.st_mode))
@@ -57,6 +60,7 @@ bool FileLock::OpenRegular()
         fd_ = ::openat(folderFd_, name_.constData(), O_RDONLY | kFlags);
         if (fd_ < 0 && errno == ENOENT) // not there to read, and not to be made
             errno = EACCES;
+        readOnly_ = fd_ >= 0;
     }
     if (fd_ < 0)
         return Fail(errno == EISDIR || errno == ELOOP ? Failure::NotAFile : Failure::CannotOpen,
@@ -96,6 +100,9 @@ bool FileLock::Lock(bool alone)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!Open())
             return false;
+        // A write lock asked of a descriptor open for reading would fail as a bad descriptor.
+        if (alone && readOnly_)
+            return Fail(Failure::ReadOnly, EACCES);
         struct flock request = {};
         request.l_type = alone ? F_WRLCK : F_RDLCK;
         request.l_whence = SEEK_SET;
@@ -136,6 +143,7 @@ void FileLock::Release()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+    readOnly_ = false;
     held_ = false;
     alone_ = false;
 }
@@ -145,6 +153,48 @@ void FileLock::ReleaseAndRemove()
     if (held_ && alone_)
         ::unlinkat(folderFd_, name_.constData(), 0);
     Release();
+}
+
+QString LockFailureReason(FileLock::Failure failure, int error, bool english)
+{
+    const auto pick = [english](const char *greek, const char *inEnglish) {
+        return english ? QString::fromUtf8(inEnglish) : QString::fromUtf8(greek);
+    };
+    switch (failure) {
+    case FileLock::Failure::None:
+    case FileLock::Failure::HeldElsewhere:
+        return {};
+    case FileLock::Failure::NotAFile:
+        return pick("Στη θέση του υπάρχει κάτι που δεν είναι αρχείο (φάκελος, σύνδεσμος ή ειδικό "
+                    "αρχείο). Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.",
+                    "Something that is not a file (a folder, a link or a special file) is in its "
+                    "place. Ask the person who looks after the computer.");
+    case FileLock::Failure::CannotOpen:
+    case FileLock::Failure::ReadOnly:
+        break;
+    }
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return pick("Δεν υπάρχει ελεύθερος χώρος στο δίσκο.",
+                    "There is no free space on the disk.");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return pick("Ο λογαριασμός σας δεν έχει δικαίωμα εγγραφής στο αρχείο ή στον φάκελό του. "
+                    "Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.",
+                    "Your account may not write the file or its folder. Ask the person who looks "
+                    "after the computer.");
+    default:
+        return pick("Σφάλμα συστήματος: ", "System error: ") +
+               QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString LockRefusalText(const FileLock &lock)
+{
+    return QStringLiteral("δεν είναι δυνατό το κλείδωμα στο αρχείο «%1». %2")
+        .arg(QDir::toNativeSeparators(lock.path()), LockFailureReason(lock));
 }
 
 } // namespace files

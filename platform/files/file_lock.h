@@ -12,8 +12,9 @@ namespace files {
 // opened: a FIFO, a device or a folder in its place is refused at once, never waited on.
 class FileLock {
 public:
-    // Why the last Open, TryAlone or TryShare did not give the lock.
-    enum class Failure { None, HeldElsewhere, NotAFile, CannotOpen };
+    // Why the last Open, TryAlone or TryShare did not give the lock. ReadOnly: the lock file
+    // could be opened for reading only, which gives the shared hold and never the lone one.
+    enum class Failure { None, HeldElsewhere, NotAFile, CannotOpen, ReadOnly };
 
     // With `mode` (permission bits such as 0660) the lock file is made with exactly those bits,
     // whatever the umask, and one this account owns is brought to them; without, the umask
@@ -27,7 +28,8 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     // Takes the lock alone (or turns a shared hold into it) without waiting; false when another
-    // holder has it, or when the lock file cannot be opened or made.
+    // holder has it, when the lock file cannot be opened or made, or when it may only be read
+    // (a shared hold is then kept).
     bool TryAlone();
     // Takes the lock shared (or turns a lone hold into a shared one, with no gap in between)
     // without waiting; false when another holds it alone, or when the lock file cannot be opened
@@ -43,7 +45,7 @@ public:
 
     bool held() const { return held_; }
     Failure failure() const { return failure_; }
-    // The system's error number of a CannotOpen failure (no room, no rights ...).
+    // The system's error number of a CannotOpen or ReadOnly failure (no room, no rights ...).
     int error() const { return error_; }
     QString path() const { return path_; }
 
@@ -58,10 +60,24 @@ private:
     int folderFd_;
     int mode_ = -1;
     int fd_ = -1;
+    bool readOnly_ = false;
     bool held_ = false;
     bool alone_ = false;
     Failure failure_ = Failure::None;
     int error_ = 0;
 };
+
+// Why a lock could not be had, in the clerk's words (Greek, or English when asked): something
+// else in its place, no room, no rights, or the system's own text. Empty when another holder has
+// the lock.
+QString LockFailureReason(FileLock::Failure failure, int error, bool english = false);
+inline QString LockFailureReason(const FileLock &lock)
+{
+    return LockFailureReason(lock.failure(), lock.error());
+}
+
+// A lock that could not be had for a reason other than another holder, named with its path and
+// why: "δεν είναι δυνατό το κλείδωμα στο αρχείο «…». <reason>".
+QString LockRefusalText(const FileLock &lock);
 
 } // namespace files

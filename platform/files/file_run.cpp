@@ -5,8 +5,6 @@
 #include <QDeadlineTimer>
 #include <QTemporaryFile>
 #include <QThread>
-#include <cerrno>
-#include <cstring>
 
 namespace files {
 
@@ -22,15 +20,21 @@ const QString kTemporaryLetters = QStringLiteral("??????");
 
 bool TakeRunHold(FileLock &lock, const std::function<void()> &removeLeftovers, int waitMs)
 {
+    using Failure = FileLock::Failure;
     QDeadlineTimer deadline(waitMs);
     do {
         if (lock.TryAlone()) {
             removeLeftovers();
             if (lock.TryShare())
                 return true;
-        } else if (lock.TryShare()) {
+        } else if ((lock.failure() == Failure::HeldElsewhere ||
+                    lock.failure() == Failure::ReadOnly) &&
+                   lock.TryShare()) {
             return true;
         }
+        // Only another run's cleaning ends by itself; nothing else is worth the wait.
+        if (lock.failure() != Failure::HeldElsewhere)
+            break;
         QThread::msleep(kRunLockRetryMs);
     } while (!deadline.hasExpired());
     lock.Release();
@@ -41,15 +45,12 @@ FileRun::FileRun(const QString &folder, const QString &fileName)
     : folder_(folder), prefix_(QLatin1Char('.') + fileName + QLatin1Char('.')),
       lock_(folder_.filePath(prefix_ + kRunLockSuffix))
 {
-    if (!lock_.Open()) {
-        problem_ =
-            QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(": ") + lock_.path();
-        return;
-    }
     if (TakeRunHold(
             lock_, [this] { RemoveLeftovers(); }, kRunLockWaitMs))
         return;
-    problem_ = QStringLiteral("το ίδιο αρχείο γράφεται αυτή τη στιγμή από άλλη εργασία");
+    problem_ = lock_.failure() == FileLock::Failure::HeldElsewhere
+                   ? QStringLiteral("το ίδιο αρχείο γράφεται αυτή τη στιγμή από άλλη εργασία")
+                   : LockRefusalText(lock_);
 }
 
 FileRun::~FileRun()

@@ -15,8 +15,10 @@ inline constexpr QFile::Permissions kSharedFilePermissions =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
 
 // Takes a run's shared hold of `lock`: when no other run holds it, first alone, to call
-// `removeLeftovers`; while another run cleans up, waits up to `waitMs`. False, holding nothing,
-// when the time runs out.
+// `removeLeftovers` (a lock file this account may only read gives the shared hold alone); while
+// another run cleans up, waits up to `waitMs`. False, holding nothing, when the time runs out
+// (the lock's failure then says HeldElsewhere) or at once when the lock cannot be had for any
+// other reason, which the lock's failure keeps.
 bool TakeRunHold(FileLock &lock, const std::function<void()> &removeLeftovers, int waitMs);
 
 // The runs that write one file of a folder, as the backup's runs share an archive: each holds a

@@ -158,9 +158,11 @@ public:
         // A lock file that cannot be had (a link in its place) is not waited for.
         if (!lock_.Open())
             return;
-        // Another run holds it only while it makes its folder or cleans: a short wait.
+        // Another run holds it only while it makes its folder or cleans: a short wait, and none
+        // for anything else.
         const QDeadlineTimer deadline(kRootLockWaitMs);
-        while (!lock_.TryAlone() && !deadline.hasExpired())
+        while (!lock_.TryAlone() && lock_.failure() == FileLock::Failure::HeldElsewhere &&
+               !deadline.hasExpired())
             QThread::msleep(kRootLockRetryMs);
     }
     bool held() const { return lock_.held(); }

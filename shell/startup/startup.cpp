@@ -11,9 +11,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <cerrno>
-#include <cstring>
-
 namespace shell {
 
 namespace {
@@ -102,39 +99,11 @@ bool SingleCopyLock::Acquire()
 
 QString SingleCopyLock::RefusalText() const
 {
-    const QString reason = LockFailureReason(lock_);
+    const QString reason = files::LockFailureReason(lock_);
     if (reason.isEmpty())
         return QStringLiteral("Η εφαρμογή \"τρέχει\" ήδη!");
     return QStringLiteral("Δεν είναι δυνατό το κλείδωμα της εφαρμογής στο αρχείο:\n\n") +
            QDir::toNativeSeparators(lock_.path()) + kTwoBreaks + reason;
-}
-
-QString LockFailureReason(const files::FileLock &lock)
-{
-    switch (lock.failure()) {
-    case files::FileLock::Failure::None:
-    case files::FileLock::Failure::HeldElsewhere:
-        return {};
-    case files::FileLock::Failure::NotAFile:
-        return QStringLiteral("Στη θέση του υπάρχει κάτι που δεν είναι αρχείο (φάκελος, "
-                              "σύνδεσμος ή ειδικό αρχείο). Επικοινωνήστε με τον υπεύθυνο του "
-                              "υπολογιστή.");
-    case files::FileLock::Failure::CannotOpen:
-        break;
-    }
-    switch (lock.error()) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("Δεν υπάρχει ελεύθερος χώρος στο δίσκο.");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("Ο λογαριασμός σας δεν έχει δικαίωμα εγγραφής στον φάκελο του "
-                              "αρχείου. Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.");
-    default:
-        return QStringLiteral("Σφάλμα συστήματος: ") +
-               QString::fromLocal8Bit(std::strerror(lock.error()));
-    }
 }
 
 QString SingleCopyLock::DefaultFolder()

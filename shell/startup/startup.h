@@ -33,6 +33,7 @@ public:
     // After a failed Acquire: the message for the clerk. Another running copy gets the start-up's
     // own; a lock file that cannot be had is named, with why.
     QString RefusalText() const;
+    const files::FileLock &lock() const { return lock_; }
 
     // The account's application-data folder: the same for every session of the account,
     // whatever its runtime folder.
@@ -41,10 +42,6 @@ public:
 private:
     files::FileLock lock_;
 };
-
-// Why a lock file could not be had, in the clerk's words: something else in its place, no room,
-// no rights, or the system's own text. Empty when another holder has the lock.
-QString LockFailureReason(const files::FileLock &lock);
 
 // The database folder from the machine settings, or "" when none is recorded (a value that is
 // missing, blank or begins with "?"). Shows the start-up's message when there is none.

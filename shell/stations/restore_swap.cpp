@@ -256,7 +256,7 @@ QString StuckText(const QString &detail)
 
 QString LockUnavailableText(const QString &databaseFolder, const files::FileLock &lock)
 {
-    const QString reason = LockFailureReason(lock);
+    const QString reason = files::LockFailureReason(lock);
     return QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων:\n\n") +
            QDir::toNativeSeparators(databaseFolder) +
            QStringLiteral("\n\nΟ λογαριασμός σας πρέπει να μπορεί να ανοίξει το αρχείο ") +
@@ -337,15 +337,29 @@ bool SettleDatabaseFolder(const QString &databaseFolder, files::FileLock &lock,
         return false;
     }
     if (!lock.TryAlone()) {
-        if (lock.failure() != files::FileLock::Failure::HeldElsewhere) {
+        // A lock file this account may only read still gives the shared hold.
+        const bool readOnly = lock.failure() == files::FileLock::Failure::ReadOnly;
+        if (!readOnly && lock.failure() != files::FileLock::Failure::HeldElsewhere) {
             messages.Error(title, LockUnavailableText(databaseFolder, lock));
             return false;
         }
         // Other copies share it (then nothing is being swapped), or a restore has it alone.
-        if (lock.TryShare() && !QFileInfo::exists(PlanPath(QDir(databaseFolder)))) {
-            if (!keepShared)
+        if (lock.TryShare()) {
+            if (!QFileInfo::exists(PlanPath(QDir(databaseFolder)))) {
+                if (!keepShared)
+                    lock.Release();
+                return true;
+            }
+            // A restore left halfway, which only the lone hold may finish: none to wait for.
+            if (readOnly) {
+                lock.TryAlone(); // refused again, for the message's reason
                 lock.Release();
-            return true;
+                messages.Error(title, LockUnavailableText(databaseFolder, lock));
+                return false;
+            }
+        } else if (lock.failure() != files::FileLock::Failure::HeldElsewhere) {
+            messages.Error(title, LockUnavailableText(databaseFolder, lock));
+            return false;
         }
         lock.Release();
         messages.Warning(title, QStringLiteral("Εκτελείται Επαναφορά Αντιγράφων Ασφαλείας στη "

@@ -6,6 +6,7 @@
 #include "shell/stations/restore_swap.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/held_elsewhere.h"
+#include "testing/lock_places.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -191,11 +191,15 @@ TEST_F(StartupTest, SecondRunningCopyIsRefused)
 }
 
 // Something else in a lock file's place (another account may leave a FIFO where the clerk's
-// files go) is refused at once with the place named: neither a wait nor "already running".
+// files go) is refused at once with the place named: neither a wait nor "already running", and
+// the FIFO never opened. A lock file this account may only read gives the database folder's
+// shared hold, and the start goes on; the single-copy lock, which must be had alone, is refused
+// for want of rights, and so is a restore left halfway, which only the lone hold may finish.
 struct LockPlaceCase {
     const char *name;
     bool folderLock; // the database folder's lock, else the single-copy lock
-    bool fifo;       // a FIFO in its place, else a folder
+    fixtures::LockPlaceKind kind;
+    bool restoreLeftHalfway = false;
 };
 
 class StartupLockPlaceTest : public StartupTest,
@@ -218,29 +222,48 @@ TEST_P(StartupLockPlaceTest, IsRefusedWithThePlaceNamed)
         path = QDir(lockDir.path()).filePath(made.front());
     }
     QFile::remove(path);
-    if (c.fifo)
-        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
-    else
-        ASSERT_TRUE(QDir().mkdir(path));
+    fixtures::LockPlace place(c.kind, path);
+    if (c.restoreLeftHalfway)
+        WriteFile(QDir(data.databaseFolder()).filePath(shell::kSwapPlanName), "work\n");
 
     shell::Program program(context, messages, Options());
-    EXPECT_FALSE(program.Start());
+    bool started = false;
+    QString skipped;
+    if (!place.Run([&] { return QString::number(started = program.Start()); }, &skipped))
+        GTEST_SKIP() << skipped.toStdString();
+
+    EXPECT_FALSE(place.FifoOpened());
+    if (c.folderLock && c.kind == fixtures::LockPlaceKind::ReadOnlyFile && !c.restoreLeftHalfway) {
+        EXPECT_TRUE(started);
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        return;
+    }
+    EXPECT_FALSE(started);
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_FALSE(context.AppDatabase.isOpen());
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     const QString text = answers.messages().front().text;
-    const QString place = c.folderLock ? data.databaseFolder() : path;
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(place))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("δεν είναι αρχείο"))) << text.toStdString();
+    const QString named = c.folderLock ? data.databaseFolder() : path;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(named))) << text.toStdString();
+    const QString reason = c.kind == fixtures::LockPlaceKind::ReadOnlyFile
+                               ? QStringLiteral("δεν έχει δικαίωμα")
+                               : place.ReasonWords();
+    EXPECT_TRUE(text.contains(reason)) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("τρέχει"))) << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, StartupLockPlaceTest,
-                         ::testing::Values(LockPlaceCase{"SingleCopyFifo", false, true},
-                                           LockPlaceCase{"SingleCopyFolder", false, false},
-                                           LockPlaceCase{"DatabaseFolderFifo", true, true},
-                                           LockPlaceCase{"DatabaseFolderFolder", true, false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, StartupLockPlaceTest,
+    ::testing::Values(
+        LockPlaceCase{"SingleCopyFifo", false, fixtures::LockPlaceKind::Fifo},
+        LockPlaceCase{"SingleCopyFolder", false, fixtures::LockPlaceKind::Folder},
+        LockPlaceCase{"SingleCopyReadOnly", false, fixtures::LockPlaceKind::ReadOnlyFile},
+        LockPlaceCase{"DatabaseFolderFifo", true, fixtures::LockPlaceKind::Fifo},
+        LockPlaceCase{"DatabaseFolderFolder", true, fixtures::LockPlaceKind::Folder},
+        LockPlaceCase{"DatabaseFolderReadOnly", true, fixtures::LockPlaceKind::ReadOnlyFile},
+        LockPlaceCase{"DatabaseFolderReadOnlyRestoreLeft", true,
+                      fixtures::LockPlaceKind::ReadOnlyFile, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
 {

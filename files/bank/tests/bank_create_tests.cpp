@@ -6,6 +6,7 @@
 #include "reports/window/windows.h"
 #include "shell/controls/date_box.h"
 #include "testing/held_elsewhere.h"
+#include "testing/lock_places.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sqlite3.h>
 
@@ -154,6 +156,17 @@ public:
         Choose("cmbBankCode", position);
     }
     void SetDate(const QDate &date) { Control<shell::DateBox>("mhPayDate")->SetDate(date); }
+    // The tool with the program's writers, set to Alpha Bank's text file of 11 March 2024, its
+    // pays to be marked sent.
+    void ChooseAlphaTextFile()
+    {
+        Tool();
+        tool->SetWriterFactory(bank::ProgramBankWriters());
+        ChooseBank(5);
+        Choose("cmbBankFileType", 1);
+        SetDate(QDate(2024, 3, 11));
+        Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    }
     void Type(const char *box, const QString &text) { Control<QLineEdit>(box)->setText(text); }
     void Create() { Control<QPushButton>("cmdCreateDisk")->click(); }
 
@@ -424,12 +437,7 @@ TEST_F(BankCreateTest, ARefusedRunCallsNoWriter)
 
 TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
 {
-    Tool();
-    tool->SetWriterFactory(bank::ProgramBankWriters());
-    ChooseBank(5);
-    Choose("cmbBankFileType", 1);
-    SetDate(QDate(2024, 3, 11));
-    Control<QCheckBox>("chkLockRecords")->setChecked(true);
+    ChooseAlphaTextFile();
     answers.Answer(shell::Answer::Yes);
     Create();
     EXPECT_TRUE(QFile::exists(QDir(exportDir.path()).filePath("AlphaBank_Files/mist11032024.txt")))
@@ -437,6 +445,45 @@ TEST_F(BankCreateTest, TheProgramWritersMakeTheAlphaFile)
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT UniqueNum FROM Companies WHERE Id = 1")).toInt(),
               18);
     EXPECT_EQ(PaysMarked("= -1"), 1);
+}
+
+// A file whose lock a FIFO or a folder takes is not written, and the clerk is told why with the
+// lock named, never the system's "success" as the reason; nothing is marked sent and the FIFO is
+// never opened.
+TEST_F(BankCreateTest, ALockThatCannotBeHadIsToldWithItsReason)
+{
+    const QDir folder(QDir(exportDir.path()).filePath(QStringLiteral("AlphaBank_Files")));
+    const QString lock = folder.filePath(QStringLiteral(".mist11032024.txt.lock"));
+    for (const fixtures::LockPlaceKind kind :
+         {fixtures::LockPlaceKind::Fifo, fixtures::LockPlaceKind::Folder}) {
+        SCOPED_TRACE(int(kind));
+        answers.Clear();
+        ChooseAlphaTextFile();
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        std::optional<fixtures::LockPlace> place;
+        place.emplace(kind, lock);
+        answers.Answer(shell::Answer::Yes);
+        QString skipped;
+        const auto run = [&] {
+            Create();
+            return QString();
+        };
+        if (!place->Run(run, &skipped))
+            GTEST_SKIP() << skipped.toStdString();
+
+        const QString told = answers.Transcript();
+        EXPECT_TRUE(told.contains(QStringLiteral("«") + lock + QStringLiteral("»")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(place->ReasonWords())) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("Επιτυχία"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(0)))) << told.toStdString();
+        EXPECT_FALSE(place->FifoOpened());
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("mist11032024.txt"))));
+        EXPECT_EQ(PaysMarked("<> 0"), 0);
+        place.reset();
+        QFile::remove(lock);
+        QDir().rmdir(lock);
+    }
 }
 
 TEST_F(BankCreateTest, ATaxNumberOfTwoEmployeesIsRefusedBeforeAnyFile)

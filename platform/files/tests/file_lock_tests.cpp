@@ -1,4 +1,5 @@
 #include "platform/files/file_lock.h"
+#include "testing/lock_places.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +61,7 @@ TEST(FileLock, ARemovedLockFileIsMadeAnew)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
-// Nor is one whose place a link, a FIFO or a folder takes: it is refused at once (a FIFO opened
-// for reading would wait for a writer), and a link's target is neither made, nor locked, nor
-// changed.
+// Nor is one whose place a link takes: its target is neither made, nor locked, nor changed.
 TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
 {
     QTemporaryDir dir;
@@ -73,13 +72,7 @@ TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
     file.close();
     ASSERT_TRUE(QFile::setPermissions(letter, QFile::ReadOwner | QFile::WriteOwner));
     const QFile::Permissions mode = QFile::permissions(letter);
-    const QString missing = folder.filePath(QStringLiteral("made.txt"));
     ASSERT_TRUE(QFile::link(letter, folder.filePath(QStringLiteral("toLetter.lock"))));
-    ASSERT_TRUE(QFile::link(missing, folder.filePath(QStringLiteral("toMissing.lock"))));
-    const QString fifo = folder.filePath(QStringLiteral("fifo.lock"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
-    const QString inner = folder.filePath(QStringLiteral("folder.lock"));
-    ASSERT_TRUE(folder.mkdir(QStringLiteral("folder.lock")));
 
     using Failure = files::FileLock::Failure;
     const struct {
@@ -88,9 +81,6 @@ TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
     } cases[] = {
         {QStringLiteral("/nonexistent-folder/.lock"), Failure::CannotOpen},
         {folder.filePath(QStringLiteral("toLetter.lock")), Failure::NotAFile},
-        {folder.filePath(QStringLiteral("toMissing.lock")), Failure::NotAFile},
-        {fifo, Failure::NotAFile},
-        {inner, Failure::NotAFile},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -102,12 +92,59 @@ TEST(FileLock, ALockFileThatCannotBeMadeIsNotHeld)
         EXPECT_FALSE(lock.held());
         EXPECT_FALSE(lock.Open());
     }
-    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
-    EXPECT_TRUE(QFileInfo(inner).isDir());
-    EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(QFile::permissions(letter), mode);
     files::FileLock other(letter);
     EXPECT_TRUE(other.TryAlone());
 }
+
+// Whatever takes the lock file's place is refused at once with its reason, never opened (a FIFO
+// opened for reading would wait for a writer) and never followed; a lock file this account may
+// only read gives the shared hold and never the lone one, for want of rights.
+class LockPlaceTest : public ::testing::TestWithParam<fixtures::LockPlaceCase> {};
+
+TEST_P(LockPlaceTest, SaysWhyTheLockCannotBeHad)
+{
+    using Failure = files::FileLock::Failure;
+    using Kind = fixtures::LockPlaceKind;
+    const Kind kind = GetParam().kind;
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral(".lock"));
+    fixtures::LockPlace place(kind, path);
+    QString skipped;
+    const std::optional<QString> told = place.Run(
+        [&] {
+            files::FileLock lock(path);
+            QString seen;
+            seen += lock.TryAlone() ? u'A' : u'-';
+            seen += QString::number(int(lock.failure()));
+            seen += lock.TryShare() ? u'S' : u'-';
+            seen += lock.TryAlone() ? u'A' : u'-';
+            seen += QString::number(int(lock.failure()));
+            seen += lock.held() ? u'H' : u'-';
+            return seen + u' ' + files::LockRefusalText(lock);
+        },
+        &skipped);
+    if (!told)
+        GTEST_SKIP() << skipped.toStdString();
+
+    const bool shares = kind == Kind::ReadOnlyFile;
+    const Failure failure = shares ? Failure::ReadOnly
+                            : kind == Kind::UnwritableFolder || kind == Kind::FullVolume
+                                ? Failure::CannotOpen
+                                : Failure::NotAFile;
+    const QString number = QString::number(int(failure));
+    const QString expected =
+        u'-' + number + (shares ? u'S' : u'-') + u'-' + number + (shares ? u'H' : u'-') + u' ';
+    EXPECT_TRUE(told->startsWith(expected)) << told->toStdString();
+    EXPECT_TRUE(told->contains(shares ? QStringLiteral("δεν έχει δικαίωμα") : place.ReasonWords()))
+        << told->toStdString();
+    EXPECT_TRUE(told->contains(QStringLiteral("«") + path + QStringLiteral("»")))
+        << told->toStdString();
+    EXPECT_FALSE(place.FifoOpened());
+    EXPECT_FALSE(QFileInfo::exists(place.MissingTargetPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LockPlaceTest, ::testing::ValuesIn(fixtures::kLockPlaces),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "platform/files/file_run.h"
 #include "platform/files/line_file.h"
+#include "testing/lock_places.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -93,5 +95,43 @@ TEST(FileRun, ARunStillWritingKeepsItsFile)
         EXPECT_TRUE(QFile::exists(dir.filePath(kName)));
     }
 }
+
+// A file for others whose run's lock cannot be had is not written: told at once with the lock's
+// path and why, never as another run's writing nor as the system's "success"; a lock file this
+// account may only read still gives the run its shared hold, and the file is written.
+class FileRunLockPlaceTest : public ::testing::TestWithParam<fixtures::LockPlaceCase> {};
+
+TEST_P(FileRunLockPlaceTest, IsToldWithTheLocksReason)
+{
+    const fixtures::LockPlaceKind kind = GetParam().kind;
+    for (const WriterCase &c : kWriters) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral(".PAY202611.txt.lock"));
+        fixtures::LockPlace place(kind, lock);
+        QString skipped;
+        const std::optional<QString> error =
+            place.Run([&] { return c.write(dir.path()); }, &skipped);
+        if (!error)
+            GTEST_SKIP() << skipped.toStdString();
+
+        EXPECT_FALSE(place.FifoOpened());
+        if (kind == fixtures::LockPlaceKind::ReadOnlyFile) {
+            EXPECT_TRUE(error->isEmpty()) << error->toStdString();
+            EXPECT_TRUE(QFile::exists(dir.filePath(kName)));
+            continue;
+        }
+        EXPECT_TRUE(error->contains(QStringLiteral("«") + lock + QStringLiteral("»")))
+            << error->toStdString();
+        EXPECT_TRUE(error->contains(place.ReasonWords())) << error->toStdString();
+        EXPECT_FALSE(error->contains(QStringLiteral("άλλη εργασία"))) << error->toStdString();
+        EXPECT_FALSE(error->contains(QString::fromLocal8Bit(std::strerror(0))))
+            << error->toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(kName)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FileRunLockPlaceTest, ::testing::ValuesIn(fixtures::kLockPlaces),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
