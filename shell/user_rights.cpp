@@ -3,6 +3,7 @@
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
+#include "shell/window_coordination.h"
 
 #include <QAction>
 #include <QMenu>
@@ -198,8 +199,13 @@ void FailureToldForThisEvent(frmMdi &mdi)
     QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
 }
 
-void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
+void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)
 {
+    // While a window edits, the toolbar is that edit's whichever window asks (one activated
+    // beneath the edit, a tool closed): nothing shows that the edit hides.
+    const QString holder = EditHolder(mdi);
+    const QString &formName = holder.isEmpty() ? askedBy : holder;
+    const bool show = holder.isEmpty() && asked;
     enum class Rule { Off, Follow, Kept };
     static const QStringList kRecordWindows = {QStringLiteral("frmTeachersRelations"),
                                                QStringLiteral("frmStations"),
@@ -211,8 +217,11 @@ void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
                                                QStringLiteral("frmTypes"),
                                                QStringLiteral("frmSchools")};
     static const QStringList kToolWindows = {
-        QStringLiteral("frmCalendar"), QStringLiteral("frmCalculator"), QStringLiteral("frmSystem"),
-        QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
+        QStringLiteral("frmSystem"), QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
+    // The calendar and the calculator hold nothing: the change buttons show as far as the
+    // holds of the other windows allow, as the menus do.
+    static const QStringList kTools = {QStringLiteral("frmCalendar"),
+                                       QStringLiteral("frmCalculator")};
 
     // Buttons 1-2, 3, 4-8, 9, 10.
     Rule rules[5] = {Rule::Off, Rule::Off, Rule::Follow, Rule::Follow, Rule::Follow};
@@ -222,6 +231,8 @@ void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
         rules[0] = rules[1] = Rule::Follow;
     } else if (kToolWindows.contains(formName)) {
         rules[2] = Rule::Off;
+        rules[3] = rules[4] = Rule::Kept;
+    } else if (kTools.contains(formName)) {
         rules[3] = rules[4] = Rule::Kept;
     } else if (formName == QLatin1String("frmTeachersPay")) {
         rules[4] = Rule::Kept;
