@@ -153,9 +153,8 @@ protected:
     // Pay rows of the other employees than `person`.
     int PaysOfOthers(Person person)
     {
-        return int(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay INNER JOIN "
-                                              "TeachersRelations ON TeachersRelations.Id = "
-                                              "TeachersPay.PayRelationId WHERE MasterId <> ?"),
+        return int(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                              "PayMasterId <> ?"),
                                {qlonglong(masters[person])})
                        .toInt());
     }
@@ -242,8 +241,13 @@ protected:
         } else if (Kind() == Window::Hours) {
             Click(window, "cmdSelect");
             Click(window, "cmdCompute");
+            // The first Monday of the offered period, which starts on the month's first.
+            typedDay = QDate(context.WorkDate.year(), context.WorkDate.month(), 1);
+            while (typedDay.dayOfWeek() != Qt::Monday)
+                typedDay = typedDay.addDays(1);
             shell::ArrayGridModel &grid = Hours().DayGrid().Model();
-            ASSERT_TRUE(grid.setData(grid.index(1, pay::line::HoursOf(0)), QStringLiteral("3")));
+            ASSERT_TRUE(grid.setData(grid.index(typedDay.day() - 1, pay::line::HoursOf(0)),
+                                     QStringLiteral("3")));
         } else {
             Click(window, "cmdSelect");
             shell::ArrayGridModel &grid = Loans().Ledger().Model();
@@ -272,7 +276,7 @@ protected:
         if (Kind() == Window::Pay)
             return int(
                 db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
-                                           "PayRelationId = ? AND PayTermId = ? AND "
+                                           "PayTeacherRelationId = ? AND PayTermId = ? AND "
                                            "PayYear = ? AND PayMonth = ? AND "
                                            "PayIkaDays = 22"),
                             {qlonglong(contracts[kNikolaou]), term, date.year(), date.month()})
@@ -283,7 +287,7 @@ protected:
                                                   "PayYear = ? AND PayMonth = ? AND PayDate = ? "
                                                   "AND PayHours0 = 3"),
                                    {qlonglong(contracts[kStamatiou]), term, date.year(),
-                                    date.month(), QDate(date.year(), date.month(), 2)})
+                                    date.month(), typedDay})
                            .toInt());
         return int(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans WHERE "
                                               "LoanInAmnt = 150"))
@@ -307,9 +311,11 @@ protected:
     }
 
     QWidget *window = nullptr;
+    QDate typedDay; // the day whose hours were typed
 };
 
-// After the change the record opens under the working context and is stored there; a window the
+// After the change the record opens under the working context and is stored there (a month's pay
+// under a date of the next month is refused by the pay's own check of the two); a window the
 // change closes (hours and loans under a period change) is gone. Before it, a save that would
 // store the record under another period than it was opened for is refused, naming both in
 // different words, and keeps the typing; a change that moves nothing the record is stored by
@@ -356,9 +362,16 @@ TEST_P(ChangeUnderAWindow, StoresUnderTheContextItWasOpenedUnderOrIsRefused)
         EXPECT_EQ(StoredAnything(), 0);
         return;
     }
-    EXPECT_TRUE(answers.messages().empty() ||
-                !answers.Transcript().contains(QStringLiteral("ανοίχτηκε")))
+    EXPECT_FALSE(answers.Transcript().contains(QStringLiteral("ανοίχτηκε")))
         << answers.Transcript().toStdString();
+    if (Kind() == Window::Pay && !openedBefore && change.change == Change::DateIntoNextMonth) {
+        // A month's pay under a date of another month: the pay's own check of the two refuses
+        // it, in the new context as in any.
+        EXPECT_TRUE(answers.Transcript().contains(QStringLiteral("ασυμφωνία")))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(StoredAnything(), 0);
+        return;
+    }
     EXPECT_FALSE(shell::EditHolds(*mdi)) << answers.Transcript().toStdString();
     const int term = openedBefore ? 11 : change.term;
     const QDate date = openedBefore ? kNovember20 : change.date;
@@ -465,6 +478,7 @@ TEST_F(ChosenRecordTest, TheChosenEmployeesPayOpensWhateverCameBetweenDesktop)
              hand.Press(dialog, "cmdCancel");
              CloseDeleted();
              ASSERT_EQ(context.WorkDate, QDate(2024, 11, 25));
+             EXPECT_EQ(mdi->ActiveChild(), pay) << "active again after the dialog";
          }},
         {"period",
          [&] {
@@ -475,6 +489,7 @@ TEST_F(ChosenRecordTest, TheChosenEmployeesPayOpensWhateverCameBetweenDesktop)
              hand.Press(dialog, "cmdChange");
              CloseDeleted();
              ASSERT_EQ(context.CurrentPayTermId, 10);
+             EXPECT_EQ(mdi->ActiveChild(), pay) << "active again after the dialog";
          }},
         {"box",
          [&] {
