@@ -49,6 +49,11 @@ const HeldTextCase kHeldTexts[] = {
      "Άλφα, ΑΦΜ 099999999"},
 };
 
+void PrintTo(const HeldTextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class HeldTextTest : public ::testing::TestWithParam<HeldTextCase> {
 protected:
     HeldTextTest() { context.AppDatabase = db::Database::Open(data.databasePath()); }
