@@ -218,8 +218,8 @@ void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)
                                                QStringLiteral("frmSchools")};
     static const QStringList kToolWindows = {
         QStringLiteral("frmSystem"), QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
-    // The calendar and the calculator hold nothing: the change buttons show as far as the
-    // holds of the other windows allow, as the menus do.
+    // The calendar and the calculator hold nothing: they leave the change buttons as the
+    // holds of the other windows set them, as the menus are.
     static const QStringList kTools = {QStringLiteral("frmCalendar"),
                                        QStringLiteral("frmCalculator")};
 
@@ -233,7 +233,7 @@ void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)
         rules[2] = Rule::Off;
         rules[3] = rules[4] = Rule::Kept;
     } else if (kTools.contains(formName)) {
-        rules[3] = rules[4] = Rule::Kept;
+        rules[2] = rules[3] = rules[4] = Rule::Kept;
     } else if (formName == QLatin1String("frmTeachersPay")) {
         rules[4] = Rule::Kept;
     }

@@ -397,6 +397,16 @@ public:
 
     bool Real() const { return real_; }
 
+    // The main window up and active before the first click.
+    void Before(QWidget &main)
+    {
+        if (!real_)
+            return;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+
     void Press(QWidget *widget, QPoint at = QPoint(-1, -1))
     {
         ASSERT_NE(widget, nullptr);
@@ -449,11 +459,7 @@ private:
 TEST_F(ChosenRecordTest, TheChosenEmployeesPayOpensWhateverCameBetweenDesktop)
 {
     Hand hand;
-    if (hand.Real()) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
-        mdi->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
-    }
+    hand.Before(*mdi);
     AddDepartments();
     QWidget *loans = OpenFromMenu("mnuPay_0", "frmTeachersLoans");
     auto *pay =
@@ -520,6 +526,95 @@ TEST_F(ChosenRecordTest, TheChosenEmployeesPayOpensWhateverCameBetweenDesktop)
         hand.Press(pay, "cmdReturn");
         ASSERT_EQ(pay->Mode(), paywindow::kListMode);
     }
+}
+
+// A clerk's round after moving the date into the month paid: a pay, a day's hours, another pay,
+// a loan, a third pay, each by clicks on the windows as they stand; every row names the person
+// chosen for it and the working period.
+TEST_F(ChosenRecordTest, ARoundOfPaysHoursAndLoansAfterTheDateMovedDesktop)
+{
+    Hand hand;
+    hand.Before(*mdi);
+    SetPeriod(12, QDate(2024, 11, 30));
+    mdi->FillStatusBar();
+    QWidget *hours = OpenFromMenu("mnuPay_1", "frmTeachersHours");
+    QWidget *loans = OpenFromMenu("mnuPay_0", "frmTeachersLoans");
+    auto *pay =
+        qobject_cast<paywindow::frmTeachersPay *>(OpenFromMenu("mnuPay_2", "frmTeachersPay"));
+    ASSERT_NE(pay, nullptr);
+    mdi->MdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    // The lists shown first, then the date moved into the month paid.
+    for (QWidget *window : {hours, loans, static_cast<QWidget *>(pay)})
+        hand.Press(window, "cmdContinueSelect");
+    hand.PressButton(*mdi, shell::kChangeDateButton);
+    QWidget *dialog = mdi->ChildWindow(QStringLiteral("frmChangeDate"));
+    ASSERT_NE(dialog, nullptr);
+    Find<shell::DateBox>(dialog, QStringLiteral("mhDate"))->SetDate(QDate(2024, 12, 10));
+    hand.Press(dialog, "cmdCancel");
+    CloseDeleted();
+
+    const auto payOf = [&](int row) {
+        hand.PressRow(Find<QTableView>(pay, QStringLiteral("tdbg")), row);
+        hand.Press(pay, "cmdContinue");
+        hand.Press(pay, "cmdCompute");
+        ASSERT_EQ(pay->Mode(), paywindow::kListMode) << answers.Transcript().toStdString();
+    };
+    payOf(kGeorgiou);
+
+    hand.PressTitle(hours);
+    hand.PressRow(Find<QTableView>(hours, QStringLiteral("tdbg")), 0);
+    hand.Press(hours, "cmdSelect");
+    hand.Press(hours, "cmdCompute");
+    shell::ArrayGridModel &days =
+        qobject_cast<payinputs::frmTeachersHours *>(hours)->DayGrid().Model();
+    ASSERT_TRUE(days.setData(days.index(1, pay::line::HoursOf(0)), QStringLiteral("3")));
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_round_hours_of_december")));
+    hand.Press(hours, "cmdSave");
+
+    payOf(kNikolaou);
+
+    hand.PressTitle(loans);
+    hand.PressRow(Find<QTableView>(loans, QStringLiteral("tdbg")), kPappa);
+    hand.Press(loans, "cmdSelect");
+    shell::ArrayGridModel &ledger =
+        qobject_cast<payinputs::frmTeachersLoans *>(loans)->Ledger().Model();
+    ASSERT_TRUE(ledger.setData(ledger.index(0, payinputs::loan::In), QStringLiteral("150")));
+    hand.Press(loans, "cmdSave");
+
+    payOf(kPappa);
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_round_three_pays")));
+
+    for (const Person person : {kGeorgiou, kNikolaou, kPappa})
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay WHERE "
+                                             "PayMasterId = ? AND PayTeacherRelationId = ? AND "
+                                             "PayTermId = 12 AND PayYear = 2024 AND "
+                                             "PayMonth = 12"),
+                              {qlonglong(masters[person]), qlonglong(contracts[person])})
+                      .toInt(),
+                  1)
+            << kSurnames[person] << "\n"
+            << answers.Transcript().toStdString();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")).toInt(), 3);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours WHERE "
+                                         "TeacherRelationId = ? AND PayTermId = 12 AND "
+                                         "PayYear = 2024 AND PayMonth = 12"),
+                          {qlonglong(contracts[kStamatiou])})
+                  .toInt(),
+              10)
+        << "the 1st to the 10th of December";
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayHours0 FROM TeachersPayHours WHERE "
+                                         "TeacherRelationId = ? AND PayDate = '2024-12-02'"),
+                          {qlonglong(contracts[kStamatiou])})
+                  .toDouble(),
+              3);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT COUNT(*) FROM TeachersLoans INNER JOIN "
+                                         "TeachersCompanies ON TeachersCompaniesId = "
+                                         "LoanTeachersCompaniesId WHERE "
+                                         "TeachersCompaniesMasterId = ? AND LoanInAmnt = 150"),
+                          {qlonglong(masters[kPappa])})
+                  .toInt(),
+              1);
 }
 
 // --- The toolbar after a close -------------------------------------------------------------
