@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
@@ -310,7 +311,7 @@ protected:
         return *qobject_cast<payinputs::frmTeachersLoans *>(window);
     }
 
-    QWidget *window = nullptr;
+    QPointer<QWidget> window;
     QDate typedDay; // the day whose hours were typed
 };
 
@@ -337,7 +338,8 @@ TEST_P(ChangeUnderAWindow, StoresUnderTheContextItWasOpenedUnderOrIsRefused)
     ASSERT_EQ(context.CurrentPayTermId, change.term);
     ASSERT_EQ(context.WorkDate, change.date);
     if (!openedBefore && change.change == Change::Period && Kind() != Window::Pay) {
-        EXPECT_EQ(mdi->ChildWindow(window->objectName()), nullptr) << "closed by the change";
+        CloseDeleted();
+        EXPECT_TRUE(window.isNull()) << "closed by the change";
         return;
     }
     if (!openedBefore)
