@@ -664,6 +664,26 @@ void frmMdi::RestoreAfterChangeDialog(const QString &windowName)
 {
     mnuToolbar->setEnabled(true);
     shell::RestoreAfterChangeDialog(*this, windowName);
+    if (IsChangeDialog(windowName))
+        ActivateAfterChange();
+}
+
+void frmMdi::ActivateAfterChange()
+{
+    QMdiSubWindow *target = beforeChange_;
+    beforeChange_ = nullptr;
+    const auto open = [](const QMdiSubWindow *frame) {
+        return frame && frame->isVisible() && frame->widget() &&
+               !IsChangeDialog(frame->widget()->objectName());
+    };
+    if (!open(target)) {
+        target = nullptr;
+        for (QMdiSubWindow *frame : mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+            if (open(frame))
+                target = frame;
+    }
+    if (target)
+        mdiArea->setActiveSubWindow(target);
 }
 
 void frmMdi::UnloadOtherForms(const QString &windowName)
@@ -835,6 +855,8 @@ QWidget *frmMdi::OpenWindow(const QString &name, int caller)
             return open;
         }
     }
+    if (IsChangeDialog(name))
+        beforeChange_ = mdiArea->currentSubWindow();
     QWidget *window = windows_.Create(name, {context_, messages_, *this, ActiveChild(), caller});
     if (!window)
         return nullptr;

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <exception>
@@ -211,6 +212,9 @@ private:
     // True for a change dialog while a window holds an edit: the context stays as the edit had it.
     bool ContextLocked(const QString &window) const;
     bool FollowChildWindow(QObject *watched, QEvent *event);
+    // After a change dialog closed: the window the clerk worked in before it opened is active
+    // again, or the last one active of those still open.
+    void ActivateAfterChange();
 
     void OpenFromMenu(const QString &window, int caller = 0);
     void ShowChangeDialog(const QString &window, const QString &othersSql, const db::Value &key,
@@ -240,6 +244,8 @@ private:
     QList<QAction *> windowListEntries_;
     QTimer tmrMDITimer;
     int browseImage_ = kTableViewImage;
+    // The child window active when a change dialog opened.
+    QPointer<QMdiSubWindow> beforeChange_;
 
     bool firstActivationDone_ = false;
     bool showCalendarAtStart_ = false;

@@ -3,6 +3,7 @@
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
 #include "shell/messages/error_box.h"
+#include "shell/window_coordination.h"
 
 #include <QAction>
 #include <QMenu>
@@ -198,8 +199,13 @@ void FailureToldForThisEvent(frmMdi &mdi)
     QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
 }
 
-void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
+void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)
 {
+    // While a window edits, the toolbar is that edit's whichever window asks (one activated
+    // beneath the edit, a tool closed): nothing shows that the edit hides.
+    const QString holder = EditHolder(mdi);
+    const QString &formName = holder.isEmpty() ? askedBy : holder;
+    const bool show = holder.isEmpty() && asked;
     enum class Rule { Off, Follow, Kept };
     static const QStringList kRecordWindows = {QStringLiteral("frmTeachersRelations"),
                                                QStringLiteral("frmStations"),
@@ -211,8 +217,11 @@ void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
                                                QStringLiteral("frmTypes"),
                                                QStringLiteral("frmSchools")};
     static const QStringList kToolWindows = {
-        QStringLiteral("frmCalendar"), QStringLiteral("frmCalculator"), QStringLiteral("frmSystem"),
-        QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
+        QStringLiteral("frmSystem"), QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
+    // The calendar and the calculator hold nothing: they leave the change buttons as the
+    // holds of the other windows set them, as the menus are.
+    static const QStringList kTools = {QStringLiteral("frmCalendar"),
+                                       QStringLiteral("frmCalculator")};
 
     // Buttons 1-2, 3, 4-8, 9, 10.
     Rule rules[5] = {Rule::Off, Rule::Off, Rule::Follow, Rule::Follow, Rule::Follow};
@@ -223,6 +232,8 @@ void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show)
     } else if (kToolWindows.contains(formName)) {
         rules[2] = Rule::Off;
         rules[3] = rules[4] = Rule::Kept;
+    } else if (kTools.contains(formName)) {
+        rules[2] = rules[3] = rules[4] = Rule::Kept;
     } else if (formName == QLatin1String("frmTeachersPay")) {
         rules[4] = Rule::Kept;
     }

@@ -202,6 +202,7 @@ public:
     }
 
     bool Any() const { return !holdings_.empty(); }
+    QString AnyHolder() const { return holdings_.empty() ? QString() : holdings_.begin()->first; }
 
     void Take(const QString &holder, QWidget *holderWindow, const QList<QWidget *> &frames)
     {
@@ -373,6 +374,12 @@ bool EditHolds(const frmMdi &mdi)
 {
     const WindowHolds *holds = WindowHolds::Find(mdi);
     return holds && holds->Any();
+}
+
+QString EditHolder(const frmMdi &mdi)
+{
+    const WindowHolds *holds = WindowHolds::Find(mdi);
+    return holds ? holds->AnyHolder() : QString();
 }
 
 bool IsChangeDialog(const QString &windowName)

@@ -33,6 +33,8 @@ void EnableOtherForms(frmMdi &mdi, const QString &formName, bool enabled);
 // True while any window holds what EnableOtherForms took (an edit, a change dialog): the working
 // period, company, date, user and workstation must not change under it.
 bool EditHolds(const frmMdi &mdi);
+// The window that holds them (its name), or empty.
+QString EditHolder(const frmMdi &mdi);
 
 // The dialogs that change the working context ("frmChangePayTerm", "frmChangeCompany" ...).
 bool IsChangeDialog(const QString &windowName);

@@ -6,7 +6,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev
           libgtest-dev libbenchmark-dev libssl-dev libzip-dev zlib1g-dev
           fonts-dejavu-core libxml2-utils ccache unzip
           poppler-utils qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus
-          xvfb openbox x11-utils)
+          xvfb openbox x11-utils xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

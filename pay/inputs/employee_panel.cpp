@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -162,8 +163,7 @@ bool EmployeeSelectionPanel::ContinueSelect()
         SetupTeacherListColumns();
     SetListSource();
     list_->Refresh();
-    listCount_ = list_->RecordCount();
-    lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));
+    ListRead();
     if (listCount_ == 0) {
         messages_.Warning(caption_, kNoRowsText);
         ShowFilterPanel(true);
@@ -175,6 +175,36 @@ bool EmployeeSelectionPanel::ContinueSelect()
     if (onAfterListShown)
         onAfterListShown();
     return true;
+}
+
+void EmployeeSelectionPanel::ListRead()
+{
+    listCount_ = list_->RecordCount();
+    lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));
+    listUser_ = context_.CurrentUserId;
+    listMark_ = context_.AppDatabase.Content();
+}
+
+bool EmployeeSelectionPanel::ListMayHaveChanged() const
+{
+    return listContext_.companyId != context_.CurrentCompanyId ||
+           listContext_.payTermId != context_.CurrentPayTermId ||
+           listContext_.workDate != context_.WorkDate || listUser_ != context_.CurrentUserId ||
+           !(listMark_ == context_.AppDatabase.Content());
+}
+
+void EmployeeSelectionPanel::ReadListAgain()
+{
+    const std::int64_t chosen = MasterId();
+    {
+        const QScopedValueRollback<bool> quiet(rereading_, true);
+        SetListSource();
+        list_->Refresh();
+        if (chosen != 0)
+            list_->FindByKey(QStringLiteral("ID"), chosen);
+    }
+    ListRead();
+    Repositioned();
 }
 
 void EmployeeSelectionPanel::ShowFilterPanel(bool show)
@@ -229,8 +259,7 @@ bool EmployeeSelectionPanel::ReloadTeacherRow()
     if (row.IsEmpty()) {
         messages_.Warning(caption_, kDeletedText);
         list_->Refresh();
-        listCount_ = list_->RecordCount();
-        lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));
+        ListRead();
         return false;
     }
     emit headingChanged(TeacherHeading());
@@ -239,6 +268,8 @@ bool EmployeeSelectionPanel::ReloadTeacherRow()
 
 void EmployeeSelectionPanel::Repositioned()
 {
+    if (rereading_)
+        return;
     if (list_->IsEmpty()) {
         if (variant_ != PanelVariant::Loans && onEmptyList)
             onEmptyList();

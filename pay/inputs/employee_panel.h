@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/inputs/teacher_list_sql.h"
+#include "platform/db/database.h"
 #include "shell/context/held_context.h"
 
 #include <QString>
@@ -49,9 +50,15 @@ public:
     QString PgPublicSql() const;
     // Applies the list query of the filters and the working context, which the list then holds.
     void SetListSource();
-    // The company and period the list was built for: a window's record of a listed employee is
-    // opened under these.
+    // The company and period the list was built for.
     const shell::HeldContext &ListContext() const { return listContext_; }
+    // Whether what the list shows may have changed since it was read: the working company,
+    // period, date or user is another, or rows changed in the file since (a save here or at
+    // another workstation).
+    bool ListMayHaveChanged() const;
+    // Reads the list again under the working context and stays on the employee that was
+    // current while it is still listed; the first row otherwise.
+    void ReadListAgain();
 
     // "Συνέχεια": lists the employees; false (after the warning) when there are none.
     bool ContinueSelect();
@@ -86,6 +93,8 @@ signals:
 private:
     void Repositioned();
     void SetupTeacherListColumns();
+    // The count shown and what the list was read under.
+    void ListRead();
 
     PanelVariant variant_;
     shell::WorkingContext &context_;
@@ -95,6 +104,9 @@ private:
     QString caption_;
     int listCount_ = 0;
     shell::HeldContext listContext_;
+    std::int32_t listUser_ = 0;
+    db::Database::ContentMark listMark_;
+    // While the list is read again the rows it passes are no choice of the clerk's.
     bool rereading_ = false;
 
     shell::RecordList *list_ = nullptr;

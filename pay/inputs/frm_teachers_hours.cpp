@@ -325,7 +325,7 @@ void frmTeachersHours::SetHoursCommands(bool editing)
 void frmTeachersHours::cmdSelect_Click()
 {
     try {
-        held_ = panel_->ListContext();
+        held_ = shell::HoldContext(context_);
         LoadHoursRelations();
         if (!hasRelations_)
             return;

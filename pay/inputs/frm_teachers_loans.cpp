@@ -119,7 +119,7 @@ void frmTeachersLoans::SetLoansEditMode(bool editing)
 void frmTeachersLoans::cmdSelect_Click()
 {
     try {
-        held_ = panel_->ListContext();
+        held_ = shell::HoldContext(context_);
         const db::Value contracts = context_.AppDatabase.Scalar(
             QStringLiteral("SELECT COUNT(*) FROM TeachersRelations INNER JOIN Relations ON "
                            "Relations.Id = TeachersRelations.RelationId WHERE MasterId = ? AND "

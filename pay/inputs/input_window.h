@@ -77,8 +77,8 @@ protected:
     shell::frmMdi *mdi_;
     // While editing, a close asks the cancel question.
     bool editing_ = false;
-    // The company and period of the list the edited employee was chosen from: the card is read
-    // and stored under these, and a save is refused once the working context is another.
+    // The working company and period when "Επιλογή" opened the employee's card: the card is
+    // read and stored under these, and a save is refused once the working context is another.
     shell::HeldContext held_;
 
     EmployeeSelectionPanel *panel_ = nullptr;

@@ -45,10 +45,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -132,6 +134,31 @@ void SetReadOnly(shell::NumberInput *input, bool readOnly)
 
 } // namespace
 
+// Runs `then` once, after the mouse button now held is released and what its click does is done.
+class AfterRelease : public QObject {
+public:
+    AfterRelease(QObject *owner, std::function<void()> then)
+        : QObject(owner), then_(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            qApp->removeEventFilter(this);
+            // Queued: the release is delivered, and its click handled, before.
+            QTimer::singleShot(0, parent(), then_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
 // --- Construction -----------------------------------------------------------------------------
 
 frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageService &messages,
@@ -169,6 +196,7 @@ frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageSer
         });
     }
     mRights = shell::GetUserRights(context_, kFormName);
+    rightsUser_ = context_.CurrentUserId;
     resize(QSize(860, 560).expandedTo(CardSize()));
 }
 
@@ -559,6 +587,7 @@ void frmTeachersPay::WireCommands()
 
 void frmTeachersPay::Guarded(const QString &location, const std::function<void()> &handler)
 {
+    const QScopedValueRollback<int> handling(handling_, handling_ + 1);
     shell::Guarded(messages_, caption_, location, handler);
 }
 
@@ -613,29 +642,21 @@ void frmTeachersPay::Activate()
         return;
     }
     activating_ = true;
-    try {
-        shell::RecordList &list = panel_->List();
-        panel_->SetListSource();
-        list.Refresh();
-        if (!list.IsEmpty()) {
-            emptyListTold_ = false;
-            cmdContinue->setEnabled(true);
-        } else {
-            const QString hint =
-                context_.CurrentPayTermId == kTaxSettlement
-                    ? QStringLiteral("(Θα πρέπει στην Σύμβαση του Εργαζομένου να ορίσετε ότι "
-                                     "δικαιούται Εκκαθάριση ΦΜΥ)")
-                    : QStringLiteral("(Δεν υπάρχει κανένας εργαζόμενος με ενεργή σύμβαση για "
-                                     "αυτήν την Μισθολογική Περίοδο)");
-            if (!emptyListTold_)
-                messages_.Error(caption_, kNoRowsText + kCrLf + hint);
-            emptyListTold_ = true;
-            cmdBatchCompute->setEnabled(false);
-            cmdContinue->setEnabled(false);
+    // A user change leaves this window open: the rights are the new user's.
+    if (rightsUser_ != context_.CurrentUserId) {
+        try {
+            mRights = shell::GetUserRights(context_, kFormName);
+            rightsUser_ = context_.CurrentUserId;
+        } catch (const std::exception &) {
+            // Activation goes on step by step whatever a step met.
         }
-    } catch (const std::exception &) {
-        // Activation goes on step by step whatever a step met.
     }
+    // A click that made the window active acts on the list the clerk saw; the list is read
+    // again once that click is done.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        ReadListAfterClick();
+    else
+        ReadListIfChanged();
     const int term = context_.CurrentPayTermId;
     chkIsNotPayed->setVisible(term != kSuspension);
     if (!panel_->FiltersShown()) {
@@ -656,6 +677,44 @@ void frmTeachersPay::Activate()
     cmdComputeSalary->setVisible(term == kBackPayWithDeductions ||
                                  term == kBackPayWithoutDeductions || term == kSickPay);
     activating_ = false;
+}
+
+void frmTeachersPay::ReadListIfChanged()
+{
+    // Only what may have changed is read again (another period, date or user, a save here or
+    // elsewhere): a box that closes reads nothing, and the clerk's row stays chosen.
+    if (!ssNewEdit->isHidden() || batchRunning_ || handling_ > 0)
+        return;
+    try {
+        if (!panel_->ListMayHaveChanged())
+            return;
+        panel_->ReadListAgain();
+        if (!panel_->List().IsEmpty()) {
+            emptyListTold_ = false;
+            cmdContinue->setEnabled(true);
+        } else {
+            const QString hint =
+                context_.CurrentPayTermId == kTaxSettlement
+                    ? QStringLiteral("(Θα πρέπει στην Σύμβαση του Εργαζομένου να ορίσετε ότι "
+                                     "δικαιούται Εκκαθάριση ΦΜΥ)")
+                    : QStringLiteral("(Δεν υπάρχει κανένας εργαζόμενος με ενεργή σύμβαση για "
+                                     "αυτήν την Μισθολογική Περίοδο)");
+            if (!emptyListTold_)
+                messages_.Error(caption_, kNoRowsText + kCrLf + hint);
+            emptyListTold_ = true;
+            cmdBatchCompute->setEnabled(false);
+            cmdContinue->setEnabled(false);
+        }
+    } catch (const std::exception &) {
+        // Activation goes on step by step whatever a step met.
+    }
+}
+
+void frmTeachersPay::ReadListAfterClick()
+{
+    if (afterClick_)
+        return;
+    afterClick_ = new AfterRelease(this, [this] { ReadListIfChanged(); });
 }
 
 void frmTeachersPay::ShowPayPanel(bool show)
@@ -963,7 +1022,7 @@ void frmTeachersPay::ShowPayOnForm()
 
 void frmTeachersPay::cmdContinue_Click()
 {
-    held_ = panel_->ListContext();
+    held_ = shell::HoldContext(context_);
     mPayIsLive = mStoredPayChanged = mSaveRequested = mHasRelations = false;
     cmbSchools->setEnabled(true);
     cmbTeachersRelations->setEnabled(true);
@@ -1340,7 +1399,10 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
 
 bool frmTeachersPay::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Every child window hears the main window come back (a box closed): only the current one
+    // is activated by it.
+    if (event->type() == QEvent::WindowActivate &&
+        (!mdi_ || mdi_->MdiArea()->currentSubWindow() == parentWidget()))
         Activate();
     return QWidget::event(event);
 }

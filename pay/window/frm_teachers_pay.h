@@ -44,6 +44,8 @@ class EmployeeSelectionPanel;
 
 namespace paywindow {
 
+class AfterRelease;
+
 // "Ενημέρωση Μισθοδοσίας": the pay of an employee's contract for the current pay term and month,
 // per department column: chosen from the employee list, computed or loaded, shown, stored,
 // corrected or deleted; and the batch run over the list.
@@ -62,6 +64,8 @@ public:
 
     // Form_Activate.
     void Activate();
+    // The list read again when it may have changed since it was read, on the clerk's row.
+    void ReadListIfChanged();
 
     // Frame (the modes, locks and displays).
     void ShowPayPanel(bool show);
@@ -144,6 +148,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The list read again once the click that made the window active is done.
+    void ReadListAfterClick();
     // The focus on the employee list, after the card and its commands were hidden.
     void KeepFocusOnList();
     void BuildWidgets();
@@ -233,8 +239,9 @@ private:
     shell::NumberInput *TypedInput(TypedDeduction which) const;
 
     shell::WorkingContext &context_;
-    // The company and period of the shown pay, taken when the employee's pays are opened: the
-    // card computes, stores and deletes under these whatever the working context says later.
+    // The company and period of the shown pay, the working ones when "Συνέχεια" opened the
+    // employee's pays: the card computes, stores and deletes under these whatever the working
+    // context says later.
     shell::HeldContext held_;
     shell::MessageService &messages_;
     QPointer<shell::frmMdi> mdi_;
@@ -246,6 +253,9 @@ private:
     bool mHasRelations = false;
     bool mProgramHours = false;
     QString mRights;
+    std::int32_t rightsUser_ = 0; // the user mRights were read for
+    int handling_ = 0;            // handlers of the clerk's under way
+    QPointer<AfterRelease> afterClick_;
     bool mStoredPayChanged = false;
     bool mSaveRequested = false;
     QString mPaySnapshot;

@@ -74,8 +74,9 @@ TEST_F(PeopleTest, DeleteRemovesOnlyWhatTheListsCompanyHolds)
             EXPECT_EQ(answers.messages()[0].text,
                       QStringLiteral("Τα στοιχεία του παραθύρου ανοίχτηκαν για την εταιρία "
                                      "«Άλφα Φροντιστήριο» αλλά η τρέχουσα εταιρία είναι «Βήτα "
-                                     "Γλώσσες»· η διαγραφή δεν έγινε. Κλείστε και ανοίξτε ξανά "
-                                     "το παράθυρο για τα τρέχοντα στοιχεία."));
+                                     "Γλώσσες»· η διαγραφή δεν έγινε. Για τα στοιχεία της "
+                                     "τρέχουσας εταιρίας κλείστε την εγγραφή και ανοίξτε την "
+                                     "ξανά."));
         }
         const bool removed = !c.companyChanged;
         EXPECT_EQ(links(1), removed ? 0 : 1);
@@ -119,7 +120,8 @@ TEST_F(PeopleTest, ANewCardIsNotStoredUnderAnotherCompany)
               QStringLiteral("Η εγγραφή ανοίχτηκε για την εταιρία «Άλφα Φροντιστήριο» αλλά η "
                              "τρέχουσα εταιρία είναι «Βήτα Γλώσσες»· τα στοιχεία του εργαζομένου "
                              "δεν αποθηκεύτηκαν· τα στοιχεία που καταχωρήσατε παραμένουν στο "
-                             "παράθυρο."));
+                             "παράθυρο. Για τα στοιχεία της τρέχουσας εταιρίας κλείστε την "
+                             "εγγραφή και ανοίξτε την ξανά."));
     EXPECT_TRUE(window->EditMode());
     EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("tbSurName"))->text(), QStringLiteral("Βήτα"));
     EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), 0);

@@ -994,6 +994,12 @@ int Database::Changes() const
     return sqlite3_changes(d->handle);
 }
 
+Database::ContentMark Database::Content()
+{
+    return {sqlite3_total_changes64(d->handle),
+            Scalar(QStringLiteral("PRAGMA data_version")).toInt()};
+}
+
 std::int64_t Database::LastInsertId() const
 {
     return sqlite3_last_insert_rowid(d->handle);

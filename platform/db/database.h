@@ -73,6 +73,15 @@ public:
 
     // Rows changed by the last Execute.
     int Changes() const;
+    // A mark of what the file holds as this connection sees it: two marks differ when this
+    // connection changed rows or another connection committed between them. A list shown in a
+    // window is read again only when its mark moved.
+    struct ContentMark {
+        std::int64_t ownChanges = -1;
+        std::int64_t othersCommits = -1;
+        bool operator==(const ContentMark &) const = default;
+    };
+    ContentMark Content();
     std::int64_t LastInsertId() const;
 
     // A read-only result, loaded whole; move with MoveNext and test Eof.

@@ -20,19 +20,30 @@ bool NamesMonth(int payTermId)
     return payTermId > 12 && payTermId != 17;
 }
 
+QString MonthName(db::Database &database, int month)
+{
+    try {
+        return PayTermName(database, OptionalId(month));
+    } catch (const std::exception &) {
+        // The number says the same when the name can't be read.
+        return QString::number(month);
+    }
+}
+
 QString PeriodText(db::Database &database, int payTermId, const QString &payTermName,
                    const QDate &workDate)
 {
     QString text = QStringLiteral("%1/%2").arg(workDate.year()).arg(payTermName);
     if (!NamesMonth(payTermId))
         return text;
-    QString month = QString::number(workDate.month());
-    try {
-        month = PayTermName(database, OptionalId(workDate.month()));
-    } catch (const std::exception &) {
-        // The number says the same when the name can't be read.
-    }
-    return text + QStringLiteral(" (") + month + QLatin1Char(')');
+    return text + QStringLiteral(" (") + MonthName(database, workDate.month()) + QLatin1Char(')');
+}
+
+// ", μήνας ημ/νίας Φεβρουάριος 2027": the month and year of a working date.
+QString DateMonthText(db::Database &database, const QDate &workDate)
+{
+    return QStringLiteral(", μήνας ημ/νίας ") + MonthName(database, workDate.month()) +
+           QLatin1Char(' ') + QString::number(workDate.year());
 }
 
 QString Quoted(const QString &text)
@@ -82,15 +93,29 @@ QString HeldChangeText(const HeldContext &held, WorkingContext &context, HeldKey
     if (!company && !period)
         return {};
     db::Database &database = context.AppDatabase;
-    const QString heldPeriod =
-        Quoted(PeriodText(database, held.payTermId, held.payTermName, held.workDate));
-    const QString nowPeriod = Quoted(PeriodText(database, context.CurrentPayTermId,
-                                                context.CurrentPayTermName, context.WorkDate));
+    QString heldPeriod = PeriodText(database, held.payTermId, held.payTermName, held.workDate);
+    QString nowPeriod = PeriodText(database, context.CurrentPayTermId, context.CurrentPayTermName,
+                                   context.WorkDate);
+    // A month's term keeps its name when only the date moves into another month: the month of
+    // the date tells the two apart.
+    if (heldPeriod == nowPeriod) {
+        heldPeriod += DateMonthText(database, held.workDate);
+        nowPeriod += DateMonthText(database, context.WorkDate);
+    }
+    heldPeriod = Quoted(heldPeriod);
+    nowPeriod = Quoted(nowPeriod);
     if (!company)
         return QStringLiteral("την περίοδο %1 αλλά η τρέχουσα περίοδος είναι %2")
             .arg(heldPeriod, nowPeriod);
-    const QString heldCompany = Quoted(held.companyName);
-    const QString nowCompany = Quoted(context.CurrentCompanyName);
+    QString heldCompany = held.companyName;
+    QString nowCompany = context.CurrentCompanyName;
+    // Two companies of one name are told apart by their tax numbers.
+    if (heldCompany == nowCompany) {
+        heldCompany += QStringLiteral(", ΑΦΜ ") + held.companyTaxNo;
+        nowCompany += QStringLiteral(", ΑΦΜ ") + context.CurrentCompanyTaxNo;
+    }
+    heldCompany = Quoted(heldCompany);
+    nowCompany = Quoted(nowCompany);
     if (!period)
         return QStringLiteral("την εταιρία %1 αλλά η τρέχουσα εταιρία είναι %2")
             .arg(heldCompany, nowCompany);

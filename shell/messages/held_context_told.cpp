@@ -5,6 +5,20 @@
 
 namespace shell {
 
+namespace {
+
+// How the clerk goes on: the record opened again is opened under the working context.
+QString HowToGoOn(const HeldContext &held, const WorkingContext &context)
+{
+    return held.companyId != context.CurrentCompanyId
+               ? QStringLiteral(" Για τα στοιχεία της τρέχουσας εταιρίας κλείστε την εγγραφή "
+                                "και ανοίξτε την ξανά.")
+               : QStringLiteral(" Για τα στοιχεία της τρέχουσας περιόδου κλείστε την εγγραφή "
+                                "και ανοίξτε την ξανά.");
+}
+
+} // namespace
+
 bool ToldContextChangedSave(MessageService &messages, const QString &title, const HeldContext &held,
                             WorkingContext &context, HeldKey key, const QString &notSaved)
 {
@@ -14,7 +28,8 @@ bool ToldContextChangedSave(MessageService &messages, const QString &title, cons
                                 HeldChangeText(held, context, key) + QStringLiteral("· ") +
                                 notSaved +
                                 QStringLiteral("· τα στοιχεία που καταχωρήσατε παραμένουν στο "
-                                               "παράθυρο."));
+                                               "παράθυρο.") +
+                                HowToGoOn(held, context));
     return true;
 }
 
@@ -25,8 +40,8 @@ bool ToldContextChangedDelete(MessageService &messages, const QString &title,
         return false;
     messages.Warning(title, QStringLiteral("Τα στοιχεία του παραθύρου ανοίχτηκαν για ") +
                                 HeldChangeText(held, context, key) +
-                                QStringLiteral("· η διαγραφή δεν έγινε. Κλείστε και ανοίξτε ξανά "
-                                               "το παράθυρο για τα τρέχοντα στοιχεία."));
+                                QStringLiteral("· η διαγραφή δεν έγινε.") +
+                                HowToGoOn(held, context));
     return true;
 }
 

@@ -82,7 +82,9 @@ TEST_F(PayHeldPeriod, ASaveAfterAChangeStoresNothingAndKeepsThePay)
                                   QStringLiteral(" αλλά η τρέχουσα περίοδος είναι ") +
                                   QString::fromUtf8(change.periodText) +
                                   QStringLiteral("· η μισθοδοσία δεν αποθηκεύτηκε· τα στοιχεία "
-                                                 "που καταχωρήσατε παραμένουν στο παράθυρο."));
+                                                 "που καταχωρήσατε παραμένουν στο παράθυρο. Για "
+                                                 "τα στοιχεία της τρέχουσας περιόδου κλείστε "
+                                                 "την εγγραφή και ανοίξτε την ξανά."));
         EXPECT_EQ(payWindow.Mode(), paywindow::kNewPayMode);
         EXPECT_EQ(payWindow.PaySnapshotText(), typed);
         EXPECT_EQ(PayCount(), 0);
@@ -163,8 +165,9 @@ TEST_F(PayHeldPeriod, DeleteRemovesTheShownPeriodsPaysOrIsRefused)
                       QStringLiteral("Τα στοιχεία του παραθύρου ανοίχτηκαν για την περίοδο ") +
                           kMay + QStringLiteral(" αλλά η τρέχουσα περίοδος είναι ") +
                           QString::fromUtf8(change.periodText) +
-                          QStringLiteral("· η διαγραφή δεν έγινε. Κλείστε και ανοίξτε ξανά το "
-                                         "παράθυρο για τα τρέχοντα στοιχεία."));
+                          QStringLiteral("· η διαγραφή δεν έγινε. Για τα στοιχεία της "
+                                         "τρέχουσας περιόδου κλείστε την εγγραφή και ανοίξτε "
+                                         "την ξανά."));
             EXPECT_EQ(MayPays(), rowsPerPay);
             EXPECT_EQ(other(), otherRows);
 

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace fixtures {
+
+// True when the test runs on a desktop of its own (Qt's X11 platform), where the X server takes
+// real input; false offscreen.
+inline bool OnRealDesktop()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Input as a clerk gives it, through the X server: the pointer moved and clicked and keys
+// pressed by xdotool. Each step returns once the program has taken the release of what it sent,
+// whatever it ran meanwhile; false when xdotool failed or the release never came.
+class RealInput : public QObject {
+public:
+    RealInput() { qApp->installEventFilter(this); }
+    ~RealInput() override { qApp->removeEventFilter(this); }
+    RealInput(const RealInput &) = delete;
+    RealInput &operator=(const RealInput &) = delete;
+
+    // A click of the left button on `widget` at `at` (its centre by default).
+    bool Click(const QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        if (!widget)
+            return false;
+        const QPoint local = at.x() < 0 ? widget->rect().center() : at;
+        const QPoint global = widget->mapToGlobal(local);
+        return Send(mouseReleases_, {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                     QString::number(global.x()), QString::number(global.y()),
+                                     QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // A click on the close box of a child window's frame.
+    bool CloseFrame(QMdiSubWindow *frame)
+    {
+        if (!frame)
+            return false;
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.subControls = QStyle::SC_All;
+        option.titleBarFlags = frame->windowFlags();
+        option.titleBarState = int(frame->windowState());
+        const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+        option.rect = QRect(0, 0, frame->width(), height);
+        const QRect box = frame->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                         QStyle::SC_TitleBarCloseButton, frame);
+        return Click(frame, box.center());
+    }
+
+    // Keys as xdotool names them ("Escape", "alt+h", "Return"), to the window with the focus.
+    bool Key(const QString &keys) { return Send(keyReleases_, {QStringLiteral("key"), keys}); }
+
+    // The next box the program shows is answered by a click on its button `text` ("OK", "Ναι").
+    void AnswerNextBox(const QString &text)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, timer, text] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow())
+                return;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == text) {
+                    timer->stop();
+                    timer->deleteLater();
+                    Click(button);
+                    return;
+                }
+        });
+        timer->start(20);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->spontaneous() && watched->isWindowType()) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                ++mouseReleases_;
+            else if (event->type() == QEvent::KeyRelease)
+                ++keyReleases_;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool Send(const int &releases, const QStringList &arguments)
+    {
+        const int before = releases;
+        if (QProcess::execute(QStringLiteral("xdotool"), arguments) != 0)
+            return false;
+        return QTest::qWaitFor([&] { return releases > before; }, 10000);
+    }
+
+    int mouseReleases_ = 0;
+    int keyReleases_ = 0;
+};
+
+} // namespace fixtures
