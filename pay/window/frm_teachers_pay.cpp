@@ -617,6 +617,7 @@ void frmTeachersPay::Activate()
         shell::RecordList &list = panel_->List();
         panel_->SetListSource();
         list.Refresh();
+        listUnreadTold_ = false;
         if (!list.IsEmpty()) {
             emptyListTold_ = false;
             cmdContinue->setEnabled(true);
@@ -633,8 +634,19 @@ void frmTeachersPay::Activate()
             cmdBatchCompute->setEnabled(false);
             cmdContinue->setEnabled(false);
         }
-    } catch (const std::exception &) {
-        // Activation goes on step by step whatever a step met.
+    } catch (const std::exception &error) {
+        // Activation goes on step by step whatever a step met, the list as it was.
+        if (!listUnreadTold_) {
+            listUnreadTold_ = true;
+            const shell::UnreadNotice notice{
+                caption_, QStringLiteral("frmTeachersPay_Form_Activate"),
+                QStringLiteral("ο κατάλογος των εργαζομένων δεν διαβάστηκε ξανά"),
+                QStringLiteral("Το παράθυρο δείχνει τον κατάλογο όπως ήταν.")};
+            if (mdi_)
+                shell::ShownReadFailed(*mdi_, notice);
+            else
+                shell::ShowException(messages_, caption_, notice.location, error);
+        }
     }
     const int term = context_.CurrentPayTermId;
     chkIsNotPayed->setVisible(term != kSuspension);
@@ -1192,9 +1204,11 @@ void frmTeachersPay::ShowComputedColumn()
         }
         if (!result.ok()) {
             if (result.prepared.status == pay::PrepareResult::Status::TooManyPayIns) {
-                shell::ShowError(messages_, caption_, kShowLocation, AppError::kOutOfRange,
-                                 QStringLiteral("Οι γραμμές αμοιβών της μισθοδοσίας είναι "
-                                                "περισσότερες από όσες χωράει ο πίνακας."));
+                shell::ShowError(messages_, caption_, kShowLocation,
+                                 AppError(AppError::kOutOfRange,
+                                          QStringLiteral("Οι γραμμές αμοιβών της μισθοδοσίας "
+                                                         "είναι περισσότερες από όσες χωράει ο "
+                                                         "πίνακας.")));
                 ReturnToList(QString());
                 return;
             }
@@ -1512,6 +1526,9 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
             SaveTeachersPay(database, total);
         }
         whole.Commit();
+        // Whatever the rest of the click meets, the pays are stored.
+        if (mdi_)
+            shell::StoredInThisEvent(*mdi_, caption_);
         state_.PayStoredId = ids.back();
     } catch (const std::exception &error) {
         // The clerk's pay stays on the card for the next save; the transaction rolled back whole.

@@ -262,6 +262,9 @@ private:
     bool schoolsShown_ = false;
     bool activating_ = false;
     bool emptyListTold_ = false;
+    // The list's re-read at an activation failed and was told: each activation until a read
+    // succeeds would tell it again as its box closes.
+    bool listUnreadTold_ = false;
     bool mAskRecompute = false;
     double mOldIkaDays = 0;
     double mOldRemovedIkaDays = 0;
