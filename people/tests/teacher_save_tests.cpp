@@ -388,6 +388,28 @@ TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
         same->item(0)->text().toStdString();
 }
 
+// "Ακύρωση" of a new card under another workstation's hold: the edit ends, and what its end met
+// is told once for the press, whatever the box runs inside itself.
+TEST_F(PeopleTest, ACancelUnderAHoldIsToldOnce)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdNew"));
+    ASSERT_TRUE(window->EditMode());
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
+        Click(window, QStringLiteral("cmdCancel"));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+}
+
 TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)
 {
     db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "
