@@ -3,8 +3,8 @@
 // fails in silence, and every entry and button works once the hold is gone.
 #include "organisation/organisation_windows.h"
 #include "parameters/parameters_windows.h"
-#include "testing/held_elsewhere.h"
 #include "shell/window_coordination.h"
+#include "testing/held_elsewhere.h"
 #include "testing/shell/mdi_fixture.h"
 
 #include <QAbstractButton>

@@ -384,8 +384,8 @@ TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
     Leave(window, QStringLiteral("tbSurName"));
     auto *same = Find<QListWidget>(window, QStringLiteral("lstSynonymous"));
     ASSERT_EQ(same->count(), 1) << answers.Transcript().toStdString();
-    EXPECT_TRUE(same->item(0)->text().startsWith(QStringLiteral("Κρητικίδης"))) << 
-        same->item(0)->text().toStdString();
+    EXPECT_TRUE(same->item(0)->text().startsWith(QStringLiteral("Κρητικίδης")))
+        << same->item(0)->text().toStdString();
 }
 
 // "Ακύρωση" of a new card under another workstation's hold: the edit ends, and what its end met

@@ -414,8 +414,7 @@ TEST_F(LoginTest, AHeldDatabaseAtTheLoadAsksToTryAgain)
             << answers.Transcript().toStdString();
         EXPECT_EQ(ended.count(), answer == shell::Answer::Yes ? 0 : 1);
         if (answer == shell::Answer::Yes) {
-            EXPECT_GT(shelltest::Find<QComboBox>(&login, QStringLiteral("cmbStation"))->count(),
-                      0);
+            EXPECT_GT(shelltest::Find<QComboBox>(&login, QStringLiteral("cmbStation"))->count(), 0);
         }
     }
     EXPECT_FALSE(program->ended());

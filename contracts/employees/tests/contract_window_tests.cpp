@@ -459,9 +459,8 @@ TEST_F(ContractWindowTest, AHoldAfterTheCommitIsToldOnceAsDone)
             ASSERT_TRUE(hold.taken()) << answers.Transcript().toStdString();
             QCoreApplication::processEvents();
         }
-        const std::vector<shell::Message> told(answers.messages().begin() +
-                                                   std::ptrdiff_t(c.questions),
-                                               answers.messages().end());
+        const std::vector<shell::Message> told(
+            answers.messages().begin() + std::ptrdiff_t(c.questions), answers.messages().end());
         EXPECT_EQ(shelltest::ToldOnceAsStored(told, c.told), "");
         EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), c.contracts);
         ASSERT_FALSE(Closed(QStringLiteral("frmTeachersRelations")));

@@ -75,24 +75,23 @@ TEST_P(CommitGapTest, AHoldAfterTheCommitIsToldOnceAsStoredAndTheWindowGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Windows, CommitGapTest,
     ::testing::Values(
-        GapCase{"Hours", "mnuPay_1", "frmTeachersHours",
-                [](QWidget &window) {
-                    shelltest::Find<shell::DateBox>(&window, "mhStartDate")
-                        ->SetDate(QDate(2025, 4, 1));
-                    shelltest::Find<shell::DateBox>(&window, "mhEndDate")
-                        ->SetDate(QDate(2025, 4, 30));
-                    shelltest::Find<QPushButton>(&window, "cmdCompute")->click();
-                },
-                "SELECT COUNT(*) = 30 FROM TeachersPayHours",
-                [](QWidget &window) {
-                    return static_cast<payinputs::frmTeachersHours &>(window).HoursEditMode();
-                }},
+        GapCase{
+            "Hours", "mnuPay_1", "frmTeachersHours",
+            [](QWidget &window) {
+                shelltest::Find<shell::DateBox>(&window, "mhStartDate")->SetDate(QDate(2025, 4, 1));
+                shelltest::Find<shell::DateBox>(&window, "mhEndDate")->SetDate(QDate(2025, 4, 30));
+                shelltest::Find<QPushButton>(&window, "cmdCompute")->click();
+            },
+            "SELECT COUNT(*) = 30 FROM TeachersPayHours",
+            [](QWidget &window) {
+                return static_cast<payinputs::frmTeachersHours &>(window).HoursEditMode();
+            }},
         GapCase{"Loans", "mnuPay_0", "frmTeachersLoans",
                 [](QWidget &window) {
                     auto &loans = static_cast<payinputs::frmTeachersLoans &>(window);
                     shell::ArrayGridModel &grid = loans.Ledger().Model();
-                    ASSERT_TRUE(grid.setData(grid.index(0, payinputs::loan::In),
-                                             QStringLiteral("150")));
+                    ASSERT_TRUE(
+                        grid.setData(grid.index(0, payinputs::loan::In), QStringLiteral("150")));
                 },
                 "SELECT COUNT(*) FROM TeachersLoans WHERE LoanInAmnt = 150",
                 [](QWidget &window) {
