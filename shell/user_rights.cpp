@@ -237,11 +237,6 @@ QString UserRightsShown(frmMdi &mdi, const QString &key)
     return ShownReads::Of(mdi).Letters(key);
 }
 
-QString UserShownReads(frmMdi &mdi, const QString &key)
-{
-    return ShownReads::Of(mdi).Letters(key);
-}
-
 void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted)
 {
     ShownReads::Of(mdi).Stored(title, deleted);
