@@ -488,6 +488,8 @@ void frmSystem::SaveClicked()
             return;
         }
     }
+    // Whatever the rest of the click meets, the settings are stored.
+    shell::StoredInThisEvent(mdi_, windowTitle());
     // The password is kept only once the settings it belongs to are stored.
     const QString password = values.password.trimmed();
     if (password != savedPassword_ && !mail::StoreSmtpPassword(password) && !password.isEmpty())
@@ -497,8 +499,13 @@ void frmSystem::SaveClicked()
     context_.SysFMYIsGlobal = values.fmyIsGlobal;
     context_.SysIncludeSuspend = values.includeSuspend;
     if (auto *teachers =
-            qobject_cast<people::frmTeachers *>(mdi_.ChildWindow(QStringLiteral("frmTeachers"))))
-        teachers->PlCombosSystem();
+            qobject_cast<people::frmTeachers *>(mdi_.ChildWindow(QStringLiteral("frmTeachers")))) {
+        try {
+            teachers->PlCombosSystem();
+        } catch (const std::exception &) {
+            shell::ToldStoredNotRefreshed(messages_, windowTitle());
+        }
+    }
     busy_ = false;
     CloseByCode();
 }

@@ -132,16 +132,15 @@ void frmSelectTeachers::FillSuspensionList()
 
 void frmSelectTeachers::UpdateClicked()
 {
-    // The rights are read here first, so that a held database is told, not taken for a refusal.
+    // A held database is told, not taken for a refusal.
     try {
-        shell::BarredKeys(context_.AppDatabase, context_.CurrentUserId);
+        if (!MayUpdate())
+            return;
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(),
                              QStringLiteral("frmSelectTeachers_cmdCloseTeachers"), error);
         return;
     }
-    if (!MayUpdate())
-        return;
     std::vector<std::int64_t> ids;
     for (int row = 0; row < lstTeachers->count(); ++row)
         if (lstTeachers->item(row)->checkState() == Qt::Checked)

@@ -251,6 +251,7 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
         CloseWindowByProgram(mdi_, kNotesWindowName);
         return;
     }
+    shell::StoredInThisEvent(mdi_, windowTitle());
     SetNoteBrowseMode(true);
     mNoteBusy = false;
 }

@@ -561,7 +561,7 @@ void frmMdi::SetButtonShown(int number, bool shown)
     if (!button)
         return;
     const QString window = button->property("window").toString();
-    if (!shown || ContextLocked(window) || !MayUse(context_, RightsKeysOfWindow(window))) {
+    if (!shown || ContextLocked(window) || !MayShow(*this, RightsKeysOfWindow(window))) {
         HideButton(number);
         return;
     }
@@ -778,14 +778,27 @@ QMenu *frmMdi::Menu(const QString &name) const
     return menuBar()->findChild<QMenu *>(name);
 }
 
-bool frmMdi::EntryAllowed(QAction *entry) const
+bool frmMdi::EntryAllowed(QAction *entry)
+{
+    const QString window = entry->property("window").toString();
+    if (!window.isEmpty() && !windows_.Contains(window))
+        return false;
+    if (!MayShow(*this, entry->property("rightsKeys").toStringList()))
+        return false;
+    // Deleting a whole period's pays takes the pay window's right to delete.
+    if (entry->objectName() == QLatin1String("mnuPay_4"))
+        return MayShow(*this, {QStringLiteral("frmTeachersPay")}) &&
+               UserRightsShown(*this, QStringLiteral("frmTeachersPay")).endsWith(QLatin1Char('t'));
+    return true;
+}
+
+bool frmMdi::EntryUsable(QAction *entry)
 {
     const QString window = entry->property("window").toString();
     if (!window.isEmpty() && !windows_.Contains(window))
         return false;
     if (!MayUse(context_, entry->property("rightsKeys").toStringList()))
         return false;
-    // Deleting a whole period's pays takes the pay window's right to delete.
     if (entry->objectName() == QLatin1String("mnuPay_4"))
         return MayUse(context_, {QStringLiteral("frmTeachersPay")}) &&
                GetUserRights(context_, QStringLiteral("frmTeachersPay")).endsWith(QLatin1Char('t'));
@@ -1056,10 +1069,10 @@ void frmMdi::ShowTip()
 
 void frmMdi::DeleteTermPays()
 {
-    if (!EntryAllowed(MenuEntry(QStringLiteral("mnuPay_4"))))
-        return;
     const QString title = windowTitle();
     try {
+        if (!EntryUsable(MenuEntry(QStringLiteral("mnuPay_4"))))
+            return;
         const QString period = TermPeriodText(context_.AppDatabase, context_.CurrentPayTermId,
                                               context_.CurrentPayTermName, context_.WorkDate);
         if (!messages_.DangerQuestion(

@@ -134,8 +134,9 @@ public:
     // that is not registered, stays disabled whatever is asked.
     void SetEntryEnabled(const QString &name, bool enabled);
     void SetEntryEnabled(QAction *entry, bool enabled);
-    // True when the entry would be enabled if asked: its window registered and its rights held.
-    bool EntryAllowed(QAction *entry) const;
+    // True when the entry would be enabled if asked: its window registered and its rights held
+    // as the menus show them (BarredKeysShown).
+    bool EntryAllowed(QAction *entry);
 
     QToolBar *Toolbar() const { return mnuToolbar; }
     QAction *Button(int number) const;
@@ -209,6 +210,9 @@ private:
     QAction *AddSeparator(QMenu *menu, const QString &name, bool hidden = false);
     void Handle(QAction *entry, const std::function<void()> &work);
     bool Reachable(const QAction *entry) const;
+    // EntryAllowed read afresh for the entry's own work: a rights table that cannot be read
+    // throws.
+    bool EntryUsable(QAction *entry);
     // True for a change dialog while a window holds an edit: the context stays as the edit had it.
     bool ContextLocked(const QString &window) const;
     bool FollowChildWindow(QObject *watched, QEvent *event);

@@ -2,13 +2,17 @@
 
 #include "shell/context/working_context.h"
 #include "shell/main_window.h"
-#include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
+#include "shell/messages/message_service.h"
 #include "shell/window_coordination.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
+
+#include <exception>
+#include <optional>
+#include <utility>
 
 namespace shell {
 
@@ -66,6 +70,127 @@ bool Contains(const char *const *begin, const char *const *end, const QString &k
     return std::any_of(begin, end, [&key](const char *item) { return key == QLatin1String(item); });
 }
 
+bool Barred(const QStringList &barred, const QStringList &keys)
+{
+    return std::any_of(keys.begin(), keys.end(), [&barred](const QString &key) {
+        return barred.contains(key, Qt::CaseSensitive);
+    });
+}
+
+const QString kShownReadsName = QStringLiteral("ravelt_shown_reads");
+
+// What the main window's menus and toolbar were last shown by, and what the event being handled
+// met reading again what the windows show.
+class ShownReads : public QObject {
+public:
+    static ShownReads &Of(frmMdi &mdi)
+    {
+        auto *shown = mdi.findChild<ShownReads *>(kShownReadsName, Qt::FindDirectChildrenOnly);
+        return shown ? *shown : *new ShownReads(mdi);
+    }
+
+    QStringList Read()
+    {
+        WorkingContext &context = mdi_.Context();
+        // After a failure told or met in this event a read would wait out the same hold again.
+        if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
+            try {
+                barred_ = BarredKeys(context.AppDatabase, context.CurrentUserId);
+                user_ = context.CurrentUserId;
+                return *barred_;
+            } catch (const db::Error &) {
+                Failed(RightsUnread());
+            }
+        }
+        return barred_ && user_ == context.CurrentUserId ? *barred_ : QStringList();
+    }
+
+    // The letters of `key`; every right when they cannot be read (the failure told as a read's).
+    QString Letters(const QString &key)
+    {
+        if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
+            try {
+                return GetUserRights(mdi_.Context(), key);
+            } catch (const db::Error &) {
+                Failed(RightsUnread());
+            }
+        }
+        return QStringLiteral("ttt");
+    }
+
+    void Stored(const QString &title, bool deleted)
+    {
+        stored_ = Record{title, deleted};
+        WatchEvent();
+    }
+
+    // Called in the catch of the failed read; only the event's first failure is told.
+    void Failed(const UnreadNotice &notice)
+    {
+        if (failure_)
+            return;
+        failure_ = std::current_exception();
+        notice_ = notice;
+        WatchEvent();
+    }
+
+private:
+    struct Record {
+        QString title;
+        bool deleted = false;
+    };
+
+    explicit ShownReads(frmMdi &mdi) : QObject(&mdi), mdi_(mdi) { setObjectName(kShownReadsName); }
+
+    static UnreadNotice RightsUnread()
+    {
+        return {QString(), QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"),
+                QStringLiteral("τα δικαιώματα του χρήστη δεν διαβάστηκαν"),
+                QStringLiteral("Τα μενού και τα κουμπιά της γραμμής εργαλείων μένουν όπως τα "
+                               "έδειξε η τελευταία ανάγνωσή τους.")};
+    }
+
+    void WatchEvent()
+    {
+        if (watching_)
+            return;
+        watching_ = true;
+        mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
+    }
+
+    // One box for the event, after everything it did: none when it told a failure itself.
+    void EventEnded()
+    {
+        const std::exception_ptr failure = std::exchange(failure_, nullptr);
+        const std::optional<Record> stored = std::exchange(stored_, std::nullopt);
+        watching_ = false;
+        MessageService &messages = mdi_.Messages();
+        if (!failure || messages.FailureToldInEvent())
+            return;
+        if (stored) {
+            if (stored->deleted)
+                ToldDeletedNotRefreshed(messages, stored->title);
+            else
+                ToldStoredNotRefreshed(messages, stored->title);
+            return;
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            if (!ToldBusyRead(messages, notice_.title, notice_.notRead, notice_.meanwhile, error))
+                ShowException(messages, notice_.title, notice_.location, error);
+        }
+    }
+
+    frmMdi &mdi_;
+    std::optional<QStringList> barred_;
+    std::int64_t user_ = 0;
+    std::exception_ptr failure_;
+    UnreadNotice notice_;
+    std::optional<Record> stored_;
+    bool watching_ = false;
+};
+
 } // namespace
 
 bool HasRight(const QString &rights, int letter)
@@ -93,20 +218,34 @@ QStringList BarredKeys(db::Database &database, std::int64_t userId)
     return keys;
 }
 
-// An unreadable rights table bars: nothing opens that the user might not be allowed to open.
 bool MayUse(WorkingContext &context, const QStringList &keys)
 {
-    if (keys.isEmpty())
-        return true;
-    try {
-        const QStringList barred = BarredKeys(context.AppDatabase, context.CurrentUserId);
-        for (const QString &key : keys)
-            if (barred.contains(key, Qt::CaseSensitive))
-                return false;
-        return true;
-    } catch (const db::Error &) {
-        return false;
-    }
+    return keys.isEmpty() || !Barred(BarredKeys(context.AppDatabase, context.CurrentUserId), keys);
+}
+
+QStringList BarredKeysShown(frmMdi &mdi)
+{
+    return ShownReads::Of(mdi).Read();
+}
+
+bool MayShow(frmMdi &mdi, const QStringList &keys)
+{
+    return keys.isEmpty() || !Barred(BarredKeysShown(mdi), keys);
+}
+
+QString UserRightsShown(frmMdi &mdi, const QString &key)
+{
+    return ShownReads::Of(mdi).Letters(key);
+}
+
+void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted)
+{
+    ShownReads::Of(mdi).Stored(title, deleted);
+}
+
+void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice)
+{
+    ShownReads::Of(mdi).Failed(notice);
 }
 
 QStringList RightsKeysOfWindow(const QString &windowName)
@@ -152,7 +291,7 @@ void EnableAllMenus(frmMdi &mdi)
     mdi.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
     mdi.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
 
-    const QStringList barred = BarredKeys(mdi.Context().AppDatabase, mdi.Context().CurrentUserId);
+    const QStringList barred = BarredKeysShown(mdi);
     for (const BarredEntry &item : kBarredEntries) {
         if (!barred.contains(QLatin1String(item.key), Qt::CaseSensitive))
             continue;
@@ -162,41 +301,24 @@ void EnableAllMenus(frmMdi &mdi)
     }
 }
 
-// Set from a told failure to read the rights for the toolbar to the end of the event that met it.
-constexpr const char *kRightsFailureTold = "rightsFailureTold";
-
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
 {
-    try {
-        const QStringList barred =
-            BarredKeys(mdi.Context().AppDatabase, mdi.Context().CurrentUserId);
-        for (const QString &key : barred) {
-            if (Contains(std::begin(kChangeDialogKeys), std::end(kChangeDialogKeys), key)) {
-                for (const int button : {kChangePayTermButton, kChangeCompanyButton,
-                                         kChangeUserButton, kChangeStationButton})
-                    mdi.HideButton(button);
-            } else if (key == QLatin1String("frmUsers")) {
-                QAction *users = mdi.MenuEntry(QStringLiteral("mnuUsers_0"));
-                users->setEnabled(false);
-                users->setVisible(false);
-            }
+    for (const QString &key : BarredKeysShown(mdi)) {
+        if (Contains(std::begin(kChangeDialogKeys), std::end(kChangeDialogKeys), key)) {
+            for (const int button : {kChangePayTermButton, kChangeCompanyButton, kChangeUserButton,
+                                     kChangeStationButton})
+                mdi.HideButton(button);
+        } else if (key == QLatin1String("frmUsers")) {
+            QAction *users = mdi.MenuEntry(QStringLiteral("mnuUsers_0"));
+            users->setEnabled(false);
+            users->setVisible(false);
         }
-        mdi.setProperty(kRightsFailureTold, false);
-    } catch (const db::Error &error) {
-        // One press may activate a window and start or end an edit, each reading the rights:
-        // what stops them is told once for the event, not at each read.
-        if (mdi.property(kRightsFailureTold).toBool())
-            return;
-        FailureToldForThisEvent(mdi);
-        ShowError(mdi.Messages(), QString(),
-                  QStringLiteral("Utility_FindUserUseAuthoritiesToolBar"), error);
     }
 }
 
 void FailureToldForThisEvent(frmMdi &mdi)
 {
-    mdi.setProperty(kRightsFailureTold, true);
-    QTimer::singleShot(0, &mdi, [&mdi] { mdi.setProperty(kRightsFailureTold, false); });
+    mdi.Messages().FailureTold();
 }
 
 void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)

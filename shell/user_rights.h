@@ -29,8 +29,36 @@ void ApplyRecordRights(const QString &rights, bool listEmpty, QPushButton &newBu
 // The keys the current user is barred from (rows with UserUse not set).
 QStringList BarredKeys(db::Database &database, std::int64_t userId);
 
-// True unless the current user is barred from one of `keys`.
+// True unless the current user is barred from one of `keys`. A rights table that cannot be read
+// throws its db::Error: the opener that asks tells it through its handler and opens nothing.
 bool MayUse(WorkingContext &context, const QStringList &keys);
+
+// The keys barring what the main window shows (menu entries, toolbar buttons), read afresh. When
+// the read fails, the keys of the last read serve (none before the first) and the failure is told
+// once, at the end of the event, unless the event told a failure already; the rest of the event
+// reads no more. An entry or a button shown so is checked again by its opener.
+QStringList BarredKeysShown(frmMdi &mdi);
+// True unless the keys shown bar one of `keys`.
+bool MayShow(frmMdi &mdi, const QStringList &keys);
+// GetUserRights for what the main window shows: every right when they cannot be read, the
+// failure told as BarredKeysShown tells it.
+QString UserRightsShown(frmMdi &mdi, const QString &key);
+
+// After a save's commit (`deleted`: a delete's), for the rest of the event: a read of what is
+// shown that fails in it (the rights, a list read again) is told as the record stored (deleted),
+// once, never as work to do again.
+void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted = false);
+
+// A read of what a window shows (a list read again as it is activated) that failed, called in
+// its catch: told as the rights' reads are, once at the end of the event unless the event told a
+// failure; another workstation's hold as busy in the words below, nothing to do again.
+struct UnreadNotice {
+    QString title;
+    QString location; // of a fault's box
+    QString notRead;  // "ο κατάλογος δεν διαβάστηκε ξανά"
+    QString meanwhile;
+};
+void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice);
 
 // The keys that bar a window, by window name: its own name for the record windows, and the
 // keys of their own that the users window stores for the change dialogs and a few others.
@@ -43,8 +71,8 @@ QStringList RightsKeysOfWindow(const QString &windowName);
 void EnableAllMenus(frmMdi &mdi);
 
 // Hides the change-dialog buttons (all but the date) when the user is barred from any of the
-// four change dialogs, and the users entry when barred from the users window. Errors are shown
-// in the common error box.
+// four change dialogs, and the users entry when barred from the users window, by the keys shown
+// (BarredKeysShown).
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi);
 // A failure already told to the clerk in this event (a save stored and not shown again): the
 // rights read of the same event tells no second box for it.

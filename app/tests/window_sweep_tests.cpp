@@ -233,6 +233,8 @@ protected:
             ADD_FAILURE() << "an error escaped the window: " << error.what();
             return;
         }
+        // The event ends: what it told once at its end (the rights unread) is told now.
+        QCoreApplication::processEvents();
         bool errorBox = false;
         for (std::size_t i = shown; i < answers.messages().size(); ++i) {
             const shell::Message &message = answers.messages()[i];
@@ -425,7 +427,12 @@ protected:
         }
         QPointer<QWidget> window = mdi->OpenWindow(name);
         ASSERT_FALSE(window.isNull()) << answers.Transcript().toStdString();
-        QObject::connect(window, &QObject::destroyed, mdi.get(), [this] { closed_ = true; });
+        // A window of an earlier round may go only now, as a box runs the event loop.
+        current_ = window.data();
+        QObject::connect(window, &QObject::destroyed, mdi.get(), [this, opened = window.data()] {
+            if (opened == current_)
+                closed_ = true;
+        });
         work(*window);
         for (QWidget *at = window; at; at = at->parentWidget())
             if (auto *frame = qobject_cast<QMdiSubWindow *>(at)) {
@@ -435,6 +442,7 @@ protected:
     }
 
     std::unique_ptr<HeldElsewhere> holder_;
+    const QObject *current_ = nullptr;
     bool closed_ = false;
 };
 

@@ -1841,6 +1841,7 @@ void frmTeachersRelations::SaveContract()
     }
     mContractId = saved;
     mEditing = false;
+    shell::StoredInThisEvent(mdi_, windowTitle());
     bool left = false;
     try {
         dDs->Refresh();
@@ -1903,10 +1904,12 @@ void frmTeachersRelations::DeleteClicked()
                 periods.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
         return;
     }
+    shell::StoredInThisEvent(mdi_, windowTitle(), true);
     try {
         dDs->Refresh();
-    } catch (const std::exception &error) {
-        FailAndClose(kDeleteLocation, error);
+    } catch (const std::exception &) {
+        // The contract is deleted: the window stays, never told as a delete to try again.
+        shell::ToldDeletedNotRefreshed(messages_, windowTitle());
         return;
     }
     mRecordCount = dDs->RecordCount();

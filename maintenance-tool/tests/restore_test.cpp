@@ -613,7 +613,14 @@ TEST_F(RestoreTest, AStoppedRestoreChangesNothing)
     const auto changed = FolderBytes();
     auto window = Window();
     auto *stop = Find<QPushButton>(window.get(), QStringLiteral("cmdStop"));
-    QTimer::singleShot(0, stop, [stop] { stop->click(); });
+    // The click arrives while the run lets the window handle its events: after the boxes before
+    // it, each of which runs the event loop inside itself.
+    answers.WhileShown([stop](const shell::Message &) {
+        QTimer::singleShot(0, stop, [stop] {
+            if (stop->isEnabled())
+                stop->click();
+        });
+    });
 
     Start(window.get());
 

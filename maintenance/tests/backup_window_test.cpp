@@ -293,10 +293,13 @@ TEST_F(BackupWindowTest, AStoppedRunLeavesTheEarlierArchive)
     answers.Answer(Answer::Yes);
     auto *stop = Find<QPushButton>(window.get(), QStringLiteral("cmdStop"));
     EXPECT_FALSE(stop->isEnabled());
-    // The click arrives while the run lets the window handle its events.
-    QTimer::singleShot(0, stop, [stop] {
-        EXPECT_TRUE(stop->isEnabled());
-        stop->click();
+    // The click arrives while the run lets the window handle its events: after the boxes before
+    // it, each of which runs the event loop inside itself.
+    answers.WhileShown([stop](const shell::Message &) {
+        QTimer::singleShot(0, stop, [stop] {
+            if (stop->isEnabled())
+                stop->click();
+        });
     });
 
     Start(window.get());

@@ -3,8 +3,11 @@
 #include "maintenance/system_window.h"
 #include "platform/settings/settings.h"
 #include "shell/controls/list_helpers.h"
+#include "shell/messages/guard.h"
 #include "system_fixture.h"
+#include "testing/held_elsewhere.h"
 #include "testing/keyring/secret_scan.h"
+#include "testing/shell/shell_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,6 +181,39 @@ TEST_F(SystemWindowTest, AnOpenEmployeeWindowOffersTheSavedLists)
     ASSERT_FALSE(SystemOpen()) << Texts().toStdString();
     auto *specialities = Find<QComboBox>(employees, QStringLiteral("cmbSpeciality"));
     EXPECT_GE(specialities->findText(QStringLiteral("Ηθοποιός")), 0);
+}
+
+// Another workstation's hold taken after the settings' commit, at the next statement of the same
+// click (the employee window's lists read again, or the rights read as the window closes): told
+// once as stored, never as work to do again; the window closes as after a save, and its menu entry
+// and the change buttons come back.
+TEST_F(SystemWindowTest, AHoldAfterTheCommitIsToldOnceAsStoredAndGivesEverythingBack)
+{
+    OpenMain();
+    for (const bool employees : {false, true}) {
+        SCOPED_TRACE(employees ? "the employee window open" : "alone");
+        if (employees) {
+            ASSERT_NE(mdi->OpenWindow(QStringLiteral("frmTeachers")), nullptr);
+        }
+        maintenance::frmSystem *window = OpenSystem();
+        const QString timeOut = employees ? QStringLiteral("91") : QStringLiteral("90");
+        Box(window, QStringLiteral("mhSMTPConnectionTimeout"))->setText(timeOut);
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldAfterCommit hold(db());
+            Click(window, QStringLiteral("cmdSave"));
+            ASSERT_TRUE(hold.taken());
+        }
+        EXPECT_EQ(shelltest::ToldOnceAsStored(answers.messages(), shell::StoredNotRefreshedText()),
+                  "");
+        EXPECT_EQ(SystemText(QStringLiteral("SMTPConnectTimeout")), timeOut);
+        EXPECT_FALSE(SystemOpen());
+        EXPECT_TRUE(mdi->MenuEntry(QStringLiteral("mnuParam_0"))->isEnabled());
+        for (int button = shell::kChangePayTermButton; button <= shell::kChangeStationButton;
+             ++button)
+            EXPECT_TRUE(mdi->ButtonShown(button)) << button;
+    }
 }
 
 TEST_F(SystemWindowTest, BadInputIsRefusedAndNothingWritten)

@@ -434,6 +434,7 @@ void frmTeachersHours::cmdSave_Click()
             return;
         }
     }
+    StoredInThisEvent();
     SetHoursEditMode(false);
 }
 

@@ -165,6 +165,7 @@ void frmTeachersLoans::cmdSave_Click()
             return;
         }
     }
+    StoredInThisEvent();
     SetLoansEditMode(false);
 }
 

@@ -109,6 +109,12 @@ void InputWindow::LockOtherWindows(bool editing)
     shell::FindUserUseAuthoritiesToolBar(*mdi_);
 }
 
+void InputWindow::StoredInThisEvent()
+{
+    if (mdi_)
+        shell::StoredInThisEvent(*mdi_, windowTitle());
+}
+
 void InputWindow::ShowCard(bool editing)
 {
     panel_->setVisible(!editing);

@@ -65,6 +65,8 @@ protected:
     void LockOtherWindows(bool editing);
     // Editing: the card instead of the panel.
     void ShowCard(bool editing);
+    // After a save's commit: what the rest of the click meets is told as the record stored.
+    void StoredInThisEvent();
     // A store that failed: told under `location`, nothing kept, the window closed.
     void CloseAfterFailedSave(const QString &location, const std::exception &error);
 

@@ -647,8 +647,13 @@ void frmTeachersPay::Activate()
         try {
             mRights = shell::GetUserRights(context_, kFormName);
             rightsUser_ = context_.CurrentUserId;
-        } catch (const std::exception &) {
-            // Activation goes on step by step whatever a step met.
+        } catch (const std::exception &error) {
+            // Never the former user's rights: none until a later activation reads them.
+            mRights = QStringLiteral("fff");
+            TellShownUnread(QStringLiteral("τα δικαιώματα του χρήστη δεν διαβάστηκαν"),
+                            QStringLiteral("Οι εντολές του παραθύρου μένουν κλειστές ως την "
+                                           "επόμενη ανάγνωσή τους."),
+                            error);
         }
     }
     // A click that made the window active acts on the list the clerk saw; the list is read
@@ -705,9 +710,28 @@ void frmTeachersPay::ReadListIfChanged()
             cmdBatchCompute->setEnabled(false);
             cmdContinue->setEnabled(false);
         }
-    } catch (const std::exception &) {
-        // Activation goes on step by step whatever a step met.
+        listUnreadTold_ = false;
+    } catch (const std::exception &error) {
+        // Activation goes on step by step whatever a step met, the list as it was.
+        if (!listUnreadTold_) {
+            listUnreadTold_ = true;
+            TellShownUnread(QStringLiteral("ο κατάλογος των εργαζομένων δεν διαβάστηκε ξανά"),
+                            QStringLiteral("Το παράθυρο δείχνει τον κατάλογο όπως ήταν."), error);
+        }
     }
+}
+
+// A read of what the window shows that failed: told once at the end of the event, another
+// workstation's hold as busy.
+void frmTeachersPay::TellShownUnread(const QString &notRead, const QString &meanwhile,
+                                     const std::exception &error)
+{
+    const shell::UnreadNotice notice{caption_, QStringLiteral("frmTeachersPay_Form_Activate"),
+                                     notRead, meanwhile};
+    if (mdi_)
+        shell::ShownReadFailed(*mdi_, notice);
+    else
+        shell::ShowException(messages_, caption_, notice.location, error);
 }
 
 void frmTeachersPay::ReadListAfterClick()
@@ -1251,9 +1275,11 @@ void frmTeachersPay::ShowComputedColumn()
         }
         if (!result.ok()) {
             if (result.prepared.status == pay::PrepareResult::Status::TooManyPayIns) {
-                shell::ShowError(messages_, caption_, kShowLocation, AppError::kOutOfRange,
-                                 QStringLiteral("Οι γραμμές αμοιβών της μισθοδοσίας είναι "
-                                                "περισσότερες από όσες χωράει ο πίνακας."));
+                shell::ShowError(messages_, caption_, kShowLocation,
+                                 AppError(AppError::kOutOfRange,
+                                          QStringLiteral("Οι γραμμές αμοιβών της μισθοδοσίας "
+                                                         "είναι περισσότερες από όσες χωράει ο "
+                                                         "πίνακας.")));
                 ReturnToList(QString());
                 return;
             }
@@ -1574,6 +1600,9 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
             SaveTeachersPay(database, total);
         }
         whole.Commit();
+        // Whatever the rest of the click meets, the pays are stored.
+        if (mdi_)
+            shell::StoredInThisEvent(*mdi_, caption_);
         state_.PayStoredId = ids.back();
     } catch (const std::exception &error) {
         // The clerk's pay stays on the card for the next save; the transaction rolled back whole.

@@ -150,6 +150,8 @@ protected:
 private:
     // The list read again once the click that made the window active is done.
     void ReadListAfterClick();
+    void TellShownUnread(const QString &notRead, const QString &meanwhile,
+                         const std::exception &error);
     // The focus on the employee list, after the card and its commands were hidden.
     void KeepFocusOnList();
     void BuildWidgets();
@@ -272,6 +274,9 @@ private:
     bool schoolsShown_ = false;
     bool activating_ = false;
     bool emptyListTold_ = false;
+    // The list's re-read at an activation failed and was told: each activation until a read
+    // succeeds would tell it again as its box closes.
+    bool listUnreadTold_ = false;
     bool mAskRecompute = false;
     double mOldIkaDays = 0;
     double mOldRemovedIkaDays = 0;

@@ -3,7 +3,9 @@
 #include "people/current_employee.h"
 #include "people/frm_select_teachers.h"
 #include "people/frm_teachers_personal_notes.h"
+#include "shell/messages/guard.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QAction>
@@ -176,6 +178,36 @@ TEST_F(NotesTest, ASaveRefusedByAHoldElsewhereKeepsTheNoteForTheNextSave)
     EXPECT_FALSE(notes->EditMode());
     EXPECT_EQ(Count(QStringLiteral("TeachersRest")), 1);
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+}
+
+// Another workstation's hold taken after the note's commit, at the rights read as the edit ends:
+// the note is stored once and told so, never as work to do again; the window and the menus go on.
+TEST_F(NotesTest, AHoldAfterTheCommitIsToldOnceAsStored)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QString());
+    OpenMain();
+    ASSERT_NE(OpenList(), nullptr);
+    people::frmTeachersPersonalNotes *notes = OpenNotes();
+    ASSERT_NE(notes, nullptr);
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAfterCommit hold(db());
+        Write(notes, QStringLiteral("κείμενο"));
+        ASSERT_TRUE(hold.taken());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shelltest::ToldOnceAsStored(answers.messages(), shell::StoredNotRefreshedText()), "");
+    EXPECT_EQ(Count(QStringLiteral("TeachersRest")), 1);
+    ASSERT_FALSE(Closed(QStringLiteral("frmTeachersPersonalNotes")));
+    EXPECT_FALSE(notes->EditMode());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_TRUE(mdi->ButtonShown(shell::kChangePayTermButton));
+
+    answers.Clear();
+    Click(notes, QStringLiteral("cmdEdit"));
+    EXPECT_TRUE(notes->EditMode());
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
 }
 
 // --- Suspension dates -----------------------------------------------------------------------

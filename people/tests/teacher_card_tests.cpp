@@ -196,6 +196,8 @@ TEST_F(PeopleTest, FieldRulesActOnlyInEditMode)
         EXPECT_EQ(LastMessage(), QStringLiteral("Προσοχή! Το πεδίο δεν μπορεί να περιέχει "
                                                 "αριθμούς και ειδικούς χαρακτήρες (- , . / "
                                                 "κλπ).\r\n\r\nΠαρακαλώ διορθώστε."));
+        // The focus is back in the box: the clerk corrects it before going on.
+        Find<QLineEdit>(window, QString::fromLatin1(name.box))->clear();
     }
     Type(window, QStringLiteral("tbName"), QStringLiteral("Νίκος"));
     Type(window, QStringLiteral("tbFathersName"), QString());

@@ -5,12 +5,14 @@
 #include "people/teacher_store.h"
 #include "shell/messages/guard.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -347,7 +349,8 @@ TEST_F(PeopleTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSa
 }
 
 // Another workstation's hold taken after the save's commit, before the list's re-read: the person
-// is stored once and told as stored, and the card stays open out of edit, ready for the next work.
+// is stored once and told once as stored, never as work to do again, and the card stays open out
+// of edit, ready for the next work; the person typed again is recognised by the surname.
 TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
 {
     OpenMain();
@@ -364,21 +367,47 @@ TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
         const fixtures::HeldAfterCommit hold(db());
         Click(window, QStringLiteral("cmdSave"));
         EXPECT_TRUE(hold.taken());
+        QCoreApplication::processEvents();
     }
-    bool toldStored = false;
-    for (const shell::Message &message : answers.messages()) {
-        EXPECT_NE(message.icon, shell::MessageIcon::Critical) << message.text.toStdString();
-        toldStored = toldStored || message.text == shell::StoredNotRefreshedText();
-    }
-    EXPECT_TRUE(toldStored) << answers.Transcript().toStdString();
+    EXPECT_EQ(shelltest::ToldOnceAsStored(answers.messages(), shell::StoredNotRefreshedText()), "");
     EXPECT_EQ(Count(QStringLiteral("TeachersMaster")), persons + 1);
     ASSERT_FALSE(Closed(QStringLiteral("frmTeachers")));
     EXPECT_FALSE(window->EditMode());
     EXPECT_TRUE(Find<QPushButton>(window, QStringLiteral("cmdNew"))->isEnabled());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_TRUE(mdi->ButtonShown(shell::kChangePayTermButton));
 
     answers.Clear();
     Click(window, QStringLiteral("cmdNew"));
     EXPECT_TRUE(window->EditMode());
+    Type(window, QStringLiteral("tbSurName"), QStringLiteral("Κρητικίδης"));
+    Leave(window, QStringLiteral("tbSurName"));
+    auto *same = Find<QListWidget>(window, QStringLiteral("lstSynonymous"));
+    ASSERT_EQ(same->count(), 1) << answers.Transcript().toStdString();
+    EXPECT_TRUE(same->item(0)->text().startsWith(QStringLiteral("Κρητικίδης")))
+        << same->item(0)->text().toStdString();
+}
+
+// "Ακύρωση" of a new card under another workstation's hold: the edit ends, and what its end met
+// is told once for the press, whatever the box runs inside itself.
+TEST_F(PeopleTest, ACancelUnderAHoldIsToldOnce)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdNew"));
+    ASSERT_TRUE(window->EditMode());
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
+        Click(window, QStringLiteral("cmdCancel"));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_FALSE(window->EditMode());
+    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
 }
 
 TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)

@@ -20,9 +20,4 @@ public:
                          const std::exception &error) = 0;
 };
 
-// The common error box of a failure at `location`: its text and icon as the program's error box
-// gives them, nothing for an error that shows no box.
-void ShowError(ProviderNotices &notices, const QString &title, const QString &location, int number,
-               const QString &description);
-
 } // namespace reports

@@ -195,7 +195,7 @@ bool CheckAndFixMisplacedPayments(db::Database &database, RepairReporter &report
     return true;
 }
 
-bool ExpireRelationsPayIn(db::Database &database)
+bool ExpireRelationsPayIn(db::Database &database, std::exception_ptr *failure)
 {
     try {
         database.Execute(QStringLiteral("UPDATE RelationsPayIn SET Expired = -1 "
@@ -205,18 +205,22 @@ bool ExpireRelationsPayIn(db::Database &database)
                                         "WHERE RelationsPayIn_Id IN "
                                         "(SELECT Id FROM RelationsPayIn WHERE Expired <> 0)"));
     } catch (const db::Error &) {
+        if (failure)
+            *failure = std::current_exception();
         return false;
     }
     return true;
 }
 
-bool ExpireRelationsPayOut(db::Database &database)
+bool ExpireRelationsPayOut(db::Database &database, std::exception_ptr *failure)
 {
     try {
         database.Execute(QStringLiteral("UPDATE RelationsPayOut SET Expired = -1 "
                                         "WHERE IsDate(ValidTo) <> 0 AND ValidTo < ?"),
                          {Today()});
     } catch (const db::Error &) {
+        if (failure)
+            *failure = std::current_exception();
         return false;
     }
     return true;
@@ -224,9 +228,14 @@ bool ExpireRelationsPayOut(db::Database &database)
 
 bool RunDataRepairs(db::Database &database, RepairReporter &reporter)
 {
-    const bool payIn = ExpireRelationsPayIn(database);
-    const bool payOut = ExpireRelationsPayOut(database);
+    std::exception_ptr payInFailure, payOutFailure;
+    const bool payIn = ExpireRelationsPayIn(database, &payInFailure);
+    const bool payOut = ExpireRelationsPayOut(database, &payOutFailure);
     const bool relations = CheckAndFixEnabledRelations(database, reporter);
+    if (payInFailure)
+        std::rethrow_exception(payInFailure);
+    if (payOutFailure)
+        std::rethrow_exception(payOutFailure);
     return payIn && payOut && relations;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/db/database.h"
 #include "schema/repairs/repair_reporter.h"
 
+#include <exception>
+
 namespace schema {
 
 // Gives the expired deduction rows that stored pays still use the links that the earnings rows
@@ -19,13 +21,16 @@ bool CheckAndFixMissedRelationsPayInOuts(db::Database &database, RepairReporter 
 bool CheckAndFixMisplacedPayments(db::Database &database, RepairReporter &reporter);
 
 // Marks expired the earnings rows whose ValidTo lies before today, and the contracts' items of
-// every expired earnings row. False, silently, when a statement fails.
-bool ExpireRelationsPayIn(db::Database &database);
+// every expired earnings row. False when a statement fails, with no message of its own; the
+// failure is kept in `failure` when one is given, for the caller to tell.
+bool ExpireRelationsPayIn(db::Database &database, std::exception_ptr *failure = nullptr);
 
-// Marks expired the deduction rows whose ValidTo lies before today.
-bool ExpireRelationsPayOut(db::Database &database);
+// Marks expired the deduction rows whose ValidTo lies before today; false as above.
+bool ExpireRelationsPayOut(db::Database &database, std::exception_ptr *failure = nullptr);
 
-// Both expiries and then CheckAndFixEnabledRelations, always all three; true when all were.
+// Both expiries and then CheckAndFixEnabledRelations, always all three; true when all were. The
+// database error that stopped an expiry is thrown once all three have run: a refused repair is
+// told, never a silent "not done".
 bool RunDataRepairs(db::Database &database, RepairReporter &reporter);
 
 } // namespace schema

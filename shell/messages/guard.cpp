@@ -1,9 +1,9 @@
 #include "shell/messages/guard.h"
 
 #include "common/app_error.h"
+#include "common/error_box_text.h"
 #include "platform/db/error.h"
 #include "shell/context/working_context.h"
-#include "shell/messages/error_box.h"
 #include "shell/messages/message_service.h"
 
 #include <QWidget>
@@ -23,6 +23,20 @@ QString HeldElsewhereText(const QString &notDone)
     return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
                           "σταθμό εργασίας και ") +
            notDone + QLatin1Char('.');
+}
+
+// The common error box by number and text: shown only here, once the error is decided to be a
+// fault. Nothing shows for number 0.
+void ErrorBox(MessageService &messages, const QString &title, const QString &location, int number,
+              const QString &description)
+{
+    const std::optional<MessageBoxText> box = ErrorBoxText(title, location, number, description);
+    if (!box)
+        return;
+    messages.FailureTold();
+    messages.Show(
+        {box->icon == MessageBoxText::Icon::Critical ? MessageIcon::Critical : MessageIcon::Warning,
+         MessageButtons::Ok, box->title, box->text});
 }
 
 } // namespace
@@ -51,12 +65,12 @@ void ShowException(MessageService &messages, const QString &title, const QString
     // A box with number 0 would not show at all.
     const auto number = [](int code) { return code == 0 ? 1 : code; };
     if (const auto *dbError = dynamic_cast<const db::Error *>(&error))
-        ShowError(messages, title, location, number(dbError->code()), dbError->message());
+        ErrorBox(messages, title, location, number(dbError->code()), dbError->message());
     else if (const auto *appError = dynamic_cast<const AppError *>(&error))
-        ShowError(messages, title, location, number(appError->number()), appError->description());
+        ErrorBox(messages, title, location, number(appError->number()), appError->description());
     else
-        ShowError(messages, title, location, AppError::kInvalidArgument,
-                  QString::fromUtf8(error.what()));
+        ErrorBox(messages, title, location, AppError::kInvalidArgument,
+                 QString::fromUtf8(error.what()));
 }
 
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
@@ -64,6 +78,7 @@ bool ToldBusySave(MessageService &messages, const QString &title, const QString 
 {
     if (!IsHeldElsewhere(error))
         return false;
+    messages.FailureTold();
     messages.Warning(title, HeldElsewhereText(notSaved) +
                                 QStringLiteral(" Τα στοιχεία που καταχωρήσατε παραμένουν στο "
                                                "παράθυρο· δοκιμάστε ξανά την αποθήκευση σε λίγο."));
@@ -75,9 +90,32 @@ bool ToldBusy(MessageService &messages, const QString &title, const QString &not
 {
     if (!IsHeldElsewhere(error))
         return false;
+    messages.FailureTold();
     messages.Warning(title,
                      HeldElsewhereText(notDone) + QStringLiteral(" Δοκιμάστε ξανά σε λίγο."));
     return true;
+}
+
+bool ToldBusyRead(MessageService &messages, const QString &title, const QString &notRead,
+                  const QString &meanwhile, const std::exception &error)
+{
+    if (!IsHeldElsewhere(error))
+        return false;
+    messages.FailureTold();
+    messages.Warning(title, HeldElsewhereText(notRead) + QLatin1Char(' ') + meanwhile);
+    return true;
+}
+
+std::optional<bool> AskedRetryBusy(MessageService &messages, const QString &title,
+                                   const QString &notDone, const std::exception &error)
+{
+    if (!IsHeldElsewhere(error))
+        return std::nullopt;
+    messages.FailureTold();
+    return messages.Show(
+               {MessageIcon::Warning, MessageButtons::YesNo, title,
+                HeldElsewhereText(notDone) + QStringLiteral(" Θέλετε να δοκιμάσετε ξανά τώρα;"),
+                Answer::Yes}) == Answer::Yes;
 }
 
 bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error)
@@ -87,11 +125,13 @@ bool ToldBusyDelete(MessageService &messages, const QString &title, const std::e
 
 void ToldStoredNotRefreshed(MessageService &messages, const QString &title)
 {
+    messages.FailureTold();
     messages.Warning(title, StoredNotRefreshedText());
 }
 
 void ToldDeletedNotRefreshed(MessageService &messages, const QString &title)
 {
+    messages.FailureTold();
     messages.Warning(title, DeletedNotRefreshedText());
 }
 
@@ -116,6 +156,7 @@ bool ToldWorkingCompanyMissing(MessageService &messages, const QString &title,
         // The database can't be read either: the failure itself is the news.
         return false;
     }
+    messages.FailureTold();
     messages.Warning(title, QStringLiteral("Δεν υπάρχει επιλεγμένη εταιρία εργασίας και ") +
                                 notSaved +
                                 QStringLiteral(". Τα στοιχεία που καταχωρήσατε παραμένουν στο "

@@ -4,6 +4,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -30,6 +31,15 @@ bool ToldBusySave(MessageService &messages, const QString &title, const QString 
 // as "η τιμή δεν αποθηκεύτηκε") and that the clerk may try again shortly.
 bool ToldBusy(MessageService &messages, const QString &title, const QString &notDone,
               const std::exception &error);
+// The same for a read whose failure loses nothing and leaves nothing to do again: a warning that
+// `notRead`, then `meanwhile` (what the program goes on with), no call to try again.
+bool ToldBusyRead(MessageService &messages, const QString &title, const QString &notRead,
+                  const QString &meanwhile, const std::exception &error);
+// When `error` is another workstation's hold, says so in a question titled `title` (that
+// `notDone`) and asks whether to try again now: true for Yes (also Enter), false for No. Nothing
+// is shown otherwise (std::nullopt). For work that nothing else can go on without.
+std::optional<bool> AskedRetryBusy(MessageService &messages, const QString &title,
+                                   const QString &notDone, const std::exception &error);
 // ToldBusy for a delete: nothing was deleted. The window stays as it was.
 bool ToldBusyDelete(MessageService &messages, const QString &title, const std::exception &error);
 

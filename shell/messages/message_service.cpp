@@ -4,11 +4,13 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -85,9 +87,49 @@ Answer MessageService::Show(const Message &message)
     // A box always shows the arrow, whatever pointer the interrupted work had set.
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
-    if (answerer_)
-        return answerer_(message);
-    return ShowBox(message);
+    ++boxes_;
+    const Answer answer = answerer_ ? answerer_(message) : ShowBox(message);
+    // An end that came while the box was up waits for the rest of the event that showed it.
+    if (--boxes_ == 0 && eventEndAfterBox_) {
+        eventEndAfterBox_ = false;
+        ArmEventEnd();
+    }
+    return answer;
+}
+
+void MessageService::AtEventEnd(QObject *context, std::function<void()> work)
+{
+    atEventEnd_.emplace_back(context, std::move(work));
+    ArmEventEnd();
+}
+
+void MessageService::FailureTold()
+{
+    failureTold_ = true;
+    ArmEventEnd();
+}
+
+void MessageService::ArmEventEnd()
+{
+    if (eventEndArmed_ || eventEndAfterBox_)
+        return;
+    eventEndArmed_ = true;
+    QTimer::singleShot(0, &eventTimer_, [this] { EventEnded(); });
+}
+
+void MessageService::EventEnded()
+{
+    eventEndArmed_ = false;
+    if (boxes_ > 0) {
+        eventEndAfterBox_ = true;
+        return;
+    }
+    auto works = std::move(atEventEnd_);
+    atEventEnd_.clear();
+    for (const auto &[context, work] : works)
+        if (context)
+            work();
+    failureTold_ = false;
 }
 
 int MessageService::Exec(QDialog &dialog)
@@ -135,6 +177,20 @@ Answer MessageService::ShowBox(const Message &message)
     return box.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
+namespace {
+
+// What a real modal box does while it is up: the events waiting run, zero timers among them.
+// A box over a transaction has been told at once (CheckEventLoopNow), not once more per turn.
+void RunEventLoopAsABox()
+{
+    const db::ModalYield told;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
 RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service)
 {
     // A real box runs the event loop: a box shown inside a transaction fails as it would. A box
@@ -143,6 +199,7 @@ RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service
         db::CheckEventLoopNow();
         db::CheckBeforeBox();
         messages_.push_back(message);
+        RunEventLoopAsABox();
         if (whileShown_)
             whileShown_(message);
         if (message.buttons == MessageButtons::Ok)

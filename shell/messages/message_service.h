@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -61,12 +63,33 @@ public:
     void SetAnswerer(Answerer answerer);
     void SetDialogDriver(DialogDriver driver);
 
+    // --- The event being handled: one press of the clerk, whatever boxes it shows ---------
+    //
+    // A box runs the event loop inside itself, so a zero timer does not mark an event's end: the
+    // end is when control is back in the event loop with no box up.
+
+    // Runs `work` at the end of the event being handled, while `context` lives.
+    void AtEventEnd(QObject *context, std::function<void()> work);
+    // A failure told to the clerk in the event being handled (another workstation's hold, a
+    // fault, a record stored whose window was not refreshed): what the same event meets after it
+    // adds no box of its own.
+    void FailureTold();
+    bool FailureToldInEvent() const { return failureTold_; }
+
 private:
     Answer ShowBox(const Message &message);
+    void ArmEventEnd();
+    void EventEnded();
 
     QPointer<QWidget> parent_;
     Answerer answerer_;
     DialogDriver dialogDriver_;
+    int boxes_ = 0;
+    QObject eventTimer_; // the context of the event's end, gone with the service
+    bool eventEndArmed_ = false;
+    bool eventEndAfterBox_ = false;
+    bool failureTold_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> atEventEnd_;
 };
 
 // A small modal dialog that asks for a secret (a code, a password): the prompt above a masked
@@ -83,7 +106,7 @@ std::optional<QString> AskSecret(MessageService &messages, QWidget *parent,
 
 // For tests: records every box and answers from a script. Questions without a scripted answer
 // get their default answer; dialogs without a scripted driver are rejected. Each recorded dialog
-// is its object name.
+// is its object name. While a box is up the event loop runs, as a real box runs it.
 class RecordingAnswerer {
 public:
     explicit RecordingAnswerer(MessageService &service);

@@ -1,5 +1,6 @@
 #include "shell/startup/first_run.h"
 
+#include "common/app_error.h"
 #include "platform/db/database.h"
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
@@ -151,9 +152,10 @@ bool CreateFirstDataFolder(MessageService &messages, const schema::DataFolderSet
         stationCode = FirstStationCode(databasePath);
         return true;
     } catch (const schema::CreationError &error) {
-        ShowError(messages, kTitle, setup.databaseFolder, 75, error.message());
+        ShowError(messages, kTitle, setup.databaseFolder,
+                  AppError(AppError::kFileAccessError, error.message()));
     } catch (const db::Error &error) {
-        ShowError(messages, kTitle, setup.databaseFolder, error.code(), error.message());
+        ShowError(messages, kTitle, setup.databaseFolder, error);
     }
     return false;
 }

@@ -129,38 +129,55 @@ void frmInitial::BuildControls()
 bool frmInitial::Load()
 {
     setWindowTitle(context_.AppTitle);
-    try {
-        context_.AppTitle = ReadApplicationTitle(context_.AppDatabase, context_.AppTitle);
-        mhDate->setDate(options_.today());
-        FillCombo(*cmbStation, ReadListEntries(context_.AppDatabase,
-                                               QStringLiteral("SELECT Code, Id FROM Stations "
-                                                              "ORDER BY Code")));
-        FillCombo(*cmbCompanies,
-                  ReadListEntries(context_.AppDatabase,
-                                  QStringLiteral("SELECT Company, Id FROM Companies ORDER BY "
-                                                 "Company COLLATE GREEK")));
-        FillCombo(*cmbPayTerms, ReadListEntries(context_.AppDatabase,
-                                                QStringLiteral("SELECT PayTerm, Id FROM PayTerms "
-                                                               "ORDER BY Id")));
-        machineStation_ = MachineStationCode();
-        const std::optional<StationRow> station =
-            ChooseStation(ReadStations(context_.AppDatabase), machineStation_);
-        if (!station) {
-            messages_.Warning(windowTitle(), QStringLiteral("Δεν υπάρχουν διαθέσιμοι σταθμοί! "
-                                                            "Προσπαθήστε αργότερα ..."));
-            EndProgram(0);
-            return false;
+    for (;;) {
+        try {
+            if (!LoadLists())
+                return false;
+            break;
+        } catch (const db::Error &error) {
+            // Another workstation's hold ends nothing unless the clerk chooses so: the lists are
+            // read again at a Yes.
+            const std::optional<bool> again =
+                AskedRetryBusy(messages_, windowTitle(),
+                               QStringLiteral("τα στοιχεία της εισόδου δεν διαβάστηκαν"), error);
+            if (!again)
+                ShowError(messages_, windowTitle(), QStringLiteral("frmInitial_Form_Load"), error);
+            if (!again || !*again) {
+                EndProgram(again ? 0 : 1);
+                return false;
+            }
         }
-        SelectEntry(cmbStation, ComboIndexOfId(*cmbStation, station->id),
-                    &frmInitial::StationClicked);
-        LoadStationDefaults();
-        ShowVersionLabel(context_, *lbVersion);
-    } catch (const db::Error &error) {
-        ShowError(messages_, windowTitle(), QStringLiteral("frmInitial_Form_Load"), error);
-        EndProgram(1);
-        return false;
     }
     CenterForm(*this);
+    return true;
+}
+
+bool frmInitial::LoadLists()
+{
+    context_.AppTitle = ReadApplicationTitle(context_.AppDatabase, context_.AppTitle);
+    mhDate->setDate(options_.today());
+    FillCombo(*cmbStation,
+              ReadListEntries(context_.AppDatabase, QStringLiteral("SELECT Code, Id FROM Stations "
+                                                                   "ORDER BY Code")));
+    FillCombo(*cmbCompanies,
+              ReadListEntries(context_.AppDatabase,
+                              QStringLiteral("SELECT Company, Id FROM Companies ORDER BY "
+                                             "Company COLLATE GREEK")));
+    FillCombo(*cmbPayTerms, ReadListEntries(context_.AppDatabase,
+                                            QStringLiteral("SELECT PayTerm, Id FROM PayTerms "
+                                                           "ORDER BY Id")));
+    machineStation_ = MachineStationCode();
+    const std::optional<StationRow> station =
+        ChooseStation(ReadStations(context_.AppDatabase), machineStation_);
+    if (!station) {
+        messages_.Warning(windowTitle(), QStringLiteral("Δεν υπάρχουν διαθέσιμοι σταθμοί! "
+                                                        "Προσπαθήστε αργότερα ..."));
+        EndProgram(0);
+        return false;
+    }
+    SelectEntry(cmbStation, ComboIndexOfId(*cmbStation, station->id), &frmInitial::StationClicked);
+    LoadStationDefaults();
+    ShowVersionLabel(context_, *lbVersion);
     return true;
 }
 

@@ -40,8 +40,9 @@ public:
                QWidget *parent = nullptr);
     ~frmInitial() override;
 
-    // Fills the window from the database. False when no workstation is available: the message
-    // has been shown and the program ends.
+    // Fills the window from the database. False when no workstation is available, or the
+    // database could not be read and the clerk chose not to try again (another workstation's
+    // hold) or it failed: the message has been shown and the program ends.
     bool Load();
 
     // Checks the typed code: one pass over the users, off the UI thread, after the delay that
@@ -63,6 +64,9 @@ protected:
 
 private:
     void BuildControls();
+    // Load's reads: false when no workstation is available (told, the program ended); a
+    // database error is thrown.
+    bool LoadLists();
     void LoadStationDefaults();
     void StationClicked();
     void CompanyClicked();

@@ -3,6 +3,7 @@
 #include "platform/settings/settings.h"
 #include "shell/context/working_context.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 
 #include <QCoreApplication>
@@ -219,7 +220,7 @@ bool OpenMainDatabase(WorkingContext &context, MessageService &messages, int bus
             messages.Error(title, DamagedDatabaseText(error.code(), error.message()));
             break;
         case OpenFailure::Other:
-            ShowError(messages, title, context.DbFile, error.code(), error.message());
+            ShowError(messages, title, context.DbFile, error);
             break;
         }
         return false;
@@ -229,15 +230,30 @@ bool OpenMainDatabase(WorkingContext &context, MessageService &messages, int bus
 bool CheckUpdateVersion(WorkingContext &context, MessageService &messages, int expected)
 {
     bool same = false;
-    try {
-        db::Recordset rs =
-            context.AppDatabase.Query(QStringLiteral("SELECT UpdateVersion FROM System"));
-        if (!rs.Eof()) {
-            const db::Value version = rs.Field(QStringLiteral("UpdateVersion"));
-            same = !version.isNull() && version.toDouble() == expected;
+    for (bool read = false; !read;) {
+        try {
+            db::Recordset rs =
+                context.AppDatabase.Query(QStringLiteral("SELECT UpdateVersion FROM System"));
+            if (!rs.Eof()) {
+                const db::Value version = rs.Field(QStringLiteral("UpdateVersion"));
+                same = !version.isNull() && version.toDouble() == expected;
+            }
+            read = true;
+        } catch (const db::Error &error) {
+            // A table or column of another layout is another version; another workstation's hold
+            // says nothing of the version, and any other failure is the fault it is.
+            if (error.kind() == db::Error::Kind::NoSuchTable ||
+                error.kind() == db::Error::Kind::NoSuchColumn)
+                break;
+            const std::optional<bool> again =
+                AskedRetryBusy(messages, LoginTitle(context.AppTitle),
+                               QStringLiteral("η έκδοση της Βάσης Δεδομένων δεν ελέγχθηκε"), error);
+            if (!again)
+                ShowException(messages, LoginTitle(context.AppTitle),
+                              QStringLiteral("MainBas_CheckUpdateVersion"), error);
+            if (!again || !*again)
+                return false;
         }
-    } catch (const db::Error &) {
-        same = false;
     }
     if (same)
         return true;

@@ -53,7 +53,9 @@ QString ReadDatabaseFolder(MessageService &messages, const QString &appTitle);
 bool OpenMainDatabase(WorkingContext &context, MessageService &messages, int busyTimeoutMs);
 
 // True when System.UpdateVersion reads as `expected`; otherwise shows the version message.
-// A missing row, an unreadable column or an empty value is a different version.
+// A missing row, table or column, or an empty value, is a different version. Another
+// workstation's hold is told as busy, with the question whether to try again (No: false); any
+// other failure is told as the fault it is (false).
 bool CheckUpdateVersion(WorkingContext &context, MessageService &messages, int expected);
 
 inline constexpr int kRequiredUpdateVersion = 4;

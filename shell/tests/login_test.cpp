@@ -390,6 +390,36 @@ TEST_F(LoginTest, AHeldDatabaseAtContinueIsToldAsBusyAndTheLoginStays)
     }
 }
 
+// The login window's lists read under another workstation's hold: told as busy with the question
+// whether to read them again; a Yes once the hold is gone fills the window and the program goes
+// on, a No ends it at the clerk's word.
+TEST_F(LoginTest, AHeldDatabaseAtTheLoadAsksToTryAgain)
+{
+    ASSERT_TRUE(Start()) << answers.Transcript().toStdString();
+    context.AppDatabase.SetBusyTimeout(50);
+    for (const shell::Answer answer : {shell::Answer::Yes, shell::Answer::No}) {
+        SCOPED_TRACE(answer == shell::Answer::Yes ? "again" : "stop");
+        shell::frmInitial login(context, messages, {});
+        QSignalSpy ended(&login, &shell::frmInitial::programEnded);
+        auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                               fixtures::ExclusiveHold());
+        answers.Clear();
+        answers.Answer(answer);
+        answers.WhileShown([&other](const shell::Message &) { other.reset(); });
+        EXPECT_EQ(login.Load(), answer == shell::Answer::Yes);
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().buttons, shell::MessageButtons::YesNo);
+        EXPECT_TRUE(answers.messages().front().text.startsWith(QStringLiteral(
+            "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας")))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(ended.count(), answer == shell::Answer::Yes ? 0 : 1);
+        if (answer == shell::Answer::Yes) {
+            EXPECT_GT(shelltest::Find<QComboBox>(&login, QStringLiteral("cmbStation"))->count(), 0);
+        }
+    }
+    EXPECT_FALSE(program->ended());
+}
+
 TEST(LoginDelay, GrowsWithEachWrongCodeUpToHalfAMinute)
 {
     const std::pair<int, int> cases[] = {{0, 0},     {1, 1000},  {2, 2000},   {3, 4000},

@@ -369,8 +369,10 @@ TEST_F(MdiTest, ABarredChangeDialogHidesAllChangeButtonsButTheDateWhenAWindowAsk
 }
 
 // The rights read at an activation and at an edit's start and end within one event, under another
-// workstation's hold: told once, as busy; the edit still takes and gives back the other windows;
-// the next read after the hold applies the rights again, and a later event's hold is told anew.
+// workstation's hold: told once as busy when the event ends, whatever the box runs inside itself,
+// in words that ask for nothing to be done again; the edit still takes and gives back the other
+// windows; the next read after the hold applies the rights again, and a later event's hold is
+// told anew.
 TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
 {
     Bar(QStringLiteral("frmChangePayTerm"));
@@ -391,7 +393,9 @@ TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
         {"an edit's start", [&] { shell::LockForEdit(window, name, true); }, false},
         {"an edit's end", [&] { shell::LockForEdit(window, name, false); }, true},
     };
+    const auto endOfEvent = [] { QCoreApplication::processEvents(); };
     db().SetBusyTimeout(50);
+    endOfEvent();
     answers.Clear();
     {
         const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
@@ -400,21 +404,30 @@ TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
             EXPECT_EQ(window.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled(), e.menus)
                 << e.event;
         }
+        // The barred button stays hidden by the last rights read.
+        EXPECT_FALSE(window.ButtonShown(shell::kChangePayTermButton));
+        EXPECT_TRUE(window.ButtonShown(shell::kChangeDateButton));
+        endOfEvent();
     }
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
-    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    const shell::Message &told = answers.messages().front();
+    EXPECT_EQ(told.icon, shell::MessageIcon::Warning);
+    EXPECT_TRUE(told.text.startsWith(
+        QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό "
+                       "εργασίας και τα δικαιώματα του χρήστη δεν διαβάστηκαν.")))
+        << told.text.toStdString();
+    EXPECT_FALSE(told.text.contains(QStringLiteral("Δοκιμάστε ξανά"))) << told.text.toStdString();
 
     events[0].run();
+    endOfEvent();
     EXPECT_FALSE(window.ButtonShown(shell::kChangePayTermButton));
     EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
     {
         const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
         events[0].run();
-        QCoreApplication::processEvents();
+        endOfEvent();
         events[0].run();
+        endOfEvent();
     }
     EXPECT_EQ(answers.messages().size(), 3u) << answers.Transcript().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "testing/shell/shell_test_support.h"
 
+#include "common/app_error.h"
 #include "platform/db/database.h"
 #include "platform/settings/settings.h"
 #include "shell/context/working_context.h"
@@ -204,18 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Error box ---------------------------------------------------------------------------------
 
-TEST(ErrorBoxTest, ShowsNothingWithoutAnErrorAndRestoresTheArrow)
+// The box of a number and a text is the decision's own: a handler hands it the error.
+TEST(ErrorBoxTest, ShowsTheErrorByItsNumberAndRestoresTheArrow)
 {
     shell::MessageService messages;
     shell::RecordingAnswerer answers(messages);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    shell::ShowError(messages, QStringLiteral("Σταθμοί"), QStringLiteral("Αποθήκευση Σταθμού"), 0,
-                     QString());
-    EXPECT_TRUE(answers.messages().empty());
-    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-
-    shell::ShowError(messages, QStringLiteral("Σταθμοί"), QStringLiteral("Αποθήκευση Σταθμού"), 13,
-                     QStringLiteral("Type mismatch"));
+    shell::ShowError(messages, QStringLiteral("Σταθμοί"), QStringLiteral("Αποθήκευση Σταθμού"),
+                     AppError(AppError::kTypeMismatch, QStringLiteral("Type mismatch")));
     ASSERT_EQ(answers.messages().size(), 1u);
     EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Critical);
     EXPECT_EQ(answers.messages().front().title, QStringLiteral("Σταθμοί"));

@@ -3,6 +3,7 @@
 #include "shell/context/working_context.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/program.h"
+#include "shell/startup/startup.h"
 #include "shell/stations/restore_swap.h"
 #include "testing/data_folder_fixture.h"
 #include "testing/held_elsewhere.h"
@@ -156,6 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto &data) { data.db().Execute(QStringLiteral("DELETE FROM System")); },
                     MessageIcon::Warning, kVersion}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Another workstation's hold met by the version check says nothing of the version: told as busy
+// with the question whether to try again; a Yes once the hold is gone reads the version and the
+// start goes on, a No stops it without the words of another version.
+TEST_F(StartupTest, AHoldAtTheVersionCheckIsToldAsBusyAndTriedAgain)
+{
+    context.AppTitle = QStringLiteral("TarvinoPro");
+    context.AppDatabase = db::Database::Open(data.databasePath());
+    context.AppDatabase.SetBusyTimeout(50);
+    for (const shell::Answer answer : {shell::Answer::Yes, shell::Answer::No}) {
+        SCOPED_TRACE(answer == shell::Answer::Yes ? "again" : "stop");
+        auto other = std::make_unique<fixtures::HeldElsewhere>(data.databasePath(),
+                                                               fixtures::ExclusiveHold());
+        answers.Clear();
+        answers.Answer(answer);
+        answers.WhileShown([&other](const shell::Message &) { other.reset(); });
+        EXPECT_EQ(shell::CheckUpdateVersion(context, messages, shell::kRequiredUpdateVersion),
+                  answer == shell::Answer::Yes);
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        const shell::Message &asked = answers.messages().front();
+        EXPECT_EQ(asked.buttons, shell::MessageButtons::YesNo);
+        EXPECT_EQ(asked.title, kTitle);
+        EXPECT_TRUE(asked.text.startsWith(QStringLiteral(
+            "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας")))
+            << asked.text.toStdString();
+    }
+}
 
 TEST_F(StartupTest, FolderWithTrailingSeparatorOpensTheDatabaseInIt)
 {

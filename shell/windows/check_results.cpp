@@ -224,7 +224,8 @@ void frmTeachersResults::ExportClicked()
     if (!ExportTo(path)) {
         ShowError(messages_, windowTitle(),
                   QStringLiteral("frmTeachersResults_cmdExportFile_Click"),
-                  AppError::kFileAccessError, QStringLiteral("Path/File access error: ") + path);
+                  AppError(AppError::kFileAccessError,
+                           QStringLiteral("Path/File access error: ") + path));
         return;
     }
     messages_.Plain(context_.AppTitle, QStringLiteral("Η εξαγωγή ολοκληρώθηκε"));

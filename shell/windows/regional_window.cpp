@@ -180,8 +180,8 @@ void frmWrongRegionalSettings::UpdateRegClicked()
     if (!written) {
         ShowError(
             messages_, windowTitle(), QStringLiteral("frmWrongRegionalSettings_cmdUpdateReg_Click"),
-            AppError::kFileAccessError,
-            QStringLiteral("Path/File access error: ") + settings::FilePath(settings::Scope::User));
+            AppError(AppError::kFileAccessError, QStringLiteral("Path/File access error: ") +
+                                                     settings::FilePath(settings::Scope::User)));
         ExitClicked();
         return;
     }

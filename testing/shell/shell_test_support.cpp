@@ -117,3 +117,20 @@ QByteArray FileBytes(const QString &path)
 }
 
 } // namespace shelltest
+
+namespace shelltest {
+
+std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QString &stored)
+{
+    QStringList texts;
+    for (const shell::Message &message : told)
+        texts << message.text;
+    const bool once = told.size() == 1 && told.front().icon == shell::MessageIcon::Warning &&
+                      told.front().text == stored;
+    if (once)
+        return {};
+    return told.empty() ? std::string("nothing was told")
+                        : texts.join(QStringLiteral("\n\n")).toStdString();
+}
+
+} // namespace shelltest

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shell/messages/message_service.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -56,6 +58,11 @@ QByteArray FileBytes(const QString &path);
 // Object names of the visible labels and buttons of `window` whose text does not fit the room the
 // layout gave them or that stick out of the window. Lays the window out first.
 QStringList ClippedTexts(QWidget &window);
+
+// What one click that stored its record was told, whatever it met after the commit: the one box
+// `stored` (the record stored, the window not refreshed), never work to do again ("δεν
+// ολοκληρώθηκε", "Δοκιμάστε ξανά") nor a fault. Empty when so, else what was told instead.
+std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QString &stored);
 
 // A child of `window` found by object name; fails the test when missing.
 template <typename T> T *Find(QWidget *window, const QString &name);

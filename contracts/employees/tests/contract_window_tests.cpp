@@ -2,8 +2,10 @@
 #include "contracts/employees/tests/contract_fixture.h"
 #include "contracts/employees/windows.h"
 #include "people/windows.h"
+#include "shell/messages/guard.h"
 #include "shell/window_coordination.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QAbstractItemView>
@@ -15,6 +17,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
@@ -415,6 +418,60 @@ TEST_F(ContractWindowTest, ADeleteRefusedByAnotherWorkstationsHoldDeletesNothing
     answers.Answer(shell::Answer::Yes);
     Click(window, QStringLiteral("cmdDelete"));
     EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0) << answers.Transcript().toStdString();
+}
+
+// Another workstation's hold taken after the commit of a contract's save or delete, before the
+// list is read again: stored or deleted once and told so, never as work to do again; the window
+// stays, out of edit, its menus and toolbar back.
+TEST_F(ContractWindowTest, AHoldAfterTheCommitIsToldOnceAsDone)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
+    Contract(person, type, 0, true, QStringLiteral("2024-09-01"));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    db().SetBusyTimeout(50);
+    const struct {
+        const char *name;
+        std::function<void()> start; // up to the click that commits
+        const char *click;
+        std::size_t questions; // asked by the click, answered Yes
+        QString told;
+        int contracts; // after it
+    } cases[] = {
+        {"delete", [] {}, "cmdDelete", 1, shell::DeletedNotRefreshedText(), 0},
+        {"save",
+         [&] {
+             Click(window, QStringLiteral("cmdNew"));
+             Fill(window, 0, QStringLiteral("01/10/2024"));
+         },
+         "cmdSave", 0, shell::StoredNotRefreshedText(), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        answers.Clear();
+        for (std::size_t i = 0; i < c.questions; ++i)
+            answers.Answer(shell::Answer::Yes);
+        {
+            const fixtures::HeldAfterCommit hold(db());
+            Click(window, QString::fromLatin1(c.click));
+            ASSERT_TRUE(hold.taken()) << answers.Transcript().toStdString();
+            QCoreApplication::processEvents();
+        }
+        const std::vector<shell::Message> told(
+            answers.messages().begin() + std::ptrdiff_t(c.questions), answers.messages().end());
+        EXPECT_EQ(shelltest::ToldOnceAsStored(told, c.told), "");
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), c.contracts);
+        ASSERT_FALSE(Closed(QStringLiteral("frmTeachersRelations")));
+        EXPECT_FALSE(window->EditMode());
+        EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+        EXPECT_TRUE(mdi->ButtonShown(shell::kChangePayTermButton));
+    }
+    answers.Clear();
+    Click(window, QStringLiteral("cmdNew"));
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
 }
 
 TEST_F(ContractWindowTest, AContractDeletedMeanwhileIsNotEdited)

@@ -5,8 +5,14 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/batch_run.h"
+#include "pay/window/windows.h"
 #include "shell/controls/locale_inputs.h"
+#include "shell/main_window.h"
+#include "shell/messages/guard.h"
+#include "shell/window_coordination.h"
+#include "shell/window_registry.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include "common/money.h"
@@ -17,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QTimer>
 #include <csignal>
@@ -578,5 +585,50 @@ TEST_F(PaySave, ABatchKilledMidRunLeavesWholePaysAndARerunCompletesTheMonth)
               0);
     EXPECT_EQ(BrokenPays(), 0);
 }
+
+} // namespace
+
+namespace {
+
+// Another workstation's hold taken between the save's commit and the next statement of the same
+// click (the rights read as the pay leaves the card, or the departments shown again): the pays
+// are stored once and told so, never as work to do again; the list, the menus and the toolbar go
+// on, and the pay opens again once the hold is gone.
+class PayCommitGap : public PaySave, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PayCommitGap, AHoldAfterTheCommitIsToldOnceAsStored)
+{
+    AddDepartments(GetParam());
+    shell::frmMdi mdi(context, messages, shell::ProgramWindows({paywindow::RegisterPayWindows}));
+    auto *payWindow =
+        qobject_cast<frmTeachersPay *>(mdi.OpenWindow(QStringLiteral("frmTeachersPay")));
+    ASSERT_NE(payWindow, nullptr);
+    ShowPay(*payWindow);
+    ASSERT_EQ(payWindow->Mode(), 4) << answers.Transcript().toStdString();
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAfterCommit hold(db());
+        payWindow->cmdCompute_Click();
+        ASSERT_TRUE(hold.taken());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shelltest::ToldOnceAsStored(answers.messages(), shell::StoredNotRefreshedText()), "");
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0")), 1);
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID <> 0")), GetParam());
+    EXPECT_EQ(payWindow->Mode(), 1);
+    EXPECT_FALSE(shell::EditHolds(mdi));
+    EXPECT_TRUE(mdi.Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    EXPECT_TRUE(mdi.ButtonShown(shell::kChangePayTermButton));
+
+    answers.Clear();
+    ShowPay(*payWindow);
+    EXPECT_NE(payWindow->Mode(), 1);
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    payWindow->cmdReturn_Click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Departments, PayCommitGap, ::testing::Values(1, 2),
+                         [](const auto &info) { return std::to_string(info.param); });
 
 } // namespace

@@ -183,8 +183,9 @@ TEST_F(DataRepairsTest, RunDataRepairsRunsAllThreeAndPassesFailureOn)
     AddPayOut(relation, 1, 0, Day(-1));
     const std::int64_t endedLater = AddContract(person, company, -1, Day(-2));
     FailOn(QStringLiteral("UPDATE"), QStringLiteral("RelationsPayOut"));
-    EXPECT_FALSE(RunDataRepairs(database, reporter));
-    // The expiries fail silently; the contracts repair still ran.
+    // A failed expiry says nothing of its own, and its error goes on to the caller once the
+    // contracts repair has run too: never a silent "not done".
+    EXPECT_THROW(RunDataRepairs(database, reporter), db::Error);
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT Expired FROM RelationsPayIn WHERE ID = ?"), {qint64(payIn)})
