@@ -282,6 +282,10 @@ TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
         EXPECT_EQ(grid->currentIndex(), cut);
         EXPECT_EQ(bar->value(), 0);
         EXPECT_EQ(grid->indexAt(edge), cut);
+        // The grid scrolls a clicked cell into view once the double-click time has passed; the
+        // next case starts from another current cell, so that this late scroll does not land in
+        // it on a slow machine.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
     }
 }
 
