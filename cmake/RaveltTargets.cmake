@@ -31,7 +31,7 @@ function(ravelt_test name)
     target_compile_definitions(${name} PRIVATE RAVELT_DATA_DIR="${RAVELT_DATA_DIR}")
     set(environment
         "QT_QPA_PLATFORM=offscreen"
-        "ASAN_OPTIONS=detect_leaks=1"
+        "ASAN_OPTIONS=${RAVELT_ASAN_OPTIONS}"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/.ci/lsan.supp"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/ravelt-tests-have-no-session-bus"

@@ -41,7 +41,7 @@ case "$status" in
                 "may not record it in the machine settings. An administrator of this machine must" \
                 "record it by running, as root (for example with sudo):" "" \
                 "    ${record% }" "" \
-                "Then run $0 again; $program starts." >&2
+                "Then run $0${1:+ $1} again; $program starts." >&2
             exit 3
         fi
         ;;

@@ -147,6 +147,8 @@ protected:
         QWidget *tool = mdi->ChildWindow(calculator ? QStringLiteral("frmCalculator")
                                                     : QStringLiteral("frmCalendar"));
         ASSERT_NE(tool, nullptr) << c.name;
+        // The tool is gone once closed: its name is read before.
+        const QString name = tool->objectName();
         const QString by = QString::fromLatin1(c.by);
         if (by == QLatin1String("x"))
             qobject_cast<QMdiSubWindow *>(tool->parentWidget())->close();
@@ -156,7 +158,7 @@ protected:
             Click(tool, c.by);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(mdi->ChildWindow(tool->objectName()), nullptr) << c.name;
+        ASSERT_EQ(mdi->ChildWindow(name), nullptr) << c.name;
     }
 
     // Every way to a change: its button, its key, its menu entry and the main window's opener.

@@ -16,22 +16,31 @@ void ChangeToTheSecondCompany(shell::WorkingContext &context)
     context.CurrentCompanyName = QStringLiteral("Βήτα Γλώσσες");
 }
 
+// What the person has in company 2 besides company 1's link, contract and pay.
+enum class InTheOther {
+    Nothing,
+    LinkAndContract, // a link, a contract and a pay
+    ContractAlone,   // a contract and a pay with no link there: links and contracts disagree
+};
+
 struct HeldDeleteCase {
     const char *name;
-    bool bothCompanies; // also linked to company 2, with a contract and a pay there
+    InTheOther other;
     bool companyChanged;
 };
 
 // The employee list of company 1, "Διαγραφή" on a person of it: company 1's link, contracts and
-// pays go, nothing of company 2, and no contract or pay is left without its person; after a
-// company change the window outlived, nothing at all goes and the clerk is told both companies.
+// pays go, nothing of company 2, and no contract or pay is left without its person (one that
+// company 2's contract still names stays, linked there or not); after a company change the window
+// outlived, nothing at all goes and the clerk is told both companies.
 TEST_F(PeopleTest, DeleteRemovesOnlyWhatTheListsCompanyHolds)
 {
     const HeldDeleteCase cases[] = {
-        {"in both companies", true, false},
-        {"in company 1 only", false, false},
-        {"in both companies, company changed", true, true},
-        {"in company 1 only, company changed", false, true},
+        {"in both companies", InTheOther::LinkAndContract, false},
+        {"in company 1 only", InTheOther::Nothing, false},
+        {"a contract in company 2 without its link", InTheOther::ContractAlone, false},
+        {"in both companies, company changed", InTheOther::LinkAndContract, true},
+        {"in company 1 only, company changed", InTheOther::Nothing, true},
     };
     OpenMain();
     for (const HeldDeleteCase &c : cases) {
@@ -44,8 +53,9 @@ TEST_F(PeopleTest, DeleteRemovesOnlyWhatTheListsCompanyHolds)
         const std::int64_t here = AddContract(person, 1);
         AddPay(here, person);
         std::int64_t there = 0;
-        if (c.bothCompanies) {
+        if (c.other == InTheOther::LinkAndContract)
             Link(person, 2);
+        if (c.other != InTheOther::Nothing) {
             there = AddContract(person, 2);
             AddPay(there, person);
         }
@@ -82,9 +92,10 @@ TEST_F(PeopleTest, DeleteRemovesOnlyWhatTheListsCompanyHolds)
         EXPECT_EQ(links(1), removed ? 0 : 1);
         EXPECT_EQ(rows("TeachersRelations", "Id = ?", here), removed ? 0 : 1);
         EXPECT_EQ(rows("TeachersPay", "PayTeacherRelationId = ?", here), removed ? 0 : 1);
-        EXPECT_EQ(rows("TeachersMaster", "Id = ?", person), removed && !c.bothCompanies ? 0 : 1);
-        if (c.bothCompanies) {
-            EXPECT_EQ(links(2), 1);
+        EXPECT_EQ(rows("TeachersMaster", "Id = ?", person),
+                  removed && c.other == InTheOther::Nothing ? 0 : 1);
+        if (c.other != InTheOther::Nothing) {
+            EXPECT_EQ(links(2), c.other == InTheOther::LinkAndContract ? 1 : 0);
             EXPECT_EQ(rows("TeachersRelations", "Id = ?", there), 1);
             EXPECT_EQ(rows("TeachersPay", "PayTeacherRelationId = ?", there), 1);
         }

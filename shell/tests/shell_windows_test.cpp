@@ -178,14 +178,16 @@ TEST_P(ChangeClosesWindowsTest, TheChangeClosesTheWindowsItMakesStale)
     window.MenuEntry(QString::fromLatin1(GetParam().entry))->trigger();
     QWidget *dialog = window.ActiveChild();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(dialog->objectName().startsWith(QStringLiteral("frmChange")));
+    // The dialog is gone once it has changed: its name is read before.
+    const QString name = dialog->objectName();
+    ASSERT_TRUE(name.startsWith(QStringLiteral("frmChange")));
     dialog->findChild<QPushButton *>(QStringLiteral("cmdChange"))->click();
     ProcessDeletions();
 
     EXPECT_EQ(window.ChildWindow(QStringLiteral("frmCompanies")), nullptr);
     EXPECT_EQ(window.ChildWindow(QStringLiteral("frmTeachersPay")) != nullptr,
               QString::fromLatin1(GetParam().payWindowAfter) == QLatin1String("kept"));
-    EXPECT_EQ(window.ChildWindow(dialog->objectName()), nullptr);
+    EXPECT_EQ(window.ChildWindow(name), nullptr);
     EXPECT_TRUE(window.BlinkTimer().isActive());
     EXPECT_TRUE(window.Toolbar()->isEnabled());
 }

@@ -1,3 +1,4 @@
+#include "contracts/employees/contract_store.h"
 #include "contracts/employees/frm_teachers_relations.h"
 #include "contracts/employees/tests/contract_fixture.h"
 #include "contracts/employees/windows.h"
@@ -620,12 +621,14 @@ TEST_F(ContractWindowTest, TheContractTypeListOpensWithTheMouseGrab)
 // A person in two companies, the contracts window on the person's contract of company 1: after
 // the working company changed to 2 under it the delete is refused naming both; back in company 1
 // it deletes the contract and pauses the link of the contract's own company, not of the other.
+// The delete, given a contract of company 2 while company 1 works, pauses company 2's link.
 TEST_F(ContractWindowTest, ADeleteMarksTheLinkOfTheContractsOwnCompany)
 {
     const std::int64_t person =
         AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"), QString(), false);
     Link(person, 2, false);
-    Contract(person, Type(QStringLiteral("Καθηγητές")), 0, true, QStringLiteral("2024-09-01"));
+    const std::int64_t type = Type(QStringLiteral("Καθηγητές"));
+    Contract(person, type, 0, true, QStringLiteral("2024-09-01"));
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
     const auto paused = [&](int company) {
@@ -654,6 +657,15 @@ TEST_F(ContractWindowTest, ADeleteMarksTheLinkOfTheContractsOwnCompany)
     EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0) << answers.Transcript().toStdString();
     EXPECT_EQ(paused(1), 1);
     EXPECT_EQ(paused(2), 0);
+
+    db().Execute(QStringLiteral("UPDATE TeachersCompanies SET TeachersCompaniesPaused = 0"));
+    const std::int64_t elsewhere = Contract(person, type, 0, true, QStringLiteral("2024-09-01"));
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET CompanyId = 2 WHERE Id = ?"),
+                 {qlonglong(elsewhere)});
+    ASSERT_TRUE(contracts::DeleteContract(db(), elsewhere));
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0);
+    EXPECT_EQ(paused(2), 1);
+    EXPECT_EQ(paused(1), 0);
 }
 
 TEST_F(ContractWindowTest, CardScreenshot)
