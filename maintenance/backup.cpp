@@ -29,8 +29,8 @@ BackupOutcome Failure(Status status, const QString &detail, const QString &archi
 
 // A database opened and held in a read transaction for as long as the object lives.
 struct HeldDatabase {
-    explicit HeldDatabase(const QString &path)
-        : database(db::Database::Open(path)), reading(database)
+    HeldDatabase(const QString &path, int busyTimeoutMs)
+        : database(db::Database::Open(path, {.busyTimeoutMs = busyTimeoutMs})), reading(database)
     {
     }
     db::Database database;
@@ -171,7 +171,7 @@ BackupOutcome LockNotHad(const files::FileLock &lock, const QString &archivePath
 }
 
 BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
-                          const BackupProgress &progress)
+                          const BackupProgress &progress, int busyTimeoutMs)
 {
     const QFileInfo target(archivePath);
     const ArchiveRunLock runs(target);
@@ -193,8 +193,11 @@ BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
     std::vector<std::unique_ptr<HeldDatabase>> held;
     for (const QString &file : files) {
         try {
-            held.push_back(std::make_unique<HeldDatabase>(file));
+            held.push_back(std::make_unique<HeldDatabase>(file, busyTimeoutMs));
         } catch (const db::Error &error) {
+            // Another workstation's hold is no fault of the file: the clerk may try again.
+            if (error.kind() == db::Error::Kind::Busy)
+                return Failure(Status::DatabaseHeld, QFileInfo(file).fileName(), archivePath);
             return Failure(Status::DatabaseUnreadable,
                            QFileInfo(file).fileName() + QStringLiteral(": ") + error.message(),
                            archivePath);
@@ -255,7 +258,7 @@ BackupOutcome RunBackup(const BackupJob &job, const files::Volume &volume,
     if (!QFileInfo(mainDatabase).isFile())
         return Failure(Status::MissingDatabase, mainDatabase, archivePath);
     return WriteBackup(BackupContent(job.application, job.databaseFolder, job.databaseName),
-                       archivePath, progress);
+                       archivePath, progress, job.busyTimeoutMs);
 }
 
 } // namespace maintenance

@@ -19,6 +19,8 @@ struct BackupJob {
     QString userFileName;   // prefix of the archive name
     QString userFolder;     // folder of the archive on fixed and network volumes ("" or ends "/")
     bool english = false;
+    // How long a database that another workstation holds is waited for before the run stops.
+    int busyTimeoutMs = 5000;
 };
 
 // The files that go into the archive, by name: every "*.db" file of the database folder when the
@@ -50,6 +52,8 @@ struct BackupOutcome {
         FolderNotMade,      // errorNumber and detail
         MissingDatabase,    // the main database is not in its folder
         DatabaseUnreadable, // a database cannot be opened or read consistently
+        DatabaseHeld,       // another workstation held a database throughout the wait: detail
+                            // (its file name)
         ReadFailed,         // a file cannot be read into the archive
         WriteFailed,        // the archive cannot be written (a full or write-protected medium)
         CheckFailed,        // the archive written does not read back whole
@@ -85,7 +89,7 @@ BackupOutcome LockNotHad(const files::FileLock &lock, const QString &archivePath
 // earlier archive; on any failure the earlier archive stays as it was and no temporary file is
 // left.
 BackupOutcome WriteBackup(const QStringList &files, const QString &archivePath,
-                          const BackupProgress &progress = {});
+                          const BackupProgress &progress = {}, int busyTimeoutMs = 5000);
 
 // The whole run of the backup window on a chosen volume: the volume must still be there, the
 // job's folder is made when missing, the main database must exist, then WriteBackup.

@@ -275,6 +275,14 @@ QString FailureText(const BackupOutcome &outcome, const QString &volume, bool en
     case Status::DatabaseUnreadable:
         return Reason(english, QStringLiteral("Αδυναμία ανάγνωσης της Βάσης Δεδομένων "),
                       QStringLiteral("Cannot read the database "), detail);
+    case Status::DatabaseHeld:
+        return Reason(english,
+                      QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από "
+                                     "άλλο σταθμό εργασίας και το αντίγραφο ασφαλείας δεν έγινε. "
+                                     "Δοκιμάστε ξανά σε λίγο: "),
+                      QStringLiteral("The system's files are in use at another workstation and the "
+                                     "backup was not made. Try again in a while: "),
+                      detail);
     case Status::ReadFailed:
         return Reason(english, QStringLiteral("Αδυναμία ανάγνωσης του αρχείου: "),
                       QStringLiteral("Cannot read the file: "), detail);

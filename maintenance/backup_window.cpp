@@ -124,6 +124,11 @@ void frmBackup::Report(const BackupOutcome &outcome, const files::Volume &volume
                         MissingDatabaseText(job_.databaseName, job_.databaseFolder, job_.english));
         messages_.Error(title, FailedText(QString(), job_.english));
         return;
+    case Status::DatabaseHeld:
+        // Another workstation's hold is no fault: told as the program tells every hold.
+        messages_.Warning(title,
+                          FailedText(FailureText(outcome, volume.path, job_.english), job_.english));
+        return;
     default:
         messages_.Error(title,
                         FailedText(FailureText(outcome, volume.path, job_.english), job_.english));

@@ -390,7 +390,7 @@ BackupOutcome RunMediaBackup(const BackupJob &job, const files::Volume &volume,
         }
         return !progress || progress(step);
     };
-    BackupOutcome made = WriteBackup(content, whole, watched);
+    BackupOutcome made = WriteBackup(content, whole, watched, job.busyTimeoutMs);
     if (ranOut || made.status == Status::WriteFailed || made.status == Status::ReplaceFailed) {
         // Written in the run folder, not on the medium: the root's volume is full or failing.
         // The partial copy is gone by now, so the room left is what the run found.

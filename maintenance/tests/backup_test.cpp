@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/files/file_lock.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/held_elsewhere.h"
 #include "testing/lock_places.h"
 
 #include <QFileInfo>
@@ -163,6 +164,30 @@ TEST(Backup, AFileThatIsNoDatabaseEndsTheRunBeforeAnythingIsWritten)
     EXPECT_EQ(outcome.status, BackupOutcome::Status::DatabaseUnreadable);
     EXPECT_TRUE(outcome.detail.startsWith(QStringLiteral("notes.db: ")));
     EXPECT_TRUE(FilesIn(disk.path).isEmpty());
+}
+
+// A database that another workstation holds throughout the wait stops the run before anything is
+// written, told as that hold (the clerk may try again), never as a file that cannot be read; the
+// same run goes through once the hold is gone.
+TEST(Backup, ADatabaseHeldElsewhereIsToldAsHeldAndNothingIsWritten)
+{
+    fixtures::DataFolder data;
+    fixtures::Volumes volumes;
+    const files::Volume disk = volumes.Add(QStringLiteral("disk"), files::VolumeKind::Fixed);
+    maintenance::BackupJob job = JobFor(data.databaseFolder());
+    job.busyTimeoutMs = 50;
+    {
+        const fixtures::HeldElsewhere held(data.databasePath(), fixtures::ExclusiveHold());
+        const BackupOutcome outcome = maintenance::RunBackup(job, disk);
+        EXPECT_EQ(outcome.status, BackupOutcome::Status::DatabaseHeld);
+        EXPECT_EQ(maintenance::FailureText(outcome, disk.path, false),
+                  QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από "
+                                 "άλλο σταθμό εργασίας και το αντίγραφο ασφαλείας δεν έγινε. "
+                                 "Δοκιμάστε ξανά σε λίγο: ") +
+                      kMain);
+        EXPECT_TRUE(FilesIn(disk.path).isEmpty());
+    }
+    EXPECT_EQ(maintenance::RunBackup(job, disk).status, BackupOutcome::Status::Done);
 }
 
 // A killed run leaves its temporary file and the zip library's beside it on the medium: the
