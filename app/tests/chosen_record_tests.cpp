@@ -67,9 +67,7 @@ protected:
     {
         MdiTest::SetUp();
         const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 4});
-        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                    "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT "
-                                    "MasterId, CompanyId, 0 FROM TeachersRelations"));
+        school.LinkEmployees();
         for (int person = kGeorgiou; person <= kStamatiou; ++person) {
             masters[person] = school.contracts[std::size_t(person)].master;
             contracts[person] = school.contracts[std::size_t(person)].id;

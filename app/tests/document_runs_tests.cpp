@@ -48,11 +48,7 @@ protected:
         school->StoreMonthlyPays(5);
         context.CurrentCompanyId = std::int32_t(school->company);
         context.WorkDate = QDate(2024, 5, 31);
-        db().Execute(
-            QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                           "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT DISTINCT "
-                           "MasterId, CompanyId, 0 FROM TeachersRelations WHERE CompanyId = ?"),
-            {static_cast<long long>(school->company)});
+        school->LinkEmployees();
         db().Execute(QStringLiteral("UPDATE Companies SET IKANo = '0123456' WHERE Id = ?"),
                      {static_cast<long long>(school->company)});
         db().Execute(QStringLiteral("INSERT INTO RelationsPayIKAAmnts (Relations_ID, Expired) "

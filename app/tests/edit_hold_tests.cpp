@@ -70,9 +70,7 @@ protected:
     {
         MdiTest::SetUp();
         const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 1});
-        db().Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                    "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT "
-                                    "MasterId, CompanyId, 0 FROM TeachersRelations"));
+        school.LinkEmployees();
         db().Execute(QStringLiteral("INSERT INTO Stations (Code, Description) VALUES (2, 'Β')"));
         db().Execute(QStringLiteral("INSERT INTO Users (Code, Description) VALUES ('x', 'Β')"));
         master = school.contracts.front().master;

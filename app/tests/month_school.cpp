@@ -148,11 +148,7 @@ School Build(db::Database &database)
                        "CompanyIKAZipCode = '10671', CompanyIKACode = '125', "
                        "CompanyIKADescription = 'Αθηνών' WHERE Id = ?"),
         {Key(school.company)});
-    database.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                                    "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT "
-                                    "MasterId, CompanyId, 0 FROM TeachersRelations WHERE "
-                                    "CompanyId = ?"),
-                     {Key(school.company)});
+    company.LinkEmployees();
     for (const char *name : {"Νηπιαγωγείο", "Δημοτικό", "Γυμνάσιο"})
         school.departments.push_back(Insert(
             database,

@@ -234,6 +234,14 @@ pay::EngineContext SyntheticCompany::MonthContext(int month) const
     return Context(first.addMonths(1).addDays(-1), month);
 }
 
+void SyntheticCompany::LinkEmployees() const
+{
+    db.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                              "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT DISTINCT "
+                              "MasterId, CompanyId, 0 FROM TeachersRelations WHERE CompanyId = ?"),
+               {Id(company)});
+}
+
 int SyntheticCompany::StorePays(const pay::EngineContext &context)
 {
     db::Transaction transaction(db);

@@ -50,6 +50,10 @@ public:
     int StorePays(const pay::EngineContext &context);
     int StoreMonthlyPays(int month) { return StorePays(MonthContext(month)); }
 
+    // Links every employee with a contract to the company, as the lists of the pay, the hours
+    // and the loans want them.
+    void LinkEmployees() const;
+
     db::Database &db;
     Shape shape;
     std::int64_t company = 0;
