@@ -880,6 +880,14 @@ QWidget *frmMdi::OpenWindow(const QString &name, int caller)
             return nullptr;
         dialog->setParent(this, dialog->windowFlags());
         KeepInArea(*dialog);
+        // The size its layout asks before the window system makes its window (showing it would
+        // resize it only after): a window manager may frame it at the size it was made with and
+        // tell of that size after the dialog was placed at its own. It still follows its layout
+        // as it shows.
+        if (!dialog->testAttribute(Qt::WA_Resized)) {
+            dialog->adjustSize();
+            dialog->setAttribute(Qt::WA_Resized, false);
+        }
         messages_.Exec(*dialog);
         return nullptr;
     }

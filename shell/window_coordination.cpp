@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -48,8 +49,12 @@ void KeepFrameInArea(QMdiSubWindow &frame)
         frame.move(at);
 }
 
+// The window's frame as the window system has it now; the widget's own frame geometry is what it
+// last heard of it, which may be from before the window manager framed it.
 QMargins FrameMargins(const QWidget &window)
 {
+    if (const QWindow *handle = window.windowHandle())
+        return handle->frameMargins();
     const QRect inner = window.geometry();
     const QRect outer = window.frameGeometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -78,11 +83,12 @@ std::optional<DialogRoom> RoomOf(const QWidget &dialog)
 }
 
 // A dialog's frame. Until the window system has framed it (on X11, until it is mapped) its
-// frame is unknown: it is taken to be as wide as its owner's.
-QRect FrameRect(const QWidget &dialog, const QMargins &estimate)
+// frame is unknown, and what it tells of it on the way is not the frame: it is taken to be as
+// wide as its owner's.
+QRect FrameRect(const QWidget &dialog, const QMargins &estimate, bool framed)
 {
-    return FrameMargins(dialog).isNull() ? dialog.geometry().marginsAdded(estimate)
-                                         : dialog.frameGeometry();
+    const QMargins margins = framed ? FrameMargins(dialog) : QMargins();
+    return dialog.geometry().marginsAdded(margins.isNull() ? estimate : margins);
 }
 
 // Moves the dialog so that its frame, now at `frame`, stands at `at`. Before mapping this places
@@ -94,36 +100,27 @@ void MoveFrame(QWidget &dialog, const QRect &frame, QPoint at)
         dialog.move(dialog.pos() + shift);
 }
 
-// A dialog's first showing: where its opening says (a dialog that placed itself keeps its
-// place), then inside its room.
-void OpenDialog(QWidget &dialog, Opening opening)
-{
-    const std::optional<DialogRoom> room = RoomOf(dialog);
-    if (!room)
-        return;
-    const QRect frame = FrameRect(dialog, room->ownerFrame);
-    QRect wanted = frame;
-    if (!dialog.testAttribute(Qt::WA_Moved)) {
-        const QRect around = opening == Opening::OnScreen ? room->screen : room->area;
-        wanted.moveTopLeft(around.topLeft() + QPoint((around.width() - frame.width()) / 2,
-                                                     (around.height() - frame.height()) / 2));
-    }
-    MoveFrame(dialog, frame, PlaceDialog(wanted, room->area, room->screen));
-    // Placed: the dialog's own centring on its parent must not follow.
-    dialog.setAttribute(Qt::WA_Moved);
-}
-
-void KeepDialogInArea(QWidget &dialog)
+// Moves a shown dialog inside its room, first to the middle of what `centredOn` names, if
+// anything.
+void PlaceInRoom(QWidget &dialog, std::optional<Opening> centredOn, bool framed)
 {
     const std::optional<DialogRoom> room = RoomOf(dialog);
     if (!room || !dialog.isVisible())
         return;
-    const QRect frame = FrameRect(dialog, room->ownerFrame);
-    MoveFrame(dialog, frame, PlaceDialog(frame, room->area, room->screen));
+    const QRect frame = FrameRect(dialog, room->ownerFrame, framed);
+    QRect wanted = frame;
+    if (centredOn) {
+        const QRect around = *centredOn == Opening::OnScreen ? room->screen : room->area;
+        wanted.moveTopLeft(around.topLeft() + QPoint((around.width() - frame.width()) / 2,
+                                                     (around.height() - frame.height()) / 2));
+    }
+    MoveFrame(dialog, frame, PlaceDialog(wanted, room->area, room->screen));
 }
 
-// Watches a window's showing and size, and its frame's once it has one. A dialog is placed as it
-// first shows, before the window system maps it, and checked again once it is framed.
+// Watches a window's showing and size. A dialog is placed as it first shows, before the window
+// system maps it, where its opening says (a dialog that placed itself keeps its place), with its
+// frame taken for its owner's; once mapped, framed, it is placed so again with its own frame.
+// From then on, grown or shown again, it moves only as far as it must to stay inside its room.
 class AreaKeeper : public QObject {
 public:
     AreaKeeper(QWidget &window, Opening opening)
@@ -137,7 +134,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::WindowActivate)
+        if (type == QEvent::Expose && watched == handle_ && handle_ && handle_->isExposed()) {
+            Framed();
+            return false;
+        }
+        if (type != QEvent::Show && type != QEvent::Resize)
             return false;
         auto *frame = qobject_cast<QMdiSubWindow *>(window_.parentWidget());
         if (frame)
@@ -163,20 +164,38 @@ private:
     {
         if (type == QEvent::Show && !opened_) {
             opened_ = true;
-            OpenDialog(window_, opening_);
+            selfPlaced_ = window_.testAttribute(Qt::WA_Moved);
+            PlaceInRoom(window_, CentredOn(), false);
+            // Placed: the dialog's own centring on its parent must not follow.
+            window_.setAttribute(Qt::WA_Moved);
+            // The window system tells of its frame once it shows it.
+            handle_ = window_.windowHandle();
+            if (handle_)
+                handle_->installEventFilter(this);
         } else if (type == QEvent::Show || (type == QEvent::Resize && opened_)) {
-            KeepDialogInArea(window_);
-        } else if (type == QEvent::WindowActivate && opened_ && !framed_) {
-            // Active, it has its frame by now: the frame taken for the owner's may differ.
-            framed_ = true;
-            KeepDialogInArea(window_);
+            PlaceInRoom(window_, std::nullopt, framed_);
         }
+    }
+
+    void Framed()
+    {
+        handle_->removeEventFilter(this);
+        framed_ = true;
+        PlaceInRoom(window_, CentredOn(), true);
+    }
+
+    // What the dialog opens centred on; nothing for a dialog that placed itself.
+    std::optional<Opening> CentredOn() const
+    {
+        return selfPlaced_ ? std::nullopt : std::optional<Opening>(opening_);
     }
 
     QWidget &window_;
     const Opening opening_;
     QPointer<QMdiSubWindow> frame_;
+    QPointer<QWindow> handle_;
     bool opened_ = false;
+    bool selfPlaced_ = false;
     bool framed_ = false;
 };
 

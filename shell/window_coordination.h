@@ -83,9 +83,10 @@ enum class Opening { OnOwner, OnScreen };
 
 // Keeps `window` wholly inside the main window's work area whenever it shows or changes its
 // size: a child window's frame inside the area of the child windows; a dialog, first placed as
-// `opening` says, inside the work area of the window that owns it, or inside the screen's
-// available area when it is larger than that work area (PlaceDialog). It moves up or left as it
-// grows, no further than needed. Calling it again changes nothing.
+// `opening` says (as it shows, and again with its own frame once the window system has framed
+// it), inside the work area of the window that owns it, or inside the screen's available area
+// when it is larger than that work area (PlaceDialog). It moves up or left as it grows, no
+// further than needed. Calling it again changes nothing.
 void KeepInArea(QWidget &window, Opening opening = Opening::OnOwner);
 // Where a dialog's frame goes, moved the least: along each side inside `area` when it fits
 // there, else inside `screen`; larger than the screen too, its top or left edge on the area's.

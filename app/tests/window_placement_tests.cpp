@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -35,25 +34,37 @@ namespace {
 // How long a window may take to come up on a machine busy with other tests.
 constexpr int kPatience = 30000;
 
-// Waits until the window stops moving or changing size (a window manager frames, places and
-// maximises windows a round of the event loop or more after the program asks, later still on a
-// loaded machine, and reports a mapped window as 1x1 on the way).
-void Settle(const QWidget &window)
+// Whether the window system shows the window, so that the window manager has framed it: it frames
+// a window a round of the event loop or more after the program shows it, later still on a loaded
+// machine, and tells of frames of 1 x 1 on the way.
+bool Framed(const QWidget &window)
 {
-    QRect last;
-    QElapsedTimer still;
-    still.start();
-    // A window that never settles is caught by the checks after it.
-    (void)QTest::qWaitFor(
-        [&] {
-            const QRect now = window.frameGeometry();
-            if (now != last || now.width() <= 1 || now.height() <= 1) {
-                last = now;
-                still.restart();
-            }
-            return still.elapsed() >= 250;
-        },
-        10000);
+    return window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+// The window's frame as the window system has it now (the widget's own frame geometry is what it
+// last heard of it).
+QRect FrameOf(const QWidget &window)
+{
+    return window.geometry().marginsAdded(window.windowHandle()->frameMargins());
+}
+
+// Whether the window has the size its layout asks: the layout's requests still waiting are
+// served, as the event loop would serve them next, and change nothing.
+bool LaidOut(const QWidget &window)
+{
+    const QSize before = window.size();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return window.size() == before;
+}
+
+// Waits until a window stands where the program places it at its final size: framed by the
+// window manager, and at the size its layout asks. A window that never does is caught by the
+// checks after it.
+void AwaitPlaced(const QWidget &window)
+{
+    (void)QTest::qWaitFor([&] { return LaidOut(window) && (!window.isWindow() || Framed(window)); },
+                          kPatience);
 }
 
 std::string Where(const QRect &r)
@@ -74,14 +85,18 @@ protected:
         shell::frmMdi &main = Open(app::AllProgramWindows());
         main.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&main, kPatience));
-        Settle(main);
+        // Maximised by the window manager: its frame covers the screen's available area.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Framed(main) && FrameOf(main) == main.screen()->availableGeometry(); },
+            kPatience));
         screen = main.screen()->availableGeometry();
         area = main.geometry().intersected(screen);
         RecordProperty("workArea", Where(area));
         return main;
     }
 
-    // Opens the tool; `work` runs once it is up, active and still. False when it never came up.
+    // Opens the tool; `work` runs once it is up, active, framed and laid out. False when it never
+    // came up.
     bool RunTool(shell::frmMdi &main, const QString &name,
                  const std::function<void(QDialog &)> &work)
     {
@@ -89,7 +104,7 @@ protected:
         answers.Drive([&](QDialog &dialog) {
             dialog.show();
             shown = QTest::qWaitForWindowActive(&dialog, kPatience);
-            Settle(dialog);
+            AwaitPlaced(dialog);
             if (shown)
                 work(dialog);
             return int(QDialog::Rejected);
@@ -126,7 +141,7 @@ TEST_P(ToolPlacement, OpensCentredInsideTheMainWindowDesktop)
     shell::frmMdi &main = ShowMain();
     QRect frame;
     ASSERT_TRUE(RunTool(main, QString::fromLatin1(c.window), [&](QDialog &dialog) {
-        frame = dialog.frameGeometry();
+        frame = FrameOf(dialog);
         EXPECT_TRUE(fixtures::GrabScreenIfWanted(PictureName(dialog.objectName())));
     })) << answers.Transcript().toStdString();
 
@@ -191,7 +206,7 @@ TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
     if (app::AllProgramWindows().Mode(name) == shell::WindowMode::Modal) {
         QRect frame;
         ASSERT_TRUE(RunTool(main, name, [&](QDialog &dialog) {
-            frame = dialog.frameGeometry();
+            frame = FrameOf(dialog);
             EXPECT_TRUE(fixtures::GrabScreenIfWanted(PictureName(name)));
         })) << answers.Transcript().toStdString();
         SCOPED_TRACE("work area " + Where(area) + ", dialog " + Where(frame));
@@ -211,7 +226,7 @@ TEST_P(MenuWindowPlacement, OpensWholeInsideTheWorkAreaDesktop)
     ASSERT_FALSE(window.isNull()) << answers.Transcript().toStdString();
     auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
-    Settle(*frame);
+    AwaitPlaced(*window);
     EXPECT_TRUE(fixtures::GrabScreenIfWanted(PictureName(name)));
     const QRect room = frame->mdiArea()->viewport()->rect();
     const QRect placed = frame->geometry();
@@ -248,15 +263,15 @@ TEST_F(ToolOnDesktop, TheBankToolGrownStaysInsideDesktop)
     QRect opened;
     QRect grown;
     ASSERT_TRUE(RunTool(main, QStringLiteral("frmTeachersTools_Bank"), [&](QDialog &dialog) {
-        opened = dialog.frameGeometry();
+        opened = FrameOf(dialog);
         for (const auto &[name, position] : {std::pair{"cmbBankCode", 1}, {"cmbBankFileType", 3}}) {
             auto *combo = dialog.findChild<QComboBox *>(QString::fromLatin1(name));
             ASSERT_NE(combo, nullptr) << name;
             combo->setCurrentIndex(position);
             emit combo->activated(position);
         }
-        Settle(dialog);
-        grown = dialog.frameGeometry();
+        AwaitPlaced(dialog);
+        grown = FrameOf(dialog);
         EXPECT_TRUE(fixtures::GrabScreenIfWanted(
             PictureName(QStringLiteral("frmTeachersTools_Bank_Alpha"))));
     })) << answers.Transcript().toStdString();

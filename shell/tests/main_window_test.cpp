@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -1063,5 +1064,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogOpeningTest,
                                                        {296, 596},
                                                        {250, 200}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A modal window the main window opens is made at the size its layout asks, the size it shows
+// with: the window system never has it at another size, which it might tell of late.
+TEST_F(MdiTest, ModalWindowIsMadeAtTheSizeItShowsWith)
+{
+    shell::WindowRegistry windows = shelltest::StandInWindows();
+    windows.Register(QStringLiteral("frmFind"), shell::WindowMode::Modal,
+                     [](const shell::WindowRequest &) {
+                         auto *dialog = new QDialog;
+                         dialog->setObjectName(QStringLiteral("frmFind"));
+                         auto *content = new QWidget;
+                         content->setFixedSize(280, 180);
+                         (new QVBoxLayout(dialog))->addWidget(content);
+                         return dialog;
+                     });
+    shell::frmMdi &window = Open(windows);
+    QSize made;
+    QSize shown;
+    answers.Drive([&](QDialog &dialog) {
+        made = dialog.size();
+        dialog.show();
+        shown = dialog.size();
+        return int(QDialog::Rejected);
+    });
+    window.OpenWindow(QStringLiteral("frmFind"));
+    EXPECT_LT(shown.width(), 400) << "the layout gives it its size";
+    EXPECT_EQ(made, shown) << "made " << made.width() << "x" << made.height() << ", shown "
+                           << shown.width() << "x" << shown.height();
+}
 
 } // namespace

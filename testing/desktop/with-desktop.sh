@@ -77,9 +77,11 @@ managing() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
-# The server writes the number of the display it took once it accepts clients.
+# The server writes the number of the display it took once it accepts clients. It never resets:
+# a reset, when its last client leaves (the check below whether the window manager runs), drops a
+# client that is connecting at that moment, the window manager among them.
 starting=1
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" \
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$scratch/display" \
     >"$scratch/server.log" 2>&1 &
 server=$!
 started
