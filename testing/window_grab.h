@@ -43,6 +43,10 @@ inline bool GrabScreenIfWanted(const QString &name)
         return true;
     const QString folder = qEnvironmentVariable("RAVELT_SCREENSHOT_DIR");
     QDir().mkpath(folder);
+    // What the program asked of the window system (a window placed, grown, painted) reaches the
+    // screen, and what came back of it is handled, before the picture.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
     return QGuiApplication::primaryScreen()->grabWindow(0).save(
         QDir(folder).filePath(name + QStringLiteral(".png")));
 }
