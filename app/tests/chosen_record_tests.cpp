@@ -80,11 +80,7 @@ protected:
         context.CurrentCompanyTaxNo = QStringLiteral("099999999");
         context.CurrentCompanyType = 2;
         SetPeriod(11, kNovember20);
-        Open(app::AllProgramWindows());
-        mdi->resize(1024, 768);
-        mdi->show();
-        mdi->Activate();
-        QApplication::processEvents();
+        OpenShown(app::AllProgramWindows());
     }
 
     void TearDown() override

@@ -82,11 +82,7 @@ protected:
         context.CurrentPayTermId = 12;
         context.CurrentPayTermName = QStringLiteral("Δεκέμβριος");
         context.WorkDate = QDate(2024, 12, 31);
-        Open(app::AllProgramWindows());
-        mdi->resize(1024, 768);
-        mdi->show();
-        mdi->Activate();
-        QApplication::processEvents();
+        OpenShown(app::AllProgramWindows());
     }
 
     void TearDown() override

@@ -190,7 +190,7 @@ bool EmployeeSelectionPanel::ListMayHaveChanged() const
     return listContext_.companyId != context_.CurrentCompanyId ||
            listContext_.payTermId != context_.CurrentPayTermId ||
            listContext_.workDate != context_.WorkDate || listUser_ != context_.CurrentUserId ||
-           !(listMark_ == context_.AppDatabase.Content());
+           listMark_ != context_.AppDatabase.Content();
 }
 
 void EmployeeSelectionPanel::ReadListAgain()

@@ -50,8 +50,6 @@ public:
     QString PgPublicSql() const;
     // Applies the list query of the filters and the working context, which the list then holds.
     void SetListSource();
-    // The company and period the list was built for.
-    const shell::HeldContext &ListContext() const { return listContext_; }
     // Whether what the list shows may have changed since it was read: the working company,
     // period, date or user is another, or rows changed in the file since (a save here or at
     // another workstation).

@@ -3,6 +3,9 @@
 #include "common/lookups.h"
 #include "shell/context/working_context.h"
 
+#include <functional>
+#include <utility>
+
 namespace shell {
 
 namespace {
@@ -51,6 +54,18 @@ QString Quoted(const QString &text)
     return QStringLiteral("«") + text + QStringLiteral("»");
 }
 
+// The held and the current text, quoted; when they read the same, each is followed by what
+// `more` gives for it (true for the held one), so that the clerk sees what differs.
+std::pair<QString, QString> QuotedApart(QString held, QString now,
+                                        const std::function<QString(bool ofHeld)> &more)
+{
+    if (held == now) {
+        held += more(true);
+        now += more(false);
+    }
+    return {Quoted(held), Quoted(now)};
+}
+
 } // namespace
 
 HeldContext HoldContext(const WorkingContext &context)
@@ -93,29 +108,24 @@ QString HeldChangeText(const HeldContext &held, WorkingContext &context, HeldKey
     if (!company && !period)
         return {};
     db::Database &database = context.AppDatabase;
-    QString heldPeriod = PeriodText(database, held.payTermId, held.payTermName, held.workDate);
-    QString nowPeriod = PeriodText(database, context.CurrentPayTermId, context.CurrentPayTermName,
-                                   context.WorkDate);
     // A month's term keeps its name when only the date moves into another month: the month of
     // the date tells the two apart.
-    if (heldPeriod == nowPeriod) {
-        heldPeriod += DateMonthText(database, held.workDate);
-        nowPeriod += DateMonthText(database, context.WorkDate);
-    }
-    heldPeriod = Quoted(heldPeriod);
-    nowPeriod = Quoted(nowPeriod);
+    const auto [heldPeriod, nowPeriod] = QuotedApart(
+        PeriodText(database, held.payTermId, held.payTermName, held.workDate),
+        PeriodText(database, context.CurrentPayTermId, context.CurrentPayTermName,
+                   context.WorkDate),
+        [&](bool ofHeld) {
+            return DateMonthText(database, ofHeld ? held.workDate : context.WorkDate);
+        });
     if (!company)
         return QStringLiteral("την περίοδο %1 αλλά η τρέχουσα περίοδος είναι %2")
             .arg(heldPeriod, nowPeriod);
-    QString heldCompany = held.companyName;
-    QString nowCompany = context.CurrentCompanyName;
     // Two companies of one name are told apart by their tax numbers.
-    if (heldCompany == nowCompany) {
-        heldCompany += QStringLiteral(", ΑΦΜ ") + held.companyTaxNo;
-        nowCompany += QStringLiteral(", ΑΦΜ ") + context.CurrentCompanyTaxNo;
-    }
-    heldCompany = Quoted(heldCompany);
-    nowCompany = Quoted(nowCompany);
+    const auto [heldCompany, nowCompany] =
+        QuotedApart(held.companyName, context.CurrentCompanyName, [&](bool ofHeld) {
+            return QStringLiteral(", ΑΦΜ ") +
+                   (ofHeld ? held.companyTaxNo : context.CurrentCompanyTaxNo);
+        });
     if (!period)
         return QStringLiteral("την εταιρία %1 αλλά η τρέχουσα εταιρία είναι %2")
             .arg(heldCompany, nowCompany);

@@ -6,6 +6,7 @@
 #include "testing/data_folder_fixture.h"
 #include "testing/shell/shell_test_support.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -110,6 +111,17 @@ protected:
     shell::frmMdi &Open(shell::WindowRegistry windows = StandInWindows())
     {
         mdi = std::make_unique<shell::frmMdi>(context, messages, std::move(windows));
+        return *mdi;
+    }
+
+    // The main window over `windows`, shown at a clerk's 1024 x 768 and active.
+    shell::frmMdi &OpenShown(shell::WindowRegistry windows)
+    {
+        Open(std::move(windows));
+        mdi->resize(1024, 768);
+        mdi->show();
+        mdi->Activate();
+        QApplication::processEvents();
         return *mdi;
     }
 
