@@ -107,16 +107,16 @@ private:
     struct Stop {};
 
     void Contract(std::int64_t contractId);
-    // The contract's pays of the period, stored as they are computed; false when the contract
-    // gets none (no department counts, no earnings, a total that is not stored).
-    bool ContractPays(std::int64_t contractId, int &stored);
+    // The contract's pays of the period, stored as they are computed over `read`; false when the
+    // contract gets none (no department counts, no earnings, a total that is not stored).
+    bool ContractPays(std::int64_t contractId, PeriodPays &read, int &stored);
     // A new pay of one column; false when the engine gave none.
     bool Compute(pay::PayState &state, std::int64_t contractId, const Column &column);
     // A department pay stored before this run, loaded into its column for the total.
     bool LoadColumn(pay::PayState &state, std::int64_t contractId, const Column &column,
                     std::int64_t payId);
-    void Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds, int &stored,
-               std::vector<std::int64_t> replaces = {});
+    void Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds, PeriodPays &read,
+               int &stored, std::vector<std::int64_t> replaces = {});
     void OpenGroup();
     void CommitGroup();
     // The engine's notices of the committed groups, shown with no transaction open: a box left
@@ -180,14 +180,24 @@ void Run::Contract(std::int64_t contractId)
     int stored = 0;
     db::Transaction contract(db_);
     try {
-        if (ContractPays(contractId, stored)) {
+        // Read inside the group, which holds the file: the pays stored over are these.
+        const PeriodPays before = ReadPeriodPays(db_, contractId, period_);
+        PeriodPays read = before;
+        if (ContractPays(contractId, read, stored)) {
             contract.Commit();
         } else {
             stored = 0;
             contract.Rollback();
             ++result_.skipped;
             // Department pays stored before without their total go with it.
-            DropUnsavedDepartmentPays(db_, contractId, period_);
+            DropUnsavedDepartmentPays(db_, before);
+        }
+    } catch (const PaysChangedElsewhere &) {
+        // Another workstation's pays of the contract stay as they are, and so does the run.
+        stored = 0;
+        if (contract.active()) {
+            contract.Rollback();
+            ++result_.skipped;
         }
     } catch (const std::exception &) {
         contract.Rollback();
@@ -207,7 +217,7 @@ void Run::Contract(std::int64_t contractId)
     }
 }
 
-bool Run::ContractPays(std::int64_t contractId, int &stored)
+bool Run::ContractPays(std::int64_t contractId, PeriodPays &read, int &stored)
 {
     // The walk has found no total of the term in the year, so none of the period either.
     pay::PayState state;
@@ -223,7 +233,7 @@ bool Run::ContractPays(std::int64_t contractId, int &stored)
         if (!Compute(state, contractId, {0, 0, 0}) ||
             !SaveAtOnce({term, 0, 0, true, ShownPayable(state, term)}))
             return false;
-        Store(state, {0}, stored);
+        Store(state, {0}, read, stored);
         return true;
     }
     std::vector<std::int64_t> replaces;
@@ -242,12 +252,12 @@ bool Run::ContractPays(std::int64_t contractId, int &stored)
         if (!Compute(state, contractId, column))
             return false;
         if (count > 1)
-            Store(state, {department.id}, stored);
+            Store(state, {department.id}, read, stored);
     }
     if (count == 1) {
         if (!SaveAtOnce({term, 1, 1, true, ShownPayable(state, term)}))
             return false;
-        Store(state, {0, list.departments[0].id}, stored, replaces);
+        Store(state, {0, list.departments[0].id}, read, stored, replaces);
         return true;
     }
     pay::PayEngine engine(db_, context_, state, &kept_);
@@ -255,7 +265,7 @@ bool Run::ContractPays(std::int64_t contractId, int &stored)
     BuildTotalColumn(engine, contractId, period_);
     if (!SaveAtOnce({term, 0, count, true, ShownPayable(state, term)}))
         return false;
-    Store(state, {0}, stored);
+    Store(state, {0}, read, stored);
     return true;
 }
 
@@ -278,8 +288,8 @@ bool Run::LoadColumn(pay::PayState &state, std::int64_t contractId, const Column
     return loaded;
 }
 
-void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds, int &stored,
-                std::vector<std::int64_t> replaces)
+void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds, PeriodPays &read,
+                int &stored, std::vector<std::int64_t> replaces)
 {
     SaveRequest request;
     request.record = RecordFromState(state, period_.payTermId, context_.WorkDate);
@@ -290,11 +300,13 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds,
     request.fmyIsGlobal = options_.fmyIsGlobal;
     request.schoolIds = std::move(schoolIds);
     request.replaces = std::move(replaces);
+    request.read = read;
     RefuseRepaymentAboveNet(request.record);
-    const std::vector<std::int64_t> ids = SaveTeachersPay(db_, request);
-    stored += int(ids.size());
+    const SavedPays saved = SaveTeachersPay(db_, request);
+    read = saved.after;
+    stored += int(saved.payIds.size());
     if (options_.stored)
-        options_.stored(ids.back());
+        options_.stored(saved.payIds.back());
 }
 
 void Run::OpenGroup()

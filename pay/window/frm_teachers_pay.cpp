@@ -1102,6 +1102,9 @@ void frmTeachersPay::ContractSelected()
     const PayPeriod period = Period();
     const int term = period.payTermId;
     DropUnsaved(QString(), mLastRelationId);
+    // Before anything of the contract's period is shown: a pay stored elsewhere after this read
+    // is told at the save, never stored beside.
+    read_ = ReadPeriodPays(database, contract, period);
     mStoredPayChanged = mSaveRequested = false;
     state_.PayEarlierFound = state_.PayCountEarlier = state_.PaySubtractEarlier = false;
     pay::ClearPayInLines(state_, 999);
@@ -1407,13 +1410,21 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
         return true;
     if (relationId <= 0)
         relationId = ContractId();
+    db::Database &database = context_.AppDatabase;
     try {
-        if (StoredColumnPay(context_.AppDatabase, relationId, Period(), 0))
+        if (StoredColumnPay(database, relationId, Period(), 0))
             return true;
         if (!prompt.isEmpty() && !messages_.Question(caption_, prompt, shell::Answer::Yes))
             return false;
-        DropUnsavedDepartmentPays(context_.AppDatabase, relationId, Period());
+        const bool readHere = read_.contractId == relationId && read_.period == Period();
+        const PeriodPays after = DropUnsavedDepartmentPays(
+            database, readHere ? read_ : ReadPeriodPays(database, relationId, Period()));
+        if (readHere)
+            read_ = after;
     } catch (const std::exception &error) {
+        // The other workstation's pays stay as it left them; the window goes on.
+        if (ToldChangedElsewhere(error, true))
+            return true;
         Fail(kUpdateLocation, error);
         return false;
     }
@@ -1526,6 +1537,7 @@ SaveRequest frmTeachersPay::RequestFromInputs(const std::vector<std::int64_t> &r
     request.companyId = held_.companyId;
     request.fmyIsGlobal = context_.SysFMYIsGlobal;
     request.replaces = replaces;
+    request.read = read_;
     const int count = state_.PayDepartmentCount;
     if (count == 1 && (mSaveRequested || mStoredPayChanged || state_.PayBatchMode))
         request.schoolIds = {cmbSchools->itemData(0).toLongLong(),
@@ -1564,6 +1576,16 @@ bool frmTeachersPay::ToldBusy(const std::exception &error)
                                error);
 }
 
+bool frmTeachersPay::ToldChangedElsewhere(const std::exception &error, bool deleting)
+{
+    const auto *changed = dynamic_cast<const PaysChangedElsewhere *>(&error);
+    if (!changed)
+        return false;
+    messages_.FailureTold();
+    messages_.Warning(caption_, PaysChangedElsewhereText(changed->change(), deleting));
+    return true;
+}
+
 bool frmTeachersPay::ToldPeriodChangedSave()
 {
     return shell::ToldContextChangedSave(messages_, caption_, held_, context_,
@@ -1589,25 +1611,35 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
         // The department and the total built again from it stand or fall together.
         db::Transaction whole(database);
         RefuseRepaymentAboveNet(request.record);
-        const std::vector<std::int64_t> ids = SaveTeachersPay(database, request);
+        SavedPays saved = SaveTeachersPay(database, request);
+        const std::int64_t storedId = saved.payIds.back();
         if (withTotal) {
             SaveRequest total = request;
             total.record = StoredDepartmentsTotal(database, pay::HeldEngineContext(context_, held_),
                                                   ContractId());
             total.replaces.clear();
             total.schoolIds = {0};
+            total.read = saved.after;
             RefuseRepaymentAboveNet(total.record);
-            SaveTeachersPay(database, total);
+            saved = SaveTeachersPay(database, total);
         }
         whole.Commit();
+        read_ = saved.after;
         // Whatever the rest of the click meets, the pays are stored.
         if (mdi_)
             shell::StoredInThisEvent(*mdi_, caption_);
-        state_.PayStoredId = ids.back();
+        state_.PayStoredId = storedId;
     } catch (const std::exception &error) {
         // The clerk's pay stays on the card for the next save; the transaction rolled back whole.
         if (keepOnBusy && ToldBusy(error))
             return SaveOutcome::Busy;
+        if (ToldChangedElsewhere(error, false)) {
+            if (keepOnBusy)
+                return SaveOutcome::Busy;
+            // A department stored as it was computed: nothing typed is lost.
+            ReturnToList(QString());
+            return SaveOutcome::Failed;
+        }
         mPayIsLive = false;
         shell::ShowException(messages_, caption_, kSaveLocation, error);
         if (mdi_)
@@ -1717,11 +1749,13 @@ void frmTeachersPay::cmdCompute_Click()
                     return;
             } else {
                 try {
-                    DeletePaysById(context_.AppDatabase,
-                                   PeriodPayIds(context_.AppDatabase, contract, period));
+                    read_ = DeletePeriodPays(context_.AppDatabase, read_,
+                                             PeriodPayIds(context_.AppDatabase, contract, period));
                 } catch (const std::exception &error) {
-                    Fail(kUpdateLocation, error);
-                    return;
+                    if (!ToldChangedElsewhere(error, true)) {
+                        Fail(kUpdateLocation, error);
+                        return;
+                    }
                 }
             }
         }
@@ -1909,8 +1943,11 @@ void frmTeachersPay::cmdDelete_Click()
         const std::vector<std::int64_t> ids =
             departments ? PeriodPayIds(context_.AppDatabase, ContractId(), Period())
                         : std::vector<std::int64_t>{ShownStoredPayId()};
-        DeletePaysById(context_.AppDatabase, ids);
+        read_ = DeletePeriodPays(context_.AppDatabase, read_, ids);
     } catch (const std::exception &error) {
+        // The stored pay stays shown as it was read.
+        if (ToldChangedElsewhere(error, true))
+            return;
         Fail(kDeleteLocation, error);
         return;
     }

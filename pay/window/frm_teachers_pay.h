@@ -217,6 +217,10 @@ private:
     // Whether `error` is another workstation's hold on the file: then it says so and that the
     // clerk may store again, and true.
     bool ToldBusy(const std::exception &error);
+    // Whether `error` says that another workstation changed, deleted or stored the contract's
+    // pays of the period since this window read them: then it says so (nothing was stored, or
+    // with `deleting` deleted), and true.
+    bool ToldChangedElsewhere(const std::exception &error, bool deleting);
     // Whether the working company or period is no longer the shown pay's: then it says so, and
     // true.
     bool ToldPeriodChangedSave();
@@ -250,6 +254,9 @@ private:
     QString caption_;
     pay::PayState state_;
     MessagePayNotices notices_;
+    // The chosen contract's pays of the period as read when it was chosen, and as this window's
+    // own saves and deletes left them since: every write stores over these only.
+    PeriodPays read_;
 
     bool mPayIsLive = false;
     bool mHasRelations = false;

@@ -8,6 +8,7 @@
 #include "platform/locale/regional.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace paywindow {
 
@@ -156,20 +157,37 @@ std::vector<Department> StoredDepartments(db::Database &database, std::int64_t c
 
 // --- Stored pays ---------------------------------------------------------------------------------
 
+namespace {
+
+// The pays the window finds stored for the period: of the term and year, and of the month for
+// the terms looked up by month.
+struct LookUpWhere {
+    QString sql;
+    db::Params params;
+};
+LookUpWhere StoredLookUp(std::int64_t contractId, const PayPeriod &period)
+{
+    LookUpWhere where{QStringLiteral(" WHERE PayTeacherRelationId = ? AND PayTermId = ? AND "
+                                     "PayYear = ?"),
+                      {Id(contractId), period.payTermId, period.year}};
+    if (LookUpByMonth(period.payTermId)) {
+        where.sql += QStringLiteral(" AND PayMonth = ?");
+        where.params.push_back(period.month);
+    }
+    return where;
+}
+
+} // namespace
+
 std::vector<StoredPayEntry> StoredTotalPays(db::Database &database, std::int64_t contractId,
                                             const PayPeriod &period)
 {
-    QString sql = QStringLiteral("SELECT PayId, PayYear, PayMonth, PayAbsentStartDate, "
-                                 "PayAbsentEndDate FROM TeachersPay WHERE PayTeacherRelationId = "
-                                 "? AND PayTermId = ? AND PayYear = ?");
-    db::Params params{Id(contractId), period.payTermId, period.year};
-    if (LookUpByMonth(period.payTermId)) {
-        sql += QStringLiteral(" AND PayMonth = ?");
-        params.push_back(period.month);
-    }
-    sql += QStringLiteral(" AND PaySchools_ID = 0 ORDER BY PayId");
+    const LookUpWhere where = StoredLookUp(contractId, period);
+    const QString sql = QStringLiteral("SELECT PayId, PayYear, PayMonth, PayAbsentStartDate, "
+                                       "PayAbsentEndDate FROM TeachersPay") +
+                        where.sql + QStringLiteral(" AND PaySchools_ID = 0 ORDER BY PayId");
     std::vector<StoredPayEntry> pays;
-    for (db::Recordset rows = database.Query(sql, params); !rows.Eof(); rows.MoveNext())
+    for (db::Recordset rows = database.Query(sql, where.params); !rows.Eof(); rows.MoveNext())
         pays.push_back({rows.Field(0).toInt(), int(rows.Field(1).toInt()),
                         int(rows.Field(2).toInt()), rows.Field(3).toDate(),
                         rows.Field(4).toDate()});
@@ -317,6 +335,106 @@ void FindEarlierLeave(db::Database &database, std::int64_t contractId, const Pay
         state.PayEarlierFound = true;
     }
 }
+
+// --- What a writer read --------------------------------------------------------------------------
+
+PeriodPays ReadPeriodPays(db::Database &database, std::int64_t contractId, const PayPeriod &period)
+{
+    const LookUpWhere where = StoredLookUp(contractId, period);
+    PeriodPays read{contractId, period, {}};
+    for (db::Recordset rows = database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") +
+                                                 where.sql + QStringLiteral(" ORDER BY PayId"),
+                                             where.params);
+         !rows.Eof(); rows.MoveNext())
+        read.payIds.push_back(rows.Field(0).toInt());
+    return read;
+}
+
+PaysChangedElsewhere::PaysChangedElsewhere(ChangedElsewhere change)
+    : change_(change), text_(PaysChangedElsewhereText(change, false).toUtf8())
+{
+}
+
+QString PaysChangedElsewhereText(ChangedElsewhere change, bool deleting)
+{
+    QString text;
+    switch (change) {
+    case ChangedElsewhere::Corrected:
+        text = QStringLiteral("Η μισθοδοσία του Εργαζομένου για αυτή τη Μισθολογική Περίοδο "
+                              "διορθώθηκε από άλλο σταθμό εργασίας αφού την ανοίξατε");
+        break;
+    case ChangedElsewhere::Deleted:
+        text = QStringLiteral("Η μισθοδοσία του Εργαζομένου για αυτή τη Μισθολογική Περίοδο "
+                              "διαγράφηκε από άλλο σταθμό εργασίας αφού την ανοίξατε");
+        break;
+    case ChangedElsewhere::Stored:
+        text = QStringLiteral("Άλλος σταθμός εργασίας αποθήκευσε μισθοδοσία του Εργαζομένου για "
+                              "αυτή τη Μισθολογική Περίοδο αφού την ανοίξατε");
+        break;
+    }
+    text += deleting ? QStringLiteral(" και η διαγραφή δεν έγινε.")
+                     : QStringLiteral(" και η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που "
+                                      "καταχωρήσατε παραμένουν στο παράθυρο.");
+    return text + QStringLiteral(" Κλείστε τη μισθοδοσία και ανοίξτε την ξανά για να δείτε τι "
+                                 "είναι αποθηκευμένο.");
+}
+
+namespace {
+
+bool Holds(const std::vector<std::int64_t> &sorted, std::int64_t id)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), id);
+}
+
+// Inside the writer's transaction, before it writes: the period's pays are still those read, and
+// what it replaces or deletes is among them.
+void StoresOverWhatItRead(db::Database &database, const PeriodPays &read,
+                          const std::vector<std::int64_t> &removes)
+{
+    const PeriodPays now = ReadPeriodPays(database, read.contractId, read.period);
+    if (now.payIds != read.payIds) {
+        const bool gone = std::any_of(read.payIds.begin(), read.payIds.end(),
+                                      [&](std::int64_t id) { return !Holds(now.payIds, id); });
+        const bool came = std::any_of(now.payIds.begin(), now.payIds.end(),
+                                      [&](std::int64_t id) { return !Holds(read.payIds, id); });
+        throw PaysChangedElsewhere(gone && came ? ChangedElsewhere::Corrected
+                                   : gone       ? ChangedElsewhere::Deleted
+                                                : ChangedElsewhere::Stored);
+    }
+    // A pay shown from a read the writer did not keep: it may have changed before `read`.
+    for (std::int64_t id : removes)
+        if (!Holds(read.payIds, id))
+            throw PaysChangedElsewhere(ChangedElsewhere::Corrected);
+}
+
+// Deletes pays with their repayment and absence rows, inside the caller's transaction; with
+// `keepSent` those marked sent to the fund, the tax office or a bank stay.
+void DeleteRows(db::Database &database, const std::vector<std::int64_t> &payIds, bool keepSent)
+{
+    if (payIds.empty())
+        return;
+    std::vector<std::int64_t> ids = payIds;
+    if (keepSent) {
+        ids.clear();
+        for (db::Recordset rows = database.Query(
+                 QStringLiteral("SELECT PayId FROM TeachersPay WHERE PayId IN (") +
+                     Placeholders(payIds.size()) +
+                     QStringLiteral(") AND PayIsSendToAPD = 0 AND PayIsSendToFMY = 0 AND "
+                                    "PayIsSendToBNK = 0"),
+                 IdParams(payIds));
+             !rows.Eof(); rows.MoveNext())
+            ids.push_back(rows.Field(0).toInt());
+        if (ids.empty())
+            return;
+    }
+    const QString in = QStringLiteral(" IN (") + Placeholders(ids.size()) + QLatin1Char(')');
+    const db::Params params = IdParams(ids);
+    database.Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId") + in, params);
+    database.Execute(QStringLiteral("DELETE FROM TeachersPayDates WHERE PayId") + in, params);
+    database.Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayId") + in, params);
+}
+
+} // namespace
 
 // --- Writing -------------------------------------------------------------------------------------
 
@@ -561,12 +679,15 @@ void RefuseRepaymentAboveNet(const PayRecord &record)
                        RepaymentAboveNetText(record.loanAmnt, record.totalAmnt));
 }
 
-std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request)
+SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
 {
+    if (request.read.contractId != request.record.relationId ||
+        !(request.read.period == request.period))
+        throw std::logic_error("a pay is stored over what was read of its own period");
     db::Transaction transaction(database);
-    if (!request.replaces.empty())
-        DeletePaysById(database, request.replaces);
-    std::vector<std::int64_t> payIds;
+    StoresOverWhatItRead(database, request.read, request.replaces);
+    DeleteRows(database, request.replaces, false);
+    SavedPays saved;
     for (std::size_t row = 0; row < request.schoolIds.size(); ++row) {
         const std::int64_t schoolId =
             request.period.payTermId == kTaxSettlement && request.schoolIds.size() == 1
@@ -579,50 +700,38 @@ std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequ
         if (schoolId == 0 && request.period.payTermId != kTaxSettlement &&
             request.record.loanAmnt != 0)
             InsertRepayment(database, payId, request);
-        payIds.push_back(payId);
+        saved.payIds.push_back(payId);
     }
-    if (request.schoolIds.size() == 1 && payIds.size() == 1 &&
+    if (request.schoolIds.size() == 1 && saved.payIds.size() == 1 &&
         request.period.payTermId != kTaxSettlement && request.schoolIds[0] == 0)
         TrimDepartmentRepayments(database, request);
+    saved.after = ReadPeriodPays(database, request.read.contractId, request.period);
     transaction.Commit();
-    return payIds;
+    return saved;
 }
 
-int DeletePaysById(db::Database &database, const std::vector<std::int64_t> &payIds, bool keepSent)
+PeriodPays DeletePeriodPays(db::Database &database, const PeriodPays &read,
+                            const std::vector<std::int64_t> &payIds)
 {
-    if (payIds.empty())
-        return 0;
     db::Transaction transaction(database);
-    std::vector<std::int64_t> ids = payIds;
-    if (keepSent) {
-        ids.clear();
-        for (db::Recordset rows = database.Query(
-                 QStringLiteral("SELECT PayId FROM TeachersPay WHERE PayId IN (") +
-                     Placeholders(payIds.size()) +
-                     QStringLiteral(") AND PayIsSendToAPD = 0 AND PayIsSendToFMY = 0 AND "
-                                    "PayIsSendToBNK = 0"),
-                 IdParams(payIds));
-             !rows.Eof(); rows.MoveNext())
-            ids.push_back(rows.Field(0).toInt());
-        if (ids.empty())
-            return 0;
-    }
-    const QString in = QStringLiteral(" IN (") + Placeholders(ids.size()) + QLatin1Char(')');
-    const db::Params params = IdParams(ids);
-    database.Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId") + in, params);
-    database.Execute(QStringLiteral("DELETE FROM TeachersPayDates WHERE PayId") + in, params);
-    database.Execute(QStringLiteral("DELETE FROM TeachersPay WHERE PayId") + in, params);
-    const int deleted = database.Changes();
+    StoresOverWhatItRead(database, read, payIds);
+    DeleteRows(database, payIds, false);
+    PeriodPays after = ReadPeriodPays(database, read.contractId, read.period);
     transaction.Commit();
-    return deleted;
+    return after;
 }
 
-int DropUnsavedDepartmentPays(db::Database &database, std::int64_t contractId,
-                              const PayPeriod &period)
+PeriodPays DropUnsavedDepartmentPays(db::Database &database, const PeriodPays &read)
 {
-    if (StoredColumnPay(database, contractId, period, 0))
-        return 0;
-    return DeletePaysById(database, PeriodPayIds(database, contractId, period), true);
+    db::Transaction transaction(database);
+    // A total stored, here or elsewhere, makes the department pays whole: nothing to drop.
+    if (!StoredColumnPay(database, read.contractId, read.period, 0)) {
+        StoresOverWhatItRead(database, read, {});
+        DeleteRows(database, PeriodPayIds(database, read.contractId, read.period), true);
+    }
+    PeriodPays after = ReadPeriodPays(database, read.contractId, read.period);
+    transaction.Commit();
+    return after;
 }
 
 } // namespace paywindow

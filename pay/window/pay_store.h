@@ -3,9 +3,11 @@
 #include "pay/engine/pay_state.h"
 #include "platform/db/database.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct PayPeriod {
     int payTermId = 0;
     int year = 0;
     int month = 0;
+    bool operator==(const PayPeriod &) const = default;
 };
 
 // --- Contracts and departments -------------------------------------------------------------
@@ -112,6 +115,42 @@ SentMarks StoredMarks(db::Database &database, std::int64_t contractId, const Pay
 void FindEarlierLeave(db::Database &database, std::int64_t contractId, const PayPeriod &period,
                       pay::PayState &state);
 
+// --- What a writer read ------------------------------------------------------------------------
+
+// The stored pays of a contract's period, every column, as a writer read them when it opened or
+// prepared a pay. Several workstations share the file: a writer stores, replaces or deletes only
+// over exactly these, so that a pay changed, deleted or stored elsewhere meanwhile is told, never
+// stored beside. The period is the one the window looks stored pays up in: the term, the year,
+// and the month for the terms that StoredTotalPays looks up by month.
+struct PeriodPays {
+    std::int64_t contractId = 0;
+    PayPeriod period;
+    std::vector<std::int64_t> payIds; // ascending
+};
+PeriodPays ReadPeriodPays(db::Database &database, std::int64_t contractId, const PayPeriod &period);
+
+// What another workstation did to the period's pays since they were read.
+enum class ChangedElsewhere {
+    Corrected, // a pay read is gone and another came in its place
+    Deleted,   // pays read are gone, none came
+    Stored,    // a pay came beside those read
+};
+// Thrown by a writer, inside its transaction and before it writes anything, when the period's
+// stored pays are no longer those it read. Nothing of the write is left.
+class PaysChangedElsewhere : public std::exception {
+public:
+    explicit PaysChangedElsewhere(ChangedElsewhere change);
+    ChangedElsewhere change() const { return change_; }
+    const char *what() const noexcept override { return text_.constData(); }
+
+private:
+    ChangedElsewhere change_;
+    QByteArray text_;
+};
+// What the clerk is told: what the other workstation did, that nothing was stored (`deleting`:
+// deleted), and how to see what is stored now.
+QString PaysChangedElsewhereText(ChangedElsewhere change, bool deleting);
+
 // --- Writing ---------------------------------------------------------------------------------
 
 // Everything a stored pay row holds, as the window shows it.
@@ -173,8 +212,18 @@ struct SaveRequest {
     bool fmyIsGlobal = false; // the installation's setting, for terms 1 to 12
     // PaySchools_ID of each row to store: one row, or the total (0) and the one department.
     std::vector<std::int64_t> schoolIds{0};
-    // Pays replaced by this one, deleted in the same transaction.
+    // Pays replaced by this one, deleted in the same transaction: pays of `read` only.
     std::vector<std::int64_t> replaces;
+    // The contract's pays of the period as the writer read them (the record's contract and the
+    // request's period): stored over only when they are still these.
+    PeriodPays read;
+};
+
+// What a save stored: the PayId of each row, and the period's pays after it, which the writer's
+// next save, correction or delete of the period stores over.
+struct SavedPays {
+    std::vector<std::int64_t> payIds;
+    PeriodPays after;
 };
 
 // Whether a pay repays at most its net (a repayment of 0 or less always does).
@@ -187,18 +236,19 @@ void RefuseRepaymentAboveNet(const PayRecord &record);
 
 // Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
 // repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
-// the caller's). Returns the PayId of each row. A failure throws and leaves nothing of it.
-std::vector<std::int64_t> SaveTeachersPay(db::Database &database, const SaveRequest &request);
+// the caller's). A failure throws and leaves nothing of it; PaysChangedElsewhere when the
+// period's pays are no longer `request.read`.
+SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request);
 
-// Deletes pays by id with their repayment and absence rows, in one transaction. With
-// `keepSent` pays marked sent to the fund, the tax office or a bank stay. Returns the number of
-// pays deleted.
-int DeletePaysById(db::Database &database, const std::vector<std::int64_t> &payIds,
-                   bool keepSent = false);
+// Deletes pays of `read` with their repayment and absence rows, in one transaction, and returns
+// the period's pays after it. Throws PaysChangedElsewhere, deleting nothing, when the period's
+// pays are no longer those read.
+PeriodPays DeletePeriodPays(db::Database &database, const PeriodPays &read,
+                            const std::vector<std::int64_t> &payIds);
 
 // The department pays of a contract with several departments whose total of the month was never
-// stored (none marked sent); nothing when the total is stored.
-int DropUnsavedDepartmentPays(db::Database &database, std::int64_t contractId,
-                              const PayPeriod &period);
+// stored (none marked sent); nothing when a total is stored. Returns the period's pays after it.
+// Throws PaysChangedElsewhere, deleting nothing, when the period's pays are no longer `read`.
+PeriodPays DropUnsavedDepartmentPays(db::Database &database, const PeriodPays &read);
 
 } // namespace paywindow

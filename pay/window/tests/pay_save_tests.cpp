@@ -147,7 +147,7 @@ TEST_F(PaySave, AFailedEditSaveKeepsTheStoredPay)
               1);
 }
 
-TEST_F(PaySave, AnEditSaveReplacesTheShownPayOnly)
+TEST_F(PaySave, AnEditSaveOverAPeriodThatAnotherPayJoinedIsRefused)
 {
     deductiontest::AddStoredPay(fixture, {fixture.contract, 5, 5, 2024, 1200});
     db().Execute(QStringLiteral("UPDATE TeachersPay SET PayFinalAmnt = 1000, PayTotalAmnt = 1000"));
@@ -160,11 +160,14 @@ TEST_F(PaySave, AnEditSaveReplacesTheShownPayOnly)
     payWindow.cmdEdit_Click();
     ASSERT_EQ(payWindow.Mode(), 3) << answers.Transcript().toStdString();
     payWindow.cmdSave_Click();
+    // Nothing written: the shown pay and the other stay as they were, the clerk told.
     EXPECT_EQ(PayCount(), 2) << answers.Transcript().toStdString();
-    EXPECT_EQ(PayCount(QStringLiteral("PayId = %1").arg(shown)), 0)
-        << answers.Transcript().toStdString() << " shown " << shown << " max "
-        << db().Scalar(QStringLiteral("SELECT MAX(PayId) FROM TeachersPay")).toInt();
+    EXPECT_EQ(PayCount(QStringLiteral("PayId = %1").arg(shown)), 1);
     EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 900")), 1);
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().back().text,
+              paywindow::PaysChangedElsewhereText(paywindow::ChangedElsewhere::Stored, false));
+    EXPECT_EQ(payWindow.Mode(), 3);
 }
 
 TEST_F(PaySave, ASaveRefusedByAnotherWorkstationsHoldKeepsThePayForTheNextSave)

@@ -49,7 +49,11 @@ const PlannedStatement kPlanned[] = {
      "Schools.ID WHERE TeachersRelations_ID = ?",
      "ix_TeachersRelationsSchools_TeachersRelations_Id|ix_TeachersRelationsSchools_Contract_"
      "School"},
-    // The pay save, and the repayments already stored for the contract's month.
+    // The pay save: what it stores over, and the repayments already stored for the contract's
+    // month.
+    {"SELECT PayId FROM TeachersPay WHERE PayTeacherRelationId = ? AND PayTermId = ? AND "
+     "PayYear = ? ORDER BY PayId",
+     "ix_TeachersPay_Contract_Period"},
     {"SELECT MAX(PayAA) FROM TeachersPay WHERE PayMasterId = ?", "ix_TeachersPay_Employee_Period"},
     {"SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE PayTeacherRelationId = ?",
      "ix_TeachersPay_Contract_Period"},

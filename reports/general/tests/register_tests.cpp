@@ -216,7 +216,8 @@ protected:
         request.workDate = QDate(pay.year, pay.month, 1);
         request.companyId = 1;
         request.schoolIds = {pay.school};
-        const std::int64_t payId = paywindow::SaveTeachersPay(db(), request).front();
+        request.read = paywindow::ReadPeriodPays(db(), pay.contract, request.period);
+        const std::int64_t payId = paywindow::SaveTeachersPay(db(), request).payIds.front();
         db().Execute(QStringLiteral("UPDATE TeachersPay SET PayMasterIKAAmnt = ?, PayClientIKAAmnt "
                                     "= ? WHERE PayId = ?"),
                      {pay.masterIka, pay.clientIka, payId});
