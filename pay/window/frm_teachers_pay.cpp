@@ -1374,7 +1374,13 @@ void frmTeachersPay::ComputedPaySelected()
         return;
     try {
         pay::PayEngine engine = Engine();
-        pay::LoadStoredPay(engine, ContractId(), payId);
+        const pay::LoadResult loaded = pay::LoadStoredPay(engine, ContractId(), payId);
+        if (!loaded.ok()) {
+            // Never a pay shown as stored that another workstation has replaced or deleted.
+            ReturnToList(loaded.status == pay::LoadResult::Status::NoPay ? StoredPayGoneText()
+                                                                         : QString());
+            return;
+        }
         MergeTotalMarks();
         ShowTaxPercent();
         RefreshGrids();

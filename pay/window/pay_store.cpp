@@ -379,6 +379,13 @@ QString PaysChangedElsewhereText(ChangedElsewhere change, bool deleting)
                                  "είναι αποθηκευμένο.");
 }
 
+QString StoredPayGoneText()
+{
+    return QStringLiteral("Η αποθηκευμένη μισθοδοσία που ανοίξατε δεν υπάρχει πια: διορθώθηκε ή "
+                          "διαγράφηκε από άλλο σταθμό εργασίας. Ανοίξτε την ξανά για να δείτε τι "
+                          "είναι αποθηκευμένο.");
+}
+
 namespace {
 
 bool Holds(const std::vector<std::int64_t> &sorted, std::int64_t id)

@@ -151,6 +151,9 @@ private:
 // deleted), and how to see what is stored now.
 QString PaysChangedElsewhereText(ChangedElsewhere change, bool deleting);
 
+// What the clerk is told when the stored pay shown is no longer there to show again.
+QString StoredPayGoneText();
+
 // --- Writing ---------------------------------------------------------------------------------
 
 // Everything a stored pay row holds, as the window shows it.

@@ -426,3 +426,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LeaveCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The clerk told that the other workstation corrected or deleted the pay cancels the edit: the
+// list comes back with a word, never the pay that is gone shown as stored.
+TEST_F(PayWindowTest, ACancelAfterThePayWentElsewhereLeavesNoGhostOfIt)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted elsewhere" : "corrected elsewhere");
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        OtherStation other(context, fixture.folder.databasePath());
+        Clerk first(context, messages, answers, window);
+        first.Open(fixture.master);
+        first.Compute();
+        first.Open(fixture.master);
+        first.Edit();
+        first.Type(kHoursOfA);
+        other.clerk.Open(fixture.master);
+        if (deleted) {
+            other.clerk.Delete();
+        } else {
+            other.clerk.Edit();
+            other.clerk.Type(kHoursOfB);
+            other.clerk.Save();
+        }
+        first.Save();
+        ASSERT_TRUE(first.Told()) << first.Transcript();
+        answers.Answer(shell::Answer::Yes); // "Ακύρωση εγγραφής! Είσαστε σίγουροι;"
+        first.Window().cmdCancel_Click();
+        EXPECT_EQ(first.Window().Mode(), paywindow::kListMode);
+        EXPECT_EQ(answers.messages().back().text, paywindow::StoredPayGoneText());
+        EXPECT_EQ(PayCount(), deleted ? 0 : 1);
+        answers.Clear();
+        window.reset();
+    }
+}
+
+} // namespace
