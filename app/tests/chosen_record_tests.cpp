@@ -662,6 +662,9 @@ TEST_F(ChosenRecordTest, ThePayClosedInItsEditGivesBackTheChangeButtons)
 // Esc, then the main window back: nothing of the toolbar shows that the edit hides.
 TEST_F(ChosenRecordTest, ACardsEditKeepsItsToolbarAfterTheCalendar)
 {
+    // The calendar's key is the main window's: on a desktop it acts once the window is active.
+    Hand hand;
+    hand.Before(*mdi);
     auto *pay =
         qobject_cast<paywindow::frmTeachersPay *>(OpenFromMenu("mnuPay_2", "frmTeachersPay"));
     Click(pay, "cmdContinueSelect");
