@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -40,9 +41,15 @@ public:
             return false;
         const QPoint local = at.x() < 0 ? widget->rect().center() : at;
         const QPoint global = widget->mapToGlobal(local);
-        return Send(mouseReleases_, {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                     QString::number(global.x()), QString::number(global.y()),
-                                     QStringLiteral("click"), QStringLiteral("1")});
+        const QStringList click = {QStringLiteral("click"), QStringLiteral("1")};
+        // xdotool's wait for the pointer to move never ends (until its own time-out) when the
+        // pointer is there already; the X server says where it is.
+        if (QCursor::pos() == global)
+            return Send(mouseReleases_, click);
+        return Send(mouseReleases_,
+                    QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                QString::number(global.x()), QString::number(global.y())} +
+                        click);
     }
 
     // A click on the close box of a child window's frame.
