@@ -116,4 +116,40 @@ private:
     int keyReleases_ = 0;
 };
 
+// Another program's window, made active by the window manager: the clerk works there until a
+// click brings the program under test back. The window goes with the object.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        // In the screen's lower right corner, clear of the program's lists.
+        window_.start(QStringLiteral("xmessage"),
+                      {QStringLiteral("-geometry"), QStringLiteral("-0-0"),
+                       QStringLiteral("-title"), Title(), QStringLiteral("another program")});
+    }
+    ~OtherProgram()
+    {
+        window_.kill();
+        window_.waitForFinished();
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Waits for the window to show and makes it the active one; false when it never did.
+    bool Activate()
+    {
+        return window_.waitForStarted() &&
+               QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  Title(), QStringLiteral("windowactivate"),
+                                  QStringLiteral("--sync")}) == 0;
+    }
+
+private:
+    static QString Title() { return QStringLiteral("ravelt-test-other-program"); }
+
+    QProcess window_;
+};
+
 } // namespace fixtures
