@@ -90,8 +90,10 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
             &frmTeachersPersonalNotes::NoteTyped);
     connect(&employee, &CurrentEmployee::changed, this, &frmTeachersPersonalNotes::EmployeeMoved);
     connect(mdi_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        // The main window not yet active: the window system is making it so.
         if (sub && sub->widget() == this)
-            Activated();
+            Activated(isActiveWindow() ? shell::ActivatedBy::Program
+                                       : shell::ActivatedBy::WindowSystem);
     });
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
@@ -187,7 +189,7 @@ void frmTeachersPersonalNotes::ApplyNoteEditRight()
     cmdEdit->setEnabled(shell::HasRight(mNoteRights, 1));
 }
 
-void frmTeachersPersonalNotes::Activated()
+void frmTeachersPersonalNotes::Activated(shell::ActivatedBy by)
 {
     context_.ActiveFormName = kNotesWindowName;
     // The main window closes the database before it lets go of its windows.
@@ -196,9 +198,13 @@ void frmTeachersPersonalNotes::Activated()
     mdi_.SetToolbarForForm(kNotesWindowName, true);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
     ApplyNoteEditRight();
-    if (employee_ && employee_->LinkMasterId() != mNoteMasterId) {
-        EmployeeMoved();
-    }
+    // The note of an employee chosen meanwhile is read once the click that made the window
+    // active has acted on the note shown.
+    if (employee_ && employee_->LinkMasterId() != mNoteMasterId)
+        shell::ReadAfterActivation(*this, by, [this] {
+            if (employee_ && employee_->LinkMasterId() != mNoteMasterId)
+                EmployeeMoved();
+        });
     if (tbPersonalNotes->isEnabled())
         tbPersonalNotes->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/after_activation.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -54,7 +56,7 @@ private:
     void SetNoteBrowseMode(bool browse);
     void EnableNoteMoves();
     void ApplyNoteEditRight();
-    void Activated();
+    void Activated(shell::ActivatedBy by);
     void EmployeeMoved();
     void NoteTyped();
 

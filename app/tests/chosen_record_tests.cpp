@@ -22,16 +22,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -524,6 +528,130 @@ TEST_F(ChosenRecordTest, TheChosenEmployeesPayOpensWhateverCameBetweenDesktop)
     }
 }
 
+// --- A click that brings the pay list back -----------------------------------------------------
+
+// Where the clerk was when another workstation changed the list, and what the click back hits.
+struct ClickBackCase {
+    const char *name;
+    bool fromAnotherProgram; // else from another window of the program
+    bool onScrollBar;        // else on the row that shows Παππά
+};
+
+void PrintTo(const ClickBackCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ClickBack : public ChosenRecordTest, public ::testing::WithParamInterface<ClickBackCase> {
+protected:
+    static QString Surname(const QTableView *list, int row)
+    {
+        return list->model()->index(row, 1).data().toString();
+    }
+
+    // The pay window made so low that its list shows two rows of the four and scrolls.
+    static void ShowTwoRows(QWidget *pay, QTableView *list)
+    {
+        auto *frame = qobject_cast<QMdiSubWindow *>(pay->parentWidget());
+        const int row = list->verticalHeader()->sectionSize(0);
+        frame->resize(frame->width(),
+                      frame->height() - (list->viewport()->height() - 2 * row - row / 2));
+        QApplication::processEvents();
+    }
+
+    // Where a click on the scroll bar pages down.
+    static QPoint PageDownPoint(const QScrollBar *bar)
+    {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.upsideDown = bar->invertedAppearance();
+        return bar->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar)
+            .center();
+    }
+};
+
+// The pay list shown, the clerk in another program or another window of this one, another
+// workstation renames Παππά so that she comes first. The click that brings the list back acts on
+// the list the clerk saw: a click on the row that showed Παππά chooses her, a click on the scroll
+// bar leaves the list scrolled where it took it. The list is read again after the click, the
+// chosen employee still chosen.
+TEST_P(ClickBack, ActsOnWhatTheClerkSawDesktop)
+{
+    const ClickBackCase &c = GetParam();
+    if (!fixtures::OnRealDesktop())
+        GTEST_SKIP() << "another program and the window manager's activation need a desktop";
+    Hand hand;
+    hand.Before(*mdi);
+    QWidget *loans = OpenFromMenu("mnuPay_0", "frmTeachersLoans");
+    auto *pay =
+        qobject_cast<paywindow::frmTeachersPay *>(OpenFromMenu("mnuPay_2", "frmTeachersPay"));
+    ASSERT_NE(pay, nullptr);
+    mdi->MdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    hand.Press(pay, "cmdContinueSelect");
+    auto *list = Find<QTableView>(pay, QStringLiteral("tdbg"));
+    hand.PressRow(list, kGeorgiou);
+    ASSERT_EQ(pay->Panel().MasterId(), masters[kGeorgiou]);
+    QScrollBar *bar = list->verticalScrollBar();
+    if (c.onScrollBar) {
+        ShowTwoRows(pay, list);
+        ASSERT_GE(bar->maximum(), 2) << "the chosen row scrolled out of sight by a page";
+    }
+
+    std::optional<fixtures::OtherProgram> other;
+    if (c.fromAnotherProgram) {
+        other.emplace();
+        ASSERT_TRUE(other->Activate());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mdi->isActiveWindow(); }));
+    } else {
+        hand.PressTitle(loans);
+        ASSERT_EQ(mdi->ActiveChild(), loans);
+    }
+    {
+        db::Database elsewhere = db::Database::Open(data.databasePath());
+        elsewhere.Execute(QStringLiteral("UPDATE TeachersMaster SET SurName = ? WHERE ID = ?"),
+                          {QStringLiteral("Αγγέλου"), qlonglong(masters[kPappa])});
+    }
+    ASSERT_EQ(Surname(list, kPappa), QString::fromUtf8(kSurnames[kPappa]));
+
+    const Person chosen = c.onScrollBar ? kGeorgiou : kPappa;
+    const int scrolled = std::min(bar->maximum(), bar->value() + bar->pageStep());
+    if (c.onScrollBar)
+        hand.Press(bar, PageDownPoint(bar));
+    else
+        hand.PressRow(list, kPappa);
+    EXPECT_EQ(pay->Panel().MasterId(), masters[chosen]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Surname(list, 0) == QStringLiteral("Αγγέλου"); }))
+        << "the list read again after the click";
+    EXPECT_EQ(pay->Panel().MasterId(), masters[chosen]);
+    if (c.onScrollBar) {
+        EXPECT_EQ(bar->value(), scrolled);
+    }
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_click_back_") +
+                                             QString::fromLatin1(c.name)));
+    hand.Press(pay, "cmdContinue");
+    const QString shown = Find<QLabel>(pay, QStringLiteral("lbGeneral"))->text();
+    EXPECT_TRUE(shown.startsWith(chosen == kPappa ? QStringLiteral("Αγγέλου")
+                                                  : QString::fromUtf8(kSurnames[chosen])))
+        << shown.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickBack,
+    ::testing::Values(ClickBackCase{"FromAnotherProgramOnARow", true, false},
+                      ClickBackCase{"FromAnotherProgramOnTheScrollBar", true, true},
+                      ClickBackCase{"FromAnotherWindowOnARow", false, false},
+                      ClickBackCase{"FromAnotherWindowOnTheScrollBar", false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A clerk's round after moving the date into the month paid: a pay, a day's hours, another pay,
 // a loan, a third pay, each by clicks on the windows as they stand; every row names the person
 // chosen for it and the working period.
@@ -662,6 +790,9 @@ TEST_F(ChosenRecordTest, ThePayClosedInItsEditGivesBackTheChangeButtons)
 // Esc, then the main window back: nothing of the toolbar shows that the edit hides.
 TEST_F(ChosenRecordTest, ACardsEditKeepsItsToolbarAfterTheCalendar)
 {
+    // The calendar's key is the main window's: on a desktop it acts once the window is active.
+    Hand hand;
+    hand.Before(*mdi);
     auto *pay =
         qobject_cast<paywindow::frmTeachersPay *>(OpenFromMenu("mnuPay_2", "frmTeachersPay"));
     Click(pay, "cmdContinueSelect");

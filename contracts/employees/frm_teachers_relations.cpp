@@ -450,8 +450,10 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(&employee, &people::CurrentEmployee::changed, this,
             &frmTeachersRelations::EmployeeMoved);
     connect(mdi_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        // The main window not yet active: the window system is making it so.
         if (sub && sub->widget() == this)
-            Activated();
+            Activated(isActiveWindow() ? shell::ActivatedBy::Program
+                                       : shell::ActivatedBy::WindowSystem);
     });
     connect(cmbRelationType, &QComboBox::currentIndexChanged, this,
             &frmTeachersRelations::ContractTypeChosen);
@@ -1439,7 +1441,7 @@ void frmTeachersRelations::SetContractEditMode(bool editing)
     ShowView();
 }
 
-void frmTeachersRelations::Activated()
+void frmTeachersRelations::Activated(shell::ActivatedBy by)
 {
     context_.ActiveFormName = kWindowName;
     if (mEditing || !context_.AppDatabase.isOpen())
@@ -1447,8 +1449,15 @@ void frmTeachersRelations::Activated()
     mdi_.SetToolbarForForm(kWindowName, true);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
     mRights = shell::GetUserRights(context_, kWindowName);
+    // The contracts of an employee chosen meanwhile are read once the click that made the window
+    // active has acted on those shown.
     if (employee_ && employee_->LinkMasterId() != mMasterId)
-        EmployeeMoved();
+        shell::ReadAfterActivation(*this, by, [this] {
+            if (!employee_ || employee_->LinkMasterId() == mMasterId)
+                return;
+            EmployeeMoved();
+            ApplyContractRights();
+        });
     ApplyContractRights();
     ShowView();
     Control<QWidget>("chkGetDaysFromTimetable")->setVisible(true);

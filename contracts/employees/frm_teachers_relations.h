@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contracts/employees/contract_store.h"
+#include "shell/after_activation.h"
 #include "shell/context/held_context.h"
 
 #include <QHash>
@@ -171,7 +172,7 @@ private:
     // Shows one of them in that place.
     void SetPage(QWidget *page);
     void EnableRecordNavigation();
-    void Activated();
+    void Activated(shell::ActivatedBy by);
     void EmployeeMoved();
     bool MayDo(int right) const;
     void ShowReInsertPanel(bool show);

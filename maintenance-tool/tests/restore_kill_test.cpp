@@ -317,9 +317,9 @@ TEST_F(RestoreKillTest, TheFolderLockIsTheDatabasesGroupsAndAStartWithoutItStops
         QStringList shown;
         EXPECT_FALSE(payroll ? StartPayroll(folder, &shown) : StartTool(folder, &shown));
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown[0].startsWith(
-            QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων:\n\n") +
-            QDir::toNativeSeparators(folder)))
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου "
+                                                       "της Βάσης Δεδομένων στο αρχείο:\n\n") +
+                                        QDir::toNativeSeparators(lockPath)))
             << shown[0].toStdString();
     }
     QDir(lockPath).removeRecursively();

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -196,6 +197,14 @@ bool EmployeeSelectionPanel::ListMayHaveChanged() const
 void EmployeeSelectionPanel::ReadListAgain()
 {
     const std::int64_t chosen = MasterId();
+    // The list stays where the clerk scrolled it: the chosen row is followed only while in
+    // sight.
+    const QModelIndex shown = tdbg->currentIndex();
+    const bool inSight =
+        shown.isValid() && tdbg->viewport()->rect().intersects(tdbg->visualRect(shown));
+    const bool scrolls = tdbg->hasAutoScroll();
+    tdbg->setAutoScroll(inSight);
+    const auto scrollsAgain = qScopeGuard([this, scrolls] { tdbg->setAutoScroll(scrolls); });
     {
         const QScopedValueRollback<bool> quiet(rereading_, true);
         SetListSource();

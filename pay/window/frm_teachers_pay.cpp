@@ -14,6 +14,7 @@
 #include "pay/window/pay_dialogs.h"
 #include "pay/window/pay_rules.h"
 #include "platform/locale/regional.h"
+#include "shell/after_activation.h"
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
 #include "shell/controls/date_box.h"
@@ -134,31 +135,6 @@ void SetReadOnly(shell::NumberInput *input, bool readOnly)
 
 } // namespace
 
-// Runs `then` once, after the mouse button now held is released and what its click does is done.
-class AfterRelease : public QObject {
-public:
-    AfterRelease(QObject *owner, std::function<void()> then)
-        : QObject(owner), then_(std::move(then))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            qApp->removeEventFilter(this);
-            // Queued: the release is delivered, and its click handled, before.
-            QTimer::singleShot(0, parent(), then_);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
 // --- Construction -----------------------------------------------------------------------------
 
 frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageService &messages,
@@ -191,8 +167,10 @@ frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageSer
         // Made active among the child windows, not only when the main window is: the toolbar
         // follows this window, not the one active before it.
         connect(mdi_->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+            // The main window not yet active: the window system is making it so.
             if (sub && sub->widget() == this)
-                Activate();
+                Activate(isActiveWindow() ? shell::ActivatedBy::Program
+                                          : shell::ActivatedBy::WindowSystem);
         });
     }
     mRights = shell::GetUserRights(context_, kFormName);
@@ -628,7 +606,7 @@ bool frmTeachersPay::Right(int letter) const
 
 // --- Frame ---------------------------------------------------------------------------------------
 
-void frmTeachersPay::Activate()
+void frmTeachersPay::Activate(shell::ActivatedBy by)
 {
     context_.ActiveFormName = kFormName;
     // The message box below gives the activation back when it closes.
@@ -658,10 +636,7 @@ void frmTeachersPay::Activate()
     }
     // A click that made the window active acts on the list the clerk saw; the list is read
     // again once that click is done.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
-        ReadListAfterClick();
-    else
-        ReadListIfChanged();
+    shell::ReadAfterActivation(*this, by, [this] { ReadListIfChanged(); });
     const int term = context_.CurrentPayTermId;
     chkIsNotPayed->setVisible(term != kSuspension);
     if (!panel_->FiltersShown()) {
@@ -732,13 +707,6 @@ void frmTeachersPay::TellShownUnread(const QString &notRead, const QString &mean
         shell::ShownReadFailed(*mdi_, notice);
     else
         shell::ShowException(messages_, caption_, notice.location, error);
-}
-
-void frmTeachersPay::ReadListAfterClick()
-{
-    if (afterClick_)
-        return;
-    afterClick_ = new AfterRelease(this, [this] { ReadListIfChanged(); });
 }
 
 void frmTeachersPay::ShowPayPanel(bool show)
@@ -1446,7 +1414,7 @@ bool frmTeachersPay::event(QEvent *event)
     // is activated by it.
     if (event->type() == QEvent::WindowActivate &&
         (!mdi_ || mdi_->MdiArea()->currentSubWindow() == parentWidget()))
-        Activate();
+        Activate(shell::ActivatedBy::WindowSystem);
     return QWidget::event(event);
 }
 

@@ -5,6 +5,7 @@
 #include "pay/window/pay_flow.h"
 #include "pay/window/pay_rules.h"
 #include "pay/window/pay_store.h"
+#include "shell/after_activation.h"
 #include "shell/context/held_context.h"
 
 #include <QPointer>
@@ -44,8 +45,6 @@ class EmployeeSelectionPanel;
 
 namespace paywindow {
 
-class AfterRelease;
-
 // "Ενημέρωση Μισθοδοσίας": the pay of an employee's contract for the current pay term and month,
 // per department column: chosen from the employee list, computed or loaded, shown, stored,
 // corrected or deleted; and the batch run over the list.
@@ -63,7 +62,7 @@ public:
     PayMode Mode() const { return mode_; }
 
     // Form_Activate.
-    void Activate();
+    void Activate(shell::ActivatedBy by = shell::ActivatedBy::Program);
     // The list read again when it may have changed since it was read, on the clerk's row.
     void ReadListIfChanged();
 
@@ -149,7 +148,6 @@ protected:
 
 private:
     // The list read again once the click that made the window active is done.
-    void ReadListAfterClick();
     void TellShownUnread(const QString &notRead, const QString &meanwhile,
                          const std::exception &error);
     // The focus on the employee list, after the card and its commands were hidden.
@@ -264,7 +262,6 @@ private:
     QString mRights;
     std::int32_t rightsUser_ = 0; // the user mRights were read for
     int handling_ = 0;            // handlers of the clerk's under way
-    QPointer<AfterRelease> afterClick_;
     bool mStoredPayChanged = false;
     bool mSaveRequested = false;
     QString mPaySnapshot;

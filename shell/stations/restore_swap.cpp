@@ -254,14 +254,13 @@ QString StuckText(const QString &detail)
                           "με τον Korvane!");
 }
 
-QString LockUnavailableText(const QString &databaseFolder, const files::FileLock &lock)
+// The lock file named and why it cannot be had, nothing before the reason.
+QString LockUnavailableText(const files::FileLock &lock)
 {
     const QString reason = files::LockFailureReason(lock);
-    return QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων:\n\n") +
-           QDir::toNativeSeparators(databaseFolder) +
-           QStringLiteral("\n\nΟ λογαριασμός σας πρέπει να μπορεί να ανοίξει το αρχείο ") +
-           kFolderLockName +
-           QStringLiteral(" του φακέλου. Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.") +
+    return QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης Δεδομένων στο "
+                          "αρχείο:\n\n") +
+           QDir::toNativeSeparators(lock.path()) +
            (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason);
 }
 
@@ -333,14 +332,14 @@ bool SettleDatabaseFolder(const QString &databaseFolder, files::FileLock &lock,
     if (!lock.Open()) {
         if (!QFileInfo(databaseFolder).isDir())
             return true;
-        messages.Error(title, LockUnavailableText(databaseFolder, lock));
+        messages.Error(title, LockUnavailableText(lock));
         return false;
     }
     if (!lock.TryAlone()) {
         // A lock file this account may only read still gives the shared hold.
         const bool readOnly = lock.failure() == files::FileLock::Failure::ReadOnly;
         if (!readOnly && lock.failure() != files::FileLock::Failure::HeldElsewhere) {
-            messages.Error(title, LockUnavailableText(databaseFolder, lock));
+            messages.Error(title, LockUnavailableText(lock));
             return false;
         }
         // Other copies share it (then nothing is being swapped), or a restore has it alone.
@@ -354,11 +353,11 @@ bool SettleDatabaseFolder(const QString &databaseFolder, files::FileLock &lock,
             if (readOnly) {
                 lock.TryAlone(); // refused again, for the message's reason
                 lock.Release();
-                messages.Error(title, LockUnavailableText(databaseFolder, lock));
+                messages.Error(title, LockUnavailableText(lock));
                 return false;
             }
         } else if (lock.failure() != files::FileLock::Failure::HeldElsewhere) {
-            messages.Error(title, LockUnavailableText(databaseFolder, lock));
+            messages.Error(title, LockUnavailableText(lock));
             return false;
         }
         lock.Release();

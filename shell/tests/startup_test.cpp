@@ -293,6 +293,72 @@ INSTANTIATE_TEST_SUITE_P(
                       fixtures::LockPlaceKind::ReadOnlyFile, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The database folder's lock refused for each reason the system gives: the message names the
+// lock file and gives the reason right after it, each sentence once (a lock file this account
+// may only read is refused when a restore left halfway needs the lone hold).
+struct FolderLockCase {
+    const char *name;
+    fixtures::LockPlaceKind kind;
+    const char *reason;
+};
+
+const char kNotAFile[] = "Στη θέση του υπάρχει κάτι που δεν είναι αρχείο (φάκελος, σύνδεσμος ή "
+                         "ειδικό αρχείο). Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.";
+const char kNoRights[] = "Ο λογαριασμός σας δεν έχει δικαίωμα εγγραφής στο αρχείο ή στον φάκελό "
+                         "του. Επικοινωνήστε με τον υπεύθυνο του υπολογιστή.";
+
+const FolderLockCase kFolderLockCases[] = {
+    {"Fifo", fixtures::LockPlaceKind::Fifo, kNotAFile},
+    {"Folder", fixtures::LockPlaceKind::Folder, kNotAFile},
+    {"Link", fixtures::LockPlaceKind::Link, kNotAFile},
+    {"ReadOnlyFileWithARestoreLeftHalfway", fixtures::LockPlaceKind::ReadOnlyFile, kNoRights},
+    {"UnwritableFolder", fixtures::LockPlaceKind::UnwritableFolder, kNoRights},
+    {"FullVolume", fixtures::LockPlaceKind::FullVolume, "Δεν υπάρχει ελεύθερος χώρος στο δίσκο."},
+};
+
+void PrintTo(const FolderLockCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FolderLockRefusalTest : public ::testing::TestWithParam<FolderLockCase> {};
+
+TEST_P(FolderLockRefusalTest, SaysTheReasonFirstAndEachSentenceOnce)
+{
+    const FolderLockCase &c = GetParam();
+    QTemporaryDir folder;
+    const QString lockPath = shell::FolderLockPath(folder.path());
+    if (c.kind == fixtures::LockPlaceKind::ReadOnlyFile)
+        WriteFile(QDir(folder.path()).filePath(shell::kSwapPlanName), "work\n");
+    fixtures::LockPlace place(c.kind, lockPath);
+    QString skipped;
+    const std::optional<QString> told = place.Run(
+        [&] {
+            shell::MessageService messages;
+            QStringList texts;
+            messages.SetAnswerer([&texts](const shell::Message &message) {
+                texts << message.text;
+                return shell::Answer::Ok;
+            });
+            files::FileLock lock(lockPath, shell::kFolderLockMode);
+            if (shell::SettleDatabaseFolder(folder.path(), lock, messages, kTitle, true))
+                texts << QStringLiteral("started");
+            return texts.join(QStringLiteral("\n--\n"));
+        },
+        &skipped);
+    if (!told)
+        GTEST_SKIP() << skipped.toStdString();
+
+    const QString expected = QStringLiteral("Δεν είναι δυνατό το κλείδωμα του φακέλου της Βάσης "
+                                            "Δεδομένων στο αρχείο:\n\n") +
+                             QDir::toNativeSeparators(lockPath) + QStringLiteral("\n\n") +
+                             QString::fromUtf8(c.reason);
+    EXPECT_EQ(told->toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FolderLockRefusalTest, ::testing::ValuesIn(kFolderLockCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(StartupTest, CopyStartsAgainOnceTheFirstHasEnded)
 {
     {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -40,9 +41,15 @@ public:
             return false;
         const QPoint local = at.x() < 0 ? widget->rect().center() : at;
         const QPoint global = widget->mapToGlobal(local);
-        return Send(mouseReleases_, {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                     QString::number(global.x()), QString::number(global.y()),
-                                     QStringLiteral("click"), QStringLiteral("1")});
+        const QStringList click = {QStringLiteral("click"), QStringLiteral("1")};
+        // xdotool's wait for the pointer to move never ends (until its own time-out) when the
+        // pointer is there already; the X server says where it is.
+        if (QCursor::pos() == global)
+            return Send(mouseReleases_, click);
+        return Send(mouseReleases_,
+                    QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                QString::number(global.x()), QString::number(global.y())} +
+                        click);
     }
 
     // A click on the close box of a child window's frame.
@@ -107,6 +114,42 @@ private:
 
     int mouseReleases_ = 0;
     int keyReleases_ = 0;
+};
+
+// Another program's window, made active by the window manager: the clerk works there until a
+// click brings the program under test back. The window goes with the object.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        // In the screen's lower right corner, clear of the program's lists.
+        window_.start(QStringLiteral("xmessage"),
+                      {QStringLiteral("-geometry"), QStringLiteral("-0-0"),
+                       QStringLiteral("-title"), Title(), QStringLiteral("another program")});
+    }
+    ~OtherProgram()
+    {
+        window_.kill();
+        window_.waitForFinished();
+    }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Waits for the window to show and makes it the active one; false when it never did.
+    bool Activate()
+    {
+        return window_.waitForStarted() &&
+               QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                  Title(), QStringLiteral("windowactivate"),
+                                  QStringLiteral("--sync")}) == 0;
+    }
+
+private:
+    static QString Title() { return QStringLiteral("ravelt-test-other-program"); }
+
+    QProcess window_;
 };
 
 } // namespace fixtures

@@ -1,0 +1,90 @@
+#include "shell/after_activation.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <utility>
+
+namespace shell {
+
+namespace {
+
+const char *const kWaitingRead = "ravelt_read_after_activation";
+
+// Watches the application's input until the input that came with an activation is done, then
+// runs the read once, after what that input does.
+class WaitingRead : public QObject {
+public:
+    WaitingRead(QWidget &window, std::function<void()> read)
+        : QObject(&window), read_(std::move(read)), pointer_(QCursor::pos()),
+          clicking_(QGuiApplication::mouseButtons() != Qt::NoButton)
+    {
+        setObjectName(QLatin1String(kWaitingRead));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Each input once, as its window hears it; what the program sends itself is no input.
+        if (!event->spontaneous() || !watched->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            clicking_ = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+                Done();
+            break;
+        case QEvent::MouseMove:
+            // Qt moves the pointer to a press's place it had not heard of before the press: only
+            // a move away from where the pointer stood at the activation is the clerk's.
+            if (!clicking_ &&
+                static_cast<QMouseEvent *>(event)->globalPosition().toPoint() != pointer_)
+                Done();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (!clicking_)
+                Done();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Done()
+    {
+        qApp->removeEventFilter(this);
+        setObjectName(QString()); // an activation from now on asks a read of its own
+        // Queued: the input is delivered, and what it does done, before.
+        QTimer::singleShot(0, parent(), read_);
+        deleteLater();
+    }
+
+    std::function<void()> read_;
+    QPoint pointer_;
+    bool clicking_;
+};
+
+} // namespace
+
+void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<void()> read)
+{
+    if (window.findChild<QObject *>(QLatin1String(kWaitingRead), Qt::FindDirectChildrenOnly))
+        return;
+    if (by == ActivatedBy::Program && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        read();
+        return;
+    }
+    new WaitingRead(window, std::move(read));
+}
+
+} // namespace shell

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace shell {
+
+// How a window is being made active.
+enum class ActivatedBy {
+    Program,      // among the main window's child windows, the main window active already
+    WindowSystem, // with the main window, by the window system: back from another program, or
+                  // from a box or a dialog of the program's own
+};
+
+// Runs `read`, what a window reads again as it is made active (its list, its record), once the
+// input that made it active is done, so that a click acts on what was under the pointer when it
+// was made. A button held now: after its release. The main window made active by the window
+// system: at the clerk's first input after it (after the release of a click, after a key or a
+// turn of the wheel, at a move of the pointer), since the window system tells of the activation
+// before it hands over the press that caused it. Else at once. While a read waits, another is
+// not asked; nothing runs once `window` is gone.
+void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<void()> read);
+
+} // namespace shell
