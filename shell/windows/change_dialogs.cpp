@@ -7,6 +7,7 @@
 #include "shell/controls/date_box.h"
 #include "shell/controls/window_helpers.h"
 #include "shell/messages/error_box.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/program_files.h"
 #include "shell/startup/login_data.h"
