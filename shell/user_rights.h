@@ -78,11 +78,4 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi);
 // rights read of the same event tells no second box for it.
 void FailureToldForThisEvent(frmMdi &mdi);
 
-// Shows the toolbar buttons that serve the window just activated, or hides them while it edits.
-// While any window holds an edit the toolbar is that edit's, whoever asks.
-void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show);
-
-// The find button for the report window's panels: hidden while its main panel is active.
-void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive);
-
 } // namespace shell
