@@ -93,9 +93,11 @@ public:
         WorkingContext &context = mdi_.Context();
         // After a failure told or met in this event a read would wait out the same hold again.
         if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
+            ShownRead read(mdi_.Messages(), context.AppDatabase);
             try {
                 barred_ = BarredKeys(context.AppDatabase, context.CurrentUserId);
                 user_ = context.CurrentUserId;
+                read.WentThrough();
                 return *barred_;
             } catch (const db::Error &) {
                 Failed(RightsUnread());
@@ -108,8 +110,11 @@ public:
     QString Letters(const QString &key)
     {
         if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
+            ShownRead read(mdi_.Messages(), mdi_.Context().AppDatabase);
             try {
-                return GetUserRights(mdi_.Context(), key);
+                QString letters = GetUserRights(mdi_.Context(), key);
+                read.WentThrough();
+                return letters;
             } catch (const db::Error &) {
                 Failed(RightsUnread());
             }
@@ -117,28 +122,28 @@ public:
         return QStringLiteral("ttt");
     }
 
-    void Stored(const QString &title, bool deleted)
-    {
-        stored_ = Record{title, deleted};
-        WatchEvent();
-    }
-
-    // Called in the catch of the failed read; only the event's first failure is told.
+    // Called in the catch of the failed read; only the event's first failure is told, and none
+    // of a kind that stays told.
     void Failed(const UnreadNotice &notice)
     {
         if (failure_)
             return;
-        failure_ = std::current_exception();
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            if (!ShownFailureToTell(mdi_.Messages(), error))
+                return;
+        }
+        failure_ = failure;
         notice_ = notice;
-        WatchEvent();
+        if (!watching_) {
+            watching_ = true;
+            mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
+        }
     }
 
 private:
-    struct Record {
-        QString title;
-        bool deleted = false;
-    };
-
     explicit ShownReads(frmMdi &mdi) : QObject(&mdi), mdi_(mdi) { setObjectName(kShownReadsName); }
 
     static UnreadNotice RightsUnread()
@@ -149,30 +154,15 @@ private:
                                "έδειξε η τελευταία ανάγνωσή τους.")};
     }
 
-    void WatchEvent()
-    {
-        if (watching_)
-            return;
-        watching_ = true;
-        mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
-    }
-
-    // One box for the event, after everything it did: none when it told a failure itself.
+    // One box for the event, after everything it did: none when it told a failure itself. After
+    // a record stored in the event it tells the record stored and not shown again.
     void EventEnded()
     {
         const std::exception_ptr failure = std::exchange(failure_, nullptr);
-        const std::optional<Record> stored = std::exchange(stored_, std::nullopt);
         watching_ = false;
         MessageService &messages = mdi_.Messages();
         if (!failure || messages.FailureToldInEvent())
             return;
-        if (stored) {
-            if (stored->deleted)
-                ToldDeletedNotRefreshed(messages, stored->title);
-            else
-                ToldStoredNotRefreshed(messages, stored->title);
-            return;
-        }
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception &error) {
@@ -186,7 +176,6 @@ private:
     std::int64_t user_ = 0;
     std::exception_ptr failure_;
     UnreadNotice notice_;
-    std::optional<Record> stored_;
     bool watching_ = false;
 };
 
@@ -239,7 +228,7 @@ QString UserRightsShown(frmMdi &mdi, const QString &key)
 
 void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted)
 {
-    ShownReads::Of(mdi).Stored(title, deleted);
+    mdi.Messages().RecordStored({title, deleted});
 }
 
 void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice)

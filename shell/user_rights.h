@@ -33,10 +33,11 @@ QStringList BarredKeys(db::Database &database, std::int64_t userId);
 // throws its db::Error: the opener that asks tells it through its handler and opens nothing.
 bool MayUse(WorkingContext &context, const QStringList &keys);
 
-// The keys barring what the main window shows (menu entries, toolbar buttons), read afresh. When
-// the read fails, the keys of the last read serve (none before the first) and the failure is told
-// once, at the end of the event, unless the event told a failure already; the rest of the event
-// reads no more. An entry or a button shown so is checked again by its opener.
+// The keys barring what the main window shows (menu entries, toolbar buttons), read afresh (a
+// ShownRead). When the read fails, the keys of the last read serve (none before the first) and the
+// failure is told once, at the end of the event, unless the event told a failure already or one
+// of its kind stays told; the rest of the event reads no more. An entry or a button shown so is
+// checked again by its opener.
 QStringList BarredKeysShown(frmMdi &mdi);
 // True unless the keys shown bar one of `keys`.
 bool MayShow(frmMdi &mdi, const QStringList &keys);
@@ -44,14 +45,16 @@ bool MayShow(frmMdi &mdi, const QStringList &keys);
 // failure told as BarredKeysShown tells it.
 QString UserRightsShown(frmMdi &mdi, const QString &key);
 
-// After a save's commit (`deleted`: a delete's), for the rest of the event: a read of what is
-// shown that fails in it (the rights, a list read again) is told as the record stored (deleted),
-// once, never as work to do again.
+// After a save's commit (`deleted`: a delete's), for the rest of the event: a read that fails in
+// it (the rights, a list read again) is told as the record stored (deleted), once, never as work to
+// do again. The main window hears of every commit that stored a record by itself; a window says
+// so where its own title or a delete's words are wanted.
 void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted = false);
 
 // A read of what a window shows (a list read again as it is activated) that failed, called in
 // its catch: told as the rights' reads are, once at the end of the event unless the event told a
-// failure; another workstation's hold as busy in the words below, nothing to do again.
+// failure or one of its kind stays told; another workstation's hold as busy in the words below,
+// nothing to do again.
 struct UnreadNotice {
     QString title;
     QString location; // of a fault's box
