@@ -236,6 +236,17 @@ void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice)
     ShownReads::Of(mdi).Failed(notice);
 }
 
+void ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read)
+{
+    try {
+        ShownRead shown(mdi.Messages(), mdi.Context().AppDatabase);
+        read();
+        shown.WentThrough();
+    } catch (const std::exception &) {
+        ShownReadFailed(mdi, notice);
+    }
+}
+
 QStringList RightsKeysOfWindow(const QString &windowName)
 {
     static const QHash<QString, QStringList> kKeys = {

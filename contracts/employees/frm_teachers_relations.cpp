@@ -1262,19 +1262,21 @@ void frmTeachersRelations::LoadCompanyHours()
 
 void frmTeachersRelations::LoadTeachers()
 {
-    if (!employee_ || !employee_->HasEmployee()) {
-        lbGeneral->clear();
-        mMasterId = 0;
-    } else {
+    const bool any = employee_ && employee_->HasEmployee();
+    const std::int64_t masterId = any ? employee_->LinkMasterId() : 0;
+    const std::int64_t companyId = any ? employee_->LinkCompanyId() : context_.CurrentCompanyId;
+    const shell::HeldContext held = shell::HoldCompany(context_, companyId);
+    dDs->SetRecordSource(ContractListSql(masterId, companyId));
+    dDs->Refresh();
+    // Read: the window is the employee's. A read that failed leaves it to be read again.
+    if (any)
         lbGeneral->setText(employee_->SurName() + QLatin1Char(' ') + employee_->Name() +
                            QLatin1Char(' ') + employee_->FathersName());
-        mMasterId = employee_->LinkMasterId();
-    }
-    mCompanyId = employee_ && employee_->HasEmployee() ? employee_->LinkCompanyId()
-                                                       : context_.CurrentCompanyId;
-    held_ = shell::HoldCompany(context_, mCompanyId);
-    dDs->SetRecordSource(ContractListSql(mMasterId, mCompanyId));
-    dDs->Refresh();
+    else
+        lbGeneral->clear();
+    mMasterId = masterId;
+    mCompanyId = companyId;
+    held_ = held;
     mRecordCount = dDs->RecordCount();
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
     EnableRecordNavigation();
@@ -1446,9 +1448,17 @@ void frmTeachersRelations::Activated()
         return;
     mdi_.SetToolbarForForm(kWindowName, true);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
-    mRights = shell::GetUserRights(context_, kWindowName);
-    if (employee_ && employee_->LinkMasterId() != mMasterId)
-        EmployeeMoved();
+    // Read again as the window comes to the front: a hold is told once for as long as it lasts,
+    // and the window goes on with what it showed.
+    shell::ReadShown(mdi_,
+                     {windowTitle(), QStringLiteral("frmTeachersRelations_Form_Activate"),
+                      QStringLiteral("οι συμβάσεις του εργαζομένου δεν διαβάστηκαν"),
+                      QStringLiteral("Θα διαβαστούν όταν επιστρέψετε στο παράθυρο.")},
+                     [this] {
+                         mRights = shell::GetUserRights(context_, kWindowName);
+                         if (employee_ && employee_->LinkMasterId() != mMasterId)
+                             LoadTeachers();
+                     });
     ApplyContractRights();
     ShowView();
     Control<QWidget>("chkGetDaysFromTimetable")->setVisible(true);
