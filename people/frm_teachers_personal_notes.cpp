@@ -262,7 +262,6 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
         CloseWindowByProgram(mdi_, kNotesWindowName);
         return;
     }
-    shell::StoredInThisEvent(mdi_, windowTitle());
     SetNoteBrowseMode(true);
     mNoteBusy = false;
 }

@@ -1851,7 +1851,6 @@ void frmTeachersRelations::SaveContract()
     }
     mContractId = saved;
     mEditing = false;
-    shell::StoredInThisEvent(mdi_, windowTitle());
     bool left = false;
     try {
         dDs->Refresh();
