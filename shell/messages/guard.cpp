@@ -196,7 +196,7 @@ void ToldDeletedNotRefreshed(MessageService &messages, const QString &title)
 ShownRead::ShownRead(MessageService &messages, db::Database &database)
     : messages_(messages), database_(database), busyTimeout_(database.BusyTimeout())
 {
-    if (messages_.AnyStillTold())
+    if (messages_.StillTold(kHeldKind))
         database_.SetBusyTimeout(0);
 }
 

@@ -70,9 +70,9 @@ QString DeletedNotRefreshedText();
 
 // A read of what a window shows that the clerk did not ask for: the rights behind the menus and
 // the toolbar, a window's list read again as it is activated, the check whether to read it again.
-// While a failure stays told (MessageService::StillTold) it waits for no other workstation's lock,
-// so that a hold already told is not waited out again at each activation; WentThrough() after
-// the read ends what was told. What such a read meets is told through ShownFailureToTell.
+// While a hold stays told (MessageService::StillTold) it waits for no other workstation's lock, so
+// that the hold is not waited out again at each activation; WentThrough() after the read ends
+// what was told. Whether what such a read meets is told: ShownFailureToTell.
 class ShownRead {
 public:
     ShownRead(MessageService &messages, db::Database &database);

@@ -85,7 +85,6 @@ public:
     // again when a box gives the activation back.
     void FailureTold(const QString &kind);
     bool StillTold(const QString &kind) const { return !kind.isEmpty() && toldKind_ == kind; }
-    bool AnyStillTold() const { return !toldKind_.isEmpty(); }
     void ShownReadWentThrough() { toldKind_.clear(); }
 
     // --- A record stored in the event being handled --------------------------------------
