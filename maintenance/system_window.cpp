@@ -488,8 +488,6 @@ void frmSystem::SaveClicked()
             return;
         }
     }
-    // Whatever the rest of the click meets, the settings are stored.
-    shell::StoredInThisEvent(mdi_, windowTitle());
     // The password is kept only once the settings it belongs to are stored.
     const QString password = values.password.trimmed();
     if (password != savedPassword_ && !mail::StoreSmtpPassword(password) && !password.isEmpty())

@@ -112,10 +112,13 @@ bool frmSelectTeachers::MayUpdate() const
 
 void frmSelectTeachers::FillSuspensionList()
 {
+    const shell::HeldContext held = shell::HoldContext(context_);
+    // Read whole before the list changes: a read that fails leaves the list as it was.
+    const std::vector<SuspensionLine> lines =
+        SuspensionLines(context_.AppDatabase, held.companyId, context_.DateSymbol);
+    held_ = held;
     lstTeachers->clear();
-    held_ = shell::HoldContext(context_);
-    for (const SuspensionLine &line :
-         SuspensionLines(context_.AppDatabase, held_.companyId, context_.DateSymbol)) {
+    for (const SuspensionLine &line : lines) {
         auto *item = new QListWidgetItem(line.text, lstTeachers);
         item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(line.masterId));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -167,17 +170,23 @@ void frmSelectTeachers::UpdateClicked()
         mhDateFrom->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const QString location = QStringLiteral("frmSelectTeachers_cmdCloseTeachers");
     try {
         const shell::WaitCursor wait;
         SetSuspensionDates(context_.AppDatabase, held_.companyId, ids, from, to);
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, title, QStringLiteral("frmSelectTeachers_cmdCloseTeachers"),
-                             error);
+        shell::ShowException(messages_, title, location, error);
+        return;
+    }
+    try {
+        FillSuspensionList();
+    } catch (const std::exception &error) {
+        // The dates are stored: the failed re-read is told as such, once, the list as it was.
+        shell::ShowException(messages_, title, location, error);
         return;
     }
     messages_.Info(title,
                    QStringLiteral("Η Ενημέρωση των ημερομηνιών αναστολής ολοκληρώθηκε επιτυχώς."));
-    FillSuspensionList();
 }
 
 // A small dialog of fixed size: no sizing, minimising or maximising of its frame.

@@ -696,7 +696,6 @@ void frmTeachers::SaveClicked()
                    Control<QWidget>("tbRegNo"));
         return;
     }
-    shell::StoredInThisEvent(mdi_, windowTitle());
     try {
         // A person entered or taken over: the planner's statistics follow the company's growth.
         if (mLinkId == 0)

@@ -128,8 +128,12 @@ void frmTeachersPersonalNotes::showEvent(QShowEvent *event)
 
 void frmTeachersPersonalNotes::LoadTeachers()
 {
+    const bool any = employee_ && employee_->HasEmployee();
+    // Read before anything shown changes: a read that fails leaves the window on the employee
+    // and the note it showed, never one's note under another's name.
+    const QString note = any ? ReadTeacherNote(context_.AppDatabase, employee_->Id()) : QString();
     loading_ = true;
-    if (!employee_ || !employee_->HasEmployee()) {
+    if (!any) {
         lbGeneral->clear();
         mNoteMasterId = 0;
         tbPersonalNotes->clear();
@@ -137,7 +141,7 @@ void frmTeachersPersonalNotes::LoadTeachers()
         lbGeneral->setText(employee_->SurName() + QLatin1Char(' ') + employee_->Name() +
                            QLatin1Char(' ') + employee_->FathersName());
         mNoteMasterId = employee_->Id();
-        tbPersonalNotes->setPlainText(ReadTeacherNote(context_.AppDatabase, mNoteMasterId));
+        tbPersonalNotes->setPlainText(note);
     }
     loading_ = false;
     mNoteChanged = false;
@@ -199,11 +203,19 @@ void frmTeachersPersonalNotes::Activated(shell::ActivatedBy by)
     shell::FindUserUseAuthoritiesToolBar(mdi_);
     ApplyNoteEditRight();
     // The note of an employee chosen meanwhile is read once the click that made the window
-    // active has acted on the note shown.
+    // active has acted on the note shown; a hold is told once for as long as it lasts, and the
+    // window goes on with what it showed.
     if (employee_ && employee_->LinkMasterId() != mNoteMasterId)
         shell::ReadAfterActivation(*this, by, [this] {
-            if (employee_ && employee_->LinkMasterId() != mNoteMasterId)
-                EmployeeMoved();
+            if (editing_ || !employee_ || employee_->LinkMasterId() == mNoteMasterId)
+                return;
+            shell::ReadShown(mdi_,
+                             {windowTitle(),
+                              QStringLiteral("frmTeachersPersonalNotes_Form_Activate"),
+                              QStringLiteral("οι σημειώσεις του εργαζομένου δεν διαβάστηκαν ξανά"),
+                              QStringLiteral("Το παράθυρο δείχνει τις σημειώσεις όπως ήταν.")},
+                             [this] { LoadTeachers(); });
+            EnableNoteMoves();
         });
     if (tbPersonalNotes->isEnabled())
         tbPersonalNotes->setFocus(Qt::OtherFocusReason);
@@ -257,7 +269,6 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
         CloseWindowByProgram(mdi_, kNotesWindowName);
         return;
     }
-    shell::StoredInThisEvent(mdi_, windowTitle());
     SetNoteBrowseMode(true);
     mNoteBusy = false;
 }

@@ -172,10 +172,18 @@ frmMdi::frmMdi(WorkingContext &context, MessageService &messages, WindowRegistry
 
     FillStatusBar();
     ReadStartState();
+    // Every commit that stores a record is heard of, whatever window made it: a read that fails
+    // after it in the same event is told as the record stored and not shown again.
+    context_.AppDatabase.WatchWrites([this](db::Written written) {
+        const QWidget *active = ActiveChild();
+        messages_.RecordStored(
+            {(active ? active : this)->windowTitle(), written == db::Written::Deleted});
+    });
 }
 
 frmMdi::~frmMdi()
 {
+    context_.AppDatabase.WatchWrites({});
     // Child windows go first, while the main window they may call back is still whole.
     for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
         if (sub->widget())
@@ -1151,6 +1159,7 @@ void frmMdi::WriteProgramVersion()
     if (stored.isNull() || stored.toString() != version)
         SaveSettingString(SettingsSection(context_), QStringLiteral("Show Tips at Startup"),
                           QStringLiteral("1"));
+    const db::Bookkeeping keeping(context_.AppDatabase);
     context_.AppDatabase.Execute(QStringLiteral("UPDATE System SET AppVersion = ? WHERE Id = ?"),
                                  {version, rs.Field(QStringLiteral("Id"))});
 }
@@ -1191,6 +1200,7 @@ void frmMdi::ReadSystemFlags()
                                "Προϋποθέτει σύνδεση στο Internet."),
                 Answer::Yes))
             return;
+        const db::Bookkeeping keeping(context_.AppDatabase);
         context_.AppDatabase.Execute(QStringLiteral("UPDATE System SET AU_Date = ? WHERE Id = ?"),
                                      {today, rs.Field(QStringLiteral("Id"))});
         OpenUpgradeWebPage(nullptr);

@@ -4,7 +4,6 @@
 #include "shell/main_window.h"
 #include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
-#include "shell/window_coordination.h"
 
 #include <QAction>
 #include <QMenu>
@@ -94,9 +93,11 @@ public:
         WorkingContext &context = mdi_.Context();
         // After a failure told or met in this event a read would wait out the same hold again.
         if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
+            ShownRead read(mdi_.Messages(), context.AppDatabase);
             try {
                 barred_ = BarredKeys(context.AppDatabase, context.CurrentUserId);
                 user_ = context.CurrentUserId;
+                read.WentThrough();
                 return *barred_;
             } catch (const db::Error &) {
                 Failed(RightsUnread());
@@ -109,8 +110,11 @@ public:
     QString Letters(const QString &key)
     {
         if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
+            ShownRead read(mdi_.Messages(), mdi_.Context().AppDatabase);
             try {
-                return GetUserRights(mdi_.Context(), key);
+                QString letters = GetUserRights(mdi_.Context(), key);
+                read.WentThrough();
+                return letters;
             } catch (const db::Error &) {
                 Failed(RightsUnread());
             }
@@ -118,28 +122,28 @@ public:
         return QStringLiteral("ttt");
     }
 
-    void Stored(const QString &title, bool deleted)
-    {
-        stored_ = Record{title, deleted};
-        WatchEvent();
-    }
-
-    // Called in the catch of the failed read; only the event's first failure is told.
+    // Called in the catch of the failed read; only the event's first failure is told, and none
+    // of a kind that stays told.
     void Failed(const UnreadNotice &notice)
     {
         if (failure_)
             return;
-        failure_ = std::current_exception();
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            if (!ShownFailureToTell(mdi_.Messages(), error))
+                return;
+        }
+        failure_ = failure;
         notice_ = notice;
-        WatchEvent();
+        if (!watching_) {
+            watching_ = true;
+            mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
+        }
     }
 
 private:
-    struct Record {
-        QString title;
-        bool deleted = false;
-    };
-
     explicit ShownReads(frmMdi &mdi) : QObject(&mdi), mdi_(mdi) { setObjectName(kShownReadsName); }
 
     static UnreadNotice RightsUnread()
@@ -150,30 +154,15 @@ private:
                                "έδειξε η τελευταία ανάγνωσή τους.")};
     }
 
-    void WatchEvent()
-    {
-        if (watching_)
-            return;
-        watching_ = true;
-        mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
-    }
-
-    // One box for the event, after everything it did: none when it told a failure itself.
+    // One box for the event, after everything it did: none when it told a failure itself. After
+    // a record stored in the event it tells the record stored and not shown again.
     void EventEnded()
     {
         const std::exception_ptr failure = std::exchange(failure_, nullptr);
-        const std::optional<Record> stored = std::exchange(stored_, std::nullopt);
         watching_ = false;
         MessageService &messages = mdi_.Messages();
         if (!failure || messages.FailureToldInEvent())
             return;
-        if (stored) {
-            if (stored->deleted)
-                ToldDeletedNotRefreshed(messages, stored->title);
-            else
-                ToldStoredNotRefreshed(messages, stored->title);
-            return;
-        }
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception &error) {
@@ -187,7 +176,6 @@ private:
     std::int64_t user_ = 0;
     std::exception_ptr failure_;
     UnreadNotice notice_;
-    std::optional<Record> stored_;
     bool watching_ = false;
 };
 
@@ -240,12 +228,23 @@ QString UserRightsShown(frmMdi &mdi, const QString &key)
 
 void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted)
 {
-    ShownReads::Of(mdi).Stored(title, deleted);
+    mdi.Messages().RecordStored({title, deleted});
 }
 
 void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice)
 {
     ShownReads::Of(mdi).Failed(notice);
+}
+
+void ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read)
+{
+    try {
+        ShownRead shown(mdi.Messages(), mdi.Context().AppDatabase);
+        read();
+        shown.WentThrough();
+    } catch (const std::exception &) {
+        ShownReadFailed(mdi, notice);
+    }
 }
 
 QStringList RightsKeysOfWindow(const QString &windowName)
@@ -319,67 +318,6 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
 void FailureToldForThisEvent(frmMdi &mdi)
 {
     mdi.Messages().FailureTold();
-}
-
-void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)
-{
-    // While a window edits, the toolbar is that edit's whichever window asks (one activated
-    // beneath the edit, a tool closed): nothing shows that the edit hides.
-    const QString holder = EditHolder(mdi);
-    const QString &formName = holder.isEmpty() ? askedBy : holder;
-    const bool show = holder.isEmpty() && asked;
-    enum class Rule { Off, Follow, Kept };
-    static const QStringList kRecordWindows = {QStringLiteral("frmTeachersRelations"),
-                                               QStringLiteral("frmStations"),
-                                               QStringLiteral("frmUsers"),
-                                               QStringLiteral("frmCompanies"),
-                                               QStringLiteral("frmLabels"),
-                                               QStringLiteral("frmRelations"),
-                                               QStringLiteral("frmPayTerms"),
-                                               QStringLiteral("frmTypes"),
-                                               QStringLiteral("frmSchools")};
-    static const QStringList kToolWindows = {
-        QStringLiteral("frmSystem"), QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
-    // The calendar and the calculator hold nothing: they leave the change buttons as the
-    // holds of the other windows set them, as the menus are.
-    static const QStringList kTools = {QStringLiteral("frmCalendar"),
-                                       QStringLiteral("frmCalculator")};
-
-    // Buttons 1-2, 3, 4-8, 9, 10.
-    Rule rules[5] = {Rule::Off, Rule::Off, Rule::Follow, Rule::Follow, Rule::Follow};
-    if (kRecordWindows.contains(formName)) {
-        rules[1] = Rule::Follow;
-    } else if (formName == QLatin1String("frmTeachers")) {
-        rules[0] = rules[1] = Rule::Follow;
-    } else if (kToolWindows.contains(formName)) {
-        rules[2] = Rule::Off;
-        rules[3] = rules[4] = Rule::Kept;
-    } else if (kTools.contains(formName)) {
-        rules[2] = rules[3] = rules[4] = Rule::Kept;
-    } else if (formName == QLatin1String("frmTeachersPay")) {
-        rules[4] = Rule::Kept;
-    }
-    const auto group = [](int button) {
-        return button <= 2 ? 0 : button == 3 ? 1 : button <= 8 ? 2 : button == 9 ? 3 : 4;
-    };
-    for (int button = kFindButton; button <= kCalcButton; ++button) {
-        switch (rules[group(button)]) {
-        case Rule::Off:
-            mdi.HideButton(button);
-            break;
-        case Rule::Follow:
-            mdi.SetButtonShown(button, show);
-            break;
-        case Rule::Kept:
-            break;
-        }
-    }
-}
-
-void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive)
-{
-    (void)formName;
-    mdi.SetButtonShown(kFindButton, !mainPanelActive);
 }
 
 } // namespace shell

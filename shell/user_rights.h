@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QPushButton;
 
@@ -33,10 +34,11 @@ QStringList BarredKeys(db::Database &database, std::int64_t userId);
 // throws its db::Error: the opener that asks tells it through its handler and opens nothing.
 bool MayUse(WorkingContext &context, const QStringList &keys);
 
-// The keys barring what the main window shows (menu entries, toolbar buttons), read afresh. When
-// the read fails, the keys of the last read serve (none before the first) and the failure is told
-// once, at the end of the event, unless the event told a failure already; the rest of the event
-// reads no more. An entry or a button shown so is checked again by its opener.
+// The keys barring what the main window shows (menu entries, toolbar buttons), read afresh (a
+// ShownRead). When the read fails, the keys of the last read serve (none before the first) and the
+// failure is told once, at the end of the event, unless the event told a failure already or one
+// of its kind stays told; the rest of the event reads no more. An entry or a button shown so is
+// checked again by its opener.
 QStringList BarredKeysShown(frmMdi &mdi);
 // True unless the keys shown bar one of `keys`.
 bool MayShow(frmMdi &mdi, const QStringList &keys);
@@ -44,14 +46,16 @@ bool MayShow(frmMdi &mdi, const QStringList &keys);
 // failure told as BarredKeysShown tells it.
 QString UserRightsShown(frmMdi &mdi, const QString &key);
 
-// After a save's commit (`deleted`: a delete's), for the rest of the event: a read of what is
-// shown that fails in it (the rights, a list read again) is told as the record stored (deleted),
-// once, never as work to do again.
+// After a save's commit (`deleted`: a delete's), for the rest of the event: a read that fails in
+// it (the rights, a list read again) is told as the record stored (deleted), once, never as work to
+// do again. The main window hears of every commit that stored a record by itself; a window says
+// so where its own title or a delete's words are wanted.
 void StoredInThisEvent(frmMdi &mdi, const QString &title, bool deleted = false);
 
 // A read of what a window shows (a list read again as it is activated) that failed, called in
 // its catch: told as the rights' reads are, once at the end of the event unless the event told a
-// failure; another workstation's hold as busy in the words below, nothing to do again.
+// failure or one of its kind stays told; another workstation's hold as busy in the words below,
+// nothing to do again.
 struct UnreadNotice {
     QString title;
     QString location; // of a fault's box
@@ -59,6 +63,10 @@ struct UnreadNotice {
     QString meanwhile;
 };
 void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice);
+// Runs `read`, a read of what a window shows that the clerk did not ask for (as the window is
+// activated, or takes the focus back when a box closes), as a ShownRead: what it meets goes to
+// ShownReadFailed with `notice`.
+void ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read);
 
 // The keys that bar a window, by window name: its own name for the record windows, and the
 // keys of their own that the users window stores for the change dialogs and a few others.
@@ -77,12 +85,5 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi);
 // A failure already told to the clerk in this event (a save stored and not shown again): the
 // rights read of the same event tells no second box for it.
 void FailureToldForThisEvent(frmMdi &mdi);
-
-// Shows the toolbar buttons that serve the window just activated, or hides them while it edits.
-// While any window holds an edit the toolbar is that edit's, whoever asks.
-void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show);
-
-// The find button for the report window's panels: hidden while its main panel is active.
-void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive);
 
 } // namespace shell

@@ -466,6 +466,67 @@ void RestoreAfterChangeDialog(frmMdi &mdi, const QString &formName)
     context.ContextChanged = false;
 }
 
+void SetToolbarForForm(frmMdi &mdi, const QString &askedBy, bool asked)
+{
+    // While a window edits, the toolbar is that edit's whichever window asks (one activated
+    // beneath the edit, a tool closed): nothing shows that the edit hides.
+    const QString holder = EditHolder(mdi);
+    const QString &formName = holder.isEmpty() ? askedBy : holder;
+    const bool show = holder.isEmpty() && asked;
+    enum class Rule { Off, Follow, Kept };
+    static const QStringList kRecordWindows = {QStringLiteral("frmTeachersRelations"),
+                                               QStringLiteral("frmStations"),
+                                               QStringLiteral("frmUsers"),
+                                               QStringLiteral("frmCompanies"),
+                                               QStringLiteral("frmLabels"),
+                                               QStringLiteral("frmRelations"),
+                                               QStringLiteral("frmPayTerms"),
+                                               QStringLiteral("frmTypes"),
+                                               QStringLiteral("frmSchools")};
+    static const QStringList kToolWindows = {
+        QStringLiteral("frmSystem"), QStringLiteral("frmMKlim"), QStringLiteral("frmFamilyBonus")};
+    // The calendar and the calculator hold nothing: they leave the change buttons as the
+    // holds of the other windows set them, as the menus are.
+    static const QStringList kTools = {QStringLiteral("frmCalendar"),
+                                       QStringLiteral("frmCalculator")};
+
+    // Buttons 1-2, 3, 4-8, 9, 10.
+    Rule rules[5] = {Rule::Off, Rule::Off, Rule::Follow, Rule::Follow, Rule::Follow};
+    if (kRecordWindows.contains(formName)) {
+        rules[1] = Rule::Follow;
+    } else if (formName == QLatin1String("frmTeachers")) {
+        rules[0] = rules[1] = Rule::Follow;
+    } else if (kToolWindows.contains(formName)) {
+        rules[2] = Rule::Off;
+        rules[3] = rules[4] = Rule::Kept;
+    } else if (kTools.contains(formName)) {
+        rules[2] = rules[3] = rules[4] = Rule::Kept;
+    } else if (formName == QLatin1String("frmTeachersPay")) {
+        rules[4] = Rule::Kept;
+    }
+    const auto group = [](int button) {
+        return button <= 2 ? 0 : button == 3 ? 1 : button <= 8 ? 2 : button == 9 ? 3 : 4;
+    };
+    for (int button = kFindButton; button <= kCalcButton; ++button) {
+        switch (rules[group(button)]) {
+        case Rule::Off:
+            mdi.HideButton(button);
+            break;
+        case Rule::Follow:
+            mdi.SetButtonShown(button, show);
+            break;
+        case Rule::Kept:
+            break;
+        }
+    }
+}
+
+void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive)
+{
+    (void)formName;
+    mdi.SetButtonShown(kFindButton, !mainPanelActive);
+}
+
 bool IsFormOpen(const frmMdi &mdi, const QString &formName)
 {
     if (mdi.ChildWindows().isEmpty())

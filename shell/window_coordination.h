@@ -39,6 +39,14 @@ QString EditHolder(const frmMdi &mdi);
 // The dialogs that change the working context ("frmChangePayTerm", "frmChangeCompany" ...).
 bool IsChangeDialog(const QString &windowName);
 
+// Shows the toolbar buttons that serve the window just activated, or hides them while it edits.
+// While any window holds an edit the toolbar is that edit's, whoever asks; the rights then hide
+// what they bar (FindUserUseAuthoritiesToolBar).
+void SetToolbarForForm(frmMdi &mdi, const QString &formName, bool show);
+
+// The find button for the report window's panels: hidden while its main panel is active.
+void ShowFindButton(frmMdi &mdi, const QString &formName, bool mainPanelActive);
+
 // A window's edit: the other windows, the menus and the toolbar locked; false releases them, the
 // toolbar again as far as the user's rights go.
 void LockForEdit(frmMdi &mdi, const QString &formName, bool editing);

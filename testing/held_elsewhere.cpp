@@ -6,6 +6,7 @@
 #include <exception>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
 
 namespace fixtures {
 
@@ -62,7 +63,8 @@ void HeldElsewhere::Hold(const QString &path, const QStringList &begin)
     changed_.notify_all();
 }
 
-HeldAfterCommit::HeldAfterCommit(db::Database &database) : database_(database)
+HeldAfterCommit::HeldAfterCommit(db::Database &database)
+    : database_(database), changes_(sqlite3_total_changes64(database.handle()))
 {
     sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &HeldAfterCommit::Traced, this);
 }
@@ -83,6 +85,12 @@ int HeldAfterCommit::Traced(unsigned, void *self, void *statement, void *)
         held->committed_ = true;
         return 0;
     }
+    // A statement that changed rows outside a transaction committed them as it ended.
+    sqlite3 *handle = held->database_.handle();
+    const sqlite3_int64 changes = sqlite3_total_changes64(handle);
+    const bool wrote = std::exchange(held->changes_, changes) != changes;
+    if (wrote && sqlite3_get_autocommit(handle))
+        held->committed_ = true;
     if (!held->committed_)
         return 0;
     // Nothing thrown may cross SQLite: a hold that cannot be taken leaves taken() false.

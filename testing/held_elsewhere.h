@@ -41,8 +41,9 @@ private:
     std::thread thread_;
 };
 
-// Another workstation's exclusive hold taken between a commit on `database` and the next statement
-// it runs, such as the re-read of a window's list after its save; kept until this goes.
+// Another workstation's exclusive hold taken between a commit on `database` (of a transaction, or
+// of a statement that changed rows outside one) and the next statement it runs, such as the
+// re-read of a window's list after its save; kept until this goes.
 class HeldAfterCommit {
 public:
     explicit HeldAfterCommit(db::Database &database);
@@ -56,6 +57,7 @@ private:
     static int Traced(unsigned kind, void *self, void *statement, void *);
 
     db::Database &database_;
+    long long changes_; // the connection's changes as the last statement started
     bool committed_ = false;
     std::unique_ptr<HeldElsewhere> held_;
 };

@@ -221,8 +221,10 @@ protected:
     {
         SCOPED_TRACE(what.toStdString());
         // Each thing the clerk does is an event of its own: what the last one left queued runs
-        // first, as the event loop would run it between two presses.
+        // first, as the event loop would run it between two presses. Each starts with nothing
+        // told, so that its own silence shows: a hold told before stays told otherwise.
         QCoreApplication::processEvents();
+        messages.ShownReadWentThrough();
         const std::map<QString, QString> before = Fields(window);
         const std::size_t shown = answers.messages().size();
         const std::int64_t asked = db().CacheStats().lookups;

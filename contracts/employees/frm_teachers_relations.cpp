@@ -1264,19 +1264,21 @@ void frmTeachersRelations::LoadCompanyHours()
 
 void frmTeachersRelations::LoadTeachers()
 {
-    if (!employee_ || !employee_->HasEmployee()) {
-        lbGeneral->clear();
-        mMasterId = 0;
-    } else {
+    const bool any = employee_ && employee_->HasEmployee();
+    const std::int64_t masterId = any ? employee_->LinkMasterId() : 0;
+    const std::int64_t companyId = any ? employee_->LinkCompanyId() : context_.CurrentCompanyId;
+    const shell::HeldContext held = shell::HoldCompany(context_, companyId);
+    dDs->SetRecordSource(ContractListSql(masterId, companyId));
+    dDs->Refresh();
+    // Read: the window is the employee's. A read that failed leaves it to be read again.
+    if (any)
         lbGeneral->setText(employee_->SurName() + QLatin1Char(' ') + employee_->Name() +
                            QLatin1Char(' ') + employee_->FathersName());
-        mMasterId = employee_->LinkMasterId();
-    }
-    mCompanyId = employee_ && employee_->HasEmployee() ? employee_->LinkCompanyId()
-                                                       : context_.CurrentCompanyId;
-    held_ = shell::HoldCompany(context_, mCompanyId);
-    dDs->SetRecordSource(ContractListSql(mMasterId, mCompanyId));
-    dDs->Refresh();
+    else
+        lbGeneral->clear();
+    mMasterId = masterId;
+    mCompanyId = companyId;
+    held_ = held;
     mRecordCount = dDs->RecordCount();
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
     EnableRecordNavigation();
@@ -1448,14 +1450,21 @@ void frmTeachersRelations::Activated(shell::ActivatedBy by)
         return;
     mdi_.SetToolbarForForm(kWindowName, true);
     shell::FindUserUseAuthoritiesToolBar(mdi_);
-    mRights = shell::GetUserRights(context_, kWindowName);
+    // Read again as the window comes to the front: a hold is told once for as long as it lasts,
+    // and the window goes on with what it showed.
+    const shell::UnreadNotice notice{
+        windowTitle(), QStringLiteral("frmTeachersRelations_Form_Activate"),
+        QStringLiteral("οι συμβάσεις του εργαζομένου δεν διαβάστηκαν"),
+        QStringLiteral("Θα διαβαστούν όταν επιστρέψετε στο παράθυρο.")};
+    shell::ReadShown(mdi_, notice,
+                     [this] { mRights = shell::GetUserRights(context_, kWindowName); });
     // The contracts of an employee chosen meanwhile are read once the click that made the window
     // active has acted on those shown.
     if (employee_ && employee_->LinkMasterId() != mMasterId)
-        shell::ReadAfterActivation(*this, by, [this] {
-            if (!employee_ || employee_->LinkMasterId() == mMasterId)
+        shell::ReadAfterActivation(*this, by, [this, notice] {
+            if (mEditing || !employee_ || employee_->LinkMasterId() == mMasterId)
                 return;
-            EmployeeMoved();
+            shell::ReadShown(mdi_, notice, [this] { LoadTeachers(); });
             ApplyContractRights();
         });
     ApplyContractRights();
@@ -1850,7 +1859,6 @@ void frmTeachersRelations::SaveContract()
     }
     mContractId = saved;
     mEditing = false;
-    shell::StoredInThisEvent(mdi_, windowTitle());
     bool left = false;
     try {
         dDs->Refresh();

@@ -294,7 +294,9 @@ double ComputeMonthHours(db::Database &database, const EngineContext &context, P
         return std::min(sums.amount, kMaxMonthAmount);
     }
 
-    // The deletion of a month and its regeneration stand or fall together.
+    // The deletion of a month and its regeneration stand or fall together. The month's hours
+    // follow the timetable as a pay is prepared: no record of the clerk's.
+    const db::Bookkeeping keeping(database);
     db::Transaction transaction(database);
     if (DeleteFirst && UseWorkDate && BuildDayLines) {
         const std::optional<MonthSums> unchanged =

@@ -10,6 +10,7 @@
 #include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/user_rights.h"
+#include "shell/window_coordination.h"
 
 #include <QComboBox>
 #include <QGridLayout>

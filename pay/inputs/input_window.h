@@ -65,7 +65,9 @@ protected:
     void LockOtherWindows(bool editing);
     // Editing: the card instead of the panel.
     void ShowCard(bool editing);
-    // After a save's commit: what the rest of the click meets is told as the record stored.
+    // After a save's commit: what the rest of the click meets is told as the record stored, also
+    // when the save only took rows away (a ledger line removed), which the commit alone would tell
+    // as a delete.
     void StoredInThisEvent();
     // A store that failed: told under `location`, nothing kept, the window closed.
     void CloseAfterFailedSave(const QString &location, const std::exception &error);

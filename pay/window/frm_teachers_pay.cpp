@@ -623,8 +623,10 @@ void frmTeachersPay::Activate(shell::ActivatedBy by)
     // A user change leaves this window open: the rights are the new user's.
     if (rightsUser_ != context_.CurrentUserId) {
         try {
+            shell::ShownRead read(messages_, context_.AppDatabase);
             mRights = shell::GetUserRights(context_, kFormName);
             rightsUser_ = context_.CurrentUserId;
+            read.WentThrough();
         } catch (const std::exception &error) {
             // Never the former user's rights: none until a later activation reads them.
             mRights = QStringLiteral("fff");
@@ -666,9 +668,16 @@ void frmTeachersPay::ReadListIfChanged()
     if (!ssNewEdit->isHidden() || batchRunning_ || handling_ > 0)
         return;
     try {
-        if (!panel_->ListMayHaveChanged())
-            return;
-        panel_->ReadListAgain();
+        {
+            // Another workstation's hold, once told, is not waited out again at each activation.
+            shell::ShownRead read(messages_, context_.AppDatabase);
+            const bool changed = panel_->ListMayHaveChanged();
+            if (changed)
+                panel_->ReadListAgain();
+            read.WentThrough();
+            if (!changed)
+                return;
+        }
         if (!panel_->List().IsEmpty()) {
             emptyListTold_ = false;
             cmdContinue->setEnabled(true);
@@ -1390,6 +1399,8 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
             return true;
         if (!prompt.isEmpty() && !messages_.Question(caption_, prompt, shell::Answer::Yes))
             return false;
+        // What a pay left unsaved had stored goes with it: no record of the clerk's.
+        const db::Bookkeeping keeping(database);
         const bool readHere = read_.contractId == relationId && read_.period == Period();
         const PeriodPays after = DropUnsavedDepartmentPays(
             database, readHere ? read_ : ReadPeriodPays(database, relationId, Period()));

@@ -44,8 +44,12 @@ Error::Kind KindOf(int code, const QString &message)
 
 bool HeldByThisThread(sqlite3 *handle);
 
-[[noreturn]] void Throw(sqlite3 *handle, int code, const QString &sql = {})
+// `writing`: the failed statement changes rows or begins a write transaction; a statement of a
+// write transaction, or its commit, is found by the connection's state.
+[[noreturn]] void Throw(sqlite3 *handle, int code, const QString &sql = {}, bool writing = false)
 {
+    const bool duringWrite =
+        writing || (handle && sqlite3_txn_state(handle, nullptr) == SQLITE_TXN_WRITE);
     const QString detail = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                                   : QString::fromUtf8(sqlite3_errstr(code));
     Error::Kind kind = KindOf(code, detail);
@@ -59,7 +63,7 @@ bool HeldByThisThread(sqlite3 *handle);
             ? QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται από άλλο σταθμό "
                              "εργασίας. Η εργασία ακυρώθηκε· δοκιμάστε ξανά σε λίγο.")
             : detail;
-    throw Error(kind, code & 0xff, message, sql);
+    throw Error(kind, code & 0xff, message, sql, duringWrite);
 }
 
 QString QuoteIdentifier(const QString &name)
@@ -145,7 +149,7 @@ public:
         if (rc == SQLITE_DONE)
             return false;
         failed_ = true;
-        Throw(handle_, rc, sql_);
+        Throw(handle_, rc, sql_, !sqlite3_stmt_readonly(stmt_) || BeginsWrite());
     }
 
     int ColumnCount() const { return sqlite3_column_count(stmt_); }
@@ -199,6 +203,13 @@ public:
     }
 
 private:
+    // A transaction control statement counts as reading; this one takes the write lock.
+    bool BeginsWrite() const
+    {
+        return sql_.startsWith(QLatin1String("BEGIN IMMEDIATE")) ||
+               sql_.startsWith(QLatin1String("BEGIN EXCLUSIVE"));
+    }
+
     void Prepare()
     {
         const QByteArray utf8 = sql_.toUtf8();
@@ -676,6 +687,12 @@ struct Database::Impl {
     QElapsedTimer busySince;
     std::thread::id owner = std::this_thread::get_id();
     StatementCache cache{0};
+    // What the write watch hears of: rows of the main file changed since the last commit or
+    // rollback, and whether only deleted.
+    std::function<void(Written)> writeWatch;
+    bool mainChanged = false;
+    bool mainKept = false; // a row added or changed
+    int bookkeeping = 0;
 
     Impl() { OpenConnections::Add(this); }
     ~Impl()
@@ -715,6 +732,33 @@ struct Database::Impl {
         Statement statement(handle, &cache, sql);
         while (statement.Step()) {
         }
+    }
+
+    // After a commit, or a statement that may have committed on its own outside a transaction.
+    void Committed()
+    {
+        if (!mainChanged || InTransaction())
+            return;
+        const Written written = mainKept ? Written::Stored : Written::Deleted;
+        mainChanged = mainKept = false;
+        if (writeWatch)
+            writeWatch(written);
+    }
+
+    static void RowChanged(void *data, int operation, const char *database, const char *,
+                           sqlite3_int64)
+    {
+        auto *impl = static_cast<Impl *>(data);
+        if (impl->bookkeeping > 0 || std::strcmp(database, "main") != 0)
+            return;
+        impl->mainChanged = true;
+        impl->mainKept = impl->mainKept || operation != SQLITE_DELETE;
+    }
+
+    static void RolledBack(void *data)
+    {
+        auto *impl = static_cast<Impl *>(data);
+        impl->mainChanged = impl->mainKept = false;
     }
 };
 
@@ -924,6 +968,8 @@ Database Database::Open(const QString &path, const OpenOptions &options)
     if (rc != SQLITE_OK)
         Throw(database.d->handle, rc);
     database.SetBusyTimeout(options.busyTimeoutMs);
+    sqlite3_update_hook(database.d->handle, &Impl::RowChanged, database.d.get());
+    sqlite3_rollback_hook(database.d->handle, &Impl::RolledBack, database.d.get());
     // Reading the schema fails here, not later, when the file is not a database.
     database.d->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     database.d->Run(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -956,6 +1002,7 @@ void Database::Execute(const QString &sql, const Params &params)
     statement.Bind(params);
     while (statement.Step()) {
     }
+    d->Committed();
 }
 
 void Database::ExecuteScript(const QString &sql)
@@ -1097,6 +1144,7 @@ void Database::Commit()
     else
         d->Run(QStringLiteral("RELEASE level%1").arg(d->depth - 1));
     --d->depth;
+    d->Committed();
 }
 
 void Database::Rollback()
@@ -1120,6 +1168,11 @@ void Database::Rollback()
 int Database::TransactionDepth() const
 {
     return d->depth;
+}
+
+void Database::WatchWrites(std::function<void(Written)> watch)
+{
+    d->writeWatch = std::move(watch);
 }
 
 StatementCacheStats Database::CacheStats() const
@@ -1266,6 +1319,16 @@ void Transaction::Rollback()
         return;
     active_ = false;
     db_.Rollback();
+}
+
+Bookkeeping::Bookkeeping(Database &database) : db_(database)
+{
+    ++db_.d->bookkeeping;
+}
+
+Bookkeeping::~Bookkeeping()
+{
+    --db_.d->bookkeeping;
 }
 
 // ---------------------------------------------------------------------------------------------

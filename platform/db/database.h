@@ -18,6 +18,10 @@ using Params = std::vector<Value>;
 
 class Recordset;
 
+// What a commit did to the main file of its connection, as the connection's write watch hears it:
+// rows added or changed (some perhaps deleted beside them), or rows deleted alone.
+enum class Written { Stored, Deleted };
+
 // How the connection's kept statements served the statements it was asked to run.
 struct StatementCacheStats {
     std::int64_t lookups = 0; // statements asked for
@@ -119,6 +123,12 @@ public:
 
     StatementCacheStats CacheStats() const;
 
+    // Tells `watch` after each commit of this connection that changed rows of its main file: the
+    // outermost Commit of a transaction, or an Execute outside one. Rows of TEMP tables or
+    // attached files, rows whose transaction rolled back and rows written under a Bookkeeping
+    // guard tell nothing. An empty `watch` stops.
+    void WatchWrites(std::function<void(Written)> watch);
+
     // A lock held by another connection is waited for up to `ms` milliseconds, tried every few
     // milliseconds; 0 fails at once.
     void SetBusyTimeout(int ms);
@@ -157,7 +167,22 @@ public:
     struct Impl;
 
 private:
+    friend class Bookkeeping;
     std::unique_ptr<Impl> d;
+};
+
+// While it lives, the rows the connection writes are the program's own keeping (hours rebuilt from
+// a timetable, a workstation's marks, the department pays of a pay left unsaved), not a record the
+// clerk stored: the write watch hears nothing of them.
+class Bookkeeping {
+public:
+    explicit Bookkeeping(Database &database);
+    ~Bookkeeping();
+    Bookkeeping(const Bookkeeping &) = delete;
+    Bookkeeping &operator=(const Bookkeeping &) = delete;
+
+private:
+    Database &db_;
 };
 
 // The folder of SQLite's own temporary files (the runs of a large sort, temporary tables past

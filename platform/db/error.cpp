@@ -2,9 +2,9 @@
 
 namespace db {
 
-Error::Error(Kind kind, int code, const QString &message, const QString &sql)
+Error::Error(Kind kind, int code, const QString &message, const QString &sql, bool duringWrite)
     : std::runtime_error(message.toStdString()), kind_(kind), code_(code), message_(message),
-      sql_(sql)
+      sql_(sql), duringWrite_(duringWrite)
 {
 }
 

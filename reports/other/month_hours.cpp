@@ -183,7 +183,8 @@ void cls_RptTeachersMH::GenerateHours(std::int64_t relationId, const QDate &star
                        lines, week1, week2, false);
     if (mayStore_) {
         // The test and the store in one write transaction: a second workstation waits, then
-        // finds the month stored.
+        // finds the month stored. The hours follow the timetable: no record of the clerk's.
+        const db::Bookkeeping keeping(database);
         db::Transaction store(database);
         db::Recordset stored = StoredRows(relationId);
         if (stored.Eof())

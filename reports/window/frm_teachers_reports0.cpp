@@ -1077,8 +1077,14 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
         f_.mhFMY_Year->value() < 2019)
         f_.mhFMY_Year->setValue(2019);
     if (event->type() == QEvent::FocusIn) {
+        // The focus comes back as a box closes: a hold is told once for as long as it lasts.
         if (watched == f_.cmbPayTermFrom)
-            Guarded("cmbPayTermFrom_GotFocus", [this] { ShowPayMonthChoice(); });
+            shell::ReadShown(mdi_,
+                             {windowTitle(),
+                              QStringLiteral("frmTeachersReports0_cmbPayTermFrom_GotFocus"),
+                              QStringLiteral("οι μήνες εμφάνισης δεν διαβάστηκαν"),
+                              QStringLiteral("Η επιλογή του μήνα θα εμφανιστεί όταν διαβαστούν.")},
+                             [this] { ShowPayMonthChoice(); });
         else if (auto *input = qobject_cast<QWidget *>(watched);
                  input && input != this && watched != parentWidget())
             shell::SelectAllText(input);

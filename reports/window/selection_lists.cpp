@@ -9,7 +9,7 @@
 #include "shell/controls/list_helpers.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
-#include "shell/user_rights.h"
+#include "shell/window_coordination.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -21,29 +21,37 @@ void RecordList::SetRecordSource(const QString &sql)
 
 void RecordList::Refresh()
 {
-    beginResetModel();
-    fields_.clear();
-    rows_.clear();
-    current_ = -1;
+    QStringList fields;
+    std::vector<std::vector<db::Value>> rows;
     try {
         db::Recordset rs = database_.Query(recordSource_);
         for (int i = 0; i < rs.FieldCount(); ++i)
-            fields_ << rs.FieldName(i);
+            fields << rs.FieldName(i);
         for (; !rs.Eof(); rs.MoveNext()) {
             std::vector<db::Value> row;
-            row.reserve(fields_.size());
+            row.reserve(fields.size());
             for (int i = 0; i < rs.FieldCount(); ++i)
                 row.push_back(rs.Field(i));
-            rows_.push_back(std::move(row));
+            rows.push_back(std::move(row));
         }
     } catch (...) {
-        fields_.clear();
-        rows_.clear();
-        endResetModel();
-        emit repositioned();
+        // Read again, the rows shown stay as they were: the window keeps showing what it showed.
+        if (recordSource_ != shownSource_) {
+            beginResetModel();
+            fields_.clear();
+            rows_.clear();
+            current_ = -1;
+            shownSource_.clear();
+            endResetModel();
+            emit repositioned();
+        }
         throw;
     }
+    beginResetModel();
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
     current_ = rows_.empty() ? -1 : 0;
+    shownSource_ = recordSource_;
     endResetModel();
     emit repositioned();
 }

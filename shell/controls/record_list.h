@@ -48,7 +48,8 @@ public:
     // Sets the statement; it runs at the next Refresh().
     void SetRecordSource(const QString &sql);
     // Runs the statement again and moves to its first row. A database error propagates as
-    // db::Error and leaves the list empty.
+    // db::Error: the rows of the same statement read before stay as they were, with the current
+    // row and nothing emitted; a list of another statement is left empty.
     void Refresh();
 
     // --- Rows and the current row ------------------------------------------------------------
@@ -115,6 +116,7 @@ private:
 
     db::Database &database_;
     QString recordSource_;
+    QString shownSource_; // the statement of the rows held
     QStringList fields_;
     std::vector<std::vector<db::Value>> rows_;
     int current_ = -1;

@@ -8,10 +8,24 @@
 
 class QWidget;
 
+namespace db {
+class Database;
+}
+
 namespace shell {
 
 class MessageService;
 class WorkingContext;
+
+// What kind of failure `error` is, for telling it once (MessageService::StillTold): another
+// workstation's hold, or a fault by its number and text.
+QString FailureKind(const std::exception &error);
+
+// A record stored in the event being handled (MessageService::StoredInEvent) turns what a read
+// meets after it in the same event into the record stored (deleted) and not shown again, told
+// once, titled `title` or else the record's window: ShowException does it for any database
+// error that no write met, ToldBusy, ToldBusyRead and ToldBusyDelete for another workstation's
+// hold. A save's own refusal (ToldBusySave) and a write's own failure stay what they are.
 
 // The common error box for an error that ended a handler: a database error and a program error
 // by their own number (a database failure without one as 1, so that its box still shows), any
@@ -45,13 +59,38 @@ bool ToldBusyDelete(MessageService &messages, const QString &title, const std::e
 
 // After a save whose commit went through, when what follows it (the re-read of the window's list)
 // failed: says in a warning titled `title` that the record was stored and the list was not
-// refreshed. Never asks for the save again, which would store the record twice.
+// refreshed. Never asks for the save again, which would store the record twice. Called in the
+// catch of that failure, it stays told as the failure's kind.
 void ToldStoredNotRefreshed(MessageService &messages, const QString &title);
 QString StoredNotRefreshedText();
 // The same after a delete whose commit went through: the record was deleted and the list not
 // refreshed. Never asks for the delete again.
 void ToldDeletedNotRefreshed(MessageService &messages, const QString &title);
 QString DeletedNotRefreshedText();
+
+// A read of what a window shows that the clerk did not ask for: the rights behind the menus and
+// the toolbar, a window's list read again as it is activated, the check whether to read it again.
+// While a hold stays told (MessageService::StillTold) it waits for no other workstation's lock, so
+// that the hold is not waited out again at each activation; WentThrough() after the read ends
+// what was told. Whether what such a read meets is told: ShownFailureToTell.
+class ShownRead {
+public:
+    ShownRead(MessageService &messages, db::Database &database);
+    ~ShownRead();
+    ShownRead(const ShownRead &) = delete;
+    ShownRead &operator=(const ShownRead &) = delete;
+
+    void WentThrough();
+
+private:
+    MessageService &messages_;
+    db::Database &database_;
+    int busyTimeout_;
+};
+
+// Whether the failure of a read of what is shown is news to tell: not when a failure of its kind
+// stays told, unless a record was stored in the event (its failed re-read is told as such).
+bool ShownFailureToTell(const MessageService &messages, const std::exception &error);
 
 // When no working company is chosen, tells the clerk so in a warning titled `title` and returns
 // true; otherwise false and shows nothing. Asked before a new record that is keyed by the

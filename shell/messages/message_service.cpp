@@ -109,6 +109,19 @@ void MessageService::FailureTold()
     ArmEventEnd();
 }
 
+void MessageService::FailureTold(const QString &kind)
+{
+    if (!kind.isEmpty())
+        toldKind_ = kind;
+    FailureTold();
+}
+
+void MessageService::RecordStored(const StoredRecord &record)
+{
+    stored_ = record;
+    ArmEventEnd();
+}
+
 void MessageService::ArmEventEnd()
 {
     if (eventEndArmed_ || eventEndAfterBox_)
@@ -130,6 +143,7 @@ void MessageService::EventEnded()
         if (context)
             work();
     failureTold_ = false;
+    stored_.reset();
 }
 
 int MessageService::Exec(QDialog &dialog)

@@ -76,6 +76,29 @@ public:
     void FailureTold();
     bool FailureToldInEvent() const { return failureTold_; }
 
+    // --- What stays told after its event ------------------------------------------------
+    //
+    // A failure told of a `kind` (guard.h's FailureKind: another workstation's hold, a fault by its
+    // text; none leaves what was told before) stays told until a read of what the windows show goes
+    // through (ShownReadWentThrough): a read of what is shown that fails in the same way meanwhile
+    // adds no box of its own. So a hold is told once for as long as it lasts, whatever window reads
+    // again when a box gives the activation back.
+    void FailureTold(const QString &kind);
+    bool StillTold(const QString &kind) const { return !kind.isEmpty() && toldKind_ == kind; }
+    void ShownReadWentThrough() { toldKind_.clear(); }
+
+    // --- A record stored in the event being handled --------------------------------------
+    //
+    // Its commit went through (the database's write watch, or the window, says so): a read met
+    // failing later in the same event is told as the record stored (deleted) and not shown again,
+    // never as work to do again (guard.h). `title`: the window's, for a box that has none.
+    struct StoredRecord {
+        QString title;
+        bool deleted = false;
+    };
+    void RecordStored(const StoredRecord &record);
+    const std::optional<StoredRecord> &StoredInEvent() const { return stored_; }
+
 private:
     Answer ShowBox(const Message &message);
     void ArmEventEnd();
@@ -89,6 +112,8 @@ private:
     bool eventEndArmed_ = false;
     bool eventEndAfterBox_ = false;
     bool failureTold_ = false;
+    QString toldKind_;
+    std::optional<StoredRecord> stored_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> atEventEnd_;
 };
 

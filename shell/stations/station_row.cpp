@@ -76,6 +76,7 @@ std::optional<StationRow> ChooseStation(const std::vector<StationRow> &stations,
 
 void MarkStationUsed(WorkingContext &context, bool used)
 {
+    const db::Bookkeeping keeping(context.AppDatabase);
     context.AppDatabase.Execute(
         QStringLiteral("UPDATE Stations SET Used = ?, PreviousCompanyId = ?, PreviousUser = ?, "
                        "PreviousPayTermId = ? WHERE Code = ?"),
@@ -85,6 +86,7 @@ void MarkStationUsed(WorkingContext &context, bool used)
 
 void MarkStationCompany(WorkingContext &context, std::int64_t companyId)
 {
+    const db::Bookkeeping keeping(context.AppDatabase);
     context.AppDatabase.Execute(
         QStringLiteral("UPDATE Stations SET PreviousCompanyId = ? WHERE Code = ?"),
         {static_cast<long long>(companyId), int(context.StationCode)});

@@ -372,8 +372,8 @@ TEST_F(MdiTest, ABarredChangeDialogHidesAllChangeButtonsButTheDateWhenAWindowAsk
 // The rights read at an activation and at an edit's start and end within one event, under another
 // workstation's hold: told once as busy when the event ends, whatever the box runs inside itself,
 // in words that ask for nothing to be done again; the edit still takes and gives back the other
-// windows; the next read after the hold applies the rights again, and a later event's hold is
-// told anew.
+// windows; the next read after the hold applies the rights again, and a later hold is told anew,
+// once for as long as it lasts.
 TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
 {
     Bar(QStringLiteral("frmChangePayTerm"));
@@ -430,7 +430,7 @@ TEST_F(MdiTest, RightsUnreadUnderAHoldAreToldOnceAsBusy)
         events[0].run();
         endOfEvent();
     }
-    EXPECT_EQ(answers.messages().size(), 3u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
 }
 
 struct RightsCase {

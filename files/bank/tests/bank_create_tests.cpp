@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -746,6 +747,8 @@ TEST_F(BankCreateTest, ALockedDatabaseIsToldAsBusyAndKeepsTheWindow)
         db().SetBusyTimeout(50);
         for (const char *button : {"cmdTeachers", "cmdCreateDisk"}) {
             SCOPED_TRACE(button);
+            // Each press is an event of its own, after what the set-up and the last press left.
+            QCoreApplication::processEvents();
             answers.Clear();
             Control<QPushButton>(button)->click();
             ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();

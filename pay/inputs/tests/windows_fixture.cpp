@@ -1,6 +1,7 @@
 #include "windows_fixture.h"
 
 #include "pay/inputs/hours_loans_windows.h"
+#include "people/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +11,8 @@ namespace inputstest {
 
 QWidget *WindowTest::OpenFromMenu(const QString &entry, const QString &name)
 {
-    shell::frmMdi &main = Open(shell::ProgramWindows({payinputs::RegisterHoursAndLoansWindows}));
+    shell::frmMdi &main = Open(shell::ProgramWindows(
+        {payinputs::RegisterHoursAndLoansWindows, people::RegisterPeopleWindows}));
     main.resize(1200, 800);
     main.show();
     main.Activate();

@@ -8,10 +8,11 @@
 
 namespace inputstest {
 
-// The real main window with the hours and loans windows, and one window of them open.
+// The real main window with the hours and loans windows and the employees' own, and one window
+// of them open.
 class WindowTest : public shelltest::MdiTest {
 protected:
-    // Opens the main window and then the window of the pay menu's entry.
+    // Opens the main window and then the window of a menu entry.
     QWidget *OpenFromMenu(const QString &entry, const QString &window);
     void Click(const QString &button);
     // "Συνέχεια" on the filters, then "Επιλογή" on the list's first employee.

@@ -168,6 +168,142 @@ TEST_F(DatabaseTest, AConflictOfTheProgramsOwnIsAFaultNotBusy)
     }
 }
 
+// An error met by a write says so: the write did not happen. One met by a read stopped a read.
+TEST_F(DatabaseTest, AHoldSaysWhetherAWriteOrAReadMetIt)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('a')"));
+    Database other = Database::Open(path, {.busyTimeoutMs = 0});
+    const struct {
+        const char *what;
+        QStringList hold;
+        std::function<void()> attempt;
+        bool duringWrite;
+    } cases[] = {
+        {"a write outside a transaction", fixtures::WritersHold(),
+         [&] { other.Execute(QStringLiteral("UPDATE Parent SET Name = 'b'")); }, true},
+        {"a transaction's begin", fixtures::WritersHold(), [&] { Transaction blocked(other); },
+         true},
+        {"a transaction's commit", fixtures::ReadersHold(QStringLiteral("Parent")),
+         [&] {
+             Transaction blocked(other);
+             other.Execute(QStringLiteral("UPDATE Parent SET Name = 'b'"));
+             blocked.Commit();
+         },
+         true},
+        {"a read", fixtures::ExclusiveHold(),
+         [&] { other.Query(QStringLiteral("SELECT Name FROM Parent")); }, false},
+        {"a read outside any write", fixtures::ExclusiveHold(),
+         [&] { other.Scalar(QStringLiteral("PRAGMA data_version")); }, false},
+    };
+    for (const auto &c : cases) {
+        const fixtures::HeldElsewhere holding(path, c.hold);
+        try {
+            c.attempt();
+            ADD_FAILURE() << c.what << " should have met the hold";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Busy) << c.what;
+            EXPECT_EQ(e.duringWrite(), c.duringWrite) << c.what;
+        }
+    }
+}
+
+// The write watch hears once of each commit that changed rows of the main file, whether they
+// were only deleted, and of nothing else.
+TEST_F(DatabaseTest, TheWriteWatchHearsOfEachCommitThatChangedTheFile)
+{
+    database.Execute(QStringLiteral("INSERT INTO Parent (Id, Name) VALUES (1, 'a'), (2, 'b')"));
+    database.Execute(QStringLiteral("CREATE TEMP TABLE Work (Id INTEGER)"));
+    std::vector<db::Written> heard;
+    database.WatchWrites([&heard](db::Written written) { heard.push_back(written); });
+    const auto stored = std::vector<db::Written>{db::Written::Stored};
+    const auto deleted = std::vector<db::Written>{db::Written::Deleted};
+    const struct {
+        const char *what;
+        std::function<void()> work;
+        std::vector<db::Written> heard;
+    } cases[] = {
+        {"a transaction that adds a row",
+         [&] {
+             Transaction transaction(database);
+             database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('c')"));
+             transaction.Commit();
+         },
+         stored},
+        {"a write outside a transaction",
+         [&] { database.Execute(QStringLiteral("UPDATE Parent SET Name = 'd' WHERE Id = 1")); },
+         stored},
+        {"a savepoint and its transaction",
+         [&] {
+             Transaction outer(database);
+             {
+                 Transaction inner(database);
+                 database.Execute(QStringLiteral("UPDATE Parent SET Name = 'e' WHERE Id = 1"));
+                 inner.Commit();
+             }
+             database.Execute(QStringLiteral("DELETE FROM Parent WHERE Id = 2"));
+             outer.Commit();
+         },
+         stored},
+        {"a delete alone, with its cascade",
+         [&] {
+             database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (1)"));
+             heard.clear();
+             Transaction transaction(database);
+             database.Execute(QStringLiteral("DELETE FROM Parent WHERE Id = 1"));
+             transaction.Commit();
+         },
+         deleted},
+        {"a transaction rolled back",
+         [&] {
+             Transaction transaction(database);
+             database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('f')"));
+         },
+         {}},
+        {"a failed write outside a transaction",
+         [&] {
+             EXPECT_THROW(
+                 database.Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (999)")),
+                 Error);
+         },
+         {}},
+        {"rows of a temporary table",
+         [&] {
+             Transaction transaction(database);
+             database.Execute(QStringLiteral("INSERT INTO Work (Id) VALUES (1)"));
+             transaction.Commit();
+             database.Execute(QStringLiteral("DELETE FROM Work"));
+         },
+         {}},
+        {"a write that changed nothing",
+         [&] { database.Execute(QStringLiteral("UPDATE Parent SET Name = 'g' WHERE Id = 99")); },
+         {}},
+        {"reads",
+         [&] {
+             database.Query(QStringLiteral("SELECT * FROM Parent"));
+             const db::ReadTransaction read(database);
+             database.Scalar(QStringLiteral("SELECT count(*) FROM Child"));
+         },
+         {}},
+        {"bookkeeping",
+         [&] {
+             const db::Bookkeeping keeping(database);
+             Transaction transaction(database);
+             database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('h')"));
+             transaction.Commit();
+             database.Execute(QStringLiteral("DELETE FROM Parent WHERE Name = 'h'"));
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        heard.clear();
+        c.work();
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
+    database.WatchWrites({});
+    database.Execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('i')"));
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(DatabaseTest, WriteAgainstAnotherConnectionsLockFailsAfterTheTimeout)
 {
     Database other = Database::Open(path, {.busyTimeoutMs = 200});

@@ -1,0 +1,230 @@
+// One press of the clerk while another workstation holds the file: its box is the only one,
+// whatever window reads again as the box gives the activation back (the pay window current, the
+// report window open behind another), and once the hold is gone the same press does its work. On
+// a desktop of its own the boxes are real, each running its own event loop, and are closed by
+// real clicks, after which the window manager makes the main window active again.
+#include "app/program_windows.h"
+#include "pay/engine/tests/synthetic_company.h"
+#include "shell/window_coordination.h"
+#include "testing/desktop/real_input.h"
+#include "testing/held_elsewhere.h"
+#include "testing/shell/mdi_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using shelltest::Find;
+
+// Every box the program shows while it lives, counted as it shows and closed with "OK": on a
+// desktop of its own by a real click, after which the window system gives the activation back;
+// offscreen by the tests' answerer, after which what the window system would do is played.
+class BoxesClosed : public QObject {
+public:
+    BoxesClosed(shell::MessageService &messages, shell::RecordingAnswerer &answers,
+                shell::frmMdi &main)
+        : messages_(messages), main_(main), real_(fixtures::OnRealDesktop())
+    {
+        if (real_) {
+            messages_.SetAnswerer({});
+            qApp->installEventFilter(this);
+            connect(&clicker_, &QTimer::timeout, this, [this] { CloseShownBox(); });
+            clicker_.start(20);
+            return;
+        }
+        answers.WhileShown([this](const shell::Message &message) {
+            texts_ << message.text;
+            // A box closed gives the main window the activation back once the press that showed
+            // it has ended: every window shown in it hears of it. Boxes that keep coming are
+            // stopped after a few.
+            if (texts_.size() < 5)
+                messages_.AtEventEnd(&main_, [this] {
+                    QTimer::singleShot(0, &main_, [this] {
+                        QEvent back(QEvent::WindowActivate);
+                        QApplication::sendEvent(&main_, &back);
+                    });
+                });
+        });
+    }
+    ~BoxesClosed() override { qApp->removeEventFilter(this); }
+
+    const QStringList &Texts() const { return texts_; }
+
+    // What the press and the boxes it brought left to run, run: the main window active again,
+    // no box up, and what the event loop then runs at once done.
+    bool Settled()
+    {
+        const bool settled = QTest::qWaitFor(
+            [this] {
+                return !QApplication::activeModalWidget() && (!real_ || main_.isActiveWindow());
+            },
+            10000);
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return settled && !QApplication::activeModalWidget();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                texts_ << box->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void CloseShownBox()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow() || box == clicked_)
+            return;
+        clicked_ = box;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == QLatin1String("OK")) {
+                input_.Click(button);
+                return;
+            }
+    }
+
+    shell::MessageService &messages_;
+    shell::frmMdi &main_;
+    const bool real_;
+    QStringList texts_;
+    QTimer clicker_;
+    QPointer<QMessageBox> clicked_;
+    fixtures::RealInput input_;
+};
+
+struct PressCase {
+    const char *name;
+    // The windows opened, the last one in front, and what each needs first.
+    std::function<void(shell::frmMdi &)> open;
+    int button;          // the toolbar button pressed
+    const char *opening; // the window it opens once the hold is gone
+};
+
+void PrintTo(const PressCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+QWidget *OpenFromMenu(shell::frmMdi &main, const char *entry, const char *window)
+{
+    main.MenuEntry(QString::fromLatin1(entry))->trigger();
+    QApplication::processEvents();
+    return main.ChildWindow(QString::fromLatin1(window));
+}
+
+const PressCase kPresses[] = {
+    {"PayWindowCurrentUserButton",
+     [](shell::frmMdi &main) {
+         QWidget *pay = OpenFromMenu(main, "mnuPay_2", "frmTeachersPay");
+         ASSERT_NE(pay, nullptr);
+         Find<QAbstractButton>(pay, QStringLiteral("cmdContinueSelect"))->click();
+     },
+     shell::kChangeUserButton, "frmChangeUser"},
+    {"ReportWindowBehindPayTermButton",
+     [](shell::frmMdi &main) {
+         ASSERT_NE(OpenFromMenu(main, "mnuReport_0", "frmTeachersReports0"), nullptr);
+         ASSERT_NE(OpenFromMenu(main, "mnuPay_0", "frmTeachersLoans"), nullptr);
+         ASSERT_EQ(main.ActiveChild(), main.ChildWindow(QStringLiteral("frmTeachersLoans")));
+     },
+     shell::kChangePayTermButton, "frmChangePayTerm"},
+};
+
+// A school of two salaried employees worked on in November 2024; a second user, so that the
+// user button opens its dialog.
+class HeldPressTest : public shelltest::MdiTest, public ::testing::WithParamInterface<PressCase> {
+protected:
+    void SetUp() override
+    {
+        MdiTest::SetUp();
+        const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 2});
+        school.LinkEmployees();
+        db().Execute(QStringLiteral("INSERT INTO Users (Code, Description) VALUES ('x', 'Β')"));
+        context.CurrentCompanyId = std::int32_t(school.company);
+        context.CurrentCompanyName = QStringLiteral("Εκπαιδευτήρια Συνθετικά");
+        context.CurrentPayTermId = 11;
+        context.CurrentPayTermName =
+            db().Scalar(QStringLiteral("SELECT PayTerm FROM PayTerms WHERE Id = 11")).toString();
+        context.WorkDate = QDate(2024, 11, 20);
+        OpenShown(app::AllProgramWindows());
+    }
+
+    void TearDown() override
+    {
+        if (mdi)
+            mdi->CloseAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The press as the clerk makes it: a real click on a desktop of its own.
+    void Press(int button)
+    {
+        QWidget *widget = mdi->Toolbar()->widgetForAction(mdi->Button(button));
+        ASSERT_NE(widget, nullptr);
+        if (fixtures::OnRealDesktop())
+            ASSERT_TRUE(input_.Click(widget));
+        else
+            mdi->Button(button)->trigger();
+        QApplication::processEvents();
+    }
+
+    fixtures::RealInput input_;
+    // Alive until the windows are closed, whatever they ask on the way.
+    std::optional<BoxesClosed> boxes;
+};
+
+TEST_P(HeldPressTest, OnePressUnderAHoldIsToldOnceAndWorksAfterItDesktop)
+{
+    const PressCase &c = GetParam();
+    if (fixtures::OnRealDesktop()) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    }
+    c.open(*mdi);
+    QApplication::processEvents();
+    answers.Clear();
+    boxes.emplace(messages, answers, *mdi);
+    // The hold outlasts many short busy waits of the program's own connection.
+    db().SetBusyTimeout(100);
+    {
+        const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
+        Press(c.button);
+        ASSERT_TRUE(boxes->Settled()) << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+        ASSERT_EQ(boxes->Texts().size(), 1)
+            << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+        EXPECT_EQ(boxes->Texts().front(), fixtures::BusyText());
+        EXPECT_EQ(mdi->ChildWindow(QString::fromLatin1(c.opening)), nullptr);
+    }
+
+    // The hold gone, the same press opens its window and tells nothing.
+    Press(c.button);
+    ASSERT_TRUE(boxes->Settled());
+    EXPECT_EQ(boxes->Texts().size(), 1)
+        << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+    QWidget *opened = mdi->ChildWindow(QString::fromLatin1(c.opening));
+    ASSERT_NE(opened, nullptr);
+    qobject_cast<QMdiSubWindow *>(opened->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HeldPressTest, ::testing::ValuesIn(kPresses),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
