@@ -126,8 +126,8 @@ void frmBackup::Report(const BackupOutcome &outcome, const files::Volume &volume
         return;
     case Status::DatabaseHeld:
         // Another workstation's hold is no fault: told as the program tells every hold.
-        messages_.Warning(title,
-                          FailedText(FailureText(outcome, volume.path, job_.english), job_.english));
+        messages_.Warning(
+            title, FailedText(FailureText(outcome, volume.path, job_.english), job_.english));
         return;
     default:
         messages_.Error(title,

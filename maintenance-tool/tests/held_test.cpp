@@ -49,8 +49,8 @@ TEST_F(HeldTest, EveryCommandEndsInABoxAndKeepsTheMenu)
             // Told as another workstation's work, never as a fault to report.
             EXPECT_EQ(answers.messages().back().icon, shell::MessageIcon::Warning)
                 << answers.Transcript().toStdString();
-            EXPECT_TRUE(answers.messages().back().text.contains(
-                QStringLiteral("από άλλο σταθμό εργασίας")))
+            EXPECT_TRUE(
+                answers.messages().back().text.contains(QStringLiteral("από άλλο σταθμό εργασίας")))
                 << answers.Transcript().toStdString();
         }
         if (c.locate) {

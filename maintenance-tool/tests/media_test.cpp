@@ -273,8 +273,8 @@ struct MediaCase {
     std::vector<Step> restoreSteps;
     std::vector<const char *> restoreBoxes;
     bool restored;
-    bool earlierWhole = false; // medium 1 holds an earlier whole archive, with room beside it
-    bool clerkFiles = false;   // every medium holds files of the clerk's with names like ours
+    bool earlierWhole = false;       // medium 1 holds an earlier whole archive, with room beside it
+    bool clerkFiles = false;         // every medium holds files of the clerk's with names like ours
     bool runtimeWithoutRoom = false; // the session's runtime folder can take no copy
 };
 

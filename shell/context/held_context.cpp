@@ -110,13 +110,13 @@ QString HeldChangeText(const HeldContext &held, WorkingContext &context, HeldKey
     db::Database &database = context.AppDatabase;
     // A month's term keeps its name when only the date moves into another month: the month of
     // the date tells the two apart.
-    const auto [heldPeriod, nowPeriod] = QuotedApart(
-        PeriodText(database, held.payTermId, held.payTermName, held.workDate),
-        PeriodText(database, context.CurrentPayTermId, context.CurrentPayTermName,
-                   context.WorkDate),
-        [&](bool ofHeld) {
-            return DateMonthText(database, ofHeld ? held.workDate : context.WorkDate);
-        });
+    const auto [heldPeriod, nowPeriod] =
+        QuotedApart(PeriodText(database, held.payTermId, held.payTermName, held.workDate),
+                    PeriodText(database, context.CurrentPayTermId, context.CurrentPayTermName,
+                               context.WorkDate),
+                    [&](bool ofHeld) {
+                        return DateMonthText(database, ofHeld ? held.workDate : context.WorkDate);
+                    });
     if (!company)
         return QStringLiteral("την περίοδο %1 αλλά η τρέχουσα περίοδος είναι %2")
             .arg(heldPeriod, nowPeriod);

@@ -236,10 +236,11 @@ pay::EngineContext SyntheticCompany::MonthContext(int month) const
 
 void SyntheticCompany::LinkEmployees() const
 {
-    db.Execute(QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
-                              "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT DISTINCT "
-                              "MasterId, CompanyId, 0 FROM TeachersRelations WHERE CompanyId = ?"),
-               {Id(company)});
+    db.Execute(
+        QStringLiteral("INSERT INTO TeachersCompanies (TeachersCompaniesMasterId, "
+                       "TeachersCompaniesCompanyId, TeachersCompaniesPaused) SELECT DISTINCT "
+                       "MasterId, CompanyId, 0 FROM TeachersRelations WHERE CompanyId = ?"),
+        {Id(company)});
 }
 
 int SyntheticCompany::StorePays(const pay::EngineContext &context)
