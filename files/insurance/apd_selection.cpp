@@ -1,5 +1,7 @@
 #include "files/insurance/apd_selection.h"
 
+#include "files/common/employee_entries.h"
+
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "pay/engine/coverage_package.h"
@@ -209,30 +211,14 @@ QString CeilingRowsRefusal(db::Database &database, const ApdOptions &options, co
 
 std::vector<ApdEmployeeItem> ApdEmployeeItems(db::Database &database, const ApdScope &scope)
 {
-    db::Recordset rows = database.Query(FixBrowseSql(database, {}, scope, false, false));
-    std::vector<ApdEmployeeItem> items;
-    std::vector<QString> taxNumbers;
-    QSet<std::int64_t> seen;
-    QHash<QString, int> uses;
-    for (; !rows.Eof(); rows.MoveNext()) {
+    filetools::EmployeeEntries entries;
+    for (db::Recordset rows = database.Query(FixBrowseSql(database, {}, scope, false, false));
+         !rows.Eof(); rows.MoveNext()) {
         const std::int64_t id = rows.Field(QStringLiteral("TeachersCompaniesMasterId")).toInt();
-        if (seen.contains(id))
-            continue;
-        seen.insert(id);
-        const QString regNo = Text(rows, "RegNo");
-        const QString text = JoinNonEmpty(
-            QStringLiteral(" "),
-            {rows.Field(QStringLiteral("SurName")), rows.Field(QStringLiteral("Name")),
-             db::Value(regNo.isEmpty() ? QString()
-                                       : QStringLiteral("(") + regNo + QStringLiteral(")"))});
-        items.push_back({text, id});
-        taxNumbers.push_back(Text(rows, "TaxNo"));
-        ++uses[text];
+        if (!entries.Has(id))
+            entries.Add(rows, id);
     }
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (uses.value(items[i].text) > 1)
-            items[i].text += QStringLiteral(" - ΑΦΜ: ") + taxNumbers[i];
-    return items;
+    return entries.Take();
 }
 
 int CountApdEmployees(db::Database &database, const QString &selectionSql,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/employee_entries.h"
 #include "files/insurance/apd_options.h"
 #include "platform/db/database.h"
 
@@ -32,10 +33,7 @@ QString CeilingRowsRefusal(db::Database &database, const ApdOptions &options,
                            const ApdScope &scope);
 
 // One entry of the employee list: the names with the registry number, and the employee.
-struct ApdEmployeeItem {
-    QString text;
-    std::int64_t employeeId = 0;
-};
+using ApdEmployeeItem = filetools::EmployeeEntry;
 
 // The employees of the companies of the insurance number, once each, sorted by name; two
 // namesakes are told apart by their tax numbers.

@@ -1,5 +1,7 @@
 #include "files/tax/tax_selection.h"
 
+#include "files/common/employee_entries.h"
+
 #include "common/money.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
@@ -125,14 +127,11 @@ TaxSql FixBrowseSql(db::Database &database, const TaxOptions &o, const TaxScope 
 std::vector<TaxEmployeeItem> TaxEmployeeItems(db::Database &database, const TaxScope &scope,
                                               int year)
 {
-    db::Recordset rows = database.Query(FixBrowseSql(database, {}, scope, false).sql);
-    std::vector<TaxEmployeeItem> items;
-    std::vector<QString> taxNumbers;
-    QSet<std::int64_t> seen;
-    QHash<QString, int> uses;
-    for (; !rows.Eof(); rows.MoveNext()) {
+    filetools::EmployeeEntries entries;
+    for (db::Recordset rows = database.Query(FixBrowseSql(database, {}, scope, false).sql);
+         !rows.Eof(); rows.MoveNext()) {
         const std::int64_t id = rows.Field(QStringLiteral("TaxMasterId")).toInt();
-        if (seen.contains(id))
+        if (entries.Has(id))
             continue;
         const bool paid = !database
                                .Query(QStringLiteral("SELECT PayTermId FROM TeachersPay WHERE "
@@ -140,23 +139,10 @@ std::vector<TaxEmployeeItem> TaxEmployeeItems(db::Database &database, const TaxS
                                                      "LIMIT 1"),
                                       {rows.Field(QStringLiteral("TaxContractId")), year})
                                .Eof();
-        if (!paid)
-            continue;
-        seen.insert(id);
-        const QString regNo = Str(rows, "RegNo");
-        const QString text = JoinNonEmpty(
-            QStringLiteral(" "),
-            {rows.Field(QStringLiteral("SurName")), rows.Field(QStringLiteral("Name")),
-             db::Value(regNo.isEmpty() ? QString()
-                                       : QStringLiteral("(") + regNo + QStringLiteral(")"))});
-        items.push_back({text, id});
-        taxNumbers.push_back(Str(rows, "TaxNo"));
-        ++uses[text];
+        if (paid)
+            entries.Add(rows, id);
     }
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (uses.value(items[i].text) > 1)
-            items[i].text += QStringLiteral(" - ΑΦΜ: ") + taxNumbers[i];
-    return items;
+    return entries.Take();
 }
 
 std::vector<YearEndCase> YearEndCases(db::Database &database,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/common/employee_entries.h"
 #include "files/tax/tax_records.h"
 #include "platform/db/database.h"
 
@@ -39,10 +40,7 @@ struct TaxSql {
 TaxSql FixBrowseSql(db::Database &database, const TaxOptions &options, const TaxScope &scope,
                     bool pScript, bool pDisk = false);
 
-struct TaxEmployeeItem {
-    QString text;
-    std::int64_t employeeId = 0;
-};
+using TaxEmployeeItem = filetools::EmployeeEntry;
 
 // The employees with a stored pay in `year` in the companies of the insurance number, one item
 // per employee; namesakes are told apart by their tax numbers.
