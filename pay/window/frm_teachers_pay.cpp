@@ -694,14 +694,11 @@ void frmTeachersPay::ReadListIfChanged()
             cmdBatchCompute->setEnabled(false);
             cmdContinue->setEnabled(false);
         }
-        listUnreadTold_ = false;
     } catch (const std::exception &error) {
-        // Activation goes on step by step whatever a step met, the list as it was.
-        if (!listUnreadTold_) {
-            listUnreadTold_ = true;
-            TellShownUnread(QStringLiteral("ο κατάλογος των εργαζομένων δεν διαβάστηκε ξανά"),
-                            QStringLiteral("Το παράθυρο δείχνει τον κατάλογο όπως ήταν."), error);
-        }
+        // Activation goes on step by step whatever a step met, the list as it was; a failure
+        // of its kind already told stays told until a read goes through.
+        TellShownUnread(QStringLiteral("ο κατάλογος των εργαζομένων δεν διαβάστηκε ξανά"),
+                        QStringLiteral("Το παράθυρο δείχνει τον κατάλογο όπως ήταν."), error);
     }
 }
 

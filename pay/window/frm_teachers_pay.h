@@ -147,7 +147,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // The list read again once the click that made the window active is done.
+    // A read of what the window shows that failed: told once, another workstation's hold as
+    // busy.
     void TellShownUnread(const QString &notRead, const QString &meanwhile,
                          const std::exception &error);
     // The focus on the employee list, after the card and its commands were hidden.
@@ -278,9 +279,6 @@ private:
     bool schoolsShown_ = false;
     bool activating_ = false;
     bool emptyListTold_ = false;
-    // The list's re-read at an activation failed and was told: each activation until a read
-    // succeeds would tell it again as its box closes.
-    bool listUnreadTold_ = false;
     bool mAskRecompute = false;
     double mOldIkaDays = 0;
     double mOldRemovedIkaDays = 0;
