@@ -8,7 +8,6 @@
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 
-#include <QHash>
 #include <QSet>
 #include <QStringList>
 

@@ -11,8 +11,6 @@
 #include "platform/support/text_converter.h"
 
 #include <QDataStream>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <optional>
