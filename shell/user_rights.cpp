@@ -121,10 +121,7 @@ public:
         }
         failure_ = failure;
         notice_ = notice;
-        if (!watching_) {
-            watching_ = true;
-            mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
-        }
+        mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
     }
 
 private:
@@ -158,7 +155,6 @@ private:
     void EventEnded()
     {
         const std::exception_ptr failure = std::exchange(failure_, nullptr);
-        watching_ = false;
         MessageService &messages = mdi_.Messages();
         if (!failure || messages.FailureToldInEvent())
             return;
@@ -173,9 +169,9 @@ private:
     frmMdi &mdi_;
     std::optional<QStringList> barred_;
     std::int64_t user_ = 0;
+    // The event's failure to tell, with its words: set, it awaits the end of the event.
     std::exception_ptr failure_;
     UnreadNotice notice_;
-    bool watching_ = false;
 };
 
 } // namespace
