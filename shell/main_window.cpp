@@ -788,28 +788,26 @@ QMenu *frmMdi::Menu(const QString &name) const
 
 bool frmMdi::EntryAllowed(QAction *entry)
 {
-    const QString window = entry->property("window").toString();
-    if (!window.isEmpty() && !windows_.Contains(window))
-        return false;
-    if (!MayShow(*this, entry->property("rightsKeys").toStringList()))
-        return false;
-    // Deleting a whole period's pays takes the pay window's right to delete.
-    if (entry->objectName() == QLatin1String("mnuPay_4"))
-        return MayShow(*this, {QStringLiteral("frmTeachersPay")}) &&
-               UserRightsShown(*this, QStringLiteral("frmTeachersPay")).endsWith(QLatin1Char('t'));
-    return true;
+    return EntryRightsHeld(entry, false);
 }
 
-bool frmMdi::EntryUsable(QAction *entry)
+bool frmMdi::EntryRightsHeld(QAction *entry, bool afresh)
 {
     const QString window = entry->property("window").toString();
     if (!window.isEmpty() && !windows_.Contains(window))
         return false;
-    if (!MayUse(context_, entry->property("rightsKeys").toStringList()))
+    const auto mayUse = [this, afresh](const QStringList &keys) {
+        return afresh ? MayUse(context_, keys) : MayShow(*this, keys);
+    };
+    if (!mayUse(entry->property("rightsKeys").toStringList()))
         return false;
-    if (entry->objectName() == QLatin1String("mnuPay_4"))
-        return MayUse(context_, {QStringLiteral("frmTeachersPay")}) &&
-               GetUserRights(context_, QStringLiteral("frmTeachersPay")).endsWith(QLatin1Char('t'));
+    // Deleting a whole period's pays takes the pay window's right to delete.
+    if (entry->objectName() == QLatin1String("mnuPay_4")) {
+        const QString pay = QStringLiteral("frmTeachersPay");
+        return mayUse({pay}) &&
+               (afresh ? GetUserRights(context_, pay) : UserRightsShown(*this, pay))
+                   .endsWith(QLatin1Char('t'));
+    }
     return true;
 }
 
@@ -1087,7 +1085,7 @@ void frmMdi::DeleteTermPays()
 {
     const QString title = windowTitle();
     try {
-        if (!EntryUsable(MenuEntry(QStringLiteral("mnuPay_4"))))
+        if (!EntryRightsHeld(MenuEntry(QStringLiteral("mnuPay_4")), true))
             return;
         const QString period = TermPeriodText(context_.AppDatabase, context_.CurrentPayTermId,
                                               context_.CurrentPayTermName, context_.WorkDate);

@@ -210,9 +210,9 @@ private:
     QAction *AddSeparator(QMenu *menu, const QString &name, bool hidden = false);
     void Handle(QAction *entry, const std::function<void()> &work);
     bool Reachable(const QAction *entry) const;
-    // EntryAllowed read afresh for the entry's own work: a rights table that cannot be read
-    // throws.
-    bool EntryUsable(QAction *entry);
+    // EntryAllowed with the rights read afresh for the entry's own work (`afresh`: a rights
+    // table that cannot be read throws) or as the menus show them.
+    bool EntryRightsHeld(QAction *entry, bool afresh);
     // True for a change dialog while a window holds an edit: the context stays as the edit had it.
     bool ContextLocked(const QString &window) const;
     bool FollowChildWindow(QObject *watched, QEvent *event);

@@ -91,35 +91,19 @@ public:
     QStringList Read()
     {
         WorkingContext &context = mdi_.Context();
-        // After a failure told or met in this event a read would wait out the same hold again.
-        if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
-            ShownRead read(mdi_.Messages(), context.AppDatabase);
-            try {
-                barred_ = BarredKeys(context.AppDatabase, context.CurrentUserId);
-                user_ = context.CurrentUserId;
-                read.WentThrough();
-                return *barred_;
-            } catch (const db::Error &) {
-                Failed(RightsUnread());
-            }
-        }
+        ReadRights([&] {
+            barred_ = BarredKeys(context.AppDatabase, context.CurrentUserId);
+            user_ = context.CurrentUserId;
+        });
         return barred_ && user_ == context.CurrentUserId ? *barred_ : QStringList();
     }
 
     // The letters of `key`; every right when they cannot be read (the failure told as a read's).
     QString Letters(const QString &key)
     {
-        if (!failure_ && !mdi_.Messages().FailureToldInEvent()) {
-            ShownRead read(mdi_.Messages(), mdi_.Context().AppDatabase);
-            try {
-                QString letters = GetUserRights(mdi_.Context(), key);
-                read.WentThrough();
-                return letters;
-            } catch (const db::Error &) {
-                Failed(RightsUnread());
-            }
-        }
-        return QStringLiteral("ttt");
+        QString letters = QStringLiteral("ttt");
+        ReadRights([&] { letters = GetUserRights(mdi_.Context(), key); });
+        return letters;
     }
 
     // Called in the catch of the failed read; only the event's first failure is told, and none
@@ -137,14 +121,26 @@ public:
         }
         failure_ = failure;
         notice_ = notice;
-        if (!watching_) {
-            watching_ = true;
-            mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
-        }
+        mdi_.Messages().AtEventEnd(this, [this] { EventEnded(); });
     }
 
 private:
     explicit ShownReads(frmMdi &mdi) : QObject(&mdi), mdi_(mdi) { setObjectName(kShownReadsName); }
+
+    // Runs `read` as a read of what is shown, its database error told as the rights unread.
+    void ReadRights(const std::function<void()> &read)
+    {
+        // After a failure told or met in this event a read would wait out the same hold again.
+        if (failure_ || mdi_.Messages().FailureToldInEvent())
+            return;
+        ShownRead shown(mdi_.Messages(), mdi_.Context().AppDatabase);
+        try {
+            read();
+            shown.WentThrough();
+        } catch (const db::Error &) {
+            Failed(RightsUnread());
+        }
+    }
 
     static UnreadNotice RightsUnread()
     {
@@ -159,7 +155,6 @@ private:
     void EventEnded()
     {
         const std::exception_ptr failure = std::exchange(failure_, nullptr);
-        watching_ = false;
         MessageService &messages = mdi_.Messages();
         if (!failure || messages.FailureToldInEvent())
             return;
@@ -174,9 +169,9 @@ private:
     frmMdi &mdi_;
     std::optional<QStringList> barred_;
     std::int64_t user_ = 0;
+    // The event's failure to tell, with its words: set, it awaits the end of the event.
     std::exception_ptr failure_;
     UnreadNotice notice_;
-    bool watching_ = false;
 };
 
 } // namespace

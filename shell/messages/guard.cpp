@@ -142,14 +142,7 @@ bool ToldBusySave(MessageService &messages, const QString &title, const QString 
 bool ToldBusy(MessageService &messages, const QString &title, const QString &notDone,
               const std::exception &error)
 {
-    if (!IsHeldElsewhere(error))
-        return false;
-    if (ToldAsStored(messages, title, error, true))
-        return true;
-    messages.FailureTold(kHeldKind);
-    messages.Warning(title,
-                     HeldElsewhereText(notDone) + QStringLiteral(" Δοκιμάστε ξανά σε λίγο."));
-    return true;
+    return ToldBusyRead(messages, title, notDone, QStringLiteral("Δοκιμάστε ξανά σε λίγο."), error);
 }
 
 bool ToldBusyRead(MessageService &messages, const QString &title, const QString &notRead,

@@ -116,10 +116,6 @@ QByteArray FileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace shelltest
-
-namespace shelltest {
-
 std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QString &stored)
 {
     QStringList texts;
