@@ -4,15 +4,12 @@
 
 #include "common/money.h"
 #include "common/sql_literals.h"
-#include "common/texts.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/files/run_folder.h"
 #include "platform/support/text_converter.h"
 
 #include <QDataStream>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <optional>
