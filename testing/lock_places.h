@@ -137,9 +137,10 @@ inline constexpr LockPlaceCase kLockPlaces[] = {
     {"FullVolume", LockPlaceKind::FullVolume},
 };
 
-// Makes the place of the lock file `lockPath` hold what `kind` says. The lock's folder must
-// exist and serve this place alone (a full volume covers it whole). The FIFO's write end is kept
-// open, so that nothing that opens it can wait for a writer, and its opens are watched.
+// Makes the place of the lock file `lockPath` hold what `kind` says, for as long as the object
+// lives: what it made goes with it. The lock's folder must exist and serve this place alone (a
+// full volume covers it whole). The FIFO's write end is kept open, so that nothing that opens it
+// can wait for a writer, and its opens are watched.
 class LockPlace {
 public:
     LockPlace(LockPlaceKind kind, const QString &lockPath)
@@ -182,6 +183,10 @@ public:
     {
         if (kind_ == LockPlaceKind::UnwritableFolder)
             ::chmod(folder_.constData(), 0700);
+        else if (made_ && kind_ == LockPlaceKind::Folder)
+            ::rmdir(path_.constData());
+        else if (made_ && kind_ != LockPlaceKind::FullVolume)
+            ::unlink(path_.constData());
         if (writer_ >= 0)
             ::close(writer_);
         if (watch_ >= 0)

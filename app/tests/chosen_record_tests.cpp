@@ -445,6 +445,17 @@ public:
               QPoint(frame->width() / 2,
                      frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) / 2));
     }
+    // The date changed through its dialog: the toolbar's button, the date typed, the button that
+    // takes it.
+    void ChangeDate(shell::frmMdi &mdi, const QDate &date)
+    {
+        PressButton(mdi, shell::kChangeDateButton);
+        QWidget *dialog = mdi.ChildWindow(QStringLiteral("frmChangeDate"));
+        ASSERT_NE(dialog, nullptr);
+        Find<shell::DateBox>(dialog, QStringLiteral("mhDate"))->SetDate(date);
+        Press(dialog, "cmdCancel");
+        CloseDeleted();
+    }
     fixtures::RealInput &Input() { return input_; }
 
 private:
@@ -477,12 +488,7 @@ TEST_F(ChosenRecordTest, TheChosenEmployeesPayOpensWhateverCameBetweenDesktop)
          }},
         {"date",
          [&] {
-             hand.PressButton(*mdi, shell::kChangeDateButton);
-             QWidget *dialog = mdi->ChildWindow(QStringLiteral("frmChangeDate"));
-             ASSERT_NE(dialog, nullptr);
-             Find<shell::DateBox>(dialog, QStringLiteral("mhDate"))->SetDate(QDate(2024, 11, 25));
-             hand.Press(dialog, "cmdCancel");
-             CloseDeleted();
+             hand.ChangeDate(*mdi, QDate(2024, 11, 25));
              ASSERT_EQ(context.WorkDate, QDate(2024, 11, 25));
              EXPECT_EQ(mdi->ActiveChild(), pay) << "active again after the dialog";
          }},
@@ -671,12 +677,7 @@ TEST_F(ChosenRecordTest, ARoundOfPaysHoursAndLoansAfterTheDateMovedDesktop)
     // The lists shown first, then the date moved into the month paid.
     for (QWidget *window : {hours, loans, static_cast<QWidget *>(pay)})
         hand.Press(window, "cmdContinueSelect");
-    hand.PressButton(*mdi, shell::kChangeDateButton);
-    QWidget *dialog = mdi->ChildWindow(QStringLiteral("frmChangeDate"));
-    ASSERT_NE(dialog, nullptr);
-    Find<shell::DateBox>(dialog, QStringLiteral("mhDate"))->SetDate(QDate(2024, 12, 10));
-    hand.Press(dialog, "cmdCancel");
-    CloseDeleted();
+    ASSERT_NO_FATAL_FAILURE(hand.ChangeDate(*mdi, QDate(2024, 12, 10)));
 
     const auto payOf = [&](int row) {
         hand.PressRow(Find<QTableView>(pay, QStringLiteral("tdbg")), row);

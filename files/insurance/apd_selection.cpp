@@ -3,7 +3,6 @@
 #include "files/common/employee_entries.h"
 
 #include "common/sql_literals.h"
-#include "common/texts.h"
 #include "pay/engine/coverage_package.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"

@@ -4,7 +4,6 @@
 
 #include "common/money.h"
 #include "common/sql_literals.h"
-#include "common/texts.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/engine/stored_pay_readers.h"
 #include "platform/files/run_folder.h"

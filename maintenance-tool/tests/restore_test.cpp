@@ -506,8 +506,7 @@ TEST_F(RestoreTest, ALockThatCannotBeHadIsToldWithItsReason)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(c.lock);
-        std::optional<fixtures::LockPlace> place;
-        place.emplace(c.kind, c.lock);
+        fixtures::LockPlace place(c.kind, c.lock);
         answers.Clear();
         auto window = Window();
         QString skipped;
@@ -515,7 +514,7 @@ TEST_F(RestoreTest, ALockThatCannotBeHadIsToldWithItsReason)
             Start(window.get());
             return QString();
         };
-        if (!place->Run(run, &skipped))
+        if (!place.Run(run, &skipped))
             GTEST_SKIP() << skipped.toStdString();
 
         const std::vector<QString> texts = Texts();
@@ -528,11 +527,8 @@ TEST_F(RestoreTest, ALockThatCannotBeHadIsToldWithItsReason)
                                         c.lock + u'\n'))
             << texts[2].toStdString();
         EXPECT_TRUE(texts[2].contains(c.reason)) << texts[2].toStdString();
-        EXPECT_FALSE(place->FifoOpened());
+        EXPECT_FALSE(place.FifoOpened());
         EXPECT_EQ(FolderBytes(), before);
-        place.reset();
-        QFile::remove(c.lock);
-        QDir().rmdir(c.lock);
     }
 }
 

@@ -155,11 +155,8 @@ class RootHold {
 public:
     explicit RootHold(const OpenFolder &root) : lock_(root.fd(), kRootLockName, 0600)
     {
-        // A lock file that cannot be had (a link in its place) is not waited for.
-        if (!lock_.Open())
-            return;
         // Another run holds it only while it makes its folder or cleans: a short wait, and none
-        // for anything else.
+        // for anything else (a lock file that cannot be had, such as a link in its place).
         const QDeadlineTimer deadline(kRootLockWaitMs);
         while (!lock_.TryAlone() && lock_.failure() == FileLock::Failure::HeldElsewhere &&
                !deadline.hasExpired())

@@ -2,7 +2,6 @@
 
 #include "platform/files/files.h"
 #include "shell/messages/message_service.h"
-#include "shell/startup/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QObject>
-#include <QPointer>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleOptionTitleBar>

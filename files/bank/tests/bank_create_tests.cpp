@@ -461,29 +461,25 @@ TEST_F(BankCreateTest, ALockThatCannotBeHadIsToldWithItsReason)
         answers.Clear();
         ChooseAlphaTextFile();
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        std::optional<fixtures::LockPlace> place;
-        place.emplace(kind, lock);
+        fixtures::LockPlace place(kind, lock);
         answers.Answer(shell::Answer::Yes);
         QString skipped;
         const auto run = [&] {
             Create();
             return QString();
         };
-        if (!place->Run(run, &skipped))
+        if (!place.Run(run, &skipped))
             GTEST_SKIP() << skipped.toStdString();
 
         const QString told = answers.Transcript();
         EXPECT_TRUE(told.contains(QStringLiteral("«") + lock + QStringLiteral("»")))
             << told.toStdString();
-        EXPECT_TRUE(told.contains(place->ReasonWords())) << told.toStdString();
+        EXPECT_TRUE(told.contains(place.ReasonWords())) << told.toStdString();
         EXPECT_FALSE(told.contains(QStringLiteral("Επιτυχία"))) << told.toStdString();
         EXPECT_FALSE(told.contains(QString::fromLocal8Bit(std::strerror(0)))) << told.toStdString();
-        EXPECT_FALSE(place->FifoOpened());
+        EXPECT_FALSE(place.FifoOpened());
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("mist11032024.txt"))));
         EXPECT_EQ(PaysMarked("<> 0"), 0);
-        place.reset();
-        QFile::remove(lock);
-        QDir().rmdir(lock);
     }
 }
 
