@@ -492,11 +492,8 @@ void RecordWindow::ShowSaved(std::int64_t id)
     reReadAfterCommit_ = false;
     // The row is stored all the same: never told as a save that failed, which the clerk would
     // repeat and store a new row twice.
-    if (reReadFailed_) {
+    if (reReadFailed_)
         shell::ToldStoredNotRefreshed(messages_, MessageTitle());
-        if (mdi_)
-            shell::FailureToldForThisEvent(*mdi_);
-    }
     SetEditMode(false);
 }
 

@@ -310,9 +310,4 @@ void FindUserUseAuthoritiesToolBar(frmMdi &mdi)
     }
 }
 
-void FailureToldForThisEvent(frmMdi &mdi)
-{
-    mdi.Messages().FailureTold();
-}
-
 } // namespace shell

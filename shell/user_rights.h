@@ -82,8 +82,5 @@ void EnableAllMenus(frmMdi &mdi);
 // four change dialogs, and the users entry when barred from the users window, by the keys shown
 // (BarredKeysShown).
 void FindUserUseAuthoritiesToolBar(frmMdi &mdi);
-// A failure already told to the clerk in this event (a save stored and not shown again): the
-// rights read of the same event tells no second box for it.
-void FailureToldForThisEvent(frmMdi &mdi);
 
 } // namespace shell

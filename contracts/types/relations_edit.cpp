@@ -175,8 +175,6 @@ bool frmRelations::ShowStored(std::int64_t id)
     } catch (const std::exception &) {
         ReloadOnReposition = true;
         shell::ToldStoredNotRefreshed(messages_, windowTitle());
-        if (mdi_)
-            shell::FailureToldForThisEvent(*mdi_);
         return false;
     }
 }

@@ -1227,8 +1227,6 @@ void frmTeachersPay::SchoolSelected()
         if (reReadAfterCommit_) {
             reReadFailed_ = true;
             shell::ToldStoredNotRefreshed(messages_, caption_);
-            if (mdi_)
-                shell::FailureToldForThisEvent(*mdi_);
             ReturnToList(QString());
             return;
         }
