@@ -129,7 +129,6 @@ QString EmployeeSelectionPanel::BuildListSql() const
 
 void EmployeeSelectionPanel::SetListSource()
 {
-    listContext_ = shell::HoldContext(context_);
     list_->SetRecordSource(BuildListSql());
 }
 
@@ -181,6 +180,8 @@ bool EmployeeSelectionPanel::ContinueSelect()
 
 void EmployeeSelectionPanel::ListRead()
 {
+    // Only a read that went through names what the list shows: one that failed is asked again.
+    listContext_ = shell::HoldContext(context_);
     listCount_ = list_->RecordCount();
     lbRows->setText(QStringLiteral("Από:") + QString::number(listCount_));
     listUser_ = context_.CurrentUserId;

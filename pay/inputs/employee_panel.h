@@ -48,7 +48,8 @@ public:
     QString BuildListSql() const;
     // The list query last applied; empty before the first "Συνέχεια".
     QString PgPublicSql() const;
-    // Applies the list query of the filters and the working context, which the list then holds.
+    // Applies the list query of the filters and the working context; the list holds that context
+    // once a read of it went through.
     void SetListSource();
     // Whether what the list shows may have changed since it was read: the working company,
     // period, date or user is another, or rows changed in the file since (a save here or at

@@ -1,6 +1,7 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "shell/controls/record_list.h"
+#include "testing/held_elsewhere.h"
 #include "testing/shell/mdi_fixture.h"
 
 #include <QComboBox>
@@ -168,6 +169,26 @@ TEST_F(EmployeePanel, AnEmployeeDeletedMeanwhileIsReportedAndTheListReadAgain)
               QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!"));
     EXPECT_EQ(Listed(*panel), QStringList{QStringLiteral("Αλεξίου")});
     EXPECT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
+}
+
+// A list read again under another period that another workstation's hold stopped is read again
+// at the next chance, never taken for read.
+TEST_F(EmployeePanel, AListNotReadUnderANewPeriodIsReadAtTheNextChance)
+{
+    auto panel = Panel(PanelVariant::Pay);
+    ASSERT_TRUE(panel->ContinueSelect());
+    context.CurrentPayTermId = 6;
+    context.WorkDate = QDate(2024, 6, 30);
+    ASSERT_TRUE(panel->ListMayHaveChanged());
+    db().SetBusyTimeout(50);
+    {
+        fixtures::HeldElsewhere hold(db().path(), QStringLiteral("BEGIN EXCLUSIVE"));
+        EXPECT_THROW(panel->ReadListAgain(), std::exception);
+    }
+    EXPECT_TRUE(panel->ListMayHaveChanged());
+    panel->ReadListAgain();
+    EXPECT_FALSE(panel->ListMayHaveChanged());
+    EXPECT_FALSE(Listed(*panel).isEmpty());
 }
 
 TEST_F(EmployeePanel, TheEngineContextTakesTheCompanysTimetableWeeks)
