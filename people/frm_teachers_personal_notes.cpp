@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -89,12 +88,8 @@ frmTeachersPersonalNotes::frmTeachersPersonalNotes(shell::WorkingContext &contex
     connect(tbPersonalNotes, &QPlainTextEdit::textChanged, this,
             &frmTeachersPersonalNotes::NoteTyped);
     connect(&employee, &CurrentEmployee::changed, this, &frmTeachersPersonalNotes::EmployeeMoved);
-    connect(mdi_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
-        // The main window not yet active: the window system is making it so.
-        if (sub && sub->widget() == this)
-            Activated(isActiveWindow() ? shell::ActivatedBy::Program
-                                       : shell::ActivatedBy::WindowSystem);
-    });
+    shell::WhenMadeActiveIn(*mdi_.MdiArea(), *this,
+                            [this](shell::ActivatedBy by) { Activated(by); });
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_2"), false);
     shell::ShowCommandButtons({cmdSave, cmdCancel}, false);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPoint>
 #include <QTimer>
@@ -85,6 +87,16 @@ void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<void()> 
         return;
     }
     new WaitingRead(window, std::move(read));
+}
+
+void WhenMadeActiveIn(QMdiArea &area, QWidget &window, std::function<void(ActivatedBy)> activated)
+{
+    QObject::connect(&area, &QMdiArea::subWindowActivated, &window,
+                     [&window, activated = std::move(activated)](QMdiSubWindow *sub) {
+                         if (sub && sub->widget() == &window)
+                             activated(window.isActiveWindow() ? ActivatedBy::Program
+                                                               : ActivatedBy::WindowSystem);
+                     });
 }
 
 } // namespace shell

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QMdiArea;
 class QWidget;
 
 namespace shell {
@@ -21,5 +22,9 @@ enum class ActivatedBy {
 // before it hands over the press that caused it. Else at once. While a read waits, another is
 // not asked; nothing runs once `window` is gone.
 void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<void()> read);
+
+// Calls `activated` whenever `window`'s frame becomes the active child window of `area`, by the
+// program when the main window is active already, else by the window system making it so.
+void WhenMadeActiveIn(QMdiArea &area, QWidget &window, std::function<void(ActivatedBy)> activated);
 
 } // namespace shell

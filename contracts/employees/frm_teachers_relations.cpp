@@ -39,7 +39,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -449,12 +448,8 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(dDs, &shell::RecordList::repositioned, this, &frmTeachersRelations::ListRepositioned);
     connect(&employee, &people::CurrentEmployee::changed, this,
             &frmTeachersRelations::EmployeeMoved);
-    connect(mdi_.MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
-        // The main window not yet active: the window system is making it so.
-        if (sub && sub->widget() == this)
-            Activated(isActiveWindow() ? shell::ActivatedBy::Program
-                                       : shell::ActivatedBy::WindowSystem);
-    });
+    shell::WhenMadeActiveIn(*mdi_.MdiArea(), *this,
+                            [this](shell::ActivatedBy by) { Activated(by); });
     connect(cmbRelationType, &QComboBox::currentIndexChanged, this,
             &frmTeachersRelations::ContractTypeChosen);
     connect(ssNewEdit, &QTabWidget::currentChanged, this, [this](int tab) {

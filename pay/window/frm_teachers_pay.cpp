@@ -166,12 +166,8 @@ frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageSer
         }
         // Made active among the child windows, not only when the main window is: the toolbar
         // follows this window, not the one active before it.
-        connect(mdi_->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
-            // The main window not yet active: the window system is making it so.
-            if (sub && sub->widget() == this)
-                Activate(isActiveWindow() ? shell::ActivatedBy::Program
-                                          : shell::ActivatedBy::WindowSystem);
-        });
+        shell::WhenMadeActiveIn(*mdi_->MdiArea(), *this,
+                                [this](shell::ActivatedBy by) { Activate(by); });
     }
     mRights = shell::GetUserRights(context_, kFormName);
     rightsUser_ = context_.CurrentUserId;
