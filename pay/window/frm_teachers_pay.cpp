@@ -1308,6 +1308,7 @@ void frmTeachersPay::ReturnToList(const QString &message)
 void frmTeachersPay::ShowStoredPay(std::int64_t payId)
 {
     mSaveRequested = false;
+    ReadWhatIsShown();
     pay::PayEngine engine = Engine();
     const pay::LoadResult loaded = pay::LoadStoredPay(engine, ContractId(), payId);
     if (!loaded.ok()) {
@@ -1341,6 +1342,7 @@ void frmTeachersPay::ComputedPaySelected()
     if (payId == 0)
         return;
     try {
+        ReadWhatIsShown();
         pay::PayEngine engine = Engine();
         const pay::LoadResult loaded = pay::LoadStoredPay(engine, ContractId(), payId);
         if (!loaded.ok()) {
@@ -1356,6 +1358,13 @@ void frmTeachersPay::ComputedPaySelected()
     } catch (const std::exception &error) {
         shell::ShowException(messages_, caption_, kShowLocation, error);
     }
+}
+
+void frmTeachersPay::ReadWhatIsShown()
+{
+    // Read before the pay is loaded: a change or a mark that comes after the read is told at the
+    // save, and one before it is shown, so the clerk's next correction stores over what is shown.
+    read_ = ReadPeriodPays(context_.AppDatabase, ContractId(), Period());
 }
 
 void frmTeachersPay::MergeTotalMarks()
@@ -1388,18 +1397,25 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
     try {
         if (StoredColumnPay(database, relationId, Period(), 0))
             return true;
+        const bool readHere = read_.contractId == relationId && read_.period == Period();
+        // Told before the clerk is asked to drop pays that are no longer as read.
+        if (readHere)
+            if (const auto change =
+                    ChangeSince(read_, ReadPeriodPays(database, relationId, Period()))) {
+                TellChangedElsewhere(*change, RefusedWrite::DropUnsaved);
+                return true;
+            }
         if (!prompt.isEmpty() && !messages_.Question(caption_, prompt, shell::Answer::Yes))
             return false;
         // What a pay left unsaved had stored goes with it: no record of the clerk's.
         const db::Bookkeeping keeping(database);
-        const bool readHere = read_.contractId == relationId && read_.period == Period();
         const PeriodPays after = DropUnsavedDepartmentPays(
             database, readHere ? read_ : ReadPeriodPays(database, relationId, Period()));
         if (readHere)
             read_ = after;
     } catch (const std::exception &error) {
         // The other workstation's pays stay as it left them; the window goes on.
-        if (ToldChangedElsewhere(error, true))
+        if (ToldChangedElsewhere(error, RefusedWrite::DropUnsaved))
             return true;
         Fail(kUpdateLocation, error);
         return false;
@@ -1552,14 +1568,19 @@ bool frmTeachersPay::ToldBusy(const std::exception &error)
                                error);
 }
 
-bool frmTeachersPay::ToldChangedElsewhere(const std::exception &error, bool deleting)
+bool frmTeachersPay::ToldChangedElsewhere(const std::exception &error, RefusedWrite write)
 {
     const auto *changed = dynamic_cast<const PaysChangedElsewhere *>(&error);
     if (!changed)
         return false;
-    messages_.FailureTold();
-    messages_.Warning(caption_, PaysChangedElsewhereText(changed->change(), deleting));
+    TellChangedElsewhere(changed->change(), write);
     return true;
+}
+
+void frmTeachersPay::TellChangedElsewhere(ChangedElsewhere change, RefusedWrite write)
+{
+    messages_.FailureTold();
+    messages_.Warning(caption_, PaysChangedElsewhereText(change, write));
 }
 
 bool frmTeachersPay::ToldPeriodChangedSave()
@@ -1609,7 +1630,8 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
         // The clerk's pay stays on the card for the next save; the transaction rolled back whole.
         if (keepOnBusy && ToldBusy(error))
             return SaveOutcome::Busy;
-        if (ToldChangedElsewhere(error, false)) {
+        if (ToldChangedElsewhere(error,
+                                 keepOnBusy ? RefusedWrite::Save : RefusedWrite::SaveAsShown)) {
             if (keepOnBusy)
                 return SaveOutcome::Busy;
             // A department stored as it was computed: nothing typed is lost.
@@ -1728,10 +1750,12 @@ void frmTeachersPay::cmdCompute_Click()
                     read_ = DeletePeriodPays(context_.AppDatabase, read_,
                                              PeriodPayIds(context_.AppDatabase, contract, period));
                 } catch (const std::exception &error) {
-                    if (!ToldChangedElsewhere(error, true)) {
+                    if (!ToldChangedElsewhere(error, RefusedWrite::DropUnsaved)) {
                         Fail(kUpdateLocation, error);
                         return;
                     }
+                    // The list comes back, as the words say; no other contract asks meanwhile.
+                    break;
                 }
             }
         }
@@ -1922,7 +1946,7 @@ void frmTeachersPay::cmdDelete_Click()
         read_ = DeletePeriodPays(context_.AppDatabase, read_, ids);
     } catch (const std::exception &error) {
         // The stored pay stays shown as it was read.
-        if (ToldChangedElsewhere(error, true))
+        if (ToldChangedElsewhere(error, RefusedWrite::Delete))
             return;
         Fail(kDeleteLocation, error);
         return;

@@ -193,6 +193,8 @@ private:
     void InputLeft(shell::NumberInput *input);
     // The list commands and the window's close are off while a batch runs.
     void SetBatchRunning(bool running);
+    // The contract's pays of the period read again as a stored pay of it is shown.
+    void ReadWhatIsShown();
     void MergeTotalMarks();
     bool DropUnsaved(const QString &prompt, std::int64_t relationId);
     bool SavePay(const std::vector<std::int64_t> &replaces);
@@ -216,10 +218,11 @@ private:
     // Whether `error` is another workstation's hold on the file: then it says so and that the
     // clerk may store again, and true.
     bool ToldBusy(const std::exception &error);
-    // Whether `error` says that another workstation changed, deleted or stored the contract's
-    // pays of the period since this window read them: then it says so (nothing was stored, or
-    // with `deleting` deleted), and true.
-    bool ToldChangedElsewhere(const std::exception &error, bool deleting);
+    // Whether `error` says that another workstation changed, deleted, stored or marked sent the
+    // contract's pays of the period since this window read them: then it says so, in the words
+    // of the refused `write`, and true.
+    bool ToldChangedElsewhere(const std::exception &error, RefusedWrite write);
+    void TellChangedElsewhere(ChangedElsewhere change, RefusedWrite write);
     // Whether the working company or period is no longer the shown pay's: then it says so, and
     // true.
     bool ToldPeriodChangedSave();
@@ -253,8 +256,9 @@ private:
     QString caption_;
     pay::PayState state_;
     MessagePayNotices notices_;
-    // The chosen contract's pays of the period as read when it was chosen, and as this window's
-    // own saves and deletes left them since: every write stores over these only.
+    // The chosen contract's pays of the period as read when it was chosen or a stored pay of it
+    // was last shown, and as this window's own saves and deletes left them since: every write
+    // stores over these only.
     PeriodPays read_;
 
     bool mPayIsLive = false;

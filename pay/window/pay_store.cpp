@@ -342,41 +342,76 @@ PeriodPays ReadPeriodPays(db::Database &database, std::int64_t contractId, const
 {
     const LookUpWhere where = StoredLookUp(contractId, period);
     PeriodPays read{contractId, period, {}};
-    for (db::Recordset rows = database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") +
-                                                 where.sql + QStringLiteral(" ORDER BY PayId"),
-                                             where.params);
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT PayId, PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK FROM "
+                            "TeachersPay") +
+                 where.sql + QStringLiteral(" ORDER BY PayId"),
+             where.params);
          !rows.Eof(); rows.MoveNext())
-        read.payIds.push_back(rows.Field(0).toInt());
+        read.pays.push_back({rows.Field(0).toInt(),
+                             {rows.Field(1).toInt() != 0, rows.Field(2).toInt() != 0,
+                              rows.Field(3).toInt() != 0}});
     return read;
 }
 
 PaysChangedElsewhere::PaysChangedElsewhere(ChangedElsewhere change)
-    : change_(change), text_(PaysChangedElsewhereText(change, false).toUtf8())
+    : change_(change), text_(PaysChangedElsewhereText(change, RefusedWrite::Save).toUtf8())
 {
 }
 
-QString PaysChangedElsewhereText(ChangedElsewhere change, bool deleting)
+QString PaysChangedElsewhereText(ChangedElsewhere change, RefusedWrite write)
 {
+    const QString pay =
+        QStringLiteral("Η μισθοδοσία του Εργαζομένου για αυτή τη Μισθολογική Περίοδο ");
     QString text;
     switch (change) {
     case ChangedElsewhere::Corrected:
-        text = QStringLiteral("Η μισθοδοσία του Εργαζομένου για αυτή τη Μισθολογική Περίοδο "
-                              "διορθώθηκε από άλλο σταθμό εργασίας αφού την ανοίξατε");
+        text = pay + QStringLiteral("διορθώθηκε από άλλο σταθμό εργασίας αφού την ανοίξατε");
         break;
     case ChangedElsewhere::Deleted:
-        text = QStringLiteral("Η μισθοδοσία του Εργαζομένου για αυτή τη Μισθολογική Περίοδο "
-                              "διαγράφηκε από άλλο σταθμό εργασίας αφού την ανοίξατε");
+        text = pay + QStringLiteral("διαγράφηκε από άλλο σταθμό εργασίας αφού την ανοίξατε");
         break;
     case ChangedElsewhere::Stored:
         text = QStringLiteral("Άλλος σταθμός εργασίας αποθήκευσε μισθοδοσία του Εργαζομένου για "
                               "αυτή τη Μισθολογική Περίοδο αφού την ανοίξατε");
         break;
+    case ChangedElsewhere::MarkedSent:
+        text = pay + QStringLiteral("μπήκε σε αρχείο ΑΠΔ, εφορίας ή τράπεζας από άλλο σταθμό "
+                                    "εργασίας αφού την ανοίξατε και είναι πλέον προστατευμένη");
+        break;
+    case ChangedElsewhere::ContractDeleted:
+        text = QStringLiteral("Η σύμβαση του Εργαζομένου διαγράφηκε από άλλο σταθμό εργασίας "
+                              "αφού ανοίξατε τη μισθοδοσία της");
+        break;
+    case ChangedElsewhere::EmployeeDeleted:
+        text = QStringLiteral("Ο Εργαζόμενος διαγράφηκε από άλλο σταθμό εργασίας αφού ανοίξατε "
+                              "τη μισθοδοσία του");
+        break;
     }
-    text += deleting ? QStringLiteral(" και η διαγραφή δεν έγινε.")
-                     : QStringLiteral(" και η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που "
-                                      "καταχωρήσατε παραμένουν στο παράθυρο.");
-    return text + QStringLiteral(" Κλείστε τη μισθοδοσία και ανοίξτε την ξανά για να δείτε τι "
-                                 "είναι αποθηκευμένο.");
+    switch (write) {
+    case RefusedWrite::Save:
+        text += QStringLiteral(" και η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε "
+                               "παραμένουν στο παράθυρο.");
+        break;
+    case RefusedWrite::SaveAsShown:
+        text += QStringLiteral(" και η μισθοδοσία δεν αποθηκεύτηκε.");
+        break;
+    case RefusedWrite::Delete:
+        text += QStringLiteral(" και η διαγραφή δεν έγινε.");
+        break;
+    case RefusedWrite::DropUnsaved:
+        text += QStringLiteral(" και οι μισθοδοσίες των Τμημάτων/Τομέων της έμειναν όπως τις "
+                               "άφησε εκείνος.");
+        break;
+    }
+    // The card stays after a save or a delete; the list comes back after the others.
+    const bool cardStays = write == RefusedWrite::Save || write == RefusedWrite::Delete;
+    if (change == ChangedElsewhere::ContractDeleted || change == ChangedElsewhere::EmployeeDeleted)
+        return cardStays ? text + QStringLiteral(" Κλείστε τη μισθοδοσία.") : text;
+    return text + (cardStays ? QStringLiteral(" Κλείστε τη μισθοδοσία και ανοίξτε την ξανά για να "
+                                              "δείτε τι είναι αποθηκευμένο.")
+                             : QStringLiteral(" Ανοίξτε την ξανά για να δείτε τι είναι "
+                                              "αποθηκευμένο."));
 }
 
 QString StoredPayGoneText()
@@ -388,30 +423,60 @@ QString StoredPayGoneText()
 
 namespace {
 
-bool Holds(const std::vector<std::int64_t> &sorted, std::int64_t id)
+bool Holds(const std::vector<ReadPay> &byId, std::int64_t id)
 {
-    return std::binary_search(sorted.begin(), sorted.end(), id);
+    return std::ranges::binary_search(byId, id, {}, &ReadPay::id);
 }
 
-// Inside the writer's transaction, before it writes: the period's pays are still those read, and
-// what it replaces or deletes is among them.
+} // namespace
+
+std::optional<ChangedElsewhere> ChangeSince(const PeriodPays &read, const PeriodPays &now)
+{
+    if (now.pays == read.pays)
+        return std::nullopt;
+    const bool gone = std::ranges::any_of(
+        read.pays, [&](const ReadPay &pay) { return !Holds(now.pays, pay.id); });
+    const bool came = std::ranges::any_of(
+        now.pays, [&](const ReadPay &pay) { return !Holds(read.pays, pay.id); });
+    return gone && came ? ChangedElsewhere::Corrected
+           : gone       ? ChangedElsewhere::Deleted
+           : came       ? ChangedElsewhere::Stored
+                        : ChangedElsewhere::MarkedSent;
+}
+
+namespace {
+
+// Inside the writer's transaction, before it writes: the period's pays are still those read, with
+// the marks they had, and what it replaces or deletes is among them.
 void StoresOverWhatItRead(db::Database &database, const PeriodPays &read,
                           const std::vector<std::int64_t> &removes)
 {
-    const PeriodPays now = ReadPeriodPays(database, read.contractId, read.period);
-    if (now.payIds != read.payIds) {
-        const bool gone = std::any_of(read.payIds.begin(), read.payIds.end(),
-                                      [&](std::int64_t id) { return !Holds(now.payIds, id); });
-        const bool came = std::any_of(now.payIds.begin(), now.payIds.end(),
-                                      [&](std::int64_t id) { return !Holds(read.payIds, id); });
-        throw PaysChangedElsewhere(gone && came ? ChangedElsewhere::Corrected
-                                   : gone       ? ChangedElsewhere::Deleted
-                                                : ChangedElsewhere::Stored);
-    }
+    if (const auto change =
+            ChangeSince(read, ReadPeriodPays(database, read.contractId, read.period)))
+        throw PaysChangedElsewhere(*change);
     // A pay shown from a read the writer did not keep: it may have changed before `read`.
     for (std::int64_t id : removes)
-        if (!Holds(read.payIds, id))
+        if (!Holds(read.pays, id))
             throw PaysChangedElsewhere(ChangedElsewhere::Corrected);
+}
+
+// A pay names its contract: one deleted elsewhere (alone, or with its employee's link to the
+// company) takes its pays with it, and a new one would name nothing.
+void ContractStillThere(db::Database &database, const SaveRequest &request)
+{
+    if (!database
+             .Scalar(QStringLiteral("SELECT 1 FROM TeachersRelations WHERE Id = ?"),
+                     {Id(request.record.relationId)})
+             .isNull())
+        return;
+    const bool linked = !database
+                             .Scalar(QStringLiteral("SELECT 1 FROM TeachersCompanies WHERE "
+                                                    "TeachersCompaniesMasterId = ? AND "
+                                                    "TeachersCompaniesCompanyId = ?"),
+                                     {Id(request.record.masterId), Id(request.companyId)})
+                             .isNull();
+    throw PaysChangedElsewhere(linked ? ChangedElsewhere::ContractDeleted
+                                      : ChangedElsewhere::EmployeeDeleted);
 }
 
 // Deletes pays with their repayment and absence rows, inside the caller's transaction; with
@@ -692,6 +757,7 @@ SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
         !(request.read.period == request.period))
         throw std::logic_error("a pay is stored over what was read of its own period");
     db::Transaction transaction(database);
+    ContractStillThere(database, request);
     StoresOverWhatItRead(database, request.read, request.replaces);
     DeleteRows(database, request.replaces, false);
     SavedPays saved;
@@ -720,6 +786,9 @@ SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
 PeriodPays DeletePeriodPays(db::Database &database, const PeriodPays &read,
                             const std::vector<std::int64_t> &payIds)
 {
+    // Nothing to delete waits for no other workstation's hold.
+    if (payIds.empty())
+        return read;
     db::Transaction transaction(database);
     StoresOverWhatItRead(database, read, payIds);
     DeleteRows(database, payIds, false);

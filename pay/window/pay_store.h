@@ -106,6 +106,7 @@ struct SentMarks {
     bool fmy = false;
     bool bank = false;
     bool Any() const { return apd || fmy || bank; }
+    bool operator==(const SentMarks &) const = default;
 };
 SentMarks StoredMarks(db::Database &database, std::int64_t contractId, const PayPeriod &period,
                       bool total);
@@ -118,22 +119,32 @@ void FindEarlierLeave(db::Database &database, std::int64_t contractId, const Pay
 // --- What a writer read ------------------------------------------------------------------------
 
 // The stored pays of a contract's period, every column, as a writer read them when it opened or
-// prepared a pay. Several workstations share the file: a writer stores, replaces or deletes only
-// over exactly these, so that a pay changed, deleted or stored elsewhere meanwhile is told, never
-// stored beside. The period is the one the window looks stored pays up in: the term, the year,
-// and the month for the terms that StoredTotalPays looks up by month.
+// prepared a pay, with the marks that protect each. Several workstations share the file: a writer
+// stores, replaces or deletes only over exactly these, so that a pay changed, deleted, stored or
+// marked sent elsewhere meanwhile is told, never stored beside or stored again unmarked. The
+// period is the one the window looks stored pays up in: the term, the year, and the month for the
+// terms that StoredTotalPays looks up by month.
+struct ReadPay {
+    std::int64_t id = 0;
+    SentMarks marks;
+    bool operator==(const ReadPay &) const = default;
+};
 struct PeriodPays {
     std::int64_t contractId = 0;
     PayPeriod period;
-    std::vector<std::int64_t> payIds; // ascending
+    std::vector<ReadPay> pays; // by ascending id
 };
 PeriodPays ReadPeriodPays(db::Database &database, std::int64_t contractId, const PayPeriod &period);
 
-// What another workstation did to the period's pays since they were read.
+// What another workstation did to the period's pays, or to what they belong to, since they were
+// read.
 enum class ChangedElsewhere {
-    Corrected, // a pay read is gone and another came in its place
-    Deleted,   // pays read are gone, none came
-    Stored,    // a pay came beside those read
+    Corrected,       // a pay read is gone and another came in its place
+    Deleted,         // pays read are gone, none came
+    Stored,          // a pay came beside those read
+    MarkedSent,      // a pay read was put into a file for the fund, the tax office or a bank
+    ContractDeleted, // the contract is gone, its employee still at the company
+    EmployeeDeleted, // the employee is gone from the company, with the contract
 };
 // Thrown by a writer, inside its transaction and before it writes anything, when the period's
 // stored pays are no longer those it read. Nothing of the write is left.
@@ -147,9 +158,21 @@ private:
     ChangedElsewhere change_;
     QByteArray text_;
 };
-// What the clerk is told: what the other workstation did, that nothing was stored (`deleting`:
-// deleted), and how to see what is stored now.
-QString PaysChangedElsewhereText(ChangedElsewhere change, bool deleting);
+
+// What another workstation did between `read` and `now`, two reads of one contract's period;
+// nothing when they are the same.
+std::optional<ChangedElsewhere> ChangeSince(const PeriodPays &read, const PeriodPays &now);
+
+// The write that was refused, for the words that tell it.
+enum class RefusedWrite {
+    Save,         // the clerk's save: what was typed stays on the card
+    SaveAsShown,  // a column stored as it was computed: the list comes back
+    Delete,       // the clerk's "Διαγραφή"
+    DropUnsaved,  // department pays without their total, dropped as the contract is left
+};
+// What the clerk is told: what the other workstation did, what did not happen, and how to see
+// what is stored now.
+QString PaysChangedElsewhereText(ChangedElsewhere change, RefusedWrite write);
 
 // What the clerk is told when the stored pay shown is no longer there to show again.
 QString StoredPayGoneText();
@@ -240,12 +263,12 @@ void RefuseRepaymentAboveNet(const PayRecord &record);
 // Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
 // repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
 // the caller's). A failure throws and leaves nothing of it; PaysChangedElsewhere when the
-// period's pays are no longer `request.read`.
+// period's pays are no longer `request.read`, or the contract is gone.
 SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request);
 
 // Deletes pays of `read` with their repayment and absence rows, in one transaction, and returns
 // the period's pays after it. Throws PaysChangedElsewhere, deleting nothing, when the period's
-// pays are no longer those read.
+// pays are no longer those read. With no pay to delete it touches nothing and returns `read`.
 PeriodPays DeletePeriodPays(db::Database &database, const PeriodPays &read,
                             const std::vector<std::int64_t> &payIds);
 

@@ -166,7 +166,8 @@ TEST_F(PaySave, AnEditSaveOverAPeriodThatAnotherPayJoinedIsRefused)
     EXPECT_EQ(PayCount(QStringLiteral("PayCleanAmnt = 900")), 1);
     ASSERT_FALSE(answers.messages().empty());
     EXPECT_EQ(answers.messages().back().text,
-              paywindow::PaysChangedElsewhereText(paywindow::ChangedElsewhere::Stored, false));
+              paywindow::PaysChangedElsewhereText(paywindow::ChangedElsewhere::Stored,
+                                                  paywindow::RefusedWrite::Save));
     EXPECT_EQ(payWindow.Mode(), 3);
 }
 

@@ -3,10 +3,13 @@
 // write would have gone over something it never saw is told, with nothing written.
 #include "pay_window_fixture.h"
 
+#include "contracts/employees/contract_store.h"
+#include "files/common/pay_marks.h"
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "pay/window/pay_rules.h"
 #include "pay/window/pay_store.h"
+#include "people/teacher_store.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
 
@@ -19,6 +22,7 @@ namespace {
 
 using paywindow::ChangedElsewhere;
 using paywindow::frmTeachersPay;
+using paywindow::RefusedWrite;
 
 constexpr double kHoursOfA = 17.5;
 constexpr double kHoursOfB = 18.5;
@@ -63,16 +67,35 @@ public:
         Window().cmdDelete_Click();
     }
     double TypedHours() { return Find<shell::NumberInput>("mhWeeklyHours")->Value().value_or(0); }
-    // What the clerk was told of another workstation's change, if anything.
-    std::optional<ChangedElsewhere> Told() const
+    // What the clerk was told of another workstation's change, and in the words of which write.
+    struct Telling {
+        ChangedElsewhere change;
+        RefusedWrite write;
+    };
+    std::optional<Telling> Told() const
     {
         for (const shell::Message &message : answers_.messages())
             for (ChangedElsewhere change :
-                 {ChangedElsewhere::Corrected, ChangedElsewhere::Deleted, ChangedElsewhere::Stored})
-                for (bool deleting : {false, true})
-                    if (message.text == paywindow::PaysChangedElsewhereText(change, deleting))
-                        return change;
+                 {ChangedElsewhere::Corrected, ChangedElsewhere::Deleted, ChangedElsewhere::Stored,
+                  ChangedElsewhere::MarkedSent, ChangedElsewhere::ContractDeleted,
+                  ChangedElsewhere::EmployeeDeleted})
+                for (RefusedWrite write : {RefusedWrite::Save, RefusedWrite::SaveAsShown,
+                                           RefusedWrite::Delete, RefusedWrite::DropUnsaved})
+                    if (message.text == paywindow::PaysChangedElsewhereText(change, write))
+                        return Telling{change, write};
         return std::nullopt;
+    }
+    std::optional<ChangedElsewhere> ToldChange() const
+    {
+        const std::optional<Telling> told = Told();
+        return told ? std::optional(told->change) : std::nullopt;
+    }
+    int Warnings() const
+    {
+        int count = 0;
+        for (const shell::Message &message : answers_.messages())
+            count += message.icon == shell::MessageIcon::Warning;
+        return count;
     }
     std::string Transcript() const { return answers_.Transcript().toStdString(); }
     shell::WorkingContext &Context() { return context_; }
@@ -132,6 +155,9 @@ enum class Act {
     Deleted,   // deleted it (a new pay: stored it, then deleted it)
     StoredNew, // stored a new pay it had prepared before any was stored
     BatchRun,  // its batch run stored it
+    MarkedSent,      // put the stored total into a bank file, which marks it sent
+    EmployeeDeleted, // removed the employee from the company, contracts and pays with it
+    ContractDeleted, // deleted the contract (one without pays)
 };
 
 struct Case {
@@ -222,7 +248,40 @@ protected:
             EXPECT_TRUE(result.Complete()) << result.error.toStdString();
             return;
         }
+        case Act::MarkedSent: {
+            // The bank tool marks the totals it wrote, through the file tools' own routine.
+            std::vector<std::int64_t> totals;
+            for (db::Recordset rows = other.context.AppDatabase.Query(
+                     QStringLiteral("SELECT PayId FROM TeachersPay WHERE PaySchools_ID = 0"));
+                 !rows.Eof(); rows.MoveNext())
+                totals.push_back(rows.Field(0).toInt());
+            ASSERT_FALSE(totals.empty());
+            QString error;
+            ASSERT_TRUE(filetools::ProtectSentPays(other.context.AppDatabase,
+                                                   filetools::SentTo::Bank, totals, &error))
+                << error.toStdString();
+            return;
         }
+        case Act::EmployeeDeleted: {
+            const db::Value link = other.context.AppDatabase.Scalar(
+                QStringLiteral("SELECT TeachersCompaniesId FROM TeachersCompanies WHERE "
+                               "TeachersCompaniesMasterId = ?"),
+                {static_cast<long long>(fixture.master)});
+            ASSERT_EQ(people::DeleteEmployee(other.context.AppDatabase,
+                                             other.context.CurrentCompanyId, fixture.master,
+                                             link.toInt()),
+                      people::EmployeeDeletion::Deleted);
+            return;
+        }
+        case Act::ContractDeleted:
+            ASSERT_TRUE(contracts::DeleteContract(other.context.AppDatabase, fixture.contract));
+            return;
+        }
+    }
+    // The write whose words a refusal of the flow's last press uses.
+    static RefusedWrite FlowWrite(Flow flow)
+    {
+        return flow == Flow::Delete ? RefusedWrite::Delete : RefusedWrite::Save;
     }
 };
 
@@ -290,12 +349,21 @@ TEST_P(TwoStations, OnePayPerColumnWhateverTheOtherDidAndTheClerkOverItIsTold)
         }
     }
 
-    EXPECT_EQ(first.Told(), c.toldFirst) << first.Transcript();
+    EXPECT_EQ(first.ToldChange(), c.toldFirst) << first.Transcript();
+    if (c.toldFirst && c.flow != Flow::Batch) {
+        // One box for the refusal, in the words of the press that was refused.
+        EXPECT_EQ(first.Told()->write, FlowWrite(c.flow)) << first.Transcript();
+        EXPECT_EQ(first.Warnings(), 1) << first.Transcript();
+    }
+    if (c.act == Act::MarkedSent) {
+        // The total the bank holds is still stored, and still marked.
+        EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID = 0 AND PayIsSendToBNK <> 0")), 1);
+    }
     if (c.act == Act::Nothing) {
         for (const shell::Message &message : answers.messages())
             EXPECT_NE(message.icon, shell::MessageIcon::Warning) << message.text.toStdString();
     }
-    EXPECT_EQ(b.Told(), c.toldOther) << b.Transcript();
+    EXPECT_EQ(b.ToldChange(), c.toldOther) << b.Transcript();
     EXPECT_EQ(DoubledColumns(), 0);
     EXPECT_EQ(ContractPays(fixture.contract), c.pays) << first.Transcript() << "\n--\n"
                                                       << b.Transcript();
@@ -308,6 +376,7 @@ TEST_P(TwoStations, OnePayPerColumnWhateverTheOtherDidAndTheClerkOverItIsTold)
 constexpr auto kCorrected = ChangedElsewhere::Corrected;
 constexpr auto kDeleted = ChangedElsewhere::Deleted;
 constexpr auto kStored = ChangedElsewhere::Stored;
+constexpr auto kMarkedSent = ChangedElsewhere::MarkedSent;
 constexpr auto kNobody = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,6 +421,21 @@ INSTANTIATE_TEST_SUITE_P(
              kHoursOfB},
         Case{"DeleteOtherDeleted", Flow::Delete, Act::Deleted, 0, kDeleted, kNobody, 0},
         Case{"DeleteOtherStored", Flow::Delete, Act::StoredNew, 0, kNobody, kStored, 0},
+        // The other put the pay into a bank file: what the bank holds stays stored and marked.
+        Case{"CorrectionOtherMarkedSent", Flow::Correction, Act::MarkedSent, 1, kMarkedSent,
+             kNobody, 0},
+        Case{"OneDepartmentOtherMarkedSent", Flow::OneDepartment, Act::MarkedSent, 2, kMarkedSent,
+             kNobody, 0},
+        Case{"TwoDepartmentsOtherMarkedSent", Flow::TwoDepartments, Act::MarkedSent, 3,
+             kMarkedSent, kNobody, 0},
+        Case{"DeleteOtherMarkedSent", Flow::Delete, Act::MarkedSent, 1, kMarkedSent, kNobody, 0},
+        // The employee or the contract gone elsewhere: said so, nothing stored.
+        Case{"NewPayEmployeeDeletedElsewhere", Flow::NewPay, Act::EmployeeDeleted, 0,
+             ChangedElsewhere::EmployeeDeleted, kNobody, 0},
+        Case{"CorrectionEmployeeDeletedElsewhere", Flow::Correction, Act::EmployeeDeleted, 0,
+             ChangedElsewhere::EmployeeDeleted, kNobody, 0},
+        Case{"NewPayContractDeletedElsewhere", Flow::NewPay, Act::ContractDeleted, 0,
+             ChangedElsewhere::ContractDeleted, kNobody, 0},
         // The batch reads each contract when it comes to it, holding the file: it stores over
         // what the other left and has nothing to tell.
         Case{"BatchOtherCorrected", Flow::Batch, Act::Corrected, 1, kNobody, kNobody, kHoursOfB},
@@ -389,9 +473,15 @@ TEST_P(LeaveUnsaved, DropsTheDepartmentPaysOnlyAsTheyWereRead)
     ASSERT_EQ(PayCount(), 2) << first.Transcript();
     if (c.act)
         c.act(other, fixture);
+    answers.Clear();
     answers.Answer(shell::Answer::Yes);
     first.Window().cmdReturn_Click();
-    EXPECT_EQ(first.Told(), c.told) << first.Transcript();
+    EXPECT_EQ(first.ToldChange(), c.told) << first.Transcript();
+    if (c.told) {
+        // One box: the clerk is not asked to drop pays that are no longer as read.
+        EXPECT_EQ(first.Told()->write, RefusedWrite::DropUnsaved);
+        EXPECT_EQ(answers.messages().size(), 1u) << first.Transcript();
+    }
     EXPECT_EQ(PayCount(), c.left) << first.Transcript();
     EXPECT_EQ(first.Window().Mode(), paywindow::kListMode);
 }
@@ -462,6 +552,50 @@ TEST_F(PayWindowTest, ACancelAfterThePayWentElsewhereLeavesNoGhostOfIt)
         answers.Clear();
         window.reset();
     }
+}
+
+// After a refused correction of a department, "Ακύρωση" shows the department as stored now: the
+// clerk's next correction of what is shown is stored, and the delete of nothing asks no file.
+TEST_F(PayWindowTest, ACancelAfterARefusalShowsWhatTheNextCorrectionStoresOver)
+{
+    AddDepartments(1);
+    OtherStation other(context, fixture.folder.databasePath());
+    Clerk first(context, messages, answers, window);
+    first.Open(fixture.master);
+    first.Compute();
+    first.Open(fixture.master);
+    first.Column(1);
+    first.Edit();
+    first.Type(kHoursOfA);
+    other.clerk.Open(fixture.master);
+    other.clerk.Column(1);
+    other.clerk.Edit();
+    other.clerk.Type(kHoursOfB);
+    other.clerk.Save();
+    first.Save();
+    ASSERT_EQ(first.ToldChange(), ChangedElsewhere::Corrected) << first.Transcript();
+    answers.Answer(shell::Answer::Yes); // "Ακύρωση εγγραφής! Είσαστε σίγουροι;"
+    first.Window().cmdCancel_Click();
+    ASSERT_EQ(first.TypedHours(), kHoursOfB) << first.Transcript();
+    answers.Clear();
+    first.Edit();
+    first.Type(kHoursOfA);
+    first.Save();
+    EXPECT_EQ(first.ToldChange(), std::nullopt) << first.Transcript();
+    EXPECT_EQ(PayCount(QStringLiteral("PayHours = %1 AND PaySchools_ID <> 0").arg(kHoursOfA)), 1)
+        << first.Transcript();
+    EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID <> 0")), 1);
+}
+
+// Nothing to delete needs no file: another workstation's hold does not turn it into a failure.
+TEST_F(PayWindowTest, ADeleteOfNothingTakesNoHold)
+{
+    const paywindow::PeriodPays read =
+        paywindow::ReadPeriodPays(db(), fixture.contract, paywindow::PayPeriod{});
+    db::Database holder = db::Database::Open(fixture.folder.databasePath());
+    holder.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_NO_THROW(paywindow::DeletePeriodPays(db(), read, {}));
+    holder.Execute(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace
