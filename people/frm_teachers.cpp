@@ -527,8 +527,7 @@ bool frmTeachers::LoadTeacherRecord()
     mMasterId = employee_->Id();
     std::optional<db::Recordset> person = ReadPerson(context_.AppDatabase, mMasterId, true);
     if (!person) {
-        messages_.Warning(windowTitle(), QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο "
-                                                        "Χρήστη!"));
+        messages_.Warning(windowTitle(), shell::EmployeeGoneText(context_, mMasterId));
         list_->Refresh();
         ShowRecordCount();
         return false;
@@ -788,6 +787,7 @@ void frmTeachers::DeleteClicked()
                                                     "ήδη αποσταλεί (Α.Π.Δ., Εφορία ή Τράπεζα)."));
             return;
         }
+        context_.EmployeesDeletedHere.insert(masterId);
     } catch (const std::exception &error) {
         CloseAfterFailure(QStringLiteral("Διαγραφή Εργαζόμενου"), error);
         return;

@@ -30,7 +30,6 @@ namespace {
 
 const QString kNoRowsText =
     QStringLiteral("Δεν υπάρχουν εγγραφές που να ικανοποιούν τα φίλτρα! Παρακαλώ διορθώστε...");
-const QString kDeletedText = QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
 
 using shell::Named;
 
@@ -268,7 +267,7 @@ bool EmployeeSelectionPanel::ReloadTeacherRow()
                        "LIMIT 1"),
         {db::Value(static_cast<long long>(MasterId()))});
     if (row.IsEmpty()) {
-        messages_.Warning(caption_, kDeletedText);
+        messages_.Warning(caption_, shell::EmployeeGoneText(context_, MasterId()));
         list_->Refresh();
         ListRead();
         return false;

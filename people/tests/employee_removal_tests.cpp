@@ -1,6 +1,7 @@
 #include "people/tests/people_fixture.h"
 
 #include "people/current_employee.h"
+#include "testing/held_elsewhere.h"
 
 #include <QAction>
 #include <QLabel>
@@ -154,6 +155,33 @@ TEST_F(PeopleTest, AFailedDeleteChangesNothingAndClosesTheWindow)
     ASSERT_EQ(answers.messages().size(), 2u);
     EXPECT_TRUE(answers.messages()[1].text.contains(QStringLiteral("Διαγραφή Εργαζόμενου")));
     EXPECT_TRUE(Closed(QStringLiteral("frmTeachers")));
+}
+
+// The clerk's own delete whose list another workstation's hold kept from being read again: the
+// row left in the list is told, when chosen, as deleted here, never by another user.
+TEST_F(PeopleTest, ARowOfTheClerksOwnDeleteIsToldAsSuch)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t other = AddEmployee(QStringLiteral("Ωμέγα"), QStringLiteral("Ώρα"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Show(window, person);
+    answers.Answer(shell::Answer::Yes);
+    {
+        fixtures::HeldAfterCommit hold(db());
+        Click(window, QStringLiteral("cmdDelete"));
+        ASSERT_TRUE(hold.taken());
+    }
+    ASSERT_EQ(Count(QStringLiteral("TeachersCompanies")), 1);
+    ASSERT_EQ(window->ListGrid()->model()->rowCount(), 2) << "the list was read again";
+    Show(window, other);
+    answers.Clear();
+    window->ListGrid()->setCurrentIndex(window->ListGrid()->model()->index(0, 0));
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().front().text,
+              QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από εσάς. Ο κατάλογος δεν είχε "
+                             "διαβαστεί ξανά μετά τη διαγραφή."));
 }
 
 // --- Re-insert ------------------------------------------------------------------------------

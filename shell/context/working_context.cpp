@@ -66,4 +66,12 @@ bool WorkingCompanyExists(WorkingContext &context)
                 .Eof();
 }
 
+QString EmployeeGoneText(const WorkingContext &context, std::int64_t masterId)
+{
+    if (context.EmployeesDeletedHere.contains(masterId))
+        return QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από εσάς. Ο κατάλογος δεν είχε "
+                              "διαβαστεί ξανά μετά τη διαγραφή.");
+    return QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
+}
+
 } // namespace shell

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <array>
 #include <cstdint>
+#include <set>
 
 namespace regional {
 struct Symbols;
@@ -45,6 +46,9 @@ public:
     std::int32_t StationId = 0;
     // The waits of every check of a security code in this session.
     CodeThrottle CodeChecks;
+    // Employees this workstation deleted in this run: a list that could not be read again since
+    // still shows them, and choosing one is told as the clerk's own delete.
+    std::set<std::int64_t> EmployeesDeletedHere;
 
     // Settings read once and kept.
     bool SysIsPrivateSchool = false;
@@ -108,5 +112,9 @@ inline bool HasWorkingCompany(const WorkingContext &context)
 // Whether the working company is chosen and its row is still there (another workstation may have
 // deleted it meanwhile).
 bool WorkingCompanyExists(WorkingContext &context);
+
+// What the clerk is told on choosing a listed employee whose row is gone: deleted at this
+// workstation, with the list not read again since, or by another user.
+QString EmployeeGoneText(const WorkingContext &context, std::int64_t masterId);
 
 } // namespace shell
