@@ -684,8 +684,9 @@ void frmTeachers::SaveClicked()
         const shell::WaitCursor wait;
         saved = SavePerson(context_.AppDatabase, held_.companyId, mMasterId, mLinkId, CardValues());
     } catch (const std::exception &error) {
-        // The write rolled back whole and nothing of the window has changed yet: the card stays
-        // as typed, in edit mode, for another save or a cancel.
+        // The write rolled back whole. A person deleted elsewhere ends the edit; otherwise
+        // nothing of the window has changed yet: the card stays as typed, in edit mode, for
+        // another save or a cancel.
         if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
             LeaveAfterPersonGone();
             return;
