@@ -683,8 +683,13 @@ void frmTeachers::SaveClicked()
         const shell::WaitCursor wait;
         saved = SavePerson(context_.AppDatabase, held_.companyId, mMasterId, mLinkId, CardValues());
     } catch (const std::exception &error) {
-        // The write rolled back whole and nothing of the window has changed yet: the card stays
-        // as typed, in edit mode, for another save or a cancel.
+        // The write rolled back whole. A person deleted elsewhere ends the edit; otherwise
+        // nothing of the window has changed yet: the card stays as typed, in edit mode, for
+        // another save or a cancel.
+        if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+            LeaveAfterPersonGone();
+            return;
+        }
         if (!shell::ToldBusySave(messages_, windowTitle(), kNotSaved, error) &&
             !shell::ToldWorkingCompanyMissing(messages_, windowTitle(), kNotSaved, context_))
             shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
@@ -722,6 +727,22 @@ void frmTeachers::ShowStoredPerson()
     mFollowList = true;
     MoveListTo(mMasterId);
     SetTeacherEditMode(false);
+}
+
+// The person of the card was deleted by another workstation, as told: the edit ends with nothing
+// stored and the list is read again without the person.
+void frmTeachers::LeaveAfterPersonGone()
+{
+    mEditMode = false;
+    SetTeacherEditMode(false);
+    tdbg->setEnabled(true);
+    try {
+        const shell::WaitCursor wait;
+        list_->Refresh();
+        ShowRecordCount();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+    }
 }
 
 // Stands the list on the person and loads the card from the stored row; when the filter does not

@@ -161,6 +161,7 @@ private:
     void MoveListTo(std::int64_t masterId);
     void CloseAfterFailure(const QString &location, const std::exception &error);
     void ShowStoredPerson();
+    void LeaveAfterPersonGone();
 
     // Rules of single fields.
     void FieldLeft(QWidget *field);

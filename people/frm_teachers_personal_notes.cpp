@@ -258,6 +258,13 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
             mNoteChanged = true;
             return;
         }
+        // Its employee deleted elsewhere, the note has nowhere to go: the window shows what is
+        // stored.
+        if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+            SetNoteBrowseMode(true);
+            EmployeeMoved();
+            return;
+        }
         editing_ = false;
         shell::ShowException(messages_, windowTitle(), QString(), error);
         shell::EnableOtherForms(mdi_, kNotesWindowName, true);

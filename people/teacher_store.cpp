@@ -1,6 +1,7 @@
 #include "people/teacher_store.h"
 
 #include "common/lookups.h"
+#include "common/record_gone.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
@@ -87,6 +88,15 @@ PersonSave SavePerson(db::Database &database, std::int64_t companyId, std::int64
 
     PersonSave result;
     db::Transaction transaction(database);
+    // What the card was read from, deleted meanwhile by another workstation, is not written
+    // again: an update would store nothing, a link would name no person.
+    if (masterId != 0)
+        RequireRecord(database, QStringLiteral("TeachersMaster"), QStringLiteral("Id = ?"),
+                      {qlonglong(masterId)}, EmployeeGoneText());
+    if (linkId != 0)
+        RequireRecord(database, QStringLiteral("TeachersCompanies"),
+                      QStringLiteral("TeachersCompaniesId = ?"), {qlonglong(linkId)},
+                      EmployeeGoneText());
     const QString regNo = values[regNoIndex].toString();
     if (!regNo.trimmed().isEmpty() && RegNoTaken(database, companyId, regNo, masterId)) {
         result.outcome = PersonSave::Outcome::RegNoTaken;
@@ -199,6 +209,8 @@ QString ReadTeacherNote(db::Database &database, std::int64_t masterId)
 void WriteTeacherNote(db::Database &database, std::int64_t masterId, const QString &note)
 {
     db::Transaction transaction(database);
+    RequireRecord(database, QStringLiteral("TeachersMaster"), QStringLiteral("Id = ?"),
+                  {qlonglong(masterId)}, EmployeeGoneText());
     const db::Value row = database.Scalar(
         QStringLiteral("SELECT rowid FROM TeachersRest WHERE MasterId = ? ORDER BY rowid LIMIT 1"),
         {qlonglong(masterId)});

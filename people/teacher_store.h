@@ -49,7 +49,8 @@ struct PersonSave {
 // (TeacherFields) and then the 20 free fields. A new person (masterId 0) is inserted, any other
 // updated; without a link to the company (linkId 0) one is added, without an active contract
 // (-1), unless another workstation has added it meanwhile. The registry number is tested again
-// inside the transaction. A failure throws db::Error and leaves nothing written.
+// inside the transaction. A person or link that another workstation deleted throws RecordGone; a
+// failure throws db::Error. Either leaves nothing written.
 PersonSave SavePerson(db::Database &database, std::int64_t companyId, std::int64_t masterId,
                       std::int64_t linkId, const std::vector<db::Value> &values);
 
@@ -81,7 +82,8 @@ QString ReInsertListSql(std::int64_t companyId);
 QString ReadTeacherNote(db::Database &database, std::int64_t masterId);
 // Stores the note in the person's first notes row, adding the row when there is none. A lock
 // held by another workstation is waited for within the database's busy time-out; then, as any
-// failure, it throws db::Error and writes nothing.
+// failure, it throws db::Error and writes nothing. A person that another workstation deleted
+// throws RecordGone.
 void WriteTeacherNote(db::Database &database, std::int64_t masterId, const QString &note);
 
 // --- Suspension dates ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "common/lookups.h"
 #include "common/money.h"
+#include "common/record_gone.h"
 #include "common/sql_literals.h"
 #include "pay/engine/timetable.h"
 #include "platform/locale/regional.h"
@@ -127,6 +128,37 @@ QVariantList ItemRow(db::Database &database, const db::Recordset &rule, std::int
 db::Value TimeText(const QVariant &cell)
 {
     return StoredValue(CardField{"", "", FieldKind::Text, 0}, cell);
+}
+
+// What the card names, read before the edit, may have been deleted meanwhile by another
+// workstation: a row written for it would name nothing (or fail its foreign key).
+void RequireCardRecords(db::Database &database, const ContractSave &save,
+                        const db::Value &contractType)
+{
+    RequireRecord(
+        database, QStringLiteral("TeachersCompanies"),
+        QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesCompanyId = ?"),
+        {qlonglong(save.masterId), qlonglong(save.companyId)}, EmployeeGoneText());
+    if (save.id > 0) {
+        RequireRecord(database, QStringLiteral("TeachersRelations"), QStringLiteral("Id = ?"),
+                      {qlonglong(save.id)}, EmployeeContractGoneText());
+    } else {
+        RequireRecord(database, QStringLiteral("Relations"), QStringLiteral("Id = ?"),
+                      {contractType}, ContractTypeGoneText());
+        for (const QVariantList &row : save.arrays.payItems) {
+            const double rule = ToDouble(db::Value::fromVariant(row.value(payitem::RuleId)));
+            if (rule != 0)
+                RequireRecord(database, QStringLiteral("RelationsPayIn"), QStringLiteral("ID = ?"),
+                              {rule}, EarningsRuleGoneText());
+        }
+    }
+    for (const QVariantList &row : save.arrays.schools) {
+        const double department = ToDouble(db::Value::fromVariant(row.value(school::SchoolId)));
+        if (department != 0)
+            RequireRecord(database, QStringLiteral("Schools"), QStringLiteral("ID = ?"),
+                          {department},
+                          QStringLiteral("Το Τμήμα/Τομέας έχει διαγραφεί από άλλο Χρήστη!"));
+    }
 }
 
 } // namespace
@@ -292,6 +324,7 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
     std::int64_t id = save.id;
     QStringList columns;
     db::Params values;
+    db::Value contractType;
     for (const CardField &field : CardFieldTable()) {
         const QString column = QString::fromUtf8(field.column);
         // A stored contract keeps its type and pay way.
@@ -299,7 +332,10 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
             continue;
         columns << column;
         values.push_back(StoredValue(field, save.record.Value(field.column)));
+        if (column == QLatin1String("RelationId"))
+            contractType = values.back();
     }
+    RequireCardRecords(database, save, contractType);
     columns << QStringLiteral("ExistTimeTable");
     values.push_back(db::YesNo(save.existTimetable));
     if (id > 0) {

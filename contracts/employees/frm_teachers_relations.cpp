@@ -1849,6 +1849,10 @@ void frmTeachersRelations::SaveContract()
             RestoreBeforeSave(before);
             return;
         }
+        if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+            LeaveAfterRecordGone();
+            return;
+        }
         FailAndClose(kSaveLocation, error);
         return;
     }
@@ -1875,6 +1879,21 @@ void frmTeachersRelations::LeaveEditAfterSave()
     tdbg->setEnabled(true);
     dDsNavigator->setEnabled(true);
     SetContractEditMode(false);
+}
+
+// A save refused for what another workstation deleted, already told: the edit ends with nothing
+// stored, and the list is read again as it stands.
+void frmTeachersRelations::LeaveAfterRecordGone()
+{
+    mEditing = false;
+    LeaveEditAfterSave();
+    try {
+        dDs->Refresh();
+        mRecordCount = dDs->RecordCount();
+        lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), kLoadLocation, error);
+    }
 }
 
 void frmTeachersRelations::DeleteClicked()

@@ -76,6 +76,7 @@ public:
     void DeleteClicked();
     void SaveContract();
     void LeaveEditAfterSave();
+    void LeaveAfterRecordGone();
     void ReInsertClicked();
     void ReInsertContract();
     void ExitReInsert();

@@ -1,5 +1,6 @@
 #include "contracts/types/relation_writes.h"
 
+#include "common/record_gone.h"
 #include "common/values.h"
 #include "contracts/types/type_values.h"
 #include "schema/repairs/enabled_relations.h"
@@ -87,11 +88,18 @@ std::int64_t InsertRelation(db::Database &database, const QString &typed,
     return relationId;
 }
 
+void RequireContractType(db::Database &database, std::int64_t relationId)
+{
+    RequireRecord(database, QStringLiteral("Relations"), QStringLiteral("Id = ?"), {Id(relationId)},
+                  ContractTypeGoneText());
+}
+
 bool UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
                            std::int64_t ceilingsRowId, const QString &typed,
                            const CeilingValues &ceilings)
 {
     db::Transaction transaction(database);
+    RequireContractType(database, relationId);
     database.Execute(QStringLiteral("UPDATE Relations SET Relation = ? WHERE Id = ?"),
                      {StoredRelationName(typed), Id(relationId)});
     db::Params params = CeilingParams(ceilings);
@@ -112,6 +120,7 @@ void AddCeilingsValidity(db::Database &database, std::int64_t relationId, std::i
                          const CeilingValues &ceilings)
 {
     db::Transaction transaction(database);
+    RequireContractType(database, relationId);
     database.Execute(
         QStringLiteral("UPDATE RelationsPayIKAAmnts SET ValidTo = ?, Expired = ? WHERE Id = ?"),
         {closingEnd, db::YesNo(closingExpired), Id(closingRowId)});

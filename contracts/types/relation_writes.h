@@ -47,14 +47,18 @@ bool RelationNameTaken(db::Database &database, const QString &typed, std::int64_
 std::int64_t InsertRelation(db::Database &database, const QString &typed,
                             const CeilingValues &ceilings, const QDate &today);
 
+// Inside a writer's transaction: throws RecordGone, in the window's words, when another
+// workstation has deleted the contract type.
+void RequireContractType(db::Database &database, std::int64_t relationId);
+
 // The name and the open ceilings row (`ceilingsRowId`) rewritten in place; dates and expiry stay.
-// False, with nothing written, when that row is not there.
+// False, with nothing written, when that row is not there; RecordGone when the type is not.
 bool UpdateRelationInPlace(db::Database &database, std::int64_t relationId,
                            std::int64_t ceilingsRowId, const QString &typed,
                            const CeilingValues &ceilings);
 
 // A new validity of the ceilings: the newest row ends on `closingEnd` (expired when asked), and
-// a new open row with `ceilings` starts the day after.
+// a new open row with `ceilings` starts the day after. RecordGone when the type is not there.
 void AddCeilingsValidity(db::Database &database, std::int64_t relationId, std::int64_t closingRowId,
                          const QDate &closingEnd, bool closingExpired,
                          const CeilingValues &ceilings);

@@ -718,6 +718,10 @@ void frmRelations::SaveCeilings()
         } catch (const std::exception &error) {
             if (ToldBusySave(notSaved, error))
                 return;
+            if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+                LeaveAfterRecordGone(0);
+                return;
+            }
             FailAndClose(QStringLiteral("Αποθήκευση Ανώτατων Ορίων Μισθών ΙΚΑ"), error);
             return;
         }

@@ -248,6 +248,7 @@ private:
     void SavePayInRules();
     void DeletePayInRule();
     void EndRuleEdit(int tab);
+    void LeaveAfterRecordGone(int tab);
     // The rows the saves read: the last of the history, and the one before it.
     RuleDates PayInRowDates(int row) const;
     RuleDates PayOutRowDates(int row) const;

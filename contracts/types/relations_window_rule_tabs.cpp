@@ -204,6 +204,26 @@ void frmRelations::EndRuleEdit(int tab)
     setWindowTitle(kCaption);
 }
 
+// A save refused for what another workstation deleted, already told: the edit ends with nothing
+// stored, and the list is read again, on the contract type while it is still there.
+void frmRelations::LeaveAfterRecordGone(int tab)
+{
+    EditMode = false;
+    plEdit = false;
+    NewPayInItem = false;
+    NewPayOutItem = false;
+    RuleEditInProgress = false;
+    ReloadOnReposition = true;
+    try {
+        PositionOn(CurrentRelationId);
+    } catch (const std::exception &error) {
+        ReloadOnReposition = true;
+        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+    }
+    SetRelationFormMode(true, tab);
+    setWindowTitle(kCaption);
+}
+
 // --- Deductions ------------------------------------------------------------------------------
 
 void frmRelations::NewPayOutClicked()
@@ -330,6 +350,10 @@ void frmRelations::SavePayOutRules()
             // Nothing was stored: the edit goes on with what the clerk typed.
             if (ToldBusySave(notSaved, error)) {
                 RuleEditInProgress = ruleEdit;
+                return;
+            }
+            if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+                LeaveAfterRecordGone(1);
                 return;
             }
             FailAndClose(QStringLiteral("Αποθήκευση Κρατήσεων ΙΚΑ"), error);
@@ -470,6 +494,10 @@ void frmRelations::SavePayInRules()
             // Nothing was stored: the edit goes on with what the clerk typed.
             if (ToldBusySave(notSaved, error)) {
                 RuleEditInProgress = ruleEdit;
+                return;
+            }
+            if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+                LeaveAfterRecordGone(2);
                 return;
             }
             FailAndClose(QStringLiteral("Αποθήκευση Αμοιβών"), error);

@@ -1,5 +1,6 @@
 #include "contracts/types/rule_writes.h"
 
+#include "common/record_gone.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
@@ -123,6 +124,19 @@ bool Exists(db::Database &database, const QString &sql, const db::Params &params
     return !database.Scalar(sql, params).isNull();
 }
 
+// The rule rows a save names, read before the edit, may have been deleted meanwhile by another
+// workstation, with their contract type or alone: nothing is written for them.
+void RequireRuleRows(db::Database &database, std::int64_t relationId, const QString &table,
+                     const Ids &rows)
+{
+    RequireContractType(database, relationId);
+    for (const std::int64_t row : rows)
+        RequireRecord(database, table, QStringLiteral("ID = ?"), {Id(row)},
+                      table == kPayIn ? EarningsRuleGoneText()
+                                      : QStringLiteral("Η Κράτηση έχει διαγραφεί από άλλο "
+                                                       "Χρήστη!"));
+}
+
 // The common steps of the two deletions.
 RuleDeletion DeleteRow(db::Database &database, const QString &table, const QString &itemColumn,
                        const QString &usedBySql, std::int64_t relationId, std::int64_t rowId,
@@ -179,6 +193,8 @@ void SavePayInInPlace(db::Database &database, std::int64_t relationId, std::int6
                       const PayInComputationValues &computation, const Ids &terms, const Ids &links)
 {
     db::Transaction transaction(database);
+    RequireRuleRows(database, relationId, kPayIn, {rowId});
+    RequireRuleRows(database, relationId, kPayOut, links);
     ReorderItem(database, kPayIn, QStringLiteral("SystemPayIn_ID"), relationId, rowId, itemId,
                 storedOrder, orderNo);
     database.Execute(QStringLiteral("UPDATE RelationsPayIn SET OrderNo = ?, ValidFrom = ?, "
@@ -207,6 +223,8 @@ std::int64_t SavePayInNewValidity(db::Database &database, std::int64_t relationI
                                   const Ids &links)
 {
     db::Transaction transaction(database);
+    RequireRuleRows(database, relationId, kPayIn, {closingId});
+    RequireRuleRows(database, relationId, kPayOut, links);
     CloseRow(database, kPayIn, closingId, closing);
     const std::int64_t newId = InsertPayIn(database, relationId, itemId, orderNo, row, computation);
     // The contracts' own amounts of the closed row are not carried over.
@@ -233,6 +251,7 @@ std::int64_t SavePayInNewItem(db::Database &database, std::int64_t relationId, s
                               const PayInComputationValues &computation)
 {
     db::Transaction transaction(database);
+    RequireContractType(database, relationId);
     if (orderNo <= maxOrderNo)
         MoveOrders(database, kPayIn, relationId, orderNo, kLastOrder, 1);
     const std::int64_t newId = InsertPayIn(database, relationId, itemId, orderNo, row, computation);
@@ -269,6 +288,7 @@ void SavePayOutInPlace(db::Database &database, std::int64_t relationId, std::int
                        const PayOutValues &values, const Ids &terms)
 {
     db::Transaction transaction(database);
+    RequireRuleRows(database, relationId, kPayOut, {rowId});
     ReorderItem(database, kPayOut, QStringLiteral("SystemPayOut_ID"), relationId, rowId, kindId,
                 storedOrder, orderNo);
     db::Params params{orderNo};
@@ -294,6 +314,7 @@ std::int64_t SavePayOutNewValidity(db::Database &database, std::int64_t relation
                                    const Ids &listedPayIns)
 {
     db::Transaction transaction(database);
+    RequireRuleRows(database, relationId, kPayOut, {closingId});
     CloseRow(database, kPayOut, closingId, closing);
     const std::int64_t newId = InsertPayOut(database, relationId, kindId, orderNo, row, values);
     ReplaceChildren(database, QStringLiteral("RelationsPayOutTerms"),
@@ -316,6 +337,7 @@ std::int64_t SavePayOutNewItem(db::Database &database, std::int64_t relationId, 
                                const PayOutValues &values)
 {
     db::Transaction transaction(database);
+    RequireContractType(database, relationId);
     if (orderNo <= maxOrderNo)
         MoveOrders(database, kPayOut, relationId, orderNo, kLastOrder, 1);
     const std::int64_t newId = InsertPayOut(database, relationId, kindId, orderNo, row, values);

@@ -3,7 +3,8 @@
 // What the earnings and deduction tabs of the contract-type window write: a rule row changed in
 // place, a new validity of an item, a new item, and the deletion of one row. Each runs in one
 // transaction (a savepoint inside the caller's); a database error reaches the caller as
-// db::Error with nothing written.
+// db::Error with nothing written. A save whose contract type, or whose row, closing row or linked
+// deduction, another workstation deleted throws RecordGone before it writes.
 //
 // Order numbers: all rows of an item share one; an item that takes a number in use, or leaves
 // one, moves every row of the contract type in between by one, closed and expired rows included.

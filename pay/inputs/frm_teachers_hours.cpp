@@ -1,5 +1,6 @@
 #include "pay/inputs/frm_teachers_hours.h"
 
+#include "common/record_gone.h"
 #include "pay/engine/day_hours_store.h"
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
@@ -423,13 +424,29 @@ void frmTeachersHours::cmdSave_Click()
     {
         shell::WaitCursor wait;
         try {
+            db::Transaction transaction(context_.AppDatabase);
+            // Another workstation may have deleted the employee or the contract meanwhile.
+            RequireRecord(context_.AppDatabase, QStringLiteral("TeachersCompanies"),
+                          QStringLiteral("TeachersCompaniesMasterId = ? AND "
+                                         "TeachersCompaniesCompanyId = ?"),
+                          {static_cast<long long>(panel_->MasterId()), held_.companyId},
+                          EmployeeGoneText());
+            RequireRecord(context_.AppDatabase, QStringLiteral("TeachersRelations"),
+                          QStringLiteral("Id = ?"), {static_cast<long long>(ContractId())},
+                          EmployeeContractGoneText());
             pay::SaveDayHours(context_.AppDatabase, pay::HeldEngineContext(context_, held_),
                               ContractId(), dayGrid_->Lines(), dayGrid_->LastLine(), true, false);
+            transaction.Commit();
         } catch (const std::exception &error) {
             // Nothing of the period is stored. Refused while another workstation holds the file,
             // the days stay as typed for the next save; otherwise they are lost with the window.
             if (shell::ToldBusySave(messages_, windowTitle(), kHoursNotSaved, error))
                 return;
+            if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+                SetHoursEditMode(false);
+                ReadListAfterRecordGone();
+                return;
+            }
             CloseAfterFailedSave(kSaveLocation, error);
             return;
         }

@@ -161,6 +161,11 @@ void frmTeachersLoans::cmdSave_Click()
             // workstation holds the file, the ledger stays as typed for the next save.
             if (shell::ToldBusySave(messages_, windowTitle(), kLoansNotSaved, error))
                 return;
+            if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
+                SetLoansEditMode(false);
+                ReadListAfterRecordGone();
+                return;
+            }
             CloseAfterFailedSave(QStringLiteral("Αποθήκευση Δανείων/Προκαταβολών"), error);
             return;
         }

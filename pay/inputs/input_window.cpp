@@ -133,6 +133,16 @@ void InputWindow::CloseAfterFailedSave(const QString &location, const std::excep
     close();
 }
 
+void InputWindow::ReadListAfterRecordGone()
+{
+    try {
+        panel_->ReadListAgain();
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), frame_.name + QStringLiteral("_ReadList"),
+                             error);
+    }
+}
+
 void InputWindow::cmdExit_Click()
 {
     panel_->ShowFilterPanel(true);

@@ -71,6 +71,9 @@ protected:
     void StoredInThisEvent();
     // A store that failed: told under `location`, nothing kept, the window closed.
     void CloseAfterFailedSave(const QString &location, const std::exception &error);
+    // After a save refused for a record that another workstation deleted, already told: the list
+    // is read again, so that an employee deleted goes from it.
+    void ReadListAfterRecordGone();
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -1,5 +1,6 @@
 #include "pay/inputs/loan_ledger.h"
 
+#include "common/record_gone.h"
 #include "common/values.h"
 #include "platform/locale/regional.h"
 #include "shell/controls/array_grid.h"
@@ -279,6 +280,9 @@ LoanSaveCounts LoanLedger::WriteRows(db::Database &database)
     LoanSaveCounts counts;
     const db::Value link(static_cast<long long>(linkId_));
     db::Transaction transaction(database);
+    // Deleted meanwhile by another workstation, the employee's link takes his ledger with it.
+    RequireRecord(database, QStringLiteral("TeachersCompanies"),
+                  QStringLiteral("TeachersCompaniesId = ?"), {link}, EmployeeGoneText());
     for (int row = 0; row < model_->RowCount(); ++row) {
         const LoanCells cells = Row(row);
         if (IsPayRow(cells))

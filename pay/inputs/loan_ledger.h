@@ -95,7 +95,8 @@ public:
     // Writes the changes in one transaction: rows typed in are inserted, stored rows changed are
     // updated and stored rows emptied (or left without amounts) are deleted, each by its id; rows
     // written by pays, and rows added meanwhile elsewhere, are never touched. Nothing is written
-    // when nothing changed. Throws on failure, having written nothing and left the rows as typed.
+    // when nothing changed. Throws on failure, having written nothing and left the rows as typed:
+    // RecordGone when another workstation deleted the employee's link.
     LoanSaveCounts Save(db::Database &database);
 
     LoanCells Row(int row) const;

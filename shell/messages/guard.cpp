@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/error_box_text.h"
+#include "common/record_gone.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "shell/context/working_context.h"
@@ -125,6 +126,16 @@ void ShowException(MessageService &messages, const QString &title, const QString
     else
         ErrorBox(messages, title, location, AppError::kInvalidArgument,
                  QString::fromUtf8(error.what()), kind);
+}
+
+bool ToldRecordGone(MessageService &messages, const QString &title, const std::exception &error)
+{
+    const auto *gone = dynamic_cast<const RecordGone *>(&error);
+    if (!gone)
+        return false;
+    messages.FailureTold();
+    messages.Warning(title, gone->text());
+    return true;
 }
 
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,

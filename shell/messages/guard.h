@@ -34,6 +34,11 @@ QString FailureKind(const std::exception &error);
 void ShowException(MessageService &messages, const QString &title, const QString &location,
                    const std::exception &error);
 
+// When `error` is a record that another workstation deleted, found by a write before it wrote
+// (RecordGone), says so in a warning titled `title` in the record's words and returns true;
+// otherwise false and shows nothing. Nothing was stored; the window goes on without the record.
+bool ToldRecordGone(MessageService &messages, const QString &title, const std::exception &error);
+
 // When `error` is another workstation holding the shared file past the busy time-out, says so in
 // a warning titled `title` (that `notSaved`, such as "η μισθοδοσία δεν αποθηκεύτηκε", and that what
 // the clerk typed stays in the window for another try) and returns true; otherwise false and shows

@@ -191,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"earnings", 2, "RelationsPayInTerms", "Αποθήκευση Αμοιβών"}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
 
-enum class SaveCommand { NewType, CeilingsInPlace, DeductionNewValidity, NewEarnings };
+enum class SaveCommand {
+    NewType,
+    CeilingsInPlace,
+    DeductionNewValidity,
+    NewEarnings,
+    EarningsInPlace
+};
 
 // The other workstation's hold: a writer's refuses the save at its start, a reader's at its
 // commit, an exclusive one at its first read (the rights).
@@ -210,8 +216,8 @@ struct BusyCase {
     const char *stored; // counts the rows of what the clerk typed
 };
 
-class RelationsBusySaveTest : public RelationsRulesTest,
-                              public ::testing::WithParamInterface<BusyCase> {
+// An edit of each kind, typed and ready to save.
+class RelationsTypedEditTest : public RelationsRulesTest {
 protected:
     static QString Cells(const shell::ArrayGridModel &array)
     {
@@ -255,6 +261,12 @@ protected:
             Get<QCheckBox>(QStringLiteral("chkParser"))->click();
             Get<QLineEdit>(QStringLiteral("tbParser"))->setText(QStringLiteral("S01*2"));
             return "cmdSavePayIn";
+        case SaveCommand::EarningsInPlace: // row 31, linked to deductions 21 and 22
+            ShowTab(2);
+            Choose(true);
+            Click("cmdEditPayIn");
+            EXPECT_TRUE(Typed(relations->mUserRelationsPayIn(), 0, 3, QStringLiteral("2")));
+            return "cmdSavePayIn";
         }
         return nullptr;
     }
@@ -269,6 +281,9 @@ protected:
                Get<QLineEdit>(QStringLiteral("tbParser"))->text();
     }
 };
+
+class RelationsBusySaveTest : public RelationsTypedEditTest,
+                              public ::testing::WithParamInterface<BusyCase> {};
 
 TEST_P(RelationsBusySaveTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheEditForTheNextSave)
 {
@@ -401,6 +416,71 @@ INSTANTIATE_TEST_SUITE_P(Saves, RelationsCommitGapTest,
                          [](const ::testing::TestParamInfo<BusyCase> &info) {
                              return info.param.name;
                          });
+
+struct GoneCase {
+    const char *name;
+    SaveCommand command;
+    const char *deleteElsewhere;
+    const char *told;
+    const char *stored; // counts the rows of what the clerk typed
+};
+
+void PrintTo(const GoneCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RelationsDeletedElsewhereTest : public RelationsTypedEditTest,
+                                      public ::testing::WithParamInterface<GoneCase> {};
+
+// What the edit names, deleted by another workstation before the save: told in the window's
+// words, nothing stored, the edit ended and the window open.
+TEST_P(RelationsDeletedElsewhereTest, ASaveForWhatWasDeletedIsToldAsSuchAndStoresNothing)
+{
+    const GoneCase &c = GetParam();
+    ASSERT_NE(OpenRelations({QStringLiteral("frmTeachersRelations")}), nullptr);
+    const char *save = TypeEdit(c.command);
+    ASSERT_TRUE(relations->IsEditMode()) << answers.Transcript().toStdString();
+    {
+        db::Database other = db::Database::Open(data.databasePath());
+        other.Execute(QString::fromUtf8(c.deleteElsewhere));
+    }
+    answers.Clear();
+    Click(save);
+    QApplication::processEvents();
+
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+    EXPECT_EQ(answers.messages()[0].text, QString::fromUtf8(c.told));
+    EXPECT_EQ(Count(QString::fromUtf8(c.stored)), 0);
+    ASSERT_EQ(mdi->ChildWindow(QStringLiteral("frmRelations")), relations);
+    EXPECT_FALSE(relations->IsEditMode());
+    EXPECT_TRUE(
+        mdi->ChildWindow(QStringLiteral("frmTeachersRelations"))->parentWidget()->isEnabled());
+}
+
+constexpr const char *kTypeGone = "Η Σύμβαση έχει διαγραφεί από άλλο Χρήστη!";
+constexpr const char *kDeductionGone = "Η Κράτηση έχει διαγραφεί από άλλο Χρήστη!";
+constexpr const char *kTypeDeleted = "DELETE FROM Relations WHERE Id = 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, RelationsDeletedElsewhereTest,
+    ::testing::Values(
+        GoneCase{"ceilings_type", SaveCommand::CeilingsInPlace, kTypeDeleted, kTypeGone,
+                 "SELECT count(*) FROM Relations WHERE Relation = 'Α ΙΚΑ 2025'"},
+        GoneCase{"deduction_type", SaveCommand::DeductionNewValidity, kTypeDeleted, kTypeGone,
+                 "SELECT count(*) FROM RelationsPayOut WHERE MasterPRC = 22.29 AND "
+                 "ValidFrom = '2025-01-01'"},
+        GoneCase{"deduction_closing_row", SaveCommand::DeductionNewValidity,
+                 "DELETE FROM RelationsPayOut WHERE ID = 21", kDeductionGone,
+                 "SELECT count(*) FROM RelationsPayOut WHERE MasterPRC = 22.29 AND "
+                 "ValidFrom = '2025-01-01'"},
+        GoneCase{"earnings_type", SaveCommand::NewEarnings, kTypeDeleted, kTypeGone,
+                 "SELECT count(*) FROM RelationsPayIn WHERE Parser = 'S01*2'"},
+        GoneCase{"earnings_linked_deduction", SaveCommand::EarningsInPlace,
+                 "DELETE FROM RelationsPayOut WHERE ID = 22", kDeductionGone,
+                 "SELECT count(*) FROM RelationsPayIn WHERE ID = 31 AND OrderNo = 2"}),
+    [](const ::testing::TestParamInfo<GoneCase> &info) { return info.param.name; });
 
 struct BusyDeleteCase {
     const char *name;

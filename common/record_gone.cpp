@@ -1,0 +1,32 @@
+#include "common/record_gone.h"
+
+#include "common/sql_literals.h"
+
+RecordGone::RecordGone(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
+
+QString EmployeeGoneText()
+{
+    return QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
+}
+
+QString EmployeeContractGoneText()
+{
+    return QStringLiteral("Η Σύμβαση του Εργαζόμενου έχει διαγραφεί από άλλο Χρήστη!");
+}
+
+QString ContractTypeGoneText()
+{
+    return QStringLiteral("Η Σύμβαση έχει διαγραφεί από άλλο Χρήστη!");
+}
+
+QString EarningsRuleGoneText()
+{
+    return QStringLiteral("Η Αμοιβή έχει διαγραφεί από άλλο Χρήστη!");
+}
+
+void RequireRecord(db::Database &database, const QString &table, const QString &where,
+                   const db::Params &params, const QString &goneText)
+{
+    if (!RecordExists(database, table, where, params))
+        throw RecordGone(goneText);
+}

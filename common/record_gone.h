@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <stdexcept>
+
+// A record that another workstation deleted after the window read it, found by a write before it
+// wrote anything: the write stops, its transaction rolls back, and the window tells text() (the
+// record's own words, such as "Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!"), never a fault.
+class RecordGone : public std::runtime_error {
+public:
+    explicit RecordGone(const QString &text);
+
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// The words of the records that the windows of several subsystems write under.
+QString EmployeeGoneText();         // the employee, or his link to the company
+QString EmployeeContractGoneText(); // a contract of the employee
+QString ContractTypeGoneText();     // a contract type
+QString EarningsRuleGoneText();     // an earnings row of a contract type
+
+// Called inside a writer's transaction before it writes: throws RecordGone(goneText) when no row
+// of `table` meets `where` (written in code, its values bound to `params`).
+void RequireRecord(db::Database &database, const QString &table, const QString &where,
+                   const db::Params &params, const QString &goneText);
