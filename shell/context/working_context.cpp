@@ -1,6 +1,7 @@
 #include "shell/context/working_context.h"
 
 #include "common/lookups.h"
+#include "common/record_gone.h"
 #include "common/texts.h"
 #include "platform/locale/regional.h"
 
@@ -71,7 +72,7 @@ QString EmployeeGoneText(const WorkingContext &context, std::int64_t masterId)
     if (context.EmployeesDeletedHere.contains(masterId))
         return QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από εσάς. Ο κατάλογος δεν είχε "
                               "διαβαστεί ξανά μετά τη διαγραφή.");
-    return QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
+    return ::EmployeeGoneText();
 }
 
 } // namespace shell
