@@ -1889,6 +1889,9 @@ void frmTeachersPay::cmdCancel_Click()
             ShowPayPanel(true);
             LockPayInputs(true);
             ComputedPaySelected();
+            // The status follows the marks read again: another workstation may have sent it.
+            if (mode_ == kStoredMode)
+                SetPayCommands(kStoredMode);
         } else {
             SchoolSelected();
         }

@@ -377,7 +377,7 @@ QString PaysChangedElsewhereText(ChangedElsewhere change, RefusedWrite write)
         break;
     case ChangedElsewhere::MarkedSent:
         text = pay + QStringLiteral("μπήκε σε αρχείο ΑΠΔ, εφορίας ή τράπεζας από άλλο σταθμό "
-                                    "εργασίας αφού την ανοίξατε και είναι πλέον προστατευμένη");
+                                    "εργασίας αφού την ανοίξατε και είναι πλέον προστατευμένη.");
         break;
     case ChangedElsewhere::ContractDeleted:
         text = QStringLiteral("Η σύμβαση του Εργαζομένου διαγράφηκε από άλλο σταθμό εργασίας "
@@ -388,20 +388,26 @@ QString PaysChangedElsewhereText(ChangedElsewhere change, RefusedWrite write)
                               "τη μισθοδοσία του");
         break;
     }
+    // After a sentence of its own, what did not happen is one more.
+    const bool sentence = text.endsWith(QLatin1Char('.'));
+    const auto then = [&](const QString &clause) {
+        text += sentence ? QLatin1Char(' ') + clause.at(0).toUpper() + clause.mid(1)
+                         : QStringLiteral(" και ") + clause;
+    };
     switch (write) {
     case RefusedWrite::Save:
-        text += QStringLiteral(" και η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε "
-                               "παραμένουν στο παράθυρο.");
+        then(QStringLiteral("η μισθοδοσία δεν αποθηκεύτηκε. Τα στοιχεία που καταχωρήσατε "
+                            "παραμένουν στο παράθυρο."));
         break;
     case RefusedWrite::SaveAsShown:
-        text += QStringLiteral(" και η μισθοδοσία δεν αποθηκεύτηκε.");
+        then(QStringLiteral("η μισθοδοσία δεν αποθηκεύτηκε."));
         break;
     case RefusedWrite::Delete:
-        text += QStringLiteral(" και η διαγραφή δεν έγινε.");
+        then(QStringLiteral("η διαγραφή δεν έγινε."));
         break;
     case RefusedWrite::DropUnsaved:
-        text += QStringLiteral(" και οι μισθοδοσίες των Τμημάτων/Τομέων της έμειναν όπως τις "
-                               "άφησε εκείνος.");
+        then(QStringLiteral("οι μισθοδοσίες των Τμημάτων/Τομέων της έμειναν όπως τις άφησε "
+                            "εκείνος."));
         break;
     }
     // The card stays after a save or a delete; the list comes back after the others.

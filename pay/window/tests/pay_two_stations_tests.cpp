@@ -14,6 +14,7 @@
 #include "shell/controls/record_list.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -585,6 +586,36 @@ TEST_F(PayWindowTest, ACancelAfterARefusalShowsWhatTheNextCorrectionStoresOver)
     EXPECT_EQ(PayCount(QStringLiteral("PayHours = %1 AND PaySchools_ID <> 0").arg(kHoursOfA)), 1)
         << first.Transcript();
     EXPECT_EQ(PayCount(QStringLiteral("PaySchools_ID <> 0")), 1);
+}
+
+// A pay sent elsewhere while the clerk corrected it: after the refusal, "Ακύρωση" shows it as
+// protected, and its next correction asks the supervisor's code.
+TEST_F(PayWindowTest, ACancelAfterThePayWasSentShowsItProtected)
+{
+    OtherStation other(context, fixture.folder.databasePath());
+    Clerk first(context, messages, answers, window);
+    first.Open(fixture.master);
+    first.Compute();
+    first.Open(fixture.master);
+    first.Edit();
+    first.Type(kHoursOfA);
+    const std::vector<std::int64_t> pays{
+        db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay")).toInt()};
+    QString error;
+    ASSERT_TRUE(filetools::ProtectSentPays(other.context.AppDatabase, filetools::SentTo::Bank,
+                                           pays, &error))
+        << error.toStdString();
+    first.Save();
+    ASSERT_EQ(first.ToldChange(), ChangedElsewhere::MarkedSent) << first.Transcript();
+    answers.Answer(shell::Answer::Yes); // "Ακύρωση εγγραφής! Είσαστε σίγουροι;"
+    first.Window().cmdCancel_Click();
+    EXPECT_TRUE(first.Window()
+                    .findChild<QLabel *>(QStringLiteral("lbPayIsSaved"))
+                    ->text()
+                    .startsWith(QStringLiteral("Η Μισθοδοσία είναι προστατευμένη")))
+        << first.Transcript();
+    EXPECT_EQ(PayCount(QStringLiteral("PayIsSendToBNK <> 0 AND PayHours <> %1").arg(kHoursOfA)),
+              1);
 }
 
 // Nothing to delete needs no file: another workstation's hold does not turn it into a failure.
