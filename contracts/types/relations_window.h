@@ -247,6 +247,8 @@ private:
     void CancelPayInClicked();
     void SavePayInRules();
     void DeletePayInRule();
+    // The flags of a rule's edit cleared, the list to be read again at the next reposition.
+    void LeaveRuleEditState();
     void EndRuleEdit(int tab);
     void LeaveAfterRecordGone(int tab);
     // The rows the saves read: the last of the history, and the one before it.

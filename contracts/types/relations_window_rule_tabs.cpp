@@ -185,7 +185,7 @@ std::vector<std::int64_t> frmRelations::TickedIds(const shell::ArrayGridModel &a
     return ids;
 }
 
-void frmRelations::EndRuleEdit(int tab)
+void frmRelations::LeaveRuleEditState()
 {
     EditMode = false;
     plEdit = false;
@@ -193,6 +193,11 @@ void frmRelations::EndRuleEdit(int tab)
     NewPayOutItem = false;
     RuleEditInProgress = false;
     ReloadOnReposition = true;
+}
+
+void frmRelations::EndRuleEdit(int tab)
+{
+    LeaveRuleEditState();
     try {
         PositionOn(CurrentRelationId);
     } catch (const std::exception &) {
@@ -208,12 +213,7 @@ void frmRelations::EndRuleEdit(int tab)
 // stored, and the list is read again, on the contract type while it is still there.
 void frmRelations::LeaveAfterRecordGone(int tab)
 {
-    EditMode = false;
-    plEdit = false;
-    NewPayInItem = false;
-    NewPayOutItem = false;
-    RuleEditInProgress = false;
-    ReloadOnReposition = true;
+    LeaveRuleEditState();
     try {
         PositionOn(CurrentRelationId);
     } catch (const std::exception &error) {

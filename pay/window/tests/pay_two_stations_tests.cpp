@@ -59,6 +59,16 @@ public:
         Window().SchoolSelected();
     }
     void Type(double hours) { Find<shell::NumberInput>("mhWeeklyHours")->SetValue(hours); }
+    // The employee's pay stored, opened again and "Διόρθωση" pressed on it (on `column`).
+    void StoreAndCorrect(std::int64_t master, int column = 0)
+    {
+        Open(master);
+        Compute();
+        Open(master);
+        if (column > 0)
+            Column(column);
+        Edit();
+    }
     void Edit() { Window().cmdEdit_Click(); }
     void Save() { Window().cmdSave_Click(); }
     void Compute() { Window().cmdCompute_Click(); }
@@ -530,10 +540,7 @@ TEST_F(PayWindowTest, ACancelAfterThePayWentElsewhereLeavesNoGhostOfIt)
         db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
         OtherStation other(context, fixture.folder.databasePath());
         Clerk first(context, messages, answers, window);
-        first.Open(fixture.master);
-        first.Compute();
-        first.Open(fixture.master);
-        first.Edit();
+        first.StoreAndCorrect(fixture.master);
         first.Type(kHoursOfA);
         other.clerk.Open(fixture.master);
         if (deleted) {
@@ -562,11 +569,7 @@ TEST_F(PayWindowTest, ACancelAfterARefusalShowsWhatTheNextCorrectionStoresOver)
     AddDepartments(1);
     OtherStation other(context, fixture.folder.databasePath());
     Clerk first(context, messages, answers, window);
-    first.Open(fixture.master);
-    first.Compute();
-    first.Open(fixture.master);
-    first.Column(1);
-    first.Edit();
+    first.StoreAndCorrect(fixture.master, 1);
     first.Type(kHoursOfA);
     other.clerk.Open(fixture.master);
     other.clerk.Column(1);
@@ -589,15 +592,12 @@ TEST_F(PayWindowTest, ACancelAfterARefusalShowsWhatTheNextCorrectionStoresOver)
 }
 
 // A pay sent elsewhere while the clerk corrected it: after the refusal, "Ακύρωση" shows it as
-// protected, and its next correction asks the supervisor's code.
+// protected, as it is stored.
 TEST_F(PayWindowTest, ACancelAfterThePayWasSentShowsItProtected)
 {
     OtherStation other(context, fixture.folder.databasePath());
     Clerk first(context, messages, answers, window);
-    first.Open(fixture.master);
-    first.Compute();
-    first.Open(fixture.master);
-    first.Edit();
+    first.StoreAndCorrect(fixture.master);
     first.Type(kHoursOfA);
     const std::vector<std::int64_t> pays{
         db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay")).toInt()};
