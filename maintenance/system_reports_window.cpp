@@ -9,6 +9,7 @@
 #include "shell/controls/twips.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
+#include "shell/window_coordination.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -161,7 +162,7 @@ void frmSystemReports::ShowMissingCatalogue(int number, const QString &descripti
 
 bool frmSystemReports::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+    if (shell::MadeActiveBy(*this, *event))
         context_.ActiveFormName = objectName();
     return QWidget::event(event);
 }

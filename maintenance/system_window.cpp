@@ -525,7 +525,7 @@ void frmSystem::CloseByCode()
 
 bool frmSystem::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+    if (shell::MadeActiveBy(*this, *event)) {
         context_.ActiveFormName = objectName();
         mdi_.SetToolbarForForm(objectName(), true);
         if (!activated_) {

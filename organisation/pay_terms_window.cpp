@@ -158,7 +158,8 @@ bool frmPayTerms::event(QEvent *event)
             othersDisabled_ = true;
             ResizeInFrame(*this, QSize(6250, 6730), mdi_);
         }
-        Activated();
+        if (shell::MadeActiveBy(*this, *event))
+            Activated();
     }
     return QWidget::event(event);
 }

@@ -6,6 +6,7 @@
 #include "shell/controls/locale_inputs.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
+#include "shell/window_coordination.h"
 #include "shell/windows/context_host.h"
 
 #include <QCloseEvent>
@@ -173,7 +174,7 @@ void frmFamilyBonus::LayOut()
 
 bool frmFamilyBonus::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+    if (shell::MadeActiveBy(*this, *event)) {
         context_.ActiveFormName = objectName();
         host_.SetToolbarForForm(objectName(), true);
     }

@@ -10,6 +10,7 @@
 #include "shell/controls/window_helpers.h"
 #include "shell/main_window.h"
 #include "shell/messages/message_service.h"
+#include "shell/window_coordination.h"
 #include "shell/windows/context_host.h"
 
 #include <QCloseEvent>
@@ -310,7 +311,7 @@ void SalaryScaleWindow::LayOut()
 
 bool SalaryScaleWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+    if (shell::MadeActiveBy(*this, *event)) {
         context_.ActiveFormName = objectName();
         host_.SetToolbarForForm(objectName(), true);
     }

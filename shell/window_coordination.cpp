@@ -598,6 +598,17 @@ QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen)
                   screen.height())};
 }
 
+bool MadeActiveBy(const QWidget &window, const QEvent &event)
+{
+    if (event.type() == QEvent::Show && !event.spontaneous())
+        return true;
+    if (event.type() != QEvent::Show && event.type() != QEvent::WindowActivate)
+        return false;
+    const auto *frame = qobject_cast<const QMdiSubWindow *>(window.parentWidget());
+    const QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    return !area || area->currentSubWindow() == frame;
+}
+
 void SelectAllText(QWidget *control)
 {
     if (auto *line = qobject_cast<QLineEdit *>(control))

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QEvent;
 class QMdiSubWindow;
 class QTabWidget;
 class QWidget;
@@ -99,6 +100,14 @@ void KeepInArea(QWidget &window, Opening opening = Opening::OnOwner);
 // Where a dialog's frame goes, moved the least: along each side inside `area` when it fits
 // there, else inside `screen`; larger than the screen too, its top or left edge on the area's.
 QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen);
+
+// True when `event`, a Show or a WindowActivate that `window` hears, makes it the active window:
+// its own showing, or the main window made active again while it is the current child window
+// (or stands in no child frame). Every child window hears the main window come back (a box
+// closed, a return from another program or from the task bar, the last as a spontaneous Show);
+// one behind is not made active by it, and leaves the focus, the toolbar and the working context
+// to the current one.
+bool MadeActiveBy(const QWidget &window, const QEvent &event);
 
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);

@@ -2,13 +2,15 @@
 // whatever window reads again as the box gives the activation back (the pay window current, the
 // report window open behind another), and once the hold is gone the same press does its work. On
 // a desktop of its own the boxes are real, each running its own event loop, and are closed by
-// real clicks, after which the window manager makes the main window active again.
+// real clicks, after which the window manager makes the main window active again. However the
+// main window comes back, the window current before stays current, its focus where it was.
 #include "app/program_windows.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "shell/window_coordination.h"
 #include "testing/desktop/real_input.h"
 #include "testing/held_elsewhere.h"
 #include "testing/shell/mdi_fixture.h"
+#include "testing/window_grab.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +18,9 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -148,7 +153,7 @@ const PressCase kPresses[] = {
 
 // A school of two salaried employees worked on in November 2024; a second user, so that the
 // user button opens its dialog.
-class HeldPressTest : public shelltest::MdiTest, public ::testing::WithParamInterface<PressCase> {
+class HeldPressFixture : public shelltest::MdiTest {
 protected:
     void SetUp() override
     {
@@ -189,6 +194,8 @@ protected:
     std::optional<BoxesClosed> boxes;
 };
 
+class HeldPressTest : public HeldPressFixture, public ::testing::WithParamInterface<PressCase> {};
+
 TEST_P(HeldPressTest, OnePressUnderAHoldIsToldOnceAndWorksAfterItDesktop)
 {
     const PressCase &c = GetParam();
@@ -225,6 +232,179 @@ TEST_P(HeldPressTest, OnePressUnderAHoldIsToldOnceAndWorksAfterItDesktop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HeldPressTest, ::testing::ValuesIn(kPresses),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- The window in front stays in front -------------------------------------------------------
+
+// How the main window comes back to the clerk: a box closed, a click on its status bar or its
+// title bar from another program, or restored from the task bar after it was minimised.
+enum class Back { BoxClosed, StatusBarClicked, TitleBarClicked, Restored };
+
+struct ComingBackCase {
+    const char *name;
+    const char *behind; // the window open behind
+    const char *front;  // the window in front
+    Back back;
+};
+
+void PrintTo(const ComingBackCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const ComingBackCase kComingBack[] = {
+    {"BoxClosedReportsBehindContractTypes", "frmTeachersReports0", "frmRelations", Back::BoxClosed},
+    {"StatusBarClickedReportsBehindPayList", "frmTeachersReports0", "frmTeachersPay",
+     Back::StatusBarClicked},
+    {"TitleBarClickedReportsBehindOccupations", "frmTeachersReports0", "frmTypes",
+     Back::TitleBarClicked},
+    {"RestoredCalculatorBehindContractTypes", "frmCalculator", "frmRelations", Back::Restored},
+};
+
+// The toolbar as the clerk sees it: the number of each button shown and enabled, else a dot.
+QString ShownButtons(const shell::frmMdi &mdi)
+{
+    QString shown;
+    for (int button = shell::kFindButton; button <= shell::kCalcButton; ++button)
+        shown += mdi.ButtonShown(button) && mdi.Button(button)->isEnabled()
+                     ? QChar(u'0' + button % 10)
+                     : QChar(u'.');
+    return shown;
+}
+
+class ComingBackTest : public HeldPressFixture,
+                       public ::testing::WithParamInterface<ComingBackCase> {
+protected:
+    // The one box of a press under another workstation's hold, closed.
+    void CloseABox()
+    {
+        boxes.emplace(messages, answers, *mdi);
+        db().SetBusyTimeout(100);
+        const fixtures::HeldElsewhere other(data.databasePath(), fixtures::ExclusiveHold());
+        Press(shell::kChangePayTermButton);
+        ASSERT_TRUE(boxes->Settled()) << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+        ASSERT_EQ(boxes->Texts().size(), 1)
+            << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+    }
+
+    // Another program made active, then the main window clicked. Offscreen another window of
+    // the test's stands in for the program, and the main window is made active again as a
+    // click on its status bar makes it.
+    void BackFromAnotherProgram(Back back)
+    {
+        std::optional<fixtures::OtherProgram> program;
+        std::optional<QWidget> window;
+        if (fixtures::OnRealDesktop()) {
+            program.emplace();
+            ASSERT_TRUE(program->Activate());
+        } else {
+            window.emplace();
+            window->show();
+            window->activateWindow();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !mdi->isActiveWindow(); }));
+        if (!fixtures::OnRealDesktop())
+            mdi->activateWindow();
+        else if (back == Back::StatusBarClicked)
+            ASSERT_TRUE(input_.Click(mdi->statusBar()));
+        else
+            ASSERT_NO_FATAL_FAILURE(ClickTitleBar());
+        Settle();
+    }
+
+    // The main window minimised by the window manager, then made active from the task bar.
+    void Restore()
+    {
+        const QString window = QString::number(mdi->winId());
+        ASSERT_TRUE(Xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window}));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !mdi->isActiveWindow(); }));
+        ASSERT_TRUE(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+        Settle();
+    }
+
+    // The main window active again, and what that left to run done.
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // A click on the title bar the window manager drew above the main window.
+    void ClickTitleBar()
+    {
+        const QRect frame = mdi->frameGeometry();
+        const int title = mdi->geometry().top() - frame.top();
+        ASSERT_GT(title, 0) << "the window manager framed the main window";
+        const QPoint at(frame.center().x(), frame.top() + title / 2);
+        QStringList click = {QStringLiteral("click"), QStringLiteral("1")};
+        if (QCursor::pos() != at)
+            click = QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                QString::number(at.x()), QString::number(at.y())} +
+                    click;
+        ASSERT_TRUE(Xdotool(click));
+    }
+
+    static bool Xdotool(const QStringList &arguments)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    }
+};
+
+// A window open behind another (the report window, the calculator), the main window comes back
+// to the clerk: the window in front stays the current one, with the focus where the clerk left it
+// and its own toolbar, so that the keys typed next go where they went before.
+TEST_P(ComingBackTest, TheWindowInFrontStaysCurrentWithItsFocusDesktop)
+{
+    const ComingBackCase &c = GetParam();
+    if (!fixtures::OnRealDesktop() && c.back != Back::StatusBarClicked)
+        GTEST_SKIP() << "a real box and the window manager's frame and task bar need a desktop";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    ASSERT_NE(mdi->OpenWindow(QString::fromLatin1(c.behind)), nullptr);
+    // Being built, the report window shows some of its labels for a moment as windows of their
+    // own; offscreen nothing gives the main window the activation back.
+    mdi->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    QWidget *front = mdi->OpenWindow(QString::fromLatin1(c.front));
+    ASSERT_NE(front, nullptr);
+    if (front->objectName() == QLatin1String("frmTeachersPay")) {
+        // The list shown and an employee chosen on it: the focus in the list.
+        Find<QAbstractButton>(front, QStringLiteral("cmdContinueSelect"))->click();
+        auto *list = Find<QTableView>(front, QStringLiteral("tdbg"));
+        const QPoint row = list->visualRect(list->model()->index(1, 1)).center();
+        if (fixtures::OnRealDesktop())
+            ASSERT_TRUE(input_.Click(list->viewport(), row));
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(mdi->ActiveChild(), front);
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && front->isAncestorOf(focus));
+    const QString toolbar = ShownButtons(*mdi);
+
+    if (c.back == Back::BoxClosed)
+        ASSERT_NO_FATAL_FAILURE(CloseABox());
+    else if (c.back == Back::Restored)
+        ASSERT_NO_FATAL_FAILURE(Restore());
+    else
+        ASSERT_NO_FATAL_FAILURE(BackFromAnotherProgram(c.back));
+
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_coming_back_") +
+                                             QString::fromLatin1(c.name)));
+    EXPECT_EQ(mdi->ActiveChild(), front);
+    EXPECT_EQ(QApplication::focusWidget(), focus.data())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("no focus"));
+    EXPECT_EQ(context.ActiveFormName, QString::fromLatin1(c.front));
+    EXPECT_EQ(ShownButtons(*mdi), toolbar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ComingBackTest, ::testing::ValuesIn(kComingBack),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

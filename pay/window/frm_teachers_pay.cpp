@@ -1430,8 +1430,7 @@ bool frmTeachersPay::event(QEvent *event)
 {
     // Every child window hears the main window come back (a box closed): only the current one
     // is activated by it.
-    if (event->type() == QEvent::WindowActivate &&
-        (!mdi_ || mdi_->MdiArea()->currentSubWindow() == parentWidget()))
+    if (event->type() == QEvent::WindowActivate && shell::MadeActiveBy(*this, *event))
         Activate(shell::ActivatedBy::WindowSystem);
     return QWidget::event(event);
 }

@@ -1091,7 +1091,10 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)
         Guarded("lbSelectExtra_Click", [this] { ShowChosenPayTerms(); });
-    if (watched == parentWidget() && event->type() == QEvent::WindowActivate)
+    // Behind another window, the main window coming back is not this window's activation: the
+    // focus it would take would bring it in front.
+    if (watched == parentWidget() && event->type() == QEvent::WindowActivate &&
+        shell::MadeActiveBy(*this, *event))
         Activated();
     return QWidget::eventFilter(watched, event);
 }

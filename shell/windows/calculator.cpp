@@ -1,6 +1,7 @@
 #include "shell/windows/calculator.h"
 
 #include "shell/context/working_context.h"
+#include "shell/window_coordination.h"
 #include "shell/windows/context_host.h"
 
 #include <QEvent>
@@ -99,7 +100,7 @@ QString frmCalculator::ReadoutText() const
 
 bool frmCalculator::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+    if (shell::MadeActiveBy(*this, *event)) {
         context_.ActiveFormName = objectName();
         host_.SetToolbarForForm(objectName(), true);
     }

@@ -7,6 +7,7 @@
 #include "shell/messages/error_box.h"
 #include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
+#include "shell/window_coordination.h"
 #include "shell/windows/context_host.h"
 
 #include <QAbstractTableModel>
@@ -335,7 +336,7 @@ QDate frmCalendar::ShownDate() const
 
 bool frmCalendar::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+    if (shell::MadeActiveBy(*this, *event)) {
         context_.ActiveFormName = objectName();
         host_.SetToolbarForForm(objectName(), true);
     }
