@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPoint>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
@@ -26,6 +27,8 @@ public:
     {
         setObjectName(QLatin1String(kWaitingRead));
         qApp->installEventFilter(this);
+        doubleClick_.setSingleShot(true);
+        connect(&doubleClick_, &QTimer::timeout, this, [this] { Done(); });
     }
 
 protected:
@@ -37,11 +40,15 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (doubleClick_.isActive()) {
+                doubleClick_.stop();
+                lastPress_ = true;
+            }
             clicking_ = true;
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-                Done();
+                Released();
             break;
         case QEvent::MouseMove:
             // Qt moves the pointer to a press's place it had not heard of before the press: only
@@ -52,7 +59,8 @@ protected:
             break;
         case QEvent::KeyPress:
         case QEvent::Wheel:
-            if (!clicking_)
+            // After a click's release they end its gesture too.
+            if (!clicking_ || doubleClick_.isActive())
                 Done();
             break;
         default:
@@ -62,8 +70,23 @@ protected:
     }
 
 private:
+    // The last button up: the gesture is done, unless a press comes within the double-click
+    // interval, whose release then ends it.
+    void Released()
+    {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (lastPress_ || interval <= 0)
+            Done();
+        else
+            doubleClick_.start(interval);
+    }
+
     void Done()
     {
+        if (done_)
+            return;
+        done_ = true;
+        doubleClick_.stop();
         qApp->removeEventFilter(this);
         setObjectName(QString()); // an activation from now on asks a read of its own
         // Queued: the input is delivered, and what it does done, before.
@@ -74,6 +97,9 @@ private:
     std::function<void()> read_;
     QPoint pointer_;
     bool clicking_;
+    bool lastPress_ = false; // the second press of a double click came
+    bool done_ = false;
+    QTimer doubleClick_;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -20,7 +22,11 @@ struct InputCase {
     const char *name;
     const char *steps;
     const char *reads; // the reads run after each step
+    // The desktop's double-click interval: over at once, or lasting past every step.
+    int doubleClickMs = 0;
 };
+
+constexpr int kLasting = 60000;
 
 const InputCase kInputs[] = {
     {"AmongTheProgramsWindows", "P", "1"},
@@ -32,6 +38,11 @@ const InputCase kInputs[] = {
     {"ByTheWindowSystemThenADrag", "Wpmr", "0001"},
     {"TwiceBeforeTheClick", "WWpr", "0001"},
     {"ByTheWindowSystemAfterAReadRan", "WkWk", "0112"},
+    // Within the double-click interval the click may be the first of two.
+    {"AClickWithinTheDoubleClickInterval", "Wprm", "0000", kLasting},
+    {"ADoubleClickByTheWindowSystem", "Wprpr", "00001", kLasting},
+    {"ADoubleClickAmongThem", "pPrpr", "00001", kLasting},
+    {"AKeyAfterTheClick", "Wprk", "0001", kLasting},
 };
 
 void PrintTo(const InputCase &c, std::ostream *out)
@@ -42,11 +53,15 @@ void PrintTo(const InputCase &c, std::ostream *out)
 class AfterActivation : public ::testing::TestWithParam<InputCase> {};
 
 // A read asked as a window is made active waits for the input that made it active: a click acts
-// on what the window showed, and is read again after it; a window made active by the window
-// system (which tells of the activation before the press that caused it) waits for the clerk's
-// first input; the move Qt makes up to a press's place is none.
+// on what the window showed, and is read again after it, both presses of a double click alike; a
+// window made active by the window system (which tells of the activation before the press that
+// caused it) waits for the clerk's first input; the move Qt makes up to a press's place is none.
 TEST_P(AfterActivation, ReadsOnceTheInputThatCameWithItIsDone)
 {
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int doubleClickMs = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(GetParam().doubleClickMs);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(doubleClickMs); });
     QWidget window;
     window.resize(200, 100);
     window.show();

@@ -51,6 +51,13 @@ public:
                         click);
     }
 
+    // Two clicks as a double click gives them: the second within the desktop's double-click
+    // interval, once the program has taken the first's release.
+    bool DoubleClick(const QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        return Click(widget, at) && Click(widget, at);
+    }
+
     // A click on the close box of a child window's frame.
     bool CloseFrame(QMdiSubWindow *frame)
     {
