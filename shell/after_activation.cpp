@@ -16,12 +16,18 @@ namespace shell {
 namespace {
 
 const char *const kWaitingRead = "ravelt_read_after_activation";
+// How soon a read that is due runs again when the clerk gives no input: nothing tells when
+// another workstation's hold ends.
+constexpr int kRetryMs = 1000;
+
+void Wait(QWidget &window, std::function<bool()> read, bool due);
 
 // Watches the application's input until the input that came with an activation is done, then
 // runs the read once, after what that input does.
 class WaitingRead : public QObject {
 public:
-    WaitingRead(QWidget &window, std::function<void()> read)
+    // `due`: a read that was not done, run again at the next input or, none coming, shortly.
+    WaitingRead(QWidget &window, std::function<bool()> read, bool due)
         : QObject(&window), read_(std::move(read)), pointer_(QCursor::pos()),
           clicking_(QGuiApplication::mouseButtons() != Qt::NoButton)
     {
@@ -29,6 +35,15 @@ public:
         qApp->installEventFilter(this);
         doubleClick_.setSingleShot(true);
         connect(&doubleClick_, &QTimer::timeout, this, [this] { Done(); });
+        if (due) {
+            retry_.setSingleShot(true);
+            // A gesture under way runs the read at its end.
+            connect(&retry_, &QTimer::timeout, this, [this] {
+                if (!clicking_)
+                    Done();
+            });
+            retry_.start(kRetryMs);
+        }
     }
 
 protected:
@@ -87,32 +102,45 @@ private:
             return;
         done_ = true;
         doubleClick_.stop();
+        retry_.stop();
         qApp->removeEventFilter(this);
         setObjectName(QString()); // an activation from now on asks a read of its own
         // Queued: the input is delivered, and what it does done, before.
-        QTimer::singleShot(0, parent(), read_);
+        auto *window = static_cast<QWidget *>(parent());
+        QTimer::singleShot(0, window, [window, read = read_] {
+            if (!read())
+                Wait(*window, read, true);
+        });
         deleteLater();
     }
 
-    std::function<void()> read_;
+    std::function<bool()> read_;
     QPoint pointer_;
     bool clicking_;
     bool lastPress_ = false; // the second press of a double click came
     bool done_ = false;
     QTimer doubleClick_;
+    QTimer retry_;
 };
+
+void Wait(QWidget &window, std::function<bool()> read, bool due)
+{
+    if (!window.findChild<QObject *>(QLatin1String(kWaitingRead), Qt::FindDirectChildrenOnly))
+        new WaitingRead(window, std::move(read), due);
+}
 
 } // namespace
 
-void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<void()> read)
+void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<bool()> read)
 {
     if (window.findChild<QObject *>(QLatin1String(kWaitingRead), Qt::FindDirectChildrenOnly))
         return;
     if (by == ActivatedBy::Program && QGuiApplication::mouseButtons() == Qt::NoButton) {
-        read();
+        if (!read())
+            Wait(window, std::move(read), true);
         return;
     }
-    new WaitingRead(window, std::move(read));
+    Wait(window, std::move(read), false);
 }
 
 void WhenMadeActiveIn(QMdiArea &area, QWidget &window, std::function<void(ActivatedBy)> activated)

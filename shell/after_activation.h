@@ -23,7 +23,11 @@ enum class ActivatedBy {
 // release of its press, unless another press follows within the desktop's double-click interval:
 // then at that one's release, so that both presses of a double click act on what was shown.
 // While a read waits, another is not asked; nothing runs once `window` is gone.
-void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<void()> read);
+//
+// `read` returns whether it is done. One that is not (another workstation's hold stopped it)
+// stays due: it runs again at the clerk's next input, or shortly after when none comes, until it
+// is done.
+void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<bool()> read);
 
 // Calls `activated` whenever `window`'s frame becomes the active child window of `area`, by the
 // program when the main window is active already, else by the window system making it so.

@@ -17,7 +17,8 @@ using shell::ActivatedBy;
 // What comes to the window, one step a letter: 'P' the window made active among the program's
 // windows, 'W' made active by the window system, 'p' a press of the left button, 'r' its
 // release, 'k' a key, 'm' a move of the pointer, 'e' a move told of while the pointer stays
-// where it is (so that Qt moves to it again before the next press).
+// where it is (so that Qt moves to it again before the next press), 'h' another workstation's
+// hold from now on stops the reads, 'H' it is gone.
 struct InputCase {
     const char *name;
     const char *steps;
@@ -43,6 +44,10 @@ const InputCase kInputs[] = {
     {"ADoubleClickByTheWindowSystem", "Wprpr", "00001", kLasting},
     {"ADoubleClickAmongThem", "pPrpr", "00001", kLasting},
     {"AKeyAfterTheClick", "Wprk", "0001", kLasting},
+    // A read a hold stopped stays due, run again at each input until it goes through.
+    {"AReadAHoldStoppedAtEachInputTillItGoesThrough", "hWkkHkk", "0012233"},
+    {"AReadAHoldStoppedAfterTheNextClick", "hPHprk", "011122"},
+    {"AReadAHoldStoppedAfterTheNextDoubleClick", "hPHprprk", "01111122", kLasting},
 };
 
 void PrintTo(const InputCase &c, std::ostream *out)
@@ -56,6 +61,7 @@ class AfterActivation : public ::testing::TestWithParam<InputCase> {};
 // on what the window showed, and is read again after it, both presses of a double click alike; a
 // window made active by the window system (which tells of the activation before the press that
 // caused it) waits for the clerk's first input; the move Qt makes up to a press's place is none.
+// A read that a hold stopped waits for the next input again.
 TEST_P(AfterActivation, ReadsOnceTheInputThatCameWithItIsDone)
 {
     QStyleHints *hints = QGuiApplication::styleHints();
@@ -73,6 +79,7 @@ TEST_P(AfterActivation, ReadsOnceTheInputThatCameWithItIsDone)
     QApplication::processEvents();
 
     int reads = 0;
+    bool held = false;
     QString seen;
     for (const char step : QString::fromLatin1(GetParam().steps).toLatin1()) {
         switch (step) {
@@ -80,7 +87,14 @@ TEST_P(AfterActivation, ReadsOnceTheInputThatCameWithItIsDone)
         case 'W':
             shell::ReadAfterActivation(
                 window, step == 'P' ? ActivatedBy::Program : ActivatedBy::WindowSystem,
-                [&reads] { ++reads; });
+                [&reads, &held] {
+                    ++reads;
+                    return !held;
+                });
+            break;
+        case 'h':
+        case 'H':
+            held = step == 'h';
             break;
         case 'p':
             QTest::mousePress(handle, Qt::LeftButton, {}, at);
