@@ -203,14 +203,15 @@ void frmTeachersPersonalNotes::Activated(shell::ActivatedBy by)
     if (employee_ && employee_->LinkMasterId() != mNoteMasterId)
         shell::ReadAfterActivation(*this, by, [this] {
             if (editing_ || !employee_ || employee_->LinkMasterId() == mNoteMasterId)
-                return;
-            shell::ReadShown(mdi_,
-                             {windowTitle(),
-                              QStringLiteral("frmTeachersPersonalNotes_Form_Activate"),
-                              QStringLiteral("οι σημειώσεις του εργαζομένου δεν διαβάστηκαν ξανά"),
-                              QStringLiteral("Το παράθυρο δείχνει τις σημειώσεις όπως ήταν.")},
-                             [this] { LoadTeachers(); });
+                return true;
+            const bool read = shell::ReadShown(
+                mdi_,
+                {windowTitle(), QStringLiteral("frmTeachersPersonalNotes_Form_Activate"),
+                 QStringLiteral("οι σημειώσεις του εργαζομένου δεν διαβάστηκαν ξανά"),
+                 QStringLiteral("Το παράθυρο δείχνει τις σημειώσεις όπως ήταν.")},
+                [this] { LoadTeachers(); });
             EnableNoteMoves();
+            return read;
         });
     if (tbPersonalNotes->isEnabled())
         tbPersonalNotes->setFocus(Qt::OtherFocusReason);

@@ -231,15 +231,17 @@ void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice)
     ShownReads::Of(mdi).Failed(notice);
 }
 
-void ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read)
+bool ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read)
 {
     try {
         ShownRead shown(mdi.Messages(), mdi.Context().AppDatabase);
         read();
         shown.WentThrough();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         ShownReadFailed(mdi, notice);
+        return !HeldElsewhere(error);
     }
+    return true;
 }
 
 QStringList RightsKeysOfWindow(const QString &windowName)

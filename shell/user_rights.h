@@ -65,8 +65,9 @@ struct UnreadNotice {
 void ShownReadFailed(frmMdi &mdi, const UnreadNotice &notice);
 // Runs `read`, a read of what a window shows that the clerk did not ask for (as the window is
 // activated, or takes the focus back when a box closes), as a ShownRead: what it meets goes to
-// ShownReadFailed with `notice`.
-void ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read);
+// ShownReadFailed with `notice`. False when another workstation's hold stopped it: it is still
+// to be read (ReadAfterActivation).
+bool ReadShown(frmMdi &mdi, const UnreadNotice &notice, const std::function<void()> &read);
 
 // The keys that bar a window, by window name: its own name for the record windows, and the
 // keys of their own that the users window stores for the change dialogs and a few others.

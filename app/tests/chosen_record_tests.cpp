@@ -541,6 +541,7 @@ struct ClickBackCase {
     const char *name;
     bool fromAnotherProgram; // else from another window of the program
     bool onScrollBar;        // else on the row that shows Παππά
+    bool twice = false;      // a double click
 };
 
 void PrintTo(const ClickBackCase &c, std::ostream *out)
@@ -586,9 +587,9 @@ protected:
 
 // The pay list shown, the clerk in another program or another window of this one, another
 // workstation renames Παππά so that she comes first. The click that brings the list back acts on
-// the list the clerk saw: a click on the row that showed Παππά chooses her, a click on the scroll
-// bar leaves the list scrolled where it took it. The list is read again after the click, the
-// chosen employee still chosen.
+// the list the clerk saw: a click on the row that showed Παππά chooses her, both presses of a
+// double click alike, a click on the scroll bar leaves the list scrolled where it took it. The
+// list is read again after the click, the chosen employee still chosen.
 TEST_P(ClickBack, ActsOnWhatTheClerkSawDesktop)
 {
     const ClickBackCase &c = GetParam();
@@ -632,6 +633,9 @@ TEST_P(ClickBack, ActsOnWhatTheClerkSawDesktop)
     const int scrolled = std::min(bar->maximum(), bar->value() + bar->pageStep());
     if (c.onScrollBar)
         hand.Press(bar, PageDownPoint(bar));
+    else if (c.twice)
+        ASSERT_TRUE(hand.Input().DoubleClick(
+            list->viewport(), list->visualRect(list->model()->index(kPappa, 1)).center()));
     else
         hand.PressRow(list, kPappa);
     EXPECT_EQ(pay->Panel().MasterId(), masters[chosen]);
@@ -655,7 +659,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickBackCase{"FromAnotherProgramOnARow", true, false},
                       ClickBackCase{"FromAnotherProgramOnTheScrollBar", true, true},
                       ClickBackCase{"FromAnotherWindowOnARow", false, false},
-                      ClickBackCase{"FromAnotherWindowOnTheScrollBar", false, true}),
+                      ClickBackCase{"FromAnotherWindowOnTheScrollBar", false, true},
+                      ClickBackCase{"FromAnotherProgramTwiceOnARow", true, false, true},
+                      ClickBackCase{"FromAnotherWindowTwiceOnARow", false, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A clerk's round after moving the date into the month paid: a pay, a day's hours, another pay,

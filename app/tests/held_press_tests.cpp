@@ -3,7 +3,8 @@
 // report window open behind another), and once the hold is gone the same press does its work. On
 // a desktop of its own the boxes are real, each running its own event loop, and are closed by
 // real clicks, after which the window manager makes the main window active again. However the
-// main window comes back, the window current before stays current, its focus where it was.
+// main window comes back, the window current before stays current, its focus where it was. A
+// list that a hold kept from being read is read once the hold is gone.
 #include "app/program_windows.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "shell/window_coordination.h"
@@ -20,6 +21,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -153,13 +157,15 @@ const PressCase kPresses[] = {
 
 // A school of two salaried employees worked on in November 2024; a second user, so that the
 // user button opens its dialog.
-class HeldPressFixture : public shelltest::MdiTest {
+class HeldFileTest : public shelltest::MdiTest {
 protected:
     void SetUp() override
     {
         MdiTest::SetUp();
         const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 2});
         school.LinkEmployees();
+        for (const auto &contract : school.contracts)
+            masters.push_back(contract.master);
         db().Execute(QStringLiteral("INSERT INTO Users (Code, Description) VALUES ('x', 'Β')"));
         context.CurrentCompanyId = std::int32_t(school.company);
         context.CurrentCompanyName = QStringLiteral("Εκπαιδευτήρια Συνθετικά");
@@ -189,21 +195,28 @@ protected:
         QApplication::processEvents();
     }
 
+    // On a desktop of its own, the main window up and active before the first click.
+    void Active()
+    {
+        if (!fixtures::OnRealDesktop())
+            return;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    }
+
+    std::vector<std::int64_t> masters; // the employees'
     fixtures::RealInput input_;
     // Alive until the windows are closed, whatever they ask on the way.
     std::optional<BoxesClosed> boxes;
 };
 
-class HeldPressTest : public HeldPressFixture, public ::testing::WithParamInterface<PressCase> {};
+class HeldPressTest : public HeldFileTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(HeldPressTest, OnePressUnderAHoldIsToldOnceAndWorksAfterItDesktop)
 {
     const PressCase &c = GetParam();
-    if (fixtures::OnRealDesktop()) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
-        mdi->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
-    }
+    ASSERT_NO_FATAL_FAILURE(Active());
     c.open(*mdi);
     QApplication::processEvents();
     answers.Clear();
@@ -272,7 +285,7 @@ QString ShownButtons(const shell::frmMdi &mdi)
     return shown;
 }
 
-class ComingBackTest : public HeldPressFixture,
+class ComingBackTest : public HeldFileTest,
                        public ::testing::WithParamInterface<ComingBackCase> {
 protected:
     // The one box of a press under another workstation's hold, closed.
@@ -405,6 +418,107 @@ TEST_P(ComingBackTest, TheWindowInFrontStaysCurrentWithItsFocusDesktop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ComingBackTest, ::testing::ValuesIn(kComingBack),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- A list that a hold kept from being read ------------------------------------------------
+
+// What the clerk does while another workstation holds the file, back at the pay list from another
+// program and told of the hold by the one box of that click.
+struct HeldListCase {
+    const char *name;
+    bool pointerMoved; // the pointer moved over the list after the box, the hold lasting
+    int holds;         // one after another, another employee renamed before each
+};
+
+void PrintTo(const HeldListCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const HeldListCase kHeldLists[] = {
+    {"PointerMovedThenASecondHold", true, 2},
+};
+
+class HeldListTest : public HeldFileTest, public ::testing::WithParamInterface<HeldListCase> {
+protected:
+    static bool Shows(const QTableView *list, const QString &surname)
+    {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, 1).data().toString() == surname)
+                return true;
+        return false;
+    }
+
+    static QPoint RowPoint(const QTableView *list, int row)
+    {
+        return list->visualRect(list->model()->index(row, 1)).center();
+    }
+
+    // Another workstation renames the employee.
+    void Rename(std::int64_t master, const QString &surname)
+    {
+        db::Database elsewhere = db::Database::Open(data.databasePath());
+        elsewhere.Execute(QStringLiteral("UPDATE TeachersMaster SET SurName = ? WHERE ID = ?"),
+                          {surname, qlonglong(master)});
+    }
+};
+
+// The list another workstation changed, a hold keeping it from being read as the clerk comes
+// back: read as soon as the hold is gone, at the clerk's next click or shortly without one, each
+// hold told once however the read failed meanwhile.
+TEST_P(HeldListTest, AListAHoldKeptFromBeingReadIsReadAfterItDesktop)
+{
+    const HeldListCase &c = GetParam();
+    if (!fixtures::OnRealDesktop())
+        GTEST_SKIP() << "another program and the window manager's activation need a desktop";
+    ASSERT_NO_FATAL_FAILURE(Active());
+    QWidget *pay = OpenFromMenu(*mdi, "mnuPay_2", "frmTeachersPay");
+    ASSERT_NE(pay, nullptr);
+    ASSERT_TRUE(input_.Click(Find<QWidget>(pay, QStringLiteral("cmdContinueSelect"))));
+    auto *list = Find<QTableView>(pay, QStringLiteral("tdbg"));
+    ASSERT_EQ(list->model()->rowCount(), int(masters.size()));
+    boxes.emplace(messages, answers, *mdi);
+    db().SetBusyTimeout(100);
+    // Each click a gesture of its own: the test's come faster than a clerk's, within the
+    // double-click interval of the one before.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int doubleClickMs = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(0);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(doubleClickMs); });
+    const QString renamed[] = {QStringLiteral("Αγγέλου"), QStringLiteral("Βασιλείου")};
+
+    for (int hold = 0; hold < c.holds; ++hold) {
+        SCOPED_TRACE(hold);
+        fixtures::OtherProgram other;
+        ASSERT_TRUE(other.Activate());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !mdi->isActiveWindow(); }));
+        Rename(masters[std::size_t(hold)], renamed[hold]);
+        {
+            const fixtures::HeldElsewhere held(data.databasePath(), fixtures::ExclusiveHold());
+            // On the chosen row: a click that moves the choice reads the employee's row.
+            const int chosen = list->currentIndex().row();
+            ASSERT_TRUE(input_.Click(list->viewport(), RowPoint(list, chosen)));
+            ASSERT_TRUE(boxes->Settled());
+            if (c.pointerMoved) {
+                ASSERT_TRUE(input_.Move(list->viewport(), RowPoint(list, chosen == 0 ? 1 : 0)));
+                ASSERT_TRUE(boxes->Settled());
+            }
+            EXPECT_EQ(boxes->Texts().size(), hold + 1)
+                << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+        }
+        if (hold + 1 < c.holds)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(list, renamed[hold]); }))
+                << "read with no input once the hold was gone";
+    }
+    ASSERT_TRUE(input_.Click(list->viewport(), RowPoint(list, 0)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(list, renamed[c.holds - 1]); }))
+        << "read after the click";
+    ASSERT_TRUE(boxes->Settled());
+    EXPECT_EQ(boxes->Texts().size(), c.holds)
+        << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldListTest, ::testing::ValuesIn(kHeldLists),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1458,9 +1458,10 @@ void frmTeachersRelations::Activated(shell::ActivatedBy by)
     if (employee_ && employee_->LinkMasterId() != mMasterId)
         shell::ReadAfterActivation(*this, by, [this, notice] {
             if (mEditing || !employee_ || employee_->LinkMasterId() == mMasterId)
-                return;
-            shell::ReadShown(mdi_, notice, [this] { LoadTeachers(); });
+                return true;
+            const bool read = shell::ReadShown(mdi_, notice, [this] { LoadTeachers(); });
             ApplyContractRights();
+            return read;
         });
     ApplyContractRights();
     ShowView();

@@ -634,7 +634,7 @@ void frmTeachersPay::Activate(shell::ActivatedBy by)
     }
     // A click that made the window active acts on the list the clerk saw; the list is read
     // again once that click is done.
-    shell::ReadAfterActivation(*this, by, [this] { ReadListIfChanged(); });
+    shell::ReadAfterActivation(*this, by, [this] { return ReadListIfChanged(); });
     const int term = context_.CurrentPayTermId;
     chkIsNotPayed->setVisible(term != kSuspension);
     if (!panel_->FiltersShown()) {
@@ -657,12 +657,14 @@ void frmTeachersPay::Activate(shell::ActivatedBy by)
     activating_ = false;
 }
 
-void frmTeachersPay::ReadListIfChanged()
+bool frmTeachersPay::ReadListIfChanged()
 {
     // Only what may have changed is read again (another period, date or user, a save here or
     // elsewhere): a box that closes reads nothing, and the clerk's row stays chosen.
-    if (!ssNewEdit->isHidden() || batchRunning_ || handling_ > 0)
-        return;
+    if (!ssNewEdit->isHidden())
+        return true;
+    if (batchRunning_ || handling_ > 0)
+        return false;
     try {
         {
             // Another workstation's hold, once told, is not waited out again at each activation.
@@ -672,7 +674,7 @@ void frmTeachersPay::ReadListIfChanged()
                 panel_->ReadListAgain();
             read.WentThrough();
             if (!changed)
-                return;
+                return true;
         }
         if (!panel_->List().IsEmpty()) {
             emptyListTold_ = false;
@@ -695,7 +697,9 @@ void frmTeachersPay::ReadListIfChanged()
         // of its kind already told stays told until a read goes through.
         TellShownUnread(QStringLiteral("ο κατάλογος των εργαζομένων δεν διαβάστηκε ξανά"),
                         QStringLiteral("Το παράθυρο δείχνει τον κατάλογο όπως ήταν."), error);
+        return !shell::HeldElsewhere(error);
     }
+    return true;
 }
 
 // A read of what the window shows that failed: told once at the end of the event, another

@@ -63,8 +63,10 @@ public:
 
     // Form_Activate.
     void Activate(shell::ActivatedBy by = shell::ActivatedBy::Program);
-    // The list read again when it may have changed since it was read, on the clerk's row.
-    void ReadListIfChanged();
+    // The list read again when it may have changed since it was read, on the clerk's row. False
+    // when it is still to be read: another workstation's hold stopped the read, or the clerk's own
+    // work under way put it off.
+    bool ReadListIfChanged();
 
     // Frame (the modes, locks and displays).
     void ShowPayPanel(bool show);

@@ -12,13 +12,13 @@
 
 namespace shell {
 
-namespace {
-
-bool IsHeldElsewhere(const std::exception &error)
+bool HeldElsewhere(const std::exception &error)
 {
     const auto *dbError = dynamic_cast<const db::Error *>(&error);
     return dbError && dbError->kind() == db::Error::Kind::Busy;
 }
+
+namespace {
 
 QString HeldElsewhereText(const QString &notDone)
 {
@@ -66,7 +66,7 @@ bool ToldAsStored(MessageService &messages, const QString &title, const std::exc
 {
     const auto *dbError = dynamic_cast<const db::Error *>(&error);
     if (!messages.StoredInEvent() || !dbError || dbError->duringWrite() ||
-        (holdOnly && !IsHeldElsewhere(error)))
+        (holdOnly && !HeldElsewhere(error)))
         return false;
     if (messages.FailureToldInEvent())
         return true;
@@ -81,7 +81,7 @@ bool ToldAsStored(MessageService &messages, const QString &title, const std::exc
 
 QString FailureKind(const std::exception &error)
 {
-    if (IsHeldElsewhere(error))
+    if (HeldElsewhere(error))
         return kHeldKind;
     if (const auto *dbError = dynamic_cast<const db::Error *>(&error))
         return QStringLiteral("database %1: %2").arg(dbError->code()).arg(dbError->message());
@@ -141,7 +141,7 @@ bool ToldRecordGone(MessageService &messages, const QString &title, const std::e
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
                   const std::exception &error)
 {
-    if (!IsHeldElsewhere(error))
+    if (!HeldElsewhere(error))
         return false;
     messages.FailureTold(kHeldKind);
     messages.Warning(title, HeldElsewhereText(notSaved) +
@@ -159,7 +159,7 @@ bool ToldBusy(MessageService &messages, const QString &title, const QString &not
 bool ToldBusyRead(MessageService &messages, const QString &title, const QString &notRead,
                   const QString &meanwhile, const std::exception &error)
 {
-    if (!IsHeldElsewhere(error))
+    if (!HeldElsewhere(error))
         return false;
     if (ToldAsStored(messages, title, error, true))
         return true;
@@ -171,7 +171,7 @@ bool ToldBusyRead(MessageService &messages, const QString &title, const QString 
 std::optional<bool> AskedRetryBusy(MessageService &messages, const QString &title,
                                    const QString &notDone, const std::exception &error)
 {
-    if (!IsHeldElsewhere(error))
+    if (!HeldElsewhere(error))
         return std::nullopt;
     messages.FailureTold(kHeldKind);
     return messages.Show(

@@ -17,6 +17,9 @@ namespace shell {
 class MessageService;
 class WorkingContext;
 
+// Whether `error` is another workstation holding the shared file past the busy time-out.
+bool HeldElsewhere(const std::exception &error);
+
 // What kind of failure `error` is, for telling it once (MessageService::StillTold): another
 // workstation's hold, or a fault by its number and text.
 QString FailureKind(const std::exception &error);

@@ -24,8 +24,8 @@ inline bool OnRealDesktop()
 }
 
 // Input as a clerk gives it, through the X server: the pointer moved and clicked and keys
-// pressed by xdotool. Each step returns once the program has taken the release of what it sent,
-// whatever it ran meanwhile; false when xdotool failed or the release never came.
+// pressed by xdotool. Each step returns once the program has taken the release (the move) of what
+// it sent, whatever it ran meanwhile; false when xdotool failed or the release never came.
 class RealInput : public QObject {
 public:
     RealInput() { qApp->installEventFilter(this); }
@@ -49,6 +49,26 @@ public:
                     QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                 QString::number(global.x()), QString::number(global.y())} +
                         click);
+    }
+
+    // Two clicks as a double click gives them: the second within the desktop's double-click
+    // interval, once the program has taken the first's release.
+    bool DoubleClick(const QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        return Click(widget, at) && Click(widget, at);
+    }
+
+    // The pointer moved onto `widget` at `at` (its centre by default), no button down; false
+    // too when it stands there already.
+    bool Move(const QWidget *widget, QPoint at = QPoint(-1, -1))
+    {
+        if (!widget)
+            return false;
+        const QPoint global = widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
+        if (QCursor::pos() == global)
+            return false;
+        return Send(mouseMoves_, {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                  QString::number(global.x()), QString::number(global.y())});
     }
 
     // A click on the close box of a child window's frame.
@@ -96,6 +116,8 @@ protected:
         if (event->spontaneous() && watched->isWindowType()) {
             if (event->type() == QEvent::MouseButtonRelease)
                 ++mouseReleases_;
+            else if (event->type() == QEvent::MouseMove)
+                ++mouseMoves_;
             else if (event->type() == QEvent::KeyRelease)
                 ++keyReleases_;
         }
@@ -112,6 +134,7 @@ private:
     }
 
     int mouseReleases_ = 0;
+    int mouseMoves_ = 0;
     int keyReleases_ = 0;
 };
 
