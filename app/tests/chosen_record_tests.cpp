@@ -43,6 +43,7 @@
 namespace {
 
 using shelltest::Find;
+using shelltest::ShownButtons;
 
 // The company's people in the order of the pay list; the last one is paid by the hour.
 const char *const kSurnames[] = {"Γεωργίου", "Νικολάου", "Παππά", "Σταματίου"};
@@ -758,16 +759,6 @@ void MainWindowBack(shell::frmMdi &mdi)
         QApplication::sendEvent(window, &back);
     }
     QApplication::processEvents();
-}
-
-QString ShownButtons(const shell::frmMdi &mdi)
-{
-    QString shown;
-    for (int button = shell::kFindButton; button <= shell::kCalcButton; ++button)
-        shown += mdi.ButtonShown(button) && mdi.Button(button)->isEnabled()
-                     ? QChar(u'0' + button % 10)
-                     : QChar(u'.');
-    return shown;
 }
 
 // The pay window closed in its edit while the calculator is open: nothing holds any more, and

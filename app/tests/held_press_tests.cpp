@@ -35,6 +35,7 @@
 namespace {
 
 using shelltest::Find;
+using shelltest::ShownButtons;
 
 // Every box the program shows while it lives, counted as it shows and closed with "OK": on a
 // desktop of its own by a real click, after which the window system gives the activation back;
@@ -273,17 +274,6 @@ const ComingBackCase kComingBack[] = {
      Back::TitleBarClicked},
     {"RestoredCalculatorBehindContractTypes", "frmCalculator", "frmRelations", Back::Restored},
 };
-
-// The toolbar as the clerk sees it: the number of each button shown and enabled, else a dot.
-QString ShownButtons(const shell::frmMdi &mdi)
-{
-    QString shown;
-    for (int button = shell::kFindButton; button <= shell::kCalcButton; ++button)
-        shown += mdi.ButtonShown(button) && mdi.Button(button)->isEnabled()
-                     ? QChar(u'0' + button % 10)
-                     : QChar(u'.');
-    return shown;
-}
 
 class ComingBackTest : public HeldFileTest,
                        public ::testing::WithParamInterface<ComingBackCase> {

@@ -2,9 +2,11 @@
 
 #include "platform/locale/regional.h"
 #include "platform/settings/settings.h"
+#include "shell/main_window.h"
 #include "shell/windows/regional_window.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -127,6 +129,16 @@ std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QStr
         return {};
     return told.empty() ? std::string("nothing was told")
                         : texts.join(QStringLiteral("\n\n")).toStdString();
+}
+
+QString ShownButtons(const shell::frmMdi &mdi)
+{
+    QString shown;
+    for (int button = shell::kFindButton; button <= shell::kCalcButton; ++button)
+        shown += mdi.ButtonShown(button) && mdi.Button(button)->isEnabled()
+                     ? QChar(u'0' + button % 10)
+                     : QChar(u'.');
+    return shown;
 }
 
 } // namespace shelltest

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+class frmMdi;
+}
+
 class QWidget;
 
 namespace shelltest {
@@ -63,6 +67,9 @@ QStringList ClippedTexts(QWidget &window);
 // `stored` (the record stored, the window not refreshed), never work to do again ("δεν
 // ολοκληρώθηκε", "Δοκιμάστε ξανά") nor a fault. Empty when so, else what was told instead.
 std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QString &stored);
+
+// The toolbar as the clerk sees it: the number of each button shown and enabled, else a dot.
+QString ShownButtons(const shell::frmMdi &mdi);
 
 // A child of `window` found by object name; fails the test when missing.
 template <typename T> T *Find(QWidget *window, const QString &name);
