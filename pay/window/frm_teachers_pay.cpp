@@ -533,6 +533,10 @@ void frmTeachersPay::WireCommands()
     // Every command runs through the guard: a database error shows the common error box.
     const auto command = [this](QPushButton *button, void (frmTeachersPay::*handler)()) {
         connect(button, &QPushButton::clicked, this, [this, handler] {
+            // A quick click can come before the input it left has been handled: the command
+            // works on what the clerk typed, or not at all when it was refused.
+            if (!FinishPendingEdits())
+                return;
             Guarded(kUpdateLocation, [this, handler] { (this->*handler)(); });
         });
     };

@@ -193,6 +193,11 @@ private:
     bool InputsInRange();
     // What leaving a number input of the card does.
     void InputLeft(shell::NumberInput *input);
+    // What an edit does once it is done (the input left, a grid cell changed) runs queued, after
+    // the edit's own handling; a command clicked before it runs it first. False when the input
+    // left was out of range (told, and put back).
+    void RecomputeOnceEditDone(void (frmTeachersPay::*recompute)());
+    bool FinishPendingEdits();
     // The list commands and the window's close are off while a batch runs.
     void SetBatchRunning(bool running);
     // The contract's pays of the period read again as a stored pay of it is shown.
@@ -261,6 +266,11 @@ private:
     // The chosen contract's pays of the period as read when it was chosen or a stored pay of it
     // was last shown, and as this window's own saves and deletes left them since: every write
     // stores over these only.
+    // The input the focus left whose handling is queued, with its value before, and the
+    // recomputes grid edits queued.
+    QPointer<shell::NumberInput> leftInput_;
+    double leftSnapshot_ = 0;
+    std::vector<void (frmTeachersPay::*)()> pendingRecomputes_;
     PeriodPays read_;
 
     bool mPayIsLive = false;

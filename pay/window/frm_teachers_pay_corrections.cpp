@@ -25,6 +25,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QUrl>
+#include <utility>
 
 namespace paywindow {
 
@@ -84,10 +85,7 @@ void frmTeachersPay::WireCorrections()
     connect(tdbgPayOutAnalyze->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this] { Guarded(kCorrectionLocation, [this] { PayOutRecompute(); }); },
-                        Qt::QueuedConnection);
+                    RecomputeOnceEditDone(&frmTeachersPay::PayOutRecompute);
             });
 }
 
@@ -107,9 +105,7 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == tdbgPayOutAnalyze) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeductionGridEditable()) {
-            QMetaObject::invokeMethod(
-                this, [this] { Guarded(kCorrectionLocation, [this] { PayOutRecompute(); }); },
-                Qt::QueuedConnection);
+            RecomputeOnceEditDone(&frmTeachersPay::PayOutRecompute);
             return true;
         }
     }
@@ -143,21 +139,33 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         auto *input = qobject_cast<shell::NumberInput *>(watched);
         if (!input)
             return handled;
-        const double snapshot = rangeSnapshot_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, input, snapshot] {
-                // A value outside the input's range goes back to what it held.
-                if (!input->isReadOnly() && !InputInRange(input)) {
-                    input->SetValue(snapshot);
-                    return;
-                }
-                Guarded(kCorrectionLocation, [this, input] { InputLeft(input); });
-            },
-            Qt::QueuedConnection);
+        leftInput_ = input;
+        leftSnapshot_ = rangeSnapshot_;
+        QMetaObject::invokeMethod(this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
         return handled;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmTeachersPay::RecomputeOnceEditDone(void (frmTeachersPay::*recompute)())
+{
+    pendingRecomputes_.push_back(recompute);
+    QMetaObject::invokeMethod(this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
+}
+
+bool frmTeachersPay::FinishPendingEdits()
+{
+    if (shell::NumberInput *input = std::exchange(leftInput_, nullptr)) {
+        // A value outside the input's range goes back to what it held.
+        if (!input->isReadOnly() && !InputInRange(input)) {
+            input->SetValue(leftSnapshot_);
+            return false;
+        }
+        Guarded(kCorrectionLocation, [this, input] { InputLeft(input); });
+    }
+    for (const auto recompute : std::exchange(pendingRecomputes_, {}))
+        Guarded(kCorrectionLocation, [this, recompute] { (this->*recompute)(); });
+    return true;
 }
 
 void frmTeachersPay::InputLeft(shell::NumberInput *input)
@@ -565,9 +573,7 @@ void frmTeachersPay::PayInCellChanged(QStandardItem *item)
         RecomputeLinesBelow(row);
     }
     // The rest runs once the edit has finished.
-    QMetaObject::invokeMethod(
-        this, [this] { Guarded(kCorrectionLocation, [this] { RecomputeDeductionsAndShow(); }); },
-        Qt::QueuedConnection);
+    RecomputeOnceEditDone(&frmTeachersPay::RecomputeDeductionsAndShow);
 }
 
 void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
@@ -598,9 +604,7 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         line.EmployeeAmnt = employee;
         line.ExtraAmnt = extra;
     }
-    QMetaObject::invokeMethod(
-        this, [this] { Guarded(kCorrectionLocation, [this] { PayOutRecompute(); }); },
-        Qt::QueuedConnection);
+    RecomputeOnceEditDone(&frmTeachersPay::PayOutRecompute);
 }
 
 void frmTeachersPay::PayOutRecompute()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -358,6 +359,49 @@ TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkGrab)
     payWindow.resize(980, 760);
     payWindow.show();
     EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_leave")));
+}
+
+// A quick click on the save comes before the queued handling of the input it left: the pay is
+// stored with the tax the clerk typed, never with the one shown before it.
+TEST_F(PayWindowTest, AQuickSaveStoresTheTaxTypedJustBefore)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    ASSERT_TRUE(payWindow.PayIsLive());
+    auto *tax = Find<shell::NumberInput>(QStringLiteral("mhFMYAmnt"));
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(tax, &in);
+    tax->SetValue(10);
+    emit tax->textEdited(tax->text());
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(tax, &out);
+    Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT ClientPayOutAmnt FROM TeachersPayOut WHERE "
+                                         "RelationsPayOut_ID = ?"),
+                          {static_cast<long long>(taxRule)})
+                  .toDouble(),
+              10)
+        << answers.Transcript().toStdString();
+}
+
+// The same for an earnings line: the gross stored is the one the edited line makes.
+TEST_F(PayWindowTest, AQuickSaveStoresTheGrossOfALineEditedJustBefore)
+{
+    frmTeachersPay &payWindow = OpenWindow();
+    ShowPay(payWindow);
+    pay::PayState &state = payWindow.State();
+    auto *earnings = qobject_cast<QStandardItemModel *>(
+        Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+    const int last = state.PayInLastRow;
+    const double gross = ComputeDouble(state.PayTotalBaseAmnt, QStringLiteral("+"), 10);
+    earnings->item(last, 2)->setText(regional::FormatNumber(
+        state.PayInGridLines[std::size_t(last)].Amount + 10, QStringLiteral("0.00")));
+    Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")).toDouble(),
+              gross)
+        << answers.Transcript().toStdString();
 }
 
 TEST_F(PayWindowTest, AnUnpaidPayStrikesOutTheFinalAmountGrab)
