@@ -153,6 +153,8 @@ frmMdi::frmMdi(WorkingContext &context, MessageService &messages, WindowRegistry
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A window closed gives the place back to the one the clerk was in before it.
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea);
 
@@ -185,7 +187,7 @@ frmMdi::~frmMdi()
 {
     context_.AppDatabase.WatchWrites({});
     // Child windows go first, while the main window they may call back is still whole.
-    for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
+    for (QMdiSubWindow *sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->widget())
             sub->widget()->removeEventFilter(this);
         delete sub;

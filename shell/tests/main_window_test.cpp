@@ -553,6 +553,22 @@ TEST_F(MdiTest, AChangeDialogPutsTheOtherWindowsOutOfReach)
     EXPECT_NE(window.ChildWindow(QStringLiteral("frmTeachersLoans")), nullptr);
 }
 
+// A window closed gives the place back to the one the clerk was in before it, never to the one
+// opened first (a reports window kept open all day).
+TEST_F(MdiTest, AClosedWindowGivesThePlaceBackToTheOneBeforeIt)
+{
+    shell::frmMdi &window = Open();
+    window.Activate();
+    window.show();
+    ASSERT_NE(window.OpenWindow(QStringLiteral("frmCalendar")), nullptr);
+    QWidget *teachers = window.OpenWindow(QStringLiteral("frmTeachers"));
+    QWidget *loans = window.OpenWindow(QStringLiteral("frmTeachersLoans"));
+    ASSERT_EQ(window.ActiveChild(), loans);
+    qobject_cast<QMdiSubWindow *>(loans->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(window.ActiveChild(), teachers);
+}
+
 // Steps on three open windows: "+name" a window takes the others out of reach (an edit, a
 // change dialog), "-name" it gives back what it took; "off:name" a window disabled for a reason
 // of its own; "close:name" a window closed; "gone:name" a window that goes without giving back.
