@@ -37,10 +37,15 @@ public:
         connect(&doubleClick_, &QTimer::timeout, this, [this] { Done(); });
         if (due) {
             retry_.setSingleShot(true);
-            // A gesture under way runs the read at its end.
+            // A gesture under way runs the read at its end; a button seen pressed whose release
+            // went elsewhere (a box's own loop) holds nothing up.
             connect(&retry_, &QTimer::timeout, this, [this] {
-                if (!clicking_)
+                if (doubleClick_.isActive())
+                    return;
+                if (QGuiApplication::mouseButtons() == Qt::NoButton)
                     Done();
+                else
+                    retry_.start(kRetryMs);
             });
             retry_.start(kRetryMs);
         }
