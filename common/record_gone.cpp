@@ -30,3 +30,18 @@ void RequireRecord(db::Database &database, const QString &table, const QString &
     if (!RecordExists(database, table, where, params))
         throw RecordGone(goneText);
 }
+
+bool EmployeeAtCompany(db::Database &database, std::int64_t masterId, std::int64_t companyId)
+{
+    return RecordExists(database, QStringLiteral("TeachersCompanies"),
+                        QStringLiteral("TeachersCompaniesMasterId = ? AND "
+                                       "TeachersCompaniesCompanyId = ?"),
+                        {qlonglong(masterId), qlonglong(companyId)});
+}
+
+void RequireEmployeeAtCompany(db::Database &database, std::int64_t masterId,
+                              std::int64_t companyId)
+{
+    if (!EmployeeAtCompany(database, masterId, companyId))
+        throw RecordGone(EmployeeGoneText());
+}

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
 
 // A record that another workstation deleted after the window read it, found by a write before it
@@ -23,6 +24,13 @@ QString EmployeeGoneText();         // the employee, or his link to the company
 QString EmployeeContractGoneText(); // a contract of the employee
 QString ContractTypeGoneText();     // a contract type
 QString EarningsRuleGoneText();     // an earnings row of a contract type
+
+// Whether the employee is still at the company: another workstation may have removed him, his
+// contracts going with him.
+bool EmployeeAtCompany(db::Database &database, std::int64_t masterId, std::int64_t companyId);
+// Throws RecordGone(EmployeeGoneText()) when he is not.
+void RequireEmployeeAtCompany(db::Database &database, std::int64_t masterId,
+                              std::int64_t companyId);
 
 // Called inside a writer's transaction before it writes: throws RecordGone(goneText) when no row
 // of `table` meets `where` (written in code, its values bound to `params`).

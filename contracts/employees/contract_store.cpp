@@ -135,10 +135,7 @@ db::Value TimeText(const QVariant &cell)
 void RequireCardRecords(db::Database &database, const ContractSave &save,
                         const db::Value &contractType)
 {
-    RequireRecord(
-        database, QStringLiteral("TeachersCompanies"),
-        QStringLiteral("TeachersCompaniesMasterId = ? AND TeachersCompaniesCompanyId = ?"),
-        {qlonglong(save.masterId), qlonglong(save.companyId)}, EmployeeGoneText());
+    RequireEmployeeAtCompany(database, save.masterId, save.companyId);
     if (save.id > 0) {
         RequireRecord(database, QStringLiteral("TeachersRelations"), QStringLiteral("Id = ?"),
                       {qlonglong(save.id)}, EmployeeContractGoneText());

@@ -426,11 +426,7 @@ void frmTeachersHours::cmdSave_Click()
         try {
             db::Transaction transaction(context_.AppDatabase);
             // Another workstation may have deleted the employee or the contract meanwhile.
-            RequireRecord(context_.AppDatabase, QStringLiteral("TeachersCompanies"),
-                          QStringLiteral("TeachersCompaniesMasterId = ? AND "
-                                         "TeachersCompaniesCompanyId = ?"),
-                          {static_cast<long long>(panel_->MasterId()), held_.companyId},
-                          EmployeeGoneText());
+            RequireEmployeeAtCompany(context_.AppDatabase, panel_->MasterId(), held_.companyId);
             RequireRecord(context_.AppDatabase, QStringLiteral("TeachersRelations"),
                           QStringLiteral("Id = ?"), {static_cast<long long>(ContractId())},
                           EmployeeContractGoneText());

@@ -2,6 +2,7 @@
 
 #include "common/app_error.h"
 #include "common/money.h"
+#include "common/record_gone.h"
 #include "pay/engine/pay_terms.h"
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
@@ -475,14 +476,10 @@ void ContractStillThere(db::Database &database, const SaveRequest &request)
                      {Id(request.record.relationId)})
              .isNull())
         return;
-    const bool linked = !database
-                             .Scalar(QStringLiteral("SELECT 1 FROM TeachersCompanies WHERE "
-                                                    "TeachersCompaniesMasterId = ? AND "
-                                                    "TeachersCompaniesCompanyId = ?"),
-                                     {Id(request.record.masterId), Id(request.companyId)})
-                             .isNull();
-    throw PaysChangedElsewhere(linked ? ChangedElsewhere::ContractDeleted
-                                      : ChangedElsewhere::EmployeeDeleted);
+    throw PaysChangedElsewhere(
+        EmployeeAtCompany(database, request.record.masterId, request.companyId)
+            ? ChangedElsewhere::ContractDeleted
+            : ChangedElsewhere::EmployeeDeleted);
 }
 
 // Deletes pays with their repayment and absence rows, inside the caller's transaction; with
