@@ -39,8 +39,7 @@ bool EmployeeAtCompany(db::Database &database, std::int64_t masterId, std::int64
                         {qlonglong(masterId), qlonglong(companyId)});
 }
 
-void RequireEmployeeAtCompany(db::Database &database, std::int64_t masterId,
-                              std::int64_t companyId)
+void RequireEmployeeAtCompany(db::Database &database, std::int64_t masterId, std::int64_t companyId)
 {
     if (!EmployeeAtCompany(database, masterId, companyId))
         throw RecordGone(EmployeeGoneText());

@@ -20,8 +20,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QStatusBar>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QStyleHints>
 #include <QTableView>
 #include <QTest>
@@ -275,8 +275,7 @@ const ComingBackCase kComingBack[] = {
     {"RestoredCalculatorBehindContractTypes", "frmCalculator", "frmRelations", Back::Restored},
 };
 
-class ComingBackTest : public HeldFileTest,
-                       public ::testing::WithParamInterface<ComingBackCase> {
+class ComingBackTest : public HeldFileTest, public ::testing::WithParamInterface<ComingBackCase> {
 protected:
     // The one box of a press under another workstation's hold, closed.
     void CloseABox()

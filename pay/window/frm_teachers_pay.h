@@ -263,14 +263,14 @@ private:
     QString caption_;
     pay::PayState state_;
     MessagePayNotices notices_;
-    // The chosen contract's pays of the period as read when it was chosen or a stored pay of it
-    // was last shown, and as this window's own saves and deletes left them since: every write
-    // stores over these only.
     // The input the focus left whose handling is queued, with its value before, and the
     // recomputes grid edits queued.
     QPointer<shell::NumberInput> leftInput_;
     double leftSnapshot_ = 0;
     std::vector<void (frmTeachersPay::*)()> pendingRecomputes_;
+    // The chosen contract's pays of the period as read when it was chosen or a stored pay of it
+    // was last shown, and as this window's own saves and deletes left them since: every write
+    // stores over these only.
     PeriodPays read_;
 
     bool mPayIsLive = false;

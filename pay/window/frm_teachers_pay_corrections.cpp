@@ -141,7 +141,8 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
             return handled;
         leftInput_ = input;
         leftSnapshot_ = rangeSnapshot_;
-        QMetaObject::invokeMethod(this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
         return handled;
     }
     return QWidget::eventFilter(watched, event);
@@ -150,7 +151,8 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
 void frmTeachersPay::RecomputeOnceEditDone(void (frmTeachersPay::*recompute)())
 {
     pendingRecomputes_.push_back(recompute);
-    QMetaObject::invokeMethod(this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
 }
 
 bool frmTeachersPay::FinishPendingEdits()

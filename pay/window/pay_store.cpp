@@ -349,9 +349,9 @@ PeriodPays ReadPeriodPays(db::Database &database, std::int64_t contractId, const
                  where.sql + QStringLiteral(" ORDER BY PayId"),
              where.params);
          !rows.Eof(); rows.MoveNext())
-        read.pays.push_back({rows.Field(0).toInt(),
-                             {rows.Field(1).toInt() != 0, rows.Field(2).toInt() != 0,
-                              rows.Field(3).toInt() != 0}});
+        read.pays.push_back(
+            {rows.Field(0).toInt(),
+             {rows.Field(1).toInt() != 0, rows.Field(2).toInt() != 0, rows.Field(3).toInt() != 0}});
     return read;
 }
 

@@ -165,10 +165,10 @@ std::optional<ChangedElsewhere> ChangeSince(const PeriodPays &read, const Period
 
 // The write that was refused, for the words that tell it.
 enum class RefusedWrite {
-    Save,         // the clerk's save: what was typed stays on the card
-    SaveAsShown,  // a column stored as it was computed: the list comes back
-    Delete,       // the clerk's "Διαγραφή"
-    DropUnsaved,  // department pays without their total, dropped as the contract is left
+    Save,        // the clerk's save: what was typed stays on the card
+    SaveAsShown, // a column stored as it was computed: the list comes back
+    Delete,      // the clerk's "Διαγραφή"
+    DropUnsaved, // department pays without their total, dropped as the contract is left
 };
 // What the clerk is told: what the other workstation did, what did not happen, and how to see
 // what is stored now.

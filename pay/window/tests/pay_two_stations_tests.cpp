@@ -161,11 +161,11 @@ enum class Flow {
 };
 // What the other workstation does meanwhile to the same employee's pay of the period.
 enum class Act {
-    Nothing,   // nothing: the first clerk works alone
-    Corrected, // corrected and stored it again (a new pay: stored it, then corrected it)
-    Deleted,   // deleted it (a new pay: stored it, then deleted it)
-    StoredNew, // stored a new pay it had prepared before any was stored
-    BatchRun,  // its batch run stored it
+    Nothing,         // nothing: the first clerk works alone
+    Corrected,       // corrected and stored it again (a new pay: stored it, then corrected it)
+    Deleted,         // deleted it (a new pay: stored it, then deleted it)
+    StoredNew,       // stored a new pay it had prepared before any was stored
+    BatchRun,        // its batch run stored it
     MarkedSent,      // put the stored total into a bank file, which marks it sent
     EmployeeDeleted, // removed the employee from the company, contracts and pays with it
     ContractDeleted, // deleted the contract (one without pays)
@@ -437,8 +437,8 @@ INSTANTIATE_TEST_SUITE_P(
              kNobody, 0},
         Case{"OneDepartmentOtherMarkedSent", Flow::OneDepartment, Act::MarkedSent, 2, kMarkedSent,
              kNobody, 0},
-        Case{"TwoDepartmentsOtherMarkedSent", Flow::TwoDepartments, Act::MarkedSent, 3,
-             kMarkedSent, kNobody, 0},
+        Case{"TwoDepartmentsOtherMarkedSent", Flow::TwoDepartments, Act::MarkedSent, 3, kMarkedSent,
+             kNobody, 0},
         Case{"DeleteOtherMarkedSent", Flow::Delete, Act::MarkedSent, 1, kMarkedSent, kNobody, 0},
         // The employee or the contract gone elsewhere: said so, nothing stored.
         Case{"NewPayEmployeeDeletedElsewhere", Flow::NewPay, Act::EmployeeDeleted, 0,
@@ -602,8 +602,8 @@ TEST_F(PayWindowTest, ACancelAfterThePayWasSentShowsItProtected)
     const std::vector<std::int64_t> pays{
         db().Scalar(QStringLiteral("SELECT PayId FROM TeachersPay")).toInt()};
     QString error;
-    ASSERT_TRUE(filetools::ProtectSentPays(other.context.AppDatabase, filetools::SentTo::Bank,
-                                           pays, &error))
+    ASSERT_TRUE(filetools::ProtectSentPays(other.context.AppDatabase, filetools::SentTo::Bank, pays,
+                                           &error))
         << error.toStdString();
     first.Save();
     ASSERT_EQ(first.ToldChange(), ChangedElsewhere::MarkedSent) << first.Transcript();
@@ -614,8 +614,7 @@ TEST_F(PayWindowTest, ACancelAfterThePayWasSentShowsItProtected)
                     ->text()
                     .startsWith(QStringLiteral("Η Μισθοδοσία είναι προστατευμένη")))
         << first.Transcript();
-    EXPECT_EQ(PayCount(QStringLiteral("PayIsSendToBNK <> 0 AND PayHours <> %1").arg(kHoursOfA)),
-              1);
+    EXPECT_EQ(PayCount(QStringLiteral("PayIsSendToBNK <> 0 AND PayHours <> %1").arg(kHoursOfA)), 1);
 }
 
 // Nothing to delete needs no file: another workstation's hold does not turn it into a failure.
