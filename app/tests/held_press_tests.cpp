@@ -495,9 +495,10 @@ TEST_P(HeldListTest, AListAHoldKeptFromBeingReadIsReadAfterItDesktop)
             EXPECT_EQ(boxes->Texts().size(), hold + 1)
                 << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
         }
-        if (hold + 1 < c.holds)
+        if (hold + 1 < c.holds) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(list, renamed[hold]); }))
                 << "read with no input once the hold was gone";
+        }
     }
     ASSERT_TRUE(input_.Click(list->viewport(), RowPoint(list, 0)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(list, renamed[c.holds - 1]); }))

@@ -43,8 +43,9 @@ TEST_P(ContractDeletedElsewhereTest, TheSaveIsToldAsSuchAndStoresNothing)
         Fill(window, 0, QStringLiteral("01/09/2024"));
     }
     ASSERT_TRUE(window->EditMode());
-    if (!c.correction)
+    if (!c.correction) {
         ASSERT_EQ(window->PayItems().RowCount(), 2);
+    }
     // The second department listed, the first one stored, holds the hours.
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgSchools"), 1, 5, 20.0));
     ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbgSchools"), 1, 8, QStringLiteral("-1")));

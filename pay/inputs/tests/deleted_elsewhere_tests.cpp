@@ -72,8 +72,9 @@ TEST_P(DeletedElsewhereTest, ASaveForWhatAnotherWorkstationDeletedIsToldAsSuchAn
     EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(c.table)), 0);
     ASSERT_NE(mdi->ChildWindow(QString::fromLatin1(c.window)), nullptr);
     // The list is read again: an employee deleted goes from it.
-    if (!c.contractOnly)
+    if (!c.contractOnly) {
         EXPECT_EQ(qobject_cast<payinputs::InputWindow *>(window)->Panel().ListCount(), 0);
+    }
     EXPECT_FALSE(shelltest::Find<QPushButton>(window, "cmdSave")->isVisible());
     EXPECT_TRUE(shelltest::Find<QPushButton>(window, "cmdSelect")->isVisible());
 }
