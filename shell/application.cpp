@@ -2,6 +2,8 @@
 
 #include "shell/messages/guard.h"
 
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QtDebug>
 #include <stdexcept>
@@ -10,6 +12,13 @@ namespace shell {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
+bool Application::KeyComing(const QEvent &event)
+{
+    // A key reaches the window first as the question whether it is a shortcut, then as the key.
+    return event.type() == QEvent::ShortcutOverride ||
+           (event.type() == QEvent::KeyPress && event.spontaneous());
+}
+
 Application *Application::Instance()
 {
     return qobject_cast<Application *>(QCoreApplication::instance());
@@ -17,6 +26,17 @@ Application *Application::Instance()
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if (KeyComing(*event) && !runningQueued_) {
+        // Keys come faster than the windows handle them whenever another workstation holds the
+        // file. What the event loop queued before a key (an input's leaving handler, an editor's
+        // commit, the step to the next cell, a selection of the text) runs before it, as when the
+        // clerk types slower, so that the key meets the window those left.
+        const QPointer<QObject> alive(receiver);
+        const QScopedValueRollback<bool> running(runningQueued_, true);
+        sendPostedEvents();
+        if (!alive)
+            return true;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {

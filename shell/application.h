@@ -8,6 +8,7 @@ class MessageService;
 
 // The programs' application: an error that escapes every handler of a window ends in the common
 // error box instead of ending the program, which goes on with the event it was handling dropped.
+// What the event loop queued before a key of the clerk's runs before the key.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -24,9 +25,12 @@ public:
     static Application *Instance();
 
 private:
+    // Whether `event` is the clerk's key on its way to a window.
+    static bool KeyComing(const QEvent &event);
     void ShowEscaped(QObject *receiver, const std::exception *error);
 
     MessageService *messages_ = nullptr;
+    bool runningQueued_ = false;
 };
 
 } // namespace shell
