@@ -71,14 +71,19 @@ void NumberInput::focusOutEvent(QFocusEvent *event)
 
 void NumberInput::ShowValue(const QString &format)
 {
-    if (!value_) {
-        setText(QString());
-        return;
+    // A value shown anew while the clerk's whole text is selected (entered by Tab, about to be
+    // typed over) stays selected, so that the next key still replaces it.
+    const bool wholeSelected = !text().isEmpty() && selectedText() == text();
+    QString shown;
+    if (value_) {
+        regional::Symbols symbols = regional::Current();
+        symbols.decimalSymbol = decimalPoint_;
+        symbols.thousandSymbol = separator_;
+        shown = regional::FormatNumber(*value_, format, symbols);
     }
-    regional::Symbols symbols = regional::Current();
-    symbols.decimalSymbol = decimalPoint_;
-    symbols.thousandSymbol = separator_;
-    setText(regional::FormatNumber(*value_, format, symbols));
+    setText(shown);
+    if (wholeSelected)
+        selectAll();
 }
 
 namespace {
