@@ -18,6 +18,7 @@
 #include "shell/context/wait_cursor.h"
 #include "shell/context/working_context.h"
 #include "shell/controls/date_box.h"
+#include "shell/controls/edit_queue.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/record_list.h"
 #include "shell/main_window.h"
@@ -150,6 +151,7 @@ frmTeachersPay::frmTeachersPay(shell::WorkingContext &context, shell::MessageSer
                         .toBool();
     state_.PayInGridColumns = 6;
     state_.PayDeductionColumns = 7;
+    edits_ = new shell::EditQueue(*this);
     BuildWidgets();
     shell::SetLocaleFormats(*this, context_, QStringLiteral("N"), QStringLiteral("0"));
     for (db::Recordset rows = context_.AppDatabase.Query(
@@ -554,17 +556,22 @@ void frmTeachersPay::WireCommands()
     command(cmdComputeSalary, &frmTeachersPay::cmdComputeSalary_Click);
     // The clerk's choices; code sets the lists with their signals blocked and calls the
     // handlers itself.
-    connect(cmbTeachersRelations, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { Guarded(kShowLocation, [this] { ContractSelected(); }); });
-    connect(cmbSchools, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { Guarded(kShowLocation, [this] { SchoolSelected(); }); });
-    connect(cmbComputedPay, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { Guarded(kShowLocation, [this] { ComputedPaySelected(); }); });
+    const auto choice = [this](QComboBox *list, void (frmTeachersPay::*show)()) {
+        connect(list, qOverload<int>(&QComboBox::activated), this, [this, show](int) {
+            Guarded(kShowLocation,
+                    [this, show] { ShowUnlessHeld([this, show] { (this->*show)(); }); });
+        });
+    };
+    choice(cmbTeachersRelations, &frmTeachersPay::ContractSelected);
+    choice(cmbSchools, &frmTeachersPay::SchoolSelected);
+    choice(cmbComputedPay, &frmTeachersPay::ComputedPaySelected);
     WireCorrections();
 }
 
 void frmTeachersPay::Guarded(const QString &location, const std::function<void()> &handler)
 {
+    // A handler of the clerk's comes after what the edits before it left to do.
+    edits_->Run();
     const QScopedValueRollback<int> handling(handling_, handling_ + 1);
     shell::Guarded(messages_, caption_, location, handler);
 }
@@ -715,7 +722,7 @@ void frmTeachersPay::TellShownUnread(const QString &notRead, const QString &mean
                                      notRead, meanwhile};
     if (mdi_)
         shell::ShownReadFailed(*mdi_, notice);
-    else
+    else if (shell::ShownFailureToTell(messages_, error))
         shell::ShowException(messages_, caption_, notice.location, error);
 }
 
@@ -735,6 +742,19 @@ void frmTeachersPay::ShowPayPanel(bool show)
     }
     ssNewEdit->raise();
     ApplyPayRights();
+    if (!show)
+        ReadListWhenBack();
+}
+
+void frmTeachersPay::ReadListWhenBack()
+{
+    // What changed while the card was up (a rename elsewhere, an employee deleted elsewhere)
+    // shows on the list once the press that brought the list back is over; a hold keeps it due.
+    QTimer::singleShot(0, this, [this] {
+        if (!ReadListIfChanged())
+            shell::ReadAfterActivation(*this, shell::ActivatedBy::Program,
+                                       [this] { return ReadListIfChanged(); });
+    });
 }
 
 void frmTeachersPay::LockPayInputs(bool locked)
@@ -1030,7 +1050,7 @@ void frmTeachersPay::cmdContinue_Click()
     cmbTeachersRelations->setEnabled(true);
     state_.ResetPayState();
     try {
-        LoadTeacherRelations();
+        ShowUnlessHeld([this] { LoadTeacherRelations(); });
     } catch (const std::exception &error) {
         Fail(kShowLocation, error);
         return;
@@ -1234,6 +1254,8 @@ void frmTeachersPay::SchoolSelected()
             ReturnToList(QString());
             return;
         }
+        if (shell::HeldElsewhere(error))
+            throw;
         Fail(kShowLocation, error);
     }
 }
@@ -1313,6 +1335,19 @@ void frmTeachersPay::ReturnToList(const QString &message)
     mPayIsLive = mHasRelations = false;
 }
 
+void frmTeachersPay::ShowUnlessHeld(const std::function<void()> &show)
+{
+    try {
+        show();
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, caption_,
+                             QStringLiteral("η μισθοδοσία του Εργαζομένου δεν εμφανίστηκε"), error))
+            throw;
+        ReturnToList(QString());
+        KeepFocusOnList();
+    }
+}
+
 void frmTeachersPay::ShowStoredPay(std::int64_t payId)
 {
     mSaveRequested = false;
@@ -1364,6 +1399,8 @@ void frmTeachersPay::ComputedPaySelected()
         RefreshGrids();
         ShowPayOnForm();
     } catch (const std::exception &error) {
+        if (shell::HeldElsewhere(error))
+            throw;
         shell::ShowException(messages_, caption_, kShowLocation, error);
     }
 }
@@ -1388,8 +1425,16 @@ void frmTeachersPay::MergeTotalMarks()
 
 void frmTeachersPay::cmdReturn_Click()
 {
-    if (!DropUnsaved(ClosingWarning(), 0))
+    try {
+        if (!DropUnsaved(ClosingWarning(), 0))
+            return;
+    } catch (const std::exception &error) {
+        // Nothing was dropped: the pay stays shown for another try.
+        if (!shell::ToldBusy(messages_, caption_, QStringLiteral("η μισθοδοσία δεν έκλεισε"),
+                             error))
+            throw;
         return;
+    }
     ShowPayPanel(false);
     SetPayCommands(kListMode);
     mPayIsLive = false;
@@ -1425,6 +1470,9 @@ bool frmTeachersPay::DropUnsaved(const QString &prompt, std::int64_t relationId)
         // The other workstation's pays stay as it left them; the window goes on.
         if (ToldChangedElsewhere(error, RefusedWrite::DropUnsaved))
             return true;
+        // Whoever asked tells a hold, once for the press.
+        if (shell::HeldElsewhere(error))
+            throw;
         Fail(kUpdateLocation, error);
         return false;
     }
@@ -1454,8 +1502,18 @@ void frmTeachersPay::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!messages_.Question(caption_, kCancelQuestion, shell::Answer::No) ||
-        !DropUnsaved(ClosingWarning(), 0)) {
+    if (!messages_.Question(caption_, kCancelQuestion, shell::Answer::No)) {
+        event->ignore();
+        return;
+    }
+    try {
+        if (!DropUnsaved(ClosingWarning(), 0)) {
+            event->ignore();
+            return;
+        }
+    } catch (const std::exception &error) {
+        // Another workstation's hold: nothing was dropped and the window stays.
+        shell::ToldBusy(messages_, caption_, QStringLiteral("το παράθυρο δεν έκλεισε"), error);
         event->ignore();
         return;
     }
@@ -1645,6 +1703,9 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
             ReturnToList(QString());
             return SaveOutcome::Failed;
         }
+        // A department stored as computed while it is shown: the showing stops whole.
+        if (shell::HeldElsewhere(error))
+            throw;
         mPayIsLive = false;
         shell::ShowException(messages_, caption_, kSaveLocation, error);
         if (mdi_)
@@ -1730,8 +1791,8 @@ void frmTeachersPay::cmdCompute_Click()
                 QSignalBlocker block(cmbTeachersRelations);
                 cmbTeachersRelations->setCurrentIndex(entry);
             }
-            ContractSelected();
-            if (closingByProgram_)
+            ShowUnlessHeld([this] { ContractSelected(); });
+            if (closingByProgram_ || ssNewEdit->isHidden())
                 return;
             if (!cmbComputedPay->isHidden() || ValueOf(mhFinalAmnt) <= 0)
                 continue;
@@ -1757,6 +1818,8 @@ void frmTeachersPay::cmdCompute_Click()
                     read_ = DeletePeriodPays(context_.AppDatabase, read_,
                                              PeriodPayIds(context_.AppDatabase, contract, period));
                 } catch (const std::exception &error) {
+                    if (shell::ToldBusyDelete(messages_, caption_, error))
+                        break;
                     if (!ToldChangedElsewhere(error, RefusedWrite::DropUnsaved)) {
                         Fail(kUpdateLocation, error);
                         return;
@@ -1861,6 +1924,13 @@ void frmTeachersPay::cmdEdit_Click()
                              {state_.PayColumn, state_.PayDepartmentId, state_.PayDepartmentCount},
                              false);
         } catch (const std::exception &error) {
+            // Half recomputed, the card shows nothing of it: back to the list.
+            if (shell::ToldBusy(messages_, caption_,
+                                QStringLiteral("ο μισθός δεν υπολογίστηκε ξανά"), error)) {
+                ReturnToList(QString());
+                KeepFocusOnList();
+                return;
+            }
             Fail(kUpdateLocation, error);
             return;
         }
@@ -1895,12 +1965,12 @@ void frmTeachersPay::cmdCancel_Click()
             SetPayCommands(kStoredMode);
             ShowPayPanel(true);
             LockPayInputs(true);
-            ComputedPaySelected();
+            ShowUnlessHeld([this] { ComputedPaySelected(); });
             // The status follows the marks read again: another workstation may have sent it.
             if (mode_ == kStoredMode)
                 SetPayCommands(kStoredMode);
         } else {
-            SchoolSelected();
+            ShowUnlessHeld([this] { SchoolSelected(); });
         }
     } else {
         for (QComboBox *combo : {cmbTeachersRelations, cmbComputedPay, cmbSchools})
@@ -1944,7 +2014,7 @@ void frmTeachersPay::cmdDelete_Click()
                                  "τρέχουσα Μισθολογική Περίοδο;");
     if (!messages_.DangerQuestion(caption_, text))
         return;
-    mStoredPayChanged = true;
+    const bool storedPayChanged = std::exchange(mStoredPayChanged, true);
     mPayIsLive = false;
     try {
         shell::WaitCursor wait;
@@ -1958,6 +2028,10 @@ void frmTeachersPay::cmdDelete_Click()
         // The stored pay stays shown as it was read.
         if (ToldChangedElsewhere(error, RefusedWrite::Delete))
             return;
+        if (shell::ToldBusyDelete(messages_, caption_, error)) {
+            mStoredPayChanged = storedPayChanged;
+            return;
+        }
         Fail(kDeleteLocation, error);
         return;
     }

@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -33,6 +34,7 @@ class QTableView;
 
 namespace shell {
 class DateBox;
+class EditQueue;
 class MessageService;
 class NumberInput;
 class WorkingContext;
@@ -70,6 +72,8 @@ public:
 
     // Frame (the modes, locks and displays).
     void ShowPayPanel(bool show);
+    // The list read again, if it changed, once the list is back in front of the card.
+    void ReadListWhenBack();
     void LockPayInputs(bool locked);
     void SetPayCommands(PayMode mode);
     void ClearPayDisplay();
@@ -182,21 +186,31 @@ private:
     void ShowStoredPay(std::int64_t payId);
     void ShowComputedColumn();
     void ReturnToList(const QString &message);
+    // Runs `show`, which reads and shows a pay of the employee: another workstation's hold stops
+    // it whole, told once, and the window goes back to its list, where nothing half-read shows.
+    void ShowUnlessHeld(const std::function<void()> &show);
     void RefreshGrids();
     // The grids' cells take edits by the card's lock, a live pay and the shown column.
     GridEdits CurrentGridEdits() const;
     void ApplyGridEdits();
     // Runs a handler of the clerk's; a failure shows the common error box.
     void Guarded(const QString &location, const std::function<void()> &handler);
-    // A number input outside its range is refused with a message and gets back `previous`.
-    bool InputInRange(shell::NumberInput *input);
+    // A number input outside its range is refused with a message, the focus back in it, and gets
+    // back `putBack` when given.
+    bool InputInRange(shell::NumberInput *input, std::optional<double> putBack = std::nullopt);
     bool InputsInRange();
-    // What leaving a number input of the card does.
-    void InputLeft(shell::NumberInput *input);
-    // What an edit does once it is done (the input left, a grid cell changed) runs queued, after
-    // the edit's own handling; a command clicked before it runs it first. False when the input
-    // left was out of range (told, and put back).
-    void RecomputeOnceEditDone(void (frmTeachersPay::*recompute)());
+    // What entering a number input notes of it: its value before the edit, and for the days
+    // that a change of them asks before it recomputes. Noted again, with the value the input
+    // had when the clerk entered it, as the leaving of it is handled.
+    void NoteEntered(shell::NumberInput *input, double before);
+    // What leaving a number input of the card does, in turn with the other edits: a value outside
+    // the input's range is refused (put back to `before`, told, the focus back in it) and false.
+    bool InputLeft(shell::NumberInput *input, double before);
+    void InputLeftHandler(shell::NumberInput *input);
+    // What an edit does once it is done (an input or a date left, a grid cell changed) is queued
+    // after the edit's own handling, in the order of the edits (edits_).
+    void RecomputeOnceEditDone(std::function<void()> recompute);
+    // Runs what the edits queued; false when an input left was out of range (told, and put back).
     bool FinishPendingEdits();
     // The list commands and the window's close are off while a batch runs.
     void SetBatchRunning(bool running);
@@ -263,11 +277,9 @@ private:
     QString caption_;
     pay::PayState state_;
     MessagePayNotices notices_;
-    // The input the focus left whose handling is queued, with its value before, and the
-    // recomputes grid edits queued.
-    QPointer<shell::NumberInput> leftInput_;
-    double leftSnapshot_ = 0;
-    std::vector<void (frmTeachersPay::*)()> pendingRecomputes_;
+    // What the clerk's edits left to do, one step per edit in the order made: each input left
+    // with the value it had when entered, each grid edit's recompute.
+    shell::EditQueue *edits_ = nullptr;
     // The chosen contract's pays of the period as read when it was chosen or a stored pay of it
     // was last shown, and as this window's own saves and deletes left them since: every write
     // stores over these only.

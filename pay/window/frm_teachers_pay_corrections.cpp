@@ -9,6 +9,8 @@
 #include "platform/locale/regional.h"
 #include "shell/authored_texts.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/date_box.h"
+#include "shell/controls/edit_queue.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/code_checks.h"
@@ -85,8 +87,13 @@ void frmTeachersPay::WireCorrections()
     connect(tdbgPayOutAnalyze->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
-                    RecomputeOnceEditDone(&frmTeachersPay::PayOutRecompute);
+                    RecomputeOnceEditDone([this] { PayOutRecompute(); });
             });
+    // The dates left are handled in turn with the inputs left before them.
+    connect(mhAbsentStartDate, &shell::DateBox::focusLeft, this,
+            [this] { RecomputeOnceEditDone([this] { mhAbsentStartDate_LostFocus(); }); });
+    connect(mhAbsentEndDate, &shell::DateBox::focusLeft, this,
+            [this] { RecomputeOnceEditDone([this] { mhAbsentEndDate_LostFocus(); }); });
 }
 
 bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
@@ -105,7 +112,7 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == tdbgPayOutAnalyze) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeductionGridEditable()) {
-            RecomputeOnceEditDone(&frmTeachersPay::PayOutRecompute);
+            RecomputeOnceEditDone([this] { PayOutRecompute(); });
             return true;
         }
     }
@@ -121,56 +128,68 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::FocusIn) {
-        if (const auto *input = qobject_cast<shell::NumberInput *>(watched))
+        if (auto *input = qobject_cast<shell::NumberInput *>(watched)) {
             rangeSnapshot_ = ValueOf(input);
-        if (watched == mhIKADays)
-            mhIKADays_GotFocus();
-        else if (watched == mhRemovedIkaDays)
-            mhRemovedIkaDays_GotFocus();
-        else if (watched == mhWeeklyHours)
-            state_.PayWeeklyHours = ValueOf(mhWeeklyHours);
-        else if (watched == mhFMYAmnt)
-            mOldFmyAmnt = ValueOf(mhFMYAmnt);
-        else if (watched == mhEEAAmnt)
-            mOldEeaAmnt = ValueOf(mhEEAAmnt);
+            NoteEntered(input, rangeSnapshot_);
+        }
     } else if (event->type() == QEvent::FocusOut) {
         // The input shows its value formatted first; the handler reads it afterwards.
         const bool handled = QWidget::eventFilter(watched, event);
         auto *input = qobject_cast<shell::NumberInput *>(watched);
         if (!input)
             return handled;
-        leftInput_ = input;
-        leftSnapshot_ = rangeSnapshot_;
-        QMetaObject::invokeMethod(
-            this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
+        // Queued with the value it had when entered: an input entered before this one's turn
+        // notes its own.
+        const QPointer<shell::NumberInput> left(input);
+        const double before = rangeSnapshot_;
+        edits_->Add([this, left, before] { return !left || InputLeft(left, before); });
         return handled;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void frmTeachersPay::RecomputeOnceEditDone(void (frmTeachersPay::*recompute)())
+void frmTeachersPay::RecomputeOnceEditDone(std::function<void()> recompute)
 {
-    pendingRecomputes_.push_back(recompute);
-    QMetaObject::invokeMethod(
-        this, [this] { FinishPendingEdits(); }, Qt::QueuedConnection);
+    edits_->Add([this, recompute = std::move(recompute)] {
+        Guarded(kCorrectionLocation, recompute);
+        return true;
+    });
 }
 
 bool frmTeachersPay::FinishPendingEdits()
 {
-    if (shell::NumberInput *input = std::exchange(leftInput_, nullptr)) {
-        // A value outside the input's range goes back to what it held.
-        if (!input->isReadOnly() && !InputInRange(input)) {
-            input->SetValue(leftSnapshot_);
-            return false;
-        }
-        Guarded(kCorrectionLocation, [this, input] { InputLeft(input); });
+    return edits_->Run();
+}
+
+void frmTeachersPay::NoteEntered(shell::NumberInput *input, double before)
+{
+    if (input == mhIKADays) {
+        mAskRecompute = true;
+        mOldIkaDays = before;
+    } else if (input == mhRemovedIkaDays) {
+        mAskRecompute = true;
+        mOldRemovedIkaDays = before;
+    } else if (input == mhWeeklyHours) {
+        state_.PayWeeklyHours = before;
+    } else if (input == mhFMYAmnt) {
+        mOldFmyAmnt = before;
+    } else if (input == mhEEAAmnt) {
+        mOldEeaAmnt = before;
     }
-    for (const auto recompute : std::exchange(pendingRecomputes_, {}))
-        Guarded(kCorrectionLocation, [this, recompute] { (this->*recompute)(); });
+}
+
+bool frmTeachersPay::InputLeft(shell::NumberInput *input, double before)
+{
+    // A value outside the input's range goes back to what it held before the clerk is told, so
+    // that the focus returns to what the input held.
+    if (!input->isReadOnly() && !InputInRange(input, before))
+        return false;
+    NoteEntered(input, before);
+    Guarded(kCorrectionLocation, [this, input] { InputLeftHandler(input); });
     return true;
 }
 
-void frmTeachersPay::InputLeft(shell::NumberInput *input)
+void frmTeachersPay::InputLeftHandler(shell::NumberInput *input)
 {
     if (input == mhIKADays) {
         mhIKADays_LostFocus();
@@ -199,12 +218,14 @@ void frmTeachersPay::InputLeft(shell::NumberInput *input)
     }
 }
 
-bool frmTeachersPay::InputInRange(shell::NumberInput *input)
+bool frmTeachersPay::InputInRange(shell::NumberInput *input, std::optional<double> putBack)
 {
     const std::optional<InputRange> range = PayInputRange(input->objectName());
     const std::optional<double> value = input->Value();
     if (!range || !value || (*value >= range->low && *value <= range->high))
         return true;
+    if (putBack)
+        input->SetValue(*putBack);
     messages_.Warning(caption_, OutOfRangeText(*range));
     input->setFocus();
     return false;
@@ -432,9 +453,12 @@ void frmTeachersPay::TypedDeductionLeft(TypedDeduction which)
     if (!mPayIsLive || value == snapshot)
         return;
     pay::PayEngine engine = Engine();
-    if (!ApplyTypedDeduction(engine, which, value, snapshot)) {
+    const TypedOutcome outcome = ApplyTypedDeduction(engine, which, value, snapshot);
+    if (outcome != TypedOutcome::Applied) {
         input->SetValue(snapshot);
         RefreshGrids();
+        if (outcome == TypedOutcome::NoLine)
+            messages_.Warning(caption_, NoTypedRowText(which));
         return;
     }
     RefreshGrids();
@@ -569,13 +593,17 @@ void frmTeachersPay::PayInCellChanged(QStandardItem *item)
     }
     const double amount =
         line.Code.trimmed().isEmpty() ? 0 : ComputeDouble(*typed, QStringLiteral("+"), 0);
-    if (amount != line.Amount) {
-        line.Amount = amount;
-        mAskRecompute = true;
-        RecomputeLinesBelow(row);
-    }
-    // The rest runs once the edit has finished.
-    RecomputeOnceEditDone(&frmTeachersPay::RecomputeDeductionsAndShow);
+    const bool changed = amount != line.Amount;
+    line.Amount = amount;
+    // The rest runs once the edit has finished: the question whether to recompute the lines
+    // below comes after the click that ended the edit, and its command goes on after the answer.
+    RecomputeOnceEditDone([this, row, changed] {
+        if (changed) {
+            mAskRecompute = true;
+            RecomputeLinesBelow(row);
+        }
+        RecomputeDeductionsAndShow();
+    });
 }
 
 void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
@@ -606,7 +634,7 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         line.EmployeeAmnt = employee;
         line.ExtraAmnt = extra;
     }
-    RecomputeOnceEditDone(&frmTeachersPay::PayOutRecompute);
+    RecomputeOnceEditDone([this] { PayOutRecompute(); });
 }
 
 void frmTeachersPay::PayOutRecompute()

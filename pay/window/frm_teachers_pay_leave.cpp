@@ -23,6 +23,12 @@ namespace paywindow {
 
 using namespace pay::terms;
 
+namespace {
+
+const QString kLeaveLocation = QStringLiteral("Ανάλυση Άδειας");
+
+} // namespace
+
 QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
 {
     fraHolidays = new QGroupBox(QStringLiteral("Ανάλυση Άδειας"), parent);
@@ -47,15 +53,17 @@ QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
     layout->addWidget(cmdCancelHolidays, 3, 1);
     lstHolidays->setMinimumHeight(120);
     fraHolidays->hide();
-    connect(picHolidays, &QToolButton::clicked, this, [this] { picHolidays_Click(); });
-    connect(chkSelStatus, &QCheckBox::clicked, this, [this] { chkSelStatus_Click(); });
+    // The clerk's clicks come after what the edits before them left to do.
+    const auto click = [this](auto *button, void (frmTeachersPay::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] {
+            Guarded(kLeaveLocation, [this, handler] { (this->*handler)(); });
+        });
+    };
+    click(picHolidays, &frmTeachersPay::picHolidays_Click);
+    click(chkSelStatus, &frmTeachersPay::chkSelStatus_Click);
     connect(lstHolidays, &QListWidget::itemSelectionChanged, this, [this] { lstHolidays_Click(); });
-    connect(cmdOKHolidays, &QPushButton::clicked, this, [this] { cmdOKHolidays_Click(); });
-    connect(cmdCancelHolidays, &QPushButton::clicked, this, [this] { cmdCancelHolidays_Click(); });
-    connect(mhAbsentStartDate, &shell::DateBox::focusLeft, this,
-            [this] { mhAbsentStartDate_LostFocus(); });
-    connect(mhAbsentEndDate, &shell::DateBox::focusLeft, this,
-            [this] { mhAbsentEndDate_LostFocus(); });
+    click(cmdOKHolidays, &frmTeachersPay::cmdOKHolidays_Click);
+    click(cmdCancelHolidays, &frmTeachersPay::cmdCancelHolidays_Click);
     return fraHolidays;
 }
 

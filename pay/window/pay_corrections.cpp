@@ -249,14 +249,24 @@ bool SubtractElige(pay::PayState &state)
     return found;
 }
 
-bool ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double amount,
-                         double snapshot)
+bool HasTypedRow(const pay::PayState &state, TypedDeduction which,
+                 const std::vector<std::int64_t> &ruleIds)
+{
+    return std::any_of(
+        state.DeductionLineTable.begin(), state.DeductionLineTable.end(),
+        [&](const pay::DeductionLine &line) { return IsTypedRow(line, which, ruleIds); });
+}
+
+TypedOutcome ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double amount,
+                                 double snapshot)
 {
     pay::PayState &state = engine.state;
     const std::vector<std::int64_t> ruleIds = TypedRuleIds(engine.db, which);
+    if (!HasTypedRow(state, which, ruleIds))
+        return TypedOutcome::NoLine;
     if (amount > state.PayCleanAmnt) {
         WriteTypedRows(state, which, snapshot, ruleIds);
-        return false;
+        return TypedOutcome::AboveTaxable;
     }
     (which == TypedDeduction::Tax ? state.PayFMYAmnt : state.PayEEAAmnt) = amount;
     WriteTypedRows(state, which, amount, ruleIds);
@@ -264,7 +274,23 @@ bool ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double am
     SubtractElige(state);
     // Offered on the net after ΕΛΙΓΕ, so that it never repays more than the pay leaves.
     ProposeRepayment(engine);
-    return true;
+    return TypedOutcome::Applied;
+}
+
+QString NoTypedRowText(TypedDeduction which)
+{
+    const bool tax = which == TypedDeduction::Tax;
+    const QString what =
+        tax ? QStringLiteral("Ο Φόρος που πληκτρολογήσατε δεν καταχωρήθηκε: η Σύμβαση του "
+                             "Εργαζομένου δεν έχει Κράτηση ΦΜΥ")
+            : QStringLiteral("Η Ειδική Εισφορά Αλληλεγγύης που πληκτρολογήσατε δεν καταχωρήθηκε: "
+                             "η Σύμβαση του Εργαζομένου δεν έχει Κράτηση Ειδικής Εισφοράς "
+                             "Αλληλεγγύης");
+    return what +
+           QStringLiteral(", οπότε το ποσό δεν θα αποθηκευόταν σε καμία γραμμή της μισθοδοσίας, "
+                          "ενώ θα μείωνε το Πληρωτέο Ποσό. Προσθέστε την Κράτηση στις "
+                          "\"Ρυθμίσεις Κρατήσεων\" της Σύμβασης (Αρχεία → Συμβάσεις) και "
+                          "υπολογίστε ξανά τη μισθοδοσία.");
 }
 
 bool DeductionEditAllowed(bool departmentTotal, const QString &description)
@@ -293,7 +319,10 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     if (term != kBackContributions) {
         // The rows take the recomputed amounts too, so that the stored pay's lines add up.
         const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
-        state.PayFMYAmnt = pay::ComputeWithheldTax(engine);
+        // No row to hold the tax, no tax in the net: the stored pay adds up to its lines.
+        state.PayFMYAmnt = HasTypedRow(state, TypedDeduction::Tax, rules.tax)
+                               ? pay::ComputeWithheldTax(engine)
+                               : 0;
         WriteTypedRows(state, TypedDeduction::Tax, state.PayFMYAmnt, rules.tax);
         // Any pay id: the levy rule of the contract type answers at once.
         if (levyShown && pay::HasDeductionAmounts(engine.db, state.PayContractTypeId,

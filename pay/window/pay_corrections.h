@@ -38,10 +38,13 @@ double GrossOfRows(const pay::PayState &state);
 // the old days are 0), or for hourly and daily contracts the base line as days × daily wage.
 void ScaleLinesByDays(pay::PayState &state, double days, double oldDays, double dailyAmnt);
 
-// A tax or levy typed by the clerk: refused (false, rows back at `snapshot`) above the taxable
-// amount; otherwise it enters every matching deduction row and the net, and the repayment is
-// offered again (ProposeRepayment) in place of one typed before.
+// A tax or levy typed by the clerk: refused (rows back at `snapshot`) above the taxable amount,
+// and when no deduction row of the pay holds it (the contract type has none), since the pay
+// stored would count in its payable an amount no line of it shows; otherwise it enters every
+// matching deduction row and the net, and the repayment is offered again (ProposeRepayment) in
+// place of one typed before.
 enum class TypedDeduction { Tax, Levy };
+enum class TypedOutcome { Applied, AboveTaxable, NoLine };
 QString TypedDeductionText(TypedDeduction which);
 // The rows of the tax or levy: by their text, or by the rule of code "F06" or "F21".
 bool IsTypedRow(const pay::DeductionLine &line, TypedDeduction which,
@@ -49,8 +52,13 @@ bool IsTypedRow(const pay::DeductionLine &line, TypedDeduction which,
 std::vector<std::int64_t> TypedRuleIds(db::Database &database, TypedDeduction which);
 void WriteTypedRows(pay::PayState &state, TypedDeduction which, double amount,
                     const std::vector<std::int64_t> &ruleIds = {});
-bool ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double amount,
-                         double snapshot);
+// Whether a row of the pay holds the tax or levy.
+bool HasTypedRow(const pay::PayState &state, TypedDeduction which,
+                 const std::vector<std::int64_t> &ruleIds);
+TypedOutcome ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double amount,
+                                 double snapshot);
+// Why a typed tax or levy with no row to hold it was refused.
+QString NoTypedRowText(TypedDeduction which);
 
 // The net less every "ΕΛΙΓΕ" line's amounts; true when there is such a line.
 bool SubtractElige(pay::PayState &state);

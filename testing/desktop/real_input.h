@@ -160,12 +160,18 @@ public:
     // Waits for the window to show and makes it the active one; false when it never did.
     bool Activate()
     {
-        return window_.waitForStarted() &&
-               QProcess::execute(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--sync"),
-                                  QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                  Title(), QStringLiteral("windowactivate"),
-                                  QStringLiteral("--sync")}) == 0;
+        if (!window_.waitForStarted())
+            return false;
+        // A search that meets a window going away just then (the other program's window of a
+        // step before) dies with BadWindow: the windows are searched again.
+        for (int search = 0; search < 5; ++search)
+            if (QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--sync"),
+                                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   Title(), QStringLiteral("windowactivate"),
+                                   QStringLiteral("--sync")}) == 0)
+                return true;
+        return false;
     }
 
 private:

@@ -4,9 +4,11 @@
 #include "testing/held_elsewhere.h"
 #include "testing/shell/mdi_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -203,6 +205,43 @@ TEST_F(EmployeePanel, TheEngineContextTakesTheCompanysTimetableWeeks)
     EXPECT_EQ(engine.WorkDate, QDate(2025, 5, 31));
     db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 1"));
     EXPECT_TRUE(pay::WorkingEngineContext(context).TwoWeekTimetable);
+}
+
+} // namespace
+
+namespace {
+
+// The list read again stays where the clerk scrolled it, with the chosen row in sight or not:
+// a turn of the wheel just before the read is kept.
+TEST_F(EmployeePanel, AListReadAgainStaysWhereTheClerkScrolledIt)
+{
+    for (int n = 10; n < 70; ++n) {
+        AddEmployee(n, QString::number(n), QStringLiteral("Υπάλληλος %1").arg(n, 2),
+                    QStringLiteral("Νίκος"), 1, false);
+        AddContract(n, n, 1, 0, true, true);
+    }
+    auto panel = Panel(PanelVariant::Pay);
+    panel->resize(600, 300);
+    panel->show();
+    ASSERT_TRUE(panel->ContinueSelect());
+    auto *list = panel->findChild<QTableView *>(QStringLiteral("tdbg"));
+    QScrollBar *scroll = list->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 10);
+    for (const bool chosenInSight : {false, true}) {
+        SCOPED_TRACE(chosenInSight);
+        panel->List().MoveFirst();
+        scroll->setValue(chosenInSight ? 0 : 5);
+        QApplication::processEvents();
+        const int scrolled = scroll->value();
+        // Another workstation renames someone: the list is read again.
+        db::Database other = db::Database::Open(db().path());
+        other.Execute(QStringLiteral("UPDATE TeachersMaster SET Name = 'Νίκη' WHERE Id = 40"));
+        ASSERT_TRUE(panel->ListMayHaveChanged());
+        panel->ReadListAgain();
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->value(), scrolled);
+        EXPECT_EQ(panel->MasterId(), 1);
+    }
 }
 
 } // namespace

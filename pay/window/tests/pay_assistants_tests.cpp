@@ -23,10 +23,12 @@ using paywindow::frmTeachersPay;
 
 const QString kWrongDates = QStringLiteral("Λανθασμένες Ημ/νίες. Παρακαλώ διορθώστε");
 
+// The input left, and what leaving it queued run, as the event loop runs it.
 void LeaveInput(QWidget *input)
 {
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(input, &out);
+    QCoreApplication::sendPostedEvents();
 }
 
 template <typename T> T *In(QWidget &parent, const char *name)

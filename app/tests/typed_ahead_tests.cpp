@@ -1,0 +1,162 @@
+// The clerk's keys and clicks as the X server hands them over when they come faster than the pay
+// window handles them (the program busy meanwhile, as while another workstation holds the file):
+// every input left is handled, in order, before the command that stores the pay; a question an
+// edit asks comes after the click of the command, which goes on after the answer. On a desktop of
+// its own only: offscreen the same gestures are played in the pay window's own tests.
+#include "app/program_windows.h"
+#include "pay/engine/tests/synthetic_company.h"
+#include "shell/controls/locale_inputs.h"
+#include "testing/desktop/real_input.h"
+#include "testing/shell/mdi_fixture.h"
+#include "testing/stored_pay_sums.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using shelltest::Find;
+
+// A school of two salaried employees in November 2024, the pay window open on the first one's
+// new pay, its tax input unlocked as the supervisor's code unlocks it.
+class TypedAheadTest : public shelltest::MdiTest {
+protected:
+    void SetUp() override
+    {
+        MdiTest::SetUp();
+        if (!fixtures::OnRealDesktop())
+            GTEST_SKIP() << "keys piled up in the X server need a desktop";
+        const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 2});
+        school.LinkEmployees();
+        context.CurrentCompanyId = std::int32_t(school.company);
+        context.CurrentPayTermId = 11;
+        context.CurrentPayTermName =
+            db().Scalar(QStringLiteral("SELECT PayTerm FROM PayTerms WHERE Id = 11")).toString();
+        context.WorkDate = QDate(2024, 11, 20);
+        OpenShown(app::AllProgramWindows());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
+        mdi->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+        // The boxes are real, each with its own event loop, answered by real clicks.
+        messages.SetAnswerer({});
+        mdi->MenuEntry(QStringLiteral("mnuPay_2"))->trigger();
+        QApplication::processEvents();
+        pay = mdi->ChildWindow(QStringLiteral("frmTeachersPay"));
+        ASSERT_NE(pay, nullptr);
+        ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinueSelect"))));
+        ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinue"))));
+        ASSERT_TRUE(Settled());
+        tax = Find<shell::NumberInput>(pay, QStringLiteral("mhFMYAmnt"));
+        ASSERT_TRUE(tax->isVisible());
+        tax->setReadOnly(false);
+    }
+
+    void TearDown() override
+    {
+        if (mdi)
+            mdi->CloseAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // What the gestures left to run, run: no box up, and what the event loop runs then done.
+    bool Settled()
+    {
+        const bool settled =
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000);
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return settled;
+    }
+
+    // xdotool's commands in one run, while the program handles nothing: the X server holds what
+    // they send until the test gives the event loop back.
+    static bool PiledUp(const QStringList &commands)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), commands) == 0;
+    }
+
+    // A click on `widget` among the piled-up commands.
+    static QStringList ClickOn(const QWidget *widget)
+    {
+        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("1")};
+    }
+
+    double Stored(const QString &sql) { return db().Scalar(sql).toDouble(); }
+
+    // The tax line of the stored pay, and every stored pay adding up to its lines.
+    void ExpectStoredWithTax(double taxLine)
+    {
+        ASSERT_EQ(Stored(QStringLiteral("SELECT COUNT(*) FROM TeachersPay")), 1);
+        EXPECT_EQ(Stored(QStringLiteral(
+                      "SELECT o.ClientPayOutAmnt FROM TeachersPayOut o JOIN RelationsPayOut r ON "
+                      "r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = "
+                      "r.SystemPayOut_Id WHERE s.Code = 'F06'")),
+                  taxLine);
+        const std::vector<QString> mismatches = StoredPayMismatches(db());
+        EXPECT_TRUE(mismatches.empty()) << mismatches.front().toStdString();
+    }
+
+    QWidget *pay = nullptr;
+    shell::NumberInput *tax = nullptr;
+    fixtures::RealInput input;
+};
+
+TEST_F(TypedAheadTest, TaxTabTabThenSaveStoresThePayOfTheTaxTypedDesktop)
+{
+    ASSERT_TRUE(input.Click(tax));
+    ASSERT_TRUE(PiledUp({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                         QStringLiteral("10"), QStringLiteral("key"), QStringLiteral("Tab"),
+                         QStringLiteral("Tab")}));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdCompute"))));
+    ASSERT_TRUE(Settled());
+    ExpectStoredWithTax(10);
+}
+
+TEST_F(TypedAheadTest, TaxTabAndAClickOnTheSaveStoreThePayOfTheTaxTypedDesktop)
+{
+    ASSERT_TRUE(input.Click(tax));
+    ASSERT_TRUE(
+        PiledUp(QStringList{QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                            QStringLiteral("10"), QStringLiteral("key"), QStringLiteral("Tab")} +
+                ClickOn(Find<QWidget>(pay, QStringLiteral("cmdCompute")))));
+    ASSERT_TRUE(Settled());
+    ExpectStoredWithTax(10);
+}
+
+// The first earnings line of a stored pay corrected, then "Αποθήκευση" clicked at once: the
+// question whether to recompute the lines below comes after the click, a real box with its own
+// loop, and the correction is stored after "Ναι".
+TEST_F(TypedAheadTest, ASaveClickedRightAfterALineEditStoresAfterTheAnswerDesktop)
+{
+    ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdCompute"))));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinue"))));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdEdit"))));
+    ASSERT_TRUE(Settled());
+    auto *earnings = Find<QTableView>(pay, QStringLiteral("tdbgPayAnalyze"));
+    const QRect cell = earnings->visualRect(earnings->model()->index(0, 2));
+    ASSERT_TRUE(input.DoubleClick(earnings->viewport(), cell.center()));
+    ASSERT_TRUE(Settled());
+    input.AnswerNextBox(QStringLiteral("Ναι"));
+    ASSERT_TRUE(PiledUp(QStringList{QStringLiteral("key"), QStringLiteral("ctrl+a"),
+                                    QStringLiteral("type"), QStringLiteral("2000")} +
+                        ClickOn(Find<QWidget>(pay, QStringLiteral("cmdSave")))));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Stored(QStringLiteral("SELECT PayInAmnt FROM TeachersPayIn ORDER BY ID LIMIT 1")),
+              2000);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")), 2245);
+    EXPECT_FALSE(Find<QWidget>(pay, QStringLiteral("ssNewEdit"))->isVisible())
+        << "stored: the list back";
+}
+
+} // namespace

@@ -1,0 +1,465 @@
+// Keys and clicks that come faster than the pay window handles them, as they do whenever another
+// workstation holds the file: every input left is handled, in the order the clerk left them,
+// before the command that stores the pay, and the pay stored is the pay of the same inputs handled
+// one at a time.
+#include "pay_window_fixture.h"
+
+#include "people/teacher_store.h"
+#include "shell/controls/locale_inputs.h"
+#include "testing/data_folder_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using paywindow::frmTeachersPay;
+
+// One gesture of the clerk's on the pay card.
+struct Gesture {
+    enum Kind { Type, Tab, Click } kind;
+    const char *widget = nullptr; // typed into (its text replaced) or clicked
+    const char *text = nullptr;
+};
+
+Gesture TypeInto(const char *input, const char *text)
+{
+    return {Gesture::Type, input, text};
+}
+Gesture TabKey()
+{
+    return {Gesture::Tab};
+}
+Gesture ClickOn(const char *widget)
+{
+    return {Gesture::Click, widget};
+}
+
+struct TypedAheadCase {
+    const char *name;
+    std::vector<Gesture> gestures; // the last one clicks the command that stores the pay
+    int questions;                 // the recompute questions the inputs ask, answered "Ναι"
+    double tax = -1;               // the tax line stored, when typed
+    double days = -1;              // the insured days stored, when typed
+};
+
+void PrintTo(const TypedAheadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const TypedAheadCase kTypedAhead[] = {
+    // The tax typed, then two Tabs: the second leaves the levy before the tax's turn came.
+    {"TaxTabTab", {TypeInto("mhFMYAmnt", "10"), TabKey(), TabKey(), ClickOn("cmdCompute")}, 0, 10},
+    // The tax typed, one Tab, and the save clicked at once: the levy is left by the click.
+    {"TaxTabClick", {TypeInto("mhFMYAmnt", "10"), TabKey(), ClickOn("cmdCompute")}, 0, 10},
+    // Inputs left by clicks alone, one after another, before any of them was handled.
+    {"LevyThenTaxByClicks",
+     {TypeInto("mhEEAAmnt", "5"), ClickOn("mhFMYAmnt"), ClickOn("mhLoanAmnt"),
+      ClickOn("cmdCompute")},
+     0},
+    // The days, then the hours, each asking whether to recompute the base salary.
+    {"DaysThenHours",
+     {TypeInto("mhIKADays", "20"), TabKey(), TypeInto("mhWeeklyHours", "18"), TabKey(),
+      ClickOn("cmdCompute")},
+     3,
+     -1,
+     20},
+    {"DaysTaxClick",
+     {TypeInto("mhIKADays", "20"), ClickOn("mhFMYAmnt"), TypeInto("mhFMYAmnt", "10"),
+      ClickOn("cmdCompute")},
+     2,
+     10,
+     20},
+};
+
+class PayTypedAheadTest : public PayWindowTest,
+                          public ::testing::WithParamInterface<TypedAheadCase> {
+protected:
+    // The card of the fixture's new pay, shown and active, the tax and the levy unlocked as the
+    // supervisor's code unlocks them.
+    frmTeachersPay &OpenCard()
+    {
+        frmTeachersPay &payWindow = OpenWindow();
+        ShowPay(payWindow);
+        EXPECT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+        payWindow.resize(980, 700);
+        payWindow.show();
+        QApplication::setActiveWindow(&payWindow);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
+        for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
+            answers.Drive(TypeCode(fixtures::kSupervisorCode));
+            auto *input = Find<shell::NumberInput>(QLatin1String(name));
+            QTest::keyClick(input, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+            EXPECT_FALSE(input->isReadOnly()) << name;
+        }
+        RunPosted();
+        return payWindow;
+    }
+
+    // The gestures made: one at a time, what each leaves queued run before the next, or as fast
+    // as keys pile up, nothing run between them.
+    void Make(const std::vector<Gesture> &gestures, bool oneAtATime)
+    {
+        for (const Gesture &gesture : gestures) {
+            QWidget *widget =
+                gesture.widget ? Find<QWidget>(QLatin1String(gesture.widget)) : nullptr;
+            switch (gesture.kind) {
+            case Gesture::Type:
+                // Its whole text selected and typed over.
+                widget->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(widget, QLatin1String(gesture.text));
+                break;
+            case Gesture::Tab:
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                break;
+            case Gesture::Click:
+                QTest::mouseClick(widget, Qt::LeftButton);
+                break;
+            }
+            if (oneAtATime)
+                RunPosted();
+        }
+        RunPosted();
+    }
+
+    // The stored pays as the files read them: the pay rows' figures and every line.
+    QString StoredPays()
+    {
+        QStringList out;
+        const auto dump = [&](const QString &sql) {
+            for (db::Recordset rows = db().Query(sql); !rows.Eof(); rows.MoveNext()) {
+                QStringList fields;
+                for (int field = 0; field < rows.FieldCount(); ++field)
+                    fields << rows.FieldName(field) + QLatin1Char('=') +
+                                  rows.Field(field).toString();
+                out << fields.join(QLatin1Char(' '));
+            }
+        };
+        dump(QStringLiteral("SELECT PaySchools_ID, PayIkaDays, PayHours, PayTotalBaseAmnt, "
+                            "PayOutAmnt, PayCleanAmnt, PayTotalOutAmnt, PayTotalAmnt, "
+                            "PayLoanAmnt, PayFinalAmnt FROM TeachersPay ORDER BY PayId"));
+        dump(QStringLiteral("SELECT RelationsPayIn_ID, PayInAmnt FROM TeachersPayIn ORDER BY ID"));
+        dump(QStringLiteral("SELECT RelationsPayOut_ID, ClientPayOutAmnt, ClientPayOutExtraAmnt, "
+                            "MasterPayOutAmnt FROM TeachersPayOut ORDER BY ID"));
+        dump(QStringLiteral("SELECT LoanOutAmnt FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        return out.join(QLatin1Char('\n'));
+    }
+
+    // The pay stored by the gestures, made as `oneAtATime` says; the stored rows are removed.
+    QString PayStoredBy(const TypedAheadCase &c, bool oneAtATime)
+    {
+        OpenCard();
+        answers.Clear();
+        for (int question = 0; question < c.questions; ++question)
+            answers.Answer(shell::Answer::Yes);
+        Make(c.gestures, oneAtATime);
+        const QString stored = StoredPays();
+        EXPECT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+        if (c.tax >= 0) {
+            EXPECT_EQ(db().Scalar(QStringLiteral("SELECT ClientPayOutAmnt FROM TeachersPayOut "
+                                                 "WHERE RelationsPayOut_ID = ?"),
+                                  {static_cast<long long>(taxRule)})
+                          .toDouble(),
+                      c.tax)
+                << answers.Transcript().toStdString();
+        }
+        if (c.days >= 0) {
+            EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayIkaDays FROM TeachersPay")).toDouble(),
+                      c.days);
+        }
+        for (const shell::Message &message : answers.messages())
+            EXPECT_EQ(message.icon, shell::MessageIcon::Question) << message.text.toStdString();
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        window.reset();
+        return stored;
+    }
+};
+
+TEST_P(PayTypedAheadTest, ThePayStoredIsThePayOfTheInputsHandledOneAtATime)
+{
+    const TypedAheadCase &c = GetParam();
+    const QString handledOneByOne = PayStoredBy(c, true);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(PayStoredBy(c, false).toStdString(), handledOneByOne.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, PayTypedAheadTest, ::testing::ValuesIn(kTypedAhead),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using paywindow::frmTeachersPay;
+
+// A box shown between the press of a click and its release takes the release, as a real modal box
+// does: the click then never comes.
+void ClickUnlessABoxTakesIt(QWidget *button, shell::RecordingAnswerer &answers)
+{
+    const std::size_t before = answers.messages().size();
+    QTest::mousePress(button, Qt::LeftButton);
+    if (answers.messages().size() == before)
+        QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+class PayCardTest : public PayWindowTest {
+protected:
+    frmTeachersPay &Shown()
+    {
+        frmTeachersPay &payWindow = OpenWindow();
+        payWindow.resize(980, 700);
+        payWindow.show();
+        QApplication::setActiveWindow(&payWindow);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
+        return payWindow;
+    }
+
+    // The fixture's pay stored, then opened again as a stored pay.
+    frmTeachersPay &StoredPayShown()
+    {
+        frmTeachersPay &first = Shown();
+        ShowPay(first);
+        first.cmdCompute_Click();
+        EXPECT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+        frmTeachersPay &payWindow = Shown();
+        ShowPay(payWindow);
+        return payWindow;
+    }
+
+    // The surnames the employee list shows.
+    QStringList Listed()
+    {
+        QStringList names;
+        const QAbstractItemModel *model = Find<QTableView>(QStringLiteral("tdbg"))->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                names << model->index(row, column).data().toString();
+        return names;
+    }
+
+    // Another workstation's statement on the file.
+    void Elsewhere(const QString &sql, const db::Params &params = {})
+    {
+        db::Database other = db::Database::Open(fixture.folder.databasePath());
+        other.Execute(sql, params);
+    }
+
+    // A second contract of the fixture's employee, like the first.
+    void AddSecondContract()
+    {
+        db().Execute(
+            QStringLiteral("INSERT INTO TeachersRelations (MasterId, CompanyId, RelationId, "
+                           "RelationType, PayWay, StartDate, EnabledRelation, BasicRelation, "
+                           "HaveFMY, AverageAmnt) SELECT MasterId, CompanyId, RelationId, "
+                           "RelationType, PayWay, StartDate, EnabledRelation, 0, HaveFMY, "
+                           "AverageAmnt FROM TeachersRelations WHERE Id = ?"),
+            {static_cast<long long>(fixture.contract)});
+        const long long contract = db().LastInsertId();
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
+                                    "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt) SELECT ?, "
+                                    "RelationsPayIn_ID, Inactive, NewAmnt, isWholeAmnt FROM "
+                                    "TeachersRelationsPayIn WHERE TeachersRelations_ID = ?"),
+                     {contract, static_cast<long long>(fixture.contract)});
+    }
+};
+
+// "Αποθήκευση" clicked right after an earnings line with lines below it was corrected: the
+// question whether to recompute them comes after the click, and the correction is stored after
+// "Ναι", with the lines below recomputed.
+TEST_F(PayCardTest, ASaveClickedRightAfterALineEditStoresAfterTheAnswer)
+{
+    frmTeachersPay &payWindow = StoredPayShown();
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.State().PayInLastRow, 1);
+    auto *earnings = Find<QTableView>(QStringLiteral("tdbgPayAnalyze"));
+    earnings->setFocus();
+    earnings->edit(earnings->model()->index(0, 2));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("2000"));
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    ClickUnlessABoxTakesIt(Find<QPushButton>(QStringLiteral("cmdSave")), answers);
+    RunPosted();
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Question);
+    const auto stored = [this](std::int64_t rule) {
+        return db()
+            .Scalar(QStringLiteral("SELECT PayInAmnt FROM TeachersPayIn WHERE "
+                                   "RelationsPayIn_ID = ?"),
+                    {static_cast<long long>(rule)})
+            .toDouble();
+    };
+    EXPECT_EQ(stored(s01), 2000);
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")).toDouble(),
+              2200);
+}
+
+// Under another workstation's hold past the busy wait, a press that reads is told once and the
+// window stays: on the list, or on the pay it showed; once the hold is gone the press works.
+class PayHeldPressTest;
+
+struct HeldPressCase {
+    const char *name;
+    // The window as the clerk has it before the press.
+    std::function<frmTeachersPay &(PayHeldPressTest &)> open;
+    std::function<void(frmTeachersPay &)> press;
+    QString told;
+    std::size_t boxes;  // the question the press asks first, and the hold's
+    bool payShownAfter; // else the list
+};
+
+void PrintTo(const HeldPressCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PayHeldPressTest : public PayCardTest, public ::testing::WithParamInterface<HeldPressCase> {
+public:
+    frmTeachersPay &ListShown()
+    {
+        frmTeachersPay &payWindow = Shown();
+        EXPECT_TRUE(payWindow.Panel().ContinueSelect());
+        return payWindow;
+    }
+    frmTeachersPay &FirstOfTwoContractsShown()
+    {
+        AddSecondContract();
+        frmTeachersPay &payWindow = ListShown();
+        payWindow.cmdContinue_Click();
+        return payWindow;
+    }
+    frmTeachersPay &StoredShown() { return StoredPayShown(); }
+};
+
+const QString kPayNotShown = QStringLiteral(
+    "Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο σταθμό εργασίας και η "
+    "μισθοδοσία του Εργαζομένου δεν εμφανίστηκε. Δοκιμάστε ξανά σε λίγο.");
+
+const HeldPressCase kHeldPresses[] = {
+    {"Continue", &PayHeldPressTest::ListShown,
+     [](frmTeachersPay &w) { w.findChild<QPushButton *>("cmdContinue")->click(); }, kPayNotShown, 1,
+     false},
+    {"ContractChosen", &PayHeldPressTest::FirstOfTwoContractsShown,
+     [](frmTeachersPay &w) {
+         auto *contracts = w.findChild<QComboBox *>("cmbTeachersRelations");
+         contracts->setCurrentIndex(1);
+         emit contracts->activated(1);
+     },
+     kPayNotShown, 1, false},
+    {"Delete", &PayHeldPressTest::StoredShown,
+     [](frmTeachersPay &w) { w.findChild<QPushButton *>("cmdDelete")->click(); },
+     fixtures::BusyDeleteText(), 2, true},
+};
+
+TEST_P(PayHeldPressTest, APressUnderAHoldIsToldOnceAndTheWindowStays)
+{
+    const HeldPressCase &c = GetParam();
+    frmTeachersPay &payWindow = c.open(*this);
+    const int pays = PayCount();
+    {
+        const HeldElsewhere other(fixture.folder.databasePath(), fixtures::ExclusiveHold());
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        c.press(payWindow);
+        RunPosted();
+        ASSERT_EQ(answers.messages().size(), c.boxes) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().back().text, c.told);
+        EXPECT_TRUE(payWindow.isVisible()) << "the window stays open";
+        EXPECT_EQ(Find<QWidget>(QStringLiteral("ssNewEdit"))->isVisible(), c.payShownAfter);
+    }
+    EXPECT_EQ(PayCount(), pays);
+    db().SetBusyTimeout(5000);
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    c.press(payWindow);
+    RunPosted();
+    for (const shell::Message &message : answers.messages())
+        EXPECT_NE(message.icon, shell::MessageIcon::Warning) << message.text.toStdString();
+    EXPECT_TRUE(payWindow.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PayHeldPressTest, ::testing::ValuesIn(kHeldPresses),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// What another workstation changed while the card was up shows on the list the card goes back
+// to: a rename, and the employee it deleted under the clerk's save.
+TEST_F(PayCardTest, TheListBackFromTheCardShowsWhatChangedElsewhere)
+{
+    frmTeachersPay &payWindow = Shown();
+    AddEmployeeLikeTheFirst(2);
+    ShowPay(payWindow);
+    const QString renamed = QStringLiteral("Μετονομασμένος");
+    Elsewhere(QStringLiteral("UPDATE TeachersMaster SET SurName = ? WHERE ID = ?"),
+              {renamed, static_cast<long long>(fixture.master)});
+    Find<QPushButton>(QStringLiteral("cmdReturn"))->click();
+    RunPosted();
+    EXPECT_TRUE(Listed().contains(renamed)) << Listed().join(QLatin1Char(' ')).toStdString();
+
+    // Deleted elsewhere while his pay is on the card: told at the save, gone from the list after.
+    Find<QPushButton>(QStringLiteral("cmdContinue"))->click();
+    ASSERT_TRUE(Find<QWidget>(QStringLiteral("ssNewEdit"))->isVisible())
+        << answers.Transcript().toStdString();
+    ASSERT_EQ(payWindow.Panel().MasterId(), fixture.master);
+    {
+        db::Database other = db::Database::Open(fixture.folder.databasePath());
+        const db::Value link =
+            other.Scalar(QStringLiteral("SELECT TeachersCompaniesId FROM TeachersCompanies WHERE "
+                                        "TeachersCompaniesMasterId = ?"),
+                         {static_cast<long long>(fixture.master)});
+        ASSERT_EQ(
+            people::DeleteEmployee(other, context.CurrentCompanyId, fixture.master, link.toInt()),
+            people::EmployeeDeletion::Deleted);
+    }
+    answers.Clear();
+    Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    Find<QPushButton>(QStringLiteral("cmdReturn"))->click();
+    RunPosted();
+    EXPECT_FALSE(Listed().contains(renamed)) << Listed().join(QLatin1Char(' ')).toStdString();
+}
+
+// A tax typed where the contract type has no tax deduction has no line to be stored in: refused
+// when it is left, with the reason, and never counted in the payable alone.
+TEST_F(PayCardTest, ATaxWithNoLineToHoldItIsRefusedWhenLeft)
+{
+    db().Execute(QStringLiteral("DELETE FROM RelationsPayOut WHERE ID = ?"),
+                 {static_cast<long long>(taxRule)});
+    frmTeachersPay &payWindow = Shown();
+    ShowPay(payWindow);
+    ASSERT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+    auto *tax = Find<shell::NumberInput>(QStringLiteral("mhFMYAmnt"));
+    const double payable = payWindow.State().PayFinalAmnt;
+    answers.Drive(TypeCode(fixtures::kSupervisorCode));
+    QTest::keyClick(tax, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_FALSE(tax->isReadOnly());
+    tax->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(tax, QStringLiteral("10"));
+    answers.Clear();
+    QTest::keyClick(tax, Qt::Key_Tab);
+    RunPosted();
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].text,
+              paywindow::NoTypedRowText(paywindow::TypedDeduction::Tax));
+    EXPECT_EQ(tax->Value().value_or(-1), 0);
+    Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+    RunPosted();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayFinalAmnt FROM TeachersPay")).toDouble(),
+              payable);
+}
+
+} // namespace
