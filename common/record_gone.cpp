@@ -31,6 +31,12 @@ void RequireRecord(db::Database &database, const QString &table, const QString &
         throw RecordGone(goneText);
 }
 
+void RequireChanged(db::Database &database, const QString &goneText)
+{
+    if (database.Changes() == 0)
+        throw RowGone(goneText);
+}
+
 bool EmployeeAtCompany(db::Database &database, std::int64_t masterId, std::int64_t companyId)
 {
     return RecordExists(database, QStringLiteral("TeachersCompanies"),

@@ -19,6 +19,14 @@ private:
     QString text_;
 };
 
+// A row within what a window shows (a line of a ledger, a day of a period, an item of a card) that
+// another workstation deleted while the record it belongs to stays: the window may read that
+// record again and show what is stored now.
+class RowGone : public RecordGone {
+public:
+    using RecordGone::RecordGone;
+};
+
 // The words of the records that the windows of several subsystems write under.
 QString EmployeeGoneText();         // the employee, or his link to the company
 QString EmployeeContractGoneText(); // a contract of the employee
@@ -36,3 +44,8 @@ void RequireEmployeeAtCompany(db::Database &database, std::int64_t masterId,
 // of `table` meets `where` (written in code, its values bound to `params`).
 void RequireRecord(db::Database &database, const QString &table, const QString &where,
                    const db::Params &params, const QString &goneText);
+
+// Called inside a writer's transaction right after the update of one row by its key, read before
+// the edit: throws RowGone(goneText) when the statement changed no row, the row having been
+// deleted meanwhile by another workstation.
+void RequireChanged(db::Database &database, const QString &goneText);

@@ -344,13 +344,18 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
         database.Execute(
             QStringLiteral("DELETE FROM TeachersRelationsSchools WHERE TeachersRelations_Id = ?"),
             {qlonglong(id)});
-        for (const QVariantList &row : save.arrays.payItems)
+        for (const QVariantList &row : save.arrays.payItems) {
+            const double item = ToDouble(db::Value::fromVariant(row.value(payitem::Id)));
+            if (item == 0)
+                continue;
             database.Execute(QStringLiteral("UPDATE TeachersRelationsPayIn SET Inactive = ?, "
                                             "NewAmnt = ?, isWholeAmnt = ? WHERE ID = ?"),
                              {db::YesNo(!CellFlag(row.value(payitem::Active))),
                               ToDouble(db::Value::fromVariant(row.value(payitem::NewAmount))),
-                              db::YesNo(CellFlag(row.value(payitem::Whole))),
-                              ToDouble(db::Value::fromVariant(row.value(payitem::Id)))});
+                              db::YesNo(CellFlag(row.value(payitem::Whole))), item});
+            // The contract's own row goes with its earnings row of the contract type.
+            RequireChanged(database, EarningsRuleGoneText());
+        }
     } else {
         columns << QStringLiteral("MasterId") << QStringLiteral("CompanyId")
                 << QStringLiteral("NewRowForKorvane");

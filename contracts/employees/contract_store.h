@@ -56,8 +56,8 @@ struct ContractSave {
 // Writes the contract, its departments, earnings items and timetable, and sets the employee's
 // link to the company paused when none of his contracts there is active: one unit of work.
 // Returns the contract's id. A stored contract keeps its type and pay way. What the card names
-// (the employee, the contract, its type and earnings rules, the departments) that another
-// workstation deleted throws RecordGone before anything is written.
+// (the employee, the contract, its type and earnings rules, the departments, a stored contract's
+// own earnings rows) that another workstation deleted throws RecordGone, and nothing is written.
 std::int64_t WriteContract(db::Database &database, const ContractSave &save);
 
 // "(month-year) term name" of every stored pay of the contract, department pays included.

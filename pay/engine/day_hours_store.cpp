@@ -1,5 +1,6 @@
 #include "pay/engine/day_hours_store.h"
 
+#include "common/record_gone.h"
 #include "schema/tables/catalogue.h"
 
 #include <QStringList>
@@ -74,6 +75,14 @@ QString MatchSql()
     return QStringLiteral("SELECT 1 FROM TeachersPayHours WHERE TeacherRelationId=? AND "
                           "PayChangeByUser=? AND PayDate=? AND %1 IS ?")
         .arg(columns.join(QStringLiteral(" IS ? AND ")));
+}
+
+// The words for a stored day, read before the edit, that another workstation deleted (a pay of
+// the working month builds its days again): the day as its line shows it.
+QString DayGoneText(const DayLine &dayLine)
+{
+    return QStringLiteral("Οι Ώρες της %1 έχουν διαγραφεί από άλλο Χρήστη!")
+        .arg(dayLine[line::Date].left(10));
 }
 
 int CountRows(db::Database &database, const QString &sql, const db::Params &params)
@@ -246,6 +255,7 @@ void SaveDayHours(db::Database &database, const EngineContext &context,
         if (rowId != 0) {
             values.emplace_back(static_cast<long long>(rowId));
             database.Execute(updateSql, values);
+            RequireChanged(database, DayGoneText(dayLine));
             continue;
         }
         values.insert(values.begin(), {db::Value(static_cast<long long>(TeacherRelationId)),

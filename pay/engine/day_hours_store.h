@@ -19,7 +19,8 @@ void ClearHoursWorkTable(db::Database &database);
 // Every row gets the planned slots of its weekday from the timetable (week 1 unless the company
 // keeps a two-week timetable) and the context's pay term. All lines are written in one
 // transaction (a savepoint inside the caller's). A line without a date or with a column 24 that
-// is not a whole number fails the call and nothing of it stays.
+// is not a whole number fails the call and nothing of it stays; so does a line whose row another
+// workstation deleted, with RowGone.
 void SaveDayHours(db::Database &database, const EngineContext &context,
                   std::int64_t TeacherRelationId, const DayLines &Lines, int LastLine,
                   bool ChangeByUser, bool ToWorkTable);

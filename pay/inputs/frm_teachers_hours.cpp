@@ -37,6 +37,8 @@ const QString kCaption = QStringLiteral("Ενημέρωση Ωρών");
 const QString kEntry = QStringLiteral("mnuPay_1");
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Ενημέρωσης Ωρών Εργαζομένου");
 const QString kHoursNotSaved = QStringLiteral("οι ώρες του εργαζομένου δεν αποθηκεύτηκαν");
+const QString kHoursReadAgain =
+    QStringLiteral("Καμία αλλαγή δεν αποθηκεύτηκε· οι ώρες της περιόδου διαβάζονται ξανά.");
 const QString kNoTimetable =
     QStringLiteral("Δεν έχετε ορίσει Ωρολόγιο πρόγραμμα για την Σύμβαση του Εργαζομένου!\r\n"
                    "Δεν μπορείτε να συνεχίσετε.");
@@ -438,6 +440,11 @@ void frmTeachersHours::cmdSave_Click()
             // the days stay as typed for the next save; otherwise they are lost with the window.
             if (shell::ToldBusySave(messages_, windowTitle(), kHoursNotSaved, error))
                 return;
+            // A day deleted elsewhere: the period is read again as it stands now.
+            if (shell::ToldRowGone(messages_, windowTitle(), kHoursReadAgain, error)) {
+                cmdCompute_Click();
+                return;
+            }
             if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
                 SetHoursEditMode(false);
                 ReadListAfterRecordGone();

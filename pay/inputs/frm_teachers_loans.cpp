@@ -28,6 +28,10 @@ const QString kLoansCaption = QStringLiteral("Δάνεια/Προκαταβολ�
 const QString kLoansEntry = QStringLiteral("mnuPay_0");
 const QString kLoansNotSaved =
     QStringLiteral("τα δάνεια/προκαταβολές του εργαζομένου δεν αποθηκεύτηκαν");
+const QString kLoansReadAgain = QStringLiteral("Καμία αλλαγή δεν αποθηκεύτηκε· τα "
+                                               "δάνεια/προκαταβολές του εργαζομένου διαβάζονται "
+                                               "ξανά όπως είναι αποθηκευμένα.");
+const QString kSelectLocation = QStringLiteral("frmTeachersLoans_cmdSelect");
 
 using shell::Named;
 
@@ -137,8 +141,19 @@ void frmTeachersLoans::cmdSelect_Click()
         SetLoansEditMode(true);
         ApplyLoansSaveRight();
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(), QStringLiteral("frmTeachersLoans_cmdSelect"),
-                             error);
+        shell::ShowException(messages_, windowTitle(), kSelectLocation, error);
+    }
+}
+
+// A save refused for a row that another workstation deleted, already told: the employee's ledger
+// is read again, so that the clerk types his changes over what is stored now.
+void frmTeachersLoans::ReadLedgerAfterRowGone()
+{
+    try {
+        ledger_->Load(context_.AppDatabase, ledger_->LinkId());
+    } catch (const std::exception &error) {
+        shell::ShowException(messages_, windowTitle(), kSelectLocation, error);
+        SetLoansEditMode(false);
     }
 }
 
@@ -161,6 +176,10 @@ void frmTeachersLoans::cmdSave_Click()
             // workstation holds the file, the ledger stays as typed for the next save.
             if (shell::ToldBusySave(messages_, windowTitle(), kLoansNotSaved, error))
                 return;
+            if (shell::ToldRowGone(messages_, windowTitle(), kLoansReadAgain, error)) {
+                ReadLedgerAfterRowGone();
+                return;
+            }
             if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
                 SetLoansEditMode(false);
                 ReadListAfterRecordGone();

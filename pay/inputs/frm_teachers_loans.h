@@ -30,6 +30,7 @@ public:
 private:
     void SetLoansEditMode(bool editing);
     void ApplyLoansSaveRight();
+    void ReadLedgerAfterRowGone();
 
     QString mRights;
 

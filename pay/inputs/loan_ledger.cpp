@@ -79,6 +79,14 @@ db::Value DescriptionValue(const QVariant &cell)
     return db::Value(text.isEmpty() ? QStringLiteral(" ") : text);
 }
 
+// The words for a stored row, named by its date as read, that another workstation deleted.
+QString RowGoneText(const LoanCells &read)
+{
+    const std::optional<QDate> date = CellDate(read[loan::Date]);
+    return QStringLiteral("Η εγγραφή Δανείου/Προκαταβολής της %1 έχει διαγραφεί από άλλο Χρήστη!")
+        .arg(date ? regional::ShortDateText(*date) : shell::GridCellText(read[loan::Date]));
+}
+
 QString MovementText(const LoanCells &row)
 {
     QString text;
@@ -311,6 +319,7 @@ LoanSaveCounts LoanLedger::WriteRows(db::Database &database)
         if (!date) {
             if (!rights_.remove)
                 continue;
+            // Deleted meanwhile elsewhere, the row is gone as the clerk meant: not told.
             database.Execute(QStringLiteral("DELETE FROM TeachersLoans") + own, {id, link});
             counts.deleted += database.Changes();
             continue;
@@ -320,7 +329,9 @@ LoanSaveCounts LoanLedger::WriteRows(db::Database &database)
                              own,
                          {db::Value(*date), DescriptionValue(cells[loan::Description]),
                           AmountValue(cells[loan::In]), AmountValue(cells[loan::Out]), id, link});
-        counts.updated += database.Changes();
+        // Deleted meanwhile elsewhere, the row takes the correction nowhere.
+        RequireChanged(database, RowGoneText(original->second));
+        ++counts.updated;
     }
     transaction.Commit();
     return counts;

@@ -96,7 +96,8 @@ public:
     // updated and stored rows emptied (or left without amounts) are deleted, each by its id; rows
     // written by pays, and rows added meanwhile elsewhere, are never touched. Nothing is written
     // when nothing changed. Throws on failure, having written nothing and left the rows as typed:
-    // RecordGone when another workstation deleted the employee's link.
+    // RecordGone when another workstation deleted the employee's link, RowGone when it deleted a
+    // stored row changed here (a row emptied here that is gone already is what was meant).
     LoanSaveCounts Save(db::Database &database);
 
     LoanCells Row(int row) const;

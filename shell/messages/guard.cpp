@@ -138,6 +138,17 @@ bool ToldRecordGone(MessageService &messages, const QString &title, const std::e
     return true;
 }
 
+bool ToldRowGone(MessageService &messages, const QString &title, const QString &readAgain,
+                 const std::exception &error)
+{
+    const auto *gone = dynamic_cast<const RowGone *>(&error);
+    if (!gone)
+        return false;
+    messages.FailureTold();
+    messages.Warning(title, gone->text() + QLatin1Char(' ') + readAgain);
+    return true;
+}
+
 bool ToldBusySave(MessageService &messages, const QString &title, const QString &notSaved,
                   const std::exception &error)
 {

@@ -42,6 +42,13 @@ void ShowException(MessageService &messages, const QString &title, const QString
 // otherwise false and shows nothing. Nothing was stored; the window goes on without the record.
 bool ToldRecordGone(MessageService &messages, const QString &title, const std::exception &error);
 
+// When `error` is a row that another workstation deleted within a record that stays (RowGone),
+// says so in a warning titled `title`, the row's words followed by `readAgain` (such as "the hours
+// are read again"), and returns true; otherwise false and shows nothing. Nothing was stored; the
+// window then reads the record again, as `readAgain` says.
+bool ToldRowGone(MessageService &messages, const QString &title, const QString &readAgain,
+                 const std::exception &error);
+
 // When `error` is another workstation holding the shared file past the busy time-out, says so in
 // a warning titled `title` (that `notSaved`, such as "η μισθοδοσία δεν αποθηκεύτηκε", and that what
 // the clerk typed stays in the window for another try) and returns true; otherwise false and shows

@@ -33,6 +33,12 @@ TEST_P(ContractDeletedElsewhereTest, TheSaveIsToldAsSuchAndStoresNothing)
     Items(type, 2);
     const std::vector<std::int64_t> departments = Departments(2);
     const std::int64_t stored = c.correction ? Savable(person, type) : 0;
+    // A stored contract has its own row of each earnings rule of its type.
+    if (c.correction)
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelationsPayIn (TeachersRelations_ID, "
+                                    "RelationsPayIn_ID) SELECT ?, ID FROM RelationsPayIn WHERE "
+                                    "Relations_ID = ?"),
+                     {qlonglong(stored), qlonglong(type)});
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
     if (c.correction) {
@@ -104,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DeletedCase{"new_earnings_row", false, Deleted::EarningsRow,
                                   "Η Αμοιβή έχει διαγραφεί από άλλο Χρήστη!"},
                       DeletedCase{"correction_department", true, Deleted::Department,
-                                  "Το Τμήμα/Τομέας έχει διαγραφεί από άλλο Χρήστη!"}),
+                                  "Το Τμήμα/Τομέας έχει διαγραφεί από άλλο Χρήστη!"},
+                      // The contract's own row of it went with it.
+                      DeletedCase{"correction_earnings_row", true, Deleted::EarningsRow,
+                                  "Η Αμοιβή έχει διαγραφεί από άλλο Χρήστη!"}),
     [](const ::testing::TestParamInfo<DeletedCase> &info) { return info.param.name; });
 
 } // namespace
