@@ -32,6 +32,8 @@ namespace {
 
 const QString kNotesWindowName = QStringLiteral("frmTeachersPersonalNotes");
 constexpr int kMostCharacters = 10000;
+const char *const kNotesActivateLocation = "frmTeachersPersonalNotes_Form_Activate";
+const char *const kNotesFollowLocation = "frmTeachersPersonalNotes_EmployeeMoved";
 
 using shell::CommandButton;
 
@@ -140,6 +142,7 @@ void frmTeachersPersonalNotes::LoadTeachers()
     }
     loading_ = false;
     mNoteChanged = false;
+    noteUnread_ = false;
 }
 
 void frmTeachersPersonalNotes::NoteTyped()
@@ -202,26 +205,46 @@ void frmTeachersPersonalNotes::Activated(shell::ActivatedBy by)
     // window goes on with what it showed.
     if (employee_ && employee_->LinkMasterId() != mNoteMasterId)
         shell::ReadAfterActivation(*this, by, [this] {
-            if (editing_ || !employee_ || employee_->LinkMasterId() == mNoteMasterId)
+            if (!employee_ || employee_->LinkMasterId() == mNoteMasterId)
                 return true;
-            const bool read = shell::ReadShown(
-                mdi_,
-                {windowTitle(), QStringLiteral("frmTeachersPersonalNotes_Form_Activate"),
-                 QStringLiteral("οι σημειώσεις του εργαζομένου δεν διαβάστηκαν ξανά"),
-                 QStringLiteral("Το παράθυρο δείχνει τις σημειώσεις όπως ήταν.")},
-                [this] { LoadTeachers(); });
-            EnableNoteMoves();
-            return read;
+            return ReadEmployeesNote(kNotesActivateLocation);
         });
     if (tbPersonalNotes->isEnabled())
         tbPersonalNotes->setFocus(Qt::OtherFocusReason);
 }
 
-// The list moved: its new employee's note, unless a note is being edited.
+// The employees window's list moved or was read again: its employee's note, unless a note is
+// being edited, as a read that the clerk did not ask for, so that a hold is told once for every
+// window that follows the list. A read the hold stopped stays due until it goes through;
+// meanwhile the window shows the employee and the note it showed.
 void frmTeachersPersonalNotes::EmployeeMoved()
 {
     if (editing_)
         return;
+    if (ReadEmployeesNote(kNotesFollowLocation))
+        return;
+    noteUnread_ = true;
+    shell::KeepDue(*this,
+                   [this] { return !noteUnread_ || ReadEmployeesNote(kNotesFollowLocation); });
+}
+
+bool frmTeachersPersonalNotes::ReadEmployeesNote(const char *location)
+{
+    if (editing_)
+        return true;
+    const bool read =
+        shell::ReadShown(mdi_,
+                         {windowTitle(), QString::fromLatin1(location),
+                          QStringLiteral("οι σημειώσεις του εργαζομένου δεν διαβάστηκαν ξανά"),
+                          QStringLiteral("Το παράθυρο δείχνει τις σημειώσεις όπως ήταν.")},
+                         [this] { LoadTeachers(); });
+    EnableNoteMoves();
+    return read;
+}
+
+// The note as stored, read again at the clerk's word (a cancel, a save refused).
+void frmTeachersPersonalNotes::ShowStoredNote()
+{
     try {
         LoadTeachers();
     } catch (const std::exception &error) {
@@ -263,7 +286,7 @@ void frmTeachersPersonalNotes::SaveTeacherNote()
         // stored.
         if (shell::ToldRecordGone(messages_, windowTitle(), error)) {
             SetNoteBrowseMode(true);
-            EmployeeMoved();
+            ShowStoredNote();
             return;
         }
         editing_ = false;
@@ -288,7 +311,7 @@ void frmTeachersPersonalNotes::CancelClicked()
                             shell::Answer::No))
         return;
     SetNoteBrowseMode(true);
-    EmployeeMoved();
+    ShowStoredNote();
 }
 
 void frmTeachersPersonalNotes::NextClicked()

@@ -58,6 +58,11 @@ private:
     void ApplyNoteEditRight();
     void Activated(shell::ActivatedBy by);
     void EmployeeMoved();
+    // The note of the employee on which the list stands, read as a read of what the window shows
+    // that the clerk did not ask for; false when another workstation's hold stopped it. Nothing
+    // while the note is edited.
+    bool ReadEmployeesNote(const char *location);
+    void ShowStoredNote();
     void NoteTyped();
 
     shell::WorkingContext &context_;
@@ -71,6 +76,8 @@ private:
     QString mNoteRights;
     bool editing_ = false;
     bool loading_ = false;
+    // The list's employee moved and a hold stopped the read: the note shown is due.
+    bool noteUnread_ = false;
     bool placed_ = false;
 
     QLabel *lbGeneral = nullptr;

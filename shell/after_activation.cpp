@@ -148,6 +148,11 @@ void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<bool()> 
     Wait(window, std::move(read), false);
 }
 
+void KeepDue(QWidget &window, std::function<bool()> read)
+{
+    Wait(window, std::move(read), true);
+}
+
 void WhenMadeActiveIn(QMdiArea &area, QWidget &window, std::function<void(ActivatedBy)> activated)
 {
     QObject::connect(&area, &QMdiArea::subWindowActivated, &window,

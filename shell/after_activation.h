@@ -29,6 +29,11 @@ enum class ActivatedBy {
 // is done.
 void ReadAfterActivation(QWidget &window, ActivatedBy by, std::function<bool()> read);
 
+// A read of what `window` shows that another workstation's hold stopped, kept due as a read after
+// an activation that is not done: at the clerk's next input, or shortly after when none comes,
+// until `read` returns that it is done. Nothing when a read of the window waits already.
+void KeepDue(QWidget &window, std::function<bool()> read);
+
 // Calls `activated` whenever `window`'s frame becomes the active child window of `area`, by the
 // program when the main window is active already, else by the window system making it so.
 void WhenMadeActiveIn(QMdiArea &area, QWidget &window, std::function<void(ActivatedBy)> activated);

@@ -4,8 +4,10 @@
 // a desktop of its own the boxes are real, each running its own event loop, and are closed by
 // real clicks, after which the window manager makes the main window active again. However the
 // main window comes back, the window current before stays current, its focus where it was. A
-// list that a hold kept from being read is read once the hold is gone.
+// list that a hold kept from being read is read once the hold is gone, and so are the windows
+// that follow the employees list when a click on it meets a hold.
 #include "app/program_windows.h"
+#include "contracts/employees/frm_teachers_relations.h"
 #include "pay/engine/tests/synthetic_company.h"
 #include "shell/window_coordination.h"
 #include "testing/desktop/real_input.h"
@@ -16,8 +18,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
@@ -509,6 +515,179 @@ TEST_P(HeldListTest, AListAHoldKeptFromBeingReadIsReadAfterItDesktop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, HeldListTest, ::testing::ValuesIn(kHeldLists),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// --- The windows that follow the employees list ----------------------------------------------
+
+// How the windows that follow the employees list come to the employee clicked, once the hold is
+// gone: with no input from the clerk, or as a click makes each active.
+enum class Reached { HoldEnded, MadeActive };
+
+struct FollowCase {
+    const char *name;
+    Reached reached;
+};
+
+void PrintTo(const FollowCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const FollowCase kFollows[] = {
+    {"NoInputAfterTheHold", Reached::HoldEnded},
+    {"MadeActiveAfterTheHold", Reached::MadeActive},
+};
+
+// The employees window current, its contracts and personal notes windows open behind it; each
+// employee with a note of his own.
+class FollowersTest : public HeldFileTest, public ::testing::WithParamInterface<FollowCase> {
+protected:
+    void SetUp() override
+    {
+        HeldFileTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Active());
+        for (const std::int64_t master : masters)
+            db().Execute(QStringLiteral("INSERT INTO TeachersRest (MasterId, MasterMemo) "
+                                        "VALUES (?, ?)"),
+                         {qlonglong(master), Note(master)});
+        teachers = OpenFromMenu(*mdi, "mnuTeachers_0", "frmTeachers");
+        ASSERT_NE(teachers, nullptr);
+        Find<QComboBox>(teachers, QStringLiteral("cmbPause"))->setCurrentIndex(2);
+        Find<QAbstractButton>(teachers, QStringLiteral("cmdContinueSelect"))->click();
+        contracts = OpenFromMenu(*mdi, "mnuTeachers_1", "frmTeachersRelations");
+        notes = OpenFromMenu(*mdi, "mnuTeachers_2", "frmTeachersPersonalNotes");
+        ASSERT_NE(contracts, nullptr);
+        ASSERT_NE(notes, nullptr);
+        // The small notes window moved to the lower right, where some of it stays in sight beside
+        // the employees window.
+        QWidget *notesFrame = notes->parentWidget();
+        const QSize room = mdi->MdiArea()->viewport()->size();
+        notesFrame->move(room.width() - notesFrame->width(), room.height() - notesFrame->height());
+        mdi->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(teachers->parentWidget()));
+        QApplication::processEvents();
+        ASSERT_EQ(mdi->ActiveChild(), teachers);
+        list = Find<QTableView>(teachers, QStringLiteral("tdbg"));
+        ASSERT_EQ(list->model()->rowCount(), int(masters.size()));
+    }
+
+    static QString Note(std::int64_t master) { return QStringLiteral("Σημείωση %1").arg(master); }
+
+    // The employee on `row` of the employees list.
+    std::int64_t MasterOnRow(int row)
+    {
+        return db()
+            .Scalar(QStringLiteral("SELECT Id FROM TeachersMaster WHERE SurName = ?"),
+                    {list->model()->index(row, 1).data().toString()})
+            .toInt();
+    }
+
+    // What the contracts and the notes window would show of `master`: its heading, and its
+    // contract or its note.
+    std::string Of(std::int64_t master)
+    {
+        const QString heading =
+            db().Scalar(QStringLiteral("SELECT SurName || ' ' || Name || ' ' || "
+                                       "IFNULL(FathersName, '') FROM TeachersMaster WHERE Id = ?"),
+                        {qlonglong(master)})
+                .toString();
+        const QString contract =
+            db().Scalar(QStringLiteral("SELECT Id FROM TeachersRelations WHERE MasterId = ?"),
+                        {qlonglong(master)})
+                .toString();
+        return QStringList{heading, contract, heading, Note(master)}
+            .join(QStringLiteral(" | "))
+            .toStdString();
+    }
+
+    // What they show.
+    std::string Shown() const
+    {
+        return QStringList{
+            Find<QLabel>(contracts, QStringLiteral("lbGeneral"))->text(),
+            QString::number(
+                qobject_cast<contracts::frmTeachersRelations *>(contracts.data())->ContractId()),
+            Find<QLabel>(notes, QStringLiteral("lbGeneral"))->text(),
+            Find<QPlainTextEdit>(notes, QStringLiteral("tbPersonalNotes"))->toPlainText()}
+            .join(QStringLiteral(" | "))
+            .toStdString();
+    }
+
+    // A point of `frame` that no other window covers, where a click reaches it.
+    static std::optional<QPoint> Uncovered(QWidget *frame)
+    {
+        for (int y = frame->height() - 8; y > 0; y -= 8)
+            for (int x = frame->width() - 8; x > 0; x -= 8) {
+                const QWidget *under = QApplication::widgetAt(frame->mapToGlobal(QPoint(x, y)));
+                if (under && (under == frame || frame->isAncestorOf(under)))
+                    return QPoint(x, y);
+            }
+        return std::nullopt;
+    }
+
+    void ClickRow(int row)
+    {
+        const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+        if (fixtures::OnRealDesktop())
+            ASSERT_TRUE(input_.Click(list->viewport(), at));
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QPointer<QWidget> teachers;
+    QPointer<QWidget> contracts;
+    QPointer<QWidget> notes;
+    QTableView *list = nullptr;
+};
+
+// A click on another employee while another workstation holds the file: one box, however many
+// windows follow the list, and meanwhile each of them shows whole the employee it showed. Once
+// the hold is gone they show the employee clicked.
+TEST_P(FollowersTest, AClickOnTheEmployeesListIsToldOnceAndFollowedAfterTheHoldDesktop)
+{
+    const FollowCase &c = GetParam();
+    if (c.reached == Reached::MadeActive && !fixtures::OnRealDesktop())
+        GTEST_SKIP() << "a click that makes a window active needs a desktop";
+    const int from = list->currentIndex().row();
+    const int to = from == 0 ? 1 : 0;
+    const std::string before = Of(MasterOnRow(from));
+    const std::string after = Of(MasterOnRow(to));
+    ASSERT_EQ(Shown(), before);
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int doubleClickMs = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(0);
+    const auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(doubleClickMs); });
+    answers.Clear();
+    boxes.emplace(messages, answers, *mdi);
+    db().SetBusyTimeout(100);
+    {
+        const fixtures::HeldElsewhere held(data.databasePath(), fixtures::ExclusiveHold());
+        ASSERT_NO_FATAL_FAILURE(ClickRow(to));
+        ASSERT_TRUE(boxes->Settled()) << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+        ASSERT_EQ(boxes->Texts().size(), 1)
+            << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+        EXPECT_EQ(boxes->Texts().front(), fixtures::BusyText());
+        EXPECT_EQ(Shown(), before);
+    }
+
+    if (c.reached == Reached::HoldEnded) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shown() == after; })) << Shown();
+    } else {
+        for (QWidget *window : {notes.data(), contracts.data()}) {
+            auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            const std::optional<QPoint> at = Uncovered(frame);
+            ASSERT_TRUE(at) << "some of " << window->objectName().toStdString() << " in sight";
+            ASSERT_TRUE(input_.Click(frame, *at));
+            ASSERT_TRUE(boxes->Settled());
+            ASSERT_EQ(mdi->ActiveChild(), window);
+        }
+        EXPECT_EQ(Shown(), after);
+    }
+    ASSERT_TRUE(boxes->Settled());
+    EXPECT_EQ(boxes->Texts().size(), 1)
+        << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Followers, FollowersTest, ::testing::ValuesIn(kFollows),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -57,6 +57,8 @@ const QString kCaption = QStringLiteral("Συμβάσεις Εργαζομένω
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Σύμβασης Εργαζόμενου");
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Σύμβασης Εργαζομένου");
 const QString kLoadLocation = QStringLiteral("frmTeachersRelations_loadRow");
+const char *const kContractsActivateLocation = "frmTeachersRelations_Form_Activate";
+const char *const kContractsFollowLocation = "frmTeachersRelations_EmployeeMoved";
 const QString kPleaseMend = QStringLiteral(" Παρακαλώ διορθώστε ...");
 const QString kCancelQuestion = QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;");
 const QDate kNoStartDate(3000, 1, 1);
@@ -78,6 +80,14 @@ enum Tab {
 };
 
 const QColor kLocked(0xE0, 0xE0, 0xE0);
+
+// The words of a read of the employee's contracts that the clerk did not ask for, when it fails.
+shell::UnreadNotice ContractsUnread(const QString &title, const char *location)
+{
+    return {title, QString::fromLatin1(location),
+            QStringLiteral("οι συμβάσεις του εργαζομένου δεν διαβάστηκαν"),
+            QStringLiteral("Θα διαβαστούν όταν επιστρέψετε στο παράθυρο.")};
+}
 
 // Captions of the card's labels, check boxes and options, by control.
 const QHash<QString, QString> &Captions()
@@ -1263,9 +1273,9 @@ void frmTeachersRelations::LoadTeachers()
     const std::int64_t masterId = any ? employee_->LinkMasterId() : 0;
     const std::int64_t companyId = any ? employee_->LinkCompanyId() : context_.CurrentCompanyId;
     const shell::HeldContext held = shell::HoldCompany(context_, companyId);
-    dDs->SetRecordSource(ContractListSql(masterId, companyId));
-    dDs->Refresh();
-    // Read: the window is the employee's. A read that failed leaves it to be read again.
+    // A read that fails leaves the window on the employee and the contracts it showed, never
+    // one's contracts under another's name.
+    dDs->RefreshWith(ContractListSql(masterId, companyId));
     if (any)
         lbGeneral->setText(employee_->SurName() + QLatin1Char(' ') + employee_->Name() +
                            QLatin1Char(' ') + employee_->FathersName());
@@ -1274,6 +1284,7 @@ void frmTeachersRelations::LoadTeachers()
     mMasterId = masterId;
     mCompanyId = companyId;
     held_ = held;
+    mEmployeeUnread = false;
     mRecordCount = dDs->RecordCount();
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
     EnableRecordNavigation();
@@ -1447,36 +1458,45 @@ void frmTeachersRelations::Activated(shell::ActivatedBy by)
     shell::FindUserUseAuthoritiesToolBar(mdi_);
     // Read again as the window comes to the front: a hold is told once for as long as it lasts,
     // and the window goes on with what it showed.
-    const shell::UnreadNotice notice{
-        windowTitle(), QStringLiteral("frmTeachersRelations_Form_Activate"),
-        QStringLiteral("οι συμβάσεις του εργαζομένου δεν διαβάστηκαν"),
-        QStringLiteral("Θα διαβαστούν όταν επιστρέψετε στο παράθυρο.")};
-    shell::ReadShown(mdi_, notice,
+    shell::ReadShown(mdi_, ContractsUnread(windowTitle(), kContractsActivateLocation),
                      [this] { mRights = shell::GetUserRights(context_, kWindowName); });
     // The contracts of an employee chosen meanwhile are read once the click that made the window
     // active has acted on those shown.
     if (employee_ && employee_->LinkMasterId() != mMasterId)
-        shell::ReadAfterActivation(*this, by, [this, notice] {
-            if (mEditing || !employee_ || employee_->LinkMasterId() == mMasterId)
+        shell::ReadAfterActivation(*this, by, [this] {
+            if (!employee_ || employee_->LinkMasterId() == mMasterId)
                 return true;
-            const bool read = shell::ReadShown(mdi_, notice, [this] { LoadTeachers(); });
-            ApplyContractRights();
-            return read;
+            return ReadEmployeesContracts(kContractsActivateLocation);
         });
     ApplyContractRights();
     ShowView();
     Control<QWidget>("chkGetDaysFromTimetable")->setVisible(true);
 }
 
+// The employees window's list moved or was read again: a read that the clerk did not ask for,
+// so that a hold is told once for every window that follows the list. A read the hold stopped
+// stays due until it goes through; meanwhile the window shows the employee it showed.
 void frmTeachersRelations::EmployeeMoved()
 {
     if (mEditing)
         return;
-    try {
-        LoadTeachers();
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(), QString(), error);
-    }
+    if (ReadEmployeesContracts(kContractsFollowLocation))
+        return;
+    mEmployeeUnread = true;
+    shell::KeepDue(*this, [this] {
+        return !mEmployeeUnread || ReadEmployeesContracts(kContractsFollowLocation);
+    });
+}
+
+bool frmTeachersRelations::ReadEmployeesContracts(const char *location)
+{
+    if (mEditing)
+        return true;
+    const bool read = shell::ReadShown(mdi_, ContractsUnread(windowTitle(), location),
+                                       [this] { LoadTeachers(); });
+    ApplyContractRights();
+    EnableRecordNavigation();
+    return read;
 }
 
 bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)

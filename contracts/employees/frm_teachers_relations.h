@@ -175,6 +175,10 @@ private:
     void EnableRecordNavigation();
     void Activated(shell::ActivatedBy by);
     void EmployeeMoved();
+    // The contracts of the employee on which the list stands, read as a read of what the window
+    // shows that the clerk did not ask for; false when another workstation's hold stopped it.
+    // Nothing while a contract is edited.
+    bool ReadEmployeesContracts(const char *location);
     bool MayDo(int right) const;
     void ShowReInsertPanel(bool show);
     void PressCancelKey();
@@ -211,6 +215,8 @@ private:
     QString mRights;
     QString mCompanyWorkingHours;
     bool mEditing = false;
+    // The list's employee moved and a hold stopped the read: what the window shows is due.
+    bool mEmployeeUnread = false;
     bool mAverageWageCopied = false;
     double mWeekHoursSum = 0;
     // A re-insert always asks before its card is dropped.

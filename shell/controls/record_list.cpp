@@ -19,21 +19,38 @@ void RecordList::SetRecordSource(const QString &sql)
     recordSource_ = sql;
 }
 
+RecordList::Rows RecordList::Read(const QString &sql) const
+{
+    Rows read;
+    db::Recordset rs = database_.Query(sql);
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        read.fields << rs.FieldName(i);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::vector<db::Value> row;
+        row.reserve(read.fields.size());
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            row.push_back(rs.Field(i));
+        read.rows.push_back(std::move(row));
+    }
+    return read;
+}
+
+void RecordList::Show(Rows read)
+{
+    beginResetModel();
+    fields_ = std::move(read.fields);
+    rows_ = std::move(read.rows);
+    current_ = rows_.empty() ? -1 : 0;
+    shownSource_ = recordSource_;
+    endResetModel();
+    emit repositioned();
+}
+
 void RecordList::Refresh()
 {
-    QStringList fields;
-    std::vector<std::vector<db::Value>> rows;
+    Rows read;
     try {
-        db::Recordset rs = database_.Query(recordSource_);
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            fields << rs.FieldName(i);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            std::vector<db::Value> row;
-            row.reserve(fields.size());
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row.push_back(rs.Field(i));
-            rows.push_back(std::move(row));
-        }
+        read = Read(recordSource_);
     } catch (...) {
         // Read again, the rows shown stay as they were: the window keeps showing what it showed.
         if (recordSource_ != shownSource_) {
@@ -47,13 +64,14 @@ void RecordList::Refresh()
         }
         throw;
     }
-    beginResetModel();
-    fields_ = std::move(fields);
-    rows_ = std::move(rows);
-    current_ = rows_.empty() ? -1 : 0;
-    shownSource_ = recordSource_;
-    endResetModel();
-    emit repositioned();
+    Show(std::move(read));
+}
+
+void RecordList::RefreshWith(const QString &sql)
+{
+    Rows read = Read(sql);
+    recordSource_ = sql;
+    Show(std::move(read));
 }
 
 void RecordList::SetCurrent(int row)

@@ -51,6 +51,9 @@ public:
     // db::Error: the rows of the same statement read before stay as they were, with the current
     // row and nothing emitted; a list of another statement is left empty.
     void Refresh();
+    // SetRecordSource(sql) and Refresh(), but a database error leaves the list as it was, its
+    // statement with it, nothing emitted: a window whose read failed shows what it showed, whole.
+    void RefreshWith(const QString &sql);
 
     // --- Rows and the current row ------------------------------------------------------------
 
@@ -111,6 +114,13 @@ signals:
     void repositioned();
 
 private:
+    struct Rows {
+        QStringList fields;
+        std::vector<std::vector<db::Value>> rows;
+    };
+    Rows Read(const QString &sql) const;
+    // Holds `read` as the rows of the statement, on its first row.
+    void Show(Rows read);
     int FieldIndex(const QString &name) const;
     void SetCurrent(int row);
 

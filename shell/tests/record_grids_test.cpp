@@ -102,6 +102,27 @@ TEST_F(RecordListTest, AnEmptyResultStandsOnNoRowAndAFailingStatementLeavesTheLi
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST_F(RecordListTest, AnotherStatementThatFailsLeavesTheListAsItWas)
+{
+    list.Refresh();
+    list.MoveTo(1);
+    const QString shown = list.RecordSource();
+    QSignalSpy moves(&list, &shell::RecordList::repositioned);
+    EXPECT_THROW(list.RefreshWith(QStringLiteral("SELECT * FROM NoSuchTable")), db::Error);
+    EXPECT_EQ(moves.count(), 0);
+    EXPECT_EQ(list.RecordSource().toStdString(), shown.toStdString());
+    EXPECT_EQ(list.RecordCount(), 3);
+    EXPECT_EQ(list.Field(QStringLiteral("Relation")).toString(), QStringLiteral("Βήτα"));
+
+    const QString other =
+        QStringLiteral("SELECT * FROM Relations WHERE Id = ") + SqlNumber(db::Value(7));
+    list.RefreshWith(other);
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(list.RecordSource().toStdString(), other.toStdString());
+    EXPECT_EQ(list.RecordCount(), 1);
+    EXPECT_EQ(list.Field(QStringLiteral("Relation")).toString(), QStringLiteral("Γάμμα"));
+}
+
 TEST_F(RecordListTest, CellsAreEditableOnlyThroughTheHookWhichMayRewriteOrRefuse)
 {
     list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id")},
