@@ -162,8 +162,10 @@ void frmSystemReports::ShowMissingCatalogue(int number, const QString &descripti
 
 bool frmSystemReports::event(QEvent *event)
 {
-    if (shell::MadeActiveBy(*this, *event))
+    if (shell::MadeActiveBy(*this, *event)) {
         context_.ActiveFormName = objectName();
+        mdi_.SetToolbarForForm(objectName(), true);
+    }
     return QWidget::event(event);
 }
 

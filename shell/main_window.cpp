@@ -156,6 +156,12 @@ frmMdi::frmMdi(WorkingContext &context, MessageService &messages, WindowRegistry
     // A window closed gives the place back to the one the clerk was in before it.
     mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     mdiArea->viewport()->installEventFilter(this);
+    // Qt tells a child window nothing when its frame becomes the current one: told here, its
+    // activation hook gives it the toolbar, however it became current.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *frame) {
+        if (frame && frame->widget())
+            TellMadeCurrent(*frame->widget());
+    });
     setCentralWidget(mdiArea);
 
     BuildMenus();

@@ -7,6 +7,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMargins>
@@ -602,11 +603,24 @@ bool MadeActiveBy(const QWidget &window, const QEvent &event)
 {
     if (event.type() == QEvent::Show && !event.spontaneous())
         return true;
-    if (event.type() != QEvent::Show && event.type() != QEvent::WindowActivate)
+    if (event.type() != QEvent::Show && event.type() != QEvent::WindowActivate &&
+        event.type() != MadeCurrentEvent())
         return false;
     const auto *frame = qobject_cast<const QMdiSubWindow *>(window.parentWidget());
     const QMdiArea *area = frame ? frame->mdiArea() : nullptr;
     return !area || area->currentSubWindow() == frame;
+}
+
+QEvent::Type MadeCurrentEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+void TellMadeCurrent(QWidget &window)
+{
+    QEvent made(MadeCurrentEvent());
+    QCoreApplication::sendEvent(&window, &made);
 }
 
 void SelectAllText(QWidget *control)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-class QEvent;
 class QMdiSubWindow;
 class QTabWidget;
 class QWidget;
@@ -101,13 +101,19 @@ void KeepInArea(QWidget &window, Opening opening = Opening::OnOwner);
 // there, else inside `screen`; larger than the screen too, its top or left edge on the area's.
 QPoint PlaceDialog(const QRect &frame, const QRect &area, const QRect &screen);
 
-// True when `event`, a Show or a WindowActivate that `window` hears, makes it the active window:
-// its own showing, or the main window made active again while it is the current child window
-// (or stands in no child frame). Every child window hears the main window come back (a box
-// closed, a return from another program or from the task bar, the last as a spontaneous Show);
-// one behind is not made active by it, and leaves the focus, the toolbar and the working context
-// to the current one.
+// True when `event`, a Show, a WindowActivate or a MadeCurrentEvent that `window` hears, makes
+// it the active window: its own showing, its frame made the current one among the child windows,
+// or the main window made active again while it is the current child window (or stands in no
+// child frame). Every child window hears the main window come back (a box closed, a return from
+// another program or from the task bar, the last as a spontaneous Show); one behind is not made
+// active by it, and leaves the focus, the toolbar and the working context to the current one.
 bool MadeActiveBy(const QWidget &window, const QEvent &event);
+
+// What a child window hears when its frame becomes the current one among the child windows (a
+// click on it, also from another program, the windows menu, a restore, the window in front
+// closed): Qt tells the window itself nothing then. The main window sends it (TellMadeCurrent).
+QEvent::Type MadeCurrentEvent();
+void TellMadeCurrent(QWidget &window);
 
 // Selects the whole text of a text, number, date or masked input; other controls: nothing.
 void SelectAllText(QWidget *control);

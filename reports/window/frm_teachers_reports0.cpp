@@ -1092,9 +1092,11 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
     if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)
         Guarded("lbSelectExtra_Click", [this] { ShowChosenPayTerms(); });
     // Behind another window, the main window coming back is not this window's activation: the
-    // focus it would take would bring it in front.
+    // focus it would take would bring it in front. Its frame made the current one, it is.
     if (watched == parentWidget() && event->type() == QEvent::WindowActivate &&
         shell::MadeActiveBy(*this, *event))
+        Activated();
+    if (watched == this && event->type() == shell::MadeCurrentEvent())
         Activated();
     return QWidget::eventFilter(watched, event);
 }
