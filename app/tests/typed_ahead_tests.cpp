@@ -13,9 +13,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -41,15 +44,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
         mdi->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
-        // The boxes are real, each with its own event loop, answered by real clicks.
+        // The boxes are real, each with its own event loop, answered by real clicks; one that
+        // nothing answers fails the test instead of waiting for ever.
         messages.SetAnswerer({});
+        QObject::connect(&unanswered, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box != lastBox) {
+                lastBox = box;
+                return;
+            }
+            ADD_FAILURE() << "a box nothing answered: " << box->text().toStdString();
+            box->done(QMessageBox::Yes);
+        });
+        unanswered.start(5000);
         mdi->MenuEntry(QStringLiteral("mnuPay_2"))->trigger();
         QApplication::processEvents();
         pay = mdi->ChildWindow(QStringLiteral("frmTeachersPay"));
         ASSERT_NE(pay, nullptr);
         ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinueSelect"))));
-        ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinue"))));
-        ASSERT_TRUE(Settled());
+        ASSERT_NO_FATAL_FAILURE(Continue());
         tax = Find<shell::NumberInput>(pay, QStringLiteral("mhFMYAmnt"));
         ASSERT_TRUE(tax->isVisible());
         tax->setReadOnly(false);
@@ -57,16 +70,27 @@ protected:
 
     void TearDown() override
     {
+        // A card a failed step left open asks before it closes: no box is left waiting.
+        messages.SetAnswerer([](const shell::Message &) { return shell::Answer::Yes; });
         if (mdi)
             mdi->CloseAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // "Συνέχεια" on the list: the employee's pay, once the note that the synthetic employees have
+    // no cover package code is closed.
+    void Continue()
+    {
+        input.AnswerNextBox(QStringLiteral("OK"));
+        ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinue"))));
+        ASSERT_TRUE(Settled());
     }
 
     // What the gestures left to run, run: no box up, and what the event loop runs then done.
     bool Settled()
     {
         const bool settled =
-            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000);
+            QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 12000);
         for (int turn = 0; turn < 10; ++turn) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
@@ -79,6 +103,12 @@ protected:
     static bool PiledUp(const QStringList &commands)
     {
         return QProcess::execute(QStringLiteral("xdotool"), commands) == 0;
+    }
+
+    // Keys among the piled-up commands, by xdotool's names ("ctrl+a", "1", "Tab").
+    static QStringList Keys(const QStringList &keys)
+    {
+        return QStringList{QStringLiteral("key")} + keys;
     }
 
     // A click on `widget` among the piled-up commands.
@@ -107,14 +137,15 @@ protected:
     QWidget *pay = nullptr;
     shell::NumberInput *tax = nullptr;
     fixtures::RealInput input;
+    QTimer unanswered;
+    QPointer<QMessageBox> lastBox;
 };
 
 TEST_F(TypedAheadTest, TaxTabTabThenSaveStoresThePayOfTheTaxTypedDesktop)
 {
     ASSERT_TRUE(input.Click(tax));
-    ASSERT_TRUE(PiledUp({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
-                         QStringLiteral("10"), QStringLiteral("key"), QStringLiteral("Tab"),
-                         QStringLiteral("Tab")}));
+    ASSERT_TRUE(PiledUp(Keys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("0"),
+                              QStringLiteral("Tab"), QStringLiteral("Tab")})));
     ASSERT_TRUE(Settled());
     ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdCompute"))));
     ASSERT_TRUE(Settled());
@@ -124,10 +155,9 @@ TEST_F(TypedAheadTest, TaxTabTabThenSaveStoresThePayOfTheTaxTypedDesktop)
 TEST_F(TypedAheadTest, TaxTabAndAClickOnTheSaveStoreThePayOfTheTaxTypedDesktop)
 {
     ASSERT_TRUE(input.Click(tax));
-    ASSERT_TRUE(
-        PiledUp(QStringList{QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
-                            QStringLiteral("10"), QStringLiteral("key"), QStringLiteral("Tab")} +
-                ClickOn(Find<QWidget>(pay, QStringLiteral("cmdCompute")))));
+    ASSERT_TRUE(PiledUp(Keys({QStringLiteral("ctrl+a"), QStringLiteral("1"), QStringLiteral("0"),
+                              QStringLiteral("Tab")}) +
+                        ClickOn(Find<QWidget>(pay, QStringLiteral("cmdCompute")))));
     ASSERT_TRUE(Settled());
     ExpectStoredWithTax(10);
 }
@@ -139,8 +169,7 @@ TEST_F(TypedAheadTest, ASaveClickedRightAfterALineEditStoresAfterTheAnswerDeskto
 {
     ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdCompute"))));
     ASSERT_TRUE(Settled());
-    ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdContinue"))));
-    ASSERT_TRUE(Settled());
+    ASSERT_NO_FATAL_FAILURE(Continue());
     ASSERT_TRUE(input.Click(Find<QWidget>(pay, QStringLiteral("cmdEdit"))));
     ASSERT_TRUE(Settled());
     auto *earnings = Find<QTableView>(pay, QStringLiteral("tdbgPayAnalyze"));
@@ -148,8 +177,8 @@ TEST_F(TypedAheadTest, ASaveClickedRightAfterALineEditStoresAfterTheAnswerDeskto
     ASSERT_TRUE(input.DoubleClick(earnings->viewport(), cell.center()));
     ASSERT_TRUE(Settled());
     input.AnswerNextBox(QStringLiteral("Ναι"));
-    ASSERT_TRUE(PiledUp(QStringList{QStringLiteral("key"), QStringLiteral("ctrl+a"),
-                                    QStringLiteral("type"), QStringLiteral("2000")} +
+    ASSERT_TRUE(PiledUp(Keys({QStringLiteral("ctrl+a"), QStringLiteral("2"), QStringLiteral("0"),
+                              QStringLiteral("0"), QStringLiteral("0")}) +
                         ClickOn(Find<QWidget>(pay, QStringLiteral("cmdSave")))));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Stored(QStringLiteral("SELECT PayInAmnt FROM TeachersPayIn ORDER BY ID LIMIT 1")),

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -198,13 +199,14 @@ bool EmployeeSelectionPanel::ListMayHaveChanged() const
 void EmployeeSelectionPanel::ReadListAgain()
 {
     const std::int64_t chosen = MasterId();
-    // The list stays where the clerk scrolled it: the chosen row is followed only while in
-    // sight.
+    // The list stays where the clerk scrolled it, a turn of the wheel just before included: the
+    // chosen row is followed only while in sight.
     const QModelIndex shown = tdbg->currentIndex();
     const bool inSight =
         shown.isValid() && tdbg->viewport()->rect().intersects(tdbg->visualRect(shown));
+    const int scrolled = tdbg->verticalScrollBar()->value();
     const bool scrolls = tdbg->hasAutoScroll();
-    tdbg->setAutoScroll(inSight);
+    tdbg->setAutoScroll(false);
     const auto scrollsAgain = qScopeGuard([this, scrolls] { tdbg->setAutoScroll(scrolls); });
     {
         const QScopedValueRollback<bool> quiet(rereading_, true);
@@ -213,6 +215,11 @@ void EmployeeSelectionPanel::ReadListAgain()
         if (chosen != 0)
             list_->FindByKey(QStringLiteral("ID"), chosen);
     }
+    // The rows laid out anew before the list goes back where it was.
+    tdbg->doItemsLayout();
+    tdbg->verticalScrollBar()->setValue(scrolled);
+    if (inSight)
+        tdbg->scrollTo(tdbg->currentIndex());
     ListRead();
     Repositioned();
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,20 +228,30 @@ TEST_F(EmployeePanel, AListReadAgainStaysWhereTheClerkScrolledIt)
     auto *list = panel->findChild<QTableView *>(QStringLiteral("tdbg"));
     QScrollBar *scroll = list->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 10);
-    for (const bool chosenInSight : {false, true}) {
-        SCOPED_TRACE(chosenInSight);
-        panel->List().MoveFirst();
-        scroll->setValue(chosenInSight ? 0 : 5);
+    const struct {
+        int chosen; // the row chosen, out of sight or in sight once scrolled
+        QString name;
+    } cases[] = {{0, QStringLiteral("Νίκη")}, {8, QStringLiteral("Νικόλαος")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        panel->List().MoveTo(c.chosen);
+        const std::int64_t chosen = panel->MasterId();
+        scroll->setValue(0);
         QApplication::processEvents();
+        // A turn of the wheel: three rows down.
+        QWheelEvent wheel(QPointF(50, 50), list->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
         const int scrolled = scroll->value();
+        ASSERT_GT(scrolled, 0);
         // Another workstation renames someone: the list is read again.
         db::Database other = db::Database::Open(db().path());
-        other.Execute(QStringLiteral("UPDATE TeachersMaster SET Name = 'Νίκη' WHERE Id = 40"));
+        other.Execute(QStringLiteral("UPDATE TeachersMaster SET Name = ? WHERE Id = 40"), {c.name});
         ASSERT_TRUE(panel->ListMayHaveChanged());
         panel->ReadListAgain();
         QApplication::processEvents();
         EXPECT_EQ(scroll->value(), scrolled);
-        EXPECT_EQ(panel->MasterId(), 1);
+        EXPECT_EQ(panel->MasterId(), chosen);
     }
 }
 
