@@ -815,6 +815,8 @@ protected:
     {
         const QModelIndex index = grid->model()->index(row, cell);
         grid->setFocus();
+        // What leaving an open editor queued runs before the clerk goes on.
+        QApplication::processEvents();
         grid->setCurrentIndex(index);
         if (!grid->indexWidget(index))
             grid->edit(index);
