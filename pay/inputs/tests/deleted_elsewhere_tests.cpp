@@ -30,7 +30,8 @@ void PrintTo(const DeletedCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class DeletedElsewhereTest : public WindowTest, public ::testing::WithParamInterface<DeletedCase> {
+// An employee with an hourly contract and its week.
+class HourlyEmployeeTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -44,6 +45,9 @@ protected:
     Employee employee;
     std::int64_t contract = 0;
 };
+
+class DeletedElsewhereTest : public HourlyEmployeeTest,
+                             public ::testing::WithParamInterface<DeletedCase> {};
 
 TEST_P(DeletedElsewhereTest, ASaveForWhatAnotherWorkstationDeletedIsToldAsSuchAndStoresNothing)
 {
@@ -111,18 +115,9 @@ void PrintTo(const RowGoneCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class RowDeletedElsewhereTest : public WindowTest,
+class RowDeletedElsewhereTest : public HourlyEmployeeTest,
                                 public ::testing::WithParamInterface<RowGoneCase> {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        employee = AddEmployee(db(), QStringLiteral("Αλεξίου"), QStringLiteral("7"));
-        contract = AddHourlyContract(db(), employee, AddContractType(db(), "Ωρομίσθιοι"),
-                                     QDate(2024, 9, 1));
-        AddWeek(db(), contract, 1, OfficeWeek(2, 10));
-    }
-
     bool Loans() const { return GetParam().edit != RowEdit::DayCorrected; }
     shell::ArrayGridModel &Grid() const
     {
@@ -151,9 +146,6 @@ protected:
         shelltest::Find<shell::DateBox>(window, "mhEndDate")->SetDate(QDate(2025, 1, 31));
         Click(QStringLiteral("cmdCompute"));
     }
-
-    Employee employee;
-    std::int64_t contract = 0;
 };
 
 TEST_P(RowDeletedElsewhereTest, ASaveOverARowAnotherWorkstationDeletedIsToldAndReadAgain)
