@@ -279,8 +279,7 @@ void frmTeachersPay::RecomputeDeductionsAndShow()
 
 void frmTeachersPay::mhIKADays_GotFocus()
 {
-    mAskRecompute = true;
-    mOldIkaDays = ValueOf(mhIKADays);
+    NoteEntered(mhIKADays, ValueOf(mhIKADays));
 }
 
 void frmTeachersPay::mhIKADays_LostFocus()
@@ -344,8 +343,7 @@ void frmTeachersPay::mhIKADays_LostFocus()
 
 void frmTeachersPay::mhRemovedIkaDays_GotFocus()
 {
-    mAskRecompute = true;
-    mOldRemovedIkaDays = ValueOf(mhRemovedIkaDays);
+    NoteEntered(mhRemovedIkaDays, ValueOf(mhRemovedIkaDays));
 }
 
 void frmTeachersPay::mhRemovedIkaDays_LostFocus()
