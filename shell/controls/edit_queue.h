@@ -29,8 +29,6 @@ public:
     // edit. Inside a step (a box it shows runs the event loop) it runs nothing: the outer run goes
     // on in order.
     bool Run();
-    bool Empty() const { return steps_.empty(); }
-    void Clear() { steps_.clear(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
