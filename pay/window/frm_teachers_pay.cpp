@@ -1781,9 +1781,18 @@ void frmTeachersPay::cmdCompute_Click()
         return;
     }
     cmbSchools->setEnabled(true);
-    if (held_.payTermId == kChristmasBonus) {
-        const PayPeriod period = Period();
-        for (int entry = 1; entry < cmbTeachersRelations->count(); ++entry) {
+    if (held_.payTermId == kChristmasBonus && !OfferChristmasBonuses())
+        return;
+    ShowPayPanel(false);
+    SetPayCommands(kListMode);
+}
+
+bool frmTeachersPay::OfferChristmasBonuses()
+{
+    const PayPeriod period = Period();
+    int entry = 1;
+    try {
+        for (; entry < cmbTeachersRelations->count(); ++entry) {
             const std::int64_t contract = cmbTeachersRelations->itemData(entry).toLongLong();
             if (TotalStoredInYear(context_.AppDatabase, contract, kChristmasBonus, period.year))
                 continue;
@@ -1791,10 +1800,14 @@ void frmTeachersPay::cmdCompute_Click()
                 QSignalBlocker block(cmbTeachersRelations);
                 cmbTeachersRelations->setCurrentIndex(entry);
             }
-            ShowUnlessHeld([this] { ContractSelected(); });
-            if (closingByProgram_ || ssNewEdit->isHidden())
-                return;
-            if (!cmbComputedPay->isHidden() || ValueOf(mhFinalAmnt) <= 0)
+            // A contract before it that could not be computed brought the list back: this one is
+            // shown anew.
+            mHasRelations = true;
+            ContractSelected();
+            if (closingByProgram_)
+                return false;
+            // Not computed (told, and the list back), stored already, or nothing to pay.
+            if (ssNewEdit->isHidden() || !cmbComputedPay->isHidden() || ValueOf(mhFinalAmnt) <= 0)
                 continue;
             const QString question =
                 QStringLiteral("Προσοχή! Ο Εργαζόμενος δικαιούται Δώρο Χριστουγέννων και για την "
@@ -1809,29 +1822,55 @@ void frmTeachersPay::cmdCompute_Click()
                 const BeforeSave beforeBonus = StateBeforeSave();
                 mSaveRequested = true;
                 const SaveOutcome outcome = StorePays({}, false, true);
+                // Refused: this contract's pay, never stored, stays on the card for another try.
                 if (outcome == SaveOutcome::Busy)
                     RestoreBeforeSave(beforeBonus);
                 if (outcome != SaveOutcome::Stored)
-                    return;
-            } else {
-                try {
-                    read_ = DeletePeriodPays(context_.AppDatabase, read_,
-                                             PeriodPayIds(context_.AppDatabase, contract, period));
-                } catch (const std::exception &error) {
-                    if (shell::ToldBusyDelete(messages_, caption_, error))
-                        break;
-                    if (!ToldChangedElsewhere(error, RefusedWrite::DropUnsaved)) {
-                        Fail(kUpdateLocation, error);
-                        return;
-                    }
-                    // The list comes back, as the words say; no other contract asks meanwhile.
+                    return false;
+                continue;
+            }
+            try {
+                read_ = DeletePeriodPays(context_.AppDatabase, read_,
+                                         PeriodPayIds(context_.AppDatabase, contract, period));
+            } catch (const std::exception &error) {
+                if (shell::ToldBusyDelete(messages_, caption_, error))
                     break;
+                if (!ToldChangedElsewhere(error, RefusedWrite::DropUnsaved)) {
+                    Fail(kUpdateLocation, error);
+                    return false;
                 }
+                // The list comes back, as the words say; no other contract asks meanwhile.
+                break;
             }
         }
+    } catch (const std::exception &error) {
+        // What is stored stays stored; the list comes back with nothing left to store again.
+        TellBonusesOwed(entry, error);
     }
-    ShowPayPanel(false);
-    SetPayCommands(kListMode);
+    return true;
+}
+
+void frmTeachersPay::TellBonusesOwed(int fromEntry, const std::exception &error)
+{
+    QString contracts;
+    for (int entry = fromEntry; entry < cmbTeachersRelations->count(); ++entry)
+        contracts += kCrLf + cmbTeachersRelations->itemText(entry);
+    const QString cause =
+        shell::HeldElsewhere(error)
+            ? QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                             "σταθμό εργασίας")
+            : QStringLiteral("Σημειώθηκε σφάλμα (") + QString::fromUtf8(error.what()) +
+                  QLatin1Char(')');
+    messages_.FailureTold(shell::FailureKind(error));
+    messages_.Warning(caption_,
+                      QStringLiteral("Το Δώρο Χριστουγέννων αποθηκεύτηκε· μην το αποθηκεύσετε "
+                                     "ξανά.") +
+                          kCrLf + kCrLf + cause +
+                          QStringLiteral(" και δεν ελέγχθηκε αν ο Εργαζόμενος δικαιούται Δώρο "
+                                         "Χριστουγέννων και για τις συμβάσεις:") +
+                          contracts + kCrLf + kCrLf +
+                          QStringLiteral("Ανοίξτε ξανά τον Εργαζόμενο σε λίγο για να το "
+                                         "αποθηκεύσετε."));
 }
 
 void frmTeachersPay::cmdSave_Click()

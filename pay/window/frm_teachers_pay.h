@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -93,6 +94,10 @@ public:
     // Storing, correcting, deleting, the batch run.
     void cmdCompute_Click();
     void cmdSave_Click();
+    // After a Christmas bonus is stored, offers the employee's other contracts theirs. Whatever
+    // it meets, nothing stored is left to store again; false when a contract's pay, never stored,
+    // stays on the card for another try, or the window closed.
+    bool OfferChristmasBonuses();
     void cmdEdit_Click();
     void cmdCancel_Click();
     void cmdDelete_Click();
@@ -111,7 +116,6 @@ public:
     void mhRemovedIkaDays_LostFocus();
     void chkRemoveIKADays_Click();
     void mhWeeklyHours_LostFocus();
-    void TypedDeductionChanged(TypedDeduction which);
     void TypedDeductionLeft(TypedDeduction which);
     void UnlockTypedDeduction(TypedDeduction which);
     // The tax-law labels: the page of the machine setting "TaxCircular", http(s) only.
@@ -207,9 +211,44 @@ private:
     // the input's range is refused (put back to `before`, told, the focus back in it) and false.
     bool InputLeft(shell::NumberInput *input, double before);
     void InputLeftHandler(shell::NumberInput *input);
-    // What an edit does once it is done (an input or a date left, a grid cell changed) is queued
-    // after the edit's own handling, in the order of the edits (edits_).
-    void RecomputeOnceEditDone(std::function<void()> recompute);
+    // What an edit may change, taken before its handling runs.
+    struct CardBefore {
+        pay::PayState state;
+        bool askRecompute = false;
+        double oldIkaDays = 0;
+        double oldRemovedIkaDays = 0;
+        double oldFmyAmnt = 0;
+        double oldEeaAmnt = 0;
+        std::vector<std::pair<QPointer<shell::NumberInput>, std::optional<double>>> numbers;
+        QString absentFrom;
+        QString absentTo;
+        bool removeWaitingDays = false;
+        bool pregnancy = false;
+        bool notPaid = false;
+        bool removedDaysReadOnly = true;
+        int leaveType = -1;
+    };
+    CardBefore CardNow() const;
+    // The pay state and the card back as they were: the lines and totals from the state, the
+    // inputs as they showed (a value typed into another input, still to be handled, included).
+    void PutBack(const CardBefore &before);
+    // Runs `handler`, the handling of one edit, whole or not at all. When another workstation's
+    // hold or a fault stops it, at whatever statement, the pay and the card go back to what they
+    // were before it, `undo` puts the edit itself back (the input to the value it kept), the edits
+    // made after it go back too, the clerk is told that `edit` (such as "η τιμή 20,00 στο πεδίο
+    // «Ασφ. Ημερομίσθια»") was not taken, and the result is false, which stops the command that
+    // ran the queue.
+    bool EditWhole(const QString &edit, const std::function<void()> &handler,
+                   const std::function<void()> &undo = {});
+    void TellNotTaken(const QString &edit, bool later, const std::exception &error);
+    // Queues the handling of an edit (an input or a date left, a grid cell changed, a box ticked)
+    // after the edits before it (edits_), whole or not at all; `undo` puts the edit back when it
+    // is not taken.
+    void QueueEdit(const QString &edit, std::function<void()> handler, std::function<void()> undo);
+    // What the clerk changed, in the words of the box that tells it was not taken.
+    QString InputEditText(const shell::NumberInput *input) const;
+    void EarningsCellEdited(int row, double typed);
+    void DeductionCellEdited(int row, int column, const QString &text);
     // Runs what the edits queued; false when an input left was out of range (told, and put back).
     bool FinishPendingEdits();
     // The list commands and the window's close are off while a batch runs.
@@ -239,6 +278,9 @@ private:
     // Whether `error` is another workstation's hold on the file: then it says so and that the
     // clerk may store again, and true.
     bool ToldBusy(const std::exception &error);
+    // That the bonus stored stays stored, what stopped the offers, and the contracts from
+    // `fromEntry` on that were not looked at.
+    void TellBonusesOwed(int fromEntry, const std::exception &error);
     // Whether `error` says that another workstation changed, deleted, stored or marked sent the
     // contract's pays of the period since this window read them: then it says so, in the words
     // of the refused `write`, and true.
@@ -315,6 +357,7 @@ private:
     bool fillingGrids_ = false;
     bool inputsLocked_ = true;
     double rangeSnapshot_ = 0; // the value of the range-checked input that has the focus
+    QString enteredDate_[2];   // the absence dates' texts as the clerk entered them
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

@@ -56,11 +56,8 @@ void frmTeachersPay::cmdComputeSalary_Click()
         return;
     }
 
-    frmAST assistant(context_, messages_, state_, this);
-    if (messages_.Exec(assistant) != QDialog::Accepted)
-        return;
-    if (!state_.PaySuspendFrom.isValid() && !state_.PaySuspendTo.isValid())
-        return;
+    // The assistant and what follows it change the pay whole or not at all.
+    const CardBefore before = CardNow();
     const auto untickWaitingDays = [this] {
         if (chkRemoveIKADays->isChecked()) {
             chkRemoveIKADays->setChecked(false);
@@ -68,6 +65,11 @@ void frmTeachersPay::cmdComputeSalary_Click()
         }
     };
     try {
+        frmAST assistant(context_, messages_, state_, this);
+        if (messages_.Exec(assistant) != QDialog::Accepted)
+            return;
+        if (!state_.PaySuspendFrom.isValid() && !state_.PaySuspendTo.isValid())
+            return;
         if (state_.PayWayOfRelation == 0 || state_.PayWayOfRelation == 2) {
             mhIKADays_GotFocus();
             mAskRecompute = false;
@@ -98,7 +100,9 @@ void frmTeachersPay::cmdComputeSalary_Click()
             SickBenefitToMinusIka();
         }
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, caption_, kAssistantLocation, error);
+        PutBack(before);
+        TellNotTaken(QStringLiteral("η εφαρμογή του «") + kAssistantLocation + QStringLiteral("»"),
+                     false, error);
         return;
     }
     ShowPayOnForm();

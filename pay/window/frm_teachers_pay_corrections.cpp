@@ -12,6 +12,7 @@
 #include "shell/controls/date_box.h"
 #include "shell/controls/edit_queue.h"
 #include "shell/controls/locale_inputs.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/code_checks.h"
 
@@ -24,6 +25,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QUrl>
@@ -38,6 +42,7 @@ namespace {
 const QString kMoney = QStringLiteral("#,###,##0.00");
 const QString kCorrectionLocation = QStringLiteral("Διόρθωση Μισθοδοσίας Εργαζομένου");
 const QString kCrLf = QStringLiteral("\r\n");
+const QString kDeductionsRecomputed = QStringLiteral("η επανάληψη του υπολογισμού των Κρατήσεων");
 
 double ValueOf(const shell::NumberInput *input)
 {
@@ -62,16 +67,25 @@ void frmTeachersPay::WireCorrections()
              mhIKADays, mhRemovedIkaDays, mhWeeklyHours, mhFMYAmnt, mhEEAAmnt, mhLoanAmnt,
              mhMinusIKA, mhClientSupportAmnt, mhPayMonth, mhDailyAmnt, mhBaseAmnt0, mhForYear})
         input->installEventFilter(this);
-    connect(mhFMYAmnt, &QLineEdit::textEdited, this, [this] {
-        Guarded(kCorrectionLocation, [this] { TypedDeductionChanged(TypedDeduction::Tax); });
-    });
-    connect(mhEEAAmnt, &QLineEdit::textEdited, this, [this] {
-        Guarded(kCorrectionLocation, [this] { TypedDeductionChanged(TypedDeduction::Levy); });
-    });
-    connect(chkRemoveIKADays, &QCheckBox::clicked, this,
-            [this] { Guarded(kCorrectionLocation, [this] { chkRemoveIKADays_Click(); }); });
-    connect(chkIsPregnancy, &QCheckBox::clicked, this,
-            [this] { Guarded(kCorrectionLocation, [this] { chkIsPregnancy_Click(); }); });
+    // A box ticked is an edit like a value typed: handled in turn with the edits before it, and
+    // put back as it was when it is not taken.
+    const auto tick = [this](QCheckBox *box, void (frmTeachersPay::*handler)()) {
+        connect(box, &QCheckBox::clicked, this, [this, box, handler](bool ticked) {
+            const QPointer<QCheckBox> clicked(box);
+            QueueEdit(
+                QStringLiteral("η επιλογή «") + box->text() + QStringLiteral("»"),
+                [this, handler] { (this->*handler)(); },
+                [clicked, ticked] {
+                    if (!clicked)
+                        return;
+                    const QSignalBlocker block(clicked);
+                    clicked->setChecked(!ticked);
+                });
+            edits_->Run();
+        });
+    };
+    tick(chkRemoveIKADays, &frmTeachersPay::chkRemoveIKADays_Click);
+    tick(chkIsPregnancy, &frmTeachersPay::chkIsPregnancy_Click);
     connect(chkIsNotPayed, &QCheckBox::toggled, this, [this] { chkIsNotPayed_Click(); });
     connect(chkShowComments, &QCheckBox::toggled, this, [this] { chkShowComments_Click(); });
     connect(payInModel_, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
@@ -87,13 +101,33 @@ void frmTeachersPay::WireCorrections()
     connect(tdbgPayOutAnalyze->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
-                    RecomputeOnceEditDone([this] { PayOutRecompute(); });
+                    QueueEdit(kDeductionsRecomputed, [this] { PayOutRecompute(); }, {});
             });
-    // The dates left are handled in turn with the inputs left before them.
-    connect(mhAbsentStartDate, &shell::DateBox::focusLeft, this,
-            [this] { RecomputeOnceEditDone([this] { mhAbsentStartDate_LostFocus(); }); });
-    connect(mhAbsentEndDate, &shell::DateBox::focusLeft, this,
-            [this] { RecomputeOnceEditDone([this] { mhAbsentEndDate_LostFocus(); }); });
+    // The dates left are handled in turn with the inputs left before them, and go back to the
+    // text they had when entered when they are not taken.
+    for (int which = 0; which < 2; ++which) {
+        shell::DateBox *date = which == 0 ? mhAbsentStartDate : mhAbsentEndDate;
+        connect(date, &shell::DateBox::focusEntered, this,
+                [this, date, which] { enteredDate_[which] = date->text(); });
+        connect(date, &shell::DateBox::focusLeft, this, [this, date, which] {
+            const QPointer<shell::DateBox> left(date);
+            const QString before = enteredDate_[which];
+            QueueEdit(
+                QStringLiteral("η ημερομηνία ") + date->text() +
+                    (which == 0 ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
+                                : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»")),
+                [this, which] {
+                    if (which == 0)
+                        mhAbsentStartDate_LostFocus();
+                    else
+                        mhAbsentEndDate_LostFocus();
+                },
+                [left, before] {
+                    if (left)
+                        left->setText(before);
+                });
+        });
+    }
 }
 
 bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
@@ -112,7 +146,7 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && watched == tdbgPayOutAnalyze) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DeductionGridEditable()) {
-            RecomputeOnceEditDone([this] { PayOutRecompute(); });
+            QueueEdit(kDeductionsRecomputed, [this] { PayOutRecompute(); }, {});
             return true;
         }
     }
@@ -139,26 +173,136 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         if (!input)
             return handled;
         // Queued with the value it had when entered: an input entered before this one's turn
-        // notes its own.
+        // notes its own. Put back to it when an edit before it is not taken.
         const QPointer<shell::NumberInput> left(input);
         const double before = rangeSnapshot_;
-        edits_->Add([this, left, before] { return !left || InputLeft(left, before); });
+        edits_->Add([this, left, before] { return !left || InputLeft(left, before); },
+                    [left, before] {
+                        if (left)
+                            left->SetValue(before);
+                    });
         return handled;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void frmTeachersPay::RecomputeOnceEditDone(std::function<void()> recompute)
+void frmTeachersPay::QueueEdit(const QString &edit, std::function<void()> handler,
+                               std::function<void()> undo)
 {
-    edits_->Add([this, recompute = std::move(recompute)] {
-        Guarded(kCorrectionLocation, recompute);
-        return true;
-    });
+    edits_->Add(
+        [this, edit, handler = std::move(handler), undo] { return EditWhole(edit, handler, undo); },
+        undo);
 }
 
 bool frmTeachersPay::FinishPendingEdits()
 {
     return edits_->Run();
+}
+
+frmTeachersPay::CardBefore frmTeachersPay::CardNow() const
+{
+    CardBefore card;
+    card.state = state_;
+    card.askRecompute = mAskRecompute;
+    card.oldIkaDays = mOldIkaDays;
+    card.oldRemovedIkaDays = mOldRemovedIkaDays;
+    card.oldFmyAmnt = mOldFmyAmnt;
+    card.oldEeaAmnt = mOldEeaAmnt;
+    for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
+        card.numbers.emplace_back(input, input->Value());
+    card.absentFrom = mhAbsentStartDate->text();
+    card.absentTo = mhAbsentEndDate->text();
+    card.removeWaitingDays = chkRemoveIKADays->isChecked();
+    card.pregnancy = chkIsPregnancy->isChecked();
+    card.notPaid = chkIsNotPayed->isChecked();
+    card.removedDaysReadOnly = mhRemovedIkaDays->isReadOnly();
+    card.leaveType = cmbWTOType->currentIndex();
+    return card;
+}
+
+void frmTeachersPay::PutBack(const CardBefore &before)
+{
+    state_ = before.state;
+    mAskRecompute = before.askRecompute;
+    mOldIkaDays = before.oldIkaDays;
+    mOldRemovedIkaDays = before.oldRemovedIkaDays;
+    mOldFmyAmnt = before.oldFmyAmnt;
+    mOldEeaAmnt = before.oldEeaAmnt;
+    // What follows from the state (the lines, the totals, the labels), then what the inputs
+    // showed.
+    RefreshGrids();
+    ShowTaxPercent();
+    ShowPayOnForm();
+    for (const auto &[input, value] : before.numbers)
+        if (input)
+            input->SetValue(value);
+    mhAbsentStartDate->setText(before.absentFrom);
+    mhAbsentEndDate->setText(before.absentTo);
+    for (const auto &[box, ticked] : {std::pair{chkRemoveIKADays, before.removeWaitingDays},
+                                      std::pair{chkIsPregnancy, before.pregnancy}}) {
+        const QSignalBlocker block(box);
+        box->setChecked(ticked);
+    }
+    chkIsNotPayed->setChecked(before.notPaid);
+    mhRemovedIkaDays->setReadOnly(before.removedDaysReadOnly);
+    cmbWTOType->setCurrentIndex(before.leaveType);
+}
+
+bool frmTeachersPay::EditWhole(const QString &edit, const std::function<void()> &handler,
+                               const std::function<void()> &undo)
+{
+    const CardBefore before = CardNow();
+    const QScopedValueRollback<int> handling(handling_, handling_ + 1);
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &error) {
+        // The card goes back before the box, so that the box stands over what is kept.
+        PutBack(before);
+        if (undo)
+            undo();
+        const bool later = edits_->Queued() > 0;
+        edits_->DropQueued();
+        TellNotTaken(edit, later, error);
+        return false;
+    }
+}
+
+void frmTeachersPay::TellNotTaken(const QString &edit, bool later, const std::exception &error)
+{
+    const QString notTaken =
+        edit + QStringLiteral(" δεν καταχωρήθηκε") +
+        (later ? QStringLiteral(", ούτε όσα αλλάξατε μετά από αυτήν") : QString());
+    const QString kept =
+        later ? QStringLiteral("Η μισθοδοσία έμεινε όπως ήταν πριν από αυτές τις αλλαγές· "
+                               "καταχωρήστε τις ξανά σε λίγο.")
+              : QStringLiteral("Η μισθοδοσία έμεινε όπως ήταν πριν από αυτή την αλλαγή· "
+                               "καταχωρήστε την ξανά σε λίγο.");
+    if (!shell::ToldBusyRead(messages_, caption_, notTaken, kept, error))
+        shell::ShowException(messages_, caption_, kCorrectionLocation, error);
+}
+
+QString frmTeachersPay::InputEditText(const shell::NumberInput *input) const
+{
+    static const std::pair<const char *, const char *> kCaptions[] = {
+        {"mhIKADays", "Ασφ. Ημερομίσθια"},
+        {"mhRemovedIkaDays", "Πραγματικά Ημερομίσθια Ασθενείας"},
+        {"mhWeeklyHours", "Ωρες Απασχόλησης"},
+        {"mhDailyAmnt", "Μέσο Ημερομίσθιο"},
+        {"mhBaseAmnt0", "Μέσο Ωρομίσθιο"},
+        {"mhPayMonth", "Μήνας Ενημέρωσης"},
+        {"mhForYear", "Έτος που αφορά"},
+        {"mhFMYAmnt", "Φόρος"},
+        {"mhEEAAmnt", "Ειδική Εισφορά Αλληλεγγύης"},
+        {"mhLoanAmnt", "(-) Δάνεια/Προκαταβολές"},
+        {"mhMinusIKA", "(-) Είσπραξη από ΙΚΑ"},
+        {"mhClientSupportAmnt", "(+) Ποσό Επιδότ. Ασφαλισμένου"}};
+    QString caption = input->objectName();
+    for (const auto &[name, text] : kCaptions)
+        if (caption == QLatin1String(name))
+            caption = QString::fromUtf8(text);
+    return QStringLiteral("η τιμή ") + input->text() + QStringLiteral(" στο πεδίο «") + caption +
+           QStringLiteral("»");
 }
 
 void frmTeachersPay::NoteEntered(shell::NumberInput *input, double before)
@@ -185,8 +329,13 @@ bool frmTeachersPay::InputLeft(shell::NumberInput *input, double before)
     if (!input->isReadOnly() && !InputInRange(input, before))
         return false;
     NoteEntered(input, before);
-    Guarded(kCorrectionLocation, [this, input] { InputLeftHandler(input); });
-    return true;
+    const QPointer<shell::NumberInput> left(input);
+    return EditWhole(
+        InputEditText(input), [this, input] { InputLeftHandler(input); },
+        [left, before] {
+            if (left)
+                left->SetValue(before);
+        });
 }
 
 void frmTeachersPay::InputLeftHandler(shell::NumberInput *input)
@@ -436,13 +585,6 @@ shell::NumberInput *frmTeachersPay::TypedInput(TypedDeduction which) const
     return which == TypedDeduction::Tax ? mhFMYAmnt : mhEEAAmnt;
 }
 
-void frmTeachersPay::TypedDeductionChanged(TypedDeduction which)
-{
-    const std::optional<double> value = TypedInput(which)->Value();
-    if (mPayIsLive && value)
-        WriteTypedRows(state_, which, *value, TypedRuleIds(context_.AppDatabase, which));
-}
-
 void frmTeachersPay::TypedDeductionLeft(TypedDeduction which)
 {
     shell::NumberInput *input = TypedInput(which);
@@ -589,19 +731,30 @@ void frmTeachersPay::PayInCellChanged(QStandardItem *item)
         RestoreCell(item, regional::FormatNumber(line.Amount, kMoney));
         return;
     }
+    // The amount is taken, and the rest done, once the edit has finished: the question whether
+    // to recompute the lines below comes after the click that ended the edit, and its command
+    // goes on after the answer.
+    QueueEdit(
+        QStringLiteral("η τιμή ") + item->text() + QStringLiteral(" στην Αμοιβή «") +
+            line.Description.trimmed() + QStringLiteral("»"),
+        [this, row, amount = *typed] { EarningsCellEdited(row, amount); },
+        [this] { RefreshGrids(); });
+}
+
+void frmTeachersPay::EarningsCellEdited(int row, double typed)
+{
+    if (row > state_.PayInLastRow)
+        return;
+    pay::PayInGridLine &line = state_.PayInGridLines[std::size_t(row)];
     const double amount =
-        line.Code.trimmed().isEmpty() ? 0 : ComputeDouble(*typed, QStringLiteral("+"), 0);
+        line.Code.trimmed().isEmpty() ? 0 : ComputeDouble(typed, QStringLiteral("+"), 0);
     const bool changed = amount != line.Amount;
     line.Amount = amount;
-    // The rest runs once the edit has finished: the question whether to recompute the lines
-    // below comes after the click that ended the edit, and its command goes on after the answer.
-    RecomputeOnceEditDone([this, row, changed] {
-        if (changed) {
-            mAskRecompute = true;
-            RecomputeLinesBelow(row);
-        }
-        RecomputeDeductionsAndShow();
-    });
+    if (changed) {
+        mAskRecompute = true;
+        RecomputeLinesBelow(row);
+    }
+    RecomputeDeductionsAndShow();
 }
 
 void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
@@ -609,15 +762,22 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
     const int row = item->row();
     if (fillingGrids_ || row >= pay::kDeductionLines)
         return;
-    pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
     const int column = item->column();
     if (column != 1 && column != 3 && column != 4)
         return;
-    std::optional<double> typed = ParseAmount(item->text());
-    if (column != 4 && (!typed || line.Description.trimmed().isEmpty())) {
+    QueueEdit(
+        QStringLiteral("η τιμή ") + item->text() + QStringLiteral(" στην Κράτηση «") +
+            state_.DeductionLineTable[std::size_t(row)].Description.trimmed() + QStringLiteral("»"),
+        [this, row, column, text = item->text()] { DeductionCellEdited(row, column, text); },
+        [this] { RefreshGrids(); });
+}
+
+void frmTeachersPay::DeductionCellEdited(int row, int column, const QString &text)
+{
+    pay::DeductionLine &line = state_.DeductionLineTable[std::size_t(row)];
+    std::optional<double> typed = ParseAmount(text);
+    if (column != 4 && (!typed || line.Description.trimmed().isEmpty()))
         typed = 0;
-        RestoreCell(item, regional::FormatNumber(0, kMoney));
-    }
     const double amount = typed.value_or(0);
     if (column == 4) {
         line.EmployerAmnt = amount;
@@ -625,14 +785,15 @@ void frmTeachersPay::PayOutCellChanged(QStandardItem *item)
         const double employee = column == 1 ? amount : line.EmployeeAmnt;
         const double extra = column == 3 ? amount : line.ExtraAmnt;
         if (!DeductionsWithinGross(state_, row, employee, extra, held_.payTermId)) {
-            RestoreCell(item, regional::FormatNumber(
-                                  column == 1 ? line.EmployeeAmnt : line.ExtraAmnt, kMoney));
+            // The old amount back, with a beep, as the grid's own rule does.
+            RefreshGrids();
+            QApplication::beep();
             return;
         }
         line.EmployeeAmnt = employee;
         line.ExtraAmnt = extra;
     }
-    RecomputeOnceEditDone([this] { PayOutRecompute(); });
+    PayOutRecompute();
 }
 
 void frmTeachersPay::PayOutRecompute()

@@ -4,6 +4,7 @@
 
 #include "pay/engine/pay_totals.h"
 #include "pay/window/leave_days.h"
+#include "pay/window/pay_corrections.h"
 #include "pay/window/pay_rules.h"
 #include "shell/context/working_context.h"
 #include "shell/controls/date_box.h"
@@ -198,10 +199,10 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
         return;
     // Retroactive pay of the working year: no tax is withheld; net, repayment (none for these
     // terms) and payable follow.
-    mhFMYAmnt->SetValue(0);
-    TypedDeductionChanged(TypedDeduction::Tax);
-    state_.PayFMYAmnt = 0;
     pay::PayEngine engine = Engine();
+    mhFMYAmnt->SetValue(0);
+    WriteTypedRows(state_, TypedDeduction::Tax, 0, TypedRuleIds(engine.db, TypedDeduction::Tax));
+    state_.PayFMYAmnt = 0;
     state_.PayTotalAmnt = pay::NetAmount(engine);
     SubtractElige(state_);
     ProposeRepayment(engine);

@@ -6,6 +6,7 @@
 #include "pay/engine/pay_terms.h"
 #include "pay/window/leave_days.h"
 #include "pay/window/pay_rules.h"
+#include "pay/window/pay_sums.h"
 #include "platform/locale/regional.h"
 
 #include <algorithm>
@@ -388,6 +389,9 @@ QString PaysChangedElsewhereText(ChangedElsewhere change, RefusedWrite write)
         text = QStringLiteral("Ο Εργαζόμενος διαγράφηκε από άλλο σταθμό εργασίας αφού ανοίξατε "
                               "τη μισθοδοσία του");
         break;
+    case ChangedElsewhere::AlreadyStored:
+        text = pay + QStringLiteral("είναι ήδη αποθηκευμένη");
+        break;
     }
     // After a sentence of its own, what did not happen is one more.
     const bool sentence = text.endsWith(QLatin1Char('.'));
@@ -465,6 +469,26 @@ void StoresOverWhatItRead(db::Database &database, const PeriodPays &read,
     for (std::int64_t id : removes)
         if (!Holds(read.pays, id))
             throw PaysChangedElsewhere(ChangedElsewhere::Corrected);
+}
+
+// One pay per contract, period and column: a pay of a column the writer stores that it does not
+// replace, stored here or elsewhere, refuses the save (a second press on a command that stored).
+void NoSecondPayOfItsColumns(db::Database &database, const SaveRequest &request,
+                             const std::vector<std::int64_t> &columns)
+{
+    const LookUpWhere where = StoredLookUp(request.record.relationId, request.period);
+    for (const std::int64_t column : columns) {
+        db::Params params = where.params;
+        params.push_back(Id(column));
+        for (db::Recordset rows =
+                 database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") + where.sql +
+                                    QStringLiteral(" AND PaySchools_ID = ?"),
+                                params);
+             !rows.Eof(); rows.MoveNext())
+            if (std::ranges::find(request.replaces, rows.Field(0).toInt()) ==
+                request.replaces.end())
+                throw PaysChangedElsewhere(ChangedElsewhere::AlreadyStored);
+    }
 }
 
 // A pay names its contract: one deleted elsewhere (alone, or with its employee's link to the
@@ -759,16 +783,17 @@ SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
     if (request.read.contractId != request.record.relationId ||
         !(request.read.period == request.period))
         throw std::logic_error("a pay is stored over what was read of its own period");
+    std::vector<std::int64_t> columns = request.schoolIds;
+    if (request.period.payTermId == kTaxSettlement && columns.size() == 1)
+        columns = {0};
     db::Transaction transaction(database);
     ContractStillThere(database, request);
     StoresOverWhatItRead(database, request.read, request.replaces);
+    NoSecondPayOfItsColumns(database, request, columns);
+    RefusePayNotAddingUp(database, request.record, request.period.payTermId);
     DeleteRows(database, request.replaces, false);
     SavedPays saved;
-    for (std::size_t row = 0; row < request.schoolIds.size(); ++row) {
-        const std::int64_t schoolId =
-            request.period.payTermId == kTaxSettlement && request.schoolIds.size() == 1
-                ? 0
-                : request.schoolIds[row];
+    for (const std::int64_t schoolId : columns) {
         const std::int64_t payId = InsertPayRow(
             database, request, schoolId, NextPayAA(database, request.record, request.period));
         InsertLines(database, payId, request.record);

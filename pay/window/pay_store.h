@@ -145,6 +145,7 @@ enum class ChangedElsewhere {
     MarkedSent,      // a pay read was put into a file for the fund, the tax office or a bank
     ContractDeleted, // the contract is gone, its employee still at the company
     EmployeeDeleted, // the employee is gone from the company, with the contract
+    AlreadyStored,   // the column has its pay already, stored here or elsewhere: never a second
 };
 // Thrown by a writer, inside its transaction and before it writes anything, when the period's
 // stored pays are no longer those it read. Nothing of the write is left.

@@ -15,9 +15,9 @@ EditQueue::~EditQueue()
     Watch(false);
 }
 
-void EditQueue::Add(std::function<bool()> step)
+void EditQueue::Add(std::function<bool()> step, std::function<void()> drop)
 {
-    steps_.push_back(std::move(step));
+    steps_.push_back({std::move(step), std::move(drop)});
     Watch(true);
     QMetaObject::invokeMethod(
         this,
@@ -31,15 +31,15 @@ void EditQueue::Add(std::function<bool()> step)
 bool EditQueue::Run()
 {
     if (running_)
-        return true;
+        return false;
     // A step may close the window, and this queue with it.
     const QPointer<EditQueue> alive(this);
     running_ = true;
     bool done = true;
     while (!steps_.empty()) {
-        const std::function<bool()> step = std::move(steps_.front());
+        const Step step = std::move(steps_.front());
         steps_.pop_front();
-        if (!step())
+        if (!step.run())
             done = false;
         if (!alive)
             return false;
@@ -47,6 +47,18 @@ bool EditQueue::Run()
     running_ = false;
     Watch(false);
     return done;
+}
+
+void EditQueue::DropQueued()
+{
+    // A drop may show nothing and run no event loop: the steps go in order, none added meanwhile.
+    std::deque<Step> dropped;
+    dropped.swap(steps_);
+    for (const Step &step : dropped)
+        if (step.drop)
+            step.drop();
+    if (!running_)
+        Watch(false);
 }
 
 bool EditQueue::eventFilter(QObject *watched, QEvent *event)

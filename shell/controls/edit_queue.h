@@ -23,24 +23,35 @@ public:
     EditQueue(const EditQueue &) = delete;
     EditQueue &operator=(const EditQueue &) = delete;
 
-    // A step returns false when it refused its edit (told the clerk, and put the value back).
-    void Add(std::function<bool()> step);
+    // `step` returns false when it refused its edit (told the clerk, and put the value back).
+    // `drop` puts the edit back without handling it, when a step before it stopped (DropQueued).
+    void Add(std::function<bool()> step, std::function<void()> drop = {});
     // Runs what is queued, oldest first, steps added meanwhile too; false when a step refused its
-    // edit. Inside a step (a box it shows runs the event loop) it runs nothing: the outer run goes
-    // on in order.
+    // edit. Inside a step (a box it shows runs the event loop) it runs nothing and answers false:
+    // the outer run goes on in order, and nothing that waits for the queue goes before it.
     bool Run();
+    // The edits still queued behind the step running.
+    std::size_t Queued() const { return steps_.size(); }
+    // Puts every queued edit back without handling it: a step stopped by another workstation's
+    // hold or a fault takes the edits made after it along, so that one press gets one box.
+    void DropQueued();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Step {
+        std::function<bool()> run;
+        std::function<void()> drop;
+    };
+
     bool InWindow(const QObject *object) const;
     // A press on one of the window's push buttons under way: its click runs the queue.
     bool ButtonPressUnderWay() const;
     void Watch(bool watching);
 
     QWidget &window_;
-    std::deque<std::function<bool()>> steps_;
+    std::deque<Step> steps_;
     bool running_ = false;
     bool watching_ = false;
 };

@@ -192,8 +192,9 @@ TEST_F(PayWindowTest, EarningsEditsRestoreLettersAndDeductionEditsStayWithinTheG
 }
 
 // The recomputation that follows a grid edit runs after the edit has finished; a database held by
-// another workstation then ends in the error box, as in every other command of the window.
-TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldIsToldAsBusy)
+// another workstation then leaves the pay as it was before the edit, the clerk told that the value
+// typed was not taken.
+TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldIsNotTaken)
 {
     frmTeachersPay &payWindow = OpenWindow();
     ShowPay(payWindow);
@@ -206,26 +207,34 @@ TEST_F(PayWindowTest, AGridEditWhileTheDatabaseIsHeldIsToldAsBusy)
                                                  QStringLiteral("BEGIN EXCLUSIVE"));
     db().SetBusyTimeout(50);
     const int last = state.PayInLastRow;
-    const double lastAmount = state.PayInGridLines[std::size_t(last)].Amount;
+    const pay::PayState before = state;
     const struct {
         const char *grid;
-        QStandardItem *cell;
-        QString text;
+        QStandardItemModel *model;
+        int row;
+        int column;
+        double amount; // as shown before the edit
     } edits[] = {
-        {"earnings", earnings->item(last, 2),
-         regional::FormatNumber(lastAmount + 10, QStringLiteral("0.00"))},
-        {"deductions", deductions->item(0, 1),
-         regional::FormatNumber(state.DeductionLineTable[0].EmployeeAmnt + 1,
-                                QStringLiteral("0.00"))},
+        {"earnings", earnings, last, 2, state.PayInGridLines[std::size_t(last)].Amount},
+        {"deductions", deductions, 0, 1, state.DeductionLineTable[0].EmployeeAmnt},
     };
     for (const auto &edit : edits) {
         SCOPED_TRACE(edit.grid);
         answers.Clear();
-        edit.cell->setText(edit.text);
+        edit.model->item(edit.row, edit.column)
+            ->setText(regional::FormatNumber(edit.amount + 10, QStringLiteral("0.00")));
         RunPosted();
-        ASSERT_FALSE(answers.messages().empty());
-        EXPECT_EQ(answers.messages().back().text, fixtures::BusyText())
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_TRUE(answers.messages().back().text.contains(QStringLiteral("δεν καταχωρήθηκε")))
             << answers.Transcript().toStdString();
+        EXPECT_EQ(edit.model->item(edit.row, edit.column)->text(),
+                  regional::FormatNumber(edit.amount, QStringLiteral("#,###,##0.00")));
+        EXPECT_EQ(state.PayInGridLines[std::size_t(last)].Amount,
+                  before.PayInGridLines[std::size_t(last)].Amount);
+        EXPECT_EQ(state.DeductionLineTable[0].EmployeeAmnt,
+                  before.DeductionLineTable[0].EmployeeAmnt);
+        EXPECT_EQ(state.PayTotalBaseAmnt, before.PayTotalBaseAmnt);
+        EXPECT_EQ(state.PayTotalAmnt, before.PayTotalAmnt);
     }
     other.reset();
 }
