@@ -10,8 +10,8 @@
 
 namespace fixtures {
 
-HeldElsewhere::HeldElsewhere(const QString &path, const QStringList &begin)
-    : thread_([this, path, begin] { Hold(path, begin); })
+HeldElsewhere::HeldElsewhere(const QString &path, const QStringList &begin, int busyTimeoutMs)
+    : thread_([this, path, begin, busyTimeoutMs] { Hold(path, begin, busyTimeoutMs); })
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return started_; });
@@ -36,11 +36,11 @@ HeldElsewhere::~HeldElsewhere()
 
 // Nothing thrown leaves the thread: a failure to take the hold goes to the constructor, one to
 // let it go is the connection's close, which lets it go too.
-void HeldElsewhere::Hold(const QString &path, const QStringList &begin)
+void HeldElsewhere::Hold(const QString &path, const QStringList &begin, int busyTimeoutMs)
 {
     std::string failure;
     try {
-        db::Database other = db::Database::Open(path);
+        db::Database other = db::Database::Open(path, {.busyTimeoutMs = busyTimeoutMs});
         for (const QString &statement : begin)
             other.Execute(statement);
         std::unique_lock lock(mutex_);
@@ -99,6 +99,35 @@ int HeldAfterCommit::Traced(unsigned, void *self, void *statement, void *)
         held->held_ = std::make_unique<HeldElsewhere>(
             QString::fromUtf8(sqlite3_db_filename(held->database_.handle(), "main")),
             ExclusiveHold());
+    } catch (const std::exception &) {
+    }
+    return 0;
+}
+
+HeldAtStatement::HeldAtStatement(db::Database &database, int statement)
+    : database_(database), statement_(statement)
+{
+    sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &HeldAtStatement::Traced, this);
+}
+
+HeldAtStatement::~HeldAtStatement()
+{
+    sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr);
+}
+
+// A statement is traced as it starts, before it takes any lock: the hold is there when it reads.
+int HeldAtStatement::Traced(unsigned, void *self, void *, void *)
+{
+    auto *held = static_cast<HeldAtStatement *>(self);
+    if (++held->started_ != held->statement_)
+        return 0;
+    // Nothing thrown may cross SQLite. A read of the program's own still open cannot be waited
+    // out from inside it: the hold gives up at once.
+    try {
+        held->held_ = std::make_unique<HeldElsewhere>(
+            QString::fromUtf8(sqlite3_db_filename(held->database_.handle(), "main")),
+            ExclusiveHold(), 0);
+        held->taken_ = true;
     } catch (const std::exception &) {
     }
     return 0;

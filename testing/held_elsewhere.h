@@ -25,13 +25,14 @@ public:
         : HeldElsewhere(path, QStringList{begin})
     {
     }
-    HeldElsewhere(const QString &path, const QStringList &begin);
+    // `busyTimeoutMs`: how long the hold waits for a lock the program holds before it gives up.
+    HeldElsewhere(const QString &path, const QStringList &begin, int busyTimeoutMs = 5000);
     ~HeldElsewhere();
     HeldElsewhere(const HeldElsewhere &) = delete;
     HeldElsewhere &operator=(const HeldElsewhere &) = delete;
 
 private:
-    void Hold(const QString &path, const QStringList &begin);
+    void Hold(const QString &path, const QStringList &begin, int busyTimeoutMs);
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -59,6 +60,32 @@ private:
     db::Database &database_;
     long long changes_; // the connection's changes as the last statement started
     bool committed_ = false;
+    std::unique_ptr<HeldElsewhere> held_;
+};
+
+// Another workstation's exclusive hold taken as `database` starts its `statement`th statement from
+// now (1: the next), kept until Release() or this goes: a hold that a handler meets at any of its
+// statements. Where the program holds a read of its own at that moment, the hold cannot be taken
+// and taken() stays false.
+class HeldAtStatement {
+public:
+    HeldAtStatement(db::Database &database, int statement);
+    ~HeldAtStatement();
+    HeldAtStatement(const HeldAtStatement &) = delete;
+    HeldAtStatement &operator=(const HeldAtStatement &) = delete;
+
+    bool taken() const { return taken_; }
+    // The statements started since this was made.
+    int started() const { return started_; }
+    void Release() { held_.reset(); }
+
+private:
+    static int Traced(unsigned kind, void *self, void *statement, void *);
+
+    db::Database &database_;
+    int statement_;
+    int started_ = 0;
+    bool taken_ = false;
     std::unique_ptr<HeldElsewhere> held_;
 };
 

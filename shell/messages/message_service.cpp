@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -203,6 +205,39 @@ void RunEventLoopAsABox()
     loop.exec();
 }
 
+// What a real modal box does to the windows behind it while it is up: they take no key and no
+// click. It takes the focus too, which lets a button pressed when it came go without its click.
+class BlockedBehind : public QObject {
+public:
+    BlockedBehind()
+    {
+        if (auto *pressed = qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            pressed->setDown(false);
+        qApp->installEventFilter(this);
+    }
+    ~BlockedBehind() override { qApp->removeEventFilter(this); }
+    BlockedBehind(const BlockedBehind &) = delete;
+    BlockedBehind &operator=(const BlockedBehind &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            return watched->isWidgetType();
+        default:
+            return false;
+        }
+    }
+};
+
 } // namespace
 
 RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service)
@@ -213,6 +248,7 @@ RecordingAnswerer::RecordingAnswerer(MessageService &service) : service_(service
         db::CheckEventLoopNow();
         db::CheckBeforeBox();
         messages_.push_back(message);
+        const BlockedBehind modal;
         RunEventLoopAsABox();
         if (whileShown_)
             whileShown_(message);

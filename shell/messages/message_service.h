@@ -131,7 +131,9 @@ std::optional<QString> AskSecret(MessageService &messages, QWidget *parent,
 
 // For tests: records every box and answers from a script. Questions without a scripted answer
 // get their default answer; dialogs without a scripted driver are rejected. Each recorded dialog
-// is its object name. While a box is up the event loop runs, as a real box runs it.
+// is its object name. While a box is up the event loop runs, as a real box runs it, and the
+// windows behind it take no key and no click, as behind a real modal box; a button pressed as it
+// came goes without its click.
 class RecordingAnswerer {
 public:
     explicit RecordingAnswerer(MessageService &service);
