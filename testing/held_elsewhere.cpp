@@ -104,4 +104,33 @@ int HeldAfterCommit::Traced(unsigned, void *self, void *statement, void *)
     return 0;
 }
 
+HeldFromStatement::HeldFromStatement(db::Database &database, const QString &sql)
+    : database_(database), sql_(sql.toStdString())
+{
+    sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &HeldFromStatement::Traced, this);
+}
+
+HeldFromStatement::~HeldFromStatement()
+{
+    sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr);
+}
+
+int HeldFromStatement::Traced(unsigned, void *self, void *statement, void *)
+{
+    auto *held = static_cast<HeldFromStatement *>(self);
+    if (held->held_)
+        return 0;
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+    if (!sql || !std::strstr(sql, held->sql_.c_str()))
+        return 0;
+    // Nothing thrown may cross SQLite: a hold that cannot be taken leaves taken() false.
+    try {
+        held->held_ = std::make_unique<HeldElsewhere>(
+            QString::fromUtf8(sqlite3_db_filename(held->database_.handle(), "main")),
+            ExclusiveHold());
+    } catch (const std::exception &) {
+    }
+    return 0;
+}
+
 } // namespace fixtures

@@ -62,6 +62,26 @@ private:
     std::unique_ptr<HeldElsewhere> held_;
 };
 
+// Another workstation's exclusive hold taken as `database` starts the first statement whose text
+// holds `sql`, that statement's own read included; kept until this goes. A hold that comes between
+// two reads of one handler.
+class HeldFromStatement {
+public:
+    HeldFromStatement(db::Database &database, const QString &sql);
+    ~HeldFromStatement();
+    HeldFromStatement(const HeldFromStatement &) = delete;
+    HeldFromStatement &operator=(const HeldFromStatement &) = delete;
+
+    bool taken() const { return held_ != nullptr; }
+
+private:
+    static int Traced(unsigned kind, void *self, void *statement, void *);
+
+    db::Database &database_;
+    std::string sql_;
+    std::unique_ptr<HeldElsewhere> held_;
+};
+
 // The two holds a save meets: a writer's, which refuses the save at its start, and a reader's of
 // `table`, which refuses it at its commit.
 inline QStringList WritersHold()
