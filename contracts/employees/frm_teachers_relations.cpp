@@ -947,17 +947,16 @@ void frmTeachersRelations::BuildCodeList()
         sort->setObjectName(QStringLiteral("lbSortBy%1").arg(i));
         shell::ConnectGuarded(
             sort, &QLabel::linkActivated, *this, messages_, "lbSortBy_Click", [this, i] {
-                mOsykSortField = i == 0 ? QStringLiteral("Code") : QStringLiteral("Description");
-                OpenCodeList(mOsykListIndex);
+                ShowCodeList(mOsykListIndex,
+                             i == 0 ? QStringLiteral("Code") : QStringLiteral("Description"),
+                             mOsykShowAll);
             });
         sorts->addWidget(sort);
     }
     lbAll = new QLabel(QStringLiteral("<a href=\"#\">Όλα [*]</a>"));
     lbAll->setObjectName(QStringLiteral("lbAll"));
-    shell::ConnectGuarded(lbAll, &QLabel::linkActivated, *this, messages_, "lbAll_Click", [this] {
-        mOsykShowAll = true;
-        OpenCodeList(mOsykListIndex);
-    });
+    shell::ConnectGuarded(lbAll, &QLabel::linkActivated, *this, messages_, "lbAll_Click",
+                          [this] { ShowCodeList(mOsykListIndex, mOsykSortField, true); });
     sorts->addStretch(1);
     sorts->addWidget(lbAll);
     layout->addLayout(sorts);
@@ -1866,12 +1865,11 @@ void frmTeachersRelations::SaveContract()
         if (!CheckContract(record, save.existTimetable))
             return;
     } catch (const std::exception &error) {
-        // Refused by another workstation's hold: the lists the checks filled are put back too.
-        if (ToldBusy(error)) {
-            RestoreBeforeSave(before);
-            return;
-        }
-        shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+        // Stopped by another workstation's hold or a fault: the lists the checks filled are put
+        // back too.
+        RestoreBeforeSave(before);
+        if (!ToldBusy(error))
+            shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
         return;
     }
     // The checks may have given empty lists their usual entry.

@@ -114,6 +114,9 @@ private:
     void BuildReInsertPanel();
     void BuildCodeList();
     void FieldEntered(QWidget *widget);
+    // A code list read with its order and whether repeated codes show; what the window keeps of
+    // them changes only once the list is read.
+    void ShowCodeList(int list, const QString &sortField, bool showAll);
     void FillContractCombos();
     template <typename T> T *Control(const char *name) const
     {
