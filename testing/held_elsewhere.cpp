@@ -110,17 +110,32 @@ HeldAtStatement::HeldAtStatement(db::Database &database, int statement)
     sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &HeldAtStatement::Traced, this);
 }
 
+HeldAtStatement::HeldAtStatement(db::Database &database, const QString &sql)
+    : database_(database), sql_(sql.toStdString())
+{
+    sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &HeldAtStatement::Traced, this);
+}
+
 HeldAtStatement::~HeldAtStatement()
 {
     sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr);
 }
 
 // A statement is traced as it starts, before it takes any lock: the hold is there when it reads.
-int HeldAtStatement::Traced(unsigned, void *self, void *, void *)
+int HeldAtStatement::Traced(unsigned, void *self, void *statement, void *)
 {
     auto *held = static_cast<HeldAtStatement *>(self);
-    if (++held->started_ != held->statement_)
+    ++held->started_;
+    if (held->taken_)
         return 0;
+    if (held->sql_.empty()) {
+        if (held->started_ != held->statement_)
+            return 0;
+    } else {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (!sql || !std::strstr(sql, held->sql_.c_str()))
+            return 0;
+    }
     // Nothing thrown may cross SQLite. A read of the program's own still open cannot be waited
     // out from inside it: the hold gives up at once.
     try {

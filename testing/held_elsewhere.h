@@ -63,13 +63,15 @@ private:
     std::unique_ptr<HeldElsewhere> held_;
 };
 
-// Another workstation's exclusive hold taken as `database` starts its `statement`th statement from
-// now (1: the next), kept until Release() or this goes: a hold that a handler meets at any of its
-// statements. Where the program holds a read of its own at that moment, the hold cannot be taken
-// and taken() stays false.
+// Another workstation's exclusive hold taken as `database` starts a statement, before that
+// statement's own read: its `statement`th from now (1: the next), or the first whose text holds
+// `sql`; kept until Release() or this goes. A hold that a handler meets at any of its statements,
+// or between two of its reads. Where the program holds a read of its own at that moment, the
+// hold cannot be taken and taken() stays false.
 class HeldAtStatement {
 public:
     HeldAtStatement(db::Database &database, int statement);
+    HeldAtStatement(db::Database &database, const QString &sql);
     ~HeldAtStatement();
     HeldAtStatement(const HeldAtStatement &) = delete;
     HeldAtStatement &operator=(const HeldAtStatement &) = delete;
@@ -83,7 +85,8 @@ private:
     static int Traced(unsigned kind, void *self, void *statement, void *);
 
     db::Database &database_;
-    int statement_;
+    int statement_ = 0;
+    std::string sql_;
     int started_ = 0;
     bool taken_ = false;
     std::unique_ptr<HeldElsewhere> held_;

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -57,6 +58,7 @@ const QString kCaption = QStringLiteral("Συμβάσεις Εργαζομένω
 const QString kSaveLocation = QStringLiteral("Αποθήκευση Σύμβασης Εργαζόμενου");
 const QString kDeleteLocation = QStringLiteral("Διαγραφή Σύμβασης Εργαζομένου");
 const QString kLoadLocation = QStringLiteral("frmTeachersRelations_loadRow");
+const QString kTypeLocation = QStringLiteral("frmTeachersRelations_cmbRelationType_Click");
 const char *const kContractsActivateLocation = "frmTeachersRelations_Form_Activate";
 const char *const kContractsFollowLocation = "frmTeachersRelations_EmployeeMoved";
 const QString kPleaseMend = QStringLiteral(" Παρακαλώ διορθώστε ...");
@@ -945,17 +947,16 @@ void frmTeachersRelations::BuildCodeList()
         sort->setObjectName(QStringLiteral("lbSortBy%1").arg(i));
         shell::ConnectGuarded(
             sort, &QLabel::linkActivated, *this, messages_, "lbSortBy_Click", [this, i] {
-                mOsykSortField = i == 0 ? QStringLiteral("Code") : QStringLiteral("Description");
-                OpenCodeList(mOsykListIndex);
+                ShowCodeList(mOsykListIndex,
+                             i == 0 ? QStringLiteral("Code") : QStringLiteral("Description"),
+                             mOsykShowAll);
             });
         sorts->addWidget(sort);
     }
     lbAll = new QLabel(QStringLiteral("<a href=\"#\">Όλα [*]</a>"));
     lbAll->setObjectName(QStringLiteral("lbAll"));
-    shell::ConnectGuarded(lbAll, &QLabel::linkActivated, *this, messages_, "lbAll_Click", [this] {
-        mOsykShowAll = true;
-        OpenCodeList(mOsykListIndex);
-    });
+    shell::ConnectGuarded(lbAll, &QLabel::linkActivated, *this, messages_, "lbAll_Click",
+                          [this] { ShowCodeList(mOsykListIndex, mOsykSortField, true); });
     sorts->addStretch(1);
     sorts->addWidget(lbAll);
     layout->addLayout(sorts);
@@ -1119,6 +1120,7 @@ void frmTeachersRelations::ShowRecord(const ContractRecord &record)
 {
     for (const CardField &field : CardFieldTable())
         SetField(field, record.Value(field.column));
+    mTypeOfRows = record.Value("RelationId").toLongLong();
     // What the pay way and the capacity show and hide; the values stored win.
     ApplyPayWayLook(record.Int("PayWay"));
     const int capacity = record.Int("RelationType");
@@ -1179,12 +1181,11 @@ std::optional<int> frmTeachersRelations::ListPayWay() const
     return int(dDs->Field(QStringLiteral("PayWay")).toInt());
 }
 
-void frmTeachersRelations::LoadSchools()
+CellRows frmTeachersRelations::ReadSchools() const
 {
     const bool listEmpty = dDs->IsEmpty();
     const std::int64_t contract = listEmpty ? 0 : dDs->Field(QStringLiteral("Id")).toInt();
-    SetRows(*mSchoolCells,
-            LoadContractSchools(context_.AppDatabase, mCompanyId, contract, listEmpty));
+    return LoadContractSchools(context_.AppDatabase, mCompanyId, contract, listEmpty);
 }
 
 void frmTeachersRelations::ContractTypeChosen()
@@ -1193,16 +1194,34 @@ void frmTeachersRelations::ContractTypeChosen()
                   FieldHelp(QStringLiteral("cmbRelationType")));
     if (!mEditing || cmbRelationType->currentIndex() < 0)
         return;
+    const qlonglong type = cmbRelationType->currentData().toLongLong();
+    const QString chosen = cmbRelationType->currentText();
+    CellRows items;
+    CellRows schools;
     try {
-        const CellRows items = LoadRelationPayItems(
-            context_.AppDatabase, cmbRelationType->currentData().toLongLong(), ListPayWay());
-        LoadSchools();
-        SetRows(*mPayItemCells, items);
-        // A re-insert keeps asking until a type is chosen; then the card counts from here.
-        mSnapshot = TakeFieldsSnapshot();
+        // Every row the type brings is read before the card changes: a hold or a fault at any
+        // read leaves the card as it was, never a type over another type's rows.
+        items = LoadRelationPayItems(context_.AppDatabase, type, ListPayWay());
+        schools = ReadSchools();
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(), QString(), error);
+        // The list goes back to the type whose rows the card shows, or to none: chosen again,
+        // it is read again.
+        {
+            const QSignalBlocker quiet(cmbRelationType);
+            cmbRelationType->setCurrentIndex(cmbRelationType->findData(mTypeOfRows));
+        }
+        const QString notTaken = cmbRelationType->currentIndex() < 0
+                                     ? QStringLiteral("η Σύμβαση «%1» δεν επιλέχθηκε").arg(chosen)
+                                     : QStringLiteral("η Σύμβαση δεν άλλαξε σε «%1»").arg(chosen);
+        if (!shell::ToldBusy(messages_, windowTitle(), notTaken, error))
+            shell::ShowException(messages_, windowTitle(), kTypeLocation, error);
+        return;
     }
+    SetRows(*mSchoolCells, schools);
+    SetRows(*mPayItemCells, items);
+    mTypeOfRows = type;
+    // A re-insert keeps asking until a type is chosen; then the card counts from here.
+    mSnapshot = TakeFieldsSnapshot();
 }
 
 void frmTeachersRelations::WeekTotal(int week)
@@ -1310,8 +1329,10 @@ bool frmTeachersRelations::loadRow()
         CellRows week1 = EmptyWeek();
         CellRows week2 = CardArrays().week2;
         LoadContractTimetable(context_.AppDatabase, context_.TwoWeekTimetable, id, week1, week2);
+        // Read before the card changes: a read that fails leaves the contract shown whole.
+        const CellRows schools = ReadSchools();
         ShowRecord(*record);
-        LoadSchools();
+        SetRows(*mSchoolCells, schools);
         SetRows(*mPayItemCells, items);
         SetRows(*mWeek1Cells, week1);
         if (context_.TwoWeekTimetable)
@@ -1844,12 +1865,11 @@ void frmTeachersRelations::SaveContract()
         if (!CheckContract(record, save.existTimetable))
             return;
     } catch (const std::exception &error) {
-        // Refused by another workstation's hold: the lists the checks filled are put back too.
-        if (ToldBusy(error)) {
-            RestoreBeforeSave(before);
-            return;
-        }
-        shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
+        // Stopped by another workstation's hold or a fault: the lists the checks filled are put
+        // back too.
+        RestoreBeforeSave(before);
+        if (!ToldBusy(error))
+            shell::ShowException(messages_, windowTitle(), kSaveLocation, error);
         return;
     }
     // The checks may have given empty lists their usual entry.

@@ -114,6 +114,9 @@ private:
     void BuildReInsertPanel();
     void BuildCodeList();
     void FieldEntered(QWidget *widget);
+    // A code list read with its order and whether repeated codes show; what the window keeps of
+    // them changes only once the list is read.
+    void ShowCodeList(int list, const QString &sortField, bool showAll);
     void FillContractCombos();
     template <typename T> T *Control(const char *name) const
     {
@@ -130,7 +133,9 @@ private:
     ContractArrays CardArrays() const;
     CardSnapshot TakeFieldsSnapshot() const;
     void SetRows(shell::ArrayGridModel &model, const CellRows &rows);
-    void LoadSchools();
+    // The departments of the company with the figures of the contract the list stands on.
+    CellRows ReadSchools() const;
+    // A type chosen while editing brings its earnings rules and the departments, all or none.
     void ContractTypeChosen();
     void WeekTotal(int week);
     void ShowEarningsHint();
@@ -211,6 +216,8 @@ private:
     // refused once the working company is another.
     shell::HeldContext held_;
     std::int64_t mContractId = 0;
+    // The contract type whose earnings rows and departments the card shows; 0 for none.
+    qlonglong mTypeOfRows = 0;
     int mRecordCount = 0;
     QString mRights;
     QString mCompanyWorkingHours;

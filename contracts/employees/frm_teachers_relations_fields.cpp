@@ -587,10 +587,13 @@ void frmTeachersRelations::CopyAverageWageToTimetable(bool askAsChanged, int wee
 
 void frmTeachersRelations::OpenCodeList(int list)
 {
+    ShowCodeList(list, mOsykSortField, mOsykShowAll);
+}
+
+void frmTeachersRelations::ShowCodeList(int list, const QString &sortField, bool showAll)
+{
     if (!mEditing || list < 0 || list > 5)
         return;
-    lbAll->hide();
-    mOsykListIndex = list;
     struct ListQuery {
         const char *select;
         const char *table;
@@ -606,8 +609,8 @@ void frmTeachersRelations::OpenCodeList(int list)
     const ListQuery &query = queries[list];
     // The sort column comes from the fixed pair; the filter codes are bound values.
     const QString sort =
-        mOsykSortField == QLatin1String("Code") || mOsykSortField == QLatin1String("Description")
-            ? mOsykSortField
+        sortField == QLatin1String("Code") || sortField == QLatin1String("Description")
+            ? sortField
             : QString::fromUtf8(query.defaultSort);
     QString join;
     db::Params params;
@@ -619,7 +622,6 @@ void frmTeachersRelations::OpenCodeList(int list)
         params.push_back(kad);
     }
     if (list == 2) {
-        lbAll->show();
         if (!speciality.trimmed().isEmpty()) {
             join = QStringLiteral(" INNER JOIN Osyk_All ON Osyk_kpk.Code = Osyk_All.kpk_Code "
                                   " Where Osyk_All.Eid_Code = ? ");
@@ -634,6 +636,11 @@ void frmTeachersRelations::OpenCodeList(int list)
                         QString::fromUtf8(query.select) + QStringLiteral(" From ") +
                         QString::fromUtf8(query.table) + join + order;
     db::Recordset rows = context_.AppDatabase.Query(sql, params);
+    // Read first: a read that fails leaves the list, its order and its links as they were.
+    mOsykListIndex = list;
+    mOsykSortField = sortField;
+    mOsykShowAll = showAll;
+    lbAll->setVisible(list == 2);
     if (rows.Eof())
         return;
     lstOsyk->clear();
@@ -651,7 +658,7 @@ void frmTeachersRelations::OpenCodeList(int list)
         const QString code = rows[QStringLiteral("Code")].toString();
         QStringList pieces = {code, rows[QStringLiteral("Description")].toString()};
         if (list == 2) {
-            if (!mOsykShowAll && seen.contains(code))
+            if (!showAll && seen.contains(code))
                 continue;
             seen << code;
             for (const char *more : {"cPRC", "mPRC", "aPRC", "DateFrom"})

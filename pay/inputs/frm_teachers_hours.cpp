@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -157,7 +158,8 @@ void frmTeachersHours::BuildCard()
     layout->addStretch(0);
     ssNewEdit->addTab(page, kCaption);
 
-    connect(cmbTeachersRelations, &QComboBox::activated, this, [this] { ContractChosen(); });
+    connect(cmbTeachersRelations, &QComboBox::activated, this,
+            &frmTeachersHours::ContractPickedByClerk);
     connect(cmbMoveFromWeeksHours, &QComboBox::activated, this,
             &frmTeachersHours::cmbMoveFromWeeksHours_Click);
     connect(dayGrid_, &HoursDayGrid::linesChanged, this, &frmTeachersHours::ShowPeriodTotal);
@@ -240,13 +242,39 @@ void frmTeachersHours::LoadHoursRelations()
 void frmTeachersHours::ContractChosen()
 {
     const std::int64_t contract = ContractId();
-    pay::LoadWeeklyTimetable(context_.AppDatabase, twoWeekHours_, contract, week1Hours_,
-                             week2Hours_, false);
+    pay::WeekTimetable week1{};
+    pay::WeekTimetable week2{};
+    try {
+        pay::LoadWeeklyTimetable(context_.AppDatabase, twoWeekHours_, contract, week1, week2,
+                                 false);
+    } catch (const std::exception &) {
+        // Nothing changed: the list goes back to the contract whose timetable the window keeps.
+        const QSignalBlocker quiet(cmbTeachersRelations);
+        cmbTeachersRelations->setCurrentIndex(
+            cmbTeachersRelations->findData(QVariant::fromValue(timetableContract_)));
+        throw;
+    }
+    week1Hours_ = week1;
+    week2Hours_ = week2;
+    timetableContract_ = contract;
     dayGrid_->SetContract(contract);
     ShowPeriodTotal();
     mhStartDate->clear();
     mhEndDate->clear();
     FillHoursCommandList();
+}
+
+void frmTeachersHours::ContractPickedByClerk()
+{
+    try {
+        ContractChosen();
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(),
+                             QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε"), error))
+            shell::ShowException(messages_, windowTitle(),
+                                 QStringLiteral("frmTeachersHours_cmbTeachersRelations_Click"),
+                                 error);
+    }
 }
 
 void frmTeachersHours::FillHoursCommandList()

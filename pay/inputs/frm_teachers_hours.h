@@ -49,7 +49,12 @@ private:
     void BuildCommands();
 
     void LoadHoursRelations();
+    // Reads the timetable of the contract chosen, then takes it; a read that fails puts the
+    // choice back on the contract whose timetable is kept, changes nothing else and throws, so
+    // that the listing or the selection that chose it stops as it would at its own read.
     void ContractChosen();
+    // The clerk's choice: a failure is told, the window as it was.
+    void ContractPickedByClerk();
     void ClearHoursLines();
     void SetHoursPeriodDefault();
     void FillHoursCommandList();
@@ -65,6 +70,8 @@ private:
     QString rights_;
     pay::WeekTimetable week1Hours_{};
     pay::WeekTimetable week2Hours_{};
+    // The contract of the timetable above; 0 for none.
+    std::int64_t timetableContract_ = 0;
     QDate relationStart_;
     QDate relationEnd_;
 

@@ -1,5 +1,6 @@
 #include "platform/report/print_dialogs.h"
 
+#include "common/record_gone.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/locale/regional.h"
@@ -341,6 +342,13 @@ bool frmPrintDetails::Write(const std::function<void(db::Database &)> &work)
         work(database);
         transaction.Commit();
         return true;
+    } catch (const RowGone &gone) {
+        // Deleted at another workstation: nothing is stored, and the list is read as it stands.
+        host_.Message(MessageKind::Warning, kDetailsTitle,
+                      gone.text() + QStringLiteral(" Καμία αλλαγή δεν αποθηκεύτηκε· ο κατάλογος "
+                                                   "των ρυθμίσεων διαβάζεται ξανά."));
+        FillSetups(shown_.id);
+        return false;
     } catch (const db::Error &error) {
         if (host_.ToldHeldElsewhere(kDetailsTitle, error))
             return false;

@@ -59,6 +59,8 @@ private:
     bool KeepChanges();
     // A new title, refused when empty or already used (but by `renamedId`), with a message.
     std::optional<QString> AskTitle(const QString &caption, const QString &current, int renamedId);
+    // Runs `work` as one transaction of RPTs.db; false, the clerk told why, when nothing was
+    // stored. A set-up deleted at another workstation meanwhile reads the list again.
     bool Write(const std::function<void(db::Database &)> &work);
 
     ReportHost &host_;

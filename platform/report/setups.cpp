@@ -1,5 +1,6 @@
 #include "platform/report/setups.h"
 
+#include "common/record_gone.h"
 #include "platform/db/database_files.h"
 #include "platform/settings/settings.h"
 
@@ -81,16 +82,23 @@ int InsertSetup(db::Database &database, const QString &cacheName, int userId, co
     return id;
 }
 
+QString SetupGoneText()
+{
+    return QStringLiteral("Η ρύθμιση εκτύπωσης έχει διαγραφεί από άλλο Χρήστη!");
+}
+
 void RenameSetup(db::Database &database, int id, const QString &title)
 {
     database.Execute(QStringLiteral("UPDATE RS SET Title = ?, ModDate = ? WHERE id = ?"),
                      {title, QDateTime::currentDateTime(), id});
+    RequireChanged(database, SetupGoneText());
 }
 
 void SaveSetupDef(db::Database &database, int id, const QString &def)
 {
     database.Execute(QStringLiteral("UPDATE RS SET Def = ?, ModDate = ? WHERE id = ?"),
                      {def, QDateTime::currentDateTime(), id});
+    RequireChanged(database, SetupGoneText());
 }
 
 void DeleteSetup(db::Database &database, int id)

@@ -37,7 +37,10 @@ void StoreSelectedSetupId(const QString &cacheName, int userId, int id);
 std::optional<SetupRow> CurrentSetup(const QString &dataFolder, const QString &cacheName,
                                      int userId);
 
-// Writers for the set-up editor; each runs in the caller's transaction.
+// Writers for the set-up editor; each runs in the caller's transaction. A rename or a save of a
+// set-up that another workstation deleted meanwhile throws RowGone (common/record_gone.h) with
+// SetupGoneText(), having changed nothing.
+QString SetupGoneText();
 int InsertSetup(db::Database &database, const QString &cacheName, int userId, const QString &title,
                 const QString &def);
 void RenameSetup(db::Database &database, int id, const QString &title);

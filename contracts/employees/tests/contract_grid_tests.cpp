@@ -4,6 +4,7 @@
 #include "contracts/employees/tests/contract_fixture.h"
 #include "shell/authored_texts.h"
 #include "shell/controls/array_grid.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QApplication>
@@ -559,6 +560,43 @@ TEST_F(ContractGridTest, CodeListsAreNarrowedByBoundCodes)
     Type(window, QStringLiteral("tbTKAD"), QStringLiteral("0800' OR '1'='1"));
     window->OpenCodeList(1);
     EXPECT_TRUE(lines().isEmpty());
+}
+
+// Another list asked for while another workstation holds the file: the list shown stays with its
+// links, and a code picked from it after the hold goes to its own field.
+TEST_F(ContractGridTest, ACodeListNotReadLeavesTheListShownAsItWas)
+{
+    for (const char *table : {"Osyk_Eid", "Osyk_Kpk", "Osyk_All"})
+        db().Execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
+    db().Execute(QStringLiteral("INSERT INTO Osyk_Eid (Code, Description) VALUES ('111111', 'Α')"));
+    db().Execute(QStringLiteral(
+        "INSERT INTO Osyk_Kpk (Code, Description, cPRC, mPRC, aPRC, DateFrom) VALUES "
+        "('101', 'ΜΙΚΤΑ', '1', '2', '3', '202001'), ('105', 'ΒΑΡΕΑ', '7', '8', '9', '202001')"));
+    contracts::frmTeachersRelations *window = EditHourly();
+    ASSERT_NE(window, nullptr);
+    auto *list = Find<QListWidget>(window, QStringLiteral("lstOsyk"));
+    auto *all = Find<QLabel>(window, QStringLiteral("lbAll"));
+    const QString codes = QStringLiteral("tbTSpecialityCode,tbTCoverPackCode");
+    const QString typed = Shown(window, codes);
+    Click(window, QStringLiteral("picFindOsyk2"));
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_FALSE(all->isHidden());
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+        Click(window, QStringLiteral("picFindOsyk1"));
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_FALSE(all->isHidden());
+
+    QListWidgetItem *heavy = list->item(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(heavy).center());
+    ASSERT_EQ(list->currentItem(), heavy);
+    emit list->itemDoubleClicked(heavy);
+    EXPECT_EQ(Shown(window, codes), typed.section(QLatin1Char(','), 0, 0) + QStringLiteral(",105"));
 }
 
 TEST_F(ContractGridTest, TheInformationLineExplainsTheField)

@@ -253,6 +253,43 @@ TEST_F(ContractWindowTest, AFailedSaveLeavesNothingAndClosesTheWindow)
     EXPECT_TRUE(Closed(QStringLiteral("frmTeachersRelations")));
 }
 
+// A fault in the save's checks, after they gave the empty lists their usual entry: the lists are
+// put back as the clerk left them, nothing is stored, and the card stays for another try.
+TEST_F(ContractWindowTest, AFaultInTheChecksPutsTheListsBack)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Type(QStringLiteral("Καθηγητές"));
+    const std::int64_t work = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdNew"));
+    Fill(window, 0, QStringLiteral("01/09/2024"));
+    ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 2, qlonglong(work)));
+    ASSERT_TRUE(TypeCell(window, QStringLiteral("tdbg1stWeek"), 0, 3, QStringLiteral("4")));
+    const QString lists = QStringLiteral("cmbSpecialCaseForOAED,cmbSupportProgramType,"
+                                         "cmbCharacterizationForOAED,cmbRelationEndReason");
+    const QString shown = Shown(window, lists);
+    ASSERT_TRUE(shown.split(QLatin1Char(',')).contains(QStringLiteral("-1")))
+        << shown.toStdString();
+    // The check of the timetable's work types fails at its read; what the grids left to lay out
+    // (which reads the work types too) is done before.
+    QCoreApplication::processEvents();
+    db().Execute(QStringLiteral("CREATE TEMP VIEW WorkTypes AS SELECT Id, "
+                                "abs(-9223372036854775808) AS WorkTypeType FROM main.WorkTypes"));
+    answers.Clear();
+    Click(window, QStringLiteral("cmdSave"));
+    db().Execute(QStringLiteral("DROP VIEW temp.WorkTypes"));
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(LastMessage().contains(QStringLiteral("Αποθήκευση Σύμβασης Εργαζόμενου")));
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 0);
+    ASSERT_TRUE(window->EditMode());
+    EXPECT_EQ(Shown(window, lists), shown);
+
+    Click(window, QStringLiteral("cmdSave"));
+    EXPECT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("TeachersRelations")), 1);
+}
+
 TEST_F(ContractWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheCardForTheNextSave)
 {
     const QString busyText =

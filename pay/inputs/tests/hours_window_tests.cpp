@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace inputstest;
@@ -356,6 +357,69 @@ TEST_F(HoursWindowTest, AnotherContractEmptiesThePeriodAndTheListStateClosesWith
     QApplication::processEvents();
     EXPECT_TRUE(answers.messages().empty());
     EXPECT_EQ(mdi->ChildWindow(QStringLiteral("frmTeachersHours")), nullptr);
+}
+
+// Another contract chosen while another workstation holds the file: the choice goes back to the
+// contract whose timetable the window keeps, told once, and the month built and saved after the
+// hold is that contract's, or the other's once chosen again, never a month of no hours.
+TEST_F(HoursWindowTest, AContractChosenUnderAHoldKeepsTheTimetableShown)
+{
+    const std::int64_t first = AddHourlyContract(db(), employee, type, QDate(2024, 10, 1));
+    const std::int64_t second = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), first, 1, OfficeWeek(2, 10));
+    AddWeek(db(), second, 1, OfficeWeek(3, 10));
+    struct Case {
+        const char *name;
+        bool chooseAgain; // after the hold the clerk chooses the second contract again
+        std::int64_t saved;
+        double hours; // 22 working days of April
+    };
+    const Case cases[] = {{"the first contract kept", false, first, 44},
+                          {"the second chosen again", true, second, 66}};
+    context.WorkDate = QDate(2025, 4, 30);
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM TeachersPayHours"));
+        mdi.reset();
+        ASSERT_NE(OpenHours(), nullptr);
+        ListAndSelect();
+        auto *contracts = shelltest::Find<QComboBox>(window, "cmbTeachersRelations");
+        ASSERT_EQ(contracts->currentData().toLongLong(), first);
+        const QString start = StartDate()->text();
+        answers.Clear();
+        {
+            fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+            QTest::keyClick(contracts, Qt::Key_Down);
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().icon, shell::MessageIcon::Warning);
+        EXPECT_EQ(answers.messages().front().text,
+                  QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από "
+                                 "άλλο σταθμό εργασίας και η επιλογή Σύμβασης δεν άλλαξε. "
+                                 "Δοκιμάστε ξανά σε λίγο."));
+        EXPECT_EQ(contracts->currentData().toLongLong(), first);
+        EXPECT_EQ(StartDate()->text(), start);
+
+        if (c.chooseAgain) {
+            QTest::keyClick(contracts, Qt::Key_Down);
+            ASSERT_EQ(contracts->currentData().toLongLong(), second);
+        }
+        Compute(QDate(2025, 4, 1), QDate(2025, 4, 30));
+        Click(QStringLiteral("cmdSave"));
+        ASSERT_FALSE(Hours().HoursEditMode()) << answers.Transcript().toStdString();
+        EXPECT_EQ(CountRows(db(),
+                            QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours WHERE "
+                                           "TeacherRelationId = ?"),
+                            {fixturerows::Id(c.saved)}),
+                  30);
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT SUM(PayHours0) FROM TeachersPayHours WHERE "
+                                             "TeacherRelationId = ?"),
+                              {fixturerows::Id(c.saved)})
+                      .toDouble(),
+                  c.hours);
+        EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 30);
+    }
 }
 
 TEST_F(HoursWindowTest, ScreenshotOfTheDayGrid)

@@ -293,6 +293,50 @@ TEST_F(EditorTest, RenameAndDeleteOwnSetups)
     EXPECT_EQ(host.questions.size(), 1);
 }
 
+// A set-up deleted at another workstation between the dialog's read and its save or rename:
+// told, nothing stored, and the list read again as it stands.
+TEST_F(EditorTest, ASetupDeletedElsewhereIsToldAndTheListReadAgain)
+{
+    struct Case {
+        const char *name;
+        const char *button;
+        bool rename; // a title is asked first
+    };
+    const Case cases[] = {{"save", "cmdSave", false}, {"rename", "cmdRename", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.Execute(QStringLiteral("DELETE FROM RS"));
+        host.messages.clear();
+        host.questions.clear();
+        Insert(3, QStringLiteral("rTG100"), QStringLiteral("Στενή"), 1,
+               QStringLiteral("#page {FontSize=9}\n"));
+        StoreSelectedSetupId(QStringLiteral("rTG100"), 1, 3);
+        QStringList listed;
+        Edit([&](frmPrintDetails &window) {
+            ASSERT_EQ(window.ShownSetup(), 3);
+            Find<QDoubleSpinBox>(window, "txtFontSize")->setValue(11);
+            // The other workstation deletes it and adds one of its own.
+            reports.Execute(QStringLiteral("DELETE FROM RS WHERE id = 3"));
+            Insert(4, QStringLiteral("rTG100"), QStringLiteral("Κοινή"), 0);
+            if (c.rename)
+                host.drivers.push_back(Title(QStringLiteral("Φαρδιά")));
+            Find<QPushButton>(window, c.button)->click();
+            EXPECT_EQ(window.ShownSetup(), 0);
+            auto *setups = Find<QComboBox>(window, "cmbSetup");
+            for (int i = 0; i < setups->count(); ++i)
+                listed << setups->itemText(i);
+        });
+        ASSERT_EQ(host.messages.size(), 1) << host.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(host.messages[0].contains(
+            QStringLiteral("Η ρύθμιση εκτύπωσης έχει διαγραφεί από άλλο Χρήστη! Καμία αλλαγή "
+                           "δεν αποθηκεύτηκε· ο κατάλογος των ρυθμίσεων διαβάζεται ξανά.")))
+            << host.messages[0].toStdString();
+        EXPECT_EQ(Rows(), QStringList{QStringLiteral("4|Κοινή|0|")});
+        EXPECT_EQ(listed, (QStringList{kBaseSetupTitle, QStringLiteral("Κοινή")}));
+        EXPECT_TRUE(host.questions.isEmpty()); // nothing left to save on closing
+    }
+}
+
 TEST_F(EditorTest, PrintParametersKeepPrinterAndPaperForTheUser)
 {
     ReportEngine engine(host);

@@ -1,0 +1,155 @@
+#include "contracts/employees/frm_teachers_relations.h"
+#include "contracts/employees/tests/contract_fixture.h"
+#include "shell/controls/array_grid.h"
+#include "testing/held_elsewhere.h"
+
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using contractstest::ContractWindowTest;
+using shelltest::Find;
+
+QString BusyChoiceText(const QString &notTaken)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
+}
+
+// A new contract's type chosen while another workstation holds the file, the hold taken before
+// the choice or from the read of the departments on: the card keeps the type whose rows it shows
+// (or none), the clerk is told once, and what is saved after the hold is a type with its own
+// earnings rows, never another type's.
+TEST_F(ContractWindowTest, ATypeChosenUnderAHoldIsNotTakenAndNeverSavedOverAnotherTypesRows)
+{
+    struct Case {
+        const char *name;
+        bool first;       // the refused choice is the card's first, else a change from "A"
+        bool midway;      // the hold begins at the read of the departments, else before
+        bool chooseAgain; // after the hold the clerk chooses the refused type again
+    };
+    const Case cases[] = {
+        {"a change, the hold taken before", false, false, false},
+        {"a change, the hold taken before, chosen again", false, false, true},
+        {"a change, the hold from the departments' read", false, true, false},
+        {"a change, the hold from the departments' read, chosen again", false, true, true},
+        {"a first choice, the hold taken before", true, false, true},
+        {"a first choice, the hold from the departments' read", true, true, true},
+    };
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t a = Type(QStringLiteral("Α Καθηγητές"));
+    const std::int64_t b = Type(QStringLiteral("Β Διοικητικοί"));
+    db().Execute(QStringLiteral("UPDATE Relations SET RelationType = Id"));
+    Items(a, 2);
+    Items(b, 3);
+    const auto items = [&](std::int64_t type) { return type == a ? 2 : 3; };
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    auto *types = Find<QComboBox>(window, QStringLiteral("cmbRelationType"));
+    // The other workstation's hold outlasts this short wait, not the program's own.
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(window, QStringLiteral("cmdNew"));
+        ASSERT_TRUE(window->EditMode());
+        ASSERT_EQ(types->currentIndex(), -1);
+        if (!c.first) {
+            QTest::keyClick(types, Qt::Key_Down);
+            ASSERT_EQ(types->currentData().toLongLong(), a);
+            ASSERT_EQ(window->PayItems().RowCount(), items(a));
+        }
+        const int shown = types->currentIndex();
+        const std::int64_t refused = c.first ? a : b;
+        answers.Clear();
+        {
+            std::optional<fixtures::HeldElsewhere> before;
+            std::optional<fixtures::HeldAtStatement> midway;
+            if (c.midway)
+                midway.emplace(db(), QStringLiteral("FROM Schools WHERE Companies_ID"));
+            else
+                before.emplace(db().path(), fixtures::ExclusiveHold());
+            QTest::keyClick(types, Qt::Key_Down);
+            if (midway) {
+                EXPECT_TRUE(midway->taken());
+            }
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        const QString name = types->itemText(types->findData(qlonglong(refused)));
+        EXPECT_EQ(answers.messages().front().text,
+                  BusyChoiceText(c.first
+                                     ? QStringLiteral("η Σύμβαση «%1» δεν επιλέχθηκε").arg(name)
+                                     : QStringLiteral("η Σύμβαση δεν άλλαξε σε «%1»").arg(name)));
+        EXPECT_EQ(types->currentIndex(), shown);
+        EXPECT_EQ(window->PayItems().RowCount(), c.first ? 0 : items(a));
+        EXPECT_EQ(window->Schools().RowCount(), c.first ? 0 : 1);
+
+        if (c.chooseAgain) {
+            QTest::keyClick(types, Qt::Key_Down);
+            ASSERT_EQ(types->currentData().toLongLong(), refused);
+            EXPECT_EQ(window->PayItems().RowCount(), items(refused));
+            EXPECT_EQ(window->Schools().RowCount(), 1);
+        }
+        Fill(window, types->currentIndex(), QStringLiteral("01/09/2024"));
+        answers.Clear();
+        Click(window, QStringLiteral("cmdSave"));
+        ASSERT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+        const std::int64_t saved = c.chooseAgain ? refused : a;
+        const qlonglong id = window->ContractId();
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelations"),
+                        QStringLiteral("Id = ? AND RelationId = ?"), {id, qlonglong(saved)}),
+                  1);
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelationsPayIn"),
+                        QStringLiteral("TeachersRelations_Id = ? AND RelationsPayIn_ID IN (SELECT "
+                                       "ID FROM RelationsPayIn WHERE Relations_ID = ?)"),
+                        {id, qlonglong(saved)}),
+                  items(saved));
+        EXPECT_EQ(Count(QStringLiteral("TeachersRelationsPayIn"),
+                        QStringLiteral("TeachersRelations_Id = ?"), {id}),
+                  items(saved));
+    }
+}
+
+// The list stepped to another contract while a hold begins at the read of the departments: the
+// card stays on the contract it showed, whole, and the edit after the hold reads the other one.
+TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShown)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t newest = Savable(person, Type(QStringLiteral("Καθηγητές")));
+    const std::int64_t older = Savable(person, Type(QStringLiteral("Διοικητικοί")), 1);
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
+                                "Id = ?"),
+                 {qlonglong(older)});
+    for (const auto &[contract, hours] : {std::pair{newest, 20}, std::pair{older, 30}})
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
+                                    "Schools_ID, ObligationHours, Valid) VALUES (?, 0, ?, -1)"),
+                     {qlonglong(contract), hours});
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    const QString fields = QStringLiteral("mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+    const QString shown = Shown(window, fields);
+    ASSERT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 20);
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        fixtures::HeldAtStatement hold(db(), QStringLiteral("FROM Schools WHERE Companies_ID"));
+        Click(Find<QWidget>(window, QStringLiteral("dDs")), QStringLiteral("cmdNext"));
+        EXPECT_TRUE(hold.taken());
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(Shown(window, fields), shown);
+    EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 20);
+
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_TRUE(window->EditMode()) << answers.Transcript().toStdString();
+    EXPECT_EQ(window->ContractId(), older);
+    EXPECT_NE(Shown(window, fields), shown);
+    EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 30);
+}
+
+} // namespace
