@@ -457,7 +457,7 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     connect(cmdExitReInsert, &QPushButton::clicked, this, &frmTeachersRelations::ExitReInsert);
     connect(cmdExit, &QPushButton::clicked, this,
             [this] { people::CloseWindowByProgram(mdi_, kWindowName); });
-    connect(dDs, &shell::RecordList::repositioned, this, &frmTeachersRelations::ListRepositioned);
+    connect(dDs, &shell::RecordList::repositioned, this, [this] { ListRepositioned(); });
     connect(&employee, &people::CurrentEmployee::changed, this,
             &frmTeachersRelations::EmployeeMoved);
     shell::WhenMadeActiveIn(*mdi_.MdiArea(), *this,
@@ -1309,14 +1309,39 @@ void frmTeachersRelations::LoadTeachers()
     EnableRecordNavigation();
 }
 
+std::optional<frmTeachersRelations::StoredRow> frmTeachersRelations::ReadRow() const
+{
+    const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
+    std::optional<ContractRecord> record = ReadContract(context_.AppDatabase, id);
+    if (!record)
+        return std::nullopt;
+    StoredRow row{std::move(*record), LoadContractPayItems(context_.AppDatabase, id, ListPayWay()),
+                  EmptyWeek(), CardArrays().week2, ReadSchools()};
+    LoadContractTimetable(context_.AppDatabase, context_.TwoWeekTimetable, id, row.week1,
+                          row.week2);
+    return row;
+}
+
+void frmTeachersRelations::ShowRow(const StoredRow &row)
+{
+    ShowRecord(row.record);
+    SetRows(*mSchoolCells, row.schools);
+    SetRows(*mPayItemCells, row.items);
+    SetRows(*mWeek1Cells, row.week1);
+    if (context_.TwoWeekTimetable)
+        SetRows(*mWeek2Cells, row.week2);
+    ShowEarningsHint();
+    WeekTotal(1);
+    WeekTotal(2);
+    lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
+}
+
 bool frmTeachersRelations::loadRow()
 {
     try {
-        const std::optional<ContractRecord> record =
-            dDs->IsEmpty()
-                ? std::nullopt
-                : ReadContract(context_.AppDatabase, dDs->Field(QStringLiteral("Id")).toInt());
-        if (!record) {
+        // Read before the card changes: a read that fails leaves the contract shown whole.
+        const std::optional<StoredRow> row = dDs->IsEmpty() ? std::nullopt : ReadRow();
+        if (!row) {
             messages_.Warning(windowTitle(),
                               QStringLiteral("Η Σύμβαση του Εργαζόμενου έχει διαγραφεί από άλλο "
                                              "Χρήστη!"));
@@ -1324,23 +1349,7 @@ bool frmTeachersRelations::loadRow()
             mRecordCount = dDs->RecordCount();
             return false;
         }
-        const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
-        const CellRows items = LoadContractPayItems(context_.AppDatabase, id, ListPayWay());
-        CellRows week1 = EmptyWeek();
-        CellRows week2 = CardArrays().week2;
-        LoadContractTimetable(context_.AppDatabase, context_.TwoWeekTimetable, id, week1, week2);
-        // Read before the card changes: a read that fails leaves the contract shown whole.
-        const CellRows schools = ReadSchools();
-        ShowRecord(*record);
-        SetRows(*mSchoolCells, schools);
-        SetRows(*mPayItemCells, items);
-        SetRows(*mWeek1Cells, week1);
-        if (context_.TwoWeekTimetable)
-            SetRows(*mWeek2Cells, week2);
-        ShowEarningsHint();
-        WeekTotal(1);
-        WeekTotal(2);
-        lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
+        ShowRow(*row);
         return true;
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(), kLoadLocation, error);
@@ -1348,7 +1357,7 @@ bool frmTeachersRelations::loadRow()
     }
 }
 
-void frmTeachersRelations::ListRepositioned()
+void frmTeachersRelations::ListRepositioned(const std::optional<StoredRow> &read)
 {
     if (mEditing)
         return;
@@ -1358,7 +1367,10 @@ void frmTeachersRelations::ListRepositioned()
         return;
     }
     mContractId = dDs->Field(QStringLiteral("Id")).toInt();
-    loadRow();
+    if (read)
+        ShowRow(*read);
+    else
+        loadRow();
 }
 
 bool frmTeachersRelations::MayDo(int right) const
@@ -1720,10 +1732,23 @@ void frmTeachersRelations::CancelClicked()
     if (!(mSnapshot && TakeFieldsSnapshot() == *mSnapshot) &&
         !messages_.Question(windowTitle(), kCancelQuestion, shell::Answer::No))
         return;
+    // What the card goes back to is read before it leaves the edit: a read that a hold or a
+    // fault stops keeps the clerk's typing in edit mode, to cancel again, never shown as stored.
+    std::optional<StoredRow> stored;
+    try {
+        if (!dDs->IsEmpty())
+            stored = ReadRow();
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(), kLoadLocation, error);
+        return;
+    }
     SetContractEditMode(false);
     tdbg->setEnabled(true);
     dDsNavigator->setEnabled(true);
-    ListRepositioned();
+    // A contract deleted elsewhere meanwhile is told as the list reads it.
+    ListRepositioned(stored);
 }
 
 void frmTeachersRelations::Refuse(const QString &text, int tab, QWidget *focus)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -164,10 +165,22 @@ private:
     bool SchoolRowHasHours(int row) const;
     bool AnyDepartmentValid(int skipRow) const;
 
+    // The list's current contract as stored, with its grids, read whole before anything of the
+    // card changes; none when another workstation deleted it. Throws what the reads meet.
+    struct StoredRow {
+        ContractRecord record;
+        CellRows items;
+        CellRows week1;
+        CellRows week2;
+        CellRows schools;
+    };
+    std::optional<StoredRow> ReadRow() const;
+    void ShowRow(const StoredRow &row);
     // Reads the list's current contract again; false (after saying so) when it is gone or the
     // load failed.
     bool loadRow();
-    void ListRepositioned();
+    // The card shows the list's current contract; `read` when it has been read already.
+    void ListRepositioned(const std::optional<StoredRow> &read = std::nullopt);
     void ApplyContractRights();
     void SetContractEditMode(bool editing);
     void ShowBrowseButtons(bool editing);

@@ -301,7 +301,6 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds,
     request.schoolIds = std::move(schoolIds);
     request.replaces = std::move(replaces);
     request.read = read;
-    RefuseRepaymentAboveNet(request.record);
     const SavedPays saved = SaveTeachersPay(db_, request);
     read = saved.after;
     stored += int(saved.payIds.size());

@@ -1672,7 +1672,6 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
         db::Database &database = context_.AppDatabase;
         // The department and the total built again from it stand or fall together.
         db::Transaction whole(database);
-        RefuseRepaymentAboveNet(request.record);
         SavedPays saved = SaveTeachersPay(database, request);
         const std::int64_t storedId = saved.payIds.back();
         if (withTotal) {
@@ -1682,7 +1681,6 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
             total.replaces.clear();
             total.schoolIds = {0};
             total.read = saved.after;
-            RefuseRepaymentAboveNet(total.record);
             saved = SaveTeachersPay(database, total);
         }
         whole.Commit();

@@ -778,22 +778,23 @@ void RefuseRepaymentAboveNet(const PayRecord &record)
                        RepaymentAboveNetText(record.loanAmnt, record.totalAmnt));
 }
 
-SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
+namespace {
+
+// The columns a request stores: one row, or the total and the one department; a tax settlement
+// is the total's alone.
+std::vector<std::int64_t> ColumnsOf(const SaveRequest &request)
 {
-    if (request.read.contractId != request.record.relationId ||
-        !(request.read.period == request.period))
-        throw std::logic_error("a pay is stored over what was read of its own period");
-    std::vector<std::int64_t> columns = request.schoolIds;
-    if (request.period.payTermId == kTaxSettlement && columns.size() == 1)
-        columns = {0};
-    db::Transaction transaction(database);
-    ContractStillThere(database, request);
-    StoresOverWhatItRead(database, request.read, request.replaces);
-    NoSecondPayOfItsColumns(database, request, columns);
-    RefusePayNotAddingUp(database, request.record, request.period.payTermId);
-    DeleteRows(database, request.replaces, false);
-    SavedPays saved;
-    for (const std::int64_t schoolId : columns) {
+    if (request.period.payTermId == kTaxSettlement && request.schoolIds.size() == 1)
+        return {0};
+    return request.schoolIds;
+}
+
+} // namespace
+
+std::vector<std::int64_t> InsertPayRows(db::Database &database, const SaveRequest &request)
+{
+    std::vector<std::int64_t> payIds;
+    for (const std::int64_t schoolId : ColumnsOf(request)) {
         const std::int64_t payId = InsertPayRow(
             database, request, schoolId, NextPayAA(database, request.record, request.period));
         InsertLines(database, payId, request.record);
@@ -801,11 +802,27 @@ SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
         if (schoolId == 0 && request.period.payTermId != kTaxSettlement &&
             request.record.loanAmnt != 0)
             InsertRepayment(database, payId, request);
-        saved.payIds.push_back(payId);
+        payIds.push_back(payId);
     }
-    if (request.schoolIds.size() == 1 && saved.payIds.size() == 1 &&
+    if (request.schoolIds.size() == 1 && payIds.size() == 1 &&
         request.period.payTermId != kTaxSettlement && request.schoolIds[0] == 0)
         TrimDepartmentRepayments(database, request);
+    return payIds;
+}
+
+SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
+{
+    if (request.read.contractId != request.record.relationId ||
+        !(request.read.period == request.period))
+        throw std::logic_error("a pay is stored over what was read of its own period");
+    db::Transaction transaction(database);
+    ContractStillThere(database, request);
+    StoresOverWhatItRead(database, request.read, request.replaces);
+    NoSecondPayOfItsColumns(database, request, ColumnsOf(request));
+    RefusePayNotAddingUp(database, request.record, request.period.payTermId);
+    DeleteRows(database, request.replaces, false);
+    SavedPays saved;
+    saved.payIds = InsertPayRows(database, request);
     saved.after = ReadPeriodPays(database, request.read.contractId, request.period);
     transaction.Commit();
     return saved;

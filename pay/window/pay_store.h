@@ -257,15 +257,21 @@ struct SavedPays {
 bool RepaymentWithinNet(double loanAmnt, double netAmnt);
 // Why a pay that would repay more than its net is not stored, naming both amounts.
 QString RepaymentAboveNetText(double loanAmnt, double netAmnt);
-// Throws, with that text, for a pay that would repay more than its net: the window's and the
-// batch's stores ask it before they write, so that the ledger never takes more than a pay leaves.
+// Throws, with that text, for a pay that would repay more than its net, so that the ledger never
+// takes more than a pay leaves (the writer asks it first).
 void RefuseRepaymentAboveNet(const PayRecord &record);
 
 // Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
 // repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
 // the caller's). A failure throws and leaves nothing of it; PaysChangedElsewhere when the
-// period's pays are no longer `request.read`, or the contract is gone.
+// period's pays are no longer `request.read`, the contract is gone, or a column it stores has a
+// pay it does not replace (one pay per contract, period and column); a program error for a pay
+// that does not add up to its own lines (RefusePayNotAddingUp).
 SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request);
+// The rows of SaveTeachersPay as given, inside the caller's transaction, checking nothing; the
+// ids of the rows. Every store of the program goes through SaveTeachersPay: this writes test data
+// of shapes that no window makes.
+std::vector<std::int64_t> InsertPayRows(db::Database &database, const SaveRequest &request);
 
 // Deletes pays of `read` with their repayment and absence rows, in one transaction, and returns
 // the period's pays after it. Throws PaysChangedElsewhere, deleting nothing, when the period's

@@ -89,7 +89,7 @@ std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
     std::vector<QString> mismatches;
     const auto check = [&](const char *what, qint64 total, qint64 fromLines) {
         if (total != fromLines)
-            mismatches.push_back(QString::fromLatin1(what) + QStringLiteral(" ") + Money(total) +
+            mismatches.push_back(QString::fromUtf8(what) + QStringLiteral(" ") + Money(total) +
                                  QStringLiteral(", από τις γραμμές ") + Money(fromLines));
     };
     check("Σύνολο Ακαθάριστων Αποδοχών", gross, Cents(earnings));
@@ -103,6 +103,7 @@ std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
 
 void RefusePayNotAddingUp(db::Database &database, const PayRecord &record, int payTermId)
 {
+    RefuseRepaymentAboveNet(record);
     const std::vector<QString> mismatches =
         PayLineMismatches(record, payTermId, ReadDeductionCodes(database, record));
     if (mismatches.empty())

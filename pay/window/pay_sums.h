@@ -22,8 +22,9 @@ DeductionCodes ReadDeductionCodes(db::Database &database, const PayRecord &recor
 std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
                                        const DeductionCodes &codes);
 
-// Throws a program error naming what does not add up, before anything is written: a pay is never
-// stored that its own lines contradict.
+// Asked by the pay writer before it writes: throws a program error for a pay that would repay more
+// than its net (RefuseRepaymentAboveNet) or whose totals its own lines contradict, naming what
+// does not add up. Such a pay is never stored.
 void RefusePayNotAddingUp(db::Database &database, const PayRecord &record, int payTermId);
 
 } // namespace paywindow

@@ -4,6 +4,7 @@
 #include "testing/held_elsewhere.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,48 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
     EXPECT_EQ(window->ContractId(), older);
     EXPECT_NE(Shown(window, fields), shown);
     EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 30);
+}
+
+} // namespace
+
+namespace {
+
+// An edit cancelled while another workstation holds the file: the stored contract cannot be read
+// to show again, so the card stays in edit mode with the clerk's typing, never shown as stored;
+// once the hold is gone the cancel shows the stored contract.
+TEST_F(ContractWindowTest, ACancelUnderAHoldKeepsTheEditUntilTheStoredContractIsRead)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    Savable(person, Type(QStringLiteral("Καθηγητές")));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    const QString fields = QStringLiteral("tbTBranch");
+    const QString stored = Shown(window, fields);
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_TRUE(window->EditMode()) << answers.Transcript().toStdString();
+    auto *branch = Find<QLineEdit>(window, QStringLiteral("tbTBranch"));
+    branch->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(branch, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(branch, QStringLiteral("77"));
+    const QString typed = Shown(window, fields);
+    ASSERT_NE(typed, stored);
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere other(db().path(), fixtures::ExclusiveHold());
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdCancel"));
+    }
+    ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().back().text,
+              BusyChoiceText(QStringLiteral("η ακύρωση δεν έγινε")));
+    EXPECT_TRUE(window->EditMode());
+    EXPECT_EQ(Shown(window, fields), typed);
+
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+    EXPECT_EQ(Shown(window, fields), stored);
 }
 
 } // namespace

@@ -216,8 +216,11 @@ protected:
         request.workDate = QDate(pay.year, pay.month, 1);
         request.companyId = 1;
         request.schoolIds = {pay.school};
-        request.read = paywindow::ReadPeriodPays(db(), pay.contract, request.period);
-        const std::int64_t payId = paywindow::SaveTeachersPay(db(), request).payIds.front();
+        // Rows of shapes no window stores (two pays of a month, totals set apart from their
+        // lines), as the register reads them.
+        db::Transaction rows(db());
+        const std::int64_t payId = paywindow::InsertPayRows(db(), request).front();
+        rows.Commit();
         db().Execute(QStringLiteral("UPDATE TeachersPay SET PayMasterIKAAmnt = ?, PayClientIKAAmnt "
                                     "= ? WHERE PayId = ?"),
                      {pay.masterIka, pay.clientIka, payId});
