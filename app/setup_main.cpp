@@ -6,12 +6,12 @@
 #include "platform/files/run_folder.h"
 #include "platform/settings/settings.h"
 #include "schema/creation/data_folder.h"
+#include "shell/application.h"
 #include "shell/context/install_folders.h"
 #include "shell/messages/message_service.h"
 #include "shell/startup/first_run.h"
 #include "shell/startup/qt_greek.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTextStream>
 
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
         return Record(arguments);
     }
 
-    QApplication app(argc, argv);
+    shell::Application app(argc, argv);
     shell::InstallQtGreekTexts(app);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("TarvinoPro"));

@@ -843,8 +843,6 @@ bool frmCompanies::eventFilter(QObject *watched, QEvent *event)
     } else if (field && event->type() == QEvent::FocusIn) {
         mTextOnFocus = field->text();
     }
-    if (field && event->type() == QEvent::FocusIn && !field->isReadOnly())
-        QTimer::singleShot(0, field, [field] { field->selectAll(); });
     return RecordWindow::eventFilter(watched, event);
 }
 

@@ -67,7 +67,6 @@ shell::NumberInput *frmLabels::Number(QWidget *parent, const QString &name, cons
     input->setAlignment(Qt::AlignRight);
     input->SetDisplayFormat(format);
     input->SetFormat(format);
-    SelectAllOnFocus(input);
     return input;
 }
 
@@ -78,7 +77,6 @@ void frmLabels::BuildCard()
     tbLabelDescription = new QLineEdit(frame);
     tbLabelDescription->setObjectName(QStringLiteral("tbLabelDescription"));
     tbLabelDescription->setMaxLength(40);
-    SelectAllOnFocus(tbLabelDescription);
     MhLabelHeight = Number(frame, QStringLiteral("MhLabelHeight"), QStringLiteral("#0.00"));
     MhLabelWidth = Number(frame, QStringLiteral("MhLabelWidth"), QStringLiteral("#0.00"));
     MhLabelPerLine = Number(frame, QStringLiteral("MhLabelPerLine"), QStringLiteral("#0"));

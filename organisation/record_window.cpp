@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace organisation {
@@ -36,23 +35,6 @@ QPushButton *NewButton(QWidget *parent, const QString &name, const QString &text
     button->setAutoDefault(false);
     return button;
 }
-
-// Selects the input's text once the focus has settled (a click would otherwise place the caret).
-class SelectOnFocus : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            if (auto *input = qobject_cast<QWidget *>(watched)) {
-                shell::SelectAllText(input);
-                QTimer::singleShot(0, input, [input] { shell::SelectAllText(input); });
-            }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -72,11 +54,6 @@ void ResizeInFrame(QWidget &window, const QSize &twips, const shell::frmMdi *mdi
     }
     const int offset = shell::CascadeOffset(*mdi);
     shell::PlaceInArea(*frame, size, QPoint(offset, offset));
-}
-
-void SelectAllOnFocus(QWidget *input)
-{
-    input->installEventFilter(new SelectOnFocus(input));
 }
 
 void LockInput(QWidget *input, bool locked)

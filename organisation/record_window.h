@@ -245,8 +245,6 @@ void ResizeInFrame(QWidget &window, const QSize &twips, const shell::frmMdi *mdi
 
 // Input helpers of the cards.
 
-// The input selects its whole text whenever it takes the focus.
-void SelectAllOnFocus(QWidget *input);
 // Locks an input (read-only, or disabled for a list) and gives it the locked or open colour.
 void LockInput(QWidget *input, bool locked);
 

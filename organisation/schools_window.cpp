@@ -89,9 +89,6 @@ void frmSchools::BuildCard()
     tbSchoolDescription = new QLineEdit(frame);
     tbSchoolDescription->setObjectName(QStringLiteral("tbSchoolDescription"));
     tbSchoolDescription->setMaxLength(50);
-    for (QLineEdit *input :
-         {static_cast<QLineEdit *>(mhSchoolAA), tbSchoolCode, tbSchoolDescription})
-        SelectAllOnFocus(input);
 
     auto *codeLabel = new QLabel(QStringLiteral("Κωδικός"), frame);
     QFont bold = codeLabel->font();

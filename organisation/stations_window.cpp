@@ -64,8 +64,6 @@ void frmStations::BuildCard()
     cmbDefaultPrinter = new QComboBox(frame);
     cmbDefaultPrinter->setObjectName(QStringLiteral("cmbDefaultPrinter"));
     cmbDefaultPrinter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    SelectAllOnFocus(mhCode);
-    SelectAllOnFocus(tbDescription);
 
     auto *codeLabel = new QLabel(QStringLiteral("Σταθμός"), frame);
     QFont bold = codeLabel->font();

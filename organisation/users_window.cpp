@@ -91,7 +91,6 @@ void frmUsers::BuildCard()
         auto *input = new QLineEdit(fcSecurity);
         input->setObjectName(name);
         input->setMaxLength(maxLength);
-        SelectAllOnFocus(input);
         return input;
     };
     // At most as long as the login takes, so that every code can be typed there.

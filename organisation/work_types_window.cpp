@@ -64,10 +64,6 @@ void frmTypes::BuildCard()
     mhTypeAmnt->setAlignment(Qt::AlignRight);
     cmbWorktypeType = new QComboBox(Frame1);
     cmbWorktypeType->setObjectName(QStringLiteral("cmbWorktypeType"));
-    for (QWidget *input :
-         {static_cast<QWidget *>(tbTypeCode), static_cast<QWidget *>(tbTypeDescription),
-          static_cast<QWidget *>(mhTypeAmnt)})
-        SelectAllOnFocus(input);
 
     auto *codeLabel = new QLabel(QStringLiteral("Κωδικός"), Frame1);
     QFont bold = codeLabel->font();

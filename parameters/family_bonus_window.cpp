@@ -81,7 +81,6 @@ void frmFamilyBonus::BuildControls()
         mhCondition[i]->SetFormat(QStringLiteral("#,###,##0.00"));
         mhCondition[i]->setAlignment(Qt::AlignRight);
         mhCondition[i]->setFixedWidth(90);
-        SelectAllOnFocus(mhCondition[i]);
     }
 
     static const char *const kCaptions[] = {"Νεα Εγγραφή", "Διόρθωση", "Αποθήκευση", "Ακύρωση",

@@ -144,7 +144,6 @@ void SalaryScaleWindow::BuildControls()
         month->SetFormat(QStringLiteral("0"));
         month->setAlignment(Qt::AlignRight);
         month->setFixedWidth(40);
-        SelectAllOnFocus(month);
     }
 
     pbComputeMklim = new QFrame(this);
@@ -182,7 +181,6 @@ void SalaryScaleWindow::BuildControls()
             "Εισάγετε τον Βασικό μισθό του 18ου ΜΚ της κατηγορίας Υ.Ε. και βάση αυτού θα "
             "υπολογιστούν όλοι οι υπόλοιποι μισθοί. Αυτός ο μισθός για το έτος 2007 είναι 651.00 "
             "ευρώ."));
-        SelectAllOnFocus(mhYEAmnt);
     }
     if (generation_ == ScaleGeneration::UnifiedTwo) {
         cmbYearFor = new QComboBox(this);

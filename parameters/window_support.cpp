@@ -1,44 +1,12 @@
 #include "parameters/window_support.h"
 
 #include "shell/controls/locale_inputs.h"
-#include "shell/window_coordination.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 namespace parameters {
-
-namespace {
-
-// Selects after the focus event, when the input has written its edit text.
-class FocusSelector : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            QPointer<QWidget> input = qobject_cast<QWidget *>(watched);
-            QTimer::singleShot(0, this, [input] {
-                if (input)
-                    shell::SelectAllText(input);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-void SelectAllOnFocus(QWidget *input)
-{
-    input->installEventFilter(new FocusSelector(input));
-}
 
 void AcceptWholeNumbers(shell::NumberInput *input, int digits)
 {

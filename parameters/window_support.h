@@ -17,9 +17,6 @@ namespace parameters {
 // allowance window has the first five.
 enum Action { kNew, kEdit, kSave, kCancel, kClose, kAutoFill, kTables };
 
-// The input selects its whole text whenever it gets the focus.
-void SelectAllOnFocus(QWidget *input);
-
 // Lets the input take only whole numbers of up to `digits` digits.
 void AcceptWholeNumbers(shell::NumberInput *input, int digits);
 // Lets the input take only amounts below 1000 with up to two decimals, in its decimal symbol.

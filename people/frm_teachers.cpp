@@ -1027,7 +1027,6 @@ bool frmTeachers::eventFilter(QObject *watched, QEvent *event)
             break;
         if (box->objectName() == QLatin1String("tbSurName"))
             surNameOnEntry_ = box->text();
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
         break;
     }
     case QEvent::FocusOut: {

@@ -37,14 +37,20 @@ bool Application::notify(QObject *receiver, QEvent *event)
         if (!alive)
             return true;
     }
+    // A handler may delete the input it gave the focus to.
+    const QPointer<QObject> focused(event->type() == QEvent::FocusIn ? receiver : nullptr);
+    bool taken = false;
     try {
-        return QApplication::notify(receiver, event);
+        taken = QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
         ShowEscaped(receiver, &error);
+        return false;
     } catch (...) {
         ShowEscaped(receiver, nullptr);
+        return false;
     }
-    return false;
+    selectOnFocus_.Delivered(event->type() == QEvent::FocusIn ? focused.data() : receiver, *event);
+    return taken;
 }
 
 void Application::ShowEscaped(QObject *receiver, const std::exception *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/controls/select_on_focus.h"
+
 #include <QApplication>
 
 namespace shell {
@@ -8,7 +10,8 @@ class MessageService;
 
 // The programs' application: an error that escapes every handler of a window ends in the common
 // error box instead of ending the program, which goes on with the event it was handling dropped.
-// What the event loop queued before a key of the clerk's runs before the key.
+// What the event loop queued before a key of the clerk's runs before the key. Every input
+// selects its whole text whenever it gets the focus (SelectOnFocus).
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -31,6 +34,7 @@ private:
 
     MessageService *messages_ = nullptr;
     bool runningQueued_ = false;
+    SelectOnFocus selectOnFocus_;
 };
 
 } // namespace shell

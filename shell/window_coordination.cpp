@@ -5,20 +5,16 @@
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -621,18 +617,6 @@ void TellMadeCurrent(QWidget &window)
 {
     QEvent made(MadeCurrentEvent());
     QCoreApplication::sendEvent(&window, &made);
-}
-
-void SelectAllText(QWidget *control)
-{
-    if (auto *line = qobject_cast<QLineEdit *>(control))
-        line->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
-        spin->selectAll();
-    else if (auto *text = qobject_cast<QTextEdit *>(control))
-        text->selectAll();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
-        plain->selectAll();
 }
 
 void TabKeyPaging(int &keyCode, Qt::KeyboardModifiers shift, QTabWidget &tabs)

@@ -115,9 +115,6 @@ bool MadeActiveBy(const QWidget &window, const QEvent &event);
 QEvent::Type MadeCurrentEvent();
 void TellMadeCurrent(QWidget &window);
 
-// Selects the whole text of a text, number, date or masked input; other controls: nothing.
-void SelectAllText(QWidget *control);
-
 // Page Up / Page Down move to the previous / next visible tab (Ctrl: the first / last tab).
 // `keyCode` (Qt::Key_PageUp or Qt::Key_PageDown) becomes 0 when the tab moved.
 void TabKeyPaging(int &keyCode, Qt::KeyboardModifiers shift, QTabWidget &tabs);

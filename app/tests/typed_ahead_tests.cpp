@@ -9,6 +9,7 @@
 #include "testing/desktop/real_input.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/stored_pay_sums.h"
+#include "testing/window_grab.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -160,6 +161,21 @@ TEST_F(TypedAheadTest, TaxTabAndAClickOnTheSaveStoreThePayOfTheTaxTypedDesktop)
                         ClickOn(Find<QWidget>(pay, QStringLiteral("cmdCompute")))));
     ASSERT_TRUE(Settled());
     ExpectStoredWithTax(10);
+}
+
+// A click at the end of the days ("25,00") and the days typed: they replace what it showed.
+TEST_F(TypedAheadTest, DaysClickedIntoTakeTheDaysTypedDesktop)
+{
+    auto *days = Find<shell::NumberInput>(pay, QStringLiteral("mhIKADays"));
+    ASSERT_FALSE(days->isReadOnly());
+    ASSERT_TRUE(input.Click(tax));
+    ASSERT_TRUE(input.Click(days, QPoint(days->width() - 6, days->height() / 2)));
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_days_clicked")));
+    ASSERT_TRUE(input.Key(QStringLiteral("2")));
+    ASSERT_TRUE(input.Key(QStringLiteral("2")));
+    EXPECT_EQ(days->text(), QStringLiteral("22"));
+    EXPECT_EQ(days->Value(), 22);
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_days_typed")));
 }
 
 // The first earnings line of a stored pay corrected, then "Αποθήκευση" clicked at once: the

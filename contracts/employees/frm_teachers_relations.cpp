@@ -1653,8 +1653,6 @@ void frmTeachersRelations::FieldEntered(QWidget *widget)
     else if (name == QLatin1String("mhMaxLimit"))
         heading = Captions().value(QStringLiteral("chkHasMaxLimit"));
     ShowFieldHelp(heading, HelpOf(name));
-    if (qobject_cast<QLineEdit *>(widget))
-        QTimer::singleShot(0, widget, [widget] { shell::SelectAllText(widget); });
 }
 
 QString frmTeachersRelations::HelpOf(const QString &control) const

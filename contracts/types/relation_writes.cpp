@@ -28,7 +28,8 @@ CeilingValues ProposedCeilings()
 {
     CeilingValues ceilings;
     ceilings.maxAmnt = ceilings.maxAmntNew = 7126.94;
-    // A 25th of the monthly ceiling with all its decimals; the box shows it rounded.
+    // A 25th of the monthly ceiling with all its decimals; the box keeps it as it shows it, to
+    // cents.
     ceilings.maxDaily = ceilings.maxDailyNew = 285.0776;
     return ceilings;
 }

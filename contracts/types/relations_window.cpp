@@ -1470,13 +1470,11 @@ bool frmRelations::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusIn:
-        if (RouteHelp(QEvent::FocusIn, watched)) {
-            if (control == tbRelation)
-                shell::SelectAllText(tbRelation);
-        } else if (const QString caption = CeilingCaption(control); !caption.isEmpty()) {
+        if (RouteHelp(QEvent::FocusIn, watched))
+            break;
+        if (const QString caption = CeilingCaption(control); !caption.isEmpty()) {
             lbInfo[0]->setText(caption);
             lbInfo[1]->setText(control->property(kHelpText).toString());
-            shell::SelectAllText(control);
         } else if (qobject_cast<QTableView *>(control) && control->property(kHelpText).isValid()) {
             ShowHelpText(control, control);
         }

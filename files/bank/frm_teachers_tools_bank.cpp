@@ -1011,8 +1011,6 @@ void frmTeachersTools_Bank::RunWriter(BankFileCall call, db::Recordset &bankRow)
 
 bool frmTeachersTools_Bank::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mhYear && event->type() == QEvent::FocusIn)
-        shell::SelectAllText(mhYear);
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == lbLinkToBank)
             OpenLink(kConversionToolKey);

@@ -836,8 +836,6 @@ void frmTeachersTools::ShowCheckResults(const std::vector<ApdCase> &cases)
 
 bool frmTeachersTools::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == mhAPD_Year || watched == mhPauseDate))
-        shell::SelectAllText(static_cast<QWidget *>(watched));
     if (watched == lbAPDInfo && event->type() == QEvent::MouseButtonRelease)
         lbAPDInfo_Click();
     if (event->type() == QEvent::KeyRelease &&

@@ -256,7 +256,6 @@ QWidget *frmTeachersTools_2::BuildPeriodFrames()
         mhFMY_Year[i]->SetFormat(QStringLiteral("0"));
         mhFMY_Year[i]->SetDisplayFormat(QStringLiteral("0"));
         mhFMY_Year[i]->setFixedWidth(64);
-        mhFMY_Year[i]->installEventFilter(this);
     }
     frPeriod[1] = BoldFrame("frPeriod_1", QStringLiteral("Επιλέξτε μήνα υποβολής"));
     {
@@ -661,13 +660,6 @@ void frmTeachersTools_2::ShowTaxRun(const TaxRunResult &result, const QString &f
 }
 
 // --- Keys ---------------------------------------------------------------------------------
-
-bool frmTeachersTools_2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn && (watched == mhFMY_Year[0] || watched == mhFMY_Year[1]))
-        shell::SelectAllText(static_cast<QWidget *>(watched));
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmTeachersTools_2::keyReleaseEvent(QKeyEvent *event)
 {

@@ -120,13 +120,8 @@ frmTeachersReports0::frmTeachersReports0(shell::WorkingContext &context,
         TreeView1->expandAll();
     });
     installEventFilter(this);
-    // The inputs select their whole text when entered.
-    for (QWidget *input :
-         {static_cast<QWidget *>(f_.mhYearFrom), static_cast<QWidget *>(f_.mhYearTo),
-          static_cast<QWidget *>(f_.mhYear), static_cast<QWidget *>(f_.mhMonth),
-          static_cast<QWidget *>(f_.mhAPD_Year), static_cast<QWidget *>(f_.mhTotalLoanAmntFrom),
-          static_cast<QWidget *>(f_.mhTotalLoanAmntTo), static_cast<QWidget *>(f_.cmbPayTermFrom)})
-        input->installEventFilter(this);
+    // The months' choice shows when the focus comes to it.
+    f_.cmbPayTermFrom->installEventFilter(this);
 }
 
 frmTeachersReports0::~frmTeachersReports0() = default;
@@ -1085,9 +1080,6 @@ bool frmTeachersReports0::eventFilter(QObject *watched, QEvent *event)
                               QStringLiteral("οι μήνες εμφάνισης δεν διαβάστηκαν"),
                               QStringLiteral("Η επιλογή του μήνα θα εμφανιστεί όταν διαβαστούν.")},
                              [this] { ShowPayMonthChoice(); });
-        else if (auto *input = qobject_cast<QWidget *>(watched);
-                 input && input != this && watched != parentWidget())
-            shell::SelectAllText(input);
     }
     if (watched == f_.lbSelectExtra && event->type() == QEvent::MouseButtonRelease)
         Guarded("lbSelectExtra_Click", [this] { ShowChosenPayTerms(); });

@@ -5,7 +5,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace shell {
 
@@ -61,8 +60,6 @@ void DateBox::ShowDigitsAsDate()
 void DateBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    // A mouse click would place the cursor after the selection is made.
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
     emit focusEntered();
 }
 

@@ -14,8 +14,7 @@ std::optional<QDate> DigitsDate(QStringView text);
 
 // A date typed as text ("dd/mm/yyyy" with the regional date symbol, or its eight digits alone,
 // "ddmmyyyy", shown with the symbol once the box loses the focus). Unlike a spin box it may hold
-// an empty or invalid text, which the change dialogs turn into today's date. The whole text is
-// selected when the box gets the focus.
+// an empty or invalid text, which the change dialogs turn into today's date.
 class DateBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -8,11 +8,39 @@
 
 namespace shell {
 
+namespace {
+
+regional::Symbols InputSymbols(const QString &decimalPoint, const QString &separator)
+{
+    regional::Symbols symbols = regional::Current();
+    symbols.decimalSymbol = decimalPoint;
+    symbols.thousandSymbol = separator;
+    return symbols;
+}
+
+// A format of as many decimals as `format` shows, every one written: "0.00" for "#,##0.0#",
+// "0" for "###0".
+QString DecimalsOf(const QString &format)
+{
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return QStringLiteral("0");
+    qsizetype decimals = 0;
+    for (qsizetype i = point + 1; i < format.size(); ++i)
+        if (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'))
+            ++decimals;
+    return decimals == 0 ? QStringLiteral("0")
+                         : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+}
+
+} // namespace
+
 NumberInput::NumberInput(QWidget *parent) : QLineEdit(parent) {}
 
 void NumberInput::SetDisplayFormat(const QString &format)
 {
     displayFormat_ = format;
+    value_ = Shown(value_);
     if (!hasFocus())
         ShowValue(displayFormat_);
 }
@@ -43,15 +71,13 @@ std::optional<double> NumberInput::Value() const
 {
     if (!isModified())
         return value_;
-    regional::Symbols symbols = regional::Current();
-    symbols.decimalSymbol = decimalPoint_;
-    symbols.thousandSymbol = separator_;
-    return regional::ParseNumber(text(), symbols);
+    // A command clicked while the clerk is still typing gets the value the input will show.
+    return Shown(regional::ParseNumber(text(), InputSymbols(decimalPoint_, separator_)));
 }
 
 void NumberInput::SetValue(std::optional<double> value)
 {
-    value_ = value;
+    value_ = Shown(value);
     ShowValue(hasFocus() ? format_ : displayFormat_);
 }
 
@@ -75,15 +101,21 @@ void NumberInput::ShowValue(const QString &format)
     // typed over) stays selected, so that the next key still replaces it.
     const bool wholeSelected = !text().isEmpty() && selectedText() == text();
     QString shown;
-    if (value_) {
-        regional::Symbols symbols = regional::Current();
-        symbols.decimalSymbol = decimalPoint_;
-        symbols.thousandSymbol = separator_;
-        shown = regional::FormatNumber(*value_, format, symbols);
-    }
+    if (value_)
+        shown = regional::FormatNumber(*value_, format, InputSymbols(decimalPoint_, separator_));
     setText(shown);
     if (wholeSelected)
         selectAll();
+}
+
+std::optional<double> NumberInput::Shown(std::optional<double> value) const
+{
+    if (!value)
+        return value;
+    // Rounded as FormatNumber rounds what it shows.
+    const regional::Symbols symbols = InputSymbols(decimalPoint_, separator_);
+    return regional::ParseNumber(
+        regional::FormatNumber(*value, DecimalsOf(displayFormat_), symbols), symbols);
 }
 
 namespace {

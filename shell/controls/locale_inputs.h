@@ -10,7 +10,8 @@ class WorkingContext;
 
 // A number input: shows its value with DisplayFormat while it has no focus and with Format while
 // the user edits it. In both formats "," stands for the grouping symbol and "." for the decimal
-// point; the symbols shown are Separator and DecimalPoint.
+// point; the symbols shown are Separator and DecimalPoint. The value it keeps is the value it
+// shows: rounded to the decimals of DisplayFormat.
 class NumberInput : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString DisplayFormat READ DisplayFormat WRITE SetDisplayFormat)
@@ -29,7 +30,8 @@ public:
     QString Separator() const { return separator_; }
     void SetSeparator(const QString &symbol);
 
-    // No value when the box is empty or holds no number.
+    // No value when the box is empty or holds no number; while it is typed, the value it will
+    // show once left.
     std::optional<double> Value() const;
     void SetValue(std::optional<double> value);
 
@@ -39,6 +41,8 @@ protected:
 
 private:
     void ShowValue(const QString &format);
+    // `value` rounded to the decimals DisplayFormat shows.
+    std::optional<double> Shown(std::optional<double> value) const;
 
     QString displayFormat_ = QStringLiteral("#,###,###,##0.00");
     QString format_ = QStringLiteral("#,###,###,##0.00");

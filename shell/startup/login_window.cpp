@@ -74,7 +74,6 @@ void frmInitial::BuildControls()
     codeFont.setPointSize(16);
     codeFont.setBold(true);
     tbCode->setFont(codeFont);
-    tbCode->installEventFilter(this);
 
     cmdContinue = new QPushButton(QStringLiteral("Συνέχεια  >>"), this);
     cmdContinue->setObjectName(QStringLiteral("cmdAction_0"));
@@ -118,7 +117,6 @@ void frmInitial::BuildControls()
     mhDate->setObjectName(QStringLiteral("mhDate"));
     mhDate->setGeometry(12, kHiddenTop + 130, 200, 24);
     mhDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    mhDate->installEventFilter(this);
     lbUser = new QLabel(this);
     lbUser->setObjectName(QStringLiteral("lbUser"));
     lbUser->setGeometry(12, kHiddenTop + 160, 200, 20);
@@ -206,15 +204,6 @@ void frmInitial::reject()
 {
     if (!busy_)
         ExitClicked();
-}
-
-bool frmInitial::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == mhDate && event->type() == QEvent::FocusIn)
-        mhDate->selectAll();
-    if (watched == tbCode && event->type() == QEvent::FocusIn)
-        tbCode->selectAll();
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmInitial::SelectEntry(QComboBox *combo, int index, void (frmInitial::*handler)())

@@ -302,6 +302,7 @@ struct FormatCase {
     QString dateExpected;
     QString numberDesign;
     QString numberExpected;
+    double valueExpected; // 1234.5 as the format shows it
 };
 
 class LocaleFormatsTest : public ::testing::TestWithParam<FormatCase> {};
@@ -328,26 +329,27 @@ TEST_P(LocaleFormatsTest, AdaptsDateAndNumberInputs)
     EXPECT_EQ(number->DisplayFormat(), c.numberExpected);
     EXPECT_EQ(number->DecimalPoint(), QStringLiteral(","));
     EXPECT_EQ(number->Separator(), QStringLiteral("."));
-    EXPECT_EQ(number->Value(), 1234.5);
+    EXPECT_EQ(number->Value(), c.valueExpected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocaleFormatsTest,
     ::testing::Values(FormatCase{"Greek", QStringLiteral("/"), QStringLiteral("dd/MM/yyyy"),
                                  QStringLiteral("dd/MM/yyyy"), QStringLiteral("#,##0.00"),
-                                 QStringLiteral("#,###,###,##0.00")},
+                                 QStringLiteral("#,###,###,##0.00"), 1234.5},
                       FormatCase{"DotDates", QStringLiteral("."), QStringLiteral("dd/MM/yyyy"),
                                  QStringLiteral("dd.MM.yyyy"), QStringLiteral("0.000"),
-                                 QStringLiteral("#,###,###,##0.000")},
+                                 QStringLiteral("#,###,###,##0.000"), 1234.5},
                       FormatCase{"DotDatesWithoutSlashDesign", QStringLiteral("."),
                                  QStringLiteral("MM yyyy"), QStringLiteral("dd/MM/yyyy"),
-                                 QStringLiteral("#,##0.0"), QStringLiteral("#,###,###,##0.0")},
+                                 QStringLiteral("#,##0.0"), QStringLiteral("#,###,###,##0.0"),
+                                 1234.5},
                       FormatCase{"WholeNumberKeepsItsForm", QStringLiteral("-"),
                                  QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd-MM-yyyy"),
-                                 QStringLiteral("#,##0"), QStringLiteral("#,##0")},
+                                 QStringLiteral("#,##0"), QStringLiteral("#,##0"), 1235},
                       FormatCase{"PlainFormatOnlyTakesTheSymbols", QStringLiteral("/"),
                                  QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd/MM/yyyy"),
-                                 QStringLiteral("0"), QStringLiteral("0")}),
+                                 QStringLiteral("0"), QStringLiteral("0"), 1235}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NumberInputTest, ShowsTheLocaleSymbols)

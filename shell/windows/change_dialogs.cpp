@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -400,7 +399,6 @@ frmChangeUser::frmChangeUser(WorkingContext &context, MessageService &messages, 
     tbCode->setEchoMode(QLineEdit::Password);
     tbCode->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     tbCode->setMaxLength(10);
-    tbCode->installEventFilter(this);
     codeRow->addWidget(lbCode);
     codeRow->addWidget(tbCode);
     lbCode->hide();
@@ -425,13 +423,6 @@ void frmChangeUser::Activate()
         ReportError(QStringLiteral("frmChangeUser_Form_Activate"), error);
     }
     SelectFirstEntry(*lstUsers);
-}
-
-bool frmChangeUser::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == tbCode && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, tbCode, &QLineEdit::selectAll);
-    return ChangeDialog::eventFilter(watched, event);
 }
 
 void frmChangeUser::ChangeClicked()

@@ -121,7 +121,6 @@ public:
 
 protected:
     void Activate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ChangeClicked();

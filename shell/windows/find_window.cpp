@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 
 namespace shell {
 
@@ -141,8 +140,6 @@ void frmFind::showEvent(QShowEvent *event)
 
 bool frmFind::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == tbValue && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, tbValue, &QLineEdit::selectAll);
     if (watched == tbValue && event->type() == QEvent::FocusOut)
         ValueLeft();
     return QDialog::eventFilter(watched, event);

@@ -86,7 +86,8 @@ TEST_F(RelationsEditTest, ANewTypeIsSavedWhileTheRestIsOutOfReach)
     EXPECT_TRUE(relations->IsEditMode());
     EXPECT_EQ(relations->windowTitle(), QStringLiteral("Εισαγωγή Νέας Σύμβασης"));
     EXPECT_EQ(Box("mhMaxAmntIKA")->Value(), 7126.94);
-    EXPECT_EQ(Box("mhMaxDailyAmntIKANew")->Value(), 285.0776);
+    // The 25th of the ceiling as the box shows it.
+    EXPECT_EQ(Box("mhMaxDailyAmntIKANew")->Value(), 285.08);
     EXPECT_TRUE(Get<QGroupBox>(QStringLiteral("fcPayIKAAmnts"))->isHidden());
     EXPECT_FALSE(Line("tbRelation")->isReadOnly());
     EXPECT_TRUE(Get<QPushButton>(QStringLiteral("cmdNew"))->isHidden());
