@@ -7,8 +7,8 @@
 // list that a hold kept from being read is read once the hold is gone, and so are the windows
 // that follow the employees list when a click on it meets a hold.
 #include "app/program_windows.h"
+#include "app/tests/november_school.h"
 #include "contracts/employees/frm_teachers_relations.h"
-#include "pay/engine/tests/synthetic_company.h"
 #include "shell/window_coordination.h"
 #include "testing/desktop/real_input.h"
 #include "testing/held_elsewhere.h"
@@ -169,17 +169,11 @@ protected:
     void SetUp() override
     {
         MdiTest::SetUp();
-        const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 2});
-        school.LinkEmployees();
+        const synthetic::SyntheticCompany school = WorkInNovember(db(), context);
         for (const auto &contract : school.contracts)
             masters.push_back(contract.master);
         db().Execute(QStringLiteral("INSERT INTO Users (Code, Description) VALUES ('x', 'Β')"));
-        context.CurrentCompanyId = std::int32_t(school.company);
         context.CurrentCompanyName = QStringLiteral("Εκπαιδευτήρια Συνθετικά");
-        context.CurrentPayTermId = 11;
-        context.CurrentPayTermName =
-            db().Scalar(QStringLiteral("SELECT PayTerm FROM PayTerms WHERE Id = 11")).toString();
-        context.WorkDate = QDate(2024, 11, 20);
         OpenShown(app::AllProgramWindows());
     }
 

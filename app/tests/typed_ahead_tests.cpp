@@ -4,7 +4,7 @@
 // edit asks comes after the click of the command, which goes on after the answer. On a desktop of
 // its own only: offscreen the same gestures are played in the pay window's own tests.
 #include "app/program_windows.h"
-#include "pay/engine/tests/synthetic_company.h"
+#include "app/tests/november_school.h"
 #include "shell/controls/locale_inputs.h"
 #include "testing/desktop/real_input.h"
 #include "testing/shell/mdi_fixture.h"
@@ -34,13 +34,7 @@ protected:
         MdiTest::SetUp();
         if (!fixtures::OnRealDesktop())
             GTEST_SKIP() << "keys piled up in the X server need a desktop";
-        const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 2});
-        school.LinkEmployees();
-        context.CurrentCompanyId = std::int32_t(school.company);
-        context.CurrentPayTermId = 11;
-        context.CurrentPayTermName =
-            db().Scalar(QStringLiteral("SELECT PayTerm FROM PayTerms WHERE Id = 11")).toString();
-        context.WorkDate = QDate(2024, 11, 20);
+        WorkInNovember(db(), context);
         OpenShown(app::AllProgramWindows());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mdi.get()));
         mdi->activateWindow();

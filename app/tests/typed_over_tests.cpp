@@ -1,7 +1,7 @@
 // A click into an input of any window, or the focus given back after a refused value, and the
 // keys typed then replace what the input showed, as a Tab and the keys do.
 #include "app/program_windows.h"
-#include "pay/engine/tests/synthetic_company.h"
+#include "app/tests/november_school.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/startup/login_window.h"
 #include "testing/desktop/real_input.h"
@@ -60,13 +60,7 @@ protected:
         if (fixtures::OnRealDesktop())
             GTEST_SKIP() << "gestures played offscreen";
         MdiTest::SetUp();
-        const synthetic::SyntheticCompany school(db(), synthetic::Shape{.contracts = 2});
-        school.LinkEmployees();
-        context.CurrentCompanyId = std::int32_t(school.company);
-        context.CurrentPayTermId = 11;
-        context.CurrentPayTermName =
-            db().Scalar(QStringLiteral("SELECT PayTerm FROM PayTerms WHERE Id = 11")).toString();
-        context.WorkDate = QDate(2024, 11, 20);
+        WorkInNovember(db(), context);
         OpenShown(app::AllProgramWindows());
     }
 

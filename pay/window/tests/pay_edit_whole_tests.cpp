@@ -40,22 +40,9 @@ const EditCase kEdits[] = {
 
 class PayEditWholeTest : public PayWindowTest, public ::testing::WithParamInterface<EditCase> {
 protected:
-    // The fixture's new pay on the card, the tax and the levy unlocked by the supervisor's code.
     frmTeachersPay &Card()
     {
-        frmTeachersPay &payWindow = OpenWindow();
-        ShowPay(payWindow);
-        EXPECT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
-        payWindow.resize(980, 700);
-        payWindow.show();
-        QApplication::setActiveWindow(&payWindow);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
-        for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
-            answers.Drive(TypeCode(fixtures::kSupervisorCode));
-            QTest::keyClick(Find<shell::NumberInput>(QLatin1String(name)), Qt::Key_U,
-                            Qt::ControlModifier | Qt::AltModifier);
-        }
-        RunPosted();
+        frmTeachersPay &payWindow = OpenUnlockedCard();
         answers.Clear();
         return payWindow;
     }
@@ -80,26 +67,12 @@ protected:
     // The stored pay's figures and lines; the pay is removed after.
     QString TakeStored()
     {
-        QStringList out;
-        const auto dump = [&](const QString &sql) {
-            for (db::Recordset rows = db().Query(sql); !rows.Eof(); rows.MoveNext()) {
-                QStringList fields;
-                for (int field = 0; field < rows.FieldCount(); ++field)
-                    fields << rows.Field(field).toString();
-                out << fields.join(QLatin1Char(' '));
-            }
-        };
-        dump(QStringLiteral("SELECT PayIkaDays, PayTotalBaseAmnt, PayOutAmnt, PayTotalOutAmnt, "
-                            "PayTotalAmnt, PayLoanAmnt, PayFinalAmnt FROM TeachersPay"));
-        dump(QStringLiteral("SELECT RelationsPayIn_ID, PayInAmnt FROM TeachersPayIn ORDER BY ID"));
-        dump(QStringLiteral("SELECT RelationsPayOut_ID, ClientPayOutAmnt FROM TeachersPayOut "
-                            "ORDER BY ID"));
-        dump(QStringLiteral("SELECT LoanOutAmnt FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        const QString stored = StoredPays();
         EXPECT_LE(PayCount(), 1);
         db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
         db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
         window.reset();
-        return out.join(QLatin1Char('\n'));
+        return stored;
     }
 
     bool ToldNotTaken() const
@@ -357,11 +330,7 @@ using paywindow::frmTeachersPay;
 TEST_F(PayWindowTest, ASaveClickedAtAClerksPaceAfterALineEditStoresAfterTheAnswer)
 {
     const auto shown = [this]() -> frmTeachersPay & {
-        frmTeachersPay &payWindow = OpenWindow();
-        payWindow.resize(980, 700);
-        payWindow.show();
-        QApplication::setActiveWindow(&payWindow);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
+        frmTeachersPay &payWindow = OpenShownWindow();
         ShowPay(payWindow);
         return payWindow;
     };

@@ -85,27 +85,6 @@ const TypedAheadCase kTypedAhead[] = {
 class PayTypedAheadTest : public PayWindowTest,
                           public ::testing::WithParamInterface<TypedAheadCase> {
 protected:
-    // The card of the fixture's new pay, shown and active, the tax and the levy unlocked as the
-    // supervisor's code unlocks them.
-    frmTeachersPay &OpenCard()
-    {
-        frmTeachersPay &payWindow = OpenWindow();
-        ShowPay(payWindow);
-        EXPECT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
-        payWindow.resize(980, 700);
-        payWindow.show();
-        QApplication::setActiveWindow(&payWindow);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
-        for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
-            answers.Drive(TypeCode(fixtures::kSupervisorCode));
-            auto *input = Find<shell::NumberInput>(QLatin1String(name));
-            QTest::keyClick(input, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
-            EXPECT_FALSE(input->isReadOnly()) << name;
-        }
-        RunPosted();
-        return payWindow;
-    }
-
     // The gestures made: one at a time, what each leaves queued run before the next, or as fast
     // as keys pile up, nothing run between them.
     void Make(const std::vector<Gesture> &gestures, bool oneAtATime)
@@ -133,33 +112,10 @@ protected:
         RunPosted();
     }
 
-    // The stored pays as the files read them: the pay rows' figures and every line.
-    QString StoredPays()
-    {
-        QStringList out;
-        const auto dump = [&](const QString &sql) {
-            for (db::Recordset rows = db().Query(sql); !rows.Eof(); rows.MoveNext()) {
-                QStringList fields;
-                for (int field = 0; field < rows.FieldCount(); ++field)
-                    fields << rows.FieldName(field) + QLatin1Char('=') +
-                                  rows.Field(field).toString();
-                out << fields.join(QLatin1Char(' '));
-            }
-        };
-        dump(QStringLiteral("SELECT PaySchools_ID, PayIkaDays, PayHours, PayTotalBaseAmnt, "
-                            "PayOutAmnt, PayCleanAmnt, PayTotalOutAmnt, PayTotalAmnt, "
-                            "PayLoanAmnt, PayFinalAmnt FROM TeachersPay ORDER BY PayId"));
-        dump(QStringLiteral("SELECT RelationsPayIn_ID, PayInAmnt FROM TeachersPayIn ORDER BY ID"));
-        dump(QStringLiteral("SELECT RelationsPayOut_ID, ClientPayOutAmnt, ClientPayOutExtraAmnt, "
-                            "MasterPayOutAmnt FROM TeachersPayOut ORDER BY ID"));
-        dump(QStringLiteral("SELECT LoanOutAmnt FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
-        return out.join(QLatin1Char('\n'));
-    }
-
     // The pay stored by the gestures, made as `oneAtATime` says; the stored rows are removed.
     QString PayStoredBy(const TypedAheadCase &c, bool oneAtATime)
     {
-        OpenCard();
+        OpenUnlockedCard();
         answers.Clear();
         for (int question = 0; question < c.questions; ++question)
             answers.Answer(shell::Answer::Yes);
@@ -216,15 +172,7 @@ void ClickUnlessABoxTakesIt(QWidget *button, shell::RecordingAnswerer &answers)
 
 class PayCardTest : public PayWindowTest {
 protected:
-    frmTeachersPay &Shown()
-    {
-        frmTeachersPay &payWindow = OpenWindow();
-        payWindow.resize(980, 700);
-        payWindow.show();
-        QApplication::setActiveWindow(&payWindow);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
-        return payWindow;
-    }
+    frmTeachersPay &Shown() { return OpenShownWindow(); }
 
     // The fixture's pay stored, then opened again as a stored pay.
     frmTeachersPay &StoredPayShown()

@@ -3,13 +3,18 @@
 #include "pay/inputs/employee_panel.h"
 #include "pay/inputs/engine_context_fill.h"
 #include "platform/locale/regional.h"
+#include "shell/controls/locale_inputs.h"
+#include "testing/data_folder_fixture.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/stored_pay_sums.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QTest>
 
 using deductiontest::AddDeductionRule;
 using deductiontest::AddLoan;
@@ -66,6 +71,52 @@ void PayWindowTest::ShowPay(paywindow::frmTeachersPay &payWindow)
 {
     EXPECT_TRUE(payWindow.Panel().ContinueSelect()) << answers.Transcript().toStdString();
     payWindow.cmdContinue_Click();
+}
+
+paywindow::frmTeachersPay &PayWindowTest::OpenShownWindow()
+{
+    paywindow::frmTeachersPay &payWindow = OpenWindow();
+    payWindow.resize(980, 700);
+    payWindow.show();
+    QApplication::setActiveWindow(&payWindow);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&payWindow));
+    return payWindow;
+}
+
+paywindow::frmTeachersPay &PayWindowTest::OpenUnlockedCard()
+{
+    paywindow::frmTeachersPay &payWindow = OpenShownWindow();
+    ShowPay(payWindow);
+    EXPECT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+    for (const char *name : {"mhFMYAmnt", "mhEEAAmnt"}) {
+        answers.Drive(TypeCode(fixtures::kSupervisorCode));
+        auto *input = Find<shell::NumberInput>(QLatin1String(name));
+        QTest::keyClick(input, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_FALSE(input->isReadOnly()) << name;
+    }
+    RunPosted();
+    return payWindow;
+}
+
+QString PayWindowTest::StoredPays()
+{
+    QStringList out;
+    const auto dump = [&](const QString &sql) {
+        for (db::Recordset rows = db().Query(sql); !rows.Eof(); rows.MoveNext()) {
+            QStringList fields;
+            for (int field = 0; field < rows.FieldCount(); ++field)
+                fields << rows.FieldName(field) + QLatin1Char('=') + rows.Field(field).toString();
+            out << fields.join(QLatin1Char(' '));
+        }
+    };
+    dump(QStringLiteral("SELECT PaySchools_ID, PayIkaDays, PayHours, PayTotalBaseAmnt, PayOutAmnt, "
+                        "PayCleanAmnt, PayTotalOutAmnt, PayTotalAmnt, PayLoanAmnt, PayFinalAmnt "
+                        "FROM TeachersPay ORDER BY PayId"));
+    dump(QStringLiteral("SELECT RelationsPayIn_ID, PayInAmnt FROM TeachersPayIn ORDER BY ID"));
+    dump(QStringLiteral("SELECT RelationsPayOut_ID, ClientPayOutAmnt, ClientPayOutExtraAmnt, "
+                        "MasterPayOutAmnt FROM TeachersPayOut ORDER BY ID"));
+    dump(QStringLiteral("SELECT LoanOutAmnt FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+    return out.join(QLatin1Char('\n'));
 }
 
 std::vector<std::int64_t> PayWindowTest::AddDepartments(int count)

@@ -30,8 +30,15 @@ protected:
     db::Database &db() { return context.AppDatabase; }
     // The window over the context, opened on its list.
     paywindow::frmTeachersPay &OpenWindow(shell::frmMdi *mdi = nullptr);
+    // The window over the context, shown at a size that shows the whole card, and active.
+    paywindow::frmTeachersPay &OpenShownWindow();
     // "Συνέχεια" of the filters, then of the list on the fixture's employee.
     void ShowPay(paywindow::frmTeachersPay &window);
+    // The fixture's new pay on the card of a shown window, the tax and the levy unlocked as the
+    // supervisor's code unlocks them.
+    paywindow::frmTeachersPay &OpenUnlockedCard();
+    // The stored pays as the files read them: the pay rows' figures and every line.
+    QString StoredPays();
     void SetPeriod(int payTermId, const QDate &workDate, const QString &termName);
     // Departments of the company; the contract takes the first `count`.
     std::vector<std::int64_t> AddDepartments(int count);
