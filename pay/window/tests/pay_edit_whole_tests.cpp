@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 #include <climits>
 
@@ -316,48 +314,6 @@ TEST_F(PayWriterRefusesTest, ASecondPayOfAColumn)
         EXPECT_EQ(refused.change(), paywindow::ChangedElsewhere::AlreadyStored);
     }
     EXPECT_EQ(PayCount(), 1);
-}
-
-} // namespace
-
-namespace {
-
-using paywindow::frmTeachersPay;
-
-// "Αποθήκευση" clicked at a clerk's pace right after an earnings line with lines below it was
-// corrected, the event loop running while the button is held: the question whether to recompute
-// them waits for the click, and the correction is stored after "Ναι".
-TEST_F(PayWindowTest, ASaveClickedAtAClerksPaceAfterALineEditStoresAfterTheAnswer)
-{
-    const auto shown = [this]() -> frmTeachersPay & {
-        frmTeachersPay &payWindow = OpenShownWindow();
-        ShowPay(payWindow);
-        return payWindow;
-    };
-    shown().cmdCompute_Click();
-    ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
-    frmTeachersPay &payWindow = shown();
-    payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.State().PayInLastRow, 1);
-    auto *earnings = Find<QTableView>(QStringLiteral("tdbgPayAnalyze"));
-    earnings->setFocus();
-    earnings->edit(earnings->model()->index(0, 2));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("2000"));
-    answers.Clear();
-    answers.Answer(shell::Answer::Yes);
-    auto *save = Find<QPushButton>(QStringLiteral("cmdSave"));
-    QTest::mousePress(save, Qt::LeftButton);
-    RunPosted();
-    RunPosted();
-    QTest::mouseRelease(save, Qt::LeftButton);
-    RunPosted();
-    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Question);
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")).toDouble(),
-              2200);
 }
 
 } // namespace

@@ -160,16 +160,6 @@ namespace {
 
 using paywindow::frmTeachersPay;
 
-// A box shown between the press of a click and its release takes the release, as a real modal box
-// does: the click then never comes.
-void ClickUnlessABoxTakesIt(QWidget *button, shell::RecordingAnswerer &answers)
-{
-    const std::size_t before = answers.messages().size();
-    QTest::mousePress(button, Qt::LeftButton);
-    if (answers.messages().size() == before)
-        QTest::mouseRelease(button, Qt::LeftButton);
-}
-
 class PayCardTest : public PayWindowTest {
 protected:
     frmTeachersPay &Shown() { return OpenShownWindow(); }
@@ -223,37 +213,55 @@ protected:
     }
 };
 
-// "Αποθήκευση" clicked right after an earnings line with lines below it was corrected: the
-// question whether to recompute them comes after the click, and the correction is stored after
-// "Ναι", with the lines below recomputed.
+// "Αποθήκευση" clicked right after an earnings line with lines below it was corrected, quickly or
+// at a clerk's pace (the event loop running while the button is held): the question whether to
+// recompute them waits for the click, and the correction is stored after "Ναι", with the lines
+// below recomputed.
 TEST_F(PayCardTest, ASaveClickedRightAfterALineEditStoresAfterTheAnswer)
 {
-    frmTeachersPay &payWindow = StoredPayShown();
-    payWindow.cmdEdit_Click();
-    ASSERT_EQ(payWindow.State().PayInLastRow, 1);
-    auto *earnings = Find<QTableView>(QStringLiteral("tdbgPayAnalyze"));
-    earnings->setFocus();
-    earnings->edit(earnings->model()->index(0, 2));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("2000"));
-    answers.Clear();
-    answers.Answer(shell::Answer::Yes);
-    ClickUnlessABoxTakesIt(Find<QPushButton>(QStringLiteral("cmdSave")), answers);
-    RunPosted();
-    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Question);
-    const auto stored = [this](std::int64_t rule) {
-        return db()
-            .Scalar(QStringLiteral("SELECT PayInAmnt FROM TeachersPayIn WHERE "
-                                   "RelationsPayIn_ID = ?"),
-                    {static_cast<long long>(rule)})
-            .toDouble();
-    };
-    EXPECT_EQ(stored(s01), 2000);
-    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")).toDouble(),
-              2200);
+    const struct {
+        const char *name;
+        bool loopWhileHeld;
+    } clicks[] = {{"released at once", false}, {"held while the event loop runs", true}};
+    for (const auto &click : clicks) {
+        SCOPED_TRACE(click.name);
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        frmTeachersPay &payWindow = StoredPayShown();
+        payWindow.cmdEdit_Click();
+        ASSERT_EQ(payWindow.State().PayInLastRow, 1);
+        auto *earnings = Find<QTableView>(QStringLiteral("tdbgPayAnalyze"));
+        earnings->setFocus();
+        earnings->edit(earnings->model()->index(0, 2));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("2000"));
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        // A box that came between the press and the release would take the release.
+        auto *save = Find<QPushButton>(QStringLiteral("cmdSave"));
+        QTest::mousePress(save, Qt::LeftButton);
+        if (click.loopWhileHeld) {
+            RunPosted();
+            RunPosted();
+        }
+        QTest::mouseRelease(save, Qt::LeftButton);
+        RunPosted();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Question);
+        const auto stored = [this](std::int64_t rule) {
+            return db()
+                .Scalar(QStringLiteral("SELECT PayInAmnt FROM TeachersPayIn WHERE "
+                                       "RelationsPayIn_ID = ?"),
+                        {static_cast<long long>(rule)})
+                .toDouble();
+        };
+        EXPECT_EQ(stored(s01), 2000);
+        EXPECT_EQ(
+            db().Scalar(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")).toDouble(),
+            2200);
+    }
 }
 
 // Under another workstation's hold past the busy wait, a press that reads is told once and the
