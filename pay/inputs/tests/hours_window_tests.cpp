@@ -40,6 +40,17 @@ protected:
             OpenFromMenu(kEntry, QStringLiteral("frmTeachersHours")));
     }
 
+    // The window opened afresh on the employee's period, no day hours stored: a table's next case.
+    bool OpenAfresh()
+    {
+        db().Execute(QStringLiteral("DELETE FROM TeachersPayHours"));
+        mdi.reset();
+        if (!OpenHours())
+            return false;
+        ListAndSelect();
+        return true;
+    }
+
     shell::DateBox *StartDate() { return shelltest::Find<shell::DateBox>(window, "mhStartDate"); }
     shell::DateBox *EndDate() { return shelltest::Find<shell::DateBox>(window, "mhEndDate"); }
 
@@ -218,10 +229,7 @@ TEST_F(HoursWindowTest, ASaveRefusedByAnotherWorkstationsHoldKeepsTheDaysForTheN
     db().SetBusyTimeout(50);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db().Execute(QStringLiteral("DELETE FROM TeachersPayHours"));
-        mdi.reset();
-        ASSERT_NE(OpenHours(), nullptr);
-        ListAndSelect();
+        ASSERT_TRUE(OpenAfresh());
         Compute(QDate(2025, 1, 1), QDate(2025, 1, 31));
         if (c.stored) {
             Click(QStringLiteral("cmdSave"));
@@ -380,10 +388,7 @@ TEST_F(HoursWindowTest, AContractChosenUnderAHoldKeepsTheTimetableShown)
     db().SetBusyTimeout(50);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db().Execute(QStringLiteral("DELETE FROM TeachersPayHours"));
-        mdi.reset();
-        ASSERT_NE(OpenHours(), nullptr);
-        ListAndSelect();
+        ASSERT_TRUE(OpenAfresh());
         auto *contracts = shelltest::Find<QComboBox>(window, "cmbTeachersRelations");
         ASSERT_EQ(contracts->currentData().toLongLong(), first);
         const QString start = StartDate()->text();
