@@ -177,6 +177,11 @@ double ComputeDouble(const db::Value &a, const QString &op, const db::Value &b, 
     return ComputeDouble(ToDouble(a), op, ToDouble(b), roundUp);
 }
 
+std::int64_t MoneyCents(double amount)
+{
+    return OperandCents(amount);
+}
+
 double RoundDivide2(double value, double divisor, bool roundUp)
 {
     if (value == 0 || divisor == 0)

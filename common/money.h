@@ -31,6 +31,10 @@ double ComputeDouble(double a, const QString &op, double b, bool roundUp = false
 double ComputeDouble(const db::Value &a, const QString &op, const db::Value &b,
                      bool roundUp = false);
 
+// An amount in whole cents, rounded as ComputeDouble rounds each of its operands: 4.015 gives
+// 402, -2.675 gives -268. A sum of such cents is the sum ComputeDouble "+" gives, term by term.
+std::int64_t MoneyCents(double amount);
+
 // value / divisor rounded to cents; 0 when either is 0 or has no value.
 double RoundDivide2(double value, double divisor, bool roundUp = false);
 double RoundDivide2(const db::Value &value, const db::Value &divisor, bool roundUp = false);

@@ -1,13 +1,27 @@
 #include "testing/stored_pay_sums.h"
 
+#include <QLocale>
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
 
 namespace {
 
+// Whole cents of an amount as the pay's own arithmetic takes each amount: its shortest decimal
+// text rounded half up by magnitude on the third decimal (4.015 gives 402, where amount * 100
+// rounds to 401). Written here apart from the program's money routine, which it checks.
 qint64 Cents(double amount)
 {
-    return qRound64(amount * 100);
+    const QString text = QString::number(std::fabs(amount), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)) + QStringLiteral("000");
+    qint64 cents = whole.toLongLong() * 100 + fraction.left(2).toLongLong();
+    if (fraction.at(2) >= QLatin1Char('5'))
+        ++cents;
+    return amount < 0 ? -cents : cents;
 }
 
 QString Money(qint64 cents)
@@ -15,49 +29,64 @@ QString Money(qint64 cents)
     return QString::number(double(cents) / 100, 'f', 2);
 }
 
-// The employee amounts of a pay's deduction rows whose rule has one of `codes` (or, with
-// `except`, none of them).
-QString DeductionSum(const QString &codes, bool except)
-{
-    return QStringLiteral("(SELECT TOTAL(IFNULL(o.ClientPayOutAmnt, 0) + "
-                          "IFNULL(o.ClientPayOutExtraAmnt, 0)) FROM TeachersPayOut o LEFT JOIN "
-                          "RelationsPayOut r ON r.ID = o.RelationsPayOut_ID LEFT JOIN SystemPayOut "
-                          "s ON s.ID = r.SystemPayOut_Id WHERE o.TeachersPay_PayID = p.PayId AND "
-                          "TRIM(IFNULL(s.Code, '')) ") +
-           (except ? QStringLiteral("NOT IN (") : QStringLiteral("IN (")) + codes +
-           QStringLiteral("))");
-}
+// What a pay's stored lines add up to, each amount to cents before it is added.
+struct Lines {
+    qint64 earnings = 0;
+    qint64 contributions = 0;  // all deductions but tax, levy and those described ΕΛΙΓΕ
+    std::optional<qint64> tax; // the first tax row (a second row of the rule repeats it)
+    std::optional<qint64> levy;
+    qint64 elige = 0;
+    qint64 repaid = 0;
+    int repaymentRows = 0;
+};
 
-// The employee amount of a pay's first row of a rule with `code`, 0 without one (a second row of
-// the same rule repeats the amount).
-QString FirstRowOf(const QString &code)
+std::map<qint64, Lines> StoredLines(db::Database &database)
 {
-    return QStringLiteral("IFNULL((SELECT o.ClientPayOutAmnt FROM TeachersPayOut o JOIN "
-                          "RelationsPayOut r ON r.ID = o.RelationsPayOut_ID JOIN SystemPayOut s "
-                          "ON s.ID = r.SystemPayOut_Id WHERE o.TeachersPay_PayID = p.PayId AND "
-                          "TRIM(s.Code) = '") +
-           code + QStringLiteral("' ORDER BY o.ID LIMIT 1), 0)");
+    std::map<qint64, Lines> lines;
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT TeachersPay_PayID, PayInAmnt FROM TeachersPayIn ORDER BY ID"));
+         !rows.Eof(); rows.MoveNext())
+        lines[rows.Field(0).toInt()].earnings += Cents(rows.Field(1).toDouble());
+    for (db::Recordset rows = database.Query(QStringLiteral(
+             "SELECT o.TeachersPay_PayID, IFNULL(o.ClientPayOutAmnt, 0), "
+             "IFNULL(o.ClientPayOutExtraAmnt, 0), TRIM(IFNULL(s.Code, '')), s.Description FROM "
+             "TeachersPayOut o LEFT JOIN RelationsPayOut r ON r.ID = o.RelationsPayOut_ID LEFT "
+             "JOIN SystemPayOut s ON s.ID = r.SystemPayOut_Id ORDER BY o.ID"));
+         !rows.Eof(); rows.MoveNext()) {
+        Lines &pay = lines[rows.Field(0).toInt()];
+        const qint64 employee = Cents(rows.Field(1).toDouble());
+        const qint64 extra = Cents(rows.Field(2).toDouble());
+        const QString code = rows.Field(3).toString();
+        if (code == QLatin1String("F06"))
+            pay.tax = pay.tax.value_or(employee);
+        else if (code == QLatin1String("F21"))
+            pay.levy = pay.levy.value_or(employee);
+        else if (rows.Field(4).toString() == QStringLiteral("ΕΛΙΓΕ"))
+            pay.elige += employee + extra;
+        else
+            pay.contributions += employee + extra;
+    }
+    for (db::Recordset rows = database.Query(QStringLiteral(
+             "SELECT LoanPayId, IFNULL(LoanOutAmnt, 0), IFNULL(LoanInAmnt, 0) FROM TeachersLoans "
+             "WHERE LoanPayId IS NOT NULL ORDER BY LoanId"));
+         !rows.Eof(); rows.MoveNext()) {
+        Lines &pay = lines[rows.Field(0).toInt()];
+        pay.repaid += Cents(rows.Field(1).toDouble()) - Cents(rows.Field(2).toDouble());
+        ++pay.repaymentRows;
+    }
+    return lines;
 }
 
 } // namespace
 
 std::vector<QString> StoredPayMismatches(db::Database &database)
 {
-    db::Recordset rows = database.Query(
-        QStringLiteral("SELECT p.PayId, p.PayTermId, p.PaySchools_ID, IFNULL(p.PayTotalBaseAmnt, "
-                       "0), IFNULL(p.PayOutAmnt, 0), IFNULL(p.PayTotalOutAmnt, 0), "
-                       "IFNULL(p.PayTotalAmnt, 0), IFNULL(p.PayLoanAmnt, 0), "
-                       "IFNULL(p.PayMinusIKA, 0), IFNULL(p.PayClientSupportAmnt, 0), "
-                       "IFNULL(p.PayFinalAmnt, 0), (SELECT TOTAL(PayInAmnt) FROM TeachersPayIn "
-                       "WHERE TeachersPay_PayID = p.PayId), ") +
-        DeductionSum(QStringLiteral("'F06', 'F21', 'F10'"), true) + QStringLiteral(", ") +
-        FirstRowOf(QStringLiteral("F06")) + QStringLiteral(", ") +
-        FirstRowOf(QStringLiteral("F21")) + QStringLiteral(", ") +
-        DeductionSum(QStringLiteral("'F10'"), false) +
-        QStringLiteral(", (SELECT TOTAL(IFNULL(LoanOutAmnt, 0) - IFNULL(LoanInAmnt, 0)) FROM "
-                       "TeachersLoans WHERE LoanPayId = p.PayId), (SELECT COUNT(*) FROM "
-                       "TeachersLoans WHERE LoanPayId = p.PayId) FROM TeachersPay p ORDER BY "
-                       "p.PayId"));
+    std::map<qint64, Lines> lines = StoredLines(database);
+    db::Recordset rows = database.Query(QStringLiteral(
+        "SELECT PayId, PayTermId, PaySchools_ID, IFNULL(PayTotalBaseAmnt, 0), "
+        "IFNULL(PayOutAmnt, 0), IFNULL(PayTotalOutAmnt, 0), IFNULL(PayTotalAmnt, 0), "
+        "IFNULL(PayLoanAmnt, 0), IFNULL(PayMinusIKA, 0), IFNULL(PayClientSupportAmnt, 0), "
+        "IFNULL(PayFinalAmnt, 0) FROM TeachersPay ORDER BY PayId"));
     std::vector<QString> mismatches;
     for (; !rows.Eof(); rows.MoveNext()) {
         const qint64 payId = rows.Field(0).toInt();
@@ -71,40 +100,36 @@ std::vector<QString> StoredPayMismatches(db::Database &database)
         const qint64 minusIka = Cents(rows.Field(8).toDouble());
         const qint64 subsidy = Cents(rows.Field(9).toDouble());
         const qint64 payable = Cents(rows.Field(10).toDouble());
-        const qint64 earnings = Cents(rows.Field(11).toDouble());
-        const qint64 contributions = Cents(rows.Field(12).toDouble());
-        const qint64 tax = Cents(rows.Field(13).toDouble());
-        const qint64 levy = Cents(rows.Field(14).toDouble());
-        const qint64 elige = Cents(rows.Field(15).toDouble());
-        const qint64 repaid = Cents(rows.Field(16).toDouble());
-        const int repaymentRows = int(rows.Field(17).toInt());
-        const QString pay = QStringLiteral("PayId %1: ").arg(payId);
+        const Lines &pay = lines[payId];
+        const QString named = QStringLiteral("PayId %1: ").arg(payId);
         const auto check = [&](const char *what, qint64 stored, qint64 fromLines) {
             if (stored != fromLines)
-                mismatches.push_back(pay + QString::fromLatin1(what) + QStringLiteral(" stored ") +
-                                     Money(stored) + QStringLiteral(", from its lines ") +
-                                     Money(fromLines));
+                mismatches.push_back(named + QString::fromLatin1(what) +
+                                     QStringLiteral(" stored ") + Money(stored) +
+                                     QStringLiteral(", from its lines ") + Money(fromLines));
         };
-        check("gross", gross, earnings);
-        check("contributions", out, contributions);
-        check("total deductions", totalOut, out + tax + levy);
+        check("gross", gross, pay.earnings);
+        check("contributions", out, pay.contributions);
+        check("total deductions", totalOut, out + pay.tax.value_or(0) + pay.levy.value_or(0));
         qint64 expectedNet = gross - totalOut;
         if (expectedNet < 0 && term != 32)
             expectedNet = 0;
-        check("net", net, expectedNet - elige);
+        check("net", net, expectedNet - pay.elige);
         qint64 expectedPayable = net - loan - std::max<qint64>(minusIka, 0);
         if (expectedPayable < 0 && term != 32)
             expectedPayable = 0;
         check("payable", payable, expectedPayable + subsidy);
         if (loan > 0 && loan > net)
-            mismatches.push_back(pay + QStringLiteral("repayment ") + Money(loan) +
+            mismatches.push_back(named + QStringLiteral("repayment ") + Money(loan) +
                                  QStringLiteral(" above its net ") + Money(net));
         const bool carries = total && term != 17;
-        check("repayment rows", carries ? loan : 0, repaid);
-        if (!carries && repaymentRows > 0)
-            mismatches.push_back(pay + QStringLiteral("a department column with a repayment row"));
-        if (repaymentRows > 1)
-            mismatches.push_back(pay + QStringLiteral("%1 repayment rows").arg(repaymentRows));
+        check("repayment rows", carries ? loan : 0, pay.repaid);
+        if (!carries && pay.repaymentRows > 0)
+            mismatches.push_back(named +
+                                 QStringLiteral("a department column with a repayment row"));
+        if (pay.repaymentRows > 1)
+            mismatches.push_back(named +
+                                 QStringLiteral("%1 repayment rows").arg(pay.repaymentRows));
     }
     return mismatches;
 }

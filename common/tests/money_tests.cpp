@@ -73,6 +73,18 @@ TEST(ComputeDouble, ResultsAreWholeCentsAfterLongSums)
     EXPECT_EQ(total, 100.0);
 }
 
+TEST(MoneyCents, EachAmountAsComputeDoubleTakesIt)
+{
+    // Half up by magnitude on the decimal text, where amount * 100 would round 4.015 down.
+    const struct {
+        double amount;
+        std::int64_t cents;
+    } cases[] = {{4.015, 402}, {0.125, 13},     {0.005, 1}, {-2.675, -268},
+                 {1.005, 101}, {151.07, 15107}, {0, 0},     {-0.004, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(MoneyCents(c.amount), c.cents) << c.amount;
+}
+
 TEST(ComputeDouble, BeyondTheFixedPointRangeIsAnOverflow)
 {
     try {

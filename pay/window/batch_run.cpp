@@ -106,7 +106,9 @@ public:
 private:
     struct Stop {};
 
-    void Contract(std::int64_t contractId);
+    void Contract(std::int64_t masterId, const ContractEntry &contract);
+    // What stopped the run at a contract, naming its employee and the contract.
+    void FailedAt(std::int64_t masterId, const ContractEntry &contract);
     // The contract's pays of the period, stored as they are computed over `read`; false when the
     // contract gets none (no department counts, no earnings, a total that is not stored).
     bool ContractPays(std::int64_t contractId, PeriodPays &read, int &stored);
@@ -131,6 +133,7 @@ private:
     const BatchOptions &options_;
     PayPeriod period_;
     pay::RunLookups lookups_;
+    DeductionCodes codes_; // the run's deduction rules, read once
     std::optional<db::Transaction> group_;
     QElapsedTimer groupTime_;
     int groupPays_ = 0; // pays of the open group, stored for good when it commits
@@ -150,7 +153,7 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
             for (const ContractEntry &contract : contracts) {
                 if (TotalStoredInYear(db_, contract.id, term, period_.year))
                     continue;
-                Contract(contract.id);
+                Contract(masterIds[row], contract);
             }
             if (options_.progress &&
                 !options_.progress(int((row * 100 + 100) / masterIds.size())) &&
@@ -175,8 +178,9 @@ BatchResult Run::Employees(const std::vector<std::int64_t> &masterIds)
     return result_;
 }
 
-void Run::Contract(std::int64_t contractId)
+void Run::Contract(std::int64_t masterId, const ContractEntry &entry)
 {
+    const std::int64_t contractId = entry.id;
     int stored = 0;
     db::Transaction contract(db_);
     try {
@@ -202,7 +206,7 @@ void Run::Contract(std::int64_t contractId)
     } catch (const std::exception &) {
         contract.Rollback();
         ++result_.failed;
-        Failed();
+        FailedAt(masterId, entry);
         throw Stop{};
     }
     groupPays_ += stored;
@@ -301,6 +305,7 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds,
     request.schoolIds = std::move(schoolIds);
     request.replaces = std::move(replaces);
     request.read = read;
+    request.codes = &codes_;
     const SavedPays saved = SaveTeachersPay(db_, request);
     read = saved.after;
     stored += int(saved.payIds.size());
@@ -333,6 +338,35 @@ void Run::ShowKeptNotices()
         return;
     for (const pay::CollectedNotices::Entry &entry : entries)
         notices_->Notice(entry.title, entry.text);
+}
+
+void Run::FailedAt(std::int64_t masterId, const ContractEntry &contract)
+{
+    const std::exception_ptr failure = std::current_exception();
+    QString employee;
+    try {
+        db::Recordset name =
+            db_.Query(QStringLiteral("SELECT SurName, Name FROM TeachersMaster WHERE ID = ?"),
+                      {db::Value(static_cast<long long>(masterId))});
+        if (!name.Eof())
+            employee = name.Field(0).toString().trimmed() + QLatin1Char(' ') +
+                       name.Field(1).toString().trimmed();
+    } catch (const std::exception &) {
+        // The file that stopped the run may not answer: the employee goes by his number.
+    }
+    if (employee.trimmed().isEmpty())
+        employee = QStringLiteral("με κωδικό %1").arg(masterId);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PayRefused &refused) {
+        // Not a fault of the file: told in the closing text, with no error box.
+        result_.error = PayNotStoredText(employee, contract.Text(), refused.text());
+    } catch (const std::exception &error) {
+        if (!result_.failure)
+            result_.failure = failure;
+        result_.error =
+            PayNotStoredText(employee, contract.Text(), QString::fromUtf8(error.what()));
+    }
 }
 
 void Run::Failed()

@@ -1633,6 +1633,20 @@ bool frmTeachersPay::ToldBusy(const std::exception &error)
                                error);
 }
 
+void frmTeachersPay::TellRefused(const PayRefused &refused, bool total, bool cardKept)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString contract = cmbTeachersRelations->currentText();
+    if (total)
+        contract += QStringLiteral(" (ΣΥΝΟΛΙΚΑ, από τα Τμήματα/Τομείς της)");
+    QString text = PayNotStoredText(panel_->TeacherHeading(), contract, refused.text());
+    if (cardKept)
+        text +=
+            crlf + crlf + QStringLiteral("Τα στοιχεία που καταχωρήσατε παραμένουν στο παράθυρο.");
+    messages_.FailureTold();
+    messages_.Warning(caption_, text);
+}
+
 bool frmTeachersPay::ToldChangedElsewhere(const std::exception &error, RefusedWrite write)
 {
     const auto *changed = dynamic_cast<const PaysChangedElsewhere *>(&error);
@@ -1665,8 +1679,9 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
                                                       bool withTotal, bool keepOnBusy)
 {
     if (ToldPeriodChangedSave())
-        return SaveOutcome::Busy;
+        return SaveOutcome::Kept;
     const SaveRequest request = RequestFromInputs(replaces);
+    bool atTotal = false;
     try {
         shell::WaitCursor wait;
         db::Database &database = context_.AppDatabase;
@@ -1675,6 +1690,7 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
         SavedPays saved = SaveTeachersPay(database, request);
         const std::int64_t storedId = saved.payIds.back();
         if (withTotal) {
+            atTotal = true;
             SaveRequest total = request;
             total.record = StoredDepartmentsTotal(database, pay::HeldEngineContext(context_, held_),
                                                   ContractId());
@@ -1692,11 +1708,18 @@ frmTeachersPay::SaveOutcome frmTeachersPay::StorePays(const std::vector<std::int
     } catch (const std::exception &error) {
         // The clerk's pay stays on the card for the next save; the transaction rolled back whole.
         if (keepOnBusy && ToldBusy(error))
-            return SaveOutcome::Busy;
+            return SaveOutcome::Kept;
+        if (const auto *refused = dynamic_cast<const PayRefused *>(&error)) {
+            TellRefused(*refused, atTotal, keepOnBusy);
+            if (keepOnBusy)
+                return SaveOutcome::Kept;
+            ReturnToList(QString());
+            return SaveOutcome::Failed;
+        }
         if (ToldChangedElsewhere(error,
                                  keepOnBusy ? RefusedWrite::Save : RefusedWrite::SaveAsShown)) {
             if (keepOnBusy)
-                return SaveOutcome::Busy;
+                return SaveOutcome::Kept;
             // A department stored as it was computed: nothing typed is lost.
             ReturnToList(QString());
             return SaveOutcome::Failed;
@@ -1774,7 +1797,7 @@ void frmTeachersPay::cmdCompute_Click()
         !messages_.Question(caption_, kZeroGrossQuestion, shell::Answer::No))
         return;
     if (const SaveOutcome outcome = StorePays({}, false, true); outcome != SaveOutcome::Stored) {
-        if (outcome == SaveOutcome::Busy)
+        if (outcome == SaveOutcome::Kept)
             RestoreBeforeSave(before);
         return;
     }
@@ -1821,7 +1844,7 @@ bool frmTeachersPay::OfferChristmasBonuses()
                 mSaveRequested = true;
                 const SaveOutcome outcome = StorePays({}, false, true);
                 // Refused: this contract's pay, never stored, stays on the card for another try.
-                if (outcome == SaveOutcome::Busy)
+                if (outcome == SaveOutcome::Kept)
                     RestoreBeforeSave(beforeBonus);
                 if (outcome != SaveOutcome::Stored)
                     return false;
@@ -1904,7 +1927,7 @@ void frmTeachersPay::cmdSave_Click()
     // A sent total is never left out: it is stored again with the department, with its marks.
     if (const SaveOutcome outcome = StorePays(replaces, sentTotal, true);
         outcome != SaveOutcome::Stored) {
-        if (outcome == SaveOutcome::Busy)
+        if (outcome == SaveOutcome::Kept)
             RestoreBeforeSave(before);
         return;
     }

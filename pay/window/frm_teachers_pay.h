@@ -203,13 +203,14 @@ private:
     // back `putBack` when given.
     bool InputInRange(shell::NumberInput *input, std::optional<double> putBack = std::nullopt);
     bool InputsInRange();
-    // What entering a number input notes of it: its value before the edit, and for the days
-    // that a change of them asks before it recomputes. Noted again, with the value the input
-    // had when the clerk entered it, as the leaving of it is handled.
+    // What the handling of a number input's edit notes of it: its value before the edit, and for
+    // the days that a change of them asks before it recomputes.
     void NoteEntered(shell::NumberInput *input, double before);
-    // What leaving a number input of the card does, in turn with the other edits: a value outside
-    // the input's range is refused (put back to `before`, told, the focus back in it) and false.
-    bool InputLeft(shell::NumberInput *input, double before);
+    // What leaving a number input of the card does, in turn with the other edits, `edit` naming
+    // the value the clerk left in it: its value before is what the pay holds for it when its turn
+    // comes (NumberInput::Kept); a value outside the input's range is refused (put back, told,
+    // the focus back in it) and false.
+    bool InputLeft(shell::NumberInput *input, const QString &edit);
     void InputLeftHandler(shell::NumberInput *input);
     // What an edit may change, taken before its handling runs.
     struct CardBefore {
@@ -219,7 +220,12 @@ private:
         double oldRemovedIkaDays = 0;
         double oldFmyAmnt = 0;
         double oldEeaAmnt = 0;
-        std::vector<std::pair<QPointer<shell::NumberInput>, std::optional<double>>> numbers;
+        struct Number {
+            QPointer<shell::NumberInput> input;
+            std::optional<double> shown;
+            std::optional<double> kept;
+        };
+        std::vector<Number> numbers;
         QString absentFrom;
         QString absentTo;
         bool removeWaitingDays = false;
@@ -245,7 +251,8 @@ private:
     // after the edits before it (edits_), whole or not at all; `undo` puts the edit back when it
     // is not taken.
     void QueueEdit(const QString &edit, std::function<void()> handler, std::function<void()> undo);
-    // What the clerk changed, in the words of the box that tells it was not taken.
+    // What the clerk changed, as the input shows it, in the words of the box that tells it was
+    // not taken.
     QString InputEditText(const shell::NumberInput *input) const;
     void EarningsCellEdited(int row, double typed);
     void DeductionCellEdited(int row, int column, const QString &text);
@@ -258,12 +265,14 @@ private:
     void MergeTotalMarks();
     bool DropUnsaved(const QString &prompt, std::int64_t relationId);
     bool SavePay(const std::vector<std::int64_t> &replaces);
-    enum class SaveOutcome { Stored, Busy, Failed };
+    // Kept: nothing stored, told, and the window as it was for another try.
+    enum class SaveOutcome { Stored, Kept, Failed };
     // Stores the shown pay; with `withTotal` the total built again from the stored departments
     // too, in the same transaction. With `keepOnBusy` a save that another workstation's hold on
-    // the file refuses stores nothing, says so and keeps the window as it was (Busy); any other
-    // failure shows the error box and closes the window. A working company or period that is no
-    // longer the pay's stores nothing either, says so and keeps the window as it was (Busy).
+    // the file, another workstation's change of the pays or the writer refuses stores nothing,
+    // says so and keeps the window as it was (Kept); any other failure shows the error box and
+    // closes the window. A working company or period that is no longer the pay's stores nothing
+    // either, says so and keeps the window as it was (Kept).
     SaveOutcome StorePays(const std::vector<std::int64_t> &replaces, bool withTotal,
                           bool keepOnBusy);
     // What a save command changes before it writes, put back when the save is refused as busy.
@@ -286,6 +295,9 @@ private:
     // of the refused `write`, and true.
     bool ToldChangedElsewhere(const std::exception &error, RefusedWrite write);
     void TellChangedElsewhere(ChangedElsewhere change, RefusedWrite write);
+    // What the writer refused, naming the employee and the contract (and the total, when it was
+    // the total built from the departments); `cardKept`: the clerk's card stays.
+    void TellRefused(const PayRefused &refused, bool total, bool cardKept);
     // Whether the working company or period is no longer the shown pay's: then it says so, and
     // true.
     bool ToldPeriodChangedSave();
@@ -356,8 +368,7 @@ private:
     double mOldEeaAmnt = 0;
     bool fillingGrids_ = false;
     bool inputsLocked_ = true;
-    double rangeSnapshot_ = 0; // the value of the range-checked input that has the focus
-    QString enteredDate_[2];   // the absence dates' texts as the clerk entered them
+    QString enteredDate_[2]; // the absence dates' texts as the clerk entered them
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

@@ -57,55 +57,53 @@ void frmTeachersPay::cmdComputeSalary_Click()
     }
 
     // The assistant and what follows it change the pay whole or not at all.
-    const CardBefore before = CardNow();
     const auto untickWaitingDays = [this] {
         if (chkRemoveIKADays->isChecked()) {
             chkRemoveIKADays->setChecked(false);
             chkRemoveIKADays_Click();
         }
     };
-    try {
-        frmAST assistant(context_, messages_, state_, this);
-        if (messages_.Exec(assistant) != QDialog::Accepted)
-            return;
-        if (!state_.PaySuspendFrom.isValid() && !state_.PaySuspendTo.isValid())
-            return;
-        if (state_.PayWayOfRelation == 0 || state_.PayWayOfRelation == 2) {
-            mhIKADays_GotFocus();
-            mAskRecompute = false;
-            mhIKADays->SetValue(state_.PayIkaDays);
-            mhRemovedIkaDays->SetValue(InputNumber(mhIKADays));
-            untickWaitingDays();
-            mhIKADays_LostFocus();
-            RecomputeDeductionsAndShow();
-            RefreshGrids();
-            SickBenefitToMinusIka();
-        } else if (state_.PayExistTimetable) {
-            ComputeSalaryFromHours();
-        } else {
-            mhIKADays->SetValue(state_.PaySickDays);
-            mhRemovedIkaDays->SetValue(InputNumber(mhIKADays));
-            untickWaitingDays();
-            // As the insured-days input does for an hourly contract: the days only.
-            state_.PayIkaDays = InputNumber(mhIKADays);
-            state_.PayWeeklyHours = InputNumber(mhWeeklyHours);
-            mhWeeklyHours->SetValue(state_.PaySickHours);
-            mhWeeklyHours_LostFocus();
-            tdbgPayAnalyze->setFocus();
-            const double days = InputNumber(mhIKADays);
-            state_.PayDayAmnt =
-                days > 0 ? ComputeDouble(InputNumber(mhTotalBaseAmnt), QStringLiteral("/"), days)
-                         : 0;
-            mhDailyAmnt->SetValue(state_.PayDayAmnt > 0 ? state_.PayDayAmnt : 0);
-            SickBenefitToMinusIka();
-        }
-    } catch (const std::exception &error) {
-        PutBack(before);
-        TellNotTaken(QStringLiteral("η εφαρμογή του «") + kAssistantLocation + QStringLiteral("»"),
-                     false, error);
-        return;
-    }
-    ShowPayOnForm();
+    bool applied = false;
+    const bool whole = EditWhole(
+        QStringLiteral("η εφαρμογή του «") + kAssistantLocation + QStringLiteral("»"), [&] {
+            frmAST assistant(context_, messages_, state_, this);
+            if (messages_.Exec(assistant) != QDialog::Accepted)
+                return;
+            if (!state_.PaySuspendFrom.isValid() && !state_.PaySuspendTo.isValid())
+                return;
+            if (state_.PayWayOfRelation == 0 || state_.PayWayOfRelation == 2) {
+                mhIKADays_GotFocus();
+                mAskRecompute = false;
+                mhIKADays->SetValue(state_.PayIkaDays);
+                mhRemovedIkaDays->SetValue(InputNumber(mhIKADays));
+                untickWaitingDays();
+                mhIKADays_LostFocus();
+                RecomputeDeductionsAndShow();
+                RefreshGrids();
+                SickBenefitToMinusIka();
+            } else if (state_.PayExistTimetable) {
+                ComputeSalaryFromHours();
+            } else {
+                mhIKADays->SetValue(state_.PaySickDays);
+                mhRemovedIkaDays->SetValue(InputNumber(mhIKADays));
+                untickWaitingDays();
+                // As the insured-days input does for an hourly contract: the days only.
+                state_.PayIkaDays = InputNumber(mhIKADays);
+                state_.PayWeeklyHours = InputNumber(mhWeeklyHours);
+                mhWeeklyHours->SetValue(state_.PaySickHours);
+                mhWeeklyHours_LostFocus();
+                tdbgPayAnalyze->setFocus();
+                const double days = InputNumber(mhIKADays);
+                state_.PayDayAmnt = days > 0 ? ComputeDouble(InputNumber(mhTotalBaseAmnt),
+                                                             QStringLiteral("/"), days)
+                                             : 0;
+                mhDailyAmnt->SetValue(state_.PayDayAmnt > 0 ? state_.PayDayAmnt : 0);
+                SickBenefitToMinusIka();
+            }
+            applied = true;
+        });
+    if (whole && applied)
+        ShowPayOnForm();
 }
 
 void frmTeachersPay::ComputeSalaryFromHours()

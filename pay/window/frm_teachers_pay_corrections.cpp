@@ -162,24 +162,23 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::FocusIn) {
-        if (auto *input = qobject_cast<shell::NumberInput *>(watched)) {
-            rangeSnapshot_ = ValueOf(input);
-            NoteEntered(input, rangeSnapshot_);
-        }
+        // Noted again when its edit's turn comes, with what the pay holds for it then.
+        if (auto *input = qobject_cast<shell::NumberInput *>(watched))
+            NoteEntered(input, input->Kept().value_or(0));
     } else if (event->type() == QEvent::FocusOut) {
         // The input shows its value formatted first; the handler reads it afterwards.
         const bool handled = QWidget::eventFilter(watched, event);
         auto *input = qobject_cast<shell::NumberInput *>(watched);
         if (!input)
             return handled;
-        // Queued with the value it had when entered: an input entered before this one's turn
-        // notes its own. Put back to it when an edit before it is not taken.
+        // Compared, when its turn comes, with what the pay holds for it then; put back to that
+        // when an edit before it is not taken.
         const QPointer<shell::NumberInput> left(input);
-        const double before = rangeSnapshot_;
-        edits_->Add([this, left, before] { return !left || InputLeft(left, before); },
-                    [left, before] {
+        const QString edit = InputEditText(input);
+        edits_->Add([this, left, edit] { return !left || InputLeft(left, edit); },
+                    [left] {
                         if (left)
-                            left->SetValue(before);
+                            left->SetValue(left->Kept());
                     });
         return handled;
     }
@@ -209,7 +208,7 @@ frmTeachersPay::CardBefore frmTeachersPay::CardNow() const
     card.oldFmyAmnt = mOldFmyAmnt;
     card.oldEeaAmnt = mOldEeaAmnt;
     for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
-        card.numbers.emplace_back(input, input->Value());
+        card.numbers.push_back({input, input->Value(), input->Kept()});
     card.absentFrom = mhAbsentStartDate->text();
     card.absentTo = mhAbsentEndDate->text();
     card.removeWaitingDays = chkRemoveIKADays->isChecked();
@@ -233,9 +232,9 @@ void frmTeachersPay::PutBack(const CardBefore &before)
     RefreshGrids();
     ShowTaxPercent();
     ShowPayOnForm();
-    for (const auto &[input, value] : before.numbers)
+    for (const auto &[input, shown, kept] : before.numbers)
         if (input)
-            input->SetValue(value);
+            input->PutBack(shown, kept);
     mhAbsentStartDate->setText(before.absentFrom);
     mhAbsentEndDate->setText(before.absentTo);
     for (const auto &[box, ticked] : {std::pair{chkRemoveIKADays, before.removeWaitingDays},
@@ -257,12 +256,14 @@ bool frmTeachersPay::EditWhole(const QString &edit, const std::function<void()> 
         handler();
         return true;
     } catch (const std::exception &error) {
-        // The card goes back before the box, so that the box stands over what is kept.
+        // The card goes back before the box, so that the box stands over what is kept: the edits
+        // after this one from the newest, then this one, so that an input edited again since ends
+        // at what it held before this edit.
         PutBack(before);
-        if (undo)
-            undo();
         const bool later = edits_->Queued() > 0;
         edits_->DropQueued();
+        if (undo)
+            undo();
         TellNotTaken(edit, later, error);
         return false;
     }
@@ -284,24 +285,12 @@ void frmTeachersPay::TellNotTaken(const QString &edit, bool later, const std::ex
 
 QString frmTeachersPay::InputEditText(const shell::NumberInput *input) const
 {
-    static const std::pair<const char *, const char *> kCaptions[] = {
-        {"mhIKADays", "Ασφ. Ημερομίσθια"},
-        {"mhRemovedIkaDays", "Πραγματικά Ημερομίσθια Ασθενείας"},
-        {"mhWeeklyHours", "Ωρες Απασχόλησης"},
-        {"mhDailyAmnt", "Μέσο Ημερομίσθιο"},
-        {"mhBaseAmnt0", "Μέσο Ωρομίσθιο"},
-        {"mhPayMonth", "Μήνας Ενημέρωσης"},
-        {"mhForYear", "Έτος που αφορά"},
-        {"mhFMYAmnt", "Φόρος"},
-        {"mhEEAAmnt", "Ειδική Εισφορά Αλληλεγγύης"},
-        {"mhLoanAmnt", "(-) Δάνεια/Προκαταβολές"},
-        {"mhMinusIKA", "(-) Είσπραξη από ΙΚΑ"},
-        {"mhClientSupportAmnt", "(+) Ποσό Επιδότ. Ασφαλισμένου"}};
-    QString caption = input->objectName();
-    for (const auto &[name, text] : kCaptions)
-        if (caption == QLatin1String(name))
-            caption = QString::fromUtf8(text);
-    return QStringLiteral("η τιμή ") + input->text() + QStringLiteral(" στο πεδίο «") + caption +
+    const std::optional<InputRange> range = PayInputRange(input->objectName());
+    // As the input shows the value once left, which it may not show yet.
+    const std::optional<double> value = input->Value();
+    return QStringLiteral("η τιμή ") +
+           (value ? regional::FormatNumber(*value, input->DisplayFormat()) : QString()) +
+           QStringLiteral(" στο πεδίο «") + (range ? range->caption : input->objectName()) +
            QStringLiteral("»");
 }
 
@@ -322,19 +311,26 @@ void frmTeachersPay::NoteEntered(shell::NumberInput *input, double before)
     }
 }
 
-bool frmTeachersPay::InputLeft(shell::NumberInput *input, double before)
+bool frmTeachersPay::InputLeft(shell::NumberInput *input, const QString &edit)
 {
-    // A value outside the input's range goes back to what it held before the clerk is told, so
-    // that the focus returns to what the input held.
+    // What the pay holds for the input now, after the edits before this one: a figure typed over
+    // a value an earlier edit changed is compared with that value.
+    const std::optional<double> before = input->Kept();
+    // A value outside the input's range goes back to what the pay holds before the clerk is told,
+    // so that the focus returns to it.
     if (!input->isReadOnly() && !InputInRange(input, before))
         return false;
-    NoteEntered(input, before);
+    NoteEntered(input, before.value_or(0));
     const QPointer<shell::NumberInput> left(input);
     return EditWhole(
-        InputEditText(input), [this, input] { InputLeftHandler(input); },
-        [left, before] {
+        edit,
+        [this, input] {
+            InputLeftHandler(input);
+            input->Keep();
+        },
+        [left] {
             if (left)
-                left->SetValue(before);
+                left->SetValue(left->Kept());
         });
 }
 
@@ -778,7 +774,8 @@ void frmTeachersPay::DeductionCellEdited(int row, int column, const QString &tex
     std::optional<double> typed = ParseAmount(text);
     if (column != 4 && (!typed || line.Description.trimmed().isEmpty()))
         typed = 0;
-    const double amount = typed.value_or(0);
+    // The cell shows cents: the pay holds what it shows.
+    const double amount = ComputeDouble(typed.value_or(0), QStringLiteral("+"), 0);
     if (column == 4) {
         line.EmployerAmnt = amount;
     } else {

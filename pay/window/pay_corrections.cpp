@@ -303,12 +303,14 @@ bool DeductionsWithinGross(const pay::PayState &state, int row, double employee,
 {
     if (payTermId == kBackContributions)
         return true;
-    double sum = 0;
+    // Each amount at its full decimal value, added exactly.
+    std::int64_t sum = 0;
     for (int r = 0; r <= state.PayDeductionLastRow && r < pay::kDeductionLines; ++r) {
         const pay::DeductionLine &line = state.DeductionLineTable[std::size_t(r)];
-        sum += r == row ? employee + extra : line.EmployeeAmnt + line.ExtraAmnt;
+        sum += r == row ? ToFixedPoint(employee) + ToFixedPoint(extra)
+                        : ToFixedPoint(line.EmployeeAmnt) + ToFixedPoint(line.ExtraAmnt);
     }
-    return sum <= state.PayTotalBaseAmnt;
+    return sum <= ToFixedPoint(state.PayTotalBaseAmnt);
 }
 
 void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)

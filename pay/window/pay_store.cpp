@@ -345,14 +345,15 @@ PeriodPays ReadPeriodPays(db::Database &database, std::int64_t contractId, const
     const LookUpWhere where = StoredLookUp(contractId, period);
     PeriodPays read{contractId, period, {}};
     for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT PayId, PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK FROM "
-                            "TeachersPay") +
+             QStringLiteral("SELECT PayId, PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK, "
+                            "PaySchools_ID FROM TeachersPay") +
                  where.sql + QStringLiteral(" ORDER BY PayId"),
              where.params);
          !rows.Eof(); rows.MoveNext())
         read.pays.push_back(
             {rows.Field(0).toInt(),
-             {rows.Field(1).toInt() != 0, rows.Field(2).toInt() != 0, rows.Field(3).toInt() != 0}});
+             {rows.Field(1).toInt() != 0, rows.Field(2).toInt() != 0, rows.Field(3).toInt() != 0},
+             rows.Field(4).toInt()});
     return read;
 }
 
@@ -459,11 +460,10 @@ namespace {
 
 // Inside the writer's transaction, before it writes: the period's pays are still those read, with
 // the marks they had, and what it replaces or deletes is among them.
-void StoresOverWhatItRead(db::Database &database, const PeriodPays &read,
+void StoresOverWhatItRead(const PeriodPays &read, const PeriodPays &now,
                           const std::vector<std::int64_t> &removes)
 {
-    if (const auto change =
-            ChangeSince(read, ReadPeriodPays(database, read.contractId, read.period)))
+    if (const auto change = ChangeSince(read, now))
         throw PaysChangedElsewhere(*change);
     // A pay shown from a read the writer did not keep: it may have changed before `read`.
     for (std::int64_t id : removes)
@@ -471,23 +471,51 @@ void StoresOverWhatItRead(db::Database &database, const PeriodPays &read,
             throw PaysChangedElsewhere(ChangedElsewhere::Corrected);
 }
 
+void StoresOverWhatItRead(db::Database &database, const PeriodPays &read,
+                          const std::vector<std::int64_t> &removes)
+{
+    StoresOverWhatItRead(read, ReadPeriodPays(database, read.contractId, read.period), removes);
+}
+
+QString ColumnName(db::Database &database, std::int64_t schoolId)
+{
+    if (schoolId == 0)
+        return QStringLiteral("ΣΥΝΟΛΙΚΑ");
+    return database
+        .Scalar(QStringLiteral("SELECT TRIM(IFNULL(SchoolDescription, '')) FROM Schools WHERE "
+                               "ID = ?"),
+                {Id(schoolId)})
+        .toString();
+}
+
 // One pay per contract, period and column: a pay of a column the writer stores that it does not
 // replace, stored here or elsewhere, refuses the save (a second press on a command that stored).
+// A column that held two pays already when they were read is no press of the clerk's: one of the
+// two must go before either is stored again. `now` is the period's pays as the writer found them.
 void NoSecondPayOfItsColumns(db::Database &database, const SaveRequest &request,
-                             const std::vector<std::int64_t> &columns)
+                             const PeriodPays &now, const std::vector<std::int64_t> &columns)
 {
-    const LookUpWhere where = StoredLookUp(request.record.relationId, request.period);
+    const auto replaced = [&](const ReadPay &pay) {
+        return std::ranges::find(request.replaces, pay.id) != request.replaces.end();
+    };
     for (const std::int64_t column : columns) {
-        db::Params params = where.params;
-        params.push_back(Id(column));
-        for (db::Recordset rows =
-                 database.Query(QStringLiteral("SELECT PayId FROM TeachersPay") + where.sql +
-                                    QStringLiteral(" AND PaySchools_ID = ?"),
-                                params);
-             !rows.Eof(); rows.MoveNext())
-            if (std::ranges::find(request.replaces, rows.Field(0).toInt()) ==
-                request.replaces.end())
-                throw PaysChangedElsewhere(ChangedElsewhere::AlreadyStored);
+        bool replaces = false;
+        bool another = false;
+        for (const ReadPay &pay : now.pays) {
+            if (pay.schoolId != column)
+                continue;
+            (replaced(pay) ? replaces : another) = true;
+        }
+        if (!another)
+            continue;
+        if (!replaces)
+            throw PaysChangedElsewhere(ChangedElsewhere::AlreadyStored);
+        throw PayRefused(QStringLiteral("Η μισθοδοσία της στήλης «") +
+                         ColumnName(database, column) +
+                         QStringLiteral("» είναι αποθηκευμένη δύο φορές για αυτή τη Μισθολογική "
+                                        "Περίοδο, και η μία από τις δύο πρέπει να διαγραφεί. "
+                                        "Διαγράψτε τη μισθοδοσία της Περιόδου («Διαγραφή») και "
+                                        "καταχωρήστε την ξανά."));
     }
 }
 
@@ -774,8 +802,17 @@ QString RepaymentAboveNetText(double loanAmnt, double netAmnt)
 void RefuseRepaymentAboveNet(const PayRecord &record)
 {
     if (!RepaymentWithinNet(record.loanAmnt, record.totalAmnt))
-        throw AppError(AppError::kOutOfRange,
-                       RepaymentAboveNetText(record.loanAmnt, record.totalAmnt));
+        throw PayRefused(RepaymentAboveNetText(record.loanAmnt, record.totalAmnt));
+}
+
+PayRefused::PayRefused(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
+
+QString PayNotStoredText(const QString &employee, const QString &contract, const QString &why)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Η μισθοδοσία του Εργαζομένου «") + employee.trimmed() +
+           QStringLiteral("» για τη Σύμβαση «") + contract.trimmed() +
+           QStringLiteral("» δεν αποθηκεύτηκε.") + crlf + crlf + why;
 }
 
 namespace {
@@ -789,8 +826,7 @@ std::vector<std::int64_t> ColumnsOf(const SaveRequest &request)
     return request.schoolIds;
 }
 
-} // namespace
-
+// The rows of the pay, inside the caller's transaction; the ids of the pay rows.
 std::vector<std::int64_t> InsertPayRows(db::Database &database, const SaveRequest &request)
 {
     std::vector<std::int64_t> payIds;
@@ -810,6 +846,8 @@ std::vector<std::int64_t> InsertPayRows(db::Database &database, const SaveReques
     return payIds;
 }
 
+} // namespace
+
 SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
 {
     if (request.read.contractId != request.record.relationId ||
@@ -817,9 +855,10 @@ SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
         throw std::logic_error("a pay is stored over what was read of its own period");
     db::Transaction transaction(database);
     ContractStillThere(database, request);
-    StoresOverWhatItRead(database, request.read, request.replaces);
-    NoSecondPayOfItsColumns(database, request, ColumnsOf(request));
-    RefusePayNotAddingUp(database, request.record, request.period.payTermId);
+    const PeriodPays now = ReadPeriodPays(database, request.read.contractId, request.period);
+    StoresOverWhatItRead(request.read, now, request.replaces);
+    NoSecondPayOfItsColumns(database, request, now, ColumnsOf(request));
+    RefusePayNotAddingUp(database, request.record, request.period.payTermId, request.codes);
     DeleteRows(database, request.replaces, false);
     SavedPays saved;
     saved.payIds = InsertPayRows(database, request);

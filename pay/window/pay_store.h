@@ -8,7 +8,9 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 // The pay window's reads and writes of stored pays, without widgets: the contracts and
@@ -127,6 +129,7 @@ void FindEarlierLeave(db::Database &database, std::int64_t contractId, const Pay
 struct ReadPay {
     std::int64_t id = 0;
     SentMarks marks;
+    std::int64_t schoolId = 0; // the column: 0 the total, else the department
     bool operator==(const ReadPay &) const = default;
 };
 struct PeriodPays {
@@ -230,6 +233,9 @@ double ShownPayable(const pay::PayState &state, int payTermId);
 // The subsidy the window shows: 0 when it exceeds the employee's contributions.
 double ShownSubsidy(const pay::PayState &state);
 
+// The codes of deduction rules by their RelationsPayOut id.
+using DeductionCodes = std::map<std::int64_t, QString>;
+
 struct SaveRequest {
     PayRecord record;
     PayPeriod period; // the term and the working date's year and month
@@ -244,6 +250,9 @@ struct SaveRequest {
     // The contract's pays of the period as the writer read them (the record's contract and the
     // request's period): stored over only when they are still these.
     PeriodPays read;
+    // The codes of deduction rules read by earlier saves of a run, which do not change within it;
+    // null reads them for this save alone.
+    DeductionCodes *codes = nullptr;
 };
 
 // What a save stored: the PayId of each row, and the period's pays after it, which the writer's
@@ -253,25 +262,36 @@ struct SavedPays {
     PeriodPays after;
 };
 
+// A pay the writer will not store as it is: it would repay more than its net, its totals do not
+// add up to its own lines, or its column holds two pays already. Nothing of it is written; text()
+// says why in the clerk's words, and the window keeps the card for the clerk to put it right.
+class PayRefused : public std::runtime_error {
+public:
+    explicit PayRefused(const QString &text);
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// What the clerk is told of a pay that was not stored: whose, of which contract, and why.
+QString PayNotStoredText(const QString &employee, const QString &contract, const QString &why);
+
 // Whether a pay repays at most its net (a repayment of 0 or less always does).
 bool RepaymentWithinNet(double loanAmnt, double netAmnt);
 // Why a pay that would repay more than its net is not stored, naming both amounts.
 QString RepaymentAboveNetText(double loanAmnt, double netAmnt);
-// Throws, with that text, for a pay that would repay more than its net, so that the ledger never
-// takes more than a pay leaves (the writer asks it first).
+// Throws PayRefused, with that text, for a pay that would repay more than its net, so that the
+// ledger never takes more than a pay leaves (the writer asks it first).
 void RefuseRepaymentAboveNet(const PayRecord &record);
 
 // Stores the pay: its rows with their earnings, deduction, absence and (on the first row) loan
 // repayment rows, after deleting the pays it replaces, in one transaction (a savepoint inside
 // the caller's). A failure throws and leaves nothing of it; PaysChangedElsewhere when the
 // period's pays are no longer `request.read`, the contract is gone, or a column it stores has a
-// pay it does not replace (one pay per contract, period and column); a program error for a pay
-// that does not add up to its own lines (RefusePayNotAddingUp).
+// pay it does not replace (one pay per contract, period and column); PayRefused for a pay that
+// does not add up to its own lines (RefusePayNotAddingUp) or a column that holds two pays.
 SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request);
-// The rows of SaveTeachersPay as given, inside the caller's transaction, checking nothing; the
-// ids of the rows. Every store of the program goes through SaveTeachersPay: this writes test data
-// of shapes that no window makes.
-std::vector<std::int64_t> InsertPayRows(db::Database &database, const SaveRequest &request);
 
 // Deletes pays of `read` with their repayment and absence rows, in one transaction, and returns
 // the period's pays after it. Throws PaysChangedElsewhere, deleting nothing, when the period's

@@ -1,8 +1,9 @@
 #include "pay/window/pay_sums.h"
 
-#include "common/app_error.h"
 #include "common/money.h"
+#include "pay/engine/engine_values.h"
 #include "pay/engine/pay_terms.h"
+#include "platform/locale/regional.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -12,31 +13,27 @@ namespace paywindow {
 
 namespace {
 
-qint64 Cents(double amount)
+QString Money(std::int64_t cents)
 {
-    return qRound64(amount * 100);
-}
-
-QString Money(qint64 cents)
-{
-    return QString::number(double(cents) / 100, 'f', 2);
+    return regional::FormatNumber(double(cents) / 100, QStringLiteral("#,###,##0.00"));
 }
 
 } // namespace
 
-DeductionCodes ReadDeductionCodes(db::Database &database, const PayRecord &record)
+void ReadDeductionCodes(db::Database &database, const PayRecord &record, DeductionCodes &codes)
 {
-    DeductionCodes codes;
     QStringList marks;
     db::Params ids;
     for (const pay::DeductionLine &line : record.payOuts) {
-        if (line.RelationsPayOutId == 0)
+        if (line.RelationsPayOutId == 0 || codes.contains(line.RelationsPayOutId))
             continue;
+        // A rule that no longer names an item has no code: it counts as a contribution.
+        codes[line.RelationsPayOutId] = QString();
         marks << QStringLiteral("?");
         ids.push_back(db::Value(qlonglong(line.RelationsPayOutId)));
     }
     if (ids.empty())
-        return codes;
+        return;
     for (db::Recordset rows = database.Query(
              QStringLiteral("SELECT r.ID, TRIM(IFNULL(s.Code, '')) FROM RelationsPayOut r JOIN "
                             "SystemPayOut s ON s.ID = r.SystemPayOut_Id WHERE r.ID IN (") +
@@ -44,75 +41,73 @@ DeductionCodes ReadDeductionCodes(db::Database &database, const PayRecord &recor
              ids);
          !rows.Eof(); rows.MoveNext())
         codes[rows.Field(0).toInt()] = rows.Field(1).toString();
-    return codes;
 }
 
 std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
                                        const DeductionCodes &codes)
 {
-    double earnings = 0;
+    std::int64_t earnings = 0;
     for (const pay::PayInGridLine &line : record.payIns)
-        earnings += ComputeDouble(line.Amount, QStringLiteral("+"), 0);
-    double contributions = 0;
-    double elige = 0;
-    std::optional<double> tax;
-    std::optional<double> levy;
+        earnings += MoneyCents(line.Amount);
+    std::int64_t contributions = 0;
+    std::int64_t elige = 0;
+    std::optional<std::int64_t> tax;
+    std::optional<std::int64_t> levy;
     for (const pay::DeductionLine &line : record.payOuts) {
         const auto found = codes.find(line.RelationsPayOutId);
         const QString code = found == codes.end() ? QString() : found->second;
-        if (code == QLatin1String("F06")) {
-            tax = tax.value_or(line.EmployeeAmnt);
-        } else if (code == QLatin1String("F21")) {
-            levy = levy.value_or(line.EmployeeAmnt);
-        } else if (code == QLatin1String("F10")) {
-            elige += line.EmployeeAmnt + line.ExtraAmnt;
+        if (code == pay::kTaxCode) {
+            tax = tax.value_or(MoneyCents(line.EmployeeAmnt));
+        } else if (code == pay::kLevyCode) {
+            levy = levy.value_or(MoneyCents(line.EmployeeAmnt));
         } else {
-            contributions += line.EmployeeAmnt + line.ExtraAmnt;
+            // The employee's total leaves out "ΕΛΙΓΕ" by its description; the net loses it after.
+            const std::int64_t amount = MoneyCents(line.EmployeeAmnt) + MoneyCents(line.ExtraAmnt);
+            (line.Description == pay::kElige ? elige : contributions) += amount;
         }
     }
     const bool mayPayBack = payTermId == pay::terms::kBackContributions;
-    const qint64 gross = Cents(record.totalBaseAmnt);
-    const qint64 out = Cents(record.outAmnt);
+    const std::int64_t gross = MoneyCents(record.totalBaseAmnt);
+    const std::int64_t out = MoneyCents(record.outAmnt);
     // As the writer stores it.
-    const qint64 totalOut =
-        Cents(ComputeDouble(ComputeDouble(record.outAmnt, QStringLiteral("+"), record.fmyAmnt),
-                            QStringLiteral("+"), record.eeaAmnt));
-    const qint64 net = Cents(record.totalAmnt);
-    qint64 expectedNet = gross - totalOut;
+    const std::int64_t totalOut = out + MoneyCents(record.fmyAmnt) + MoneyCents(record.eeaAmnt);
+    const std::int64_t net = MoneyCents(record.totalAmnt);
+    std::int64_t expectedNet = gross - totalOut;
     if (expectedNet < 0 && !mayPayBack)
         expectedNet = 0;
-    qint64 expectedPayable =
-        net - Cents(record.loanAmnt) - std::max<qint64>(Cents(record.minusIka), 0);
+    std::int64_t expectedPayable =
+        net - MoneyCents(record.loanAmnt) - std::max<std::int64_t>(MoneyCents(record.minusIka), 0);
     if (expectedPayable < 0 && !mayPayBack)
         expectedPayable = 0;
 
     std::vector<QString> mismatches;
-    const auto check = [&](const char *what, qint64 total, qint64 fromLines) {
+    const auto check = [&](const char *what, std::int64_t total, std::int64_t fromLines) {
         if (total != fromLines)
             mismatches.push_back(QString::fromUtf8(what) + QStringLiteral(" ") + Money(total) +
                                  QStringLiteral(", από τις γραμμές ") + Money(fromLines));
     };
-    check("Σύνολο Ακαθάριστων Αποδοχών", gross, Cents(earnings));
-    check("Σύνολο Εισφορών Εργαζομένου", out, Cents(contributions));
-    check("Σύνολο Κρατήσεων", totalOut, out + Cents(tax.value_or(0)) + Cents(levy.value_or(0)));
-    check("Τελικός Μισθός", net, expectedNet - Cents(elige));
-    check("Πληρωτέο Ποσό", Cents(record.finalAmnt),
-          expectedPayable + Cents(record.clientSupportAmnt));
+    check("Σύνολο Ακαθάριστων Αποδοχών", gross, earnings);
+    check("Σύνολο Εισφορών Εργαζομένου", out, contributions);
+    check("Σύνολο Κρατήσεων", totalOut, out + tax.value_or(0) + levy.value_or(0));
+    check("Τελικός Μισθός", net, expectedNet - elige);
+    check("Πληρωτέο Ποσό", MoneyCents(record.finalAmnt),
+          expectedPayable + MoneyCents(record.clientSupportAmnt));
     return mismatches;
 }
 
-void RefusePayNotAddingUp(db::Database &database, const PayRecord &record, int payTermId)
+void RefusePayNotAddingUp(db::Database &database, const PayRecord &record, int payTermId,
+                          DeductionCodes *known)
 {
     RefuseRepaymentAboveNet(record);
-    const std::vector<QString> mismatches =
-        PayLineMismatches(record, payTermId, ReadDeductionCodes(database, record));
+    DeductionCodes read;
+    DeductionCodes &codes = known ? *known : read;
+    ReadDeductionCodes(database, record, codes);
+    const std::vector<QString> mismatches = PayLineMismatches(record, payTermId, codes);
     if (mismatches.empty())
         return;
     QStringList texts(mismatches.begin(), mismatches.end());
-    throw AppError(AppError::kInvalidArgument,
-                   QStringLiteral("Η μισθοδοσία δεν αποθηκεύτηκε: τα ποσά της δεν συμφωνούν με "
-                                  "τις γραμμές της (") +
-                       texts.join(QStringLiteral("· ")) + QLatin1Char(')'));
+    throw PayRefused(QStringLiteral("Τα ποσά της μισθοδοσίας δεν συμφωνούν με τις γραμμές της: ") +
+                     texts.join(QStringLiteral("· ")) + QLatin1Char('.'));
 }
 
 } // namespace paywindow

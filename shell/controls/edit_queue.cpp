@@ -51,12 +51,13 @@ bool EditQueue::Run()
 
 void EditQueue::DropQueued()
 {
-    // A drop may show nothing and run no event loop: the steps go in order, none added meanwhile.
+    // A drop may show nothing and run no event loop: none is added meanwhile. The newest goes
+    // first, so that an input edited twice ends at what it held before the first edit.
     std::deque<Step> dropped;
     dropped.swap(steps_);
-    for (const Step &step : dropped)
-        if (step.drop)
-            step.drop();
+    for (auto step = dropped.rbegin(); step != dropped.rend(); ++step)
+        if (step->drop)
+            step->drop();
     if (!running_)
         Watch(false);
 }

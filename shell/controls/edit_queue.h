@@ -32,8 +32,9 @@ public:
     bool Run();
     // The edits still queued behind the step running.
     std::size_t Queued() const { return steps_.size(); }
-    // Puts every queued edit back without handling it: a step stopped by another workstation's
-    // hold or a fault takes the edits made after it along, so that one press gets one box.
+    // Puts every queued edit back without handling it, the newest first: a step stopped by
+    // another workstation's hold or a fault takes the edits made after it along, so that one press
+    // gets one box.
     void DropQueued();
 
 protected:

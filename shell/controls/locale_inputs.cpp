@@ -41,6 +41,7 @@ void NumberInput::SetDisplayFormat(const QString &format)
 {
     displayFormat_ = format;
     value_ = Shown(value_);
+    kept_ = Shown(kept_);
     if (!hasFocus())
         ShowValue(displayFormat_);
 }
@@ -77,7 +78,18 @@ std::optional<double> NumberInput::Value() const
 
 void NumberInput::SetValue(std::optional<double> value)
 {
-    value_ = Shown(value);
+    PutBack(value, value);
+}
+
+void NumberInput::Keep()
+{
+    kept_ = Value();
+}
+
+void NumberInput::PutBack(std::optional<double> shown, std::optional<double> kept)
+{
+    value_ = Shown(shown);
+    kept_ = Shown(kept);
     ShowValue(hasFocus() ? format_ : displayFormat_);
 }
 

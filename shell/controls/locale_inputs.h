@@ -33,7 +33,15 @@ public:
     // No value when the box is empty or holds no number; while it is typed, the value it will
     // show once left.
     std::optional<double> Value() const;
+    // Shows `value`, which the input keeps as its own (Kept).
     void SetValue(std::optional<double> value);
+    // What the record behind the input holds for it: the value the program last gave it, or the
+    // one that an edit of it last took (Keep). What the clerk typed since is still to be taken.
+    std::optional<double> Kept() const { return kept_; }
+    // The value shown is taken: it becomes the kept one.
+    void Keep();
+    // Shows `shown` again (a value typed and still to be taken, say) over `kept`.
+    void PutBack(std::optional<double> shown, std::optional<double> kept);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -49,6 +57,7 @@ private:
     QString decimalPoint_ = QStringLiteral(",");
     QString separator_ = QStringLiteral(".");
     std::optional<double> value_;
+    std::optional<double> kept_;
 };
 
 // Adapts the date and number inputs of a window to the locale characters of the context: date

@@ -59,8 +59,9 @@ TEST(EditQueue, AStepThatStopsTakesTheEditsAfterItBack)
     edit(QStringLiteral("third"), false);
     edit(QStringLiteral("fourth"), false);
     EXPECT_FALSE(queue.Run());
-    EXPECT_EQ(done, QStringList({QStringLiteral("first"), QStringLiteral("third back"),
-                                 QStringLiteral("fourth back")}));
+    // The newest goes back first: an input edited twice ends at what it held before the first.
+    EXPECT_EQ(done, QStringList({QStringLiteral("first"), QStringLiteral("fourth back"),
+                                 QStringLiteral("third back")}));
     EXPECT_EQ(queue.Queued(), 0u);
     EXPECT_TRUE(queue.Run());
 }

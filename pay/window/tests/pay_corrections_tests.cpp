@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -380,8 +381,8 @@ TEST_F(PayWindowTest, AQuickSaveStoresTheTaxTypedJustBefore)
     auto *tax = Find<shell::NumberInput>(QStringLiteral("mhFMYAmnt"));
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(tax, &in);
-    tax->SetValue(10);
-    emit tax->textEdited(tax->text());
+    tax->selectAll();
+    QTest::keyClicks(tax, QStringLiteral("10"));
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(tax, &out);
     Find<QPushButton>(QStringLiteral("cmdCompute"))->click();

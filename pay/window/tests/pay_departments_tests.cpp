@@ -522,13 +522,8 @@ TEST_F(PayDepartments, ANumberLeftOutsideItsRangeGoesBack)
     ShowPay(payWindow);
     ASSERT_EQ(payWindow.Mode(), paywindow::kNewPayMode);
     auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
-    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(days, &in);
-    days->SetValue(45);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(days, &out);
     answers.Clear();
-    RunPosted();
+    TypeOver(days, 45);
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages()[0].text,
               QStringLiteral("Το πεδίο «Ασφ. Ημερομίσθια» δέχεται τιμές από 0 έως 31. Παρακαλώ "

@@ -4,7 +4,7 @@
 // it, never one that mixes the two or does not add up to its lines.
 #include "pay_window_fixture.h"
 
-#include "common/app_error.h"
+#include "platform/locale/regional.h"
 #include "shell/controls/locale_inputs.h"
 #include "testing/data_folder_fixture.h"
 
@@ -296,7 +296,7 @@ TEST_F(PayWriterRefusesTest, APayThatDoesNotAddUpToItsLines)
         SCOPED_TRACE(c.name);
         SaveRequest request = computed;
         c.tamper(request.record);
-        EXPECT_THROW(paywindow::SaveTeachersPay(db(), request), AppError);
+        EXPECT_THROW(paywindow::SaveTeachersPay(db(), request), paywindow::PayRefused);
         EXPECT_EQ(PayCount(), 0);
     }
     EXPECT_NO_THROW(paywindow::SaveTeachersPay(db(), computed));
@@ -314,6 +314,149 @@ TEST_F(PayWriterRefusesTest, ASecondPayOfAColumn)
         EXPECT_EQ(refused.change(), paywindow::ChangedElsewhere::AlreadyStored);
     }
     EXPECT_EQ(PayCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using paywindow::frmTeachersPay;
+
+// An input's value before an edit is what the pay holds for it when the edit's turn comes: a
+// figure typed over a value that an earlier edit changed meanwhile is taken as typed, and an edit
+// that is not taken puts the input back to what the pay holds.
+struct BeforeCase {
+    const char *name;
+    const char *first;  // edited first, changing the second
+    const char *typed;  // into the first
+    const char *second; // then clicked into, the figure it showed before typed over it
+    int questions;
+};
+
+void PrintTo(const BeforeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const BeforeCase kBefore[] = {
+    {"DaysThenTax", "mhIKADays", "20", "mhFMYAmnt", 2},
+    {"DaysThenLevy", "mhIKADays", "20", "mhEEAAmnt", 2},
+    {"HoursThenTax", "mhWeeklyHours", "10", "mhFMYAmnt", 2},
+    {"HoursThenLevy", "mhWeeklyHours", "10", "mhEEAAmnt", 2},
+};
+
+class PayBeforeTest : public PayWindowTest, public ::testing::WithParamInterface<BeforeCase> {
+protected:
+    // The first input changed, the second clicked into: its figure from before is returned, and
+    // typed over what it shows now, left in it.
+    double TypeTheFormerFigure(const BeforeCase &c)
+    {
+        OpenUnlockedCard();
+        answers.Clear();
+        auto *first = Find<shell::NumberInput>(QLatin1String(c.first));
+        auto *second = Find<shell::NumberInput>(QLatin1String(c.second));
+        const double figure = second->Value().value_or(0);
+        for (int question = 0; question < c.questions; ++question)
+            answers.Answer(shell::Answer::Yes);
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(first, QLatin1String(c.typed));
+        QTest::mouseClick(second, Qt::LeftButton);
+        RunPosted();
+        EXPECT_NE(second->Value().value_or(0), figure) << "the first edit leaves it as it was";
+        QTest::keyClick(second, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(second, regional::FormatNumber(figure, QStringLiteral("0.00")));
+        return figure;
+    }
+    double StoredLine(const char *input)
+    {
+        return db()
+            .Scalar(QStringLiteral("SELECT ClientPayOutAmnt FROM TeachersPayOut WHERE "
+                                   "RelationsPayOut_ID = ?"),
+                    {static_cast<long long>(
+                        QLatin1String(input) == QLatin1String("mhFMYAmnt") ? taxRule : levyRule)})
+            .toDouble();
+    }
+    void ClickSave()
+    {
+        QTest::mouseClick(Find<QPushButton>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+        RunPosted();
+    }
+};
+
+TEST_P(PayBeforeTest, AFigureTypedOverAValueAnEarlierEditChangedIsTaken)
+{
+    const BeforeCase &c = GetParam();
+    const double figure = TypeTheFormerFigure(c);
+    ClickSave();
+    ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+    EXPECT_EQ(StoredLine(c.second), figure);
+    for (const shell::Message &message : answers.messages())
+        EXPECT_EQ(message.icon, shell::MessageIcon::Question) << message.text.toStdString();
+}
+
+TEST_P(PayBeforeTest, UnderAHoldTheInputGoesBackToWhatThePayHolds)
+{
+    const BeforeCase &c = GetParam();
+    TypeTheFormerFigure(c);
+    frmTeachersPay &payWindow = *window;
+    const double held = c.second == std::string("mhFMYAmnt") ? payWindow.State().PayFMYAmnt
+                                                             : payWindow.State().PayEEAAmnt;
+    db().SetBusyTimeout(50);
+    {
+        const fixtures::HeldElsewhere hold(fixture.folder.databasePath(),
+                                           fixtures::ExclusiveHold());
+        ClickSave();
+    }
+    db().SetBusyTimeout(5000);
+    EXPECT_EQ(PayCount(), 0);
+    EXPECT_EQ(Find<shell::NumberInput>(QLatin1String(c.second))->Value(), held);
+    ClickSave();
+    ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+    EXPECT_EQ(StoredLine(c.second), held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PayBeforeTest, ::testing::ValuesIn(kBefore),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// One input edited twice while both edits wait, the first stopped by another workstation's hold:
+// the input ends at what the pay holds, and the box names the stopped edit's own value.
+TEST_F(PayWindowTest, AnInputEditedTwiceEndsAtWhatThePayHoldsWhenTheFirstIsNotTaken)
+{
+    frmTeachersPay &payWindow = OpenUnlockedCard();
+    auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+    auto *away = Find<QWidget>(QStringLiteral("tdbgPayAnalyze"));
+    ASSERT_EQ(days->Value(), 25);
+    // Both left before either is handled.
+    for (const char *typed : {"20", "22"}) {
+        days->setFocus(Qt::TabFocusReason);
+        days->selectAll();
+        days->insert(QLatin1String(typed));
+        away->setFocus(Qt::TabFocusReason);
+    }
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    db().SetBusyTimeout(50);
+    {
+        const fixtures::HeldElsewhere hold(fixture.folder.databasePath(),
+                                           fixtures::ExclusiveHold());
+        RunPosted();
+    }
+    db().SetBusyTimeout(5000);
+    std::vector<QString> warnings;
+    for (const shell::Message &message : answers.messages())
+        if (message.icon != shell::MessageIcon::Question)
+            warnings.push_back(message.text);
+    ASSERT_EQ(warnings.size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("η τιμή 20,00 στο πεδίο «Ασφ. Ημερομίσθια» "
+                                                    "δεν καταχωρήθηκε, ούτε όσα αλλάξατε")))
+        << warnings[0].toStdString();
+    EXPECT_EQ(days->Value(), 25);
+    EXPECT_EQ(payWindow.State().PayIkaDays, 25);
+    answers.Clear();
+    QTest::mouseClick(Find<QPushButton>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+    RunPosted();
+    ASSERT_EQ(PayCount(QStringLiteral("PayIkaDays = 25")), 1) << answers.Transcript().toStdString();
 }
 
 } // namespace

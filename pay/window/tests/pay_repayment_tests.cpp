@@ -4,7 +4,6 @@
 // advance less what the pays withheld.
 #include "pay_window_fixture.h"
 
-#include "common/app_error.h"
 #include "common/money.h"
 #include "pay/window/pay_store.h"
 #include "platform/locale/regional.h"
@@ -47,16 +46,7 @@ protected:
     }
     double Shown(const char *name) { return Input(name)->Value().value_or(-1); }
     // The clerk types `value` into the input and leaves it.
-    void Type(const char *name, double value)
-    {
-        shell::NumberInput *input = Input(name);
-        QFocusEvent in(QEvent::FocusIn);
-        QCoreApplication::sendEvent(input, &in);
-        input->SetValue(value);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(input, &out);
-        RunPosted();
-    }
+    void Type(const char *name, double value) { TypeOver(Input(name), value); }
     void SetCell(const char *grid, int row, int column, double value)
     {
         auto *model = qobject_cast<QStandardItemModel *>(
@@ -253,9 +243,9 @@ TEST_F(PayRepayment, TheStoreRefusesARepaymentAboveTheNet)
         try {
             paywindow::RefuseRepaymentAboveNet(record);
             EXPECT_FALSE(c.refused) << c.loan << " on " << c.net;
-        } catch (const AppError &error) {
+        } catch (const paywindow::PayRefused &refused) {
             EXPECT_TRUE(c.refused) << c.loan << " on " << c.net;
-            EXPECT_EQ(error.description(), paywindow::RepaymentAboveNetText(c.loan, c.net));
+            EXPECT_EQ(refused.text(), paywindow::RepaymentAboveNetText(c.loan, c.net));
         }
     }
     EXPECT_EQ(paywindow::RepaymentAboveNetText(1257.66, 79.10),

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -224,6 +225,17 @@ void PayWindowTest::RunPosted()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+void PayWindowTest::TypeOver(shell::NumberInput *input, double value)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(input, &in);
+    input->selectAll();
+    QTest::keyClicks(input, regional::FormatNumber(value, QStringLiteral("0.00##")));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(input, &out);
+    RunPosted();
 }
 
 shell::MessageService::DialogDriver TypeCode(const QString &code)

@@ -54,6 +54,9 @@ protected:
     double LoanBalance();
     // Runs what the window left queued (the deferred recomputations of the grids).
     static void RunPosted();
+    // The clerk enters the input, types `value` over its whole text and leaves it; its handling
+    // runs.
+    static void TypeOver(shell::NumberInput *input, double value);
     template <typename T> T *Find(const QString &name)
     {
         T *child = window ? window->findChild<T *>(name) : nullptr;

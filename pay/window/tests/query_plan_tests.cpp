@@ -51,8 +51,8 @@ const PlannedStatement kPlanned[] = {
      "School"},
     // The pay save: what it stores over, and the repayments already stored for the contract's
     // month.
-    {"SELECT PayId, PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK FROM TeachersPay WHERE "
-     "PayTeacherRelationId = ? AND PayTermId = ? AND PayYear = ? ORDER BY PayId",
+    {"SELECT PayId, PayIsSendToAPD, PayIsSendToFMY, PayIsSendToBNK, PaySchools_ID FROM "
+     "TeachersPay WHERE PayTeacherRelationId = ? AND PayTermId = ? AND PayYear = ? ORDER BY PayId",
      "ix_TeachersPay_Contract_Period"},
     {"SELECT MAX(PayAA) FROM TeachersPay WHERE PayMasterId = ?", "ix_TeachersPay_Employee_Period"},
     {"SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE PayTeacherRelationId = ?",

@@ -9,6 +9,7 @@
 #include "reports/general/message_notices.h"
 #include "shell/messages/message_service.h"
 #include "testing/data_folder_fixture.h"
+#include "testing/pay_rows.h"
 #include "testing/window_grab.h"
 
 #include <QCryptographicHash>
@@ -219,7 +220,7 @@ protected:
         // Rows of shapes no window stores (two pays of a month, totals set apart from their
         // lines), as the register reads them.
         db::Transaction rows(db());
-        const std::int64_t payId = paywindow::InsertPayRows(db(), request).front();
+        const std::int64_t payId = fixtures::InsertPayRows(db(), request).front();
         rows.Commit();
         db().Execute(QStringLiteral("UPDATE TeachersPay SET PayMasterIKAAmnt = ?, PayClientIKAAmnt "
                                     "= ? WHERE PayId = ?"),
