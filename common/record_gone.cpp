@@ -2,8 +2,6 @@
 
 #include "common/sql_literals.h"
 
-RecordGone::RecordGone(const QString &text) : std::runtime_error(text.toStdString()), text_(text) {}
-
 QString EmployeeGoneText()
 {
     return QStringLiteral("Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!");
@@ -29,12 +27,6 @@ void RequireRecord(db::Database &database, const QString &table, const QString &
 {
     if (!RecordExists(database, table, where, params))
         throw RecordGone(goneText);
-}
-
-void RequireChanged(db::Database &database, const QString &goneText)
-{
-    if (database.Changes() == 0)
-        throw RowGone(goneText);
 }
 
 bool EmployeeAtCompany(db::Database &database, std::int64_t masterId, std::int64_t companyId)

@@ -1,31 +1,16 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/record_gone.h"
 
 #include <QString>
 #include <cstdint>
-#include <stdexcept>
 
-// A record that another workstation deleted after the window read it, found by a write before it
-// wrote anything: the write stops, its transaction rolls back, and the window tells text() (the
-// record's own words, such as "Ο Εργαζόμενος έχει διαγραφεί από άλλο Χρήστη!"), never a fault.
-class RecordGone : public std::runtime_error {
-public:
-    explicit RecordGone(const QString &text);
-
-    QString text() const { return text_; }
-
-private:
-    QString text_;
-};
-
-// A row within what a window shows (a line of a ledger, a day of a period, an item of a card) that
-// another workstation deleted while the record it belongs to stays: the window may read that
-// record again and show what is stored now.
-class RowGone : public RecordGone {
-public:
-    using RecordGone::RecordGone;
-};
+// A record or row gone and the check after an update by key belong to the database layer, whose
+// writers below this folder throw them too; the program's own records' words and checks are here.
+using db::RecordGone;
+using db::RequireChanged;
+using db::RowGone;
 
 // The words of the records that the windows of several subsystems write under.
 QString EmployeeGoneText();         // the employee, or his link to the company
@@ -44,8 +29,3 @@ void RequireEmployeeAtCompany(db::Database &database, std::int64_t masterId,
 // of `table` meets `where` (written in code, its values bound to `params`).
 void RequireRecord(db::Database &database, const QString &table, const QString &where,
                    const db::Params &params, const QString &goneText);
-
-// Called inside a writer's transaction right after the update of one row by its key, read before
-// the edit: throws RowGone(goneText) when the statement changed no row, the row having been
-// deleted meanwhile by another workstation.
-void RequireChanged(db::Database &database, const QString &goneText);

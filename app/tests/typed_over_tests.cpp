@@ -1,5 +1,6 @@
 // A click into an input of any window, or the focus given back after a refused value, and the
-// keys typed then replace what the input showed, as a Tab and the keys do.
+// keys typed then replace what the input showed, as a Tab and the keys do. Back from another
+// program or the menu bar, they go on where the cursor was.
 #include "app/program_windows.h"
 #include "app/tests/november_school.h"
 #include "shell/controls/locale_inputs.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 
@@ -23,6 +25,9 @@ enum class Gesture {
     Click,        // the focus elsewhere, a click at the end of the text
     ClickAndDrag, // the same, the pointer moved with the button down
     RangeBox,     // "45" typed over the days and left: the box, the focus back
+    // "1" typed, entered by Tab, then:
+    AnotherProgram, // no window of the program active, then the main window again
+    MenuBar,        // Alt, then Esc
 };
 
 struct TypedOverCase {
@@ -46,6 +51,9 @@ const TypedOverCase kTypedOver[] = {
     {"BankToolYearClicked", "frmTeachersTools_Bank", "mhYear", Gesture::Click, "7", "7"},
     {"ChangeDateDragged", "frmChangeDate", "mhDate", Gesture::ClickAndDrag, "15112024", "15112024"},
     {"LoginCodeClicked", "frmInitial", "tbCode", Gesture::Click, "K2", "K2"},
+    {"StationCodeBackFromAnotherProgram", "frmStations", "mhCode", Gesture::AnotherProgram, "5",
+     "15"},
+    {"StationCodeBackFromTheMenuBar", "frmStations", "mhCode", Gesture::MenuBar, "5", "15"},
 };
 
 // A school of two salaried employees in November 2024, the main window over the program's
@@ -104,7 +112,7 @@ protected:
         if (name == QLatin1String("frmTeachersPay")) {
             Press(window, "cmdContinueSelect");
             Press(window, "cmdContinue");
-        } else if (name == QLatin1String("frmRelations")) {
+        } else if (name == QLatin1String("frmRelations") || name == QLatin1String("frmStations")) {
             Press(window, "cmdNew");
         }
         work(*window);
@@ -128,6 +136,24 @@ protected:
             QApplication::processEvents();
             ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
             EXPECT_EQ(answers.messages()[0].icon, shell::MessageIcon::Warning);
+            return;
+        }
+        if (gesture == Gesture::AnotherProgram || gesture == Gesture::MenuBar) {
+            input->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(input, QStringLiteral("1"));
+            ASSERT_EQ(input->text(), QStringLiteral("1"));
+            QWidget *window = input->window();
+            if (gesture == Gesture::AnotherProgram) {
+                QApplication::setActiveWindow(nullptr);
+                ASSERT_FALSE(input->hasFocus());
+                QApplication::setActiveWindow(window);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                return;
+            }
+            QTest::keyClick(input, Qt::Key_Alt, Qt::AltModifier);
+            auto *bar = window->findChild<QMenuBar *>();
+            ASSERT_TRUE(bar && bar->hasFocus());
+            QTest::keyClick(bar, Qt::Key_Escape);
             return;
         }
         if (input->hasFocus())

@@ -1,8 +1,8 @@
 #include "platform/report/print_dialogs.h"
 
-#include "common/record_gone.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
+#include "platform/db/record_gone.h"
 #include "platform/locale/regional.h"
 #include "platform/report/named_button.h"
 #include "platform/report/report_error.h"
@@ -342,7 +342,7 @@ bool frmPrintDetails::Write(const std::function<void(db::Database &)> &work)
         work(database);
         transaction.Commit();
         return true;
-    } catch (const RowGone &gone) {
+    } catch (const db::RowGone &gone) {
         // Deleted at another workstation: nothing is stored, and the list is read as it stands.
         host_.Message(MessageKind::Warning, kDetailsTitle,
                       gone.text() + QStringLiteral(" Καμία αλλαγή δεν αποθηκεύτηκε· ο κατάλογος "

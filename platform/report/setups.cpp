@@ -1,7 +1,7 @@
 #include "platform/report/setups.h"
 
-#include "common/record_gone.h"
 #include "platform/db/database_files.h"
+#include "platform/db/record_gone.h"
 #include "platform/settings/settings.h"
 
 #include <QDateTime>
@@ -91,14 +91,14 @@ void RenameSetup(db::Database &database, int id, const QString &title)
 {
     database.Execute(QStringLiteral("UPDATE RS SET Title = ?, ModDate = ? WHERE id = ?"),
                      {title, QDateTime::currentDateTime(), id});
-    RequireChanged(database, SetupGoneText());
+    db::RequireChanged(database, SetupGoneText());
 }
 
 void SaveSetupDef(db::Database &database, int id, const QString &def)
 {
     database.Execute(QStringLiteral("UPDATE RS SET Def = ?, ModDate = ? WHERE id = ?"),
                      {def, QDateTime::currentDateTime(), id});
-    RequireChanged(database, SetupGoneText());
+    db::RequireChanged(database, SetupGoneText());
 }
 
 void DeleteSetup(db::Database &database, int id)

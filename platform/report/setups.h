@@ -38,8 +38,8 @@ std::optional<SetupRow> CurrentSetup(const QString &dataFolder, const QString &c
                                      int userId);
 
 // Writers for the set-up editor; each runs in the caller's transaction. A rename or a save of a
-// set-up that another workstation deleted meanwhile throws RowGone (common/record_gone.h) with
-// SetupGoneText(), having changed nothing.
+// set-up that another workstation deleted meanwhile throws db::RowGone (platform/db/record_gone.h)
+// with SetupGoneText(), having changed nothing.
 QString SetupGoneText();
 int InsertSetup(db::Database &database, const QString &cacheName, int userId, const QString &title,
                 const QString &def);

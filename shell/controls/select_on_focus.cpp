@@ -1,6 +1,7 @@
 #include "shell/controls/select_on_focus.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -43,10 +44,14 @@ void SelectOnFocus::Delivered(QObject *receiver, const QEvent &event)
 {
     switch (event.type()) {
     case QEvent::FocusIn: {
+        if (!receiver || !receiver->isWidgetType())
+            break;
         // At once, never through the event loop: a key right after (an item view's editor opened
         // by a key gets the key next) replaces the text.
         const Qt::FocusReason reason = static_cast<const QFocusEvent &>(event).reason();
-        if (reason == Qt::PopupFocusReason ||
+        const bool backFromAway = reason == Qt::ActiveWindowFocusReason && receiver == away_;
+        away_ = nullptr;
+        if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason || backFromAway ||
             (reason == Qt::ActiveWindowFocusReason && SomeSelected(receiver)))
             break;
         if (SelectWhole(receiver) && reason == Qt::MouseFocusReason)
@@ -56,6 +61,12 @@ void SelectOnFocus::Delivered(QObject *receiver, const QEvent &event)
     case QEvent::FocusOut:
         if (receiver == clicked_)
             clicked_ = nullptr;
+        // The activation gone with no window of the program taking it: to another program. A box
+        // of the program is the active window by then.
+        if (receiver && receiver->isWidgetType() &&
+            static_cast<const QFocusEvent &>(event).reason() == Qt::ActiveWindowFocusReason &&
+            !QApplication::activeWindow())
+            away_ = static_cast<QWidget *>(receiver);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:

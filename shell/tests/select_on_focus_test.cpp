@@ -1,5 +1,6 @@
-// Every input selects its whole text whenever it gets the focus, however it gets it, so that the
-// keys typed next replace what it showed; a number input keeps the value it shows.
+// Every input selects its whole text whenever it gets the focus (Tab, a click, a box closed, the
+// program), so that the keys typed next replace what it showed; back from another program or from
+// the menu bar it keeps the cursor where it was. A number input keeps the value it shows.
 #include "shell/context/working_context.h"
 #include "shell/controls/date_box.h"
 #include "shell/controls/locale_inputs.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -17,8 +19,17 @@
 
 namespace {
 
-enum class Input { Line, Number, Date, Masked, DateEdit, Spin };
-enum class Gesture { Click, ClickAndDrag, Tab, BackToWindow, Program };
+enum class Input { Line, Number, WholeNumber, Date, Masked, DateEdit, Spin };
+// The Back* gestures start with "1" typed into the input, entered by Tab, the cursor after it.
+enum class Gesture {
+    Click,
+    ClickAndDrag,
+    Tab,
+    BackFromABox,
+    BackFromAnotherProgram,
+    BackFromTheMenuBar, // Alt, then Esc
+    Program
+};
 
 struct SelectCase {
     const char *name;
@@ -35,7 +46,13 @@ void PrintTo(const SelectCase &c, std::ostream *out)
 
 const SelectCase kSelectCases[] = {
     {"NumberClicked", Input::Number, Gesture::Click, "22", "22"},
-    {"NumberBackToItsWindow", Input::Number, Gesture::BackToWindow, "7", "7"},
+    {"NumberBackFromABox", Input::Number, Gesture::BackFromABox, "5", "5"},
+    {"WholeNumberBackFromABox", Input::WholeNumber, Gesture::BackFromABox, "5", "5"},
+    {"WholeNumberBackFromAnotherProgram", Input::WholeNumber, Gesture::BackFromAnotherProgram, "5",
+     "15"},
+    {"LineBackFromAnotherProgram", Input::Line, Gesture::BackFromAnotherProgram, "5", "15"},
+    {"WholeNumberBackFromTheMenuBar", Input::WholeNumber, Gesture::BackFromTheMenuBar, "5", "15"},
+    {"LineBackFromTheMenuBar", Input::Line, Gesture::BackFromTheMenuBar, "5", "15"},
     {"LineClickedAndDragged", Input::Line, Gesture::ClickAndDrag, "Neo", "Neo"},
     {"LineFocusedByTheProgram", Input::Line, Gesture::Program, "Neo", "Neo"},
     {"DateClickedAndDragged", Input::Date, Gesture::ClickAndDrag, "15032025", "15032025"},
@@ -45,7 +62,7 @@ const SelectCase kSelectCases[] = {
     {"SpinClicked", Input::Spin, Gesture::Click, "2026", "2026"},
 };
 
-// A window of one button, where the focus starts, and one input after it.
+// A window of a menu bar, one button, where the focus starts, and one input after it.
 class SelectOnFocusTest : public ::testing::TestWithParam<SelectCase> {
 protected:
     void SetUp() override
@@ -53,6 +70,9 @@ protected:
         shelltest::UseGreekRegionalSettings();
         context.DateSymbol = QStringLiteral("/");
         auto *layout = new QVBoxLayout(&window);
+        menuBar = new QMenuBar(&window);
+        menuBar->addMenu(QStringLiteral("&Αρχείο"))->addAction(QStringLiteral("Έξοδος"));
+        layout->setMenuBar(menuBar);
         start = new QPushButton(QStringLiteral("Αρχή"), &window);
         layout->addWidget(start);
         input = MakeInput(GetParam().input);
@@ -73,6 +93,13 @@ protected:
         }
         case Input::Number: {
             auto *number = new shell::NumberInput(&window);
+            number->SetValue(25);
+            return number;
+        }
+        case Input::WholeNumber: {
+            auto *number = new shell::NumberInput(&window);
+            number->SetDisplayFormat(QStringLiteral("0"));
+            number->SetFormat(QStringLiteral("0"));
             number->SetValue(25);
             return number;
         }
@@ -130,10 +157,8 @@ protected:
         case Gesture::Tab:
             QTest::keyClick(start, Qt::Key_Tab);
             break;
-        case Gesture::BackToWindow: {
-            // The clerk was at the end of the text when a box took the activation.
-            QTest::keyClick(start, Qt::Key_Tab);
-            QTest::keyClick(input, Qt::Key_End);
+        case Gesture::BackFromABox: {
+            ASSERT_NO_FATAL_FAILURE(TypeOne());
             QWidget box;
             box.show();
             QApplication::setActiveWindow(&box);
@@ -143,11 +168,34 @@ protected:
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             break;
         }
+        case Gesture::BackFromAnotherProgram:
+            ASSERT_NO_FATAL_FAILURE(TypeOne());
+            // No window of the program active while another program's is.
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_FALSE(input->hasFocus());
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            break;
+        case Gesture::BackFromTheMenuBar:
+            ASSERT_NO_FATAL_FAILURE(TypeOne());
+            QTest::keyClick(input, Qt::Key_Alt, Qt::AltModifier);
+            ASSERT_TRUE(menuBar->hasFocus());
+            QTest::keyClick(menuBar, Qt::Key_Escape);
+            break;
         case Gesture::Program:
             input->setFocus(Qt::OtherFocusReason);
             break;
         }
         QApplication::processEvents();
+    }
+
+    // "1" typed into the input, entered by Tab: the cursor after it.
+    void TypeOne()
+    {
+        QTest::keyClick(start, Qt::Key_Tab);
+        ASSERT_TRUE(input->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        ASSERT_EQ(Shown(), QStringLiteral("1"));
     }
 
     QString Shown() const
@@ -159,6 +207,7 @@ protected:
 
     shell::WorkingContext context;
     QWidget window;
+    QMenuBar *menuBar = nullptr;
     QPushButton *start = nullptr;
     QWidget *input = nullptr;
 };

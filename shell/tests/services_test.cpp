@@ -16,9 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -291,6 +295,60 @@ TEST(AnswererTest, ABoxInsideATransactionFailsTheTest)
     }
     EXPECT_EQ(answers.messages().size(), std::size(cases));
     EXPECT_EQ(answers.dialogs().size(), std::size(cases));
+}
+
+// While a box is up, its event loop running what came meanwhile, the window behind takes no key
+// and no click, as behind a real modal box; the button whose press showed the box is let go
+// without its click.
+TEST(AnswererTest, TheWindowBehindABoxTakesNoKeyAndNoClick)
+{
+    shell::MessageService messages;
+    shell::RecordingAnswerer answers(messages);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *input = new QLineEdit(QStringLiteral("12"), &window);
+    auto *behind = new QPushButton(QStringLiteral("Αποθήκευση"), &window);
+    auto *asks = new QPushButton(QStringLiteral("Υπολογισμός"), &window);
+    layout->addWidget(input);
+    layout->addWidget(behind);
+    layout->addWidget(asks);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int behindClicks = 0;
+    int asksClicks = 0;
+    QObject::connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+    QObject::connect(asks, &QPushButton::clicked, [&] { ++asksClicks; });
+    // The clerk's key and click come while the box is on its way: its event loop hands them over.
+    QObject::connect(asks, &QPushButton::pressed, [&] {
+        QCoreApplication::postEvent(
+            input, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7")));
+        QCoreApplication::postEvent(input, new QKeyEvent(QEvent::KeyRelease, Qt::Key_7,
+                                                         Qt::NoModifier, QStringLiteral("7")));
+        const QPointF at = behind->rect().center();
+        const QPointF global = behind->mapToGlobal(at);
+        QCoreApplication::postEvent(behind, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                            Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(behind, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                            Qt::LeftButton, Qt::NoButton, {}));
+        messages.Info(QStringLiteral("Τίτλος"), QStringLiteral("Κείμενο"));
+    });
+    // The press gives the button the focus, as a clerk's does.
+    asks->setFocus(Qt::MouseFocusReason);
+    QTest::mousePress(asks, Qt::LeftButton);
+    ASSERT_EQ(answers.messages().size(), 1u);
+    EXPECT_FALSE(asks->isDown());
+    QTest::mouseRelease(asks, Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(input->text(), QStringLiteral("12"));
+    EXPECT_EQ(behindClicks, 0);
+    EXPECT_EQ(asksClicks, 0);
+    // The box gone, the window takes keys and clicks again.
+    QTest::keyClicks(input, QStringLiteral("3"));
+    QTest::mouseClick(behind, Qt::LeftButton);
+    EXPECT_EQ(input->text(), QStringLiteral("123"));
+    EXPECT_EQ(behindClicks, 1);
 }
 
 // --- Locale adaptation of inputs ---------------------------------------------------------------
