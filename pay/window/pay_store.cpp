@@ -271,16 +271,17 @@ double RepaymentAdjustment(db::Database &database, std::int64_t contractId, cons
         return 0;
     // The loans lent carry no pay: where they are most of the rows, the statistics would have
     // the planner read the whole ledger for a pay's few repayments.
-    const double repaid =
-        database
-            .Scalar(QStringLiteral("SELECT TOTAL(IFNULL(LoanOutAmnt, 0) - IFNULL(LoanInAmnt, 0)) "
-                                   "FROM TeachersLoans INDEXED BY ix_TeachersLoans_LoanPayId "
-                                   "WHERE LoanPayId IN (") +
-                        Placeholders(payIds.size()) + QLatin1Char(')'),
-                    IdParams(payIds))
-            .toDouble();
-    return ComputeDouble(ComputeDouble(repaid, QStringLiteral("+"), 0), QStringLiteral("-"),
-                         otherDepartments);
+    // Each amount to cents before it is added, as the loan balance adds them.
+    std::int64_t repaid = 0;
+    for (db::Recordset rows = database.Query(
+             QStringLiteral("SELECT IFNULL(LoanOutAmnt, 0), IFNULL(LoanInAmnt, 0) FROM "
+                            "TeachersLoans INDEXED BY ix_TeachersLoans_LoanPayId WHERE LoanPayId "
+                            "IN (") +
+                 Placeholders(payIds.size()) + QLatin1Char(')'),
+             IdParams(payIds));
+         !rows.Eof(); rows.MoveNext())
+        repaid += MoneyCents(rows.Field(0).toDouble()) - MoneyCents(rows.Field(1).toDouble());
+    return ComputeDouble(double(repaid) / 100, QStringLiteral("-"), otherDepartments);
 }
 
 SentMarks StoredMarks(db::Database &database, std::int64_t contractId, const PayPeriod &period,

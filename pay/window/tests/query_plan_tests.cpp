@@ -57,7 +57,7 @@ const PlannedStatement kPlanned[] = {
     {"SELECT MAX(PayAA) FROM TeachersPay WHERE PayMasterId = ?", "ix_TeachersPay_Employee_Period"},
     {"SELECT PayId, PaySchools_ID, PayLoanAmnt FROM TeachersPay WHERE PayTeacherRelationId = ?",
      "ix_TeachersPay_Contract_Period"},
-    {"IFNULL(LoanInAmnt, 0)) FROM TeachersLoans", "ix_TeachersLoans_LoanPayId"},
+    {"IFNULL(LoanInAmnt, 0) FROM TeachersLoans INDEXED BY", "ix_TeachersLoans_LoanPayId"},
     // The readers of stored pays.
     {"FROM TeachersPayIn WHERE TeachersPay_PayID = ? ORDER BY ID",
      "ix_TeachersPayIn_TeachersPay_PayID"},
