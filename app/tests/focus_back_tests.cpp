@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -85,7 +84,7 @@ protected:
             fixtures::OtherProgram other;
             ASSERT_TRUE(other.Activate());
             ASSERT_TRUE(QTest::qWaitFor([this] { return !mdi->isActiveWindow(); }));
-            ASSERT_NO_FATAL_FAILURE(ClickTitleBar());
+            ASSERT_TRUE(input.ClickTitleBar(mdi.get())) << "the window manager framed it";
             ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
             break;
         }
@@ -111,20 +110,6 @@ protected:
         }
         }
         ASSERT_TRUE(QTest::qWaitFor([this] { return code->hasFocus(); }));
-    }
-
-    // A click on the main window's title, in the window manager's frame.
-    void ClickTitleBar()
-    {
-        const QRect frame = mdi->frameGeometry();
-        const int title = mdi->geometry().top() - frame.top();
-        ASSERT_GT(title, 0) << "the window manager framed the main window";
-        const QPoint at(frame.center().x(), frame.top() + title / 2);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                     QString::number(at.x()), QString::number(at.y()),
-                                     QStringLiteral("click"), QStringLiteral("1")}),
-                  0);
     }
 
     shell::NumberInput *code = nullptr;

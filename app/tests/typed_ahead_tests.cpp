@@ -172,6 +172,26 @@ TEST_F(TypedAheadTest, DaysClickedIntoTakeTheDaysTypedDesktop)
     EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_days_typed")));
 }
 
+// The days half typed, another program's window in front, the program clicked back by its title
+// and the days typed on: they go on from where they were, and nothing was handled meanwhile.
+TEST_F(TypedAheadTest, DaysHalfTypedGoOnBackFromAnotherProgramDesktop)
+{
+    auto *days = Find<shell::NumberInput>(pay, QStringLiteral("mhIKADays"));
+    ASSERT_TRUE(input.Click(days));
+    ASSERT_TRUE(input.Key(QStringLiteral("1")));
+    {
+        fixtures::OtherProgram other;
+        ASSERT_TRUE(other.Activate());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !mdi->isActiveWindow(); }));
+        ASSERT_TRUE(input.ClickTitleBar(mdi.get())) << "the window manager framed it";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mdi.get()));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([days] { return days->hasFocus(); }));
+    ASSERT_TRUE(input.Key(QStringLiteral("5")));
+    EXPECT_EQ(days->text(), QStringLiteral("15"));
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_days_back")));
+}
+
 // The first earnings line of a stored pay corrected, then "Αποθήκευση" clicked at once: the
 // question whether to recompute the lines below comes after the click, a real box with its own
 // loop, and the correction is stored after "Ναι".

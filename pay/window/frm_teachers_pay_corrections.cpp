@@ -59,6 +59,21 @@ bool MonthlyTerm(int term)
     return IsMonthTerm(term) || term == kSickPay || term == kSuspension;
 }
 
+// The focus gone to a popup, to the menu bar or to another program leaves the edit going on: the
+// clerk comes back to it. A box of the program's own is handled as a leaving, as before.
+bool LeavesTheInput(const QFocusEvent &event)
+{
+    switch (event.reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    case Qt::ActiveWindowFocusReason:
+        return QApplication::activeWindow() != nullptr;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 void frmTeachersPay::WireCorrections()
@@ -166,10 +181,9 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
         if (auto *input = qobject_cast<shell::NumberInput *>(watched))
             NoteEntered(input, input->Kept().value_or(0));
     } else if (event->type() == QEvent::FocusOut) {
-        // The input shows its value formatted first; the handler reads it afterwards.
         const bool handled = QWidget::eventFilter(watched, event);
         auto *input = qobject_cast<shell::NumberInput *>(watched);
-        if (!input)
+        if (!input || !LeavesTheInput(static_cast<const QFocusEvent &>(*event)))
             return handled;
         // Compared, when its turn comes, with what the pay holds for it then; put back to that
         // when an edit before it is not taken.

@@ -5,6 +5,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFocusEvent>
 
 namespace shell {
 
@@ -31,6 +32,15 @@ QString DecimalsOf(const QString &format)
             ++decimals;
     return decimals == 0 ? QStringLiteral("0")
                          : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
+}
+
+// Focus gone to a popup, the menu bar or another window, and back from it, is the same edit going
+// on: what the clerk typed stays as typed, the cursor where it was.
+bool SameEditGoesOn(const QFocusEvent &event)
+{
+    const Qt::FocusReason reason = event.reason();
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+           reason == Qt::ActiveWindowFocusReason;
 }
 
 } // namespace
@@ -96,14 +106,16 @@ void NumberInput::PutBack(std::optional<double> shown, std::optional<double> kep
 void NumberInput::focusInEvent(QFocusEvent *event)
 {
     value_ = Value();
-    ShowValue(format_);
+    if (!(isModified() && SameEditGoesOn(*event)))
+        ShowValue(format_);
     QLineEdit::focusInEvent(event);
 }
 
 void NumberInput::focusOutEvent(QFocusEvent *event)
 {
     value_ = Value();
-    ShowValue(displayFormat_);
+    if (!(isModified() && SameEditGoesOn(*event)))
+        ShowValue(displayFormat_);
     QLineEdit::focusOutEvent(event);
 }
 

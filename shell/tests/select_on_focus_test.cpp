@@ -51,6 +51,9 @@ const SelectCase kSelectCases[] = {
     {"WholeNumberBackFromAnotherProgram", Input::WholeNumber, Gesture::BackFromAnotherProgram, "5",
      "15"},
     {"LineBackFromAnotherProgram", Input::Line, Gesture::BackFromAnotherProgram, "5", "15"},
+    // A number input's typing stays as typed while the clerk is away, not shown as "1,00".
+    {"NumberBackFromAnotherProgram", Input::Number, Gesture::BackFromAnotherProgram, "5", "15"},
+    {"NumberBackFromTheMenuBar", Input::Number, Gesture::BackFromTheMenuBar, "5", "15"},
     {"WholeNumberBackFromTheMenuBar", Input::WholeNumber, Gesture::BackFromTheMenuBar, "5", "15"},
     {"LineBackFromTheMenuBar", Input::Line, Gesture::BackFromTheMenuBar, "5", "15"},
     {"LineClickedAndDragged", Input::Line, Gesture::ClickAndDrag, "Neo", "Neo"},

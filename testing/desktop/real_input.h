@@ -88,6 +88,21 @@ public:
         return Click(frame, box.center());
     }
 
+    // A click on the title of a top-level window, in the window manager's frame (the program sees
+    // no press of its own); false when the window manager gave it none.
+    bool ClickTitleBar(const QWidget *window)
+    {
+        const QRect frame = window->frameGeometry();
+        const int title = window->geometry().top() - frame.top();
+        if (title <= 0)
+            return false;
+        const QPoint at(frame.center().x(), frame.top() + title / 2);
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                  QString::number(at.x()), QString::number(at.y()),
+                                  QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    }
+
     // Keys as xdotool names them ("Escape", "alt+h", "Return"), to the window with the focus.
     bool Key(const QString &keys) { return Send(keyReleases_, {QStringLiteral("key"), keys}); }
 

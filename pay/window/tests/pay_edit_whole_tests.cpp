@@ -460,3 +460,31 @@ TEST_F(PayWindowTest, AnInputEditedTwiceEndsAtWhatThePayHoldsWhenTheFirstIsNotTa
 }
 
 } // namespace
+
+namespace {
+
+// The clerk goes to another program in the middle of typing the days and comes back: the typing
+// goes on where it was, and the days are handled once they are left, not while the clerk is away.
+TEST_F(PayWindowTest, DaysLeftForAnotherProgramAreTheSameEditGoingOn)
+{
+    paywindow::frmTeachersPay &payWindow = OpenUnlockedCard();
+    auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(days, QStringLiteral("1"));
+    answers.Clear();
+    QApplication::setActiveWindow(nullptr);
+    RunPosted();
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    QApplication::setActiveWindow(&payWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&payWindow));
+    ASSERT_TRUE(days->hasFocus());
+    QTest::keyClicks(days, QStringLiteral("5"));
+    EXPECT_EQ(days->text(), QStringLiteral("15"));
+    answers.Answer(shell::Answer::Yes);
+    answers.Answer(shell::Answer::Yes);
+    QTest::keyClick(days, Qt::Key_Tab);
+    RunPosted();
+    EXPECT_EQ(payWindow.State().PayIkaDays, 15) << answers.Transcript().toStdString();
+}
+
+} // namespace
