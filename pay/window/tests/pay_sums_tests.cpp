@@ -65,6 +65,28 @@ protected:
         QTest::mouseClick(Find<QPushButton>(QLatin1String(button)), Qt::LeftButton);
         RunPosted();
     }
+    // The fixture's new pay stored from the card.
+    void StoreTheFirstPay()
+    {
+        OpenUnlockedCard();
+        ClickSave("cmdCompute");
+        EXPECT_FALSE(Warned()) << answers.Transcript().toStdString();
+        window.reset();
+    }
+    // The stored pay opened, "Διόρθωση", another repayment typed and "Αποθήκευση".
+    frmTeachersPay &CorrectTheRepayment(double loan)
+    {
+        frmTeachersPay &payWindow = OpenWindow();
+        payWindow.show();
+        ShowPay(payWindow);
+        payWindow.cmdEdit_Click();
+        EXPECT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+        answers.Clear();
+        TypeOver(Find<shell::NumberInput>(QStringLiteral("mhLoanAmnt")), loan);
+        payWindow.cmdSave_Click();
+        RunPosted();
+        return payWindow;
+    }
     bool Warned() const
     {
         return std::any_of(answers.messages().begin(), answers.messages().end(),
@@ -113,23 +135,13 @@ TEST_F(PayLinesToCents, ALumpSumWithAThirdDecimalIsStoredOnEveryPath)
         SetLumpSum(QStringLiteral("F05"), lumpSum);
 
         // The window stores the fixture's pay, the batch every other contract's.
-        OpenUnlockedCard();
-        ClickSave("cmdCompute");
-        EXPECT_FALSE(Warned()) << answers.Transcript().toStdString();
-        window.reset();
+        StoreTheFirstPay();
         const paywindow::BatchResult result = Batch();
         EXPECT_TRUE(result.Complete()) << result.error.toStdString();
         EXPECT_EQ(PayCount(), 4);
 
         // The fixture's pay corrected: another repayment typed and stored again.
-        frmTeachersPay &payWindow = OpenWindow();
-        ShowPay(payWindow);
-        payWindow.cmdEdit_Click();
-        ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
-        answers.Clear();
-        TypeOver(Find<shell::NumberInput>(QStringLiteral("mhLoanAmnt")), 10);
-        payWindow.cmdSave_Click();
-        RunPosted();
+        CorrectTheRepayment(10);
         EXPECT_FALSE(Warned()) << answers.Transcript().toStdString();
         EXPECT_EQ(PayCount(QStringLiteral("PayLoanAmnt = 10")), 1);
         window.reset();
@@ -144,22 +156,12 @@ TEST_F(PayLinesToCents, ALumpSumWithAThirdDecimalIsStoredOnEveryPath)
 // contract are named; computed again, it is stored.
 TEST_F(PayLinesToCents, ARefusedCorrectionKeepsTheCard)
 {
-    frmTeachersPay &first = OpenUnlockedCard();
-    ClickSave("cmdCompute");
-    ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
-    (void)first;
-    window.reset();
+    StoreTheFirstPay();
+    ASSERT_EQ(PayCount(), 1);
     db().Execute(QStringLiteral("UPDATE TeachersPay SET PayOutAmnt = PayOutAmnt - 0.01"));
     const QString stored = StoredPays();
 
-    frmTeachersPay &payWindow = OpenWindow();
-    payWindow.show();
-    ShowPay(payWindow);
-    payWindow.cmdEdit_Click();
-    answers.Clear();
-    TypeOver(Find<shell::NumberInput>(QStringLiteral("mhLoanAmnt")), 20);
-    payWindow.cmdSave_Click();
-    RunPosted();
+    frmTeachersPay &payWindow = CorrectTheRepayment(20);
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     const shell::Message &told = answers.messages()[0];
     EXPECT_EQ(told.icon, shell::MessageIcon::Warning);
@@ -191,10 +193,8 @@ TEST_F(PayLinesToCents, ARefusedCorrectionKeepsTheCard)
 // column and that one of the two must be deleted, and the card stays.
 TEST_F(PayLinesToCents, TwoPaysOfAColumnAreToldWithTheWayOut)
 {
-    OpenUnlockedCard();
-    ClickSave("cmdCompute");
-    ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
-    window.reset();
+    StoreTheFirstPay();
+    ASSERT_EQ(PayCount(), 1);
     db().Execute(QStringLiteral(
         "INSERT INTO TeachersPay (PayMasterId, PayTeacherRelationId, PayTermId, PayAA, PayMonth, "
         "PayYear, PaySchools_ID, PayTotalBaseAmnt, PayOutAmnt, PayTotalOutAmnt, PayTotalAmnt, "
@@ -203,13 +203,7 @@ TEST_F(PayLinesToCents, TwoPaysOfAColumnAreToldWithTheWayOut)
         "0, 0, 0, 0, 0, 0, 0, 0 FROM TeachersPay"));
     const QString stored = StoredPays();
 
-    frmTeachersPay &payWindow = OpenWindow();
-    ShowPay(payWindow);
-    payWindow.cmdEdit_Click();
-    answers.Clear();
-    TypeOver(Find<shell::NumberInput>(QStringLiteral("mhLoanAmnt")), 20);
-    payWindow.cmdSave_Click();
-    RunPosted();
+    frmTeachersPay &payWindow = CorrectTheRepayment(20);
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     const QString told = answers.messages()[0].text;
     EXPECT_TRUE(told.contains(QStringLiteral("της στήλης «ΣΥΝΟΛΙΚΑ» είναι αποθηκευμένη δύο "
