@@ -231,11 +231,13 @@ bool frmUsers::LoadCardFromRow()
         ReportRowGone(kUserGone);
         return false;
     }
+    // Read before the card changes: a read that fails leaves the user shown whole.
+    const std::vector<KeyRights> rights = ReadUserRights(context_.AppDatabase, id);
     // The stored code is a hash and never shown: the boxes take a new code only.
     tbPassword->clear();
     tbPasswordConfirm->clear();
     tbDescription->setText(row.Field(QStringLiteral("Description")).toString());
-    ShowRights(ReadUserRights(context_.AppDatabase, id));
+    ShowRights(rights);
     return true;
 }
 
