@@ -484,6 +484,13 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
     shell::SetLocaleFormats(*this, context_);
+    // Weekly hours run to four decimals (14,1667 hours of 50-minute periods): the inputs show
+    // them, and so keep them.
+    for (const char *hours : {"mhWeekHoursForOAED", "mhFull_employment_hours"}) {
+        auto *input = Control<shell::NumberInput>(hours);
+        input->SetDisplayFormat(QStringLiteral("#,###,###,##0.00##"));
+        input->SetFormat(QStringLiteral("#,###,###,##0.00##"));
+    }
     mRights = shell::GetUserRights(context_, kWindowName);
     FillContractCombos();
     LoadCompanyHours();
