@@ -436,7 +436,10 @@ void RecordWindow::cmdCancel_Click()
     // fault stops keeps the clerk's typing in edit mode, to cancel again, never shown as stored.
     bool shown = false;
     try {
-        shown = !list_->IsEmpty() && ShowListRow();
+        if (list_->IsEmpty())
+            ClearCard();
+        else
+            shown = ShowListRow();
     } catch (const std::exception &error) {
         if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
                              error))
@@ -446,16 +449,14 @@ void RecordWindow::cmdCancel_Click()
     }
     SetEditMode(false);
     editing_ = false;
-    if (shown)
-        return;
-    // An empty list, or a row deleted elsewhere meanwhile (told, the list read again).
     if (list_->IsEmpty()) {
         ApplyRightsToButtons();
-        ClearCard();
         shownId_ = 0;
         return;
     }
-    ListRepositioned();
+    // A row deleted elsewhere meanwhile was told, and the list read again: its current row shows.
+    if (!shown)
+        ListRepositioned();
 }
 
 void RecordWindow::cmdExit_Click()

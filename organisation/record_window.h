@@ -103,7 +103,8 @@ protected:
     virtual QString BrowseCaption() const = 0;
     virtual QString NewCaption() const = 0;
     virtual QString EditCaption() const = 0;
-    // Empties the card for a new row; the current id becomes 0.
+    // Empties the card for a new row; the current id becomes 0. What it proposes is read before
+    // the card changes: a read that fails throws with the card as it was.
     virtual void ClearCard() = 0;
     // Fills the card from the row the list stands on; false (after ReportRowGone) when that row
     // no longer exists. Everything the card shows of the row is read before any of it changes: a

@@ -179,12 +179,13 @@ std::vector<KeyRights> frmUsers::RightsShown() const
 
 void frmUsers::ClearCard()
 {
+    // A new user starts with what the one adding him may give.
+    const std::vector<KeyRights> rights = RightsHeld();
     SetCurrentId(0);
     tbPassword->clear();
     tbPasswordConfirm->clear();
     tbDescription->clear();
-    // A new user starts with what the one adding him may give.
-    ShowRights(RightsHeld());
+    ShowRights(rights);
 }
 
 bool frmUsers::Supervisor() const
