@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -696,15 +697,17 @@ void frmCompanies::LoadPersonDetails(int index, const db::Value &stored)
 
 bool frmCompanies::LoadCardFromRow()
 {
-    chkTransfer->setChecked(false);
-    chkTransfer->hide();
-    mKAD1FirstFocus = true;
     db::Recordset row = context_.AppDatabase.Query(
         QStringLiteral("SELECT * FROM Companies WHERE Id = ?"), {IdValue(ListId())});
     if (row.IsEmpty()) {
         ReportRowGone(kCompanyGone);
         return false;
     }
+    // Read before the card changes: a read that fails leaves the company shown whole.
+    const std::vector<int> banks = StoredBankCodes(context_.AppDatabase, ListId());
+    chkTransfer->setChecked(false);
+    chkTransfer->hide();
+    mKAD1FirstFocus = true;
     for (const auto &[column, control] : kTextColumns)
         Line(QLatin1String(control))->setText(ValueOrEmpty(row.Field(QLatin1String(column))));
     cmbProgramHours->setCurrentIndex(row.Field(QStringLiteral("ProgramHours")).toBool() ? 1 : 0);
@@ -724,7 +727,7 @@ bool frmCompanies::LoadCardFromRow()
     Line(Indexed("tbTecProtocol", 2))->setText(protocol[0]);
     mhTecProtocolDate[2]->SetDate(DetailDate(protocol[1]).value_or(QDate()));
     cmbBankCode->setCurrentIndex(0);
-    ShowStoredBanks(ListId());
+    ShowStoredBanks(banks);
     return true;
 }
 
@@ -765,10 +768,10 @@ QString frmCompanies::CardSnapshot() const
 
 // The list rests on its prompt entry whenever a company is shown; this line says which banks
 // already hold data of the company and how to reach them.
-void frmCompanies::ShowStoredBanks(std::int64_t company)
+void frmCompanies::ShowStoredBanks(const std::vector<int> &banks)
 {
     QStringList names;
-    for (const int code : StoredBankCodes(context_.AppDatabase, company)) {
+    for (const int code : banks) {
         const int entry = cmbBankCode->findData(QVariant::fromValue<qlonglong>(code));
         if (entry > 0)
             names << cmbBankCode->itemText(entry);
@@ -789,8 +792,30 @@ int frmCompanies::ChosenBank() const
 
 void frmCompanies::BankChanged()
 {
-    mBankRowExists = false;
     const int bank = ChosenBank();
+    // The company on the card: a new one has no stored bank data yet.
+    const std::int64_t company = Editing() ? CurrentId() : ListId();
+    std::optional<CompanyBankRow> stored;
+    try {
+        // Read before the tab changes: a read that fails leaves the bank shown whole.
+        if (bank != 0 && company != 0)
+            stored = ReadCompanyBank(context_.AppDatabase, company, bank);
+    } catch (const std::exception &error) {
+        // The list goes back to the bank whose details the tab shows, so that the save writes
+        // them as that bank's and never blanks over another bank's row.
+        {
+            const QSignalBlocker quiet(cmbBankCode);
+            cmbBankCode->setCurrentIndex(
+                cmbBankCode->findData(QVariant::fromValue<qlonglong>(mShownBank)));
+        }
+        if (!shell::ToldBusy(messages_, windowTitle(),
+                             QStringLiteral("η επιλογή Τράπεζας δεν άλλαξε"), error))
+            shell::ShowException(messages_, windowTitle(),
+                                 QStringLiteral("frmCompanies_cmbBankCode_Click"), error);
+        return;
+    }
+    mShownBank = bank;
+    mBankRowExists = false;
     const BankTabSettings settings = BankTabFor(bank);
     lbBankAccount->setText(settings.accountCaption);
     Line(QStringLiteral("tbDebitAccount"))->setMaxLength(settings.accountLimit);
@@ -806,16 +831,6 @@ void frmCompanies::BankChanged()
     fcOtherInfo->setVisible(settings.otherFrame);
     if (bank == 0)
         return;
-    // The company on the card: a new one has no stored bank data yet.
-    const std::int64_t company = Editing() ? CurrentId() : ListId();
-    std::optional<CompanyBankRow> stored;
-    try {
-        if (company != 0)
-            stored = ReadCompanyBank(context_.AppDatabase, company, bank);
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             QStringLiteral("frmCompanies_cmbBankCode_Click"), error);
-    }
     mBankRowExists = stored.has_value();
     const CompanyBankRow row = stored.value_or(CompanyBankRow{});
     Line(QStringLiteral("tbDebitAccount"))->setText(row.debitAccount);

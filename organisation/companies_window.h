@@ -77,12 +77,15 @@ private:
     void LoadPersonDetails(int index, const db::Value &stored);
     QString PersonDetails(int index) const;
     RowValues CompanyValues() const;
+    // The bank chosen: its stored row is read, then the tab shows it; a read that fails puts the
+    // list back on the bank shown.
     void BankChanged();
     int ChosenBank() const;
     void ShowTransferNote();
     void TabChanged(int tab);
     void FieldLeft(QLineEdit *field);
-    void ShowStoredBanks(std::int64_t company);
+    // The line naming the banks that hold data of the company shown.
+    void ShowStoredBanks(const std::vector<int> &banks);
     void Kad1Focused();
     void Kad1Left();
 
@@ -94,6 +97,8 @@ private:
     bool mKAD1FirstFocus = true;
     bool mOldPayTermsWithDays = false;
     bool mBankRowExists = false;
+    // The bank whose details the tab shows; 0 for the prompt entry.
+    int mShownBank = 0;
     int mCodeListIndex = 0;
 
     QHash<QString, QLineEdit *> texts_;

@@ -221,24 +221,40 @@ std::int64_t RecordWindow::ListId() const
 
 void RecordWindow::ListRepositioned()
 {
+    if (list_->Returning())
+        return;
     try {
         if (list_->IsEmpty()) {
             cmdDelete->setEnabled(false);
             cmdEdit->setEnabled(false);
             ClearCard();
+            shownId_ = 0;
             return;
         }
         ApplyRightsToButtons();
         if (loadOnReposition_ && !editing_)
-            LoadCardFromRow();
+            ShowListRow();
     } catch (const std::exception &error) {
+        // The card shows the row it showed, whole: the list goes back to it, so that a delete
+        // or an edit acts on what is shown.
+        list_->ReturnTo(QStringLiteral("Id"), shownId_);
         if (reReadAfterCommit_) {
             reReadFailed_ = true;
             return;
         }
-        shell::ShowException(messages_, windowTitle(),
-                             names_.window + QStringLiteral("_dDs_Reposition"), error);
+        if (!shell::ToldBusy(messages_, windowTitle(),
+                             QStringLiteral("η επιλογή εγγραφής δεν άλλαξε"), error))
+            shell::ShowException(messages_, windowTitle(),
+                                 names_.window + QStringLiteral("_dDs_Reposition"), error);
     }
+}
+
+bool RecordWindow::ShowListRow()
+{
+    if (!LoadCardFromRow())
+        return false;
+    shownId_ = ListId();
+    return true;
 }
 
 void RecordWindow::ReportRowGone(const QString &message)
@@ -392,7 +408,7 @@ void RecordWindow::cmdEdit_Click()
     if (editing_ || !Allowed(kEditLetter) || list_->IsEmpty() || !MayEditRow(ListId()))
         return;
     try {
-        if (!LoadCardFromRow())
+        if (!ShowListRow())
             return;
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(),
@@ -416,19 +432,31 @@ void RecordWindow::cmdCancel_Click()
         !messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
                             shell::Answer::Yes))
         return;
+    // The stored row is read, whole, before the card leaves the edit: a read that a hold or a
+    // fault stops keeps the clerk's typing in edit mode, to cancel again, never shown as stored.
+    bool shown = false;
+    try {
+        if (list_->IsEmpty())
+            ClearCard();
+        else
+            shown = ShowListRow();
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(),
+                                 names_.window + QStringLiteral("_cmdCancel_Click"), error);
+        return;
+    }
     SetEditMode(false);
     editing_ = false;
-    try {
-        if (list_->IsEmpty()) {
-            ApplyRightsToButtons();
-            ClearCard();
-        } else {
-            LoadCardFromRow();
-        }
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             names_.window + QStringLiteral("_cmdCancel_Click"), error);
+    if (list_->IsEmpty()) {
+        ApplyRightsToButtons();
+        shownId_ = 0;
+        return;
     }
+    // A row deleted elsewhere meanwhile was told, and the list read again: its current row shows.
+    if (!shown)
+        ListRepositioned();
 }
 
 void RecordWindow::cmdExit_Click()
@@ -456,6 +484,8 @@ void RecordWindow::Refuse(QWidget *input, const QString &text, shell::MessageIco
 void RecordWindow::ShowSaved(std::int64_t id)
 {
     currentId_ = id;
+    // The card shows the row as stored.
+    shownId_ = id;
     editing_ = false;
     reReadAfterCommit_ = true;
     reReadFailed_ = false;

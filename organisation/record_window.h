@@ -103,10 +103,12 @@ protected:
     virtual QString BrowseCaption() const = 0;
     virtual QString NewCaption() const = 0;
     virtual QString EditCaption() const = 0;
-    // Empties the card for a new row; the current id becomes 0.
+    // Empties the card for a new row; the current id becomes 0. What it proposes is read before
+    // the card changes: a read that fails throws with the card as it was.
     virtual void ClearCard() = 0;
     // Fills the card from the row the list stands on; false (after ReportRowGone) when that row
-    // no longer exists.
+    // no longer exists. Everything the card shows of the row is read before any of it changes: a
+    // read that fails throws with the card as it was.
     virtual bool LoadCardFromRow() = 0;
     virtual void LockCard(bool locked) = 0;
     // The input that takes the focus on New and Edit.
@@ -217,6 +219,8 @@ private:
     void WatchFrame();
     void Activated();
     void ListRepositioned();
+    // LoadCardFromRow, and the row it showed kept as the one the card shows.
+    bool ShowListRow();
     void ShowModeButtons(bool editing);
     bool CardInView() const;
     void ShowViewOfChoice();
@@ -237,6 +241,8 @@ private:
     bool unloaded_ = false;
     int recordCount_ = 0;
     std::int64_t currentId_ = 0;
+    // The row whose record the card shows; 0 for none.
+    std::int64_t shownId_ = 0;
 };
 
 // Sizes a window shown in the main window's area to its size in twips (the original's unit), at

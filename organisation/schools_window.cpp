@@ -137,8 +137,9 @@ QWidget *frmSchools::FirstInput() const
 
 void frmSchools::ClearCard()
 {
+    const auto next = NextSortNumber(context_.AppDatabase, held_.companyId);
     SetCurrentId(0);
-    mhSchoolAA->SetValue(NextSortNumber(context_.AppDatabase, held_.companyId));
+    mhSchoolAA->SetValue(next);
     tbSchoolCode->clear();
     tbSchoolDescription->clear();
 }

@@ -179,12 +179,13 @@ std::vector<KeyRights> frmUsers::RightsShown() const
 
 void frmUsers::ClearCard()
 {
+    // A new user starts with what the one adding him may give.
+    const std::vector<KeyRights> rights = RightsHeld();
     SetCurrentId(0);
     tbPassword->clear();
     tbPasswordConfirm->clear();
     tbDescription->clear();
-    // A new user starts with what the one adding him may give.
-    ShowRights(RightsHeld());
+    ShowRights(rights);
 }
 
 bool frmUsers::Supervisor() const
@@ -231,11 +232,13 @@ bool frmUsers::LoadCardFromRow()
         ReportRowGone(kUserGone);
         return false;
     }
+    // Read before the card changes: a read that fails leaves the user shown whole.
+    const std::vector<KeyRights> rights = ReadUserRights(context_.AppDatabase, id);
     // The stored code is a hash and never shown: the boxes take a new code only.
     tbPassword->clear();
     tbPasswordConfirm->clear();
     tbDescription->setText(row.Field(QStringLiteral("Description")).toString());
-    ShowRights(ReadUserRights(context_.AppDatabase, id));
+    ShowRights(rights);
     return true;
 }
 

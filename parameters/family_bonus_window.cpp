@@ -5,6 +5,7 @@
 #include "shell/context/working_context.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/window_coordination.h"
 #include "shell/windows/context_host.h"
@@ -50,14 +51,21 @@ frmFamilyBonus::frmFamilyBonus(shell::WorkingContext &context, shell::MessageSer
     try {
         const int workYear = context_.WorkDate.year();
         const int index = cmbYear->findData(workYear);
-        const bool stored = LoadFamilyBonus(context_.AppDatabase, workYear).has_value();
-        cmbYear->setCurrentIndex(stored && index >= 0 ? index : 0);
+        const std::optional<FamilyBonusAmounts> stored =
+            LoadFamilyBonus(context_.AppDatabase, workYear);
+        if (stored && index >= 0) {
+            cmbYear->setCurrentIndex(index);
+            ShowYear(stored);
+        } else {
+            cmbYear->setCurrentIndex(0);
+            YearChanged();
+        }
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(), QStringLiteral("frmFamilyBonus_Form_Load"),
                              error);
         cmbYear->setCurrentIndex(0);
+        ShowNoYear();
     }
-    YearChanged();
 }
 
 frmFamilyBonus::~frmFamilyBonus() = default;
@@ -221,14 +229,33 @@ void frmFamilyBonus::YearChanged()
     try {
         stored = LoadFamilyBonus(context_.AppDatabase, ChosenYear());
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             QStringLiteral("frmFamilyBonus_LoadFamilyBonusYear"), error);
+        // Never a year shown as having no amounts because they could not be read: the list goes
+        // back to the year whose amounts are shown.
+        if (shownYear_ != 0)
+            cmbYear->setCurrentIndex(cmbYear->findData(shownYear_));
+        else
+            ShowNoYear();
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η επιλογή έτους δεν άλλαξε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(),
+                                 QStringLiteral("frmFamilyBonus_LoadFamilyBonusYear"), error);
+        return;
     }
     ShowYear(stored);
 }
 
+void frmFamilyBonus::ShowNoYear()
+{
+    shownYear_ = 0;
+    cmdAction[kNew]->setEnabled(false);
+    cmdAction[kEdit]->setEnabled(false);
+    ShowAmounts(FamilyBonusAmounts{});
+    lbInfo->clear();
+}
+
 void frmFamilyBonus::ShowYear(const std::optional<FamilyBonusAmounts> &stored)
 {
+    shownYear_ = ChosenYear();
     const QString year = cmbYear->currentText();
     cmdAction[kNew]->setEnabled(!stored);
     cmdAction[kEdit]->setEnabled(stored.has_value());
@@ -303,8 +330,20 @@ void frmFamilyBonus::CancelClicked()
     if (ShownAmounts() != snapshot_ &&
         !messages_.Question(windowTitle(), kCancelQuestion, shell::Answer::No))
         return;
+    // The stored amounts are read before the edit ends: a read that a hold or a fault stops
+    // keeps the typed amounts in edit mode, to cancel again, never shown as stored.
+    std::optional<FamilyBonusAmounts> stored;
+    try {
+        stored = LoadFamilyBonus(context_.AppDatabase, ChosenYear());
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(),
+                                 QStringLiteral("frmFamilyBonus_LoadFamilyBonusYear"), error);
+        return;
+    }
     SetEditMode(false);
-    YearChanged();
+    ShowYear(stored);
 }
 
 } // namespace parameters

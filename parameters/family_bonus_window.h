@@ -44,6 +44,8 @@ private:
     void YearChanged();
     // The year's amounts, or none stored, with the commands and the note that go with them.
     void ShowYear(const std::optional<FamilyBonusAmounts> &stored);
+    // No year's amounts could be read: none shown, none offered for a change.
+    void ShowNoYear();
     void SetEditMode(bool editing);
     void StartEditing();
     void SaveClicked();
@@ -57,6 +59,8 @@ private:
     shell::ContextHost &host_;
     bool editing_ = false;
     bool restored_ = false;
+    // The year whose amounts are shown; 0 for none.
+    int shownYear_ = 0;
     FamilyBonusAmounts snapshot_{};
 
     QComboBox *cmbYear = nullptr;

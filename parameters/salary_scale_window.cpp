@@ -9,6 +9,7 @@
 #include "shell/controls/locale_inputs.h"
 #include "shell/controls/window_helpers.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/window_coordination.h"
 #include "shell/windows/context_host.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -365,6 +367,7 @@ void SalaryScaleWindow::FillScaleYears()
             cmbYearFor->addItem(QString::number(year), year);
     }
     cmbMKYear->setCurrentIndex(-1);
+    shownYear_ = 0;
     if (newScaleMode_ || years.empty())
         return;
     cmbMKYear->setCurrentIndex(0);
@@ -383,55 +386,82 @@ void SalaryScaleWindow::ClearChoice()
     ClearScaleGrid();
     cmdAction[kEdit]->setEnabled(false);
     lbInfo->clear();
+    shownMonths_ = -1;
+}
+
+void SalaryScaleWindow::ChoiceNotTaken(QComboBox *list, int shown, const QString &location,
+                                       const std::exception &error)
+{
+    // The list goes back to the entry whose scale the window shows: nothing else changed.
+    {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(shown);
+    }
+    if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η επιλογή δεν άλλαξε"), error))
+        shell::ShowException(messages_, windowTitle(), objectName() + location, error);
 }
 
 void SalaryScaleWindow::YearChosen()
 {
+    QStringList categories;
+    try {
+        // Read before the window changes.
+        if (!newScaleMode_)
+            categories = StoredScaleCategories(context_.AppDatabase, generation_, ChosenYear());
+    } catch (const std::exception &error) {
+        ChoiceNotTaken(cmbMKYear, cmbMKYear->findData(shownYear_),
+                       QStringLiteral("_cmbMKYear_Click"), error);
+        return;
+    }
     cmbMKCategory->clear();
     ClearChoice();
-    try {
-        if (newScaleMode_) {
-            const QStringList &names = ScaleCategoryNames();
-            for (int i = 0; i < names.size(); ++i)
-                cmbMKCategory->addItem(names[i], i + 1);
-        } else {
-            cmbMKCategory->addItems(
-                StoredScaleCategories(context_.AppDatabase, generation_, ChosenYear()));
-        }
-    } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             objectName() + QStringLiteral("_cmbMKYear_Click"), error);
+    if (newScaleMode_) {
+        const QStringList &names = ScaleCategoryNames();
+        for (int i = 0; i < names.size(); ++i)
+            cmbMKCategory->addItem(names[i], i + 1);
+    } else {
+        cmbMKCategory->addItems(categories);
     }
     cmbMKCategory->setCurrentIndex(-1);
+    shownYear_ = ChosenYear();
+    shownCategory_.clear();
 }
 
 void SalaryScaleWindow::CategoryChosen()
 {
-    cmbMonths->clear();
-    cmbMonths->hide();
-    lbMonths->hide();
+    std::vector<MonthRange> ranges;
+    std::optional<std::vector<ScaleRow>> rows;
     try {
-        std::vector<MonthRange> ranges;
+        // The ranges, and the set when there is one range or none, are read before the window
+        // changes: never one category's name over another's scale.
         if (!newScaleMode_)
             ranges = StoredMonthRanges(context_.AppDatabase, generation_, ChosenYear(),
                                        ChosenCategory());
-        if (ranges.size() <= 1) {
-            ShowChosenScale();
-        } else {
-            ClearScaleGrid();
-            cmdAction[kEdit]->setEnabled(false);
-            lbInfo->clear();
-            for (const MonthRange &range : ranges)
-                cmbMonths->addItem(QStringLiteral("%1 - %2").arg(range.from).arg(range.to),
-                                   QVariant::fromValue(QPoint(range.from, range.to)));
-            cmbMonths->setCurrentIndex(-1);
-            cmbMonths->show();
-            lbMonths->show();
-        }
+        if (ranges.size() <= 1)
+            rows = ReadScaleRows(std::nullopt);
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             objectName() + QStringLiteral("_cmbMKCategory_Click"), error);
+        ChoiceNotTaken(cmbMKCategory, cmbMKCategory->findText(shownCategory_),
+                       QStringLiteral("_cmbMKCategory_Click"), error);
+        return;
     }
+    cmbMonths->clear();
+    cmbMonths->hide();
+    lbMonths->hide();
+    shownMonths_ = -1;
+    if (rows) {
+        ShowScale(std::move(*rows));
+    } else {
+        ClearScaleGrid();
+        cmdAction[kEdit]->setEnabled(false);
+        lbInfo->clear();
+        for (const MonthRange &range : ranges)
+            cmbMonths->addItem(QStringLiteral("%1 - %2").arg(range.from).arg(range.to),
+                               QVariant::fromValue(QPoint(range.from, range.to)));
+        cmbMonths->setCurrentIndex(-1);
+        cmbMonths->show();
+        lbMonths->show();
+    }
+    shownCategory_ = ChosenCategory();
     mhMonthFrom->show();
     mhMonthTo->show();
     lbMonthFromTo->show();
@@ -439,14 +469,25 @@ void SalaryScaleWindow::CategoryChosen()
 
 void SalaryScaleWindow::ShowChosenScale()
 {
-    ClearScaleGrid();
+    std::optional<MonthRange> range;
+    if (cmbMonths->isVisibleTo(this) && cmbMonths->currentIndex() >= 0) {
+        const QPoint chosen = cmbMonths->currentData().toPoint();
+        range = MonthRange{chosen.x(), chosen.y()};
+    }
+    std::vector<ScaleRow> rows;
     try {
-        LoadScaleGrid();
+        rows = ReadScaleRows(range);
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             objectName() + QStringLiteral("_LoadScaleGrid"), error);
+        ChoiceNotTaken(cmbMonths, shownMonths_, QStringLiteral("_LoadScaleGrid"), error);
         return;
     }
+    ShowScale(std::move(rows));
+    shownMonths_ = cmbMonths->currentIndex();
+}
+
+void SalaryScaleWindow::ShowScale(std::vector<ScaleRow> rows)
+{
+    ShowScaleRows(std::move(rows));
     cmdAction[kEdit]->setEnabled(true);
     if (!newScaleMode_)
         return;
@@ -457,19 +498,17 @@ void SalaryScaleWindow::ShowChosenScale()
     cmbMKCategory->setEnabled(false);
 }
 
-void SalaryScaleWindow::LoadScaleGrid()
+std::vector<ScaleRow> SalaryScaleWindow::ReadScaleRows(std::optional<MonthRange> range) const
+{
+    if (newScaleMode_)
+        return {};
+    return LoadScaleSet(context_.AppDatabase, generation_, ChosenYear(), ChosenCategory(), range);
+}
+
+void SalaryScaleWindow::ShowScaleRows(std::vector<ScaleRow> rows)
 {
     const int year = ChosenYear();
     const QString category = ChosenCategory();
-    std::vector<ScaleRow> rows;
-    if (!newScaleMode_) {
-        std::optional<MonthRange> range;
-        if (cmbMonths->isVisibleTo(this) && cmbMonths->currentIndex() >= 0) {
-            const QPoint chosen = cmbMonths->currentData().toPoint();
-            range = MonthRange{chosen.x(), chosen.y()};
-        }
-        rows = LoadScaleSet(context_.AppDatabase, generation_, year, category, range);
-    }
     if (rows.empty()) {
         model_->SetRows(ScaleTemplate(generation_, category, year, context_.NumberList,
                                       context_.GradeStepCodes));

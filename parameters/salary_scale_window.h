@@ -3,7 +3,9 @@
 #include "parameters/salary_scale_rules.h"
 
 #include <QWidget>
+#include <exception>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -57,8 +59,17 @@ private:
     void YearChosen();
     void CategoryChosen();
     void ClearChoice();
+    // The months list's choice: its set read, then shown.
     void ShowChosenScale();
-    void LoadScaleGrid();
+    // A choice whose read failed: `list` back on its entry `shown`, the clerk told.
+    void ChoiceNotTaken(QComboBox *list, int shown, const QString &location,
+                        const std::exception &error);
+    // The stored set of the chosen year and category (in `range`, or the only one); none while a
+    // new set is entered. Throws what the read meets.
+    std::vector<ScaleRow> ReadScaleRows(std::optional<MonthRange> range) const;
+    // The set read (a template when none is stored) in the grid, and Edit offered.
+    void ShowScale(std::vector<ScaleRow> rows);
+    void ShowScaleRows(std::vector<ScaleRow> rows);
     void ClearScaleGrid();
     void SetScaleEditMode(bool browse);
     void ShowAutoFill(bool newSet);
@@ -87,6 +98,10 @@ private:
     bool restored_ = false;
     // The range of the stored set last loaded; none while a new set is entered.
     std::optional<MonthRange> loadedRange_;
+    // The year, category and months entry whose scale the window shows.
+    int shownYear_ = 0;
+    QString shownCategory_;
+    int shownMonths_ = -1;
 
     QComboBox *cmbMKYear = nullptr;
     QComboBox *cmbMKCategory = nullptr;

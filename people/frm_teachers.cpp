@@ -345,18 +345,26 @@ void frmTeachers::ContinueSelectClicked()
         shell::FindUserUseAuthoritiesToolBar(mdi_);
         const shell::WaitCursor wait;
         SetupTeacherListColumns();
+        const shell::HeldContext held = shell::HoldContext(context_);
+        const QString sql = BuildTeacherListSql(
+            held.companyId, static_cast<PauseFilter>(cmbPause->currentIndex()),
+            cmbOrder->currentIndex() == 0 ? ListOrder::Alphabetical : ListOrder::RegNo);
+        // The list and its first person are read before anything shows: a read that fails
+        // leaves the window as it was.
+        shell::RecordList::Rows rows = list_->ReadRows(sql);
+        std::optional<db::Recordset> first;
+        if (!rows.IsEmpty())
+            first =
+                ReadPerson(context_.AppDatabase, rows.Value(0, QStringLiteral("Id")).toInt(), true);
+        held_ = held;
         mFollowList = false;
-        held_ = shell::HoldContext(context_);
-        list_->SetRecordSource(BuildTeacherListSql(
-            held_.companyId, static_cast<PauseFilter>(cmbPause->currentIndex()),
-            cmbOrder->currentIndex() == 0 ? ListOrder::Alphabetical : ListOrder::RegNo));
-        list_->Refresh();
+        list_->ShowRows(sql, std::move(rows));
         ShowRecordCount();
         mFollowList = true;
         if (list_->IsEmpty())
             ClearTeacherCard();
         else
-            LoadTeacherRecord();
+            ShowTeacherRecord(std::move(first));
         EnableTeacherMenus(true);
         LockTeacherCard(true);
         SetTeacherButtonsByRights();
@@ -407,14 +415,22 @@ void frmTeachers::ShowTeacherFilters(bool show)
 
 void frmTeachers::ListRepositioned()
 {
+    if (list_->Returning())
+        return;
     if (!list_->IsEmpty()) {
         EnableTeacherMenus(true);
         SetTeacherButtonsByRights();
         try {
             LoadTeacherRecord();
         } catch (const std::exception &error) {
-            shell::ShowException(messages_, windowTitle(),
-                                 QStringLiteral("frmTeachers_dDs_Reposition"), error);
+            // The card shows the person it showed, whole: the list goes back to that person, so
+            // that a change or a delete acts on what is shown.
+            if (mFollowList)
+                list_->ReturnTo(QStringLiteral("Id"), mMasterId);
+            if (!shell::ToldBusy(messages_, windowTitle(),
+                                 QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε"), error))
+                shell::ShowException(messages_, windowTitle(),
+                                     QStringLiteral("frmTeachers_dDs_Reposition"), error);
         }
         return;
     }
@@ -524,14 +540,19 @@ bool frmTeachers::LoadTeacherRecord()
 {
     if (!mFollowList)
         return true;
-    mMasterId = employee_->Id();
-    std::optional<db::Recordset> person = ReadPerson(context_.AppDatabase, mMasterId, true);
+    return ShowTeacherRecord(ReadPerson(context_.AppDatabase, employee_->Id(), true));
+}
+
+bool frmTeachers::ShowTeacherRecord(std::optional<db::Recordset> person)
+{
+    const std::int64_t id = employee_->Id();
     if (!person) {
-        messages_.Warning(windowTitle(), shell::EmployeeGoneText(context_, mMasterId));
+        messages_.Warning(windowTitle(), shell::EmployeeGoneText(context_, id));
         list_->Refresh();
         ShowRecordCount();
         return false;
     }
+    mMasterId = id;
     FillCard(*person);
     return true;
 }
@@ -601,6 +622,19 @@ void frmTeachers::CancelClicked()
     if (TakeTeacherSnapshot() != mSnapshot &&
         !messages_.Question(windowTitle(), kCancelQuestion, shell::Answer::No))
         return;
+    // The stored person is read before the card leaves the edit: a read that a hold or a fault
+    // stops keeps the clerk's typing in edit mode, to cancel again, never shown as stored.
+    std::optional<db::Recordset> stored;
+    try {
+        if (!list_->IsEmpty())
+            stored = ReadPerson(context_.AppDatabase, employee_->Id(), true);
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(),
+                                 QStringLiteral("frmTeachers_cmdCancel_Click"), error);
+        return;
+    }
     SetTeacherEditMode(false);
     tdbg->setEnabled(true);
     try {
@@ -608,7 +642,8 @@ void frmTeachers::CancelClicked()
             SetTeacherButtonsByRights();
             ClearTeacherCard();
         } else {
-            LoadTeacherRecord();
+            // A person deleted elsewhere meanwhile is told, and the list read again.
+            ShowTeacherRecord(std::move(stored));
         }
     } catch (const std::exception &error) {
         shell::ShowException(messages_, windowTitle(),

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -87,6 +88,8 @@ public:
     // Loads the card from the person on which the list stands; false when the person is gone
     // (told, and the list read again).
     bool LoadTeacherRecord();
+    // Shows the person read for the list's current row; none: told as gone, the list read again.
+    bool ShowTeacherRecord(std::optional<db::Recordset> person);
     void ClearTeacherCard();
     void LockTeacherCard(bool locked);
     QString TakeTeacherSnapshot() const;

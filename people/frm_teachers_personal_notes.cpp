@@ -125,10 +125,20 @@ void frmTeachersPersonalNotes::showEvent(QShowEvent *event)
 
 void frmTeachersPersonalNotes::LoadTeachers()
 {
-    const bool any = employee_ && employee_->HasEmployee();
     // Read before anything shown changes: a read that fails leaves the window on the employee
     // and the note it showed, never one's note under another's name.
-    const QString note = any ? ReadTeacherNote(context_.AppDatabase, employee_->Id()) : QString();
+    ShowNote(ReadNote());
+}
+
+QString frmTeachersPersonalNotes::ReadNote() const
+{
+    const bool any = employee_ && employee_->HasEmployee();
+    return any ? ReadTeacherNote(context_.AppDatabase, employee_->Id()) : QString();
+}
+
+void frmTeachersPersonalNotes::ShowNote(const QString &note)
+{
+    const bool any = employee_ && employee_->HasEmployee();
     loading_ = true;
     if (!any) {
         lbGeneral->clear();
@@ -310,8 +320,20 @@ void frmTeachersPersonalNotes::CancelClicked()
     if (!messages_.Question(windowTitle(), QStringLiteral("Ακύρωση εγγραφής! Είσαστε σίγουροι;"),
                             shell::Answer::No))
         return;
+    // The stored note is read before the edit ends: a read that a hold or a fault stops keeps
+    // the clerk's typing in edit mode, to cancel again, never shown as stored.
+    QString stored;
+    try {
+        stored = ReadNote();
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(), QString(), error);
+        return;
+    }
     SetNoteBrowseMode(true);
-    ShowStoredNote();
+    ShowNote(stored);
+    EnableNoteMoves();
 }
 
 void frmTeachersPersonalNotes::NextClicked()

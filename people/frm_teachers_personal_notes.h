@@ -34,6 +34,9 @@ public:
 
     // Shows the note of the employee on which the list stands.
     void LoadTeachers();
+    // The note of the employee the list stands on, as stored ("" for none), and its showing.
+    QString ReadNote() const;
+    void ShowNote(const QString &note);
     // True while a save runs.
     bool pgfrmTeachersPersonalNotesIsBusyNow() const { return mNoteBusy; }
     bool EditMode() const { return editing_; }

@@ -155,11 +155,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, HeldOpenerTest,
 
 namespace {
 
-// "Ακύρωση" of a new record under another workstation's hold: the edit ends and its rights read,
-// refused, is told once for the press, whatever the box runs inside itself.
+// "Ακύρωση" of a new record under another workstation's hold: the stored row cannot be read to
+// show again, so the edit stays with what was typed, told once for the press, whatever the box
+// runs inside itself; once the hold is gone the cancel ends the edit.
 class HeldCancelTest : public HeldOpenerTest {};
 
-TEST_F(HeldCancelTest, IsToldOnceAndTheEditEnds)
+TEST_F(HeldCancelTest, IsToldOnceAndTheEditStaysUntilTheHoldIsGone)
 {
     for (const char *window :
          {"frmTypes", "frmSchools", "frmStations", "frmCompanies", "frmUsers"}) {
@@ -176,7 +177,15 @@ TEST_F(HeldCancelTest, IsToldOnceAndTheEditEnds)
                 shelltest::Find<QAbstractButton>(opened, QStringLiteral("cmdCancel"))->click();
             });
         }
-        EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_TRUE(answers.messages().front().text.contains(QStringLiteral("η ακύρωση δεν έγινε")))
+            << answers.Transcript().toStdString();
+        EXPECT_TRUE(shell::EditHolds(*mdi));
+        EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+
+        answers.Clear();
+        Do([&] { shelltest::Find<QAbstractButton>(opened, QStringLiteral("cmdCancel"))->click(); });
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
         EXPECT_FALSE(shell::EditHolds(*mdi));
         EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
         CloseWindow(*mdi, window);

@@ -634,9 +634,10 @@ protected:
 };
 
 // A click on another employee while another workstation holds the file: one box, however many
-// windows follow the list, and meanwhile each of them shows whole the employee it showed. Once
-// the hold is gone they show the employee clicked.
-TEST_P(FollowersTest, AClickOnTheEmployeesListIsToldOnceAndFollowedAfterTheHoldDesktop)
+// windows follow the list, the list back on the employee the card shows, and each window shows
+// whole the employee it showed, also once the hold is gone (by itself, or as a window is made
+// active); a click after the hold takes the other employee.
+TEST_P(FollowersTest, AClickOnTheEmployeesListIsToldOnceAndTheListStaysOnTheEmployeeShownDesktop)
 {
     const FollowCase &c = GetParam();
     if (c.reached == Reached::MadeActive && !fixtures::OnRealDesktop())
@@ -659,11 +660,17 @@ TEST_P(FollowersTest, AClickOnTheEmployeesListIsToldOnceAndFollowedAfterTheHoldD
         ASSERT_TRUE(boxes->Settled()) << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
         ASSERT_EQ(boxes->Texts().size(), 1)
             << boxes->Texts().join(QStringLiteral("\n\n")).toStdString();
-        EXPECT_EQ(boxes->Texts().front(), fixtures::BusyText());
+        EXPECT_TRUE(
+            boxes->Texts().front().contains(QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε")))
+            << boxes->Texts().front().toStdString();
         EXPECT_EQ(Shown(), before);
+        EXPECT_EQ(list->currentIndex().row(), from);
     }
 
     if (c.reached == Reached::HoldEnded) {
+        ASSERT_TRUE(boxes->Settled());
+        EXPECT_EQ(Shown(), before);
+        ASSERT_NO_FATAL_FAILURE(ClickRow(to));
         EXPECT_TRUE(QTest::qWaitFor([&] { return Shown() == after; })) << Shown();
     } else {
         for (QWidget *window : {notes.data(), contracts.data()}) {
@@ -674,7 +681,7 @@ TEST_P(FollowersTest, AClickOnTheEmployeesListIsToldOnceAndFollowedAfterTheHoldD
             ASSERT_TRUE(boxes->Settled());
             ASSERT_EQ(mdi->ActiveChild(), window);
         }
-        EXPECT_EQ(Shown(), after);
+        EXPECT_EQ(Shown(), before);
     }
     ASSERT_TRUE(boxes->Settled());
     EXPECT_EQ(boxes->Texts().size(), 1)

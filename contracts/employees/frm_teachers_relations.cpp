@@ -41,6 +41,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -483,6 +484,13 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
 
     mdi_.SetEntryEnabled(QStringLiteral("mnuTeachers_1"), false);
     shell::SetLocaleFormats(*this, context_);
+    // Weekly hours run to four decimals (14,1667 hours of 50-minute periods): the inputs show
+    // them, and so keep them.
+    for (const char *hours : {"mhWeekHoursForOAED", "mhFull_employment_hours"}) {
+        auto *input = Control<shell::NumberInput>(hours);
+        input->SetDisplayFormat(QStringLiteral("#,###,###,##0.00##"));
+        input->SetFormat(QStringLiteral("#,###,###,##0.00##"));
+    }
     mRights = shell::GetUserRights(context_, kWindowName);
     FillContractCombos();
     LoadCompanyHours();
@@ -1292,9 +1300,19 @@ void frmTeachersRelations::LoadTeachers()
     const std::int64_t masterId = any ? employee_->LinkMasterId() : 0;
     const std::int64_t companyId = any ? employee_->LinkCompanyId() : context_.CurrentCompanyId;
     const shell::HeldContext held = shell::HoldCompany(context_, companyId);
-    // A read that fails leaves the window on the employee and the contracts it showed, never
-    // one's contracts under another's name.
-    dDs->RefreshWith(ContractListSql(masterId, companyId));
+    // The list and its first contract are read before anything shows: a read that fails leaves
+    // the window on the employee and the contract it showed, never one's contracts under
+    // another's name.
+    const QString sql = ContractListSql(masterId, companyId);
+    shell::RecordList::Rows rows = dDs->ReadRows(sql);
+    std::optional<StoredRow> first;
+    if (!rows.IsEmpty())
+        first = ReadRow(rows.Value(0, QStringLiteral("Id")).toInt(),
+                        int(rows.Value(0, QStringLiteral("PayWay")).toInt()), companyId);
+    {
+        const QScopedValueRollback quiet(mTakingRows, true);
+        dDs->ShowRows(sql, std::move(rows));
+    }
     if (any)
         lbGeneral->setText(employee_->SurName() + QLatin1Char(' ') + employee_->Name() +
                            QLatin1Char(' ') + employee_->FathersName());
@@ -1307,16 +1325,25 @@ void frmTeachersRelations::LoadTeachers()
     mRecordCount = dDs->RecordCount();
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
     EnableRecordNavigation();
+    // A first contract deleted meanwhile is read again, and told, as the list moves.
+    ListRepositioned(first);
 }
 
 std::optional<frmTeachersRelations::StoredRow> frmTeachersRelations::ReadRow() const
 {
-    const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
+    return ReadRow(dDs->Field(QStringLiteral("Id")).toInt(), ListPayWay(), mCompanyId);
+}
+
+std::optional<frmTeachersRelations::StoredRow>
+frmTeachersRelations::ReadRow(std::int64_t id, std::optional<int> payWay,
+                              std::int64_t companyId) const
+{
     std::optional<ContractRecord> record = ReadContract(context_.AppDatabase, id);
     if (!record)
         return std::nullopt;
-    StoredRow row{std::move(*record), LoadContractPayItems(context_.AppDatabase, id, ListPayWay()),
-                  EmptyWeek(), CardArrays().week2, ReadSchools()};
+    StoredRow row{std::move(*record), LoadContractPayItems(context_.AppDatabase, id, payWay),
+                  EmptyWeek(), CardArrays().week2,
+                  LoadContractSchools(context_.AppDatabase, companyId, id, false)};
     LoadContractTimetable(context_.AppDatabase, context_.TwoWeekTimetable, id, row.week1,
                           row.week2);
     return row;
@@ -1359,18 +1386,34 @@ bool frmTeachersRelations::loadRow()
 
 void frmTeachersRelations::ListRepositioned(const std::optional<StoredRow> &read)
 {
-    if (mEditing)
+    if (mEditing || mTakingRows || dDs->Returning())
         return;
     ApplyContractRights();
     if (dDs->IsEmpty()) {
         ClearContractForm();
         return;
     }
-    mContractId = dDs->Field(QStringLiteral("Id")).toInt();
-    if (read)
-        ShowRow(*read);
-    else
+    std::optional<StoredRow> row = read;
+    try {
+        // Read before the card changes: a read that fails leaves the contract shown whole.
+        if (!row)
+            row = ReadRow();
+    } catch (const std::exception &error) {
+        // The list goes back to the contract the card shows, so that a delete or a change acts
+        // on what is shown.
+        dDs->ReturnTo(QStringLiteral("Id"), mContractId);
+        if (!shell::ToldBusy(messages_, windowTitle(),
+                             QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε"), error))
+            shell::ShowException(messages_, windowTitle(), kLoadLocation, error);
+        return;
+    }
+    if (!row) {
+        // Deleted by another workstation: told, and the list read again.
         loadRow();
+        return;
+    }
+    mContractId = dDs->Field(QStringLiteral("Id")).toInt();
+    ShowRow(*row);
 }
 
 bool frmTeachersRelations::MayDo(int right) const

@@ -175,6 +175,9 @@ private:
         CellRows schools;
     };
     std::optional<StoredRow> ReadRow() const;
+    // The same for contract `id`, of pay way `payWay`, of the company `companyId`.
+    std::optional<StoredRow> ReadRow(std::int64_t id, std::optional<int> payWay,
+                                     std::int64_t companyId) const;
     void ShowRow(const StoredRow &row);
     // Reads the list's current contract again; false (after saying so) when it is gone or the
     // load failed.
@@ -229,6 +232,8 @@ private:
     // refused once the working company is another.
     shell::HeldContext held_;
     std::int64_t mContractId = 0;
+    // The list takes rows read whole, and the contract shown with them.
+    bool mTakingRows = false;
     // The contract type whose earnings rows and departments the card shows; 0 for none.
     qlonglong mTypeOfRows = 0;
     int mRecordCount = 0;

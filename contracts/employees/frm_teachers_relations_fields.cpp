@@ -441,12 +441,6 @@ void frmTeachersRelations::ComputeItemAmount(int row)
     state.PayRelationStartDate = field("StartDate").toDate();
     state.PayRelationEndDate = field("EndDate").toDate();
     state.PayRelationId = field("Id").toInt();
-    const std::optional<double> children =
-        TypedNumber(context_.AppDatabase
-                        .Scalar(QStringLiteral("SELECT Children FROM TeachersMaster WHERE Id = ?"),
-                                {qlonglong(state.PayMasterId)})
-                        .toVariant());
-    state.PayChildren = int(children.value_or(0));
     pay::ClearPayInLines(state, state.PayColumn);
     state.PayInRuleRow.kind = pay::PayInRuleRows::Kind::Grid;
     for (int item = 0; item < mPayItemCells->RowCount(); ++item)
@@ -462,6 +456,12 @@ void frmTeachersRelations::ComputeItemAmount(int row)
     state.PayInRuleId = rule;
     const QString code = mPayItemCells->Cell(payitem::Code, row).toString();
     try {
+        const std::optional<double> children = TypedNumber(
+            context_.AppDatabase
+                .Scalar(QStringLiteral("SELECT Children FROM TeachersMaster WHERE Id = ?"),
+                        {qlonglong(state.PayMasterId)})
+                .toVariant());
+        state.PayChildren = int(children.value_or(0));
         pay::PayEngine engine(context_.AppDatabase, EngineContextOf(context_), state);
         const double amount = pay::ComputePayInAmount(
             engine, false, false, code, rule, state.PayRelationId, context_.TwoWeekTimetable,

@@ -121,33 +121,34 @@ shell::ArrayGridModel *NewLinksArray(QObject *parent)
 
 // --- Histories -------------------------------------------------------------------------------
 
-void LoadCeilingsHistory(db::Database &database, std::int64_t relationId,
-                         shell::ArrayGridModel &array)
+ArrayRows ReadCeilingsHistory(db::Database &database, std::int64_t relationId)
 {
-    array.ClearCells();
+    ArrayRows rows;
     db::Recordset rs = database.Query(QStringLiteral("SELECT * FROM RelationsPayIKAAmnts "
                                                      "WHERE Relations_Id = ? ORDER BY ValidFrom"),
                                       {Id(relationId)});
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++row) {
-        array.SetCell(kCeilingId, row, rs.Field(QStringLiteral("id")).toVariant());
-        array.SetCell(kCeilingMaxAmnt, row,
-                      OrElse(rs.Field(QStringLiteral("MaxAmntIKA")), QStringLiteral("0")));
-        array.SetCell(kCeilingMaxAmntNew, row,
-                      OrElse(rs.Field(QStringLiteral("MaxAmntIKANew")), QStringLiteral("0")));
-        array.SetCell(kCeilingMaxDaily, row,
-                      OrElse(rs.Field(QStringLiteral("MaxDailyAmntIKA")), kEmpty));
-        array.SetCell(kCeilingMaxDailyNew, row,
-                      OrElse(rs.Field(QStringLiteral("MaxDailyAmntIKANew")), kEmpty));
-        array.SetCell(kCeilingConst, row, rs.Field(QStringLiteral("ConstIKA")).toVariant());
-        array.SetCell(kCeilingConstAmnt, row,
-                      OrElse(rs.Field(QStringLiteral("ConstIKAAmnt")), kEmpty));
-        array.SetCell(kCeilingValidFrom, row, DateOrEmpty(rs.Field(QStringLiteral("ValidFrom"))));
-        array.SetCell(kCeilingValidTo, row, DateOrEmpty(rs.Field(QStringLiteral("ValidTo"))));
-        array.SetCell(kCeilingExpired, row, rs.Field(QStringLiteral("Expired")).toVariant());
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QVariantList &row = rows.emplace_back(kCeilingExpired + 1);
+        row[kCeilingId] = rs.Field(QStringLiteral("id")).toVariant();
+        row[kCeilingMaxAmnt] = OrElse(rs.Field(QStringLiteral("MaxAmntIKA")), QStringLiteral("0"));
+        row[kCeilingMaxAmntNew] =
+            OrElse(rs.Field(QStringLiteral("MaxAmntIKANew")), QStringLiteral("0"));
+        row[kCeilingMaxDaily] = OrElse(rs.Field(QStringLiteral("MaxDailyAmntIKA")), kEmpty);
+        row[kCeilingMaxDailyNew] = OrElse(rs.Field(QStringLiteral("MaxDailyAmntIKANew")), kEmpty);
+        row[kCeilingConst] = rs.Field(QStringLiteral("ConstIKA")).toVariant();
+        row[kCeilingConstAmnt] = OrElse(rs.Field(QStringLiteral("ConstIKAAmnt")), kEmpty);
+        row[kCeilingValidFrom] = DateOrEmpty(rs.Field(QStringLiteral("ValidFrom")));
+        row[kCeilingValidTo] = DateOrEmpty(rs.Field(QStringLiteral("ValidTo")));
+        row[kCeilingExpired] = rs.Field(QStringLiteral("Expired")).toVariant();
     }
-    array.SetRowCount(row + 1);
-    array.Refresh();
+    rows.emplace_back();
+    return rows;
+}
+
+void LoadCeilingsHistory(db::Database &database, std::int64_t relationId,
+                         shell::ArrayGridModel &array)
+{
+    ShowArrayRows(array, ReadCeilingsHistory(database, relationId));
 }
 
 namespace {
@@ -257,24 +258,23 @@ QSet<std::int64_t> IdsOf(db::Database &database, const QString &sql, const db::P
 
 // Every pay term but `leftOut`, ticked where `ticked` holds its id; `none` in every tick when
 // the rule row has no term at all.
-void FillTerms(db::Database &database, const QSet<std::int64_t> &ticked, int leftOut,
-               const QVariant &none, shell::ArrayGridModel &array)
+ArrayRows TermRows(db::Database &database, const QSet<std::int64_t> &ticked, int leftOut,
+                   const QVariant &none)
 {
-    array.ClearCells();
+    ArrayRows rows;
     db::Recordset rs = database.Query(
         QStringLiteral("SELECT * FROM PayTerms WHERE Id <> ? ORDER BY Id"), {leftOut});
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++row) {
+    for (; !rs.Eof(); rs.MoveNext()) {
         const std::int64_t id = rs.Field(QStringLiteral("Id")).toInt();
-        array.SetCell(kTermName, row, rs.Field(QStringLiteral("PayTerm")).toVariant());
-        array.SetCell(kTermId, row, rs.Field(QStringLiteral("Id")).toVariant());
+        QVariantList &row = rows.emplace_back(kTermId + 1);
+        row[kTermName] = rs.Field(QStringLiteral("PayTerm")).toVariant();
+        row[kTermId] = rs.Field(QStringLiteral("Id")).toVariant();
         if (ticked.isEmpty())
-            array.SetCell(kTermTick, row, none);
+            row[kTermTick] = none;
         else
-            array.SetCell(kTermTick, row, ticked.contains(id) ? QVariant(true) : QVariant(kEmpty));
+            row[kTermTick] = ticked.contains(id) ? QVariant(true) : QVariant(kEmpty);
     }
-    array.SetRowCount(row);
-    array.Refresh();
+    return rows;
 }
 
 // A date in the regional short form; any other value as text.
@@ -286,33 +286,41 @@ QString ShortDate(const db::Value &value)
 
 } // namespace
 
-void LoadPayOutTerms(db::Database &database, std::optional<std::int64_t> payOutRowId,
-                     shell::ArrayGridModel &array)
+ArrayRows ReadPayOutTerms(db::Database &database, std::optional<std::int64_t> payOutRowId)
 {
     const QSet<std::int64_t> ticked =
         IdsOf(database,
               QStringLiteral("SELECT PayTerm_Id FROM RelationsPayOutTerms "
                              "WHERE RelationsPayOut_Id = ?"),
               {Id(payOutRowId.value_or(0))});
-    FillTerms(database, ticked, 999, kEmpty, array);
+    return TermRows(database, ticked, 999, kEmpty);
 }
 
-void LoadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRowId,
-                    shell::ArrayGridModel &array)
+void LoadPayOutTerms(db::Database &database, std::optional<std::int64_t> payOutRowId,
+                     shell::ArrayGridModel &array)
+{
+    ShowArrayRows(array, ReadPayOutTerms(database, payOutRowId));
+}
+
+ArrayRows ReadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRowId)
 {
     const QSet<std::int64_t> ticked =
         IdsOf(database,
               QStringLiteral("SELECT PayTerm_Id FROM RelationsPayInTerms "
                              "WHERE RelationsPayIn_Id = ?"),
               {Id(payInRowId.value_or(0))});
-    FillTerms(database, ticked, 99, 0, array);
+    return TermRows(database, ticked, 99, 0);
 }
 
-void LoadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
-                             std::optional<std::int64_t> payInRowId, bool changing,
-                             shell::ArrayGridModel &array)
+void LoadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRowId,
+                    shell::ArrayGridModel &array)
 {
-    array.ClearCells();
+    ShowArrayRows(array, ReadPayInTerms(database, payInRowId));
+}
+
+ArrayRows ReadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
+                                  std::optional<std::int64_t> payInRowId, bool changing)
+{
     const QSet<std::int64_t> linked =
         IdsOf(database,
               QStringLiteral("SELECT RelationsPayOut_ID FROM RelationsPayInOut "
@@ -326,22 +334,39 @@ void LoadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
                        "ORDER BY OrderNo, SystemPayOut_Id, Expired DESC")
             .arg(changing ? QString() : QStringLiteral(" AND RelationsPayOut.Expired = 0")),
         {Id(relationId)});
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++row) {
+    ArrayRows rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
         const std::int64_t id = rs.Field(QStringLiteral("ID")).toInt();
         QString label = rs.Field(QStringLiteral("Description")).toString();
         if (rs.Field(QStringLiteral("Expired")).toBool())
             label += QStringLiteral(" (") + ShortDate(rs.Field(QStringLiteral("ValidFrom"))) +
                      QStringLiteral(" - ") + ShortDate(rs.Field(QStringLiteral("ValidTo"))) +
                      QStringLiteral(")");
-        array.SetCell(kLinkPayOutId, row, rs.Field(QStringLiteral("ID")).toVariant());
-        array.SetCell(kLinkLabel, row, label);
+        QVariantList &row = rows.emplace_back(kLinkTick + 1);
+        row[kLinkPayOutId] = rs.Field(QStringLiteral("ID")).toVariant();
+        row[kLinkLabel] = label;
         if (linked.isEmpty())
-            array.SetCell(kLinkTick, row, 0);
+            row[kLinkTick] = 0;
         else
-            array.SetCell(kLinkTick, row, linked.contains(id) ? QVariant(true) : QVariant(kEmpty));
+            row[kLinkTick] = linked.contains(id) ? QVariant(true) : QVariant(kEmpty);
     }
-    array.SetRowCount(row);
+    return rows;
+}
+
+void LoadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
+                             std::optional<std::int64_t> payInRowId, bool changing,
+                             shell::ArrayGridModel &array)
+{
+    ShowArrayRows(array, ReadPayInDeductionLinks(database, relationId, payInRowId, changing));
+}
+
+void ShowArrayRows(shell::ArrayGridModel &array, const ArrayRows &rows)
+{
+    array.ClearCells();
+    for (int row = 0; row < int(rows.size()); ++row)
+        for (int cell = 0; cell < int(rows[row].size()); ++cell)
+            array.SetCell(cell, row, rows[row][cell]);
+    array.SetRowCount(int(rows.size()));
     array.Refresh();
 }
 

@@ -9,8 +9,10 @@
 #include "shell/controls/array_grid.h"
 
 #include <QObject>
+#include <QVariantList>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace shell {
 class RecordList;
@@ -51,10 +53,16 @@ enum CeilingsCell {
 enum TermsCell { kTermName, kTermTick, kTermId };
 enum LinksCell { kLinkPayOutId, kLinkLabel, kLinkTick };
 
+// Rows of an array's cells, read before anything shows: ShowArrayRows puts them in at once.
+using ArrayRows = std::vector<QVariantList>;
+// The array holds `rows` (a row short of cells has the empty text in the rest) and nothing else.
+void ShowArrayRows(shell::ArrayGridModel &array, const ArrayRows &rows);
+
 // --- Histories -------------------------------------------------------------------------------
 
 // Every ceilings row of the contract type, oldest validity first, expired ones included, and one
 // empty row after them.
+ArrayRows ReadCeilingsHistory(db::Database &database, std::int64_t relationId);
 void LoadCeilingsHistory(db::Database &database, std::int64_t relationId,
                          shell::ArrayGridModel &array);
 
@@ -74,12 +82,14 @@ void LoadPayInHistory(db::Database &database, std::int64_t relationId,
 // --- Pay terms and deduction links -----------------------------------------------------------
 
 // Every pay term but 999, by id, ticked (true) where the deduction row has it, the empty text
-// elsewhere. No row: nothing ticked.
+// elsewhere. No row: nothing ticked. Read* reads the rows, Load* reads and shows them.
+ArrayRows ReadPayOutTerms(db::Database &database, std::optional<std::int64_t> payOutRowId);
 void LoadPayOutTerms(db::Database &database, std::optional<std::int64_t> payOutRowId,
                      shell::ArrayGridModel &array);
 
 // Every pay term but 99, by id, ticked where the earnings row has it; an earnings row without
 // any term gets 0 in every tick.
+ArrayRows ReadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRowId);
 void LoadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRowId,
                     shell::ArrayGridModel &array);
 
@@ -87,6 +97,8 @@ void LoadPayInTerms(db::Database &database, std::optional<std::int64_t> payInRow
 // before its expired rows; expired rows only while an existing earnings item is changed
 // (`changing`), labelled with their validity. Ticked where the earnings row feeds the deduction
 // row; an earnings row without links gets 0 in every tick.
+ArrayRows ReadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
+                                  std::optional<std::int64_t> payInRowId, bool changing);
 void LoadPayInDeductionLinks(db::Database &database, std::int64_t relationId,
                              std::optional<std::int64_t> payInRowId, bool changing,
                              shell::ArrayGridModel &array);

@@ -543,6 +543,9 @@ void frmRelations::CancelClicked()
 
 void frmRelations::EndRelationEdit()
 {
+    std::optional<RelationRead> stored;
+    if (!ReadForCancel(stored))
+        return;
     SetRelationEditMode(false);
     EditMode = false;
     try {
@@ -550,7 +553,7 @@ void frmRelations::EndRelationEdit()
             UpdateRecordButtons();
             ClearRelationCard();
         } else {
-            LoadRelation();
+            ShowReadRelation(std::move(stored));
         }
     } catch (const std::exception &error) {
         ReportError(QStringLiteral("frmRelations_cmdCancel_Click"), error);
@@ -735,10 +738,13 @@ void frmRelations::SaveCeilings()
 
 void frmRelations::CancelIKAClicked()
 {
+    std::optional<RelationRead> stored;
+    if (!ReadForCancel(stored))
+        return;
     SetRelationFormMode(true, 0);
     NewRelation = false;
     try {
-        LoadRelation();
+        ShowReadRelation(std::move(stored));
     } catch (const std::exception &error) {
         ReportError(QStringLiteral("frmRelations_cmdCancelIKA_Click"), error);
     }

@@ -16,6 +16,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/controls/record_navigator.h"
 #include "shell/main_window.h"
+#include "shell/messages/guard.h"
 #include "shell/messages/message_service.h"
 #include "shell/shortcut_keys.h"
 #include "shell/user_rights.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -415,13 +417,8 @@ void frmRelations::BuildPayOutTab()
             &frmRelations::PayOutListRepositioned);
     chkShowAllPayOuts =
         NewCheck(page, QStringLiteral("chkShowAllPayOuts"), QStringLiteral("Όλες οι Κρατήσεις"));
-    connect(chkShowAllPayOuts, &QCheckBox::clicked, this, [this] {
-        try {
-            LoadPayOutRuleList();
-        } catch (const std::exception &error) {
-            ReportError(QStringLiteral("frmRelations_chkShowAllPayOuts_Click"), error);
-        }
-    });
+    connect(chkShowAllPayOuts, &QCheckBox::clicked, this,
+            [this] { ShowAllRulesClicked(chkShowAllPayOuts); });
 
     tdbgRelationsPayOut = NewGrid(page, QStringLiteral("tdbgRelationsPayOut"),
                                   QStringLiteral("Νέα Εγγραφή / Τροποποίηση Κρατήσεων"));
@@ -506,13 +503,8 @@ void frmRelations::BuildPayInTab()
             &frmRelations::PayInListRepositioned);
     chkShowAllPayIn =
         NewCheck(page, QStringLiteral("chkShowAllPayIn"), QStringLiteral("Όλες οι Αμοιβές"));
-    connect(chkShowAllPayIn, &QCheckBox::clicked, this, [this] {
-        try {
-            LoadPayInRuleList();
-        } catch (const std::exception &error) {
-            ReportError(QStringLiteral("frmRelations_chkShowAllPayIn_Click"), error);
-        }
-    });
+    connect(chkShowAllPayIn, &QCheckBox::clicked, this,
+            [this] { ShowAllRulesClicked(chkShowAllPayIn); });
 
     tdbgRelationsPayIn = NewGrid(page, QStringLiteral("tdbgRelationsPayIn"),
                                  QStringLiteral("Νέα Εγγραφή / Τροποποίηση Αμοιβών"));
@@ -877,29 +869,55 @@ void frmRelations::FirstActivation()
 
 void frmRelations::ListRepositioned()
 {
+    if (dDsList->Returning())
+        return;
     try {
         if (dDsList->IsEmpty()) {
             cmdDelete->setEnabled(false);
             cmdEdit->setEnabled(false);
             if (ReloadOnReposition) {
-                ClearRelationCard();
                 // No type is left: its rule tabs list nothing.
-                LoadPayOutRuleList();
-                LoadPayInRuleList();
+                RulesRead none = ReadRules(0, plEdit);
+                ClearRelationCard();
+                ShowRules(std::move(none));
             }
         } else if (ReloadOnReposition) {
             LoadRelation();
         }
         UpdateRecordButtons();
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
+        // The card shows the type it showed, whole: the list goes back to it.
+        if (CurrentRelationId != 0)
+            dDsList->ReturnTo(QStringLiteral("Id"), CurrentRelationId);
+        if (!shell::ToldBusy(messages_, windowTitle(),
+                             QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε"), error))
+            ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
     }
 }
 
-bool frmRelations::LoadRelation()
+frmRelations::RulesRead frmRelations::ReadRules(std::int64_t relationId, bool changing) const
+{
+    RulesRead read;
+    read.payOutSql = PayOutRuleListSql(relationId, chkShowAllPayOuts->isChecked());
+    read.payOuts = payOutList->ReadRows(read.payOutSql);
+    read.payOutTab = ReadPayOutTab(FirstId(read.payOuts));
+    read.payInSql = PayInRuleListSql(relationId, chkShowAllPayIn->isChecked());
+    read.payIns = payInList->ReadRows(read.payInSql);
+    read.payInTab = ReadPayInTab(relationId, FirstId(read.payIns), changing,
+                                 read.payIns.Value(0, QStringLiteral("Code")).toString());
+    return read;
+}
+
+void frmRelations::ShowRules(RulesRead read)
+{
+    ShowPayOutList(read.payOutSql, std::move(read.payOuts), read.payOutTab);
+    ShowPayInList(read.payInSql, std::move(read.payIns), read.payInTab);
+}
+
+std::optional<frmRelations::RelationRead> frmRelations::ReadRelation(std::int64_t id,
+                                                                     bool changing) const
 {
     db::Database &database = context_.AppDatabase;
-    const std::int64_t id = dDsList->Field(QStringLiteral("Id")).toInt();
     db::Recordset rs =
         database.Query(QStringLiteral("SELECT Relations.Relation, RelationsPayIKAAmnts.* "
                                       "FROM Relations INNER JOIN RelationsPayIKAAmnts "
@@ -911,45 +929,89 @@ bool frmRelations::LoadRelation()
     db::Recordset type =
         database.Query(QStringLiteral("SELECT Relation FROM Relations WHERE Id = ?"),
                        {db::Value(static_cast<long long>(id))});
-    if (type.IsEmpty()) {
-        messages_.Warning(windowTitle(),
-                          QStringLiteral("Η Σύμβαση έχει διαγραφεί από άλλο Χρήστη!"));
-        dDsList->Refresh();
-        return false;
-    }
-
+    if (type.IsEmpty())
+        return std::nullopt;
+    RelationRead read;
+    read.id = std::int32_t(id);
     // A type whose ceilings rows have all ended shows no current ceilings.
-    const bool current = !rs.IsEmpty();
-    CurrentCeilingsRowId = current ? std::int32_t(rs.Field(QStringLiteral("id")).toInt()) : 0;
-    CurrentRelationId = std::int32_t(id);
+    read.current = !rs.IsEmpty();
+    read.ceilingsRowId = read.current ? std::int32_t(rs.Field(QStringLiteral("id")).toInt()) : 0;
     const db::Value name = type.Field(QStringLiteral("Relation"));
-    tbRelation->setText(name.isNull() ? QString() : name.toString());
-    lbGeneral[0]->setText(tbRelation->text());
-    lbGeneral[1]->setText(tbRelation->text());
+    read.name = name.isNull() ? QString() : name.toString();
     const auto amount = [&](const char *field) -> double {
-        if (!current)
+        if (!read.current)
             return 0;
         const db::Value value = rs.Field(QLatin1String(field));
         return value.isNull() ? 0 : value.toDouble();
     };
-    mhMaxAmntIKA->SetValue(amount("MaxAmntIKA"));
-    mhMaxDailyAmntIKA->SetValue(amount("MaxDailyAmntIKA"));
-    mhMaxAmntIKANew->SetValue(amount("MaxAmntIKANew"));
-    mhMaxDailyAmntIKANew->SetValue(amount("MaxDailyAmntIKANew"));
-    mhConstIKAAmnt->SetValue(amount("ConstIKAAmnt"));
-    chkConstIKAAmnt->setChecked(current && rs.Field(QStringLiteral("ConstIKA")).toBool());
+    read.maxAmnt = amount("MaxAmntIKA");
+    read.maxDaily = amount("MaxDailyAmntIKA");
+    read.maxAmntNew = amount("MaxAmntIKANew");
+    read.maxDailyNew = amount("MaxDailyAmntIKANew");
+    read.constAmnt = amount("ConstIKAAmnt");
+    read.constIKA = read.current && rs.Field(QStringLiteral("ConstIKA")).toBool();
+    read.ceilings = ReadCeilingsHistory(database, id);
+    read.rules = ReadRules(id, changing);
+    return read;
+}
 
-    LoadCeilingsHistory();
-    LoadPayOutRuleList();
-    LoadPayInRuleList();
-    if (!current)
+void frmRelations::ShowRelation(RelationRead read)
+{
+    CurrentCeilingsRowId = read.ceilingsRowId;
+    CurrentRelationId = read.id;
+    tbRelation->setText(read.name);
+    lbGeneral[0]->setText(tbRelation->text());
+    lbGeneral[1]->setText(tbRelation->text());
+    mhMaxAmntIKA->SetValue(read.maxAmnt);
+    mhMaxDailyAmntIKA->SetValue(read.maxDaily);
+    mhMaxAmntIKANew->SetValue(read.maxAmntNew);
+    mhMaxDailyAmntIKANew->SetValue(read.maxDailyNew);
+    mhConstIKAAmnt->SetValue(read.constAmnt);
+    chkConstIKAAmnt->setChecked(read.constIKA);
+    ShowArrayRows(*ceilings, read.ceilings);
+    EditSnapshot = BuildEditSnapshot();
+    ShowRules(std::move(read.rules));
+    if (!read.current)
         messages_.Warning(windowTitle(),
                           QStringLiteral("Προσοχή! Η Σύμβαση \"%1\" δεν έχει Ανώτατα Όρια "
                                          "Κρατήσεων σε ισχύ: όλες οι γραμμές του Ιστορικού "
                                          "έχουν λήξει. Τα Τρέχοντα Ανώτατα Όρια εμφανίζονται "
                                          "κενά.")
                               .arg(tbRelation->text()));
+}
+
+bool frmRelations::ShowReadRelation(std::optional<RelationRead> read)
+{
+    if (!read) {
+        messages_.Warning(windowTitle(),
+                          QStringLiteral("Η Σύμβαση έχει διαγραφεί από άλλο Χρήστη!"));
+        dDsList->Refresh();
+        return false;
+    }
+    ShowRelation(std::move(*read));
     return true;
+}
+
+bool frmRelations::LoadRelation()
+{
+    // Everything the card shows of the type is read before any of it changes.
+    return ShowReadRelation(ReadRelation(dDsList->Field(QStringLiteral("Id")).toInt(), plEdit));
+}
+
+bool frmRelations::ReadForCancel(std::optional<RelationRead> &stored)
+{
+    // What the card goes back to is read before it leaves the edit: a read that a hold or a fault
+    // stops keeps the clerk's typing in edit mode, to cancel again, never shown as stored.
+    try {
+        if (!dDsList->IsEmpty())
+            stored = ReadRelation(dDsList->Field(QStringLiteral("Id")).toInt(), false);
+        return true;
+    } catch (const std::exception &error) {
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            ReportError(QStringLiteral("frmRelations_cmdCancel_Click"), error);
+        return false;
+    }
 }
 
 void frmRelations::ClearRelationCard()
@@ -1070,83 +1132,190 @@ QString frmRelations::BuildEditSnapshot() const
 
 // --- Rule lists and the stores -----------------------------------------------------------
 
+std::optional<std::int64_t> frmRelations::FirstId(const shell::RecordList::Rows &rows)
+{
+    if (rows.IsEmpty())
+        return std::nullopt;
+    return rows.Value(0, QStringLiteral("ID")).toInt();
+}
+
 void frmRelations::LoadPayOutRuleList()
 {
-    payOutList->SetRecordSource(
-        PayOutRuleListSql(CurrentRelationId, chkShowAllPayOuts->isChecked()));
-    payOutList->Refresh();
+    const QString sql = PayOutRuleListSql(CurrentRelationId, chkShowAllPayOuts->isChecked());
+    shell::RecordList::Rows rows = payOutList->ReadRows(sql);
+    const PayOutTabRead tab = ReadPayOutTab(FirstId(rows));
+    ShowPayOutList(sql, std::move(rows), tab);
 }
 
 void frmRelations::LoadPayInRuleList()
 {
-    payInList->SetRecordSource(PayInRuleListSql(CurrentRelationId, chkShowAllPayIn->isChecked()));
-    payInList->Refresh();
+    const QString sql = PayInRuleListSql(CurrentRelationId, chkShowAllPayIn->isChecked());
+    shell::RecordList::Rows rows = payInList->ReadRows(sql);
+    const PayInTabRead tab = ReadPayInTab(CurrentRelationId, FirstId(rows), plEdit,
+                                          rows.Value(0, QStringLiteral("Code")).toString());
+    ShowPayInList(sql, std::move(rows), tab);
+}
+
+void frmRelations::ShowPayOutList(const QString &sql, shell::RecordList::Rows rows,
+                                  const PayOutTabRead &tab)
+{
+    {
+        const QScopedValueRollback quiet(showingRules_, true);
+        payOutList->ShowRows(sql, std::move(rows));
+    }
+    if (!RuleEditInProgress)
+        ShowPayOutTab(tab);
+}
+
+void frmRelations::ShowPayInList(const QString &sql, shell::RecordList::Rows rows,
+                                 const PayInTabRead &tab)
+{
+    {
+        const QScopedValueRollback quiet(showingRules_, true);
+        payInList->ShowRows(sql, std::move(rows));
+    }
+    if (!RuleEditInProgress)
+        ShowPayInTab(tab);
+}
+
+void frmRelations::ShowAllRulesClicked(QCheckBox *box)
+{
+    try {
+        if (box == chkShowAllPayOuts)
+            LoadPayOutRuleList();
+        else
+            LoadPayInRuleList();
+    } catch (const std::exception &error) {
+        // The list stays as it was, and so does the tick that asked for another.
+        box->setChecked(!box->isChecked());
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("ο κατάλογος δεν άλλαξε"),
+                             error))
+            ReportError(box == chkShowAllPayOuts
+                            ? QStringLiteral("frmRelations_chkShowAllPayOuts_Click")
+                            : QStringLiteral("frmRelations_chkShowAllPayIn_Click"),
+                        error);
+    }
+}
+
+frmRelations::PayOutTabRead frmRelations::ReadPayOutTab(std::optional<std::int64_t> row) const
+{
+    PayOutTabRead read;
+    if (row)
+        read.terms = ReadPayOutTerms(context_.AppDatabase, row);
+    return read;
+}
+
+frmRelations::PayInTabRead frmRelations::ReadPayInTab(std::int64_t relationId,
+                                                      std::optional<std::int64_t> row,
+                                                      bool changing, const QString &ownCode) const
+{
+    db::Database &database = context_.AppDatabase;
+    PayInTabRead read;
+    if (row) {
+        read.terms = ReadPayInTerms(database, row);
+        read.links = ReadPayInDeductionLinks(database, relationId, row, changing);
+    }
+    read.codes = FormulaCodeEntries(database, relationId, changing, ownCode);
+    return read;
+}
+
+// A row of a rule list that could not be read whole: the list goes back to the row the tab
+// shows, and the clerk is told that the choice was not taken.
+void frmRelations::RuleNotChosen(shell::RecordList &list, std::int64_t shown,
+                                 const QString &notChosen, const QString &location,
+                                 const std::exception &error)
+{
+    list.ReturnTo(QStringLiteral("ID"), shown);
+    if (!shell::ToldBusy(messages_, windowTitle(), notChosen, error))
+        ReportError(location, error);
 }
 
 void frmRelations::PayOutListRepositioned()
 {
-    if (RuleEditInProgress)
+    if (RuleEditInProgress || showingRules_ || payOutList->Returning())
         return;
+    PayOutTabRead read;
     try {
-        if (payOutList->IsEmpty() && dDsList->IsEmpty()) {
-            ClearPayOutTerms();
-            for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
-                label->clear();
-        } else if (payOutList->IsEmpty()) {
-            ClearPayOutTerms();
-            lbInfoGeneral->setText(
-                QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "
-                               "να εισάγετε Κρατήσεις στις επόμενες καρτέλες. (Ταμεία ΙΚΑ και "
-                               "ΦΜΥ)"));
-            lbInfoPayOut[1]->setText(
-                QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "
-                               "να εισάγετε και Κρατήσεις. (Ταμεία ΙΚΑ και ΦΜΥ)"));
-            lbInfoPayIn[1]->setText(
-                QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "
-                               "να εισάγετε και Κρατήσεις στην Προηγούμενη Καρτέλα. (Ταμεία ΙΚΑ "
-                               "και ΦΜΥ)"));
-            lbGridInfo->setText(
-                QStringLiteral("Προσοχή! ") + QStringLiteral("\r\n") +
-                QStringLiteral("Στην Σύμβαση που έχετε επιλέξει από τον παρακάτω πίνακα, δεν "
-                               "έχει ολοκληρωθεί η καταχώρηση των Κρατήσεων.") +
-                QStringLiteral("\r\n") +
-                QStringLiteral("Πρέπει να εισάγετε και τις Κρατήσεις που θα έχει. (Ταμεία ΙΚΑ "
-                               "και ΦΜΥ αν υπάρχουν)") +
-                QStringLiteral("\r\n") +
-                QStringLiteral("(Για να εισάγετε Κρατήσεις κάντε κλικ στο κουμπί 'Αλλαγή "
-                               "Προβολής' και μετακινηθείτε στη καρτέλα 'Ρυθμίσεις "
-                               "Κρατήσεων')"));
-        } else {
-            LoadPayOutTerms();
-            for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
-                label->clear();
-        }
-        SetRuleButtons();
+        // Read before the tab changes: never one row in the list over another row's terms.
+        read = ReadPayOutTab(CurrentId(*payOutList));
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_RelationsPayOut_Reposition"), error);
+        RuleNotChosen(*payOutList, payOutShown_, QStringLiteral("η επιλογή Κράτησης δεν άλλαξε"),
+                      QStringLiteral("frmRelations_dDs_RelationsPayOut_Reposition"), error);
+        return;
     }
+    ShowPayOutTab(read);
+}
+
+void frmRelations::ShowPayOutTab(const PayOutTabRead &read)
+{
+    if (payOutList->IsEmpty() && dDsList->IsEmpty()) {
+        ClearPayOutTerms();
+        for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
+            label->clear();
+    } else if (payOutList->IsEmpty()) {
+        ClearPayOutTerms();
+        lbInfoGeneral->setText(
+            QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "
+                           "να εισάγετε Κρατήσεις στις επόμενες καρτέλες. (Ταμεία ΙΚΑ και "
+                           "ΦΜΥ)"));
+        lbInfoPayOut[1]->setText(
+            QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "
+                           "να εισάγετε και Κρατήσεις. (Ταμεία ΙΚΑ και ΦΜΥ)"));
+        lbInfoPayIn[1]->setText(
+            QStringLiteral("Προσοχή! Δεν έχει ολοκληρωθεί η καταχώρηση της Σύμβασης. Πρέπει "
+                           "να εισάγετε και Κρατήσεις στην Προηγούμενη Καρτέλα. (Ταμεία ΙΚΑ "
+                           "και ΦΜΥ)"));
+        lbGridInfo->setText(
+            QStringLiteral("Προσοχή! ") + QStringLiteral("\r\n") +
+            QStringLiteral("Στην Σύμβαση που έχετε επιλέξει από τον παρακάτω πίνακα, δεν "
+                           "έχει ολοκληρωθεί η καταχώρηση των Κρατήσεων.") +
+            QStringLiteral("\r\n") +
+            QStringLiteral("Πρέπει να εισάγετε και τις Κρατήσεις που θα έχει. (Ταμεία ΙΚΑ "
+                           "και ΦΜΥ αν υπάρχουν)") +
+            QStringLiteral("\r\n") +
+            QStringLiteral("(Για να εισάγετε Κρατήσεις κάντε κλικ στο κουμπί 'Αλλαγή "
+                           "Προβολής' και μετακινηθείτε στη καρτέλα 'Ρυθμίσεις "
+                           "Κρατήσεων')"));
+    } else {
+        ShowArrayRows(*payOutTerms, read.terms);
+        for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
+            label->clear();
+    }
+    SetRuleButtons();
+    payOutShown_ = CurrentId(*payOutList).value_or(0);
 }
 
 void frmRelations::PayInListRepositioned()
 {
-    if (RuleEditInProgress)
+    if (RuleEditInProgress || showingRules_ || payInList->Returning())
         return;
+    PayInTabRead read;
     try {
-        if (payInList->IsEmpty()) {
-            fcPayInCompute->hide();
-            ClearPayInTerms();
-            ClearPayInDeductionLinks();
-        } else {
-            fcPayInCompute->show();
-            LoadPayInComputation();
-            LoadPayInTerms();
-            LoadPayInDeductionLinks();
-        }
-        SetRuleButtons();
-        FillFormulaCodeList();
+        // Read before the tab changes: never one row's formula over another row's terms.
+        read = ReadPayInTab(CurrentRelationId, CurrentId(*payInList), plEdit, OwnCode());
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_dDs_RelationsPayIn_Reposition"), error);
+        RuleNotChosen(*payInList, payInShown_, QStringLiteral("η επιλογή Αμοιβής δεν άλλαξε"),
+                      QStringLiteral("frmRelations_dDs_RelationsPayIn_Reposition"), error);
+        return;
     }
+    ShowPayInTab(read);
+}
+
+void frmRelations::ShowPayInTab(const PayInTabRead &read)
+{
+    if (payInList->IsEmpty()) {
+        fcPayInCompute->hide();
+        ClearPayInTerms();
+        ClearPayInDeductionLinks();
+    } else {
+        fcPayInCompute->show();
+        LoadPayInComputation();
+        ShowArrayRows(*payInTerms, read.terms);
+        ShowArrayRows(*payInLinks, read.links);
+    }
+    SetRuleButtons();
+    ShowFormulaCodes(read.codes);
+    payInShown_ = CurrentId(*payInList).value_or(0);
 }
 
 void frmRelations::LoadPayInComputation()
@@ -1171,13 +1340,21 @@ void frmRelations::LoadPayInComputation()
         }
 }
 
+QString frmRelations::OwnCode() const
+{
+    return payInList->IsEmpty() ? QString() : payInList->Field(QStringLiteral("Code")).toString();
+}
+
 void frmRelations::FillFormulaCodeList()
 {
-    const QString ownCode =
-        payInList->IsEmpty() ? QString() : payInList->Field(QStringLiteral("Code")).toString();
+    ShowFormulaCodes(
+        FormulaCodeEntries(context_.AppDatabase, CurrentRelationId, plEdit, OwnCode()));
+}
+
+void frmRelations::ShowFormulaCodes(const std::vector<ListEntry> &codes)
+{
     cmbCode->clear();
-    for (const ListEntry &entry :
-         FormulaCodeEntries(context_.AppDatabase, CurrentRelationId, plEdit, ownCode))
+    for (const ListEntry &entry : codes)
         cmbCode->addItem(entry.text, QVariant::fromValue<qlonglong>(entry.id));
 }
 

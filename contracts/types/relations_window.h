@@ -1,5 +1,9 @@
 #pragma once
 
+#include "contracts/types/relation_lists.h"
+#include "contracts/types/relation_stores.h"
+#include "shell/controls/record_list.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QPointer>
@@ -9,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -27,7 +32,6 @@ namespace shell {
 class ArrayGridModel;
 class MessageService;
 class NumberInput;
-class RecordList;
 class RecordNavigator;
 class WorkingContext;
 class frmMdi;
@@ -73,7 +77,9 @@ public:
     // The first activation: positions the list, loads the first contract type, locks the card
     // and shows the view of the main window's choice. Later calls do nothing.
     void FirstActivation();
-    // Loads the contract type on which the list stands; false when it no longer exists.
+    // Loads the contract type on which the list stands; false when it no longer exists. Everything
+    // the card shows of it is read before any of it changes: a read that fails throws with the
+    // card as it was.
     bool LoadRelation();
     void ClearRelationCard();
     void UpdateRecordButtons();
@@ -187,6 +193,65 @@ private:
     void ListRepositioned();
     void PayOutListRepositioned();
     void PayInListRepositioned();
+
+    // What a rule tab shows of its list's current row, read whole before the tab changes.
+    struct PayOutTabRead {
+        ArrayRows terms;
+    };
+    struct PayInTabRead {
+        ArrayRows terms;
+        ArrayRows links;
+        std::vector<ListEntry> codes;
+    };
+    // The rule lists of a contract type with what their tabs show of their first rows.
+    struct RulesRead {
+        QString payOutSql;
+        shell::RecordList::Rows payOuts;
+        PayOutTabRead payOutTab;
+        QString payInSql;
+        shell::RecordList::Rows payIns;
+        PayInTabRead payInTab;
+    };
+    // A contract type as the card shows it, read whole.
+    struct RelationRead {
+        std::int32_t id = 0;
+        QString name;
+        bool current = false; // an unexpired ceilings row
+        std::int32_t ceilingsRowId = 0;
+        double maxAmnt = 0;
+        double maxDaily = 0;
+        double maxAmntNew = 0;
+        double maxDailyNew = 0;
+        double constAmnt = 0;
+        bool constIKA = false;
+        ArrayRows ceilings;
+        RulesRead rules;
+    };
+    // None when another workstation deleted the type. `changing`: as plEdit, for the links and
+    // codes of the earnings tab. Throws what the reads meet.
+    std::optional<RelationRead> ReadRelation(std::int64_t id, bool changing) const;
+    void ShowRelation(RelationRead read);
+    // Shows the type read, or says that it was deleted and reads the list again (false).
+    bool ShowReadRelation(std::optional<RelationRead> read);
+    // Before a cancel leaves its edit: reads the list's type into `stored`, or tells why it could
+    // not and gives false, the edit kept.
+    bool ReadForCancel(std::optional<RelationRead> &stored);
+    RulesRead ReadRules(std::int64_t relationId, bool changing) const;
+    void ShowRules(RulesRead read);
+    static std::optional<std::int64_t> FirstId(const shell::RecordList::Rows &rows);
+    PayOutTabRead ReadPayOutTab(std::optional<std::int64_t> row) const;
+    PayInTabRead ReadPayInTab(std::int64_t relationId, std::optional<std::int64_t> row,
+                              bool changing, const QString &ownCode) const;
+    void ShowPayOutTab(const PayOutTabRead &read);
+    void ShowPayInTab(const PayInTabRead &read);
+    void ShowPayOutList(const QString &sql, shell::RecordList::Rows rows, const PayOutTabRead &tab);
+    void ShowPayInList(const QString &sql, shell::RecordList::Rows rows, const PayInTabRead &tab);
+    void RuleNotChosen(shell::RecordList &list, std::int64_t shown, const QString &notChosen,
+                       const QString &location, const std::exception &error);
+    void ShowAllRulesClicked(QCheckBox *box);
+    // The code of the earnings row on which the list stands; "" for none.
+    QString OwnCode() const;
+    void ShowFormulaCodes(const std::vector<ListEntry> &codes);
     void TabChanged(int tab);
     void ChangeTabClicked(int index);
     void EditClicked();
@@ -295,6 +360,11 @@ private:
     std::int16_t MaxOrderNo = 0;
     std::int32_t PayInRowId = 0;
     std::int32_t PayOutRowId = 0;
+    // The rows of the rule lists whose terms the tabs show; 0 for none.
+    std::int64_t payOutShown_ = 0;
+    std::int64_t payInShown_ = 0;
+    // The rule lists take rows read whole, with what their tabs show of them.
+    bool showingRules_ = false;
     bool unloaded_ = false;
     int blinkTicks_ = 0;
     std::unique_ptr<TabLines> tabLines_[3];

@@ -278,13 +278,16 @@ void frmRelations::EditPayOutClicked()
 
 void frmRelations::CancelPayOutClicked()
 {
+    std::optional<RelationRead> stored;
+    if (!ReadForCancel(stored))
+        return;
     RuleEditInProgress = false;
     plEdit = false;
     NewPayOutItem = false;
     SetRelationFormMode(true, ssNewEdit->currentIndex());
     setWindowTitle(kCaption);
     try {
-        LoadRelation();
+        ShowReadRelation(std::move(stored));
     } catch (const std::exception &error) {
         ReportError(QStringLiteral("frmRelations_cmdCancelPayOut_Click"), error);
     }
@@ -424,13 +427,16 @@ void frmRelations::EditPayInClicked()
 
 void frmRelations::CancelPayInClicked()
 {
+    std::optional<RelationRead> stored;
+    if (!ReadForCancel(stored))
+        return;
     RuleEditInProgress = false;
     plEdit = false;
     NewPayInItem = false;
     SetRelationFormMode(true, ssNewEdit->currentIndex());
     setWindowTitle(kCaption);
     try {
-        LoadRelation();
+        ShowReadRelation(std::move(stored));
     } catch (const std::exception &error) {
         ReportError(QStringLiteral("frmRelations_cmdCancelPayIn_Click"), error);
     }

@@ -1,5 +1,6 @@
 #include "contracts/types/rule_grids.h"
 
+#include "common/money.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
 #include "common/values.h"
@@ -530,7 +531,8 @@ Take PayOutGridRules::Amount(int cell, QVariant &value, bool refuseTooHigh)
         value = 0.0;
         return Take::Take;
     }
-    value = *number;
+    // The lump sum is kept to the cent it shows, as the money routine rounds it.
+    value = cell == kOutAmnt ? ComputeDouble(*number, QStringLiteral("+"), 0.0) : *number;
     host_.ShowError(QString(), false);
     return Take::Take;
 }

@@ -1,5 +1,6 @@
 #include "contracts/types/rule_writes.h"
 
+#include "common/money.h"
 #include "common/record_gone.h"
 #include "common/sql_literals.h"
 #include "common/texts.h"
@@ -90,17 +91,12 @@ std::int64_t InsertPayIn(db::Database &database, std::int64_t relationId, std::i
 
 db::Params PayOutParams(const RuleDates &row, const PayOutValues &values)
 {
-    return {values.masterPrc,
-            values.clientPrc,
-            values.clientAmnt,
-            DateOrNull(row.validFrom),
-            DateOrNull(row.validTo),
-            db::YesNo(row.expired),
-            values.fictitiousSalary,
-            StoredText(values.kad),
-            StoredText(values.specialityCode),
-            StoredText(values.coverPackCode),
-            values.extraRowApd};
+    return {values.masterPrc, values.clientPrc,
+            // Stored to the cent the grid shows.
+            ComputeDouble(values.clientAmnt, QStringLiteral("+"), 0.0), DateOrNull(row.validFrom),
+            DateOrNull(row.validTo), db::YesNo(row.expired), values.fictitiousSalary,
+            StoredText(values.kad), StoredText(values.specialityCode),
+            StoredText(values.coverPackCode), values.extraRowApd};
 }
 
 std::int64_t InsertPayOut(db::Database &database, std::int64_t relationId, std::int64_t kindId,

@@ -424,13 +424,25 @@ void frmTeachersTools::cmbAPDType_Click()
 
 void frmTeachersTools::cmbAPD_Freq_Click()
 {
+    const bool monthly = cmbAPD_Freq->currentData().toInt() == kFrequencyMonth;
+    db::Recordset periods;
+    try {
+        // Read before anything changes: the frequency and its periods go together.
+        periods = context_.AppDatabase.Query(monthly ? kMonthsSql : kAllTermsSql);
+    } catch (...) {
+        // The frequency goes back to the one whose periods the list holds.
+        if (freqShown_ >= 0)
+            cmbAPD_Freq->setCurrentIndex(freqShown_);
+        throw;
+    }
+    freqShown_ = cmbAPD_Freq->currentIndex();
     const bool types = cmbAPD_Type->currentIndex() >= 0;
     if (types)
         SelectPosition(cmbAPD_Type, 0);
     cmbAPD_Type->setEnabled(true);
     chkIncludeDX->hide();
-    if (cmbAPD_Freq->currentData().toInt() == kFrequencyMonth) {
-        FillPeriods(kMonthsSql);
+    if (monthly) {
+        ShowPeriods(periods);
         lbAPD_MHNAS->setText(QStringLiteral("Μήνας / Έτος"));
         SelectPosition(cmbAPD_Month, context_.WorkDate.month() - 1);
         return;
@@ -441,7 +453,7 @@ void frmTeachersTools::cmbAPD_Freq_Click()
                                   "ΜΟΝΟ Συμπληρωματική ΑΠΔ\r\n\r\nπ.χ. μπορείτε να δημιουργήσετε "
                                   "ΑΠΔ μόνο για το Επίδομα Αδείας κάποιου Μήνα, η μόνο για ένα "
                                   "Μήνα χωρίς τα επιδόματά του.\r\n\r\n"));
-    FillPeriods(kAllTermsSql);
+    ShowPeriods(periods);
     lbAPD_MHNAS->setText(QStringLiteral("Περίοδος / Έτος"));
     SelectPosition(cmbAPD_Month, 0);
     if (types) {
@@ -452,10 +464,8 @@ void frmTeachersTools::cmbAPD_Freq_Click()
     chkIncludeDXAnastolis->hide();
 }
 
-void frmTeachersTools::FillPeriods(const QString &sql)
+void frmTeachersTools::ShowPeriods(db::Recordset &terms)
 {
-    // Read first: a list that cannot be read leaves the one shown.
-    db::Recordset terms = context_.AppDatabase.Query(sql);
     cmbAPD_Month->clear();
     for (; !terms.Eof(); terms.MoveNext())
         cmbAPD_Month->addItem(terms.Field(QStringLiteral("PayTerm")).toString(),
@@ -474,14 +484,24 @@ void frmTeachersTools::FillDisplayMonths()
 
 void frmTeachersTools::ApplyPeriodChoice()
 {
+    const bool term = cmbAPD_Month->currentData().toInt() > pay::terms::kDecember;
+    try {
+        // Read before anything changes: the months a pay term's file shows.
+        if (term && cmbPayMonths->count() == 0)
+            FillDisplayMonths();
+    } catch (...) {
+        // The list goes back to the period whose options the window shows.
+        if (periodShown_ >= 0)
+            cmbAPD_Month->setCurrentIndex(periodShown_);
+        throw;
+    }
+    periodShown_ = cmbAPD_Month->currentIndex();
     chkIncludeDX->hide();
     SetChecked(chkIncludeDX, false);
     chkIncludeDXAnastolis->hide();
     SetChecked(chkIncludeDXAnastolis, false);
 
-    if (cmbAPD_Month->currentData().toInt() > pay::terms::kDecember) {
-        if (cmbPayMonths->count() == 0)
-            FillDisplayMonths();
+    if (term) {
         lbPayMonths->show();
         cmbPayMonths->show();
         cmbPayMonths->setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include "files/insurance/apd_options.h"
 #include "files/insurance/apd_run.h"
 #include "files/insurance/apd_selection.h"
+#include "platform/db/database.h"
 #include "platform/files/line_file.h"
 
 #include <QDialog>
@@ -92,7 +93,9 @@ private:
     void RunComboRule(QComboBox *combo);
     void RunCheckRule(QCheckBox *box);
 
-    void FillPeriods(const QString &sql);
+    // The periods read for the frequency chosen, into the period list.
+    void ShowPeriods(db::Recordset &terms);
+    // Reads the months before it changes their list.
     void FillDisplayMonths();
     // Refuses with the contract types that lack one current ceiling row; true to go on.
     bool CeilingRowsAreSound();
@@ -106,6 +109,9 @@ private:
     bool mCheckOSYK = false;
     bool mCheckAMKA = false;
     bool mLockRecords = false;
+    // The frequency whose periods the period list holds, and the period whose options show.
+    int freqShown_ = -1;
+    int periodShown_ = -1;
     files::Clock clock_ = files::SystemClock();
     filetools::BeforeMarking beforeMarking_;
 

@@ -2,6 +2,7 @@
 #include "parameters/window_support.h"
 #include "parameters_fixture.h"
 #include "shell/controls/locale_inputs.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -179,6 +180,55 @@ TEST_F(FamilyBonusTest, TheYearStaysFixedWhileEditingAndTypedAmountsAreNotDroppe
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(answers.messages().empty());
     EXPECT_EQ(unloaded->count(), 1);
+}
+
+QString BonusHeldText(const QString &notDone)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notDone + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
+}
+
+// Another year chosen while another workstation holds the file: the list goes back to the year
+// whose amounts are shown, never a year shown as having none; a cancel under the hold keeps
+// the typed amounts in edit mode until the stored ones are read.
+TEST_F(FamilyBonusTest, AYearChosenOrACancelUnderAHoldKeepsWhatIsShown)
+{
+    db().Execute(QStringLiteral("INSERT INTO FamilyBonus (Year, Condition0) VALUES (2025, 10), "
+                                "(2024, 20)"));
+    Open();
+    ASSERT_EQ(Years()->currentText(), QStringLiteral("2025"));
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+        ChooseYear(2024);
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript();
+    EXPECT_EQ(answers.messages()[0].text,
+              BonusHeldText(QStringLiteral("η επιλογή έτους δεν άλλαξε")));
+    EXPECT_EQ(Years()->currentText(), QStringLiteral("2025"));
+    EXPECT_EQ(Amount(0)->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(Button(kEdit)->isEnabled());
+    EXPECT_FALSE(Button(kNew)->isEnabled());
+
+    Click(kEdit);
+    Type({"12,00"});
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+        answers.Answer(shell::Answer::Yes);
+        Click(kCancel);
+    }
+    ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript();
+    EXPECT_EQ(answers.messages()[1].text, BonusHeldText(QStringLiteral("η ακύρωση δεν έγινε")));
+    EXPECT_TRUE(window->Editing());
+    EXPECT_EQ(Amount(0)->text(), QStringLiteral("12,00"));
+
+    answers.Answer(shell::Answer::Yes);
+    Click(kCancel);
+    EXPECT_FALSE(window->Editing());
+    EXPECT_EQ(Amount(0)->text(), QStringLiteral("10,00"));
 }
 
 TEST_F(FamilyBonusTest, AFailedSaveStoresNothingAndClosesTheWindow)

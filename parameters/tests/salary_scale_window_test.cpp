@@ -2,6 +2,7 @@
 #include "parameters/window_support.h"
 #include "parameters_fixture.h"
 #include "shell/controls/locale_inputs.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -169,6 +170,49 @@ TEST_F(ScaleWindowTest, EditingARangeAddingASecondAndDeletingByZeroMonths)
     Click(kSave);
     EXPECT_FALSE(window->Editing());
     EXPECT_EQ(StoredSets("03", 2024, "ΠΕ"), QStringList{"1-9:19"});
+}
+
+// A year, a category or a month range chosen while another workstation holds the file: the list
+// goes back to the entry whose scale the window shows, told once, the scale shown as it was.
+TEST_F(ScaleWindowTest, AChoiceUnderAHoldKeepsTheScaleShown)
+{
+    StoreSet(QStringLiteral("03"), 2024, QStringLiteral("ΠΕ"), 1, 6, 1000);
+    StoreSet(QStringLiteral("03"), 2024, QStringLiteral("ΠΕ"), 7, 12, 2000);
+    StoreSet(QStringLiteral("03"), 2024, QStringLiteral("ΤΕ"), 1, 12, 3000);
+    StoreSet(QStringLiteral("03"), 2023, QStringLiteral("ΠΕ"), 1, 12, 4000);
+    Open(ScaleGeneration::UnifiedTwo);
+    Choose("cmbMKYear", QStringLiteral("2024"));
+    Choose("cmbMKCategory", QStringLiteral("ΠΕ"));
+    Choose("cmbMonths", QStringLiteral("7 - 12"));
+    ASSERT_EQ(Cell(0, 5), QStringLiteral("2.000,00"));
+    const auto shown = [this] {
+        QStringList texts;
+        for (const char *list : {"cmbMKYear", "cmbMKCategory", "cmbMonths"})
+            texts << Find<QComboBox>(window.get(), QLatin1String(list))->currentText();
+        return texts.join(QLatin1Char('|')) + Cell(0, 5) + Months() +
+               Find<QLabel>(window.get(), "lbInfo")->text();
+    };
+    const QString before = shown();
+    struct Case {
+        const char *list;
+        const char *entry;
+    };
+    const Case cases[] = {{"cmbMonths", "1 - 6"}, {"cmbMKCategory", "ΤΕ"}, {"cmbMKYear", "2023"}};
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+            Choose(QLatin1String(c.list), QString::fromUtf8(c.entry));
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript();
+        EXPECT_EQ(answers.messages()[0].text,
+                  QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από "
+                                 "άλλο σταθμό εργασίας και η επιλογή δεν άλλαξε. Δοκιμάστε ξανά "
+                                 "σε λίγο."));
+        EXPECT_EQ(shown(), before);
+    }
 }
 
 TEST_F(ScaleWindowTest, RangesThatCannotBeStoredAreRefused)

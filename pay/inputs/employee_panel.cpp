@@ -162,8 +162,17 @@ bool EmployeeSelectionPanel::ContinueSelect()
     shell::WaitCursor wait;
     if (variant_ != PanelVariant::Hours)
         SetupTeacherListColumns();
-    SetListSource();
-    list_->Refresh();
+    // The list and its first employee are read before anything shows: a read that fails leaves
+    // the window as it was.
+    const QString sql = BuildListSql();
+    shell::RecordList::Rows rows = list_->ReadRows(sql);
+    const bool firstThere = rows.IsEmpty() || variant_ == PanelVariant::Loans ||
+                            EmployeeThere(rows.Value(0, QStringLiteral("ID")).toInt());
+    {
+        const QScopedValueRollback<bool> quiet(rereading_, true);
+        list_->ShowRows(sql, std::move(rows));
+    }
+    ShowListRow(firstThere);
     ListRead();
     if (listCount_ == 0) {
         messages_.Warning(caption_, kNoRowsText);
@@ -265,38 +274,70 @@ QString EmployeeSelectionPanel::TeacherHeading() const
            QLatin1Char(')');
 }
 
+bool EmployeeSelectionPanel::EmployeeThere(std::int64_t masterId) const
+{
+    return !context_.AppDatabase
+                .Query(
+                    QStringLiteral(
+                        "SELECT TeachersMaster.*, TeachersCompanies.* FROM TeachersMaster INNER "
+                        "JOIN TeachersCompanies ON TeachersMaster.ID = "
+                        "TeachersCompanies.TeachersCompaniesMasterId WHERE TeachersMaster.ID = ? "
+                        "LIMIT 1"),
+                    {db::Value(static_cast<long long>(masterId))})
+                .IsEmpty();
+}
+
 bool EmployeeSelectionPanel::ReloadTeacherRow()
 {
-    const db::Recordset row = context_.AppDatabase.Query(
-        QStringLiteral("SELECT TeachersMaster.*, TeachersCompanies.* FROM TeachersMaster INNER "
-                       "JOIN TeachersCompanies ON TeachersMaster.ID = "
-                       "TeachersCompanies.TeachersCompaniesMasterId WHERE TeachersMaster.ID = ? "
-                       "LIMIT 1"),
-        {db::Value(static_cast<long long>(MasterId()))});
-    if (row.IsEmpty()) {
+    return ShowTeacherRow(EmployeeThere(MasterId()));
+}
+
+bool EmployeeSelectionPanel::ShowTeacherRow(bool there)
+{
+    if (!there) {
         messages_.Warning(caption_, shell::EmployeeGoneText(context_, MasterId()));
         list_->Refresh();
         ListRead();
         return false;
     }
+    shownMasterId_ = MasterId();
     emit headingChanged(TeacherHeading());
     return true;
 }
 
-void EmployeeSelectionPanel::Repositioned()
+void EmployeeSelectionPanel::ShowListRow(bool there)
 {
-    if (rereading_)
-        return;
     if (list_->IsEmpty()) {
+        shownMasterId_ = 0;
         if (variant_ != PanelVariant::Loans && onEmptyList)
             onEmptyList();
         return;
     }
     if (variant_ == PanelVariant::Loans) {
+        shownMasterId_ = MasterId();
         emit headingChanged(TeacherHeading());
         return;
     }
-    ReloadTeacherRow();
+    ShowTeacherRow(there);
+}
+
+void EmployeeSelectionPanel::Repositioned()
+{
+    if (rereading_ || list_->Returning())
+        return;
+    try {
+        // Read before the heading changes.
+        ShowListRow(list_->IsEmpty() || variant_ == PanelVariant::Loans ||
+                    EmployeeThere(MasterId()));
+    } catch (const std::exception &error) {
+        // The heading names the employee it named: the list goes back to that employee, so that
+        // the next command acts on whom the window names.
+        list_->ReturnTo(QStringLiteral("ID"), shownMasterId_);
+        if (!shell::ToldBusy(messages_, caption_,
+                             QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε"), error))
+            shell::ShowException(messages_, caption_, formName_ + QStringLiteral("_dDs_Reposition"),
+                                 error);
+    }
 }
 
 } // namespace payinputs

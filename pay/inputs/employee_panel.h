@@ -91,6 +91,12 @@ signals:
 
 private:
     void Repositioned();
+    // Whether the employee is still linked to a company: another user may have deleted him.
+    bool EmployeeThere(std::int64_t masterId) const;
+    // The heading of the current row, read as there (true) or gone (told, the list read again).
+    bool ShowTeacherRow(bool there);
+    // What the window shows of the list's current row, read before.
+    void ShowListRow(bool there);
     void SetupTeacherListColumns();
     // The count shown and what the list was read under.
     void ListRead();
@@ -107,6 +113,8 @@ private:
     db::Database::ContentMark listMark_;
     // While the list is read again the rows it passes are no choice of the clerk's.
     bool rereading_ = false;
+    // The employee the heading names; 0 for none.
+    std::int64_t shownMasterId_ = 0;
 
     shell::RecordList *list_ = nullptr;
     QGroupBox *sspFilters = nullptr;

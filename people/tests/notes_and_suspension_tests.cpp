@@ -9,6 +9,7 @@
 #include "testing/window_grab.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,6 +179,43 @@ TEST_F(NotesTest, ASaveRefusedByAHoldElsewhereKeepsTheNoteForTheNextSave)
     EXPECT_FALSE(notes->EditMode());
     EXPECT_EQ(Count(QStringLiteral("TeachersRest")), 1);
     EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+}
+
+// A changed note cancelled under another workstation's hold: the stored note cannot be read to
+// show again, so the note stays in edit mode as typed, never shown as stored; once the hold is
+// gone the cancel shows the stored note.
+TEST_F(NotesTest, ACancelUnderAHoldKeepsTheTypingInEditMode)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QString());
+    OpenMain();
+    ASSERT_NE(OpenList(), nullptr);
+    people::frmTeachersPersonalNotes *notes = OpenNotes();
+    ASSERT_NE(notes, nullptr);
+    Write(notes, QStringLiteral("αποθηκευμένη"));
+    // The save's event ends before the next press.
+    QApplication::processEvents();
+    Click(notes, QStringLiteral("cmdEdit"));
+    Find<QPlainTextEdit>(notes, QStringLiteral("tbPersonalNotes"))
+        ->setPlainText(QStringLiteral("πληκτρολογημένη"));
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
+        answers.Answer(shell::Answer::Yes);
+        Click(notes, QStringLiteral("cmdCancel"));
+    }
+    ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().back().text,
+              QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                             "σταθμό εργασίας και η ακύρωση δεν έγινε. Δοκιμάστε ξανά σε λίγο."));
+    EXPECT_TRUE(notes->EditMode());
+    EXPECT_EQ(Note(notes), QStringLiteral("πληκτρολογημένη"));
+
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(notes, QStringLiteral("cmdCancel"));
+    EXPECT_FALSE(notes->EditMode());
+    EXPECT_EQ(Note(notes), QStringLiteral("αποθηκευμένη"));
 }
 
 // Another workstation's hold taken after the note's commit, at the rights read as the edit ends:

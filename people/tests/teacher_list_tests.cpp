@@ -3,6 +3,7 @@
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
 #include "shell/windows/find_window.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QAction>
@@ -96,6 +97,37 @@ TEST_F(PeopleTest, EachFilterAndOrderListsTheCompanysEmployeesOnce)
                   QStringLiteral("Από:%1").arg(c.ids.size()));
         Click(window, QStringLiteral("cmdExit"));
     }
+}
+
+// "Συνέχεια" under a hold that begins at the read of the new list's first person: the list and
+// the card stay as they were, whole, told once.
+TEST_F(PeopleTest, AListAskedForUnderAHoldLeavesTheListAndTheCardShown)
+{
+    const std::int64_t alpha =
+        AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"), QStringLiteral("2"));
+    const std::int64_t beta =
+        AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"), QStringLiteral("1"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    const QList<std::int64_t> listed{alpha, beta};
+    ASSERT_EQ(ListIds(window), listed);
+    auto *surname = shelltest::Find<QLineEdit>(window, QStringLiteral("tbSurName"));
+    ASSERT_EQ(surname->text(), QStringLiteral("Άλφα"));
+    Click(window, QStringLiteral("cmdExit"));
+    shelltest::Find<QComboBox>(window, QStringLiteral("cmbOrder"))->setCurrentIndex(1);
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAtStatement hold(db(), QStringLiteral("FROM TeachersMaster WHERE Id"));
+        Click(window, QStringLiteral("cmdContinueSelect"));
+        EXPECT_TRUE(hold.taken());
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(ListIds(window), listed);
+    EXPECT_EQ(window->Employee().Id(), alpha);
+    EXPECT_EQ(surname->text(), QStringLiteral("Άλφα"));
 }
 
 TEST_F(PeopleTest, AnEmptyListClearsTheCardAndClosesTheWindowsThatWorkOnIt)

@@ -388,26 +388,87 @@ TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
         << same->item(0)->text().toStdString();
 }
 
-// "Ακύρωση" of a new card under another workstation's hold: the edit ends, and what its end met
-// is told once for the press, whatever the box runs inside itself.
-TEST_F(PeopleTest, ACancelUnderAHoldIsToldOnce)
+QString HeldChoiceText(const QString &notTaken)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
+}
+
+// "Ακύρωση" under another workstation's hold, of a new card and of a changed person: the stored
+// person cannot be read to show again, so the card stays in edit mode with the clerk's typing,
+// never shown as stored, told once for the press; once the hold is gone the cancel shows the
+// stored person.
+TEST_F(PeopleTest, ACancelUnderAHoldKeepsTheTypingInEditMode)
 {
     AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     OpenMain();
     people::frmTeachers *window = OpenList();
     ASSERT_NE(window, nullptr);
-    Click(window, QStringLiteral("cmdNew"));
-    ASSERT_TRUE(window->EditMode());
+    auto *surname = Find<QLineEdit>(window, QStringLiteral("tbSurName"));
+    for (const char *command : {"cmdNew", "cmdEdit"}) {
+        SCOPED_TRACE(command);
+        Click(window, QString::fromLatin1(command));
+        ASSERT_TRUE(window->EditMode());
+        Type(window, QStringLiteral("tbSurName"), QStringLiteral("Πληκτρολογημένο"));
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
+            answers.Answer(shell::Answer::Yes);
+            Click(window, QStringLiteral("cmdCancel"));
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().back().text,
+                  HeldChoiceText(QStringLiteral("η ακύρωση δεν έγινε")));
+        EXPECT_TRUE(window->EditMode());
+        EXPECT_EQ(surname->text(), QStringLiteral("Πληκτρολογημένο"));
+        EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdCancel"));
+        EXPECT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+        EXPECT_EQ(surname->text(), QStringLiteral("Άλφα"));
+        EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    }
+}
+
+// The list stepped to another person while another workstation holds the file: the card stays
+// on the person it shows, the list goes back to that person, the clerk is told once, and the
+// delete after the hold deletes the person shown.
+TEST_F(PeopleTest, APersonChosenUnderAHoldLeavesTheCardOnThePersonShown)
+{
+    const std::int64_t first = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t second = AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Show(window, second);
+    auto *surname = Find<QLineEdit>(window, QStringLiteral("tbSurName"));
+    ASSERT_EQ(surname->text(), QStringLiteral("Βήτα"));
     db().SetBusyTimeout(50);
     answers.Clear();
     {
         const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
-        Click(window, QStringLiteral("cmdCancel"));
-        QCoreApplication::processEvents();
+        window->ListGrid()->setFocus();
+        QTest::keyClick(window->ListGrid(), Qt::Key_Up);
     }
-    EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_FALSE(window->EditMode());
-    EXPECT_TRUE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text,
+              HeldChoiceText(QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε")));
+    EXPECT_EQ(window->Employee().Id(), second);
+    EXPECT_EQ(surname->text(), QStringLiteral("Βήτα"));
+
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(
+        Count(QStringLiteral("TeachersMaster"), QStringLiteral("Id = ?"), {qlonglong(second)}), 0)
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("TeachersMaster"), QStringLiteral("Id = ?"), {qlonglong(first)}),
+              1);
 }
 
 TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)

@@ -90,6 +90,8 @@ private:
     QGroupBox *OtherFiltersPanel() const;
     void SetOtherFiltersOfCode(bool hide);
     void XmlOptionChosen();
+    // The declaration's frequency chosen: its periods read, then listed; a read that fails puts
+    // the frequency back on the one the periods are of, and throws.
     void ApdFreqChosen();
     void ApdTypeChosen();
     // The declaration type's own controls as its current choices ask.
@@ -144,6 +146,8 @@ private:
     int wScriptKind = 0;
     std::unique_ptr<report::PrintSetupStore> wSetupStore;
     bool wSetupClickArmed = false;
+    // The frequency whose periods the declaration's period list holds.
+    int apdFreqShown_ = -1;
     QString wSqlCondition;
     QString wSqlOrder;
     QString wTeacherIdList;

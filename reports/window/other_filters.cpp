@@ -543,11 +543,18 @@ void frmTeachersReports0::ApdFreqChosen()
     auto *label = otherPanels_[k720]->findChild<QLabel *>(QStringLiteral("lbAPD_MHNAS"));
     const QSignalBlocker block(f_.cmbAPD_Month);
     if (f_.cmbAPD_Freq->currentIndex() == 0) {
-        shell::FillComboFromTable(
-            *f_.cmbAPD_Month, context_.AppDatabase,
-            QStringLiteral("SELECT * FROM PayTerms WHERE Id <= %1 ORDER BY Id")
-                .arg(pay::terms::kDecember),
-            false, QString(), QStringLiteral("Id"), QStringLiteral("PayTerm"));
+        try {
+            shell::FillComboFromTable(
+                *f_.cmbAPD_Month, context_.AppDatabase,
+                QStringLiteral("SELECT * FROM PayTerms WHERE Id <= %1 ORDER BY Id")
+                    .arg(pay::terms::kDecember),
+                false, QString(), QStringLiteral("Id"), QStringLiteral("PayTerm"));
+        } catch (...) {
+            // The periods stay as they were, and so does the frequency they are of.
+            const QSignalBlocker quiet(f_.cmbAPD_Freq);
+            f_.cmbAPD_Freq->setCurrentIndex(apdFreqShown_);
+            throw;
+        }
         label->setText(QStringLiteral("Μήνας / Έτος"));
         f_.cmbAPD_Month->setCurrentIndex(context_.WorkDate.month() - 1);
     } else if (f_.cmbAPD_Freq->currentIndex() == 1) {
@@ -560,6 +567,7 @@ void frmTeachersReports0::ApdFreqChosen()
         label->setText(QStringLiteral("Τρίμηνο / Έτος"));
         f_.cmbAPD_Month->setCurrentIndex(0);
     }
+    apdFreqShown_ = f_.cmbAPD_Freq->currentIndex();
 }
 
 void frmTeachersReports0::ApdTypeChosen()

@@ -59,9 +59,10 @@ void FillComboFromTable(QComboBox &combo, db::Database &database, const QString 
                         const QString &displayFields, const db::Params &params)
 {
     const QStringList fields = displayFields.trimmed().split(QLatin1Char(','));
+    // Read before the list changes: a read that fails leaves the list as it was.
+    db::Recordset rs = database.Query(sql, params);
     const QSignalBlocker blocker(combo);
     combo.clear();
-    db::Recordset rs = database.Query(sql, params);
     if (addBlank)
         combo.addItem(QString(), QVariant::fromValue<qlonglong>(0));
     for (; !rs.Eof(); rs.MoveNext()) {

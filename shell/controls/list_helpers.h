@@ -24,7 +24,8 @@ int ComboIndexOfItemData(const QComboBox &combo, std::int64_t value);
 
 // Fills a combo from a query: an optional blank entry (item data 0), then one entry per row
 // made of the non-null `displayFields` (names separated by ",") joined with `separator`, with the
-// row's `idField` as item data. No entry is current afterwards.
+// row's `idField` as item data. No entry is current afterwards. A read that fails throws with the
+// combo as it was.
 void FillComboFromTable(QComboBox &combo, db::Database &database, const QString &sql, bool addBlank,
                         const QString &separator, const QString &idField,
                         const QString &displayFields, const db::Params &params = {});

@@ -19,7 +19,17 @@ void RecordList::SetRecordSource(const QString &sql)
     recordSource_ = sql;
 }
 
-RecordList::Rows RecordList::Read(const QString &sql) const
+db::Value RecordList::Rows::Value(int row, const QString &name) const
+{
+    if (row < 0 || row >= int(rows.size()))
+        return db::Value();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return rows[row][i];
+    return db::Value();
+}
+
+RecordList::Rows RecordList::ReadRows(const QString &sql) const
 {
     Rows read;
     db::Recordset rs = database_.Query(sql);
@@ -50,7 +60,7 @@ void RecordList::Refresh()
 {
     Rows read;
     try {
-        read = Read(recordSource_);
+        read = ReadRows(recordSource_);
     } catch (...) {
         // Read again, the rows shown stay as they were: the window keeps showing what it showed.
         if (recordSource_ != shownSource_) {
@@ -69,9 +79,13 @@ void RecordList::Refresh()
 
 void RecordList::RefreshWith(const QString &sql)
 {
-    Rows read = Read(sql);
+    ShowRows(sql, ReadRows(sql));
+}
+
+void RecordList::ShowRows(const QString &sql, Rows rows)
+{
     recordSource_ = sql;
-    Show(std::move(read));
+    Show(std::move(rows));
 }
 
 void RecordList::SetCurrent(int row)
@@ -128,6 +142,18 @@ int RecordList::FindRow(const QString &field, std::int64_t key) const
 bool RecordList::FindByKey(const QString &field, std::int64_t key)
 {
     return MoveTo(FindRow(field, key));
+}
+
+bool RecordList::ReturnTo(const QString &field, std::int64_t key)
+{
+    const int row = FindRow(field, key);
+    if (row < 0)
+        return false;
+    const bool returning = returning_;
+    returning_ = true;
+    SetCurrent(row);
+    returning_ = returning;
+    return true;
 }
 
 int RecordList::FieldIndex(const QString &name) const
@@ -280,6 +306,19 @@ void ShowRecordList(QTableView &grid, RecordList &list)
                          if (current.isValid())
                              list.MoveTo(current.row());
                      });
+    // The view selects the row chosen after the list has taken it: a row its window could not read
+    // sent the list back, and the selection follows the list there.
+    QObject::connect(
+        grid.selectionModel(), &QItemSelectionModel::selectionChanged, &list, [view, &list] {
+            const int row = list.CurrentRow();
+            if (!view || row < 0 || view->currentIndex().row() != row)
+                return;
+            const QModelIndexList selected = view->selectionModel()->selectedRows();
+            if (selected.isEmpty() || selected.front().row() == row)
+                return;
+            view->selectionModel()->select(list.index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+        });
     followList();
 }
 

@@ -55,6 +55,22 @@ public:
     // statement with it, nothing emitted: a window whose read failed shows what it showed, whole.
     void RefreshWith(const QString &sql);
 
+    // The rows of a statement, read and not yet shown.
+    struct Rows {
+        QStringList fields;
+        std::vector<std::vector<db::Value>> rows;
+
+        bool IsEmpty() const { return rows.empty(); }
+        // The value of a field of a row; Null for a row or a field that is not there.
+        db::Value Value(int row, const QString &name) const;
+    };
+    // Reads the rows of `sql` and changes nothing: a window that reads everything it will show
+    // before it shows any of it takes them with ShowRows.
+    Rows ReadRows(const QString &sql) const;
+    // Holds `rows`, read by ReadRows(sql), as the rows of the statement `sql`, on the first row,
+    // and emits `repositioned` as Refresh does.
+    void ShowRows(const QString &sql, Rows rows);
+
     // --- Rows and the current row ------------------------------------------------------------
 
     int RecordCount() const { return int(rows_.size()); }
@@ -77,6 +93,13 @@ public:
     int FindRow(const QString &field, std::int64_t key) const;
     // Moves to FindRow(field, key); false (and no move) when no row has it.
     bool FindByKey(const QString &field, std::int64_t key);
+
+    // Moves back to the row whose `field` holds `key`, the record a window still shows after it
+    // could not read the row moved to, so that the list never stands on a record the window does
+    // not show. The move emits `repositioned` as any move does, with Returning() true meanwhile:
+    // the window's handler reads nothing then. False (and no move) when no row has the key.
+    bool ReturnTo(const QString &field, std::int64_t key);
+    bool Returning() const { return returning_; }
 
     // --- Fields ------------------------------------------------------------------------------
 
@@ -114,11 +137,6 @@ signals:
     void repositioned();
 
 private:
-    struct Rows {
-        QStringList fields;
-        std::vector<std::vector<db::Value>> rows;
-    };
-    Rows Read(const QString &sql) const;
     // Holds `read` as the rows of the statement, on its first row.
     void Show(Rows read);
     int FieldIndex(const QString &name) const;
@@ -130,13 +148,15 @@ private:
     QStringList fields_;
     std::vector<std::vector<db::Value>> rows_;
     int current_ = -1;
+    bool returning_ = false;
     std::vector<GridColumn> columns_;
     std::function<std::optional<QColor>(int row)> rowColour_;
     CellEdit cellEdit_;
 };
 
 // Shows a record list in a grid: columns, captions and hidden columns from the list; the grid's
-// current row follows the list's, and choosing a row in the grid moves the list.
+// current row follows the list's, and choosing a row in the grid moves the list. A row chosen
+// that the list did not keep (its window could not read it) leaves the grid on the list's row.
 void ShowRecordList(QTableView &grid, RecordList &list);
 
 } // namespace shell

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // --- Record list -------------------------------------------------------------------------------
@@ -187,6 +189,64 @@ TEST_F(RecordListTest, AGridAndANavigatorFollowTheListAndMoveIt)
     list.SetRecordSource(QStringLiteral("SELECT * FROM Relations WHERE Id = 0"));
     list.Refresh();
     EXPECT_EQ(navigator.Caption(), QStringLiteral("0"));
+}
+
+// A window that cannot read the row chosen sends the list back to the row it shows: the grid's
+// current and selected row follow it, whether the row was chosen by a key, a press or the
+// navigator, and the window's handler reads nothing as the list goes back.
+TEST_F(RecordListTest, ARowTheWindowCouldNotReadSendsTheListAndTheGridBack)
+{
+    list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id"), {}, {}, true},
+                     {QStringLiteral("Περιγραφή"), QStringLiteral("Relation")}});
+    QTableView grid;
+    grid.resize(400, 300);
+    shell::ShowRecordList(grid, list);
+    shell::RecordNavigator navigator(list);
+    list.Refresh();
+    std::int64_t shown = list.Field(QStringLiteral("Id")).toInt();
+    int handled = 0;
+    QObject::connect(&list, &shell::RecordList::repositioned, [&] {
+        if (list.Returning())
+            return;
+        ++handled;
+        // "Γάμμα" (7) cannot be read; the others can.
+        if (list.Field(QStringLiteral("Id")).toInt() == 7)
+            EXPECT_TRUE(list.ReturnTo(QStringLiteral("Id"), shown));
+        else
+            shown = list.Field(QStringLiteral("Id")).toInt();
+    });
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    struct Case {
+        const char *name;
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"a key", [&] { QTest::keyClick(&grid, Qt::Key_Down); }},
+        {"a press",
+         [&] {
+             QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                               grid.visualRect(list.index(2, 1)).center());
+         }},
+        {"the navigator",
+         [&] { navigator.findChild<QToolButton *>(QStringLiteral("cmdNext"))->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        list.MoveTo(1);
+        ASSERT_EQ(shown, 5);
+        handled = 0;
+        c.choose();
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(list.CurrentRow(), 1);
+        EXPECT_EQ(grid.currentIndex().row(), 1);
+        const QModelIndexList selected = grid.selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), 1);
+        EXPECT_EQ(navigator.Caption(), QStringLiteral("2"));
+    }
+    EXPECT_FALSE(list.ReturnTo(QStringLiteral("Id"), 4));
+    EXPECT_EQ(list.CurrentRow(), 1);
 }
 
 // --- Array grid --------------------------------------------------------------------------------

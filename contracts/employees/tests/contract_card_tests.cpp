@@ -1,7 +1,10 @@
 #include "contracts/employees/contract_record.h"
 #include "contracts/employees/tests/contract_fixture.h"
 #include "shell/controls/array_grid.h"
+#include "shell/controls/locale_inputs.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,6 +62,41 @@ TEST_F(ContractWindowTest, TheLoadTurnsStoredValuesIntoTheCardsForms)
         ASSERT_FALSE(window->EditMode());
     }
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+}
+
+// The weekly hours keep and show up to four decimals, as typed and as stored.
+TEST_F(ContractWindowTest, WeeklyHoursKeepFourDecimals)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t id = Savable(person, Type(QStringLiteral("Καθηγητές")));
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_TRUE(window->EditMode());
+    const std::pair<const char *, const char *> typed[] = {{"mhWeekHoursForOAED", "14,16666"},
+                                                           {"mhFull_employment_hours", "37,5"}};
+    for (const auto &[name, text] : typed) {
+        auto *input = Find<shell::NumberInput>(window, QLatin1String(name));
+        input->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input, QString::fromUtf8(text));
+    }
+    Find<QWidget>(window, QStringLiteral("tbTBranch"))->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QString fields = QStringLiteral("mhWeekHoursForOAED,mhFull_employment_hours");
+    EXPECT_EQ(Shown(window, fields), QStringLiteral("14.1667,37.5"));
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+    db::Recordset stored = db().Query(QStringLiteral("SELECT WeekHoursForOAED, "
+                                                     "Full_employment_hours FROM "
+                                                     "TeachersRelations WHERE Id = ?"),
+                                      {qlonglong(id)});
+    EXPECT_EQ(stored.Field(0).toDouble(), 14.1667);
+    EXPECT_EQ(stored.Field(1).toDouble(), 37.5);
+    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("mhWeekHoursForOAED"))->text(),
+              QStringLiteral("14,1667"));
+    EXPECT_EQ(Find<QLineEdit>(window, QStringLiteral("mhFull_employment_hours"))->text(),
+              QStringLiteral("37,50"));
 }
 
 TEST_F(ContractWindowTest, ANewContractStartsFromTheDefaults)

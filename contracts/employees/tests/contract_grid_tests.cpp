@@ -447,6 +447,17 @@ TEST_F(ContractGridTest, EarningsItemsShowTheirRuleAndTheEnginesAmount)
     EXPECT_EQ(items.Cell(7, 1).toDouble(), 0.0);
     EXPECT_GT(window->Beeps(), beeps);
     TypeCell(window, QStringLiteral("tdbgTeachersRelationsPayIn"), 1, 7, QStringLiteral("12,5"));
+    // Under another workstation's hold the amount is not computed, told once, the cell as it was.
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+        auto *grid = Find<QTableView>(window, QStringLiteral("tdbgTeachersRelationsPayIn"));
+        emit grid->clicked(grid->model()->index(1, 5));
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(items.Cell(5, 1).toString(), QStringLiteral("<Κάντε κλικ>"));
     window->ComputeItemAmount(1);
     EXPECT_EQ(items.Cell(5, 1).toString(), QStringLiteral("<12,50>"));
     // Inactive, the item is worth nothing.

@@ -1,10 +1,13 @@
 #include "contracts/employees/frm_teachers_relations.h"
 #include "contracts/employees/tests/contract_fixture.h"
+#include "people/frm_teachers.h"
 #include "shell/controls/array_grid.h"
 #include "testing/held_elsewhere.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -115,8 +118,10 @@ TEST_F(ContractWindowTest, ATypeChosenUnderAHoldIsNotTakenAndNeverSavedOverAnoth
     }
 }
 
-// The list stepped to another contract while a hold begins at the read of the departments: the
-// card stays on the contract it showed, whole, and the edit after the hold reads the other one.
+// The list stepped to another contract while another workstation holds the file, the hold taken
+// before the step or at the read of the departments: the card stays on the contract it showed,
+// whole, the list goes back to it, the clerk is told once, and the change or the delete after
+// the hold acts on the contract shown.
 TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShown)
 {
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
@@ -134,23 +139,96 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
     const QString fields = QStringLiteral("mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
     const QString shown = Shown(window, fields);
     ASSERT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 20);
+    auto *grid = Find<QTableView>(window, QStringLiteral("tdbg"));
+    db().SetBusyTimeout(50);
+    for (const bool midway : {true, false}) {
+        SCOPED_TRACE(midway ? "held from the departments" : "held before");
+        answers.Clear();
+        {
+            std::optional<fixtures::HeldAtStatement> atSchools;
+            std::optional<fixtures::HeldElsewhere> before;
+            if (midway)
+                atSchools.emplace(db(), QStringLiteral("FROM Schools WHERE Companies_ID"));
+            else
+                before.emplace(db().path(), fixtures::ExclusiveHold());
+            Click(Find<QWidget>(window, QStringLiteral("dDs")), QStringLiteral("cmdNext"));
+            if (atSchools) {
+                EXPECT_TRUE(atSchools->taken());
+            }
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text,
+                  BusyChoiceText(QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε")));
+        EXPECT_EQ(Shown(window, fields), shown);
+        EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 20);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+    }
+
+    answers.Clear();
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_TRUE(window->EditMode()) << answers.Transcript().toStdString();
+    EXPECT_EQ(window->ContractId(), newest);
+    EXPECT_EQ(Shown(window, fields), shown);
+    Click(window, QStringLiteral("cmdCancel"));
+    ASSERT_FALSE(window->EditMode()) << answers.Transcript().toStdString();
+
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(
+        Count(QStringLiteral("TeachersRelations"), QStringLiteral("Id = ?"), {qlonglong(newest)}),
+        0)
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(
+        Count(QStringLiteral("TeachersRelations"), QStringLiteral("Id = ?"), {qlonglong(older)}),
+        1);
+}
+
+} // namespace
+
+namespace {
+
+// The employee window stepped to another employee while a hold begins at the read of that
+// employee's first contract: the contracts window stays on the employee, the list and the
+// contract it showed, whole, and says once that the contracts were not read.
+TEST_F(ContractWindowTest, AnEmployeeFollowedUnderAHoldLeavesTheContractsShown)
+{
+    const std::int64_t first = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t second = AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"));
+    Savable(first, Type(QStringLiteral("Καθηγητές")));
+    Savable(second, Type(QStringLiteral("Διοικητικοί")), 1);
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    auto *employees =
+        qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
+    ASSERT_NE(employees, nullptr);
+    ASSERT_EQ(employees->Employee().Id(), first);
+    const QString fields =
+        QStringLiteral("lbGeneral,mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+    const auto listed = [&] {
+        QStringList cells;
+        QAbstractItemModel *model = Find<QTableView>(window, QStringLiteral("tdbg"))->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << Cell(window, row, column);
+        return cells.join(QLatin1Char('|'));
+    };
+    const QString shown = Shown(window, fields) + listed();
+    const std::int64_t contract = window->ContractId();
     db().SetBusyTimeout(50);
     answers.Clear();
     {
         fixtures::HeldAtStatement hold(db(), QStringLiteral("FROM Schools WHERE Companies_ID"));
-        Click(Find<QWidget>(window, QStringLiteral("dDs")), QStringLiteral("cmdNext"));
+        employees->Employee().MoveNext();
         EXPECT_TRUE(hold.taken());
+        // What the follow could not read is told as the event ends.
+        QApplication::processEvents();
     }
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
-    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
-    EXPECT_EQ(Shown(window, fields), shown);
-    EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 20);
-
-    Click(window, QStringLiteral("cmdEdit"));
-    ASSERT_TRUE(window->EditMode()) << answers.Transcript().toStdString();
-    EXPECT_EQ(window->ContractId(), older);
-    EXPECT_NE(Shown(window, fields), shown);
-    EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 30);
+    EXPECT_TRUE(answers.messages().front().text.contains(
+        QStringLiteral("οι συμβάσεις του εργαζομένου δεν διαβάστηκαν")))
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(Shown(window, fields) + listed(), shown);
+    EXPECT_EQ(window->ContractId(), contract);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 using relationstest::kThreeTypes;
@@ -539,6 +541,249 @@ INSTANTIATE_TEST_SUITE_P(
                       BusyDeleteCase{"deduction_reader", 1, Hold::Reader},
                       BusyDeleteCase{"earnings_writer", 2, Hold::Writer}),
     [](const ::testing::TestParamInfo<BusyDeleteCase> &info) { return info.param.name; });
+
+QString BusyChoiceText(const QString &notTaken)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
+}
+
+// Choices made while another workstation holds the file.
+class RelationsHeldChoiceTest : public RelationsTypedEditTest {
+protected:
+    // What a rule tab shows of its list's row.
+    QString TabShown(int tab)
+    {
+        if (tab == 1)
+            return Cells(relations->mUserRelationsPayOutTerms());
+        auto *codes = Get<QComboBox>(QStringLiteral("cmbCode"));
+        QStringList entries;
+        for (int i = 0; i < codes->count(); ++i)
+            entries << codes->itemText(i);
+        return Cells(relations->mUserRelationsPayInTerms()) +
+               Cells(relations->mUserRelationsPayInOut()) +
+               Get<QLineEdit>(QStringLiteral("tbParser"))->text() +
+               Get<shell::NumberInput>(QStringLiteral("mhValueAmnt"))->text() +
+               entries.join(QLatin1Char(';'));
+    }
+    // The pay terms and links of every rule row, as stored.
+    QString StoredRules()
+    {
+        QStringList rows;
+        for (const char *sql :
+             {"SELECT RelationsPayOut_ID, PayTerm_Id FROM RelationsPayOutTerms ORDER BY 1, 2",
+              "SELECT RelationsPayIn_ID, PayTerm_Id FROM RelationsPayInTerms ORDER BY 1, 2",
+              "SELECT RelationsPayIn_ID, RelationsPayOut_ID FROM RelationsPayInOut ORDER BY 1, 2"})
+            for (db::Recordset rs = db().Query(QLatin1String(sql)); !rs.Eof(); rs.MoveNext())
+                rows << rs.Field(0).toString() + QLatin1Char('-') + rs.Field(1).toString();
+        return rows.join(QLatin1Char(','));
+    }
+};
+
+// A row of a rule list chosen while another workstation holds the file, the hold taken before
+// the choice or at one of its reads: the tab keeps the row it shows, whole, the list goes back to
+// it, the clerk is told once, and a change in place saved after the hold writes that row with its
+// own terms and links.
+TEST_F(RelationsHeldChoiceTest, ARuleChosenUnderAHoldLeavesTheTabOnTheRuleShown)
+{
+    struct Case {
+        const char *name;
+        int tab;            // 1 deductions (rows 21, 22), 2 earnings (rows 31, 32)
+        const char *midway; // the statement the hold begins at; none: held before the choice
+    };
+    const Case cases[] = {
+        {"deductions, held before", 1, nullptr},
+        {"deductions, held from the pay terms", 1, "FROM PayTerms"},
+        {"earnings, held before", 2, nullptr},
+        {"earnings, held from the deduction links", 2, "FROM RelationsPayInOut"},
+        {"earnings, held from the formula codes", 2, "FROM RelationsPayIn INNER JOIN"},
+    };
+    const QString stored = StoredRules();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mdi.reset();
+        ASSERT_NE(OpenRelations(), nullptr);
+        ShowTab(c.tab);
+        shell::RecordList &list =
+            c.tab == 1 ? relations->dDs_RelationsPayOut() : relations->dDs_RelationsPayIn();
+        auto *grid = Get<QTableView>(c.tab == 1 ? QStringLiteral("tdbgRelationsPayOutPreview")
+                                                : QStringLiteral("tdbgRelationsPayInPreview"));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        ASSERT_EQ(list.CurrentRow(), 1);
+        const QString shown = TabShown(c.tab);
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            std::optional<fixtures::HeldElsewhere> before;
+            std::optional<fixtures::HeldAtStatement> midway;
+            if (c.midway)
+                midway.emplace(db(), QString::fromUtf8(c.midway));
+            else
+                before.emplace(db().path(), fixtures::ExclusiveHold());
+            QTest::keyClick(grid, Qt::Key_Up);
+            if (midway) {
+                EXPECT_TRUE(midway->taken());
+            }
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text,
+                  BusyChoiceText(c.tab == 1 ? QStringLiteral("η επιλογή Κράτησης δεν άλλαξε")
+                                            : QStringLiteral("η επιλογή Αμοιβής δεν άλλαξε")));
+        EXPECT_EQ(list.CurrentRow(), 1);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(TabShown(c.tab), shown);
+
+        answers.Clear();
+        Choose(true);
+        Click(c.tab == 1 ? "cmdEditPayOut" : "cmdEditPayIn");
+        ASSERT_TRUE(relations->IsEditMode()) << answers.Transcript().toStdString();
+        ASSERT_TRUE(c.tab == 1
+                        ? Typed(relations->mUserRelationsPayOut(), 0, 2, QStringLiteral("1"))
+                        : Typed(relations->mUserRelationsPayIn(), 0, 3, QStringLiteral("1")));
+        Click(c.tab == 1 ? "cmdSavePayOut" : "cmdSavePayIn");
+        EXPECT_FALSE(relations->IsEditMode()) << answers.Transcript().toStdString();
+        EXPECT_EQ(StoredRules(), stored);
+    }
+}
+
+// "Όλες οι Κρατήσεις" and "Όλες οι Αμοιβές" ticked under a hold: the list as it was, and the tick
+// with it, told once.
+TEST_F(RelationsHeldChoiceTest, AListOfAllRulesAskedForUnderAHoldKeepsTheListAndItsTick)
+{
+    ASSERT_NE(OpenRelations(), nullptr);
+    for (const int tab : {1, 2}) {
+        SCOPED_TRACE(tab);
+        ShowTab(tab);
+        shell::RecordList &list =
+            tab == 1 ? relations->dDs_RelationsPayOut() : relations->dDs_RelationsPayIn();
+        auto *all = Get<QCheckBox>(tab == 1 ? QStringLiteral("chkShowAllPayOuts")
+                                            : QStringLiteral("chkShowAllPayIn"));
+        const int rows = list.RecordCount();
+        const QString shown = TabShown(tab);
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+            all->click();
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text,
+                  BusyChoiceText(QStringLiteral("ο κατάλογος δεν άλλαξε")));
+        EXPECT_FALSE(all->isChecked());
+        EXPECT_EQ(list.RecordCount(), rows);
+        EXPECT_EQ(TabShown(tab), shown);
+        Click("cmdEdit");
+    }
+}
+
+// The list of contract types stepped under a hold, taken before the step or at a read of the
+// rules: the card keeps the type it shows, whole, the list goes back to it, and the delete that
+// follows deletes the type shown.
+TEST_F(RelationsHeldChoiceTest, ATypeChosenUnderAHoldLeavesTheCardOnTheTypeShown)
+{
+    struct Case {
+        const char *name;
+        const char *midway;
+    };
+    // The last case deletes the type.
+    const Case cases[] = {{"held from the earnings terms", "FROM RelationsPayInTerms"},
+                          {"held before", nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mdi.reset();
+        ASSERT_NE(OpenRelations(), nullptr);
+        ShowTab(2);
+        shell::RecordList &types = relations->dDs();
+        types.MoveNext();
+        ASSERT_EQ(relations->CurrentRelation(), 2);
+        const QString shown = Get<QLineEdit>(QStringLiteral("tbRelation"))->text() + TabShown(2) +
+                              Cells(relations->mUserRelationsPayIKAAmnts()) +
+                              QString::number(relations->dDs_RelationsPayIn().RecordCount());
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            std::optional<fixtures::HeldElsewhere> before;
+            std::optional<fixtures::HeldAtStatement> midway;
+            if (c.midway)
+                midway.emplace(db(), QString::fromUtf8(c.midway));
+            else
+                before.emplace(db().path(), fixtures::ExclusiveHold());
+            types.MovePrevious();
+            if (midway) {
+                EXPECT_TRUE(midway->taken());
+            }
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text,
+                  BusyChoiceText(QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε")));
+        EXPECT_EQ(types.Field(QStringLiteral("Id")).toInt(), 2);
+        EXPECT_EQ(Get<QLineEdit>(QStringLiteral("tbRelation"))->text() + TabShown(2) +
+                      Cells(relations->mUserRelationsPayIKAAmnts()) +
+                      QString::number(relations->dDs_RelationsPayIn().RecordCount()),
+                  shown);
+
+        if (c.midway)
+            continue;
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        Click("cmdDelete");
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Id = 2")), 0)
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Id = 1")), 1);
+    }
+}
+
+// A cancel under a hold: the stored type cannot be read to show again, so the edit stays with
+// the clerk's typing, never shown as stored; once the hold is gone the cancel shows the stored
+// type.
+TEST_F(RelationsHeldChoiceTest, ACancelUnderAHoldKeepsTheEditUntilTheStoredTypeIsRead)
+{
+    struct Case {
+        const char *name;
+        SaveCommand edit;
+        const char *cancel;
+        bool asks; // whether the cancel asks first
+    };
+    const Case cases[] = {
+        {"a new type", SaveCommand::NewType, "cmdCancel", true},
+        {"the ceilings", SaveCommand::CeilingsInPlace, "cmdCancelIKA", false},
+        {"a deduction", SaveCommand::DeductionNewValidity, "cmdCancelPayOut", false},
+        {"an earnings row", SaveCommand::EarningsInPlace, "cmdCancelPayIn", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mdi.reset();
+        ASSERT_NE(OpenRelations(), nullptr);
+        TypeEdit(c.edit);
+        ASSERT_TRUE(relations->IsEditMode()) << answers.Transcript().toStdString();
+        const QString typed = Shown();
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+            if (c.asks)
+                answers.Answer(shell::Answer::Yes);
+            Click(c.cancel);
+        }
+        ASSERT_FALSE(answers.messages().empty());
+        EXPECT_EQ(answers.messages().back().text,
+                  BusyChoiceText(QStringLiteral("η ακύρωση δεν έγινε")))
+            << answers.Transcript().toStdString();
+        EXPECT_TRUE(relations->IsEditMode());
+        EXPECT_EQ(Shown(), typed);
+
+        answers.Clear();
+        if (c.asks)
+            answers.Answer(shell::Answer::Yes);
+        Click(c.cancel);
+        EXPECT_FALSE(relations->IsEditMode()) << answers.Transcript().toStdString();
+        EXPECT_EQ(Get<QLineEdit>(QStringLiteral("tbRelation"))->text(),
+                  QStringLiteral("Α ΙΚΑ ΤΕΑΜ"));
+        EXPECT_EQ(Get<shell::NumberInput>(QStringLiteral("mhMaxAmntIKA"))->Value(), 7126.94);
+    }
+}
 
 TEST_F(RelationsRulesTest, DeletingARowAsksAndRefusesWhatAPayUses)
 {

@@ -171,6 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"new_99_99", RuleEdit::NewItem, 3, "99,99", true, 99.99, {}},
         TypedCase{"new_100", RuleEdit::NewItem, 4, "100", true, 0.0, kNotAcceptable},
         TypedCase{"new_abc", RuleEdit::NewItem, 5, "abc", true, 0.0, kNotAcceptable},
+        // The lump sum keeps the cent it shows.
+        TypedCase{"new_lump_sum_half_a_cent", RuleEdit::NewItem, 5, "0,005", true, 0.01, {}},
+        TypedCase{"in_place_lump_sum", RuleEdit::InPlace, 5, "4,015", true, 4.02, {}},
+        TypedCase{"new_validity_lump_sum", RuleEdit::NewValidity, 5, "4,015", true, 4.02, {}},
         TypedCase{"new_negative", RuleEdit::NewItem, 9, "-5", true, 0.0, {}},
         TypedCase{"in_place_99_99", RuleEdit::InPlace, 4, "99,99", true, 99.99, {}},
         TypedCase{"in_place_100", RuleEdit::InPlace, 3, "100", false, {}, kNotAcceptable},

@@ -246,6 +246,38 @@ TEST_F(RuleWritesTest, ANewDeductionFeedsOnTheEarningsOpenAfterItsStart)
     EXPECT_EQ(row.Field(QStringLiteral("RKad")).toString(), QStringLiteral(" "));
 }
 
+// A lump sum is stored to the cent the window shows, whatever more the value carries; a new row,
+// a change in place and a new validity alike.
+TEST_F(RuleWritesTest, ALumpSumIsStoredToTheCentItShows)
+{
+    struct Case {
+        double given;
+        double stored;
+    };
+    for (const Case &c : {Case{0.005, 0.01}, Case{4.015, 4.02}}) {
+        SCOPED_TRACE(c.given);
+        PayOutValues values;
+        values.clientAmnt = c.given;
+        const std::int64_t added = SavePayOutNewItem(db(), 1, 101, 3, 2, kFromMarch, values);
+        SavePayOutInPlace(db(), 1, 31, 1, 1, 1, {QDate(2020, 1, 1), std::nullopt, false}, values,
+                          {});
+        const std::int64_t renewed =
+            SavePayOutNewValidity(db(), 1, 33, {QDate(2023, 1, 1), QDate(2024, 12, 31), true}, 6, 2,
+                                  {QDate(2025, 1, 1), std::nullopt, false}, values, {}, {});
+        for (const std::int64_t row : {added, std::int64_t(31), renewed})
+            EXPECT_EQ(db().Scalar(QStringLiteral("SELECT ClientAmnt FROM RelationsPayOut WHERE "
+                                                 "ID = ?"),
+                                  {static_cast<long long>(row)})
+                          .toDouble(),
+                      c.stored)
+                << row;
+        db().Execute(QStringLiteral("DELETE FROM RelationsPayOut WHERE ID IN (?, ?)"),
+                     {static_cast<long long>(added), static_cast<long long>(renewed)});
+        db().Execute(QStringLiteral("UPDATE RelationsPayOut SET ValidTo = NULL, Expired = 0 "
+                                    "WHERE ID = 33"));
+    }
+}
+
 TEST_F(RuleWritesTest, ADeductionsNewValidityKeepsTheListedLinksOfTheClosingRow)
 {
     const std::int64_t id =

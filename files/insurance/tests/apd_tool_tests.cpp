@@ -3,6 +3,7 @@
 #include "shell/controls/date_box.h"
 #include "shell/controls/locale_inputs.h"
 #include "shell/user_rights.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QAction>
@@ -170,6 +171,46 @@ TEST_F(ApdToolTest, OptionRulesDriveTheRealWindow)
             EXPECT_TRUE(boxes.empty()) << answers.Transcript().toStdString();
         }
         EXPECT_EQ(answers.dialogs().size(), c.printed ? 1u : 0u);
+    }
+}
+
+// The frequency or the period chosen while another workstation holds the file: the list goes back
+// to the entry whose periods and options the window shows, told once, nothing else changed.
+TEST_F(ApdToolTest, AFrequencyOrAPeriodChosenUnderAHoldKeepsTheOptionsShown)
+{
+    context.WorkDate = QDate(2025, 3, 31);
+    Tools();
+    const auto shown = [this] {
+        QStringList texts;
+        for (const char *list : {"cmbAPD_Freq", "cmbAPD_Month", "cmbAPD_Type", "cmbPayMonths"}) {
+            auto *combo = Control<QComboBox>(list);
+            texts << combo->currentText() + QString::number(combo->count()) +
+                         QString::number(combo->isEnabled()) + QString::number(combo->isHidden());
+        }
+        for (const char *box : {"chkIncludeDX", "chkIncludeDXAnastolis"})
+            texts << QString::number(Control<QCheckBox>(box)->isChecked()) +
+                         QString::number(Control<QCheckBox>(box)->isHidden());
+        return texts.join(QLatin1Char('|')) + Control<QLabel>("lbAPD_MHNAS")->text();
+    };
+    struct Case {
+        const char *list;
+        int position;
+        int before; // the frequency chosen first
+    };
+    const Case cases[] = {{"cmbAPD_Freq", 1, 0}, {"cmbAPD_Month", 12, 1}};
+    db().SetBusyTimeout(50);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.list);
+        Choose("cmbAPD_Freq", c.before);
+        const QString before = shown();
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+            Choose(c.list, c.position);
+        }
+        EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().back().text, fixtures::BusyText());
+        EXPECT_EQ(shown(), before);
     }
 }
 

@@ -174,6 +174,44 @@ TEST_F(EmployeePanel, AnEmployeeDeletedMeanwhileIsReportedAndTheListReadAgain)
     EXPECT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
 }
 
+// The list stepped while another workstation holds the file: the list goes back to the employee
+// the heading names, told once, so that the next command acts on that employee; a new list
+// asked for under a hold that begins at the read of its first employee leaves the list and the
+// heading as they were.
+TEST_F(EmployeePanel, AChoiceUnderAHoldLeavesTheListOnTheEmployeeNamed)
+{
+    auto panel = Panel(PanelVariant::Pay);
+    QString heading;
+    QObject::connect(panel.get(), &EmployeeSelectionPanel::headingChanged,
+                     [&heading](const QString &text) { heading = text; });
+    ASSERT_TRUE(panel->ContinueSelect());
+    ASSERT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
+    const QStringList listed = Listed(*panel);
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+        panel->List().MoveNext();
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages()[0].text,
+              QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                             "σταθμό εργασίας και η επιλογή Εργαζομένου δεν άλλαξε. Δοκιμάστε "
+                             "ξανά σε λίγο."));
+    EXPECT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
+    EXPECT_EQ(panel->MasterId(), 1);
+
+    panel->findChild<QComboBox *>(QStringLiteral("cmbOrder"))->setCurrentIndex(1);
+    {
+        const fixtures::HeldAtStatement hold(db(), QStringLiteral("WHERE TeachersMaster.ID = ?"));
+        EXPECT_THROW(panel->ContinueSelect(), std::exception);
+        EXPECT_TRUE(hold.taken());
+    }
+    EXPECT_EQ(Listed(*panel), listed);
+    EXPECT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
+    EXPECT_EQ(panel->MasterId(), 1);
+}
+
 // A list read again under another period that another workstation's hold stopped is read again
 // at the next chance, never taken for read.
 TEST_F(EmployeePanel, AListNotReadUnderANewPeriodIsReadAtTheNextChance)

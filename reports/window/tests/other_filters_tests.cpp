@@ -3,6 +3,7 @@
 #include "reports/window/windows.h"
 #include "shell/controls/date_box.h"
 #include "shell/window_registry.h"
+#include "testing/held_elsewhere.h"
 #include "testing/shell/mdi_fixture.h"
 #include "testing/window_grab.h"
 
@@ -213,6 +214,27 @@ TEST_F(OtherFiltersTest, PeriodsOfTheDeclarations)
     frequency->setCurrentIndex(0);
     EXPECT_EQ(period->count(), 12);
     EXPECT_EQ(period->currentText(), QStringLiteral("Ιανουάριος"));
+}
+
+// The declaration's months asked for while another workstation holds the file: the frequency
+// goes back to the quarters the period list holds, told once.
+TEST_F(OtherFiltersTest, AFrequencyChosenUnderAHoldKeepsThePeriodsItIsOf)
+{
+    reports::frmTeachersReports0 *window = OpenPanel(518);
+    auto *frequency = Find<QComboBox>(window, QStringLiteral("cmbAPD_Freq"));
+    auto *period = Find<QComboBox>(window, QStringLiteral("cmbAPD_Month"));
+    ASSERT_EQ(frequency->currentText(), QStringLiteral("Τρίμηνο"));
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+        frequency->setCurrentIndex(0);
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(frequency->currentText(), QStringLiteral("Τρίμηνο"));
+    ASSERT_EQ(period->count(), 4);
+    EXPECT_EQ(period->currentText(), QStringLiteral("1ο Τρίμηνο (Ιανουάριος - Μάρτιος)"));
 }
 
 TEST_F(OtherFiltersTest, LabourRegistryEntryOpensTheFileOption)

@@ -1,0 +1,255 @@
+#include "organisation/companies_window.h"
+#include "organisation/stations_window.h"
+#include "organisation_fixture.h"
+#include "schema/tables/security_code.h"
+#include "shell/controls/record_list.h"
+#include "testing/held_elsewhere.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using organisation::RecordWindow;
+
+QString HeldChoiceText(const QString &notTaken)
+{
+    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
+                          "σταθμό εργασίας και ") +
+           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
+}
+
+class HeldPrinters : public organisation::PrinterProvider {
+public:
+    QStringList PrinterNames() const override { return {QStringLiteral("Laser-1")}; }
+};
+
+void RegisterHeldStations(shell::WindowRegistry &registry)
+{
+    registry.Register(QStringLiteral("frmStations"), shell::WindowMode::Child,
+                      [](const shell::WindowRequest &request) {
+                          static const HeldPrinters printers;
+                          return new organisation::frmStations(request.context, request.messages,
+                                                               request.mainWindow, printers);
+                      });
+}
+
+// The record windows of the organisation, each with two rows of its own.
+class HeldChoiceTest : public orgtest::OrganisationTest {
+protected:
+    void SetUp() override
+    {
+        OrganisationTest::SetUp();
+        db().Execute(QStringLiteral("INSERT INTO Users (Id, Code, Description) VALUES "
+                                    "(2, ?, 'Γραμματεία')"),
+                     {schema::HashSecurityCode(QStringLiteral("2222"))});
+        db().ExecuteScript(QStringLiteral(
+            "UPDATE Companies SET CompanyCode = Id;"
+            "INSERT INTO CompanyBank (CompanyId, BankCode, DebitAccount, BankResponsible, "
+            " SpecialCode, BankStore) VALUES (2, 5, 'GR16011012500000000123', 'Παπάς Γ', "
+            " 'CP1', 'K1'), (2, 7, '12345678', 'Παπάς Γ', ' ', ' ');"
+            "INSERT INTO Schools (Id, SchoolCode, SchoolDescription, SchoolAA, Companies_ID) "
+            " VALUES (1, 'Α1', 'Γυμνάσιο', 1, 1), (2, 'Β2', 'Λύκειο', 2, 1);"
+            "INSERT INTO Stations (Id, Code, Description, DefaultPrinter, Used) VALUES "
+            " (2, 2, 'Λογιστήριο', 'Laser-1', 0);"
+            "INSERT INTO WorkTypes (Id, WorkTypeCode, WorkTypeDescription, WorkTypeAmnt, "
+            " WorkTypeType) VALUES (10, 'εργ1', 'Διδασκαλία', 12.5, 'ΕΡΓ'), "
+            " (11, 'εργ2', 'Εποπτεία', 8, 'ΕΡΓ');"
+            "INSERT INTO Labels (Id, LabelDescription, LabelHeight, LabelWidth, LabelPerLine, "
+            " LabelPerPage, LabelRows) VALUES (1, 'A4', 3.7, 7, 3, 8, 5), "
+            " (2, 'Φάκελοι', 5, 10, 2, 5, 4);"
+            "INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, UserNew, UserEdit, "
+            " UserDelete) VALUES (2, 'frmTypes', -1, 0, -1, 0);"));
+    }
+    RecordWindow *OpenWindow(const QString &name)
+    {
+        mdi.reset();
+        OpenMain(RegisterHeldStations);
+        window = qobject_cast<RecordWindow *>(mdi->OpenWindow(name));
+        QApplication::processEvents();
+        answers.Clear();
+        return window;
+    }
+    // Everything the card shows: its texts, its labels and the cells of its grids.
+    QString Shown() const
+    {
+        QStringList shown;
+        for (const QLineEdit *line : window->findChildren<QLineEdit *>())
+            shown << line->objectName() + QLatin1Char('=') + line->text();
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            shown << label->objectName() + QLatin1Char('=') + label->text();
+        for (const QComboBox *list : window->findChildren<QComboBox *>())
+            shown << list->objectName() + QLatin1Char('=') + list->currentText();
+        for (const QTableView *grid : window->findChildren<QTableView *>()) {
+            if (grid->objectName() == QLatin1String("tdbg"))
+                continue;
+            const QAbstractItemModel *model = grid->model();
+            for (int row = 0; model && row < model->rowCount(); ++row)
+                for (int column = 0; column < model->columnCount(); ++column)
+                    shown << model->index(row, column).data().toString();
+        }
+        std::sort(shown.begin(), shown.end());
+        return shown.join(QLatin1Char('|'));
+    }
+    std::int64_t Count(const QString &sql) { return db().Scalar(sql).toInt(); }
+
+    RecordWindow *window = nullptr;
+};
+
+// The list stepped while another workstation holds the file, the hold taken before the step or
+// at the read of what the card shows beside the row: the card keeps the row it shows, whole, the
+// list goes back to it, the clerk is told once, and a delete after the hold deletes that row.
+TEST_F(HeldChoiceTest, ARowChosenUnderAHoldLeavesTheCardOnTheRowShown)
+{
+    struct Case {
+        const char *name;
+        const char *window;
+        const char *midway; // the statement the hold begins at; none: held before the step
+        const char *table;  // of the row shown, which a delete after the hold deletes
+        int questions;      // the delete's questions
+    };
+    const Case cases[] = {
+        {"companies, held from the stored banks", "frmCompanies", "FROM CompanyBank", nullptr, 0},
+        {"users, held from the rights", "frmUsers", "FROM UsersAuthorities", nullptr, 0},
+        {"work types, held before", "frmTypes", nullptr, "WorkTypes", 1},
+        {"companies, held before", "frmCompanies", nullptr, "Companies", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(OpenWindow(QString::fromUtf8(c.window)), nullptr);
+        shell::RecordList &list = window->dDs();
+        list.MoveNext();
+        ASSERT_EQ(list.CurrentRow(), 1);
+        const std::int64_t id = list.Field(QStringLiteral("Id")).toInt();
+        const QString shown = Shown();
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            std::optional<fixtures::HeldElsewhere> before;
+            std::optional<fixtures::HeldAtStatement> midway;
+            if (c.midway)
+                midway.emplace(db(), QString::fromUtf8(c.midway));
+            else
+                before.emplace(db().path(), fixtures::ExclusiveHold());
+            list.MovePrevious();
+            if (midway) {
+                EXPECT_TRUE(midway->taken());
+            }
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text,
+                  HeldChoiceText(QStringLiteral("η επιλογή εγγραφής δεν άλλαξε")));
+        EXPECT_EQ(list.Field(QStringLiteral("Id")).toInt(), id);
+        EXPECT_EQ(Shown(), shown);
+        if (!c.table)
+            continue;
+        answers.Clear();
+        for (int question = 0; question < c.questions; ++question)
+            answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdDelete"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM %1 WHERE Id = %2")
+                            .arg(QLatin1String(c.table))
+                            .arg(id)),
+                  0)
+            << answers.Transcript().toStdString();
+    }
+}
+
+// A cancel under a hold, in each record window: the stored row cannot be read to show again, so
+// the card stays in edit mode with the clerk's typing, never shown as stored; once the hold is
+// gone the cancel shows the stored row.
+TEST_F(HeldChoiceTest, ACancelUnderAHoldKeepsTheTypingInEditMode)
+{
+    struct Case {
+        const char *window;
+        const char *input;
+    };
+    const Case cases[] = {
+        {"frmCompanies", "tbCompany"},       {"frmSchools", "tbSchoolDescription"},
+        {"frmStations", "tbDescription"},    {"frmTypes", "tbTypeDescription"},
+        {"frmLabels", "tbLabelDescription"}, {"frmUsers", "tbDescription"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_NE(OpenWindow(QString::fromUtf8(c.window)), nullptr);
+        const QString stored = Shown();
+        Click(window, QStringLiteral("cmdEdit"));
+        ASSERT_TRUE(window->Editing()) << answers.Transcript().toStdString();
+        Type(window, QString::fromUtf8(c.input), QStringLiteral("Πληκτρολογημένο"));
+        const QString typed = Shown();
+        ASSERT_NE(typed, stored);
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere other(db().path(), fixtures::ExclusiveHold());
+            answers.Answer(shell::Answer::Yes);
+            Click(window, QStringLiteral("cmdCancel"));
+        }
+        ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().back().text,
+                  HeldChoiceText(QStringLiteral("η ακύρωση δεν έγινε")));
+        EXPECT_TRUE(window->Editing());
+        EXPECT_EQ(Shown(), typed);
+
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdCancel"));
+        EXPECT_FALSE(window->Editing()) << answers.Transcript().toStdString();
+        EXPECT_EQ(Shown(), stored);
+    }
+}
+
+// Another bank chosen under a hold: the list goes back to the bank whose details the tab shows,
+// told once, and the save after the hold writes the details shown as that bank's, never blanks
+// over the other bank's row.
+TEST_F(HeldChoiceTest, ABankChosenUnderAHoldKeepsTheBankShown)
+{
+    ASSERT_NE(OpenWindow(QStringLiteral("frmCompanies")), nullptr);
+    auto *companies = qobject_cast<organisation::frmCompanies *>(window);
+    ASSERT_TRUE(companies->dDs().FindByKey(QStringLiteral("Id"), 2));
+    Click(window, QStringLiteral("cmdEdit"));
+    ASSERT_TRUE(window->Editing());
+    auto *banks = Get<QComboBox>(window, QStringLiteral("cmbBankCode"));
+    banks->setCurrentIndex(banks->findData(qlonglong(5)));
+    ASSERT_EQ(Get<QLineEdit>(window, QStringLiteral("tbDebitAccount"))->text(),
+              QStringLiteral("GR16011012500000000123"));
+    const QString shown = Shown();
+    const auto stored = [this] {
+        QStringList rows;
+        for (db::Recordset rs = db().Query(QStringLiteral(
+                 "SELECT BankCode, DebitAccount, BankResponsible, SpecialCode, BankStore FROM "
+                 "CompanyBank WHERE CompanyId = 2 ORDER BY BankCode"));
+             !rs.Eof(); rs.MoveNext())
+            for (int i = 0; i < 5; ++i)
+                rows << rs.Field(i).toString();
+        return rows.join(QLatin1Char('/'));
+    };
+    const QString rows = stored();
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere other(db().path(), fixtures::ExclusiveHold());
+        banks->setCurrentIndex(banks->findData(qlonglong(7)));
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text,
+              HeldChoiceText(QStringLiteral("η επιλογή Τράπεζας δεν άλλαξε")));
+    EXPECT_EQ(banks->currentData().toLongLong(), 5);
+    EXPECT_TRUE(companies->BankRowExists());
+    EXPECT_EQ(Shown(), shown);
+
+    answers.Clear();
+    Type(window, QStringLiteral("tbJob"), QStringLiteral("Φροντιστήριο"));
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(window->Editing()) << answers.Transcript().toStdString();
+    EXPECT_EQ(stored(), rows);
+}
+
+} // namespace
