@@ -470,6 +470,25 @@ QString FormatNumber(double value, QStringView format)
     return FormatNumber(value, format, Current());
 }
 
+double RoundedAsShown(double value, QStringView format)
+{
+    if (!std::isfinite(value))
+        return value;
+    // Every decimal the format may show written, so that the text carries the rounding alone.
+    QString digits = QStringLiteral("0");
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        qsizetype decimals = 0;
+        for (qsizetype i = point + 1; i < format.size(); ++i)
+            if (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'))
+                ++decimals;
+        if (decimals > 0)
+            digits += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    }
+    static const Symbols greek = Greek();
+    return ParseNumber(FormatNumber(value, digits, greek), greek).value_or(value);
+}
+
 std::optional<QDate> ParseDate(QStringView text, const Symbols &symbols)
 {
     const QStringView t = text.trimmed();

@@ -97,6 +97,11 @@ QString PlainNumberText(double value);
 QString FormatNumber(double value, QStringView format, const Symbols &symbols);
 QString FormatNumber(double value, QStringView format);
 
+// `value` rounded to the decimals `format` shows, as FormatNumber rounds what it shows: what a
+// cell or input of that format keeps ("#,###,##0.00" takes 22.129 to 22.13, "0.00##" takes
+// 13.37255 to 13.3726).
+double RoundedAsShown(double value, QStringView format);
+
 // The one format of a rate (a percentage) wherever it is shown: two decimals, more only where the
 // rate has them ("13,37", "22,295", "0,00").
 inline constexpr QStringView kRateFormat = u"0.00##";

@@ -19,21 +19,6 @@ regional::Symbols InputSymbols(const QString &decimalPoint, const QString &separ
     return symbols;
 }
 
-// A format of as many decimals as `format` shows, every one written: "0.00" for "#,##0.0#",
-// "0" for "###0".
-QString DecimalsOf(const QString &format)
-{
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return QStringLiteral("0");
-    qsizetype decimals = 0;
-    for (qsizetype i = point + 1; i < format.size(); ++i)
-        if (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'))
-            ++decimals;
-    return decimals == 0 ? QStringLiteral("0")
-                         : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));
-}
-
 // Focus gone to a popup, the menu bar or another window, and back from it, is the same edit going
 // on: what the clerk typed stays as typed, the cursor where it was.
 bool SameEditGoesOn(const QFocusEvent &event)
@@ -136,10 +121,7 @@ std::optional<double> NumberInput::Shown(std::optional<double> value) const
 {
     if (!value)
         return value;
-    // Rounded as FormatNumber rounds what it shows.
-    const regional::Symbols symbols = InputSymbols(decimalPoint_, separator_);
-    return regional::ParseNumber(
-        regional::FormatNumber(*value, DecimalsOf(displayFormat_), symbols), symbols);
+    return regional::RoundedAsShown(*value, displayFormat_);
 }
 
 namespace {
