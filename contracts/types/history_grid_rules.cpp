@@ -124,7 +124,8 @@ Take CeilingsGridRules::BeforeTake(int row, int cell, QVariant &value, const QVa
         value = 0.0;
         host_.ShowError(QString(), false);
     } else if (number) {
-        value = *number;
+        // Every cell but the tick is an amount, kept to the cent it shows.
+        value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
         host_.ShowError(QString(), false);
     } else {
         value = 0.0;

@@ -1,5 +1,6 @@
 #include "contracts/types/relation_writes.h"
 
+#include "common/money.h"
 #include "common/record_gone.h"
 #include "common/values.h"
 #include "contracts/types/type_values.h"
@@ -11,10 +12,16 @@ namespace {
 
 using internal::Id;
 
+// Each amount to the cent the card and the grid show.
+double Cents(double amount)
+{
+    return ComputeDouble(amount, QStringLiteral("+"), 0.0);
+}
+
 db::Params CeilingParams(const CeilingValues &ceilings)
 {
-    return {ceilings.maxAmnt,     ceilings.maxAmntNew,          ceilings.maxDaily,
-            ceilings.maxDailyNew, db::YesNo(ceilings.constIKA), ceilings.constAmnt};
+    return {Cents(ceilings.maxAmnt),     Cents(ceilings.maxAmntNew),   Cents(ceilings.maxDaily),
+            Cents(ceilings.maxDailyNew), db::YesNo(ceilings.constIKA), Cents(ceilings.constAmnt)};
 }
 
 const QString kInsertCeilings = QStringLiteral(

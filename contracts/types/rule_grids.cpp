@@ -531,8 +531,12 @@ Take PayOutGridRules::Amount(int cell, QVariant &value, bool refuseTooHigh)
         value = 0.0;
         return Take::Take;
     }
-    // The lump sum is kept to the cent it shows, as the money routine rounds it.
-    value = cell == kOutAmnt ? ComputeDouble(*number, QStringLiteral("+"), 0.0) : *number;
+    // Kept as the cell shows it: an amount to the cent, as the money routine rounds it, a rate
+    // to the decimals of its column.
+    if (cell == kOutAmnt || cell == kOutFictitious)
+        value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
+    else
+        value = regional::RoundedAsShown(*number, array_.Columns()[std::size_t(cell)].format);
     host_.ShowError(QString(), false);
     return Take::Take;
 }

@@ -8,6 +8,7 @@
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/relation_writes.h"
 #include "contracts/types/type_values.h"
+#include "platform/locale/regional.h"
 
 #include <limits>
 
@@ -91,12 +92,21 @@ std::int64_t InsertPayIn(db::Database &database, std::int64_t relationId, std::i
 
 db::Params PayOutParams(const RuleDates &row, const PayOutValues &values)
 {
-    return {values.masterPrc, values.clientPrc,
-            // Stored to the cent the grid shows.
-            ComputeDouble(values.clientAmnt, QStringLiteral("+"), 0.0), DateOrNull(row.validFrom),
-            DateOrNull(row.validTo), db::YesNo(row.expired), values.fictitiousSalary,
-            StoredText(values.kad), StoredText(values.specialityCode),
-            StoredText(values.coverPackCode), values.extraRowApd};
+    // Stored as the grid shows them: the amounts to the cent, the rates to their decimals.
+    const auto cents = [](double amount) {
+        return ComputeDouble(amount, QStringLiteral("+"), 0.0);
+    };
+    return {regional::RoundedAsShown(values.masterPrc, regional::kRateFormat),
+            regional::RoundedAsShown(values.clientPrc, regional::kRateFormat),
+            cents(values.clientAmnt),
+            DateOrNull(row.validFrom),
+            DateOrNull(row.validTo),
+            db::YesNo(row.expired),
+            cents(values.fictitiousSalary),
+            StoredText(values.kad),
+            StoredText(values.specialityCode),
+            StoredText(values.coverPackCode),
+            values.extraRowApd};
 }
 
 std::int64_t InsertPayOut(db::Database &database, std::int64_t relationId, std::int64_t kindId,

@@ -53,8 +53,9 @@ TEST_F(RelationWritesTest, ANewTypeHasItsCeilingsAndItsBaseSalaryInEveryTermBut9
     EXPECT_EQ(ceilings.Field(QStringLiteral("Relations_ID")).toInt(), id);
     EXPECT_EQ(ceilings.Field(QStringLiteral("MaxAmntIKA")).toDouble(), 7126.94);
     EXPECT_EQ(ceilings.Field(QStringLiteral("MaxAmntIKANew")).toDouble(), 7126.94);
-    EXPECT_EQ(ceilings.Field(QStringLiteral("MaxDailyAmntIKA")).toDouble(), 285.0776);
-    EXPECT_EQ(ceilings.Field(QStringLiteral("MaxDailyAmntIKANew")).toDouble(), 285.0776);
+    // The daily ceiling to the cent, as the card shows it.
+    EXPECT_EQ(ceilings.Field(QStringLiteral("MaxDailyAmntIKA")).toDouble(), 285.08);
+    EXPECT_EQ(ceilings.Field(QStringLiteral("MaxDailyAmntIKANew")).toDouble(), 285.08);
     EXPECT_EQ(ceilings.Field(QStringLiteral("ValidFrom")).toString(), QStringLiteral("2004-01-01"));
     EXPECT_TRUE(ceilings.Field(QStringLiteral("ValidTo")).isNull());
     EXPECT_EQ(ceilings.Field(QStringLiteral("Expired")).toInt(), 0);
@@ -85,6 +86,43 @@ TEST_F(RelationWritesTest, ANewTypeHasItsCeilingsAndItsBaseSalaryInEveryTermBut9
         if (term != 39)
             expected << term;
     EXPECT_EQ(terms, expected);
+}
+
+// Every writer of the ceilings stores each amount to the cent the card and the grid show.
+TEST_F(RelationWritesTest, EveryCeilingsWriterStoresTheCentsShown)
+{
+    const struct {
+        double given, stored;
+    } cases[] = {{285.0776, 285.08}, {0.005, 0.01}, {4.015, 4.02}, {7126.94, 7126.94}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        CeilingValues ceilings;
+        ceilings.maxAmnt = ceilings.maxAmntNew = ceilings.maxDaily = ceilings.maxDailyNew =
+            ceilings.constAmnt = c.given;
+        const std::int64_t id =
+            InsertRelation(db(), QStringLiteral("Νέα"), ceilings, QDate(2025, 1, 1));
+        const auto row = [this](const char *where) {
+            return db().Query(QStringLiteral("SELECT id, MaxAmntIKA, MaxAmntIKANew, "
+                                             "MaxDailyAmntIKA, MaxDailyAmntIKANew, ConstIKAAmnt "
+                                             "FROM RelationsPayIKAAmnts WHERE ") +
+                              QLatin1String(where));
+        };
+        const auto expectCents = [&c](db::Recordset stored, const char *writer) {
+            ASSERT_EQ(stored.RecordCount(), 1) << writer;
+            for (int field = 1; field <= 5; ++field)
+                EXPECT_EQ(stored.Field(field).toDouble(), c.stored) << writer << " " << field;
+        };
+        expectCents(row("ValidTo IS NULL"), "new type");
+        const std::int64_t first = row("ValidTo IS NULL").Field(0).toInt();
+        db().Execute(QStringLiteral("UPDATE RelationsPayIKAAmnts SET MaxAmntIKA = 0, "
+                                    "MaxAmntIKANew = 0, MaxDailyAmntIKA = 0, "
+                                    "MaxDailyAmntIKANew = 0, ConstIKAAmnt = 0"));
+        ASSERT_TRUE(UpdateRelationInPlace(db(), id, first, QStringLiteral("Νέα"), ceilings));
+        expectCents(row("ValidTo IS NULL"), "in place");
+        AddCeilingsValidity(db(), id, first, QDate(2025, 6, 30), true, ceilings);
+        expectCents(row("ValidTo IS NULL"), "new validity");
+        db().Execute(QStringLiteral("DELETE FROM Relations"));
+    }
 }
 
 TEST_F(RelationWritesTest, ANameIsTakenInAnyCaseWithBlanksAroundItButNotByItself)

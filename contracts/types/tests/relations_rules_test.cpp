@@ -65,6 +65,24 @@ protected:
         return array.setData(array.index(row, cell), value, Qt::EditRole);
     }
     std::int64_t Count(const QString &sql) { return db().Scalar(sql).toInt(); }
+    // Typed into the grid's own editor and left by Tab.
+    void TypeInto(QTableView *grid, int row, int cell, const QString &text)
+    {
+        const QModelIndex index = grid->model()->index(row, cell);
+        grid->setFocus();
+        // What leaving an open editor queued runs before the clerk goes on.
+        QApplication::processEvents();
+        grid->setCurrentIndex(index);
+        if (!grid->indexWidget(index))
+            grid->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(RelationsRulesTest, ANewEarningsItemIsSavedWithItsComputation)
@@ -1053,27 +1071,7 @@ struct MessageLineCase {
 };
 
 class RelationsMessageLineTest : public RelationsRulesTest,
-                                 public ::testing::WithParamInterface<MessageLineCase> {
-protected:
-    // Typed into the grid's own editor and left by Tab.
-    void TypeInto(QTableView *grid, int row, int cell, const QString &text)
-    {
-        const QModelIndex index = grid->model()->index(row, cell);
-        grid->setFocus();
-        // What leaving an open editor queued runs before the clerk goes on.
-        QApplication::processEvents();
-        grid->setCurrentIndex(index);
-        if (!grid->indexWidget(index))
-            grid->edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
-        ASSERT_NE(editor, nullptr);
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-};
+                                 public ::testing::WithParamInterface<MessageLineCase> {};
 
 TEST_P(RelationsMessageLineTest, TheFirstMessageUnderARuleGridLeavesTheGridInPlace)
 {
@@ -1142,6 +1140,83 @@ INSTANTIATE_TEST_SUITE_P(
         MessageLineCase{2, false, 0, 5, "01/01/2019", "31/12/2024",
                         "Προσοχή! Η 'Ημ/νία Λήξης Ισχύος' δεν μπορεί να είναι μικρότερή ή ίση "
                         "από την 'Ημ/νία Έναρξης Ισχύος'. Παρακαλώ Διορθώστε."}));
+
+// An amount or a rate typed into a history grid through its own editor: the cell keeps what it
+// shows, and the save stores it.
+struct KeptCase {
+    const char *name;
+    bool ceilings; // the ceilings of a new validity, else a new deduction
+    int cell;
+    const char *typed;
+    const char *shown;
+    double kept; // by the cell, and stored
+    const char *field;
+};
+
+void PrintTo(const KeptCase &given, std::ostream *out)
+{
+    *out << given.name;
+}
+
+class RelationsKeptTest : public RelationsRulesTest,
+                          public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(RelationsKeptTest, ATypedValueIsKeptAndStoredAsItShows)
+{
+    const KeptCase &given = GetParam();
+    ASSERT_NE(OpenRelations(), nullptr);
+    relations->activateWindow();
+    const int row = given.ceilings ? 2 : 0; // the new row
+    shell::ArrayGridModel &rows =
+        given.ceilings ? relations->mUserRelationsPayIKAAmnts() : relations->mUserRelationsPayOut();
+    if (given.ceilings) {
+        Click("cmdEdit");
+        Choose(false);
+        Click("cmdEditIKA");
+        ASSERT_TRUE(Typed(rows, 1, contracts::kCeilingValidTo, QStringLiteral("31/12/2025")));
+        ASSERT_TRUE(Typed(rows, row, contracts::kCeilingMaxAmnt, QStringLiteral("7572,62")));
+    } else {
+        ShowTab(1);
+        Click("cmdNewPayOut");
+        ASSERT_TRUE(Typed(rows, row, 1, 10)); // the kind
+    }
+    QApplication::processEvents();
+    TypeInto(Get<QTableView>(given.ceilings ? QStringLiteral("tdbgRelationsPayIKAAmnts")
+                                            : QStringLiteral("tdbgRelationsPayOut")),
+             row, given.cell, QString::fromUtf8(given.typed));
+    EXPECT_EQ(rows.Cell(given.cell, row).toDouble(), given.kept);
+    EXPECT_EQ(rows.index(row, given.cell).data().toString(), QString::fromUtf8(given.shown));
+
+    if (given.ceilings) {
+        Click("cmdSaveIKA");
+    } else {
+        Get<QToolButton>(QStringLiteral("pbValue_0"))->click(); // every term
+        Click("cmdSavePayOut");
+    }
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    const QString stored =
+        given.ceilings
+            ? QStringLiteral("SELECT %1 FROM RelationsPayIKAAmnts WHERE Relations_ID = 1 "
+                             "AND ValidFrom = '2026-01-01'")
+            : QStringLiteral("SELECT %1 FROM RelationsPayOut WHERE Relations_ID = 1 "
+                             "AND SystemPayOut_ID = 10");
+    EXPECT_EQ(db().Scalar(stored.arg(QLatin1String(given.field))).toDouble(), given.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAmountAndRate, RelationsKeptTest,
+    ::testing::Values(
+        KeptCase{"monthly_ceiling", true, 1, "7572,625", "7.572,63", 7572.63, "MaxAmntIKA"},
+        KeptCase{"new_monthly_ceiling", true, 2, "0,005", "0,01", 0.01, "MaxAmntIKANew"},
+        KeptCase{"daily_ceiling", true, 3, "302,905", "302,91", 302.91, "MaxDailyAmntIKA"},
+        KeptCase{"new_daily_ceiling", true, 4, "4,015", "4,02", 4.02, "MaxDailyAmntIKANew"},
+        KeptCase{"imputed_salary", true, 6, "850,125", "850,13", 850.13, "ConstIKAAmnt"},
+        KeptCase{"employer_rate", false, 3, ",12345", "0,1235", 0.1235, "MasterPRC"},
+        KeptCase{"employee_rate", false, 4, ",00005", "0,0001", 0.0001, "ClientPRC"},
+        KeptCase{"lump_sum", false, 5, "4,015", "4,02", 4.02, "ClientAmnt"},
+        KeptCase{"imputed_earnings", false, 9, "1000,005", "1.000,01", 1000.01,
+                 "FictitiousSalaryAmount"}),
+    [](const ::testing::TestParamInfo<KeptCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RelationsRulesTest, ScreenshotOfTheEarningsTabInANewValidity)
 {

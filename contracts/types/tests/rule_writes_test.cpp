@@ -246,31 +246,36 @@ TEST_F(RuleWritesTest, ANewDeductionFeedsOnTheEarningsOpenAfterItsStart)
     EXPECT_EQ(row.Field(QStringLiteral("RKad")).toString(), QStringLiteral(" "));
 }
 
-// A lump sum is stored to the cent the window shows, whatever more the value carries; a new row,
-// a change in place and a new validity alike.
-TEST_F(RuleWritesTest, ALumpSumIsStoredToTheCentItShows)
+// The amounts are stored to the cent the window shows and the rates to their fourth decimal,
+// whatever more the values carry; a new row, a change in place and a new validity alike.
+TEST_F(RuleWritesTest, AmountsAndRatesAreStoredAsTheWindowShowsThem)
 {
     struct Case {
-        double given;
-        double stored;
+        double amount, amountStored;
+        double rate, rateStored;
     };
-    for (const Case &c : {Case{0.005, 0.01}, Case{4.015, 4.02}}) {
-        SCOPED_TRACE(c.given);
+    const char *const fields[] = {"ClientAmnt", "FictitiousSalaryAmount", "MasterPRC", "ClientPRC"};
+    for (const Case &c : {Case{0.005, 0.01, 13.37255, 13.3726}, Case{4.015, 4.02, 0.00005, 0.0001},
+                          Case{1234.5, 1234.5, 22.295, 22.295}}) {
+        SCOPED_TRACE(c.amount);
         PayOutValues values;
-        values.clientAmnt = c.given;
+        values.clientAmnt = values.fictitiousSalary = c.amount;
+        values.masterPrc = values.clientPrc = c.rate;
         const std::int64_t added = SavePayOutNewItem(db(), 1, 101, 3, 2, kFromMarch, values);
         SavePayOutInPlace(db(), 1, 31, 1, 1, 1, {QDate(2020, 1, 1), std::nullopt, false}, values,
                           {});
         const std::int64_t renewed =
             SavePayOutNewValidity(db(), 1, 33, {QDate(2023, 1, 1), QDate(2024, 12, 31), true}, 6, 2,
                                   {QDate(2025, 1, 1), std::nullopt, false}, values, {}, {});
-        for (const std::int64_t row : {added, std::int64_t(31), renewed})
-            EXPECT_EQ(db().Scalar(QStringLiteral("SELECT ClientAmnt FROM RelationsPayOut WHERE "
-                                                 "ID = ?"),
-                                  {static_cast<long long>(row)})
-                          .toDouble(),
-                      c.stored)
-                << row;
+        for (const std::int64_t row : {added, std::int64_t(31), renewed}) {
+            db::Recordset stored = db().Query(
+                QStringLiteral("SELECT ClientAmnt, FictitiousSalaryAmount, MasterPRC, ClientPRC "
+                               "FROM RelationsPayOut WHERE ID = ?"),
+                {static_cast<long long>(row)});
+            for (int field = 0; field < 4; ++field)
+                EXPECT_EQ(stored.Field(field).toDouble(), field < 2 ? c.amountStored : c.rateStored)
+                    << row << " " << fields[field];
+        }
         db().Execute(QStringLiteral("DELETE FROM RelationsPayOut WHERE ID IN (?, ?)"),
                      {static_cast<long long>(added), static_cast<long long>(renewed)});
         db().Execute(QStringLiteral("UPDATE RelationsPayOut SET ValidTo = NULL, Expired = 0 "
