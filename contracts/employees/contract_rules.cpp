@@ -127,8 +127,10 @@ bool WeekCellRule(QVariantList &row, int cell, QVariant &value, const WorkTypeLo
         } else if (Number(row[TypeOf(slot)]) == 0) {
             value = 0.0;
             beep = true;
+        } else if (PartOf(cell) == SlotPart::Hours) {
+            value = regional::RoundedAsShown(*number, kTimetableNumberFormat);
         } else {
-            value = *number;
+            value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
         }
         break;
     }

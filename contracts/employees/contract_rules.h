@@ -20,6 +20,9 @@ std::optional<double> TypedNumber(const QVariant &value);
 
 // --- Timetable ---------------------------------------------------------------------------------
 
+// How the timetable shows a slot's hours and its hourly amount, and so the decimals they keep.
+inline constexpr QStringView kTimetableNumberFormat = u"#,###,##0.00";
+
 // What the timetable needs of a work type.
 struct WorkTypeFacts {
     bool exists = false;
@@ -29,7 +32,8 @@ struct WorkTypeFacts {
 using WorkTypeLookup = std::function<WorkTypeFacts(std::int64_t id)>;
 
 // The rule of a value typed into cell `cell` of a timetable day row: the row is the day as it
-// stands (other cells of the slot may be rewritten); `value` becomes what is kept. `hourly`:
+// stands (other cells of the slot may be rewritten); `value` becomes what is kept, hours and
+// amounts as the timetable shows them (the amount to the cent, as money is rounded). `hourly`:
 // the contract is paid by the hour, and `firstItemAmount` is the other amount of its first
 // earnings item. True when the window beeps.
 bool WeekCellRule(QVariantList &row, int cell, QVariant &value, const WorkTypeLookup &types,

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "common/record_gone.h"
 #include "common/sql_literals.h"
+#include "contracts/employees/contract_rules.h"
 #include "pay/engine/timetable.h"
 #include "platform/locale/regional.h"
 
@@ -123,6 +124,12 @@ QVariantList ItemRow(db::Database &database, const db::Recordset &rule, std::int
     row[payitem::RuleText] = ItemRuleText(database, rule, code, newContract, listPayWay);
     row[payitem::Result] = kClickHere;
     return row;
+}
+
+// An other amount or an hourly amount as its cell shows it: to the cent.
+double CellAmount(const QVariant &cell)
+{
+    return ComputeDouble(ToDouble(db::Value::fromVariant(cell)), QStringLiteral("+"), 0.0);
 }
 
 db::Value TimeText(const QVariant &cell)
@@ -351,7 +358,7 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
             database.Execute(QStringLiteral("UPDATE TeachersRelationsPayIn SET Inactive = ?, "
                                             "NewAmnt = ?, isWholeAmnt = ? WHERE ID = ?"),
                              {db::YesNo(!CellFlag(row.value(payitem::Active))),
-                              ToDouble(db::Value::fromVariant(row.value(payitem::NewAmount))),
+                              CellAmount(row.value(payitem::NewAmount)),
                               db::YesNo(CellFlag(row.value(payitem::Whole))), item});
             // The contract's own row goes with its earnings row of the contract type.
             RequireChanged(database, EarningsRuleGoneText());
@@ -379,7 +386,7 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
                                             "(TeachersRelations_Id, RelationsPayIn_ID, Inactive, "
                                             "NewAmnt, isWholeAmnt) VALUES (?, ?, ?, ?, ?)"),
                              {qlonglong(id), rule, db::YesNo(!CellFlag(row.value(payitem::Active))),
-                              ToDouble(db::Value::fromVariant(row.value(payitem::NewAmount))),
+                              CellAmount(row.value(payitem::NewAmount)),
                               db::YesNo(CellFlag(row.value(payitem::Whole)))});
         }
     }
@@ -429,13 +436,17 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
             db::Params params = {qlonglong(id), day + 1, week + 1};
             double sum = 0;
             for (int slot = 0; slot < pay::kWeekSlots; ++slot) {
+                // The hours and the amount as the timetable shows them; the day adds the hours
+                // stored.
+                const double hours = regional::RoundedAsShown(number(pay::week::HoursOf(slot)),
+                                                              kTimetableNumberFormat);
                 params.push_back(number(pay::week::TypeOf(slot)));
-                params.push_back(number(pay::week::HoursOf(slot)));
-                params.push_back(number(pay::week::AmountOf(slot)));
+                params.push_back(hours);
+                params.push_back(CellAmount(row.value(pay::week::AmountOf(slot))));
                 params.push_back(TimeText(row.value(pay::week::FromOf(slot))));
                 params.push_back(TimeText(row.value(pay::week::ToOf(slot))));
                 params.push_back(TimeText(row.value(pay::week::LiteralOf(slot))));
-                sum += number(pay::week::HoursOf(slot));
+                sum += hours;
             }
             params.push_back(sum);
             database.Execute(insertHours, params);

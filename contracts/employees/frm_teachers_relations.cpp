@@ -272,11 +272,11 @@ std::vector<shell::GridColumn> WeekColumns()
                            .maxLength = 3});
         columns.push_back({.caption = QStringLiteral("Πλήθος Ωρών") + suffix,
                            .kind = Kind::Number,
-                           .format = QStringLiteral("#,###,##0.00"),
+                           .format = kTimetableNumberFormat.toString(),
                            .maxLength = 5});
         columns.push_back({.caption = QStringLiteral("Ωρομίσθιο") + suffix,
                            .kind = Kind::Number,
-                           .format = QStringLiteral("#,###,##0.00"),
+                           .format = kTimetableNumberFormat.toString(),
                            .maxLength = 7});
         columns.push_back({.caption = QStringLiteral("Ώρα από (ΩΩ:λλ)") + suffix,
                            .kind = Kind::Time,

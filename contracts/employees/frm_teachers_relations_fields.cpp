@@ -160,7 +160,8 @@ void frmTeachersRelations::WireRules()
                 Beep();
                 return Take::Restore;
             }
-            value = *number;
+            // Kept to the cent it shows, as the money routine rounds it.
+            value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
         }
         return Take::Take;
     });

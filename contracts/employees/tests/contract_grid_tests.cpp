@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,8 +30,10 @@ enum { kType = 2, kHours = 3, kAmount = 4, kFrom = 5, kTo = 6 };
 
 class ContractGridTest : public ContractWindowTest {
 protected:
-    // An hourly contract whose basic salary has 11,00 as its other amount, open for editing.
-    contracts::frmTeachersRelations *EditHourly(bool twoWeeks = false)
+    // An hourly contract whose basic salary has 11,00 as its other amount, open for editing;
+    // `stored` writes what else it holds before the window reads it.
+    contracts::frmTeachersRelations *EditHourly(bool twoWeeks = false,
+                                                const std::function<void()> &stored = {})
     {
         db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = ? WHERE Id = 1"),
                      {twoWeeks ? -1 : 0});
@@ -42,6 +45,8 @@ protected:
                                     "RelationsPayIn_ID, NewAmnt) SELECT ?, ID, "
                                     "CASE OrderNo WHEN 1 THEN 11 ELSE 0 END FROM RelationsPayIn"),
                      {qlonglong(contract)});
+        if (stored)
+            stored();
         contracts::frmTeachersRelations *window = OpenContracts();
         if (window)
             Click(window, QStringLiteral("cmdEdit"));
@@ -349,6 +354,104 @@ TEST_F(ContractGridTest, TheWeekTotalAndTheTimetableTools)
     window->ClearWeekClicked(0);
     EXPECT_EQ(Shown(window, QStringLiteral("lb1stHoursSum,chkGetDaysFromTimetable")),
               QStringLiteral("Σύνολο Ωρών Εβδομάδος: 0,0"));
+}
+
+// An earnings item's other amount and a timetable slot's hours and hourly amount keep what their
+// cells show: typed into the grids' own editors, or stored before with more decimals, they are
+// stored as shown.
+TEST_F(ContractGridTest, AmountsAndHoursAreKeptAndStoredAsTheyShow)
+{
+    qlonglong priced = 0;
+    contracts::frmTeachersRelations *window = EditHourly(false, [&] {
+        priced = WorkType(QStringLiteral("ΔΙΔ"), QStringLiteral("ΕΡΓ"), 9.5);
+        db().Execute(QStringLiteral("UPDATE TeachersRelationsPayIn SET NewAmnt = 20.125 WHERE "
+                                    "RelationsPayIn_ID = (SELECT ID FROM RelationsPayIn WHERE "
+                                    "Relations_ID = ? AND OrderNo = 1)"),
+                     {qlonglong(type)});
+        db().Execute(QStringLiteral("INSERT INTO TeachersWorkingHours (TeacherRelationId, "
+                                    "WorkingOrderNo, WorkingWeek, WorkingTypeId0, WorkingHours0, "
+                                    "WorkingAmnt0, WorkingSumHours) "
+                                    "VALUES (?, 1, 1, ?, 2.125, 9.995, 2.125)"),
+                     {qlonglong(contract), priced});
+    });
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->EditMode());
+    const QString items = QStringLiteral("tdbgTeachersRelationsPayIn");
+    const QString week = QStringLiteral("tdbg1stWeek");
+    const QString item = QStringLiteral(
+        "SELECT NewAmnt FROM TeachersRelationsPayIn JOIN RelationsPayIn ON RelationsPayIn.ID = "
+        "RelationsPayIn_ID WHERE TeachersRelations_ID = %1 AND OrderNo = %2");
+    const QString day = QStringLiteral("SELECT %1 FROM TeachersWorkingHours WHERE "
+                                       "TeacherRelationId = %2 AND WorkingWeek = 1 AND "
+                                       "WorkingOrderNo = %3");
+    const auto itemOf = [&](int order) { return item.arg(contract).arg(order); };
+    const auto dayOf = [&](const char *field, int weekday) {
+        return day.arg(QLatin1String(field)).arg(contract).arg(weekday);
+    };
+    struct Case {
+        const char *name;
+        QString grid;
+        int row, column;
+        const char *typed; // nothing: as stored before
+        const char *shown;
+        double kept; // by a typed cell, and stored
+        QString stored;
+    };
+    const Case cases[] = {
+        {"an other amount stored before", items, 0, 7, nullptr, "20,13", 20.13, itemOf(1)},
+        {"an other amount typed", items, 1, 7, "4,015", "4,02", 4.02, itemOf(2)},
+        {"hours stored before", week, 0, kHours, nullptr, "2,13", 2.13, dayOf("WorkingHours0", 1)},
+        {"an hourly amount stored before", week, 0, kAmount, nullptr, "10,00", 10.0,
+         dayOf("WorkingAmnt0", 1)},
+        {"a day's hours stored before", week, 0, 1, nullptr, "2,13", 2.13,
+         dayOf("WorkingSumHours", 1)},
+        {"hours typed", week, 1, kHours, "7,125", "7,13", 7.13, dayOf("WorkingHours0", 2)},
+        {"half a hundredth of an hour typed", week, 2, kHours, "0,005", "0,01", 0.01,
+         dayOf("WorkingHours0", 3)},
+        {"an hourly amount typed", week, 1, kAmount, "12,345", "12,35", 12.35,
+         dayOf("WorkingAmnt0", 2)},
+        {"an hourly amount typed, 4,015", week, 2, kAmount, "4,015", "4,02", 4.02,
+         dayOf("WorkingAmnt0", 3)},
+    };
+    for (const int weekday : {1, 2})
+        TypeCell(window, week, weekday, kType, priced);
+    const auto settle = [] {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (const Case &c : cases) {
+        if (!c.typed)
+            continue;
+        SCOPED_TRACE(c.name);
+        auto *grid = Find<QTableView>(window, c.grid);
+        QWidget *page = grid;
+        while (page->parentWidget() && !qobject_cast<QStackedWidget *>(page->parentWidget()))
+            page = page->parentWidget();
+        Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentWidget(page);
+        settle();
+        const QModelIndex cell = grid->model()->index(c.row, c.column);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        const shell::ArrayGridModel &model = c.grid == week ? window->Week(1) : window->PayItems();
+        EXPECT_EQ(model.Cell(c.column, c.row).toDouble(), c.kept);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *grid = Find<QTableView>(window, c.grid);
+        EXPECT_EQ(grid->model()->index(c.row, c.column).data().toString(),
+                  QString::fromUtf8(c.shown));
+    }
+    Click(window, QStringLiteral("cmdSave"));
+    ASSERT_FALSE(window->EditMode()) << LastMessage().toStdString();
+    for (const Case &c : cases)
+        EXPECT_EQ(db().Scalar(c.stored).toDouble(), c.kept) << c.name;
 }
 
 TEST(IncompleteDayTest, FirstSlotKindAndLaterSlotTimes)
