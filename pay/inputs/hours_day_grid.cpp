@@ -16,6 +16,8 @@ using namespace pay;
 namespace {
 
 const QString kZero = QStringLiteral("0");
+// How the grid shows the day's hours, a slot's hours and its hourly amount.
+const QString kNumberFormat = QStringLiteral("#,###,##0.00");
 
 // Empty, or a value of 0.
 bool EmptyOrZero(const QString &text)
@@ -35,6 +37,16 @@ int SlotOfNumber(int column)
         return -1;
     const int offset = (column - 2) % 4;
     return offset == 1 || offset == 2 ? (column - 2) / 4 : -1;
+}
+
+// A slot's hours to the decimals the grid shows, its hourly amount to the cent.
+QString HoursAsShown(double hours)
+{
+    return DayLineNumberText(regional::RoundedAsShown(hours, kNumberFormat));
+}
+QString AmountAsShown(double amount)
+{
+    return DayLineNumberText(ComputeDouble(amount, QStringLiteral("+"), 0.0));
 }
 
 void ClearSlot(DayLine &dayLine, int slot)
@@ -109,7 +121,7 @@ bool HoursCellRules::Apply(DayLine &dayLine, int column, QString &value)
             value = kZero;
             return true;
         }
-        value = DayLineNumberText(*number);
+        value = column == line::HoursOf(slot) ? HoursAsShown(*number) : AmountAsShown(*number);
     }
     return false;
 }
@@ -130,6 +142,22 @@ double PeriodTotalHours(const DayLines &lines, int lastLine)
         total = ComputeDouble(total, QStringLiteral("+"),
                               DayLineNumber(lines[std::size_t(i)][line::TotalHours]));
     return total;
+}
+
+void RoundSlotsAsShown(DayLines &lines, int lastLine)
+{
+    const int last = std::min(lastLine, int(lines.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        DayLine &dayLine = lines[std::size_t(i)];
+        for (int slot = 0; slot < kWeekSlots; ++slot) {
+            QString &hours = dayLine[line::HoursOf(slot)];
+            QString &amount = dayLine[line::AmountOf(slot)];
+            if (!hours.trimmed().isEmpty())
+                hours = HoursAsShown(DayLineNumber(hours));
+            if (!amount.trimmed().isEmpty())
+                amount = AmountAsShown(DayLineNumber(amount));
+        }
+    }
 }
 
 void ClearDaySlots(DayLines &lines, int lastLine)
@@ -171,15 +199,14 @@ HoursDayGrid::HoursDayGrid(db::Database &database, QObject *parent)
       model_(new shell::ArrayGridModel(kDayLineCells, line::LiteralOf(kWeekSlots - 1), this))
 {
     using Kind = shell::GridColumn::Kind;
-    const QString amountFormat = QStringLiteral("#,###,##0.00");
     std::vector<shell::GridColumn> columns;
     columns.push_back({QStringLiteral("Ημέρες"), {}, Kind::DatedDay});
-    columns.push_back({QStringLiteral("Σύνολο Ωρών"), {}, Kind::Number, amountFormat, false, 6});
+    columns.push_back({QStringLiteral("Σύνολο Ωρών"), {}, Kind::Number, kNumberFormat, false, 6});
     for (int slot = 0; slot < kWeekSlots; ++slot) {
         columns.push_back({QStringLiteral("Απασχόληση"), {}, Kind::ValueList});
         columns.push_back(
-            {QStringLiteral("Πλήθος Ωρών"), {}, Kind::Number, amountFormat, false, 5});
-        columns.push_back({QStringLiteral("Ωρομίσθιο"), {}, Kind::Number, amountFormat, false, 8});
+            {QStringLiteral("Πλήθος Ωρών"), {}, Kind::Number, kNumberFormat, false, 5});
+        columns.push_back({QStringLiteral("Ωρομίσθιο"), {}, Kind::Number, kNumberFormat, false, 8});
         columns.push_back({QStringLiteral("Παρατηρήσεις"), {}, Kind::Text, {}, false, 50});
     }
     for (const char *caption : {"OrderNo", "Week", "Id", "ChangeByUser"})

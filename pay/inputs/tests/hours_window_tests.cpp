@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -152,6 +153,71 @@ TEST_F(HoursWindowTest, AMonthIsBuiltFromTheTimetableSavedAndSavedAgain)
                                          "PayDate = '2025-04-02'"))
                   .toDouble(),
               3);
+}
+
+// A slot's hours and hourly amount keep what their cells show: typed into the grid's own editor,
+// or taken from a timetable with more decimals, they are stored as shown.
+TEST_F(HoursWindowTest, HoursAndAmountsAreKeptAndStoredAsTheyShow)
+{
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2.125, 9.995));
+    context.WorkDate = QDate(2025, 4, 30);
+    ASSERT_NE(OpenHours(), nullptr);
+    ListAndSelect();
+    Compute(QDate(2025, 4, 1), QDate(2025, 4, 30));
+    ASSERT_EQ(Grid().RowCount(), 30);
+    struct Case {
+        const char *name;
+        int row, column;
+        const char *typed; // nothing: as the timetable gave it
+        const char *shown;
+        const char *kept; // the line's text of a typed cell
+        double stored;
+    };
+    const Case cases[] = {
+        {"hours typed", 0, line::HoursOf(0), "7,125", "7,13", "7,13", 7.13},
+        {"an hourly amount typed", 0, line::AmountOf(0), "12,345", "12,35", "12,35", 12.35},
+        {"half a hundredth of an hour typed", 1, line::HoursOf(0), "0,005", "0,01", "0,01", 0.01},
+        {"an hourly amount typed, 4,015", 1, line::AmountOf(0), "4,015", "4,02", "4,02", 4.02},
+        {"hours of the timetable", 2, line::HoursOf(0), nullptr, "2,13", nullptr, 2.13},
+        {"an hourly amount of the timetable", 2, line::AmountOf(0), nullptr, "10,00", nullptr,
+         10.0},
+    };
+    auto *grid = shelltest::Find<QTableView>(window, "tdbgHours");
+    for (const Case &c : cases) {
+        if (!c.typed)
+            continue;
+        SCOPED_TRACE(c.name);
+        const QModelIndex cell = Grid().index(c.row, c.column);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Hours().DayGrid().Lines()[std::size_t(c.row)][c.column],
+                  QString::fromLatin1(c.kept));
+    }
+    for (const Case &c : cases)
+        EXPECT_EQ(Grid().index(c.row, c.column).data().toString(), QString::fromLatin1(c.shown))
+            << c.name;
+    Click(QStringLiteral("cmdSave"));
+    ASSERT_FALSE(Hours().HoursEditMode()) << answers.Transcript().toStdString();
+    for (const Case &c : cases) {
+        const QString field =
+            c.column == line::HoursOf(0) ? QStringLiteral("PayHours0") : QStringLiteral("PayAmnt0");
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT %1 FROM TeachersPayHours WHERE PayDate = "
+                                             "'2025-04-0%2'")
+                                  .arg(field)
+                                  .arg(1 + c.row))
+                      .toDouble(),
+                  c.stored)
+            << c.name;
+    }
 }
 
 TEST_F(HoursWindowTest, TheWeeksOfATwoWeekCompanyTurnOverOnMondays)
