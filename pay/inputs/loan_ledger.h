@@ -54,10 +54,10 @@ bool IsKeptRow(const LoanCells &row);
 
 // The rule of `value` typed into `column` of `row`. A row of a pay keeps every value. A date
 // cell takes a date; anything else empties the row's date, description and amounts. An amount
-// must not be negative, a text that is not a number becomes 0, and a row holds a debit or a
-// credit, never both. After a description or an amount, a row without a date takes `today`.
-// `row` carries the other cells the rule changes; a stored row (with an id) may not be emptied
-// without the right to remove.
+// must not be negative, a text that is not a number becomes 0, a number is kept to the cent, and
+// a row holds a debit or a credit, never both. After a description or an amount, a row without a
+// date takes `today`. `row` carries the other cells the rule changes; a stored row (with an id) may
+// not be emptied without the right to remove.
 LoanCellVerdict ApplyLoanCell(LoanCells &row, int column, QVariant &value, const QDate &today,
                               const LoanRights &rights);
 

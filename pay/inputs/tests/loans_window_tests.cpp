@@ -94,6 +94,63 @@ TEST_F(LoansWindowTest, TheLedgerOfTheSelectedEmployeeIsEditedAndSaved)
     EXPECT_FALSE(Loans().Editing());
 }
 
+// A debit or a credit keeps the cent it shows: typed into the grid's own editor, or stored before
+// with more decimals and its row changed, it is stored as shown.
+TEST_F(LoansWindowTest, AmountsAreKeptAndStoredToTheCentTheyShow)
+{
+    AddLoan(db(), employee.link, QDate(2024, 10, 1), QStringLiteral("Δάνειο"), 250.125, 0);
+    ASSERT_NE(OpenLoans(), nullptr);
+    ListAndSelect();
+    struct Case {
+        const char *name;
+        int row, column;
+        const char *typed; // nothing: as stored before
+        const char *description;
+        const char *shown;
+        double kept; // by a typed cell, and stored
+    };
+    const Case cases[] = {
+        {"a debit stored before", 0, loan::In, nullptr, "Δάνειο Β", "250,13", 250.13},
+        {"a debit typed", 1, loan::In, "100,005", "Προκαταβολή", "100,01", 100.01},
+        {"a credit typed", 2, loan::Out, "4,015", "Επιστροφή", "4,02", 4.02},
+        {"a debit typed, a thousandth", 3, loan::In, "12,344", "Δόση", "12,34", 12.34},
+    };
+    auto *grid = shelltest::Find<QTableView>(window, "tdbgLoans");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Grid().setData(Grid().index(c.row, loan::Description),
+                                   QString::fromUtf8(c.description)));
+        if (!c.typed)
+            continue;
+        const QModelIndex cell = Grid().index(c.row, c.column);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Grid().Cell(c.column, c.row).toDouble(), c.kept);
+    }
+    for (const Case &c : cases)
+        EXPECT_EQ(Grid().index(c.row, c.column).data().toString(), QString::fromLatin1(c.shown))
+            << c.name;
+    Click(QStringLiteral("cmdSave"));
+    ASSERT_FALSE(Loans().Editing());
+    for (const Case &c : cases)
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT %1 FROM TeachersLoans WHERE "
+                                             "LoanDescription = ?")
+                                  .arg(c.column == loan::In ? QStringLiteral("LoanInAmnt")
+                                                            : QStringLiteral("LoanOutAmnt")),
+                              {QString::fromUtf8(c.description)})
+                      .toDouble(),
+                  c.kept)
+            << c.name;
+}
+
 // A date typed into a row with an amount, through the grid's real editor.
 struct LoanDateCase {
     const char *typed;
