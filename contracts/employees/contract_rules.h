@@ -22,6 +22,8 @@ std::optional<double> TypedNumber(const QVariant &value);
 
 // How the timetable shows a slot's hours and its hourly amount, and so the decimals they keep.
 inline constexpr QStringView kTimetableNumberFormat = u"#,###,##0.00";
+// How the departments grid shows a department's hours and days, and so the decimals they keep.
+inline constexpr QStringView kSchoolFigureFormat = u"#,###,##0.00";
 
 // What the timetable needs of a work type.
 struct WorkTypeFacts {

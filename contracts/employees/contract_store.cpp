@@ -392,9 +392,10 @@ std::int64_t WriteContract(db::Database &database, const ContractSave &save)
     }
     for (const QVariantList &row : save.arrays.schools) {
         db::Params school = {qlonglong(id)};
-        for (int cell = school::SchoolId; cell <= school::RealDays; ++cell)
-            if (cell != school::Description)
-                school.push_back(ToDouble(db::Value::fromVariant(row.value(cell))));
+        school.push_back(ToDouble(db::Value::fromVariant(row.value(school::SchoolId))));
+        for (int cell = school::ObligationHours; cell <= school::RealDays; ++cell)
+            school.push_back(regional::RoundedAsShown(
+                ToDouble(db::Value::fromVariant(row.value(cell))), kSchoolFigureFormat));
         school.push_back(db::YesNo(CellFlag(row.value(school::Valid))));
         database.Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools "
                                         "(TeachersRelations_Id, Schools_ID, ObligationHours, "

@@ -131,7 +131,7 @@ void frmTeachersRelations::WireRules()
             Beep();
             return Take::Restore;
         case FigureVerdict::Take:
-            value = *TypedNumber(value);
+            value = regional::RoundedAsShown(*TypedNumber(value), kSchoolFigureFormat);
             return Take::Take;
         }
         return Take::Take;

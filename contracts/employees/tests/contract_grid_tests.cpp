@@ -373,6 +373,12 @@ TEST_F(ContractGridTest, AmountsAndHoursAreKeptAndStoredAsTheyShow)
                                     "WorkingAmnt0, WorkingSumHours) "
                                     "VALUES (?, 1, 1, ?, 2.125, 9.995, 2.125)"),
                      {qlonglong(contract), priced});
+        db().Execute(QStringLiteral("INSERT INTO Schools (SchoolDescription, SchoolAA, "
+                                    "Companies_ID) VALUES ('Τμήμα 1', 1, 1)"));
+        db().Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
+                                    "Schools_ID, ObligationHours, RealHours, ObligationDays, "
+                                    "RealDays, Valid) VALUES (?, ?, 14.1667, 20, 25, 25, -1)"),
+                     {qlonglong(contract), db().LastInsertId()});
     });
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->EditMode());
@@ -384,6 +390,12 @@ TEST_F(ContractGridTest, AmountsAndHoursAreKeptAndStoredAsTheyShow)
     const QString day = QStringLiteral("SELECT %1 FROM TeachersWorkingHours WHERE "
                                        "TeacherRelationId = %2 AND WorkingWeek = 1 AND "
                                        "WorkingOrderNo = %3");
+    const QString schools = QStringLiteral("tdbgSchools");
+    const QString department =
+        QStringLiteral("SELECT %1 FROM TeachersRelationsSchools WHERE TeachersRelations_Id = %2");
+    const auto departmentOf = [&](const char *field) {
+        return department.arg(QLatin1String(field)).arg(contract);
+    };
     const auto itemOf = [&](int order) { return item.arg(contract).arg(order); };
     const auto dayOf = [&](const char *field, int weekday) {
         return day.arg(QLatin1String(field)).arg(contract).arg(weekday);
@@ -412,6 +424,10 @@ TEST_F(ContractGridTest, AmountsAndHoursAreKeptAndStoredAsTheyShow)
          dayOf("WorkingAmnt0", 2)},
         {"an hourly amount typed, 4,015", week, 2, kAmount, "4,015", "4,02", 4.02,
          dayOf("WorkingAmnt0", 3)},
+        {"a department's hours stored before", schools, 0, contracts::school::ObligationHours,
+         nullptr, "14,17", 14.17, departmentOf("ObligationHours")},
+        {"a department's hours typed", schools, 0, contracts::school::RealHours, "20,125", "20,13",
+         20.13, departmentOf("RealHours")},
     };
     for (const int weekday : {1, 2})
         TypeCell(window, week, weekday, kType, priced);
@@ -439,7 +455,9 @@ TEST_F(ContractGridTest, AmountsAndHoursAreKeptAndStoredAsTheyShow)
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
         settle();
-        const shell::ArrayGridModel &model = c.grid == week ? window->Week(1) : window->PayItems();
+        const shell::ArrayGridModel &model = c.grid == week      ? window->Week(1)
+                                             : c.grid == schools ? window->Schools()
+                                                                 : window->PayItems();
         EXPECT_EQ(model.Cell(c.column, c.row).toDouble(), c.kept);
     }
     for (const Case &c : cases) {
