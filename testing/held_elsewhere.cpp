@@ -148,4 +148,12 @@ int HeldAtStatement::Traced(unsigned, void *self, void *statement, void *)
     return 0;
 }
 
+HeldBeforeOrAt::HeldBeforeOrAt(db::Database &database, const QString &sql)
+{
+    if (sql.isEmpty())
+        before_ = std::make_unique<HeldElsewhere>(database.path(), ExclusiveHold());
+    else
+        at_ = std::make_unique<HeldAtStatement>(database, sql);
+}
+
 } // namespace fixtures

@@ -92,6 +92,19 @@ private:
     std::unique_ptr<HeldElsewhere> held_;
 };
 
+// Another workstation's exclusive hold that what runs while this lives meets: there already
+// (`sql` empty), or taken as the program starts the first statement whose text holds `sql`.
+class HeldBeforeOrAt {
+public:
+    HeldBeforeOrAt(db::Database &database, const QString &sql);
+    // The hold was there for the program to meet.
+    bool taken() const { return before_ || (at_ && at_->taken()); }
+
+private:
+    std::unique_ptr<HeldElsewhere> before_;
+    std::unique_ptr<HeldAtStatement> at_;
+};
+
 // The two holds a save meets: a writer's, which refuses the save at its start, and a reader's of
 // `table`, which refuses it at its commit.
 inline QStringList WritersHold()

@@ -132,16 +132,10 @@ TEST_F(HeldChoiceTest, ARowChosenUnderAHoldLeavesTheCardOnTheRowShown)
         db().SetBusyTimeout(50);
         answers.Clear();
         {
-            std::optional<fixtures::HeldElsewhere> before;
-            std::optional<fixtures::HeldAtStatement> midway;
-            if (c.midway)
-                midway.emplace(db(), QString::fromUtf8(c.midway));
-            else
-                before.emplace(db().path(), fixtures::ExclusiveHold());
+            const fixtures::HeldBeforeOrAt held(db(),
+                                                c.midway ? QString::fromUtf8(c.midway) : QString());
             list.MovePrevious();
-            if (midway) {
-                EXPECT_TRUE(midway->taken());
-            }
+            EXPECT_TRUE(held.taken());
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,

@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace shelltest {
@@ -139,6 +142,22 @@ QString ShownButtons(const shell::frmMdi &mdi)
                      ? QChar(u'0' + button % 10)
                      : QChar(u'.');
     return shown;
+}
+
+bool TypeIntoCell(QTableView &grid, const QModelIndex &cell, const QString &text, Qt::Key leave)
+{
+    grid.setFocus();
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+    if (!editor)
+        editor = grid.viewport()->findChild<QLineEdit *>();
+    if (!editor)
+        return false;
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, leave);
+    return true;
 }
 
 } // namespace shelltest

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <Qt>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace shell {
 class frmMdi;
 }
 
+class QModelIndex;
+class QTableView;
 class QWidget;
 
 namespace shelltest {
@@ -70,6 +73,11 @@ std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QStr
 
 // The toolbar as the clerk sees it: the number of each button shown and enabled, else a dot.
 QString ShownButtons(const shell::frmMdi &mdi);
+
+// The clerk types `text` over a grid cell in its own editor and leaves it with `leave`; false when
+// the cell opened no editor.
+bool TypeIntoCell(QTableView &grid, const QModelIndex &cell, const QString &text,
+                  Qt::Key leave = Qt::Key_Return);
 
 // A child of `window` found by object name; fails the test when missing.
 template <typename T> T *Find(QWidget *window, const QString &name);

@@ -5,6 +5,7 @@
 #include "shell/authored_texts.h"
 #include "shell/controls/array_grid.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QApplication>
@@ -256,13 +257,7 @@ TEST_F(ContractGridTest, AnEditLeavesTheGridWhereTheClerkScrolledItGrab)
         };
         const std::vector<int> shown = under();
         if (c.typed) {
-            grid->setCurrentIndex(cell);
-            grid->edit(cell);
-            auto *editor = grid->viewport()->findChild<QLineEdit *>();
-            ASSERT_NE(editor, nullptr);
-            editor->selectAll();
-            QTest::keyClicks(editor, QString::fromLatin1(c.typed));
-            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_TRUE(shelltest::TypeIntoCell(*grid, cell, QString::fromLatin1(c.typed)));
         } else {
             TypeCell(window, QString::fromLatin1(c.grid), 0, c.column, wide);
         }
@@ -445,15 +440,8 @@ TEST_F(ContractGridTest, AmountsAndHoursAreKeptAndStoredAsTheyShow)
             page = page->parentWidget();
         Find<QTabWidget>(window, QStringLiteral("ssNewEdit"))->setCurrentWidget(page);
         settle();
-        const QModelIndex cell = grid->model()->index(c.row, c.column);
-        grid->setFocus();
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
-        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(shelltest::TypeIntoCell(*grid, grid->model()->index(c.row, c.column),
+                                            QString::fromUtf8(c.typed)));
         settle();
         const shell::ArrayGridModel &model = c.grid == week      ? window->Week(1)
                                              : c.grid == schools ? window->Schools()

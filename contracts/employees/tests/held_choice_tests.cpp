@@ -71,16 +71,10 @@ TEST_F(ContractWindowTest, ATypeChosenUnderAHoldIsNotTakenAndNeverSavedOverAnoth
         const std::int64_t refused = c.first ? a : b;
         answers.Clear();
         {
-            std::optional<fixtures::HeldElsewhere> before;
-            std::optional<fixtures::HeldAtStatement> midway;
-            if (c.midway)
-                midway.emplace(db(), QStringLiteral("FROM Schools WHERE Companies_ID"));
-            else
-                before.emplace(db().path(), fixtures::ExclusiveHold());
+            const fixtures::HeldBeforeOrAt held(
+                db(), c.midway ? QStringLiteral("FROM Schools WHERE Companies_ID") : QString());
             QTest::keyClick(types, Qt::Key_Down);
-            if (midway) {
-                EXPECT_TRUE(midway->taken());
-            }
+            EXPECT_TRUE(held.taken());
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         const QString name = types->itemText(types->findData(qlonglong(refused)));
@@ -145,16 +139,10 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
         SCOPED_TRACE(midway ? "held from the departments" : "held before");
         answers.Clear();
         {
-            std::optional<fixtures::HeldAtStatement> atSchools;
-            std::optional<fixtures::HeldElsewhere> before;
-            if (midway)
-                atSchools.emplace(db(), QStringLiteral("FROM Schools WHERE Companies_ID"));
-            else
-                before.emplace(db().path(), fixtures::ExclusiveHold());
+            const fixtures::HeldBeforeOrAt held(
+                db(), midway ? QStringLiteral("FROM Schools WHERE Companies_ID") : QString());
             Click(Find<QWidget>(window, QStringLiteral("dDs")), QStringLiteral("cmdNext"));
-            if (atSchools) {
-                EXPECT_TRUE(atSchools->taken());
-            }
+            EXPECT_TRUE(held.taken());
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,

@@ -634,16 +634,10 @@ TEST_F(RelationsHeldChoiceTest, ARuleChosenUnderAHoldLeavesTheTabOnTheRuleShown)
         db().SetBusyTimeout(50);
         answers.Clear();
         {
-            std::optional<fixtures::HeldElsewhere> before;
-            std::optional<fixtures::HeldAtStatement> midway;
-            if (c.midway)
-                midway.emplace(db(), QString::fromUtf8(c.midway));
-            else
-                before.emplace(db().path(), fixtures::ExclusiveHold());
+            const fixtures::HeldBeforeOrAt held(db(),
+                                                c.midway ? QString::fromUtf8(c.midway) : QString());
             QTest::keyClick(grid, Qt::Key_Up);
-            if (midway) {
-                EXPECT_TRUE(midway->taken());
-            }
+            EXPECT_TRUE(held.taken());
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,
@@ -722,16 +716,10 @@ TEST_F(RelationsHeldChoiceTest, ATypeChosenUnderAHoldLeavesTheCardOnTheTypeShown
         db().SetBusyTimeout(50);
         answers.Clear();
         {
-            std::optional<fixtures::HeldElsewhere> before;
-            std::optional<fixtures::HeldAtStatement> midway;
-            if (c.midway)
-                midway.emplace(db(), QString::fromUtf8(c.midway));
-            else
-                before.emplace(db().path(), fixtures::ExclusiveHold());
+            const fixtures::HeldBeforeOrAt held(db(),
+                                                c.midway ? QString::fromUtf8(c.midway) : QString());
             types.MovePrevious();
-            if (midway) {
-                EXPECT_TRUE(midway->taken());
-            }
+            EXPECT_TRUE(held.taken());
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,

@@ -2,6 +2,7 @@
 #include "shell/controls/array_grid.h"
 #include "shell/controls/date_box.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 #include "windows_fixture.h"
 
@@ -188,15 +189,8 @@ TEST_F(HoursWindowTest, HoursAndAmountsAreKeptAndStoredAsTheyShow)
         if (!c.typed)
             continue;
         SCOPED_TRACE(c.name);
-        const QModelIndex cell = Grid().index(c.row, c.column);
-        grid->setFocus();
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
-        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_TRUE(shelltest::TypeIntoCell(*grid, Grid().index(c.row, c.column),
+                                            QString::fromLatin1(c.typed), Qt::Key_Tab));
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Hours().DayGrid().Lines()[std::size_t(c.row)][c.column],

@@ -122,15 +122,8 @@ TEST_F(LoansWindowTest, AmountsAreKeptAndStoredToTheCentTheyShow)
                                    QString::fromUtf8(c.description)));
         if (!c.typed)
             continue;
-        const QModelIndex cell = Grid().index(c.row, c.column);
-        grid->setFocus();
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
-        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(shelltest::TypeIntoCell(*grid, Grid().index(c.row, c.column),
+                                            QString::fromLatin1(c.typed)));
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Grid().Cell(c.column, c.row).toDouble(), c.kept);
