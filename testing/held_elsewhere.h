@@ -156,12 +156,19 @@ inline QString BusyDeleteText()
                           "σταθμό εργασίας και η διαγραφή δεν έγινε. Δοκιμάστε ξανά σε λίγο.");
 }
 
-// The warning of any other work that another workstation's hold stopped: never told as a fault.
-inline QString BusyText()
+// The warning of work that another workstation's hold stopped, saying what `notDone` (a choice
+// not taken, a cancel not done): never told as a fault.
+inline QString BusyText(const QString &notDone)
 {
     return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                          "σταθμό εργασίας και η εργασία δεν ολοκληρώθηκε. Δοκιμάστε ξανά σε "
-                          "λίγο.");
+                          "σταθμό εργασίας και ") +
+           notDone + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
+}
+
+// The warning of any other work that another workstation's hold stopped.
+inline QString BusyText()
+{
+    return BusyText(QStringLiteral("η εργασία δεν ολοκληρώθηκε"));
 }
 
 } // namespace fixtures

@@ -19,13 +19,6 @@ namespace {
 
 using organisation::RecordWindow;
 
-QString HeldChoiceText(const QString &notTaken)
-{
-    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                          "σταθμό εργασίας και ") +
-           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
-}
-
 class HeldPrinters : public organisation::PrinterProvider {
 public:
     QStringList PrinterNames() const override { return {QStringLiteral("Laser-1")}; }
@@ -139,7 +132,7 @@ TEST_F(HeldChoiceTest, ARowChosenUnderAHoldLeavesTheCardOnTheRowShown)
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,
-                  HeldChoiceText(QStringLiteral("η επιλογή εγγραφής δεν άλλαξε")));
+                  fixtures::BusyText(QStringLiteral("η επιλογή εγγραφής δεν άλλαξε")));
         EXPECT_EQ(list.Field(QStringLiteral("Id")).toInt(), id);
         EXPECT_EQ(Shown(), shown);
         if (!c.table)
@@ -188,7 +181,7 @@ TEST_F(HeldChoiceTest, ACancelUnderAHoldKeepsTheTypingInEditMode)
         }
         ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().back().text,
-                  HeldChoiceText(QStringLiteral("η ακύρωση δεν έγινε")));
+                  fixtures::BusyText(QStringLiteral("η ακύρωση δεν έγινε")));
         EXPECT_TRUE(window->Editing());
         EXPECT_EQ(Shown(), typed);
 
@@ -234,7 +227,7 @@ TEST_F(HeldChoiceTest, ABankChosenUnderAHoldKeepsTheBankShown)
     }
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().front().text,
-              HeldChoiceText(QStringLiteral("η επιλογή Τράπεζας δεν άλλαξε")));
+              fixtures::BusyText(QStringLiteral("η επιλογή Τράπεζας δεν άλλαξε")));
     EXPECT_EQ(banks->currentData().toLongLong(), 5);
     EXPECT_TRUE(companies->BankRowExists());
     EXPECT_EQ(Shown(), shown);

@@ -182,13 +182,6 @@ TEST_F(FamilyBonusTest, TheYearStaysFixedWhileEditingAndTypedAmountsAreNotDroppe
     EXPECT_EQ(unloaded->count(), 1);
 }
 
-QString BonusHeldText(const QString &notDone)
-{
-    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                          "σταθμό εργασίας και ") +
-           notDone + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
-}
-
 // Another year chosen while another workstation holds the file: the list goes back to the year
 // whose amounts are shown, never a year shown as having none; a cancel under the hold keeps
 // the typed amounts in edit mode until the stored ones are read.
@@ -206,7 +199,7 @@ TEST_F(FamilyBonusTest, AYearChosenOrACancelUnderAHoldKeepsWhatIsShown)
     }
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript();
     EXPECT_EQ(answers.messages()[0].text,
-              BonusHeldText(QStringLiteral("η επιλογή έτους δεν άλλαξε")));
+              fixtures::BusyText(QStringLiteral("η επιλογή έτους δεν άλλαξε")));
     EXPECT_EQ(Years()->currentText(), QStringLiteral("2025"));
     EXPECT_EQ(Amount(0)->text(), QStringLiteral("10,00"));
     EXPECT_TRUE(Button(kEdit)->isEnabled());
@@ -221,7 +214,8 @@ TEST_F(FamilyBonusTest, AYearChosenOrACancelUnderAHoldKeepsWhatIsShown)
         Click(kCancel);
     }
     ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript();
-    EXPECT_EQ(answers.messages()[1].text, BonusHeldText(QStringLiteral("η ακύρωση δεν έγινε")));
+    EXPECT_EQ(answers.messages()[1].text,
+              fixtures::BusyText(QStringLiteral("η ακύρωση δεν έγινε")));
     EXPECT_TRUE(window->Editing());
     EXPECT_EQ(Amount(0)->text(), QStringLiteral("12,00"));
 

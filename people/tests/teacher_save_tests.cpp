@@ -388,13 +388,6 @@ TEST_F(PeopleTest, AHoldAfterTheCommitIsToldAsStoredAndLeavesTheWindowUsable)
         << same->item(0)->text().toStdString();
 }
 
-QString HeldChoiceText(const QString &notTaken)
-{
-    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                          "σταθμό εργασίας και ") +
-           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
-}
-
 // "Ακύρωση" under another workstation's hold, of a new card and of a changed person: the stored
 // person cannot be read to show again, so the card stays in edit mode with the clerk's typing,
 // never shown as stored, told once for the press; once the hold is gone the cancel shows the
@@ -421,7 +414,7 @@ TEST_F(PeopleTest, ACancelUnderAHoldKeepsTheTypingInEditMode)
         }
         ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().back().text,
-                  HeldChoiceText(QStringLiteral("η ακύρωση δεν έγινε")));
+                  fixtures::BusyText(QStringLiteral("η ακύρωση δεν έγινε")));
         EXPECT_TRUE(window->EditMode());
         EXPECT_EQ(surname->text(), QStringLiteral("Πληκτρολογημένο"));
         EXPECT_FALSE(mdi->Menu(QStringLiteral("mnuFiles"))->menuAction()->isEnabled());
@@ -457,7 +450,7 @@ TEST_F(PeopleTest, APersonChosenUnderAHoldLeavesTheCardOnThePersonShown)
     }
     ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().front().text,
-              HeldChoiceText(QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε")));
+              fixtures::BusyText(QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε")));
     EXPECT_EQ(window->Employee().Id(), second);
     EXPECT_EQ(surname->text(), QStringLiteral("Βήτα"));
 

@@ -18,13 +18,6 @@ namespace {
 using contractstest::ContractWindowTest;
 using shelltest::Find;
 
-QString BusyChoiceText(const QString &notTaken)
-{
-    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                          "σταθμό εργασίας και ") +
-           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
-}
-
 // A new contract's type chosen while another workstation holds the file, the hold taken before
 // the choice or from the read of the departments on: the card keeps the type whose rows it shows
 // (or none), the clerk is told once, and what is saved after the hold is a type with its own
@@ -78,10 +71,10 @@ TEST_F(ContractWindowTest, ATypeChosenUnderAHoldIsNotTakenAndNeverSavedOverAnoth
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         const QString name = types->itemText(types->findData(qlonglong(refused)));
-        EXPECT_EQ(answers.messages().front().text,
-                  BusyChoiceText(c.first
-                                     ? QStringLiteral("η Σύμβαση «%1» δεν επιλέχθηκε").arg(name)
-                                     : QStringLiteral("η Σύμβαση δεν άλλαξε σε «%1»").arg(name)));
+        EXPECT_EQ(
+            answers.messages().front().text,
+            fixtures::BusyText(c.first ? QStringLiteral("η Σύμβαση «%1» δεν επιλέχθηκε").arg(name)
+                                       : QStringLiteral("η Σύμβαση δεν άλλαξε σε «%1»").arg(name)));
         EXPECT_EQ(types->currentIndex(), shown);
         EXPECT_EQ(window->PayItems().RowCount(), c.first ? 0 : items(a));
         EXPECT_EQ(window->Schools().RowCount(), c.first ? 0 : 1);
@@ -146,7 +139,7 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,
-                  BusyChoiceText(QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε")));
+                  fixtures::BusyText(QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε")));
         EXPECT_EQ(Shown(window, fields), shown);
         EXPECT_EQ(window->Schools().Cell(contracts::school::ObligationHours, 0).toDouble(), 20);
         EXPECT_EQ(grid->currentIndex().row(), 0);
@@ -251,7 +244,7 @@ TEST_F(ContractWindowTest, ACancelUnderAHoldKeepsTheEditUntilTheStoredContractIs
     }
     ASSERT_EQ(answers.messages().size(), 2u) << answers.Transcript().toStdString();
     EXPECT_EQ(answers.messages().back().text,
-              BusyChoiceText(QStringLiteral("η ακύρωση δεν έγινε")));
+              fixtures::BusyText(QStringLiteral("η ακύρωση δεν έγινε")));
     EXPECT_TRUE(window->EditMode());
     EXPECT_EQ(Shown(window, fields), typed);
 

@@ -560,13 +560,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BusyDeleteCase{"earnings_writer", 2, Hold::Writer}),
     [](const ::testing::TestParamInfo<BusyDeleteCase> &info) { return info.param.name; });
 
-QString BusyChoiceText(const QString &notTaken)
-{
-    return QStringLiteral("Τα αρχεία του συστήματος χρησιμοποιούνται αυτή τη στιγμή από άλλο "
-                          "σταθμό εργασίας και ") +
-           notTaken + QStringLiteral(". Δοκιμάστε ξανά σε λίγο.");
-}
-
 // Choices made while another workstation holds the file.
 class RelationsHeldChoiceTest : public RelationsTypedEditTest {
 protected:
@@ -641,8 +634,8 @@ TEST_F(RelationsHeldChoiceTest, ARuleChosenUnderAHoldLeavesTheTabOnTheRuleShown)
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,
-                  BusyChoiceText(c.tab == 1 ? QStringLiteral("η επιλογή Κράτησης δεν άλλαξε")
-                                            : QStringLiteral("η επιλογή Αμοιβής δεν άλλαξε")));
+                  fixtures::BusyText(c.tab == 1 ? QStringLiteral("η επιλογή Κράτησης δεν άλλαξε")
+                                                : QStringLiteral("η επιλογή Αμοιβής δεν άλλαξε")));
         EXPECT_EQ(list.CurrentRow(), 1);
         EXPECT_EQ(grid->currentIndex().row(), 1);
         EXPECT_EQ(TabShown(c.tab), shown);
@@ -682,7 +675,7 @@ TEST_F(RelationsHeldChoiceTest, AListOfAllRulesAskedForUnderAHoldKeepsTheListAnd
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,
-                  BusyChoiceText(QStringLiteral("ο κατάλογος δεν άλλαξε")));
+                  fixtures::BusyText(QStringLiteral("ο κατάλογος δεν άλλαξε")));
         EXPECT_FALSE(all->isChecked());
         EXPECT_EQ(list.RecordCount(), rows);
         EXPECT_EQ(TabShown(tab), shown);
@@ -723,7 +716,7 @@ TEST_F(RelationsHeldChoiceTest, ATypeChosenUnderAHoldLeavesTheCardOnTheTypeShown
         }
         ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
         EXPECT_EQ(answers.messages().front().text,
-                  BusyChoiceText(QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε")));
+                  fixtures::BusyText(QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε")));
         EXPECT_EQ(types.Field(QStringLiteral("Id")).toInt(), 2);
         EXPECT_EQ(Get<QLineEdit>(QStringLiteral("tbRelation"))->text() + TabShown(2) +
                       Cells(relations->mUserRelationsPayIKAAmnts()) +
@@ -775,7 +768,7 @@ TEST_F(RelationsHeldChoiceTest, ACancelUnderAHoldKeepsTheEditUntilTheStoredTypeI
         }
         ASSERT_FALSE(answers.messages().empty());
         EXPECT_EQ(answers.messages().back().text,
-                  BusyChoiceText(QStringLiteral("η ακύρωση δεν έγινε")))
+                  fixtures::BusyText(QStringLiteral("η ακύρωση δεν έγινε")))
             << answers.Transcript().toStdString();
         EXPECT_TRUE(relations->IsEditMode());
         EXPECT_EQ(Shown(), typed);
