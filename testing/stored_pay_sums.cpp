@@ -10,16 +10,27 @@
 namespace {
 
 // Whole cents of an amount as the pay's own arithmetic takes each amount: its shortest decimal
-// text rounded half up by magnitude on the third decimal (4.015 gives 402, where amount * 100
-// rounds to 401). Written here apart from the program's money routine, which it checks.
+// text taken to four decimals (ties to even), then rounded half up by magnitude on the third
+// decimal (4.015 gives 402, where amount * 100 rounds to 401; 0.00499 is 0.0050, so 1). Written
+// here apart from the program's money routine, which it checks.
 qint64 Cents(double amount)
 {
     const QString text = QString::number(std::fabs(amount), 'f', QLocale::FloatingPointShortest);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? text : text.left(point);
-    const QString fraction = (point < 0 ? QString() : text.mid(point + 1)) + QStringLiteral("000");
-    qint64 cents = whole.toLongLong() * 100 + fraction.left(2).toLongLong();
-    if (fraction.at(2) >= QLatin1Char('5'))
+    const QString fraction =
+        (point < 0 ? QString() : text.mid(point + 1)) + QStringLiteral("00000");
+    qint64 tenThousandths = whole.toLongLong() * 10000 + fraction.left(4).toLongLong();
+    const QString rest = fraction.mid(4);
+    const bool beyondHalf =
+        rest.at(0) > QLatin1Char('5') ||
+        (rest.at(0) == QLatin1Char('5') &&
+         std::any_of(rest.begin() + 1, rest.end(), [](QChar c) { return c != QLatin1Char('0'); }));
+    const bool tie = rest.at(0) == QLatin1Char('5') && !beyondHalf;
+    if (beyondHalf || (tie && tenThousandths % 2 != 0))
+        ++tenThousandths;
+    qint64 cents = tenThousandths / 100;
+    if (tenThousandths % 100 >= 50)
         ++cents;
     return amount < 0 ? -cents : cents;
 }

@@ -75,12 +75,14 @@ TEST(ComputeDouble, ResultsAreWholeCentsAfterLongSums)
 
 TEST(MoneyCents, EachAmountAsComputeDoubleTakesIt)
 {
-    // Half up by magnitude on the decimal text, where amount * 100 would round 4.015 down.
+    // Half up by magnitude on the decimal text, where amount * 100 would round 4.015 down; a
+    // fifth decimal counts only through the four-decimal value (ties to even).
     const struct {
         double amount;
         std::int64_t cents;
-    } cases[] = {{4.015, 402}, {0.125, 13},     {0.005, 1}, {-2.675, -268},
-                 {1.005, 101}, {151.07, 15107}, {0, 0},     {-0.004, 0}};
+    } cases[] = {{4.015, 402}, {0.125, 13},     {0.005, 1},   {-2.675, -268},
+                 {1.005, 101}, {151.07, 15107}, {0, 0},       {-0.004, 0},
+                 {0.00499, 1}, {2.67495, 268},  {0.00485, 0}, {0.00495, 1}};
     for (const auto &c : cases)
         EXPECT_EQ(MoneyCents(c.amount), c.cents) << c.amount;
 }

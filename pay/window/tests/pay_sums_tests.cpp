@@ -5,6 +5,7 @@
 #include "pay_window_fixture.h"
 
 #include "shell/controls/locale_inputs.h"
+#include "testing/stored_pay_sums.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -128,7 +129,8 @@ TEST_F(PayLinesToCents, ALumpSumWithAThirdDecimalIsStoredOnEveryPath)
     deductiontest::AddDeductionRule(fixture, {.code = QStringLiteral("F05"), .orderNo = 2}, {s01});
     for (int n = 1; n <= 3; ++n)
         AddEmployeeLikeTheFirst(n);
-    const double lumpSums[] = {0.005, 4.015, 0.125};
+    // A fifth decimal counts through the four-decimal value: 0,00499 is 0,0050, so 0,01.
+    const double lumpSums[] = {0.005, 4.015, 0.125, 0.00499, 2.67495};
     for (const double lumpSum : lumpSums) {
         SCOPED_TRACE(lumpSum);
         SetLumpSum(QStringLiteral("F01"), lumpSum);
@@ -145,6 +147,8 @@ TEST_F(PayLinesToCents, ALumpSumWithAThirdDecimalIsStoredOnEveryPath)
         EXPECT_FALSE(Warned()) << answers.Transcript().toStdString();
         EXPECT_EQ(PayCount(QStringLiteral("PayLoanAmnt = 10")), 1);
         window.reset();
+        for (const QString &mismatch : StoredPayMismatches(db()))
+            ADD_FAILURE() << mismatch.toStdString();
 
         db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
         db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
