@@ -133,7 +133,6 @@ private:
     const BatchOptions &options_;
     PayPeriod period_;
     pay::RunLookups lookups_;
-    DeductionCodes codes_; // the run's deduction rules, read once
     std::optional<db::Transaction> group_;
     QElapsedTimer groupTime_;
     int groupPays_ = 0; // pays of the open group, stored for good when it commits
@@ -305,7 +304,7 @@ void Run::Store(const pay::PayState &state, std::vector<std::int64_t> schoolIds,
     request.schoolIds = std::move(schoolIds);
     request.replaces = std::move(replaces);
     request.read = read;
-    request.codes = &codes_;
+    request.lookups = &lookups_;
     const SavedPays saved = SaveTeachersPay(db_, request);
     read = saved.after;
     stored += int(saved.payIds.size());

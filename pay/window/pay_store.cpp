@@ -859,7 +859,7 @@ SavedPays SaveTeachersPay(db::Database &database, const SaveRequest &request)
     const PeriodPays now = ReadPeriodPays(database, request.read.contractId, request.period);
     StoresOverWhatItRead(request.read, now, request.replaces);
     NoSecondPayOfItsColumns(database, request, now, ColumnsOf(request));
-    RefusePayNotAddingUp(database, request.record, request.period.payTermId, request.codes);
+    RefusePayNotAddingUp(database, request.record, request.period.payTermId, request.lookups);
     DeleteRows(database, request.replaces, false);
     SavedPays saved;
     saved.payIds = InsertPayRows(database, request);

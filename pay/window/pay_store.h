@@ -233,9 +233,6 @@ double ShownPayable(const pay::PayState &state, int payTermId);
 // The subsidy the window shows: 0 when it exceeds the employee's contributions.
 double ShownSubsidy(const pay::PayState &state);
 
-// The codes of deduction rules by their RelationsPayOut id.
-using DeductionCodes = std::map<std::int64_t, QString>;
-
 struct SaveRequest {
     PayRecord record;
     PayPeriod period; // the term and the working date's year and month
@@ -250,9 +247,9 @@ struct SaveRequest {
     // The contract's pays of the period as the writer read them (the record's contract and the
     // request's period): stored over only when they are still these.
     PeriodPays read;
-    // The codes of deduction rules read by earlier saves of a run, which do not change within it;
-    // null reads them for this save alone.
-    DeductionCodes *codes = nullptr;
+    // The look-ups of the run the save belongs to (a batch), which keep the codes of its deduction
+    // rules; null reads them for this save alone.
+    pay::RunLookups *lookups = nullptr;
 };
 
 // What a save stored: the PayId of each row, and the period's pays after it, which the writer's

@@ -3,6 +3,7 @@
 #include "common/money.h"
 #include "pay/engine/engine_values.h"
 #include "pay/engine/pay_terms.h"
+#include "pay/engine/stored_pay_readers.h"
 #include "platform/locale/regional.h"
 
 #include <QStringList>
@@ -19,29 +20,6 @@ QString Money(std::int64_t cents)
 }
 
 } // namespace
-
-void ReadDeductionCodes(db::Database &database, const PayRecord &record, DeductionCodes &codes)
-{
-    QStringList marks;
-    db::Params ids;
-    for (const pay::DeductionLine &line : record.payOuts) {
-        if (line.RelationsPayOutId == 0 || codes.contains(line.RelationsPayOutId))
-            continue;
-        // A rule that no longer names an item has no code: it counts as a contribution.
-        codes[line.RelationsPayOutId] = QString();
-        marks << QStringLiteral("?");
-        ids.push_back(db::Value(qlonglong(line.RelationsPayOutId)));
-    }
-    if (ids.empty())
-        return;
-    for (db::Recordset rows = database.Query(
-             QStringLiteral("SELECT r.ID, TRIM(IFNULL(s.Code, '')) FROM RelationsPayOut r JOIN "
-                            "SystemPayOut s ON s.ID = r.SystemPayOut_Id WHERE r.ID IN (") +
-                 marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-             ids);
-         !rows.Eof(); rows.MoveNext())
-        codes[rows.Field(0).toInt()] = rows.Field(1).toString();
-}
 
 std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
                                        const DeductionCodes &codes)
@@ -96,12 +74,14 @@ std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
 }
 
 void RefusePayNotAddingUp(db::Database &database, const PayRecord &record, int payTermId,
-                          DeductionCodes *known)
+                          pay::RunLookups *lookups)
 {
     RefuseRepaymentAboveNet(record);
-    DeductionCodes read;
-    DeductionCodes &codes = known ? *known : read;
-    ReadDeductionCodes(database, record, codes);
+    DeductionCodes codes;
+    for (const pay::DeductionLine &line : record.payOuts)
+        if (line.RelationsPayOutId != 0 && !codes.contains(line.RelationsPayOutId))
+            codes[line.RelationsPayOutId] =
+                pay::DeductionCode(database, line.RelationsPayOutId, lookups).trimmed();
     const std::vector<QString> mismatches = PayLineMismatches(record, payTermId, codes);
     if (mismatches.empty())
         return;

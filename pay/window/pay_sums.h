@@ -4,14 +4,15 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace paywindow {
 
-// The codes of the record's deduction rules that `codes` does not hold yet, read into it: the tax
-// ("F06") and the levy ("F21") lines are told by their rule's code. A run keeps one map for all
-// its pays, so that each rule is read once.
-void ReadDeductionCodes(db::Database &database, const PayRecord &record, DeductionCodes &codes);
+// The codes of a pay's deduction rules by their RelationsPayOut id: the tax ("F06") and the levy
+// ("F21") lines are told by their rule's code.
+using DeductionCodes = std::map<std::int64_t, QString>;
 
 // Where a pay about to be stored does not add up to its own lines, one text per total (empty
 // when it does). It counts as the pay's own totals are computed: every amount to cents first, as
@@ -25,8 +26,8 @@ std::vector<QString> PayLineMismatches(const PayRecord &record, int payTermId,
 
 // Asked by the pay writer before it writes: throws PayRefused for a pay that would repay more
 // than its net (RefuseRepaymentAboveNet) or whose totals its own lines contradict, naming what
-// does not add up. Such a pay is never stored. `known` keeps the codes of a run's rules.
+// does not add up. Such a pay is never stored. A run's `lookups` read each rule's code once.
 void RefusePayNotAddingUp(db::Database &database, const PayRecord &record, int payTermId,
-                          DeductionCodes *known = nullptr);
+                          pay::RunLookups *lookups = nullptr);
 
 } // namespace paywindow
