@@ -460,10 +460,8 @@ void frmTeachersHours::cmdSave_Click()
             RequireRecord(context_.AppDatabase, QStringLiteral("TeachersRelations"),
                           QStringLiteral("Id = ?"), {static_cast<long long>(ContractId())},
                           EmployeeContractGoneText());
-            pay::DayLines lines = dayGrid_->Lines();
-            RoundSlotsAsShown(lines, dayGrid_->LastLine());
             pay::SaveDayHours(context_.AppDatabase, pay::HeldEngineContext(context_, held_),
-                              ContractId(), lines, dayGrid_->LastLine(), true, false);
+                              ContractId(), dayGrid_->Lines(), dayGrid_->LastLine(), true, false);
             transaction.Commit();
         } catch (const std::exception &error) {
             // Nothing of the period is stored. Refused while another workstation holds the file,

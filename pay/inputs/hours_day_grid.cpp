@@ -49,6 +49,26 @@ QString AmountAsShown(double amount)
     return DayLineNumberText(ComputeDouble(amount, QStringLiteral("+"), 0.0));
 }
 
+// Gives the slots of a line the hours and the amounts the grid shows for them; a day whose hours
+// that changes adds its slots again, so that its total is the sum of what it shows.
+void KeepAsShown(DayLine &dayLine)
+{
+    bool hoursChanged = false;
+    for (int slot = 0; slot < kWeekSlots; ++slot) {
+        QString &hours = dayLine[line::HoursOf(slot)];
+        QString &amount = dayLine[line::AmountOf(slot)];
+        if (!hours.trimmed().isEmpty()) {
+            const QString shown = HoursAsShown(DayLineNumber(hours));
+            hoursChanged = hoursChanged || shown != hours;
+            hours = shown;
+        }
+        if (!amount.trimmed().isEmpty())
+            amount = AmountAsShown(DayLineNumber(amount));
+    }
+    if (hoursChanged)
+        dayLine[line::TotalHours] = DayTotalText(dayLine);
+}
+
 void ClearSlot(DayLine &dayLine, int slot)
 {
     dayLine[line::TypeOf(slot)].clear();
@@ -112,7 +132,7 @@ bool HoursCellRules::Apply(DayLine &dayLine, int column, QString &value)
         const double typeAmount = type.Field(0).toDouble();
         dayLine[line::HoursOf(slot)] = DayLineNumberText(1);
         dayLine[line::AmountOf(slot)] =
-            DayLineNumberText(typeAmount != 0 ? typeAmount : ContractHourlyAmount());
+            AmountAsShown(typeAmount != 0 ? typeAmount : ContractHourlyAmount());
         return false;
     }
     if (const int slot = SlotOfNumber(column); slot >= 0) {
@@ -142,22 +162,6 @@ double PeriodTotalHours(const DayLines &lines, int lastLine)
         total = ComputeDouble(total, QStringLiteral("+"),
                               DayLineNumber(lines[std::size_t(i)][line::TotalHours]));
     return total;
-}
-
-void RoundSlotsAsShown(DayLines &lines, int lastLine)
-{
-    const int last = std::min(lastLine, int(lines.size()) - 1);
-    for (int i = 0; i <= last; ++i) {
-        DayLine &dayLine = lines[std::size_t(i)];
-        for (int slot = 0; slot < kWeekSlots; ++slot) {
-            QString &hours = dayLine[line::HoursOf(slot)];
-            QString &amount = dayLine[line::AmountOf(slot)];
-            if (!hours.trimmed().isEmpty())
-                hours = HoursAsShown(DayLineNumber(hours));
-            if (!amount.trimmed().isEmpty())
-                amount = AmountAsShown(DayLineNumber(amount));
-        }
-    }
 }
 
 void ClearDaySlots(DayLines &lines, int lastLine)
@@ -271,9 +275,13 @@ void HoursDayGrid::SetLines(const DayLines &lines, int lastLine)
     const int rows = std::min(lastLine, int(lines.size()) - 1) + 1;
     model_->SetRowCount(std::max(rows, 0));
     model_->ClearCells();
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        // Timetables and stored days may carry more decimals than the grid shows.
+        DayLine dayLine = lines[std::size_t(row)];
+        KeepAsShown(dayLine);
         for (int cell = 0; cell < kDayLineCells; ++cell)
-            model_->SetCell(cell, row, lines[std::size_t(row)][cell]);
+            model_->SetCell(cell, row, dayLine[cell]);
+    }
     model_->Refresh();
 }
 

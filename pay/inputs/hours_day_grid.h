@@ -29,8 +29,8 @@ public:
     // keeps, and the other cells of its slot change where the rule says. True asks for a beep.
     // A work type on an empty slot brings one hour at the type's amount, or at the contract's
     // "S01" amount when the type has none; hours and amounts must be numbers of 0 or more in a
-    // slot with a work type, else they become 0. Typed hours are kept to the decimals the grid
-    // shows, an amount to the cent.
+    // slot with a work type, else they become 0. Hours are kept to the decimals the grid shows,
+    // an amount to the cent.
     bool Apply(DayLine &dayLine, int column, QString &value);
 
 private:
@@ -46,9 +46,6 @@ QString DayTotalText(const DayLine &dayLine);
 // The hours of lines 0 to lastLine.
 double PeriodTotalHours(const DayLines &lines, int lastLine);
 
-// Gives each slot of lines 0 to lastLine the hours and the amount the grid shows for it: the
-// hours to its decimals, the amount to the cent. What a save stores.
-void RoundSlotsAsShown(DayLines &lines, int lastLine);
 // Empties every slot of lines 0 to lastLine (remarks too); dates, weekdays, weeks and stored ids
 // stay, so stored days are written again empty.
 void ClearDaySlots(DayLines &lines, int lastLine);
@@ -73,6 +70,8 @@ public:
     // The contract whose hourly amount the rules take.
     void SetContract(std::int64_t contractId);
 
+    // Shows lines 0 to lastLine, each slot's hours to the decimals shown and its amount to the
+    // cent, the day's total the sum of those hours where they changed: what a save stores.
     void SetLines(const DayLines &lines, int lastLine);
     // Every line shown (0 to LastLine()).
     DayLines Lines() const;

@@ -67,6 +67,7 @@ protected:
 TEST_F(HoursGridTest, CellRules)
 {
     const QString free = QString::number(freeType), priced = QString::number(pricedType);
+    const QString ofMills = QString::number(AddWorkType(db(), QStringLiteral("ΕΡΓ"), 12.345));
     struct Case {
         const char *what;
         int column;
@@ -80,6 +81,8 @@ TEST_F(HoursGridTest, CellRules)
         {"type of amount 0 in an empty slot", line::TypeOf(1), free, free, false, free, "1", "9,5"},
         {"type of 12,50 in an empty slot", line::TypeOf(1), priced, priced, false, priced, "1",
          "12,5"},
+        {"type of 12,345 in an empty slot", line::TypeOf(1), ofMills, ofMills, false, ofMills, "1",
+         "12,35"},
         {"type in a slot with hours", line::TypeOf(0), priced, priced, false, priced, "3", "10"},
         {"the empty type", line::TypeOf(0), "0", "", true, "", "0", "0"},
         {"a type deleted meanwhile", line::TypeOf(1), "999", "", true, "", "0", "0"},

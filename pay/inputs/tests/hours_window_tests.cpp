@@ -214,6 +214,57 @@ TEST_F(HoursWindowTest, HoursAndAmountsAreKeptAndStoredAsTheyShow)
     }
 }
 
+// A day whose two slots carry more decimals than the grid shows: its total and the period's add
+// the hours shown, and the save stores them, whether they came from the timetable or stored days.
+TEST_F(HoursWindowTest, ADayOfMoreDecimalsAddsAndStoresWhatItShows)
+{
+    const std::int64_t contract = AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    AddWeek(db(), contract, 1, OfficeWeek(2.125, 9.995));
+    const QString secondSlot = QStringLiteral("UPDATE %1 SET %2TypeId1 = %2TypeId0, %2Hours1 = "
+                                              "%2Hours0, %2Amnt1 = %2Amnt0 WHERE %2Hours0 > 0");
+    db().Execute(secondSlot.arg(QStringLiteral("TeachersWorkingHours"), QStringLiteral("Working")));
+    db().Execute(QStringLiteral("UPDATE TeachersWorkingHours SET WorkingSumHours = 4.25 WHERE "
+                                "WorkingHours0 > 0"));
+    enum class From { Timetable, StoredDays, TimetableWrittenAgain };
+    const std::pair<const char *, From> cases[] = {
+        {"the timetable", From::Timetable},
+        {"stored days", From::StoredDays},
+        {"the timetable written again", From::TimetableWrittenAgain},
+    };
+    const QDate day(2025, 4, 1);
+    context.WorkDate = QDate(2025, 4, 30);
+    for (const auto &[name, from] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(OpenAfresh());
+        if (from == From::StoredDays) {
+            AddDayHours(db(), contract, day, Slot{2.125, 9.995});
+            db().Execute(secondSlot.arg(QStringLiteral("TeachersPayHours"), QStringLiteral("Pay")));
+        }
+        Compute(day, day);
+        if (from == From::TimetableWrittenAgain) {
+            answers.Answer(shell::Answer::Yes);
+            auto *commands = shelltest::Find<QComboBox>(window, "cmbMoveFromWeeksHours");
+            commands->setCurrentIndex(2);
+            emit commands->activated(2);
+        }
+        ASSERT_EQ(Grid().RowCount(), 1);
+        EXPECT_EQ(Grid().index(0, line::TotalHours).data().toString(), QStringLiteral("4,26"));
+        EXPECT_EQ(shelltest::Find<QLabel>(window, "lbHoursSum")->text(),
+                  QStringLiteral("Σύνολο Ωρών: 4,26"));
+        Click(QStringLiteral("cmdSave"));
+        ASSERT_FALSE(Hours().HoursEditMode()) << answers.Transcript().toStdString();
+        db::Recordset stored = db().Query(
+            QStringLiteral("SELECT PayHours0, PayHours1, PayAmnt0, PayAmnt1 FROM TeachersPayHours "
+                           "WHERE TeacherRelationId = ?"),
+            {fixturerows::Id(contract)});
+        ASSERT_FALSE(stored.Eof());
+        EXPECT_EQ(stored.Field(0).toDouble(), 2.13);
+        EXPECT_EQ(stored.Field(1).toDouble(), 2.13);
+        EXPECT_EQ(stored.Field(2).toDouble(), 10.0);
+        EXPECT_EQ(stored.Field(3).toDouble(), 10.0);
+    }
+}
+
 TEST_F(HoursWindowTest, TheWeeksOfATwoWeekCompanyTurnOverOnMondays)
 {
     db().Execute(QStringLiteral("UPDATE Companies SET ProgramHours = -1 WHERE Id = 1"));
