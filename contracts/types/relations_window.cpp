@@ -1379,16 +1379,6 @@ void frmRelations::LoadPayInHistory()
     EditSnapshot = BuildEditSnapshot();
 }
 
-void frmRelations::LoadPayOutTerms()
-{
-    contracts::LoadPayOutTerms(context_.AppDatabase, CurrentId(*payOutList), *payOutTerms);
-}
-
-void frmRelations::LoadPayInTerms()
-{
-    contracts::LoadPayInTerms(context_.AppDatabase, CurrentId(*payInList), *payInTerms);
-}
-
 void frmRelations::LoadPayInDeductionLinks()
 {
     contracts::LoadPayInDeductionLinks(context_.AppDatabase, CurrentRelationId,

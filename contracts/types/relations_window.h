@@ -111,8 +111,6 @@ public:
     void LoadCeilingsHistory();
     void LoadPayOutHistory();
     void LoadPayInHistory();
-    void LoadPayOutTerms();
-    void LoadPayInTerms();
     void LoadPayInDeductionLinks();
     void ClearPayOutTerms();
     void ClearPayInTerms();
