@@ -897,21 +897,13 @@ void frmRelations::ListRepositioned()
 
 frmRelations::RulesRead frmRelations::ReadRules(std::int64_t relationId, bool changing) const
 {
-    RulesRead read;
-    read.payOutSql = PayOutRuleListSql(relationId, chkShowAllPayOuts->isChecked());
-    read.payOuts = payOutList->ReadRows(read.payOutSql);
-    read.payOutTab = ReadPayOutTab(FirstId(read.payOuts));
-    read.payInSql = PayInRuleListSql(relationId, chkShowAllPayIn->isChecked());
-    read.payIns = payInList->ReadRows(read.payInSql);
-    read.payInTab = ReadPayInTab(relationId, FirstId(read.payIns), changing,
-                                 read.payIns.Value(0, QStringLiteral("Code")).toString());
-    return read;
+    return {ReadPayOutList(relationId), ReadPayInList(relationId, changing)};
 }
 
 void frmRelations::ShowRules(RulesRead read)
 {
-    ShowPayOutList(read.payOutSql, std::move(read.payOuts), read.payOutTab);
-    ShowPayInList(read.payInSql, std::move(read.payIns), read.payInTab);
+    ShowPayOutList(std::move(read.payOut));
+    ShowPayInList(std::move(read.payIn));
 }
 
 std::optional<frmRelations::RelationRead> frmRelations::ReadRelation(std::int64_t id,
@@ -1141,41 +1133,52 @@ std::optional<std::int64_t> frmRelations::FirstId(const shell::RecordList::Rows 
 
 void frmRelations::LoadPayOutRuleList()
 {
-    const QString sql = PayOutRuleListSql(CurrentRelationId, chkShowAllPayOuts->isChecked());
-    shell::RecordList::Rows rows = payOutList->ReadRows(sql);
-    const PayOutTabRead tab = ReadPayOutTab(FirstId(rows));
-    ShowPayOutList(sql, std::move(rows), tab);
+    ShowPayOutList(ReadPayOutList(CurrentRelationId));
 }
 
 void frmRelations::LoadPayInRuleList()
 {
-    const QString sql = PayInRuleListSql(CurrentRelationId, chkShowAllPayIn->isChecked());
-    shell::RecordList::Rows rows = payInList->ReadRows(sql);
-    const PayInTabRead tab = ReadPayInTab(CurrentRelationId, FirstId(rows), plEdit,
-                                          rows.Value(0, QStringLiteral("Code")).toString());
-    ShowPayInList(sql, std::move(rows), tab);
+    ShowPayInList(ReadPayInList(CurrentRelationId, plEdit));
 }
 
-void frmRelations::ShowPayOutList(const QString &sql, shell::RecordList::Rows rows,
-                                  const PayOutTabRead &tab)
+frmRelations::PayOutListRead frmRelations::ReadPayOutList(std::int64_t relationId) const
+{
+    PayOutListRead read;
+    read.sql = PayOutRuleListSql(relationId, chkShowAllPayOuts->isChecked());
+    read.rows = payOutList->ReadRows(read.sql);
+    read.tab = ReadPayOutTab(FirstId(read.rows));
+    return read;
+}
+
+frmRelations::PayInListRead frmRelations::ReadPayInList(std::int64_t relationId,
+                                                        bool changing) const
+{
+    PayInListRead read;
+    read.sql = PayInRuleListSql(relationId, chkShowAllPayIn->isChecked());
+    read.rows = payInList->ReadRows(read.sql);
+    read.tab = ReadPayInTab(relationId, FirstId(read.rows), changing,
+                            read.rows.Value(0, QStringLiteral("Code")).toString());
+    return read;
+}
+
+void frmRelations::ShowPayOutList(PayOutListRead read)
 {
     {
         const QScopedValueRollback quiet(showingRules_, true);
-        payOutList->ShowRows(sql, std::move(rows));
+        payOutList->ShowRows(read.sql, std::move(read.rows));
     }
     if (!RuleEditInProgress)
-        ShowPayOutTab(tab);
+        ShowPayOutTab(read.tab);
 }
 
-void frmRelations::ShowPayInList(const QString &sql, shell::RecordList::Rows rows,
-                                 const PayInTabRead &tab)
+void frmRelations::ShowPayInList(PayInListRead read)
 {
     {
         const QScopedValueRollback quiet(showingRules_, true);
-        payInList->ShowRows(sql, std::move(rows));
+        payInList->ShowRows(read.sql, std::move(read.rows));
     }
     if (!RuleEditInProgress)
-        ShowPayInTab(tab);
+        ShowPayInTab(read.tab);
 }
 
 void frmRelations::ShowAllRulesClicked(QCheckBox *box)

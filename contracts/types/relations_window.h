@@ -201,14 +201,21 @@ private:
         ArrayRows links;
         std::vector<ListEntry> codes;
     };
-    // The rule lists of a contract type with what their tabs show of their first rows.
+    // A rule list of a contract type with what its tab shows of its first row.
+    struct PayOutListRead {
+        QString sql;
+        shell::RecordList::Rows rows;
+        PayOutTabRead tab;
+    };
+    struct PayInListRead {
+        QString sql;
+        shell::RecordList::Rows rows;
+        PayInTabRead tab;
+    };
+    // Both rule lists of a contract type.
     struct RulesRead {
-        QString payOutSql;
-        shell::RecordList::Rows payOuts;
-        PayOutTabRead payOutTab;
-        QString payInSql;
-        shell::RecordList::Rows payIns;
-        PayInTabRead payInTab;
+        PayOutListRead payOut;
+        PayInListRead payIn;
     };
     // A contract type as the card shows it, read whole.
     struct RelationRead {
@@ -242,8 +249,11 @@ private:
                               bool changing, const QString &ownCode) const;
     void ShowPayOutTab(const PayOutTabRead &read);
     void ShowPayInTab(const PayInTabRead &read);
-    void ShowPayOutList(const QString &sql, shell::RecordList::Rows rows, const PayOutTabRead &tab);
-    void ShowPayInList(const QString &sql, shell::RecordList::Rows rows, const PayInTabRead &tab);
+    PayOutListRead ReadPayOutList(std::int64_t relationId) const;
+    // `changing`: as plEdit, for the links and codes of the earnings tab.
+    PayInListRead ReadPayInList(std::int64_t relationId, bool changing) const;
+    void ShowPayOutList(PayOutListRead read);
+    void ShowPayInList(PayInListRead read);
     void RuleNotChosen(shell::RecordList &list, std::int64_t shown, const QString &notChosen,
                        const QString &location, const std::exception &error);
     void ShowAllRulesClicked(QCheckBox *box);
