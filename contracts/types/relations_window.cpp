@@ -925,23 +925,22 @@ std::optional<frmRelations::RelationRead> frmRelations::ReadRelation(std::int64_
         return std::nullopt;
     RelationRead read;
     read.id = std::int32_t(id);
-    // A type whose ceilings rows have all ended shows no current ceilings.
-    read.current = !rs.IsEmpty();
-    read.ceilingsRowId = read.current ? std::int32_t(rs.Field(QStringLiteral("id")).toInt()) : 0;
     const db::Value name = type.Field(QStringLiteral("Relation"));
     read.name = name.isNull() ? QString() : name.toString();
-    const auto amount = [&](const char *field) -> double {
-        if (!read.current)
-            return 0;
-        const db::Value value = rs.Field(QLatin1String(field));
-        return value.isNull() ? 0 : value.toDouble();
-    };
-    read.maxAmnt = amount("MaxAmntIKA");
-    read.maxDaily = amount("MaxDailyAmntIKA");
-    read.maxAmntNew = amount("MaxAmntIKANew");
-    read.maxDailyNew = amount("MaxDailyAmntIKANew");
-    read.constAmnt = amount("ConstIKAAmnt");
-    read.constIKA = read.current && rs.Field(QStringLiteral("ConstIKA")).toBool();
+    // A type whose ceilings rows have all ended shows no current ceilings.
+    if (!rs.IsEmpty()) {
+        read.ceilingsRowId = std::int32_t(rs.Field(QStringLiteral("id")).toInt());
+        const auto amount = [&](const char *field) -> double {
+            const db::Value value = rs.Field(QLatin1String(field));
+            return value.isNull() ? 0 : value.toDouble();
+        };
+        read.current.maxAmnt = amount("MaxAmntIKA");
+        read.current.maxDaily = amount("MaxDailyAmntIKA");
+        read.current.maxAmntNew = amount("MaxAmntIKANew");
+        read.current.maxDailyNew = amount("MaxDailyAmntIKANew");
+        read.current.constAmnt = amount("ConstIKAAmnt");
+        read.current.constIKA = rs.Field(QStringLiteral("ConstIKA")).toBool();
+    }
     read.ceilings = ReadCeilingsHistory(database, id);
     read.rules = ReadRules(id, changing);
     return read;
@@ -954,16 +953,11 @@ void frmRelations::ShowRelation(RelationRead read)
     tbRelation->setText(read.name);
     lbGeneral[0]->setText(tbRelation->text());
     lbGeneral[1]->setText(tbRelation->text());
-    mhMaxAmntIKA->SetValue(read.maxAmnt);
-    mhMaxDailyAmntIKA->SetValue(read.maxDaily);
-    mhMaxAmntIKANew->SetValue(read.maxAmntNew);
-    mhMaxDailyAmntIKANew->SetValue(read.maxDailyNew);
-    mhConstIKAAmnt->SetValue(read.constAmnt);
-    chkConstIKAAmnt->setChecked(read.constIKA);
+    ShowCeilings(read.current);
     ShowArrayRows(*ceilings, read.ceilings);
     EditSnapshot = BuildEditSnapshot();
     ShowRules(std::move(read.rules));
-    if (!read.current)
+    if (read.ceilingsRowId == 0)
         messages_.Warning(windowTitle(),
                           QStringLiteral("Προσοχή! Η Σύμβαση \"%1\" δεν έχει Ανώτατα Όρια "
                                          "Κρατήσεων σε ισχύ: όλες οι γραμμές του Ιστορικού "

@@ -2,6 +2,7 @@
 
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/relation_stores.h"
+#include "contracts/types/relation_writes.h"
 #include "shell/controls/record_list.h"
 
 #include <QColor>
@@ -43,7 +44,6 @@ class CeilingsGridRules;
 class PayInGridRules;
 class PayOutGridRules;
 class TabLines;
-struct CeilingValues;
 struct PayInComputationValues;
 struct PayOutValues;
 struct RuleDates;
@@ -221,14 +221,8 @@ private:
     struct RelationRead {
         std::int32_t id = 0;
         QString name;
-        bool current = false; // an unexpired ceilings row
-        std::int32_t ceilingsRowId = 0;
-        double maxAmnt = 0;
-        double maxDaily = 0;
-        double maxAmntNew = 0;
-        double maxDailyNew = 0;
-        double constAmnt = 0;
-        bool constIKA = false;
+        std::int32_t ceilingsRowId = 0; // the unexpired ceilings row; 0 when every row has ended
+        CeilingValues current;          // that row's ceilings, all 0 without it
         ArrayRows ceilings;
         RulesRead rules;
     };
@@ -306,6 +300,7 @@ private:
     void ConstIKAClicked();
     void PictureClicked(int index);
     CeilingValues CardCeilings() const;
+    void ShowCeilings(const CeilingValues &values);
     void RefusedName();
 
     // The rule tabs: deductions and earnings.
