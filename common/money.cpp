@@ -182,6 +182,11 @@ std::int64_t MoneyCents(double amount)
     return OperandCents(amount);
 }
 
+double RoundedToCents(double amount)
+{
+    return CentsToDouble(OperandCents(amount));
+}
+
 double RoundDivide2(double value, double divisor, bool roundUp)
 {
     if (value == 0 || divisor == 0)

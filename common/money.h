@@ -34,6 +34,9 @@ double ComputeDouble(const db::Value &a, const QString &op, const db::Value &b,
 // An amount in whole cents, rounded as ComputeDouble rounds each of its operands: 4.015 gives
 // 402, -2.675 gives -268. A sum of such cents is the sum ComputeDouble "+" gives, term by term.
 std::int64_t MoneyCents(double amount);
+// An amount rounded to cents as the money routine rounds it (MoneyCents, each operand of
+// ComputeDouble): 4.015 gives 4.02, -2.675 gives -2.68.
+double RoundedToCents(double amount);
 
 // value / divisor rounded to cents; 0 when either is 0 or has no value.
 double RoundDivide2(double value, double divisor, bool roundUp = false);

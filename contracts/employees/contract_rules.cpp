@@ -130,7 +130,7 @@ bool WeekCellRule(QVariantList &row, int cell, QVariant &value, const WorkTypeLo
         } else if (PartOf(cell) == SlotPart::Hours) {
             value = regional::RoundedAsShown(*number, kTimetableNumberFormat);
         } else {
-            value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
+            value = RoundedToCents(*number);
         }
         break;
     }
@@ -355,8 +355,7 @@ QString EarningsText(int payWay, double weekHours, double hourAmount)
         return QString();
     const double factor = payWay == 2 ? 4.33 : 4.166;
     return QStringLiteral(" -> ") +
-           regional::PlainNumberText(
-               ComputeDouble(factor * (hourAmount * weekHours), QStringLiteral("+"), 0.0));
+           regional::PlainNumberText(RoundedToCents(factor * (hourAmount * weekHours)));
 }
 
 } // namespace contracts

@@ -129,7 +129,7 @@ QVariantList ItemRow(db::Database &database, const db::Recordset &rule, std::int
 // An other amount or an hourly amount as its cell shows it: to the cent.
 double CellAmount(const QVariant &cell)
 {
-    return ComputeDouble(ToDouble(db::Value::fromVariant(cell)), QStringLiteral("+"), 0.0);
+    return RoundedToCents(ToDouble(db::Value::fromVariant(cell)));
 }
 
 db::Value TimeText(const QVariant &cell)

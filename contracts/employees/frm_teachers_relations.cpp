@@ -494,6 +494,7 @@ frmTeachersRelations::frmTeachersRelations(shell::WorkingContext &context,
     mRights = shell::GetUserRights(context_, kWindowName);
     FillContractCombos();
     LoadCompanyHours();
+    // A list whose first contract went meanwhile is read again as the window is made active.
     LoadTeachers();
     LockContractControls(true);
     SetContractEditMode(false);
@@ -1294,7 +1295,7 @@ void frmTeachersRelations::LoadCompanyHours()
     mCompanyWorkingHours = company[QStringLiteral("WorkingHours")].toString();
 }
 
-void frmTeachersRelations::LoadTeachers()
+bool frmTeachersRelations::LoadTeachers()
 {
     const bool any = employee_ && employee_->HasEmployee();
     const std::int64_t masterId = any ? employee_->LinkMasterId() : 0;
@@ -1306,9 +1307,13 @@ void frmTeachersRelations::LoadTeachers()
     const QString sql = ContractListSql(masterId, companyId);
     shell::RecordList::Rows rows = dDs->ReadRows(sql);
     std::optional<StoredRow> first;
-    if (!rows.IsEmpty())
+    if (!rows.IsEmpty()) {
         first = ReadRow(rows.Value(0, QStringLiteral("Id")).toInt(),
                         int(rows.Value(0, QStringLiteral("PayWay")).toInt()), companyId);
+        // Deleted by another workstation since the list was read: the list is read again.
+        if (!first)
+            return false;
+    }
     {
         const QScopedValueRollback quiet(mTakingRows, true);
         dDs->ShowRows(sql, std::move(rows));
@@ -1325,8 +1330,8 @@ void frmTeachersRelations::LoadTeachers()
     mRecordCount = dDs->RecordCount();
     lbRows->setText(QStringLiteral("Από:%1").arg(mRecordCount));
     EnableRecordNavigation();
-    // A first contract deleted meanwhile is read again, and told, as the list moves.
     ListRepositioned(first);
+    return true;
 }
 
 std::optional<frmTeachersRelations::StoredRow> frmTeachersRelations::ReadRow() const
@@ -1568,11 +1573,12 @@ bool frmTeachersRelations::ReadEmployeesContracts(const char *location)
 {
     if (mEditing)
         return true;
+    bool loaded = false;
     const bool read = shell::ReadShown(mdi_, ContractsUnread(windowTitle(), location),
-                                       [this] { LoadTeachers(); });
+                                       [this, &loaded] { loaded = LoadTeachers(); });
     ApplyContractRights();
     EnableRecordNavigation();
-    return read;
+    return read && loaded;
 }
 
 bool frmTeachersRelations::eventFilter(QObject *watched, QEvent *event)

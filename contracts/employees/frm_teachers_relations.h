@@ -59,8 +59,9 @@ public:
                          shell::frmMdi &mdi, people::CurrentEmployee &employee,
                          QWidget *parent = nullptr);
 
-    // Shows the employee current in the employee window and lists his contracts.
-    void LoadTeachers();
+    // Shows the employee current in the employee window and lists his contracts. False, with
+    // nothing changed, when the list's first contract was deleted before it could be read.
+    bool LoadTeachers();
     bool EditMode() const { return mEditing; }
     std::int64_t ContractId() const { return mContractId; }
     QTableView *ListGrid() const { return tdbg; }
@@ -197,8 +198,9 @@ private:
     void Activated(shell::ActivatedBy by);
     void EmployeeMoved();
     // The contracts of the employee on which the list stands, read as a read of what the window
-    // shows that the clerk did not ask for; false when another workstation's hold stopped it.
-    // Nothing while a contract is edited.
+    // shows that the clerk did not ask for; false when another workstation's hold stopped it, or
+    // the list's first contract was deleted meanwhile: it is still to be read. Nothing while a
+    // contract is edited.
     bool ReadEmployeesContracts(const char *location);
     bool MayDo(int right) const;
     void ShowReInsertPanel(bool show);

@@ -161,7 +161,7 @@ void frmTeachersRelations::WireRules()
                 return Take::Restore;
             }
             // Kept to the cent it shows, as the money routine rounds it.
-            value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
+            value = RoundedToCents(*number);
         }
         return Take::Take;
     });

@@ -125,7 +125,7 @@ Take CeilingsGridRules::BeforeTake(int row, int cell, QVariant &value, const QVa
         host_.ShowError(QString(), false);
     } else if (number) {
         // Every cell but the tick is an amount, kept to the cent it shows.
-        value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
+        value = RoundedToCents(*number);
         host_.ShowError(QString(), false);
     } else {
         value = 0.0;

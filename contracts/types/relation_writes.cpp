@@ -13,15 +13,11 @@ namespace {
 using internal::Id;
 
 // Each amount to the cent the card and the grid show.
-double Cents(double amount)
-{
-    return ComputeDouble(amount, QStringLiteral("+"), 0.0);
-}
-
 db::Params CeilingParams(const CeilingValues &ceilings)
 {
-    return {Cents(ceilings.maxAmnt),     Cents(ceilings.maxAmntNew),   Cents(ceilings.maxDaily),
-            Cents(ceilings.maxDailyNew), db::YesNo(ceilings.constIKA), Cents(ceilings.constAmnt)};
+    return {RoundedToCents(ceilings.maxAmnt),  RoundedToCents(ceilings.maxAmntNew),
+            RoundedToCents(ceilings.maxDaily), RoundedToCents(ceilings.maxDailyNew),
+            db::YesNo(ceilings.constIKA),      RoundedToCents(ceilings.constAmnt)};
 }
 
 const QString kInsertCeilings = QStringLiteral(

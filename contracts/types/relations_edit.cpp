@@ -452,6 +452,16 @@ CeilingValues frmRelations::CardCeilings() const
     return values;
 }
 
+void frmRelations::ShowCeilings(const CeilingValues &values)
+{
+    mhMaxAmntIKA->SetValue(values.maxAmnt);
+    mhMaxAmntIKANew->SetValue(values.maxAmntNew);
+    mhMaxDailyAmntIKA->SetValue(values.maxDaily);
+    mhMaxDailyAmntIKANew->SetValue(values.maxDailyNew);
+    chkConstIKAAmnt->setChecked(values.constIKA);
+    mhConstIKAAmnt->SetValue(values.constAmnt);
+}
+
 void frmRelations::NewClicked()
 {
     if (!CheckRight(kNewLetter))
@@ -467,11 +477,7 @@ void frmRelations::NewClicked()
     plOption = false;
     SetRelationFormMode(false, 0);
     ShowTab(0);
-    const CeilingValues proposed = ProposedCeilings();
-    mhMaxAmntIKA->SetValue(proposed.maxAmnt);
-    mhMaxAmntIKANew->SetValue(proposed.maxAmntNew);
-    mhMaxDailyAmntIKA->SetValue(proposed.maxDaily);
-    mhMaxDailyAmntIKANew->SetValue(proposed.maxDailyNew);
+    ShowCeilings(ProposedCeilings());
     tbRelation->setFocus();
 }
 

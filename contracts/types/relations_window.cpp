@@ -897,21 +897,13 @@ void frmRelations::ListRepositioned()
 
 frmRelations::RulesRead frmRelations::ReadRules(std::int64_t relationId, bool changing) const
 {
-    RulesRead read;
-    read.payOutSql = PayOutRuleListSql(relationId, chkShowAllPayOuts->isChecked());
-    read.payOuts = payOutList->ReadRows(read.payOutSql);
-    read.payOutTab = ReadPayOutTab(FirstId(read.payOuts));
-    read.payInSql = PayInRuleListSql(relationId, chkShowAllPayIn->isChecked());
-    read.payIns = payInList->ReadRows(read.payInSql);
-    read.payInTab = ReadPayInTab(relationId, FirstId(read.payIns), changing,
-                                 read.payIns.Value(0, QStringLiteral("Code")).toString());
-    return read;
+    return {ReadPayOutList(relationId), ReadPayInList(relationId, changing)};
 }
 
 void frmRelations::ShowRules(RulesRead read)
 {
-    ShowPayOutList(read.payOutSql, std::move(read.payOuts), read.payOutTab);
-    ShowPayInList(read.payInSql, std::move(read.payIns), read.payInTab);
+    ShowPayOutList(std::move(read.payOut));
+    ShowPayInList(std::move(read.payIn));
 }
 
 std::optional<frmRelations::RelationRead> frmRelations::ReadRelation(std::int64_t id,
@@ -933,23 +925,22 @@ std::optional<frmRelations::RelationRead> frmRelations::ReadRelation(std::int64_
         return std::nullopt;
     RelationRead read;
     read.id = std::int32_t(id);
-    // A type whose ceilings rows have all ended shows no current ceilings.
-    read.current = !rs.IsEmpty();
-    read.ceilingsRowId = read.current ? std::int32_t(rs.Field(QStringLiteral("id")).toInt()) : 0;
     const db::Value name = type.Field(QStringLiteral("Relation"));
     read.name = name.isNull() ? QString() : name.toString();
-    const auto amount = [&](const char *field) -> double {
-        if (!read.current)
-            return 0;
-        const db::Value value = rs.Field(QLatin1String(field));
-        return value.isNull() ? 0 : value.toDouble();
-    };
-    read.maxAmnt = amount("MaxAmntIKA");
-    read.maxDaily = amount("MaxDailyAmntIKA");
-    read.maxAmntNew = amount("MaxAmntIKANew");
-    read.maxDailyNew = amount("MaxDailyAmntIKANew");
-    read.constAmnt = amount("ConstIKAAmnt");
-    read.constIKA = read.current && rs.Field(QStringLiteral("ConstIKA")).toBool();
+    // A type whose ceilings rows have all ended shows no current ceilings.
+    if (!rs.IsEmpty()) {
+        read.ceilingsRowId = std::int32_t(rs.Field(QStringLiteral("id")).toInt());
+        const auto amount = [&](const char *field) -> double {
+            const db::Value value = rs.Field(QLatin1String(field));
+            return value.isNull() ? 0 : value.toDouble();
+        };
+        read.current.maxAmnt = amount("MaxAmntIKA");
+        read.current.maxDaily = amount("MaxDailyAmntIKA");
+        read.current.maxAmntNew = amount("MaxAmntIKANew");
+        read.current.maxDailyNew = amount("MaxDailyAmntIKANew");
+        read.current.constAmnt = amount("ConstIKAAmnt");
+        read.current.constIKA = rs.Field(QStringLiteral("ConstIKA")).toBool();
+    }
     read.ceilings = ReadCeilingsHistory(database, id);
     read.rules = ReadRules(id, changing);
     return read;
@@ -962,16 +953,11 @@ void frmRelations::ShowRelation(RelationRead read)
     tbRelation->setText(read.name);
     lbGeneral[0]->setText(tbRelation->text());
     lbGeneral[1]->setText(tbRelation->text());
-    mhMaxAmntIKA->SetValue(read.maxAmnt);
-    mhMaxDailyAmntIKA->SetValue(read.maxDaily);
-    mhMaxAmntIKANew->SetValue(read.maxAmntNew);
-    mhMaxDailyAmntIKANew->SetValue(read.maxDailyNew);
-    mhConstIKAAmnt->SetValue(read.constAmnt);
-    chkConstIKAAmnt->setChecked(read.constIKA);
+    ShowCeilings(read.current);
     ShowArrayRows(*ceilings, read.ceilings);
     EditSnapshot = BuildEditSnapshot();
     ShowRules(std::move(read.rules));
-    if (!read.current)
+    if (read.ceilingsRowId == 0)
         messages_.Warning(windowTitle(),
                           QStringLiteral("Προσοχή! Η Σύμβαση \"%1\" δεν έχει Ανώτατα Όρια "
                                          "Κρατήσεων σε ισχύ: όλες οι γραμμές του Ιστορικού "
@@ -1141,41 +1127,52 @@ std::optional<std::int64_t> frmRelations::FirstId(const shell::RecordList::Rows 
 
 void frmRelations::LoadPayOutRuleList()
 {
-    const QString sql = PayOutRuleListSql(CurrentRelationId, chkShowAllPayOuts->isChecked());
-    shell::RecordList::Rows rows = payOutList->ReadRows(sql);
-    const PayOutTabRead tab = ReadPayOutTab(FirstId(rows));
-    ShowPayOutList(sql, std::move(rows), tab);
+    ShowPayOutList(ReadPayOutList(CurrentRelationId));
 }
 
 void frmRelations::LoadPayInRuleList()
 {
-    const QString sql = PayInRuleListSql(CurrentRelationId, chkShowAllPayIn->isChecked());
-    shell::RecordList::Rows rows = payInList->ReadRows(sql);
-    const PayInTabRead tab = ReadPayInTab(CurrentRelationId, FirstId(rows), plEdit,
-                                          rows.Value(0, QStringLiteral("Code")).toString());
-    ShowPayInList(sql, std::move(rows), tab);
+    ShowPayInList(ReadPayInList(CurrentRelationId, plEdit));
 }
 
-void frmRelations::ShowPayOutList(const QString &sql, shell::RecordList::Rows rows,
-                                  const PayOutTabRead &tab)
+frmRelations::PayOutListRead frmRelations::ReadPayOutList(std::int64_t relationId) const
+{
+    PayOutListRead read;
+    read.sql = PayOutRuleListSql(relationId, chkShowAllPayOuts->isChecked());
+    read.rows = payOutList->ReadRows(read.sql);
+    read.tab = ReadPayOutTab(FirstId(read.rows));
+    return read;
+}
+
+frmRelations::PayInListRead frmRelations::ReadPayInList(std::int64_t relationId,
+                                                        bool changing) const
+{
+    PayInListRead read;
+    read.sql = PayInRuleListSql(relationId, chkShowAllPayIn->isChecked());
+    read.rows = payInList->ReadRows(read.sql);
+    read.tab = ReadPayInTab(relationId, FirstId(read.rows), changing,
+                            read.rows.Value(0, QStringLiteral("Code")).toString());
+    return read;
+}
+
+void frmRelations::ShowPayOutList(PayOutListRead read)
 {
     {
         const QScopedValueRollback quiet(showingRules_, true);
-        payOutList->ShowRows(sql, std::move(rows));
+        payOutList->ShowRows(read.sql, std::move(read.rows));
     }
     if (!RuleEditInProgress)
-        ShowPayOutTab(tab);
+        ShowPayOutTab(read.tab);
 }
 
-void frmRelations::ShowPayInList(const QString &sql, shell::RecordList::Rows rows,
-                                 const PayInTabRead &tab)
+void frmRelations::ShowPayInList(PayInListRead read)
 {
     {
         const QScopedValueRollback quiet(showingRules_, true);
-        payInList->ShowRows(sql, std::move(rows));
+        payInList->ShowRows(read.sql, std::move(read.rows));
     }
     if (!RuleEditInProgress)
-        ShowPayInTab(tab);
+        ShowPayInTab(read.tab);
 }
 
 void frmRelations::ShowAllRulesClicked(QCheckBox *box)
@@ -1377,16 +1374,6 @@ void frmRelations::LoadPayInHistory()
     contracts::LoadPayInHistory(context_.AppDatabase, CurrentRelationId, *payInList, plOption,
                                 *payInRows);
     EditSnapshot = BuildEditSnapshot();
-}
-
-void frmRelations::LoadPayOutTerms()
-{
-    contracts::LoadPayOutTerms(context_.AppDatabase, CurrentId(*payOutList), *payOutTerms);
-}
-
-void frmRelations::LoadPayInTerms()
-{
-    contracts::LoadPayInTerms(context_.AppDatabase, CurrentId(*payInList), *payInTerms);
 }
 
 void frmRelations::LoadPayInDeductionLinks()

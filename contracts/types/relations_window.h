@@ -2,6 +2,7 @@
 
 #include "contracts/types/relation_lists.h"
 #include "contracts/types/relation_stores.h"
+#include "contracts/types/relation_writes.h"
 #include "shell/controls/record_list.h"
 
 #include <QColor>
@@ -43,7 +44,6 @@ class CeilingsGridRules;
 class PayInGridRules;
 class PayOutGridRules;
 class TabLines;
-struct CeilingValues;
 struct PayInComputationValues;
 struct PayOutValues;
 struct RuleDates;
@@ -111,8 +111,6 @@ public:
     void LoadCeilingsHistory();
     void LoadPayOutHistory();
     void LoadPayInHistory();
-    void LoadPayOutTerms();
-    void LoadPayInTerms();
     void LoadPayInDeductionLinks();
     void ClearPayOutTerms();
     void ClearPayInTerms();
@@ -203,27 +201,28 @@ private:
         ArrayRows links;
         std::vector<ListEntry> codes;
     };
-    // The rule lists of a contract type with what their tabs show of their first rows.
+    // A rule list of a contract type with what its tab shows of its first row.
+    struct PayOutListRead {
+        QString sql;
+        shell::RecordList::Rows rows;
+        PayOutTabRead tab;
+    };
+    struct PayInListRead {
+        QString sql;
+        shell::RecordList::Rows rows;
+        PayInTabRead tab;
+    };
+    // Both rule lists of a contract type.
     struct RulesRead {
-        QString payOutSql;
-        shell::RecordList::Rows payOuts;
-        PayOutTabRead payOutTab;
-        QString payInSql;
-        shell::RecordList::Rows payIns;
-        PayInTabRead payInTab;
+        PayOutListRead payOut;
+        PayInListRead payIn;
     };
     // A contract type as the card shows it, read whole.
     struct RelationRead {
         std::int32_t id = 0;
         QString name;
-        bool current = false; // an unexpired ceilings row
-        std::int32_t ceilingsRowId = 0;
-        double maxAmnt = 0;
-        double maxDaily = 0;
-        double maxAmntNew = 0;
-        double maxDailyNew = 0;
-        double constAmnt = 0;
-        bool constIKA = false;
+        std::int32_t ceilingsRowId = 0; // the unexpired ceilings row; 0 when every row has ended
+        CeilingValues current;          // that row's ceilings, all 0 without it
         ArrayRows ceilings;
         RulesRead rules;
     };
@@ -244,8 +243,11 @@ private:
                               bool changing, const QString &ownCode) const;
     void ShowPayOutTab(const PayOutTabRead &read);
     void ShowPayInTab(const PayInTabRead &read);
-    void ShowPayOutList(const QString &sql, shell::RecordList::Rows rows, const PayOutTabRead &tab);
-    void ShowPayInList(const QString &sql, shell::RecordList::Rows rows, const PayInTabRead &tab);
+    PayOutListRead ReadPayOutList(std::int64_t relationId) const;
+    // `changing`: as plEdit, for the links and codes of the earnings tab.
+    PayInListRead ReadPayInList(std::int64_t relationId, bool changing) const;
+    void ShowPayOutList(PayOutListRead read);
+    void ShowPayInList(PayInListRead read);
     void RuleNotChosen(shell::RecordList &list, std::int64_t shown, const QString &notChosen,
                        const QString &location, const std::exception &error);
     void ShowAllRulesClicked(QCheckBox *box);
@@ -298,6 +300,7 @@ private:
     void ConstIKAClicked();
     void PictureClicked(int index);
     CeilingValues CardCeilings() const;
+    void ShowCeilings(const CeilingValues &values);
     void RefusedName();
 
     // The rule tabs: deductions and earnings.

@@ -534,7 +534,7 @@ Take PayOutGridRules::Amount(int cell, QVariant &value, bool refuseTooHigh)
     // Kept as the cell shows it: an amount to the cent, as the money routine rounds it, a rate
     // to the decimals of its column.
     if (cell == kOutAmnt || cell == kOutFictitious)
-        value = ComputeDouble(*number, QStringLiteral("+"), 0.0);
+        value = RoundedToCents(*number);
     else
         value = regional::RoundedAsShown(*number, array_.Columns()[std::size_t(cell)].format);
     host_.ShowError(QString(), false);

@@ -93,16 +93,13 @@ std::int64_t InsertPayIn(db::Database &database, std::int64_t relationId, std::i
 db::Params PayOutParams(const RuleDates &row, const PayOutValues &values)
 {
     // Stored as the grid shows them: the amounts to the cent, the rates to their decimals.
-    const auto cents = [](double amount) {
-        return ComputeDouble(amount, QStringLiteral("+"), 0.0);
-    };
     return {regional::RoundedAsShown(values.masterPrc, regional::kRateFormat),
             regional::RoundedAsShown(values.clientPrc, regional::kRateFormat),
-            cents(values.clientAmnt),
+            RoundedToCents(values.clientAmnt),
             DateOrNull(row.validFrom),
             DateOrNull(row.validTo),
             db::YesNo(row.expired),
-            cents(values.fictitiousSalary),
+            RoundedToCents(values.fictitiousSalary),
             StoredText(values.kad),
             StoredText(values.specialityCode),
             StoredText(values.coverPackCode),

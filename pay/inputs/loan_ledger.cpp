@@ -66,15 +66,10 @@ QVariant StoredCell(const db::Value &value)
     return value.isNull() ? QVariant(QString()) : value.toVariant();
 }
 
-// An amount to the cent the ledger shows, as the money routine rounds it.
-double Cents(double amount)
-{
-    return ComputeDouble(amount, QStringLiteral("+"), 0.0);
-}
-
+// An amount to the cent the ledger shows.
 db::Value AmountValue(const QVariant &cell)
 {
-    return db::Value(Cents(CellNumber(cell).value_or(0.0)));
+    return db::Value(RoundedToCents(CellNumber(cell).value_or(0.0)));
 }
 
 // A description as the ledger stores it: on one line, one blank for none.
@@ -149,7 +144,7 @@ LoanCellVerdict ApplyLoanCell(LoanCells &row, int column, QVariant &value, const
         } else if (!EmptyOrZero(row[std::size_t(other)])) {
             verdict = restore;
         } else {
-            value = Cents(*number);
+            value = RoundedToCents(*number);
         }
         // Without the right to remove, a stored row keeps an amount.
         if (verdict.take == LoanTake::Take && stored && !rights.remove && EmptyOrZero(value) &&

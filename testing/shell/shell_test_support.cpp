@@ -147,16 +147,21 @@ QString ShownButtons(const shell::frmMdi &mdi)
 bool TypeIntoCell(QTableView &grid, const QModelIndex &cell, const QString &text, Qt::Key leave)
 {
     grid.setFocus();
+    // What leaving an open editor queued runs before the clerk goes on.
+    QApplication::processEvents();
     grid.setCurrentIndex(cell);
-    grid.edit(cell);
+    if (!grid.indexWidget(cell))
+        grid.edit(cell);
     auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(cell));
     if (!editor)
         editor = grid.viewport()->findChild<QLineEdit *>();
     if (!editor)
         return false;
+    editor->setFocus();
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, leave);
+    QApplication::processEvents();
     return true;
 }
 

@@ -74,8 +74,8 @@ std::string ToldOnceAsStored(const std::vector<shell::Message> &told, const QStr
 // The toolbar as the clerk sees it: the number of each button shown and enabled, else a dot.
 QString ShownButtons(const shell::frmMdi &mdi);
 
-// The clerk types `text` over a grid cell in its own editor and leaves it with `leave`; false when
-// the cell opened no editor.
+// The clerk types `text` over a grid cell in its own editor (the one open on it, if any) and leaves
+// it with `leave`; false when the cell opened no editor. The events queued before and by it run.
 bool TypeIntoCell(QTableView &grid, const QModelIndex &cell, const QString &text,
                   Qt::Key leave = Qt::Key_Return);
 

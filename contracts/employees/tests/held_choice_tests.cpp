@@ -1,6 +1,7 @@
 #include "contracts/employees/frm_teachers_relations.h"
 #include "contracts/employees/tests/contract_fixture.h"
 #include "people/frm_teachers.h"
+#include "platform/db/database.h"
 #include "shell/controls/array_grid.h"
 #include "testing/held_elsewhere.h"
 
@@ -11,7 +12,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -210,6 +214,87 @@ TEST_F(ContractWindowTest, AnEmployeeFollowedUnderAHoldLeavesTheContractsShown)
         << answers.Transcript().toStdString();
     EXPECT_EQ(Shown(window, fields) + listed(), shown);
     EXPECT_EQ(window->ContractId(), contract);
+}
+
+// Another workstation deletes `contract` as the program starts reading a contract, and holds the
+// file from when the program starts reading one again.
+class DeletedThenHeld {
+public:
+    DeletedThenHeld(db::Database &database, std::int64_t contract)
+        : database_(database), contract_(contract)
+    {
+        sqlite3_trace_v2(database_.handle(), SQLITE_TRACE_STMT, &DeletedThenHeld::Traced, this);
+    }
+    ~DeletedThenHeld() { sqlite3_trace_v2(database_.handle(), 0, nullptr, nullptr); }
+    DeletedThenHeld(const DeletedThenHeld &) = delete;
+    DeletedThenHeld &operator=(const DeletedThenHeld &) = delete;
+
+    int reads() const { return reads_; }
+
+private:
+    static int Traced(unsigned, void *self, void *statement, void *)
+    {
+        auto *at = static_cast<DeletedThenHeld *>(self);
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (!sql || !std::strstr(sql, "SELECT * FROM TeachersRelations WHERE Id = ?"))
+            return 0;
+        // Nothing thrown may cross SQLite: a step that fails shows in what the test sees.
+        try {
+            if (++at->reads_ == 1) {
+                db::Database other = db::Database::Open(at->database_.path());
+                other.Execute(QStringLiteral("DELETE FROM TeachersRelations WHERE Id = ?"),
+                              {qlonglong(at->contract_)});
+            } else if (!at->held_) {
+                at->held_ = std::make_unique<fixtures::HeldElsewhere>(at->database_.path(),
+                                                                      fixtures::ExclusiveHold(), 0);
+            }
+        } catch (const std::exception &) {
+        }
+        return 0;
+    }
+
+    db::Database &database_;
+    std::int64_t contract_;
+    int reads_ = 0;
+    std::unique_ptr<fixtures::HeldElsewhere> held_;
+};
+
+// The employee window stepped to another employee whose first contract another workstation
+// deletes between the read of the list and the read of that contract, then holds the file: the
+// contracts window stays on the employee and the contract it showed, never one employee's
+// contract under another's name, and reads the new employee's contracts shortly after.
+TEST_F(ContractWindowTest, AnEmployeeFollowedAsHisFirstContractGoesKeepsTheContractsShown)
+{
+    const std::int64_t first = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t second = AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"));
+    Savable(first, Type(QStringLiteral("Καθηγητές")));
+    const std::int64_t newest = Savable(second, Type(QStringLiteral("Διοικητικοί")), 1);
+    const std::int64_t older = Savable(second, Type(QStringLiteral("Βοηθοί")), 1);
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
+                                "Id = ?"),
+                 {qlonglong(older)});
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    auto *employees =
+        qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
+    ASSERT_NE(employees, nullptr);
+    ASSERT_EQ(employees->Employee().Id(), first);
+    const QString fields =
+        QStringLiteral("lbGeneral,mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+    const QString shown = Shown(window, fields);
+    const std::int64_t contract = window->ContractId();
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const DeletedThenHeld other(db(), newest);
+        employees->Employee().MoveNext();
+        QApplication::processEvents();
+        EXPECT_GE(other.reads(), 1);
+    }
+    EXPECT_EQ(Shown(window, fields), shown) << answers.Transcript().toStdString();
+    EXPECT_EQ(window->ContractId(), contract);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->ContractId() == older; }, 5000));
+    EXPECT_TRUE(Shown(window, QStringLiteral("lbGeneral")).startsWith(QStringLiteral("Βήτα")));
 }
 
 } // namespace

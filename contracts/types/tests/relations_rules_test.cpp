@@ -5,6 +5,7 @@
 #include "shell/controls/record_list.h"
 #include "shell/messages/guard.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QApplication>
@@ -68,20 +69,8 @@ protected:
     // Typed into the grid's own editor and left by Tab.
     void TypeInto(QTableView *grid, int row, int cell, const QString &text)
     {
-        const QModelIndex index = grid->model()->index(row, cell);
-        grid->setFocus();
-        // What leaving an open editor queued runs before the clerk goes on.
-        QApplication::processEvents();
-        grid->setCurrentIndex(index);
-        if (!grid->indexWidget(index))
-            grid->edit(index);
-        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(index));
-        ASSERT_NE(editor, nullptr);
-        editor->setFocus();
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QApplication::processEvents();
+        ASSERT_TRUE(
+            shelltest::TypeIntoCell(*grid, grid->model()->index(row, cell), text, Qt::Key_Tab));
     }
 };
 
