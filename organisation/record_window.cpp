@@ -209,8 +209,8 @@ QString RecordWindow::ListRecordSource() const
 
 void RecordWindow::SetListRecordSource(const QString &sql)
 {
-    list_->SetRecordSource(sql);
-    list_->Refresh();
+    // A read that fails leaves the list and the card as they were.
+    list_->RefreshWith(sql);
     ShowCount();
 }
 

@@ -527,8 +527,8 @@ QString frmTeachers::ListRecordSource() const
 
 void frmTeachers::SetListRecordSource(const QString &sql)
 {
-    list_->SetRecordSource(sql);
-    list_->Refresh();
+    // A read that fails leaves the list, the card and the windows on the person as they were.
+    list_->RefreshWith(sql);
     ShowRecordCount();
 }
 

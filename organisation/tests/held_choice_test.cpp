@@ -3,6 +3,7 @@
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
 #include "shell/controls/record_list.h"
+#include "shell/windows/sort_window.h"
 #include "testing/held_elsewhere.h"
 
 #include <QAbstractItemModel>
@@ -237,6 +238,40 @@ TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
         EXPECT_TRUE(Enabled(window, QStringLiteral("cmdEdit")));
         EXPECT_TRUE(Enabled(window, QStringLiteral("cmdDelete")));
     }
+}
+
+// A sort asked for while another workstation holds the file: the list keeps its rows, its order
+// and its row, the card the row it shows, told once.
+TEST_F(HeldChoiceTest, ASortUnderAHoldKeepsTheListAndTheCard)
+{
+    ASSERT_NE(OpenWindow(QStringLiteral("frmTypes")), nullptr);
+    shell::RecordList &list = window->dDs();
+    list.MoveNext();
+    const std::int64_t id = list.Field(QStringLiteral("Id")).toInt();
+    const auto listed = [&list] {
+        QStringList ids;
+        for (int row = 0; row < list.RecordCount(); ++row)
+            ids << list.Value(row, QStringLiteral("Id")).toString();
+        return ids.join(QLatin1Char(','));
+    };
+    const QString rows = listed();
+    const QString source = window->ListRecordSource();
+    const QString shown = Shown();
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere other(db().path(), fixtures::ExclusiveHold());
+        shell::frmSort sort(messages);
+        sort.pSActiveFrm(window);
+        Get<QComboBox>(&sort, QStringLiteral("cmbAscending"))->setCurrentIndex(1);
+        Click(&sort, QStringLiteral("cmdSort"));
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(window->ListRecordSource(), source);
+    EXPECT_EQ(listed(), rows);
+    EXPECT_EQ(list.Field(QStringLiteral("Id")).toInt(), id);
+    EXPECT_EQ(Shown(), shown);
 }
 
 // A cancel under a hold, in each record window: the stored row cannot be read to show again, so
