@@ -209,8 +209,8 @@ QString RecordWindow::ListRecordSource() const
 
 void RecordWindow::SetListRecordSource(const QString &sql)
 {
-    list_->SetRecordSource(sql);
-    list_->Refresh();
+    // A read that fails leaves the list and the card as they were.
+    list_->RefreshWith(sql);
     ShowCount();
 }
 
@@ -236,8 +236,10 @@ void RecordWindow::ListRepositioned()
             ShowListRow();
     } catch (const std::exception &error) {
         // The card shows the row it showed, whole: the list goes back to it, so that a delete
-        // or an edit acts on what is shown.
-        list_->ReturnTo(QStringLiteral("Id"), shownId_);
+        // or an edit acts on what is shown. A row no longer listed is shown no more.
+        if (!list_->ReturnTo(QStringLiteral("Id"), shownId_))
+            ShowNoRow();
+        ApplyRightsToButtons();
         if (reReadAfterCommit_) {
             reReadFailed_ = true;
             return;
@@ -254,7 +256,15 @@ bool RecordWindow::ShowListRow()
     if (!LoadCardFromRow())
         return false;
     shownId_ = ListId();
+    if (!editing_)
+        ApplyRightsToButtons();
     return true;
+}
+
+void RecordWindow::ShowNoRow()
+{
+    EmptyCard();
+    shownId_ = 0;
 }
 
 void RecordWindow::ReportRowGone(const QString &message)
@@ -344,7 +354,9 @@ bool RecordWindow::SaveAllowed() const
 
 void RecordWindow::ApplyRightsToButtons()
 {
-    shell::ApplyRecordRights(rights_, list_->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
+    // Edit and Delete act on the list's row: only while the card shows it.
+    const bool rowShown = !list_->IsEmpty() && ListId() == shownId_;
+    shell::ApplyRecordRights(rights_, !rowShown, *cmdNew, *cmdEdit, *cmdDelete);
 }
 
 void RecordWindow::ShowModeButtons(bool editing)

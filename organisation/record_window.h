@@ -104,8 +104,12 @@ protected:
     virtual QString NewCaption() const = 0;
     virtual QString EditCaption() const = 0;
     // Empties the card for a new row; the current id becomes 0. What it proposes is read before
-    // the card changes: a read that fails throws with the card as it was.
+    // the card changes: a read that fails throws with the card as it was. A window whose
+    // ClearCard reads gives EmptyCard as well.
     virtual void ClearCard() = 0;
+    // Empties the card of any row, reading nothing: the list stands on a row the card could not
+    // read. By default ClearCard.
+    virtual void EmptyCard() { ClearCard(); }
     // Fills the card from the row the list stands on; false (after ReportRowGone) when that row
     // no longer exists. Everything the card shows of the row is read before any of it changes: a
     // read that fails throws with the card as it was.
@@ -221,6 +225,9 @@ private:
     void ListRepositioned();
     // LoadCardFromRow, and the row it showed kept as the one the card shows.
     bool ShowListRow();
+    // The row the card showed is no longer in the list: the card shows none (and Edit and Delete,
+    // which act on the list's row, wait for a row read and shown).
+    void ShowNoRow();
     void ShowModeButtons(bool editing);
     bool CardInView() const;
     void ShowViewOfChoice();

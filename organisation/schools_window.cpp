@@ -138,8 +138,14 @@ QWidget *frmSchools::FirstInput() const
 void frmSchools::ClearCard()
 {
     const auto next = NextSortNumber(context_.AppDatabase, held_.companyId);
-    SetCurrentId(0);
+    EmptyCard();
     mhSchoolAA->SetValue(next);
+}
+
+void frmSchools::EmptyCard()
+{
+    SetCurrentId(0);
+    mhSchoolAA->SetValue(std::nullopt);
     tbSchoolCode->clear();
     tbSchoolDescription->clear();
 }

@@ -32,6 +32,7 @@ protected:
     QString MessageTitle() const override { return BrowseCaption(); }
     bool KeyedByWorkingCompany() const override { return true; }
     void ClearCard() override;
+    void EmptyCard() override;
     bool LoadCardFromRow() override;
     void LockCard(bool locked) override;
     QWidget *FirstInput() const override;

@@ -181,11 +181,21 @@ void frmUsers::ClearCard()
 {
     // A new user starts with what the one adding him may give.
     const std::vector<KeyRights> rights = RightsHeld();
+    EmptyCard();
+    ShowRights(rights);
+}
+
+void frmUsers::EmptyCard()
+{
     SetCurrentId(0);
     tbPassword->clear();
     tbPasswordConfirm->clear();
     tbDescription->clear();
-    ShowRights(rights);
+    // The keys stay listed; no one's rights are shown beside them.
+    for (int row = 0; row < rights_->RowCount(); ++row)
+        for (int i = 0; i < kRightCells; ++i)
+            rights_->SetCell(kUseCell + i, row, QString());
+    rights_->Refresh();
 }
 
 bool frmUsers::Supervisor() const

@@ -42,6 +42,7 @@ protected:
     QString NewCaption() const override;
     QString EditCaption() const override;
     void ClearCard() override;
+    void EmptyCard() override;
     bool LoadCardFromRow() override;
     void LockCard(bool locked) override;
     QWidget *FirstInput() const override;

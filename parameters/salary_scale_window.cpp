@@ -353,14 +353,21 @@ void SalaryScaleWindow::SetEnteredRange(const MonthRange &range)
 
 void SalaryScaleWindow::FillScaleYears()
 {
+    const std::vector<int> years = newScaleMode_
+                                       ? NewSetYears(generation_, QDate::currentDate().year())
+                                       : StoredScaleYears(context_.AppDatabase, generation_);
+    ShowYears(years);
+    if (!newScaleMode_ && !years.empty())
+        YearChosen();
+}
+
+void SalaryScaleWindow::ShowYears(const std::vector<int> &years)
+{
     cmbMKYear->clear();
     if (cmbYearFor) {
         cmbYearFor->clear();
         cmbYearFor->addItem(QString(), 0);
     }
-    const std::vector<int> years = newScaleMode_
-                                       ? NewSetYears(generation_, QDate::currentDate().year())
-                                       : StoredScaleYears(context_.AppDatabase, generation_);
     for (const int year : years) {
         cmbMKYear->addItem(QString::number(year), year);
         if (cmbYearFor)
@@ -373,7 +380,6 @@ void SalaryScaleWindow::FillScaleYears()
     cmbMKYear->setCurrentIndex(0);
     if (cmbYearFor)
         cmbYearFor->setCurrentIndex(0);
-    YearChosen();
 }
 
 void SalaryScaleWindow::ClearChoice()
@@ -413,6 +419,11 @@ void SalaryScaleWindow::YearChosen()
                        QStringLiteral("_cmbMKYear_Click"), error);
         return;
     }
+    ShowYearCategories(categories);
+}
+
+void SalaryScaleWindow::ShowYearCategories(const QStringList &stored)
+{
     cmbMKCategory->clear();
     ClearChoice();
     if (newScaleMode_) {
@@ -420,7 +431,7 @@ void SalaryScaleWindow::YearChosen()
         for (int i = 0; i < names.size(); ++i)
             cmbMKCategory->addItem(names[i], i + 1);
     } else {
-        cmbMKCategory->addItems(categories);
+        cmbMKCategory->addItems(stored);
     }
     cmbMKCategory->setCurrentIndex(-1);
     shownYear_ = ChosenYear();
@@ -573,15 +584,28 @@ void SalaryScaleWindow::PresetEntrySalary()
         mhYEAmnt->SetValue(DefaultEntrySalary(generation_, ChosenYear()));
 }
 
-void SalaryScaleWindow::ReturnToBrowse()
+SalaryScaleWindow::BrowseLists SalaryScaleWindow::ReadBrowseLists() const
+{
+    BrowseLists lists;
+    lists.years = StoredScaleYears(context_.AppDatabase, generation_);
+    if (!lists.years.empty())
+        lists.categories =
+            StoredScaleCategories(context_.AppDatabase, generation_, lists.years.front());
+    return lists;
+}
+
+void SalaryScaleWindow::ReturnToBrowse(const BrowseLists &lists)
 {
     newScaleMode_ = false;
     SetScaleEditMode(true);
     ClearScaleGrid();
     cmbMKCategory->clear();
+    ClearChoice();
     cmbMKYear->setEnabled(true);
     cmbMKCategory->setEnabled(true);
-    FillScaleYears();
+    ShowYears(lists.years);
+    if (!lists.years.empty())
+        ShowYearCategories(lists.categories);
 }
 
 void SalaryScaleWindow::NewClicked()
@@ -669,22 +693,35 @@ void SalaryScaleWindow::SaveClicked()
                                          "Βασικοί Μισθοί. \n\nΠαρακαλώ διορθώστε!"));
         return;
     }
+    BrowseLists lists;
+    bool read = true;
     try {
-        ReturnToBrowse();
+        lists = ReadBrowseLists();
     } catch (const std::exception &) {
-        // The set is stored: never told as a save to try again.
-        shell::ToldStoredNotRefreshed(messages_, windowTitle());
+        read = false;
     }
+    // Read or not, the edit ends: the lists read show, else none.
+    ReturnToBrowse(lists);
+    // The set is stored: never told as a save to try again.
+    if (!read)
+        shell::ToldStoredNotRefreshed(messages_, windowTitle());
 }
 
 void SalaryScaleWindow::CancelClicked()
 {
+    // The lists are read before the edit ends: a read that a hold or a fault stops keeps the
+    // typed set in edit mode, to cancel again.
+    BrowseLists lists;
     try {
-        ReturnToBrowse();
+        lists = ReadBrowseLists();
     } catch (const std::exception &error) {
-        shell::ShowException(messages_, windowTitle(),
-                             objectName() + QStringLiteral("_FillScaleYears"), error);
+        if (!shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η ακύρωση δεν έγινε"),
+                             error))
+            shell::ShowException(messages_, windowTitle(),
+                                 objectName() + QStringLiteral("_FillScaleYears"), error);
+        return;
     }
+    ReturnToBrowse(lists);
 }
 
 // --- Automatic filling and the official tables ---------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "parameters/salary_scale_rules.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <optional>
@@ -55,8 +56,14 @@ private:
     void BuildControls();
     void LayOut();
 
+    // The years of the mode (the stored ones, or those a new set may take), the first one
+    // chosen with its categories when browsing.
     void FillScaleYears();
+    // The years in the year lists, none chosen; in browse the first one chosen.
+    void ShowYears(const std::vector<int> &years);
     void YearChosen();
+    // The year chosen in the list, with its categories (all of them for a new set), none chosen.
+    void ShowYearCategories(const QStringList &stored);
     void CategoryChosen();
     void ClearChoice();
     // The months list's choice: its set read, then shown.
@@ -74,7 +81,15 @@ private:
     void SetScaleEditMode(bool browse);
     void ShowAutoFill(bool newSet);
     void PresetEntrySalary();
-    void ReturnToBrowse();
+    // The stored years and the first one's categories, read before the window changes: what
+    // browsing shows after an edit. Throws what the read meets.
+    struct BrowseLists {
+        std::vector<int> years;
+        QStringList categories;
+    };
+    BrowseLists ReadBrowseLists() const;
+    // Leaves the edit and shows `lists`, nothing chosen below the year.
+    void ReturnToBrowse(const BrowseLists &lists);
 
     void NewClicked();
     void EditClicked();

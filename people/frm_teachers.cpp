@@ -424,9 +424,11 @@ void frmTeachers::ListRepositioned()
             LoadTeacherRecord();
         } catch (const std::exception &error) {
             // The card shows the person it showed, whole: the list goes back to that person, so
-            // that a change or a delete acts on what is shown.
-            if (mFollowList)
-                list_->ReturnTo(QStringLiteral("Id"), mMasterId);
+            // that a change or a delete acts on what is shown. A person no longer listed is
+            // shown no more.
+            if (mFollowList && !list_->ReturnTo(QStringLiteral("Id"), mMasterId))
+                ClearTeacherCard();
+            SetTeacherButtonsByRights();
             if (!shell::ToldBusy(messages_, windowTitle(),
                                  QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε"), error))
                 shell::ShowException(messages_, windowTitle(),
@@ -449,8 +451,10 @@ bool frmTeachers::Allowed(Right right) const
 
 void frmTeachers::SetTeacherButtonsByRights()
 {
+    // Edit and Delete act on the list's person: only while the card shows that person.
+    const bool shown = !list_->IsEmpty() && employee_->Id() == mMasterId;
+    shell::ApplyRecordRights(mRights, !shown, *cmdNew, *cmdEdit, *cmdDelete);
     // Taking a person over adds an employee: it needs the right to add.
-    shell::ApplyRecordRights(mRights, list_->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
     cmdReInsert->setEnabled(Allowed(kNewRight));
 }
 
@@ -523,8 +527,8 @@ QString frmTeachers::ListRecordSource() const
 
 void frmTeachers::SetListRecordSource(const QString &sql)
 {
-    list_->SetRecordSource(sql);
-    list_->Refresh();
+    // A read that fails leaves the list, the card and the windows on the person as they were.
+    list_->RefreshWith(sql);
     ShowRecordCount();
 }
 
@@ -554,6 +558,8 @@ bool frmTeachers::ShowTeacherRecord(std::optional<db::Recordset> person)
     }
     mMasterId = id;
     FillCard(*person);
+    if (!mEditMode)
+        SetTeacherButtonsByRights();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
 #include "shell/controls/record_list.h"
+#include "shell/windows/sort_window.h"
 #include "testing/held_elsewhere.h"
 
 #include <QAbstractItemModel>
@@ -147,6 +148,130 @@ TEST_F(HeldChoiceTest, ARowChosenUnderAHoldLeavesTheCardOnTheRowShown)
                   0)
             << answers.Transcript().toStdString();
     }
+}
+
+// The list read again without the row the card shows (deleted here, or by another workstation
+// while the card was edited and then saved), or never shown at the window's opening, and the
+// read of the list's row stopped by a hold: the card shows no row, Edit and Delete wait, and a
+// delete pressed after the hold deletes nothing; a row chosen and read gives them back.
+TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
+{
+    enum class Way { DeletedHere, SavedAfterADeleteElsewhere, AtTheOpening };
+    struct Case {
+        const char *name;
+        const char *window;
+        const char *table;
+        const char *input; // the card's input that names the row, and its field
+        const char *field;
+        Way way;
+    };
+    const Case cases[] = {
+        {"work types, deleted here", "frmTypes", "WorkTypes", "tbTypeDescription",
+         "WorkTypeDescription", Way::DeletedHere},
+        {"schools, deleted here", "frmSchools", "Schools", "tbSchoolDescription",
+         "SchoolDescription", Way::DeletedHere},
+        {"labels, saved after a delete elsewhere", "frmLabels", "Labels", "tbLabelDescription",
+         "LabelDescription", Way::SavedAfterADeleteElsewhere},
+        {"work types, at the opening", "frmTypes", "WorkTypes", "tbTypeDescription",
+         "WorkTypeDescription", Way::AtTheOpening},
+    };
+    db().ExecuteScript(QStringLiteral(
+        "INSERT INTO Schools (Id, SchoolCode, SchoolDescription, SchoolAA, Companies_ID) "
+        " VALUES (3, 'Γ3', 'Δημοτικό', 3, 1);"
+        "INSERT INTO WorkTypes (Id, WorkTypeCode, WorkTypeDescription, WorkTypeAmnt, "
+        " WorkTypeType) VALUES (12, 'εργ3', 'Εφημερία', 5, 'ΕΡΓ');"
+        "INSERT INTO Labels (Id, LabelDescription, LabelHeight, LabelWidth, LabelPerLine, "
+        " LabelPerPage, LabelRows) VALUES (3, 'Ετικέτες', 4, 8, 2, 6, 3);"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QString::fromLatin1(c.table);
+        const QString rowRead = QStringLiteral("SELECT * FROM %1 WHERE Id").arg(table);
+        const QString input = QString::fromLatin1(c.input);
+        const auto rowsWhere = [&](const QString &where) {
+            return Count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where));
+        };
+        if (c.way == Way::AtTheOpening) {
+            db().SetBusyTimeout(50);
+            const fixtures::HeldAtStatement held(db(), rowRead);
+            ASSERT_NE(OpenWindow(QString::fromLatin1(c.window)), nullptr);
+            EXPECT_TRUE(held.taken());
+        } else {
+            ASSERT_NE(OpenWindow(QString::fromLatin1(c.window)), nullptr);
+            const std::int64_t shown = window->dDs().Field(QStringLiteral("Id")).toInt();
+            if (c.way == Way::SavedAfterADeleteElsewhere) {
+                Click(window, QStringLiteral("cmdEdit"));
+                ASSERT_TRUE(window->Editing());
+                Type(window, input, QStringLiteral("Πληκτρολογημένο"));
+                db::Database::Open(db().path())
+                    .Execute(QStringLiteral("DELETE FROM %1 WHERE Id = ?").arg(table),
+                             {qlonglong(shown)});
+            }
+            db().SetBusyTimeout(50);
+            answers.Clear();
+            for (int question = 0; question < 3; ++question)
+                answers.Answer(shell::Answer::Yes);
+            {
+                const fixtures::HeldAtStatement held(db(), rowRead);
+                Click(window, c.way == Way::DeletedHere ? QStringLiteral("cmdDelete")
+                                                        : QStringLiteral("cmdSave"));
+                EXPECT_TRUE(held.taken()) << answers.Transcript().toStdString();
+            }
+            ASSERT_EQ(rowsWhere(QStringLiteral("Id = %1").arg(shown)), 0);
+        }
+        db().SetBusyTimeout(5000);
+        shell::RecordList &list = window->dDs();
+        const std::int64_t listed = list.Field(QStringLiteral("Id")).toInt();
+        const std::int64_t rows = rowsWhere(QStringLiteral("1"));
+        EXPECT_TRUE(Get<QLineEdit>(window, input)->text().isEmpty());
+        EXPECT_FALSE(Enabled(window, QStringLiteral("cmdEdit")));
+        EXPECT_FALSE(Enabled(window, QStringLiteral("cmdDelete")));
+        answers.Clear();
+        for (int question = 0; question < 3; ++question)
+            answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdDelete"));
+        EXPECT_EQ(rowsWhere(QStringLiteral("1")), rows) << answers.Transcript().toStdString();
+        EXPECT_EQ(rowsWhere(QStringLiteral("Id = %1").arg(listed)), 1);
+
+        list.MoveNext();
+        EXPECT_EQ(Get<QLineEdit>(window, input)->text(),
+                  list.Field(QString::fromLatin1(c.field)).toString());
+        EXPECT_TRUE(Enabled(window, QStringLiteral("cmdEdit")));
+        EXPECT_TRUE(Enabled(window, QStringLiteral("cmdDelete")));
+    }
+}
+
+// A sort asked for while another workstation holds the file: the list keeps its rows, its order
+// and its row, the card the row it shows, told once.
+TEST_F(HeldChoiceTest, ASortUnderAHoldKeepsTheListAndTheCard)
+{
+    ASSERT_NE(OpenWindow(QStringLiteral("frmTypes")), nullptr);
+    shell::RecordList &list = window->dDs();
+    list.MoveNext();
+    const std::int64_t id = list.Field(QStringLiteral("Id")).toInt();
+    const auto listed = [&list] {
+        QStringList ids;
+        for (int row = 0; row < list.RecordCount(); ++row)
+            ids << list.Value(row, QStringLiteral("Id")).toString();
+        return ids.join(QLatin1Char(','));
+    };
+    const QString rows = listed();
+    const QString source = window->ListRecordSource();
+    const QString shown = Shown();
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere other(db().path(), fixtures::ExclusiveHold());
+        shell::frmSort sort(messages);
+        sort.pSActiveFrm(window);
+        Get<QComboBox>(&sort, QStringLiteral("cmbAscending"))->setCurrentIndex(1);
+        Click(&sort, QStringLiteral("cmdSort"));
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(window->ListRecordSource(), source);
+    EXPECT_EQ(listed(), rows);
+    EXPECT_EQ(list.Field(QStringLiteral("Id")).toInt(), id);
+    EXPECT_EQ(Shown(), shown);
 }
 
 // A cancel under a hold, in each record window: the stored row cannot be read to show again, so

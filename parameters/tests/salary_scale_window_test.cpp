@@ -2,7 +2,9 @@
 #include "parameters/window_support.h"
 #include "parameters_fixture.h"
 #include "shell/controls/locale_inputs.h"
+#include "shell/messages/guard.h"
 #include "testing/held_elsewhere.h"
+#include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -212,6 +214,79 @@ TEST_F(ScaleWindowTest, AChoiceUnderAHoldKeepsTheScaleShown)
                                  "άλλο σταθμό εργασίας και η επιλογή δεν άλλαξε. Δοκιμάστε ξανά "
                                  "σε λίγο."));
         EXPECT_EQ(shown(), before);
+    }
+}
+
+// "Ακύρωση" under another workstation's hold, of a stored set edited and of a new one: the years
+// cannot be read to browse again, so the edit stays with what was typed, told once; once the
+// hold is gone the cancel browses the stored years.
+TEST_F(ScaleWindowTest, ACancelUnderAHoldKeepsTheTypedSetInEditMode)
+{
+    StoreSet(QStringLiteral("03"), 2024, QStringLiteral("ΠΕ"), 1, 12, 1000);
+    Open(ScaleGeneration::UnifiedTwo);
+    for (const parameters::Action command : {kEdit, kNew}) {
+        SCOPED_TRACE(int(command));
+        if (command == kEdit) {
+            Choose("cmbMKCategory", QStringLiteral("ΠΕ"));
+            Click(kEdit);
+        } else {
+            Click(kNew);
+            Choose("cmbMKYear", QStringLiteral("2024"));
+            Choose("cmbMKCategory", QStringLiteral("ΤΕ"));
+        }
+        ASSERT_TRUE(window->Editing());
+        SetMonths(3, 9);
+        ASSERT_TRUE(Grid()->setData(Grid()->index(0, 5), QStringLiteral("1234,5")));
+        const QString typed = Months() + Cell(0, 5);
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(db().path(), fixtures::ExclusiveHold());
+            Click(kCancel);
+        }
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript();
+        EXPECT_EQ(answers.messages()[0].text,
+                  fixtures::BusyText(QStringLiteral("η ακύρωση δεν έγινε")));
+        EXPECT_TRUE(window->Editing());
+        EXPECT_EQ(Months() + Cell(0, 5), typed);
+
+        answers.Clear();
+        Click(kCancel);
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript();
+        EXPECT_FALSE(window->Editing());
+        auto *categories = Find<QComboBox>(window.get(), "cmbMKCategory");
+        EXPECT_EQ(Find<QComboBox>(window.get(), "cmbMKYear")->currentText(),
+                  QStringLiteral("2024"));
+        EXPECT_EQ(categories->count(), 1);
+        EXPECT_EQ(categories->currentIndex(), -1);
+        EXPECT_EQ(Grid()->rowCount(), 0);
+    }
+}
+
+// Another workstation's hold taken after the save's commit, before the years or the first
+// year's categories are read again: the set is stored, told once as stored, and the edit ends.
+TEST_F(ScaleWindowTest, AHoldAfterTheCommitIsToldOnceAsStored)
+{
+    const char *const reads[] = {"SELECT Year FROM MKlim", "SELECT Category FROM MKlim"};
+    for (const char *read : reads) {
+        SCOPED_TRACE(read);
+        db().Execute(QStringLiteral("DELETE FROM MKlim"));
+        StoreSet(QStringLiteral("03"), 2024, QStringLiteral("ΠΕ"), 1, 12, 1000);
+        Open(ScaleGeneration::UnifiedTwo);
+        Choose("cmbMKCategory", QStringLiteral("ΠΕ"));
+        Click(kEdit);
+        SetMonths(1, 9);
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        {
+            const fixtures::HeldAtStatement hold(db(), QString::fromLatin1(read));
+            Click(kSave);
+            EXPECT_TRUE(hold.taken());
+        }
+        EXPECT_EQ(shelltest::ToldOnceAsStored(answers.messages(), shell::StoredNotRefreshedText()),
+                  "");
+        EXPECT_EQ(StoredSets("03", 2024, "ΠΕ"), QStringList{"1-9:19"});
+        EXPECT_FALSE(window->Editing());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "people/current_employee.h"
 #include "people/teacher_store.h"
 #include "shell/windows/find_window.h"
+#include "shell/windows/sort_window.h"
 #include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -128,6 +130,35 @@ TEST_F(PeopleTest, AListAskedForUnderAHoldLeavesTheListAndTheCardShown)
     EXPECT_EQ(ListIds(window), listed);
     EXPECT_EQ(window->Employee().Id(), alpha);
     EXPECT_EQ(surname->text(), QStringLiteral("Άλφα"));
+}
+
+// A sort asked for while another workstation holds the file: the list keeps its persons, their
+// order and the person it stands on, the card that person, told once.
+TEST_F(PeopleTest, ASortUnderAHoldKeepsTheListAndTheCard)
+{
+    AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t beta = AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"));
+    OpenMain();
+    people::frmTeachers *window = OpenList();
+    ASSERT_NE(window, nullptr);
+    Show(window, beta);
+    const QList<std::int64_t> listed = ListIds(window);
+    auto *surname = shelltest::Find<QLineEdit>(window, QStringLiteral("tbSurName"));
+    ASSERT_EQ(surname->text(), QStringLiteral("Βήτα"));
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
+        shell::frmSort sort(messages);
+        sort.pSActiveFrm(window);
+        shelltest::Find<QComboBox>(&sort, QStringLiteral("cmbAscending"))->setCurrentIndex(1);
+        shelltest::Find<QPushButton>(&sort, QStringLiteral("cmdSort"))->click();
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    EXPECT_EQ(answers.messages().front().text, fixtures::BusyText());
+    EXPECT_EQ(ListIds(window), listed);
+    EXPECT_EQ(window->Employee().Id(), beta);
+    EXPECT_EQ(surname->text(), QStringLiteral("Βήτα"));
 }
 
 TEST_F(PeopleTest, AnEmptyListClearsTheCardAndClosesTheWindowsThatWorkOnIt)

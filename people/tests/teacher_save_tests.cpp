@@ -464,6 +464,67 @@ TEST_F(PeopleTest, APersonChosenUnderAHoldLeavesTheCardOnThePersonShown)
               1);
 }
 
+// The list read again without the person the card shows (deleted here, or by another
+// workstation while the card was edited and then saved), and the read of the list's person
+// stopped by a hold: the card shows no one, Edit and Delete wait, and a delete pressed after the
+// hold deletes no one; a person chosen and read gives them back.
+TEST_F(PeopleTest, APersonTheCardCouldNotReadIsNeitherEditedNorDeleted)
+{
+    const QString personRead =
+        QStringLiteral("SELECT TeachersMaster.* FROM TeachersMaster WHERE Id");
+    for (const bool deletedHere : {true, false}) {
+        SCOPED_TRACE(deletedHere ? "deleted here" : "saved after a delete elsewhere");
+        const std::int64_t shown = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+        AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"));
+        AddEmployee(QStringLiteral("Γάμμα"), QStringLiteral("Γιώργος"));
+        OpenMain();
+        people::frmTeachers *window = OpenList();
+        ASSERT_NE(window, nullptr);
+        Show(window, shown);
+        if (!deletedHere) {
+            Click(window, QStringLiteral("cmdEdit"));
+            ASSERT_TRUE(window->EditMode());
+            Type(window, QStringLiteral("tbSurName"), QStringLiteral("Πληκτρολογημένο"));
+            db::Database elsewhere = db::Database::Open(data.databasePath());
+            ASSERT_EQ(people::DeleteEmployee(elsewhere, 1, shown, window->Employee().LinkId()),
+                      people::EmployeeDeletion::Deleted);
+        }
+        db().SetBusyTimeout(50);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        {
+            const fixtures::HeldAtStatement hold(db(), personRead);
+            Click(window, deletedHere ? QStringLiteral("cmdDelete") : QStringLiteral("cmdSave"));
+            EXPECT_TRUE(hold.taken()) << answers.Transcript().toStdString();
+        }
+        db().SetBusyTimeout(5000);
+        ASSERT_EQ(Count(QStringLiteral("TeachersCompanies"),
+                        QStringLiteral("TeachersCompaniesMasterId = ?"), {qlonglong(shown)}),
+                  0);
+        const std::int64_t listed = window->Employee().Id();
+        EXPECT_NE(listed, shown);
+        auto *surname = Find<QLineEdit>(window, QStringLiteral("tbSurName"));
+        EXPECT_TRUE(surname->text().isEmpty()) << surname->text().toStdString();
+        EXPECT_FALSE(ButtonOf(window, QStringLiteral("cmdEdit"))->isEnabled());
+        EXPECT_FALSE(ButtonOf(window, QStringLiteral("cmdDelete"))->isEnabled());
+        const std::int64_t links = Count(QStringLiteral("TeachersCompanies"));
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        answers.Answer(shell::Answer::Yes);
+        Click(window, QStringLiteral("cmdDelete"));
+        EXPECT_EQ(Count(QStringLiteral("TeachersCompanies")), links)
+            << answers.Transcript().toStdString();
+
+        const QList<std::int64_t> ids = ListIds(window);
+        const std::int64_t other = ids.front() == listed ? ids.back() : ids.front();
+        Show(window, other);
+        EXPECT_FALSE(surname->text().isEmpty());
+        EXPECT_TRUE(ButtonOf(window, QStringLiteral("cmdEdit"))->isEnabled());
+        EXPECT_TRUE(ButtonOf(window, QStringLiteral("cmdDelete"))->isEnabled());
+        mdi.reset();
+    }
+}
+
 TEST_F(PeopleTest, RightsHoldAfterAnEditEnds)
 {
     db().Execute(QStringLiteral("INSERT INTO UsersAuthorities (Userid, UserObject, UserUse, "

@@ -210,6 +210,47 @@ int FullYear(int year, int digitCount)
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
+bool IsPlaceholder(QChar c)
+{
+    return c == QLatin1Char('0') || c == QLatin1Char('#');
+}
+
+// The digit pattern of a number format: from its first placeholder, '.' or ',' to its last
+// placeholder, split at its decimal point; none (`start` < 0) without a placeholder.
+struct NumberPattern {
+    qsizetype start = -1;
+    qsizetype end = -1;
+    QStringView whole;
+    QStringView fraction;
+
+    // The decimals the format shows at most.
+    int Decimals() const
+    {
+        return int(fraction.count(QLatin1Char('0')) + fraction.count(QLatin1Char('#')));
+    }
+};
+
+NumberPattern PatternOf(QStringView format)
+{
+    NumberPattern found;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (found.start < 0 && (IsPlaceholder(c) || c == QLatin1Char('.') || c == QLatin1Char(',')))
+            found.start = i;
+        if (IsPlaceholder(c))
+            found.end = i;
+    }
+    if (found.start < 0 || found.end < found.start) {
+        found.start = -1;
+        return found;
+    }
+    const QStringView pattern = format.mid(found.start, found.end - found.start + 1);
+    const qsizetype point = pattern.indexOf(QLatin1Char('.'));
+    found.whole = point < 0 ? pattern : pattern.left(point);
+    found.fraction = point < 0 ? QStringView() : pattern.mid(point + 1);
+    return found;
+}
+
 } // namespace
 
 Symbols Greek()
@@ -410,28 +451,15 @@ QString PlainNumberText(double value)
 
 QString FormatNumber(double value, QStringView format, const Symbols &symbols)
 {
-    const auto isPlaceholder = [](QChar c) {
-        return c == QLatin1Char('0') || c == QLatin1Char('#');
-    };
-    int start = -1, end = -1;
-    for (int i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (start < 0 && (isPlaceholder(c) || c == QLatin1Char('.') || c == QLatin1Char(',')))
-            start = i;
-        if (isPlaceholder(c))
-            end = i;
-    }
-    if (start < 0 || end < start || !std::isfinite(value))
+    const NumberPattern pattern = PatternOf(format);
+    if (pattern.start < 0 || !std::isfinite(value))
         return PlainNumberText(value, symbols);
-
-    const QStringView pattern = format.mid(start, end - start + 1);
-    const int point = int(pattern.indexOf(QLatin1Char('.')));
-    const QStringView wholePattern = point < 0 ? pattern : pattern.left(point);
-    const QStringView fractionPattern = point < 0 ? QStringView() : pattern.mid(point + 1);
-    const bool grouping = wholePattern.contains(QLatin1Char(','));
-    const int minWhole = int(wholePattern.count(QLatin1Char('0')));
-    const int minFraction = int(fractionPattern.count(QLatin1Char('0')));
-    const int decimals = minFraction + int(fractionPattern.count(QLatin1Char('#')));
+    const qsizetype start = pattern.start;
+    const qsizetype end = pattern.end;
+    const bool grouping = pattern.whole.contains(QLatin1Char(','));
+    const int minWhole = int(pattern.whole.count(QLatin1Char('0')));
+    const int minFraction = int(pattern.fraction.count(QLatin1Char('0')));
+    const int decimals = pattern.Decimals();
 
     const std::string exact = ExactDigits(value);
     const auto dot = exact.find('.');
@@ -476,15 +504,8 @@ double RoundedAsShown(double value, QStringView format)
         return value;
     // Every decimal the format may show written, so that the text carries the rounding alone.
     QString digits = QStringLiteral("0");
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    if (point >= 0) {
-        qsizetype decimals = 0;
-        for (qsizetype i = point + 1; i < format.size(); ++i)
-            if (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#'))
-                ++decimals;
-        if (decimals > 0)
-            digits += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    }
+    if (const int decimals = PatternOf(format).Decimals(); decimals > 0)
+        digits += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
     static const Symbols greek = Greek();
     return ParseNumber(FormatNumber(value, digits, greek), greek).value_or(value);
 }

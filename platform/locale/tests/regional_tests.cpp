@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -110,6 +111,31 @@ TEST(FormatNumber, PlaceholdersGroupingAndRounding)
                   QString::fromUtf8(c.greek));
     }
     EXPECT_EQ(regional::FormatNumber(1234.5, u"#,##0.00", English()), "1,234.50");
+}
+
+TEST(RoundedAsShown, KeepsTheDecimalsTheFormatShows)
+{
+    const struct {
+        double value;
+        const char *format;
+        double kept;
+    } cases[] = {
+        {22.129, "#,##0.00", 22.13},
+        {13.37255, "#,##0.00##", 13.3726},
+        {13.5, "#,##0.00##", 13.5},
+        {0.005, "#,##0.00", 0.01},
+        {-22.125, "#,##0.00", -22.13}, // half away from zero
+        {-0.001, "0.00", 0},
+        {22.5, "#,##0", 23},
+        {-2.5, "#,##0", -3},
+        {4.015, "0.00", 4.02}, // judged on "4.015", not on the binary value below it
+        {1.005, "0.##", 1.01},
+        {5.555, "0.00 €", 5.56},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
+        EXPECT_EQ(regional::RoundedAsShown(c.value, QString::fromUtf8(c.format)), c.kept);
+    }
 }
 
 // --- Dates -----------------------------------------------------------------------------------
