@@ -46,7 +46,7 @@ QString HoursAsShown(double hours)
 }
 QString AmountAsShown(double amount)
 {
-    return DayLineNumberText(ComputeDouble(amount, QStringLiteral("+"), 0.0));
+    return DayLineNumberText(RoundedToCents(amount));
 }
 
 // Gives the slots of a line the hours and the amounts the grid shows for them; a day whose hours

@@ -789,7 +789,7 @@ void frmTeachersPay::DeductionCellEdited(int row, int column, const QString &tex
     if (column != 4 && (!typed || line.Description.trimmed().isEmpty()))
         typed = 0;
     // The cell shows cents: the pay holds what it shows.
-    const double amount = ComputeDouble(typed.value_or(0), QStringLiteral("+"), 0);
+    const double amount = RoundedToCents(typed.value_or(0));
     if (column == 4) {
         line.EmployerAmnt = amount;
     } else {
