@@ -172,6 +172,16 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
 
 namespace {
 
+// What the contracts window shows of the employee and the contract it follows.
+const QString kContractShown =
+    QStringLiteral("lbGeneral,mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+
+// The employee window that the contracts window follows.
+people::frmTeachers *FollowedEmployees(shell::frmMdi &mdi)
+{
+    return qobject_cast<people::frmTeachers *>(mdi.ChildWindow(QStringLiteral("frmTeachers")));
+}
+
 // The employee window stepped to another employee while a hold begins at the read of that
 // employee's first contract: the contracts window stays on the employee, the list and the
 // contract it showed, whole, and says once that the contracts were not read.
@@ -183,12 +193,10 @@ TEST_F(ContractWindowTest, AnEmployeeFollowedUnderAHoldLeavesTheContractsShown)
     Savable(second, Type(QStringLiteral("Διοικητικοί")), 1);
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
-    auto *employees =
-        qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
+    people::frmTeachers *employees = FollowedEmployees(*mdi);
     ASSERT_NE(employees, nullptr);
     ASSERT_EQ(employees->Employee().Id(), first);
-    const QString fields =
-        QStringLiteral("lbGeneral,mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+    const QString fields = kContractShown;
     const auto listed = [&] {
         QStringList cells;
         QAbstractItemModel *model = Find<QTableView>(window, QStringLiteral("tdbg"))->model();
@@ -275,12 +283,10 @@ TEST_F(ContractWindowTest, AnEmployeeFollowedAsHisFirstContractGoesKeepsTheContr
                  {qlonglong(older)});
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
-    auto *employees =
-        qobject_cast<people::frmTeachers *>(mdi->ChildWindow(QStringLiteral("frmTeachers")));
+    people::frmTeachers *employees = FollowedEmployees(*mdi);
     ASSERT_NE(employees, nullptr);
     ASSERT_EQ(employees->Employee().Id(), first);
-    const QString fields =
-        QStringLiteral("lbGeneral,mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+    const QString fields = kContractShown;
     const QString shown = Shown(window, fields);
     const std::int64_t contract = window->ContractId();
     db().SetBusyTimeout(50);
