@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -156,6 +157,38 @@ TEST_F(TypedAheadTest, TaxTabAndAClickOnTheSaveStoreThePayOfTheTaxTypedDesktop)
     ASSERT_TRUE(Settled());
     ExpectStoredWithTax(10);
 }
+
+// The tax typed, Alt to the menu bar and a click elsewhere: the click takes the tax typed before
+// anything acts on the pay, whether it falls on the save or into another input first.
+class TaxAfterMenuBarTest : public TypedAheadTest,
+                            public ::testing::WithParamInterface<std::vector<const char *>> {};
+
+TEST_P(TaxAfterMenuBarTest, TheTaxTypedIsStoredDesktop)
+{
+    ASSERT_TRUE(input.Click(tax));
+    ASSERT_TRUE(input.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(input.Key(QStringLiteral("4")));
+    ASSERT_TRUE(input.Key(QStringLiteral("0")));
+    ASSERT_TRUE(input.Key(QStringLiteral("alt")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return mdi->menuBar()->hasFocus(); }));
+    for (const char *name : GetParam()) {
+        QWidget *clicked = Find<QWidget>(pay, QLatin1String(name));
+        ASSERT_TRUE(clicked->isVisible()) << name;
+        ASSERT_TRUE(input.Click(clicked));
+        ASSERT_TRUE(Settled());
+        if (qobject_cast<shell::NumberInput *>(clicked)) {
+            EXPECT_EQ(tax->text(), QStringLiteral("40,00")) << "taken, not drawn over";
+        }
+    }
+    ExpectStoredWithTax(40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, TaxAfterMenuBarTest,
+                         ::testing::Values(std::vector<const char *>{"cmdCompute"},
+                                           std::vector<const char *>{"mhEEAAmnt", "cmdCompute"}),
+                         [](const auto &info) {
+                             return info.index == 0 ? "OnTheSave" : "IntoTheLevyThenTheSave";
+                         });
 
 // A click at the end of the days ("25,00") and the days typed: they replace what it showed.
 TEST_F(TypedAheadTest, DaysClickedIntoTakeTheDaysTypedDesktop)

@@ -115,11 +115,6 @@ shell::NumberInput *Number(QWidget *parent, const QString &name, bool whole = fa
     return input;
 }
 
-double ValueOf(const shell::NumberInput *input)
-{
-    return input->Value().value_or(0);
-}
-
 void SetBack(QWidget *widget, bool locked)
 {
     QPalette palette = widget->palette();
@@ -135,6 +130,11 @@ void SetReadOnly(shell::NumberInput *input, bool readOnly)
 }
 
 } // namespace
+
+double PayHolds(const shell::NumberInput *input)
+{
+    return input->Kept().value_or(0);
+}
 
 // --- Construction -----------------------------------------------------------------------------
 
@@ -570,7 +570,10 @@ void frmTeachersPay::WireCommands()
 
 void frmTeachersPay::Guarded(const QString &location, const std::function<void()> &handler)
 {
-    // A handler of the clerk's comes after what the edits before it left to do.
+    // A handler of the clerk's comes after what the edits before it left to do, the typing not
+    // yet taken included.
+    if (handling_ == 0)
+        TakeTyping();
     edits_->Run();
     const QScopedValueRollback<int> handling(handling_, handling_ + 1);
     shell::Guarded(messages_, caption_, location, handler);
@@ -871,8 +874,9 @@ void frmTeachersPay::ClearPayDisplay()
     mhPayMonth->SetValue(1);
     lbFMYPrc->clear();
     lbKPK->clear();
-    mhAbsentStartDate->clear();
-    mhAbsentEndDate->clear();
+    mhAbsentStartDate->SetDate(QDate());
+    mhAbsentEndDate->SetDate(QDate());
+    awayInput_ = nullptr;
     cmbWTOType->setCurrentIndex(-1);
     state_.PayDepartmentHoursSum = 0;
     mhForYear->SetValue(held_.workDate.year());
@@ -966,10 +970,10 @@ void frmTeachersPay::RefreshGrids()
 void frmTeachersPay::ShowTaxPercent()
 {
     if (held_.payTermId == kTaxSettlement) {
-        mhIKADays->SetValue(0);
+        mhIKADays->ShowKept(0);
     } else {
-        mhIKADays->SetValue(state_.PayIkaDays);
-        mhRemovedIkaDays->SetValue(state_.PayRemovedIkaDays == 0 ? state_.PayIkaDays
+        mhIKADays->ShowKept(state_.PayIkaDays);
+        mhRemovedIkaDays->ShowKept(state_.PayRemovedIkaDays == 0 ? state_.PayIkaDays
                                                                  : state_.PayRemovedIkaDays);
     }
     lbFMYPrc->setText(state_.PayFMYBaseOnPrc
@@ -981,8 +985,10 @@ void frmTeachersPay::ShowTaxPercent()
 
 void frmTeachersPay::ShowPayOnForm()
 {
+    // An input's typing not yet taken stays shown over the value the pay holds: its edit, queued,
+    // takes it.
     const int term = held_.payTermId;
-    mhPayMonth->SetValue(state_.PayCalcMonth == 0 ? 1 : state_.PayCalcMonth);
+    mhPayMonth->ShowKept(state_.PayCalcMonth == 0 ? 1 : state_.PayCalcMonth);
     lbKPK->setText(QStringLiteral("ΚΠΚ: ") + state_.PayCoverPackCode);
     const bool leaveTerms = term == kBackPayWithDeductions || term == kBackPayWithoutDeductions ||
                             term == kSickPay || term == kBonusWithDeductions ||
@@ -991,11 +997,11 @@ void frmTeachersPay::ShowPayOnForm()
     for (QWidget *w :
          std::initializer_list<QWidget *>{lbAbsentStartDate, mhAbsentStartDate, mhAbsentEndDate})
         w->setVisible(leaveTerms);
-    mhAbsentStartDate->SetDate(state_.PaySuspendFrom);
-    mhAbsentEndDate->SetDate(state_.PaySuspendTo);
+    mhAbsentStartDate->ShowKept(state_.PaySuspendFrom);
+    mhAbsentEndDate->ShowKept(state_.PaySuspendTo);
     lbForYear->setVisible(term == kArrearsPaid);
     mhForYear->setVisible(term == kArrearsPaid);
-    mhForYear->SetValue(state_.PayCalcYear > 0 ? state_.PayCalcYear : held_.workDate.year());
+    mhForYear->ShowKept(state_.PayCalcYear > 0 ? state_.PayCalcYear : held_.workDate.year());
     for (QWidget *w :
          std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays, picHolidays})
         w->setVisible(term == kLeaveTaken);
@@ -1008,18 +1014,18 @@ void frmTeachersPay::ShowPayOnForm()
         cmbWTOType->setCurrentIndex(
             state_.PayWTOTypeId < 1 ? -1 : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
     }
-    mhBaseAmnt0->SetValue(state_.PayAverageAmnt);
-    mhDailyAmnt->SetValue(state_.PayDayAmnt);
-    mhWeeklyHours->SetValue(state_.PayWeeklyHours);
-    mhTotalBaseAmnt->SetValue(state_.PayTotalBaseAmnt);
-    mhOutAmnt->SetValue(state_.PayOutAmnt);
-    mhCleanAmnt->SetValue(state_.PayCleanAmnt);
-    mhMinusCleanAmnt->SetValue(state_.PayMinusCleanAmnt);
-    mhFMYAmnt->SetValue(state_.PayFMYAmnt);
-    mhEEAAmnt->SetValue(state_.PayEEAAmnt);
-    mhTotalAmnt->SetValue(state_.PayTotalAmnt);
-    mhLoanAmnt->SetValue(state_.PayLoanAmnt);
-    mhMinusIKA->SetValue(state_.PayMinusIKA);
+    mhBaseAmnt0->ShowKept(state_.PayAverageAmnt);
+    mhDailyAmnt->ShowKept(state_.PayDayAmnt);
+    mhWeeklyHours->ShowKept(state_.PayWeeklyHours);
+    mhTotalBaseAmnt->ShowKept(state_.PayTotalBaseAmnt);
+    mhOutAmnt->ShowKept(state_.PayOutAmnt);
+    mhCleanAmnt->ShowKept(state_.PayCleanAmnt);
+    mhMinusCleanAmnt->ShowKept(state_.PayMinusCleanAmnt);
+    mhFMYAmnt->ShowKept(state_.PayFMYAmnt);
+    mhEEAAmnt->ShowKept(state_.PayEEAAmnt);
+    mhTotalAmnt->ShowKept(state_.PayTotalAmnt);
+    mhLoanAmnt->ShowKept(state_.PayLoanAmnt);
+    mhMinusIKA->ShowKept(state_.PayMinusIKA);
     chkIsNotPayed->setChecked(state_.PayIsNotPayed);
     if (!mPayIsLive)
         chkRemoveIKADays->setChecked(state_.PayRemoveIkaDays);
@@ -1027,8 +1033,8 @@ void frmTeachersPay::ShowPayOnForm()
     const bool subsidy = state_.PayClientSupportAmnt > 0;
     lbClientSupportAmnt->setVisible(subsidy);
     mhClientSupportAmnt->setVisible(subsidy);
-    mhClientSupportAmnt->SetValue(ShownSubsidy(state_));
-    mhFinalAmnt->SetValue(ShownPayable(state_, term));
+    mhClientSupportAmnt->ShowKept(ShownSubsidy(state_));
+    mhFinalAmnt->ShowKept(ShownPayable(state_, term));
     const pay::PayIndicators &indicators = state_.Indicators;
     lblNotElige[0]->setVisible(indicators.lblNotEligeVisible);
     lblNotElige[1]->setVisible(indicators.lblNotEligeVisible);
@@ -1174,7 +1180,7 @@ void frmTeachersPay::ContractSelected()
             }
         }
         // A daily wage typed as the contract's average pays nothing: say where it goes.
-        if (DailyWageMissing(database, contract, payWay, ValueOf(mhTotalBaseAmnt)))
+        if (DailyWageMissing(database, contract, payWay, PayHolds(mhTotalBaseAmnt)))
             messages_.Warning(caption_, DailyWageMissingText());
     } else {
         if (state_.PayDepartmentCount > 0) {
@@ -1309,7 +1315,7 @@ void frmTeachersPay::ShowComputedColumn()
     ShowTaxPercent();
     RefreshGrids();
     ShowPayOnForm();
-    if (SaveAtOnce({held_.payTermId, index, count, false, ValueOf(mhFinalAmnt)})) {
+    if (SaveAtOnce({held_.payTermId, index, count, false, PayHolds(mhFinalAmnt)})) {
         if (!SavePay({}))
             return;
     }
@@ -1555,32 +1561,35 @@ PayRecord frmTeachersPay::RecordFromInputs() const
 {
     const int term = held_.payTermId;
     PayRecord record = RecordFromState(state_, term, held_.workDate);
-    record.payMonth = int(ValueOf(mhPayMonth));
-    record.forYear = int(ValueOf(mhForYear));
-    record.ikaDays = ValueOf(mhIKADays);
-    record.removedIkaDays = ValueOf(mhRemovedIkaDays);
-    record.hours = ValueOf(mhWeeklyHours);
-    record.dayAmnt = ValueOf(mhDailyAmnt);
-    record.totalBaseAmnt = ValueOf(mhTotalBaseAmnt);
-    record.outAmnt = ValueOf(mhOutAmnt);
-    record.cleanAmnt = ValueOf(mhCleanAmnt);
-    record.minusCleanAmnt = ValueOf(mhMinusCleanAmnt);
-    record.fmyAmnt = ValueOf(mhFMYAmnt);
-    record.eeaAmnt = ValueOf(mhEEAAmnt);
-    record.totalAmnt = ValueOf(mhTotalAmnt);
-    record.loanAmnt = ValueOf(mhLoanAmnt);
-    record.minusIka = ValueOf(mhMinusIKA);
+    record.payMonth = int(PayHolds(mhPayMonth));
+    record.forYear = int(PayHolds(mhForYear));
+    record.ikaDays = PayHolds(mhIKADays);
+    record.removedIkaDays = PayHolds(mhRemovedIkaDays);
+    record.hours = PayHolds(mhWeeklyHours);
+    record.dayAmnt = PayHolds(mhDailyAmnt);
+    record.totalBaseAmnt = PayHolds(mhTotalBaseAmnt);
+    record.outAmnt = PayHolds(mhOutAmnt);
+    record.cleanAmnt = PayHolds(mhCleanAmnt);
+    record.minusCleanAmnt = PayHolds(mhMinusCleanAmnt);
+    record.fmyAmnt = PayHolds(mhFMYAmnt);
+    record.eeaAmnt = PayHolds(mhEEAAmnt);
+    record.totalAmnt = PayHolds(mhTotalAmnt);
+    record.loanAmnt = PayHolds(mhLoanAmnt);
+    record.minusIka = PayHolds(mhMinusIKA);
     record.isNotPayed = chkIsNotPayed->isChecked();
     record.removeIkaDays = chkRemoveIKADays->isChecked();
     record.isPregnancy = chkIsPregnancy->isChecked();
-    record.finalAmnt = ValueOf(mhFinalAmnt);
-    record.clientSupportAmnt = ValueOf(mhClientSupportAmnt);
+    record.finalAmnt = PayHolds(mhFinalAmnt);
+    record.clientSupportAmnt = PayHolds(mhClientSupportAmnt);
     record.absentFrom = mhAbsentStartDate->Date().value_or(QDate());
     record.absentTo = mhAbsentEndDate->Date().value_or(QDate());
     record.wtoTypeId = term == kLeaveTaken && cmbWTOType->currentIndex() >= 0
                            ? cmbWTOType->currentData().toLongLong()
                            : 0;
-    record.baseAmnt = ValueOf(mhBaseAmnt0);
+    // The days of leave stored are those the list shows chosen.
+    if (term == kLeaveTaken)
+        record.absentDates = LeaveDaysShown();
+    record.baseAmnt = PayHolds(mhBaseAmnt0);
     return record;
 }
 
@@ -1752,19 +1761,19 @@ bool frmTeachersPay::PassSaveChecks()
         return false;
     }
     // The clerk's repayment stays in its input, to be put right.
-    if (!RepaymentWithinNet(ValueOf(mhLoanAmnt), ValueOf(mhTotalAmnt))) {
+    if (!RepaymentWithinNet(PayHolds(mhLoanAmnt), PayHolds(mhTotalAmnt))) {
         messages_.Warning(caption_,
-                          RepaymentAboveNetText(ValueOf(mhLoanAmnt), ValueOf(mhTotalAmnt)));
+                          RepaymentAboveNetText(PayHolds(mhLoanAmnt), PayHolds(mhTotalAmnt)));
         mhLoanAmnt->setFocus();
         return false;
     }
-    if (checks.leaveDays && !CheckLeaveDays())
+    if (checks.leaveDays && (!CheckLeaveDays() || !CheckLeaveDaysInPeriod()))
         return false;
     if (checks.leavePeriod && !CheckLeavePeriod())
         return false;
     if (checks.daysAgainstLeave) {
         const int days = LeaveDayCount(state_.PayLeaveDates.size());
-        if (ValueOf(mhIKADays) != days &&
+        if (PayHolds(mhIKADays) != days &&
             !messages_.Question(caption_,
                                 QStringLiteral("Προσοχή! Τα ασφαλιστικά ημερομίσθια:[") +
                                     mhIKADays->text() +
@@ -1775,7 +1784,7 @@ bool frmTeachersPay::PassSaveChecks()
                                 shell::Answer::Yes))
             return false;
     }
-    if (checks.nonZeroPayable && ValueOf(mhFinalAmnt) == 0) {
+    if (checks.nonZeroPayable && PayHolds(mhFinalAmnt) == 0) {
         messages_.Warning(caption_, QStringLiteral("Δεν μπορείτε να Αποθηκεύσετε Μισθοδοσία με "
                                                    "Πληρωτέο Ποσό = 0 (μηδέν)."));
         return false;
@@ -1793,7 +1802,7 @@ void frmTeachersPay::cmdCompute_Click()
         return;
     // A new month's pay without earnings is almost always a contract missing its rate or hours.
     const int term = held_.payTermId;
-    if (IsMonthTerm(term) && ValueOf(mhTotalBaseAmnt) == 0 &&
+    if (IsMonthTerm(term) && PayHolds(mhTotalBaseAmnt) == 0 &&
         !messages_.Question(caption_, kZeroGrossQuestion, shell::Answer::No))
         return;
     if (const SaveOutcome outcome = StorePays({}, false, true); outcome != SaveOutcome::Stored) {
@@ -1828,7 +1837,7 @@ bool frmTeachersPay::OfferChristmasBonuses()
             if (closingByProgram_)
                 return false;
             // Not computed (told, and the list back), stored already, or nothing to pay.
-            if (ssNewEdit->isHidden() || !cmbComputedPay->isHidden() || ValueOf(mhFinalAmnt) <= 0)
+            if (ssNewEdit->isHidden() || !cmbComputedPay->isHidden() || PayHolds(mhFinalAmnt) <= 0)
                 continue;
             const QString question =
                 QStringLiteral("Προσοχή! Ο Εργαζόμενος δικαιούται Δώρο Χριστουγέννων και για την "

@@ -48,6 +48,10 @@ class EmployeeSelectionPanel;
 
 namespace paywindow {
 
+// What the pay holds for an input of the card: the value the program last gave it or an edit of it
+// last took. A figure typed and not yet taken counts for nothing until its edit's turn comes.
+double PayHolds(const shell::NumberInput *input);
+
 // "Ενημέρωση Μισθοδοσίας": the pay of an employee's contract for the current pay term and month,
 // per department column: chosen from the employee list, computed or loaded, shown, stored,
 // corrected or deleted; and the batch run over the list.
@@ -136,6 +140,11 @@ public:
     bool CheckLeavePeriod();
     bool CheckLeaveType();
     bool CheckLeaveDays();
+    // The days the list shows chosen, which the save stores.
+    std::vector<QDate> LeaveDaysShown() const;
+    // Whether every day chosen lies within the period the card shows: else told, naming the days,
+    // and the panel opened to correct them.
+    bool CheckLeaveDaysInPeriod();
     void FillLeaveDayList(const QDate &start, const QDate &end);
     void picHolidays_Click();
     void chkSelStatus_Click();
@@ -201,16 +210,25 @@ private:
     void Guarded(const QString &location, const std::function<void()> &handler);
     // A number input outside its range is refused with a message, the focus back in it, and gets
     // back `putBack` when given.
-    bool InputInRange(shell::NumberInput *input, std::optional<double> putBack = std::nullopt);
+    bool InputInRange(shell::NumberInput *input, std::optional<double> value,
+                      std::optional<double> putBack = std::nullopt);
     bool InputsInRange();
     // What the handling of a number input's edit notes of it: its value before the edit, and for
     // the days that a change of them asks before it recomputes.
     void NoteEntered(shell::NumberInput *input, double before);
-    // What leaving a number input of the card does, in turn with the other edits, `edit` naming
-    // the value the clerk left in it: its value before is what the pay holds for it when its turn
-    // comes (NumberInput::Kept); a value outside the input's range is refused (put back, told,
-    // the focus back in it) and false.
-    bool InputLeft(shell::NumberInput *input, const QString &edit);
+    // What leaving a number input of the card does, in turn with the other edits, `typed` being
+    // the value the clerk left in it and `edit` naming it: its value before is what the pay holds
+    // for it when its turn comes (NumberInput::Kept); a value outside the input's range is refused
+    // (put back, told, the focus back in it) and false.
+    bool InputLeft(shell::NumberInput *input, const QString &edit, std::optional<double> typed);
+    // The inputs of the card whose leaving is an edit of the pay: the number inputs and dates.
+    bool CardInput(const QObject *object) const;
+    static bool Typing(const QWidget *input);
+    // Queues the leaving of a card input with what it shows now.
+    void QueueLeft(QWidget *input);
+    // Queues what the clerk typed and has not had taken: in the input left for the menu bar, a
+    // popup or another program, and in the input the focus is in.
+    void TakeTyping();
     void InputLeftHandler(shell::NumberInput *input);
     // What an edit may change, taken before its handling runs.
     struct CardBefore {
@@ -226,8 +244,7 @@ private:
             std::optional<double> kept;
         };
         std::vector<Number> numbers;
-        QString absentFrom;
-        QString absentTo;
+        std::pair<QString, QString> dates[2]; // the absence dates shown and kept
         bool removeWaitingDays = false;
         bool pregnancy = false;
         bool notPaid = false;
@@ -368,7 +385,9 @@ private:
     double mOldEeaAmnt = 0;
     bool fillingGrids_ = false;
     bool inputsLocked_ = true;
-    QString enteredDate_[2]; // the absence dates' texts as the clerk entered them
+    // A card input the focus left for the menu bar, a popup or another program with typing not
+    // yet taken: the same edit goes on when the focus comes back to it.
+    QPointer<QWidget> awayInput_;
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

@@ -26,11 +26,6 @@ namespace {
 
 const QString kAssistantLocation = QStringLiteral("Αυτόματος Υπολογισμός Αποδοχών");
 
-double InputNumber(const shell::NumberInput *input)
-{
-    return input->Value().value_or(0);
-}
-
 } // namespace
 
 void frmTeachersPay::SickBenefitToMinusIka()
@@ -75,7 +70,7 @@ void frmTeachersPay::cmdComputeSalary_Click()
                 mhIKADays_GotFocus();
                 mAskRecompute = false;
                 mhIKADays->SetValue(state_.PayIkaDays);
-                mhRemovedIkaDays->SetValue(InputNumber(mhIKADays));
+                mhRemovedIkaDays->SetValue(PayHolds(mhIKADays));
                 untickWaitingDays();
                 mhIKADays_LostFocus();
                 RecomputeDeductionsAndShow();
@@ -85,18 +80,18 @@ void frmTeachersPay::cmdComputeSalary_Click()
                 ComputeSalaryFromHours();
             } else {
                 mhIKADays->SetValue(state_.PaySickDays);
-                mhRemovedIkaDays->SetValue(InputNumber(mhIKADays));
+                mhRemovedIkaDays->SetValue(PayHolds(mhIKADays));
                 untickWaitingDays();
                 // As the insured-days input does for an hourly contract: the days only.
-                state_.PayIkaDays = InputNumber(mhIKADays);
-                state_.PayWeeklyHours = InputNumber(mhWeeklyHours);
+                state_.PayIkaDays = PayHolds(mhIKADays);
+                state_.PayWeeklyHours = PayHolds(mhWeeklyHours);
                 mhWeeklyHours->SetValue(state_.PaySickHours);
                 mhWeeklyHours_LostFocus();
                 tdbgPayAnalyze->setFocus();
-                const double days = InputNumber(mhIKADays);
-                state_.PayDayAmnt = days > 0 ? ComputeDouble(InputNumber(mhTotalBaseAmnt),
-                                                             QStringLiteral("/"), days)
-                                             : 0;
+                const double days = PayHolds(mhIKADays);
+                state_.PayDayAmnt =
+                    days > 0 ? ComputeDouble(PayHolds(mhTotalBaseAmnt), QStringLiteral("/"), days)
+                             : 0;
                 mhDailyAmnt->SetValue(state_.PayDayAmnt > 0 ? state_.PayDayAmnt : 0);
                 SickBenefitToMinusIka();
             }

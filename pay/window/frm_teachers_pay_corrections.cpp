@@ -24,6 +24,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -43,11 +44,6 @@ const QString kMoney = QStringLiteral("#,###,##0.00");
 const QString kCorrectionLocation = QStringLiteral("Διόρθωση Μισθοδοσίας Εργαζομένου");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kDeductionsRecomputed = QStringLiteral("η επανάληψη του υπολογισμού των Κρατήσεων");
-
-double ValueOf(const shell::NumberInput *input)
-{
-    return input->Value().value_or(0);
-}
 
 bool TermIn(int term, std::initializer_list<int> terms)
 {
@@ -72,6 +68,13 @@ bool LeavesTheInput(const QFocusEvent &event)
     default:
         return true;
     }
+}
+
+// The menu bar and the popups (menus, lists, the calendar): the clerk goes there and comes back
+// to the input.
+bool AsideOfTheCard(const QWidget &widget)
+{
+    return qobject_cast<const QMenuBar *>(&widget) || widget.window()->windowType() == Qt::Popup;
 }
 
 } // namespace
@@ -118,31 +121,83 @@ void frmTeachersPay::WireCorrections()
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
                     QueueEdit(kDeductionsRecomputed, [this] { PayOutRecompute(); }, {});
             });
-    // The dates left are handled in turn with the inputs left before them, and go back to the
-    // text they had when entered when they are not taken.
-    for (int which = 0; which < 2; ++which) {
-        shell::DateBox *date = which == 0 ? mhAbsentStartDate : mhAbsentEndDate;
-        connect(date, &shell::DateBox::focusEntered, this,
-                [this, date, which] { enteredDate_[which] = date->text(); });
-        connect(date, &shell::DateBox::focusLeft, this, [this, date, which] {
-            const QPointer<shell::DateBox> left(date);
-            const QString before = enteredDate_[which];
-            QueueEdit(
-                QStringLiteral("η ημερομηνία ") + date->text() +
-                    (which == 0 ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
-                                : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»")),
-                [this, which] {
-                    if (which == 0)
-                        mhAbsentStartDate_LostFocus();
-                    else
-                        mhAbsentEndDate_LostFocus();
-                },
-                [left, before] {
-                    if (left)
-                        left->setText(before);
-                });
-        });
+    // The dates are left as the number inputs are, and handled in turn with them.
+    for (shell::DateBox *date : {mhAbsentStartDate, mhAbsentEndDate})
+        date->installEventFilter(this);
+    // Typing left aside for the menu bar or a popup is taken once the focus goes anywhere else.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (awayInput_ && now && now != awayInput_ && !AsideOfTheCard(*now))
+            TakeTyping();
+    });
+}
+
+bool frmTeachersPay::CardInput(const QObject *object) const
+{
+    for (const QWidget *input : std::initializer_list<const QWidget *>{
+             mhIKADays, mhRemovedIkaDays, mhWeeklyHours, mhFMYAmnt, mhEEAAmnt, mhLoanAmnt,
+             mhMinusIKA, mhClientSupportAmnt, mhPayMonth, mhDailyAmnt, mhBaseAmnt0, mhForYear,
+             mhAbsentStartDate, mhAbsentEndDate})
+        if (object == input)
+            return true;
+    return false;
+}
+
+bool frmTeachersPay::Typing(const QWidget *input)
+{
+    if (const auto *number = qobject_cast<const shell::NumberInput *>(input))
+        return number->HasTyping();
+    if (const auto *date = qobject_cast<const shell::DateBox *>(input))
+        return date->HasTyping();
+    return false;
+}
+
+void frmTeachersPay::TakeTyping()
+{
+    // The input left aside, then the one the focus is in: what the clerk typed there is handled
+    // before anything acts on the pay.
+    if (const QPointer<QWidget> away = std::exchange(awayInput_, nullptr); away)
+        QueueLeft(away);
+    QWidget *focus = QApplication::focusWidget();
+    if (CardInput(focus) && Typing(focus))
+        QueueLeft(focus);
+}
+
+void frmTeachersPay::QueueLeft(QWidget *input)
+{
+    if (auto *number = qobject_cast<shell::NumberInput *>(input)) {
+        // Handled, when its turn comes, with the value the clerk left in it, compared with what
+        // the pay holds for it then; put back to that when an edit before it is not taken.
+        const QPointer<shell::NumberInput> left(number);
+        edits_->Add([this, left, edit = InputEditText(number),
+                     typed = number->Value()] { return !left || InputLeft(left, edit, typed); },
+                    [left] {
+                        if (left)
+                            left->SetValue(left->Kept());
+                    });
+        return;
     }
+    auto *date = qobject_cast<shell::DateBox *>(input);
+    if (!date)
+        return;
+    const QPointer<shell::DateBox> left(date);
+    const bool start = date == mhAbsentStartDate;
+    QueueEdit(
+        QStringLiteral("η ημερομηνία ") + date->text() +
+            (start ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
+                   : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»")),
+        [this, left, start, text = date->text()] {
+            if (!left)
+                return;
+            left->Take(text);
+            if (start)
+                mhAbsentStartDate_LostFocus();
+            else
+                mhAbsentEndDate_LostFocus();
+        },
+        [left] {
+            if (left)
+                left->PutBack(left->Kept(), left->Kept());
+        });
 }
 
 bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
@@ -176,24 +231,25 @@ bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::FocusIn && CardInput(watched)) {
+        // Back from aside: the same edit goes on.
+        if (watched == awayInput_)
+            awayInput_ = nullptr;
         // Noted again when its edit's turn comes, with what the pay holds for it then.
         if (auto *input = qobject_cast<shell::NumberInput *>(watched))
             NoteEntered(input, input->Kept().value_or(0));
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && CardInput(watched)) {
         const bool handled = QWidget::eventFilter(watched, event);
-        auto *input = qobject_cast<shell::NumberInput *>(watched);
-        if (!input || !LeavesTheInput(static_cast<const QFocusEvent &>(*event)))
+        auto *input = static_cast<QWidget *>(watched);
+        if (!LeavesTheInput(static_cast<const QFocusEvent &>(*event))) {
+            // Taken once the focus goes elsewhere, or by the next command.
+            if (Typing(input))
+                awayInput_ = input;
             return handled;
-        // Compared, when its turn comes, with what the pay holds for it then; put back to that
-        // when an edit before it is not taken.
-        const QPointer<shell::NumberInput> left(input);
-        const QString edit = InputEditText(input);
-        edits_->Add([this, left, edit] { return !left || InputLeft(left, edit); },
-                    [left] {
-                        if (left)
-                            left->SetValue(left->Kept());
-                    });
+        }
+        if (awayInput_ == input)
+            awayInput_ = nullptr;
+        QueueLeft(input);
         return handled;
     }
     return QWidget::eventFilter(watched, event);
@@ -209,6 +265,7 @@ void frmTeachersPay::QueueEdit(const QString &edit, std::function<void()> handle
 
 bool frmTeachersPay::FinishPendingEdits()
 {
+    TakeTyping();
     return edits_->Run();
 }
 
@@ -223,8 +280,10 @@ frmTeachersPay::CardBefore frmTeachersPay::CardNow() const
     card.oldEeaAmnt = mOldEeaAmnt;
     for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
         card.numbers.push_back({input, input->Value(), input->Kept()});
-    card.absentFrom = mhAbsentStartDate->text();
-    card.absentTo = mhAbsentEndDate->text();
+    for (int which = 0; which < 2; ++which) {
+        const shell::DateBox *date = which == 0 ? mhAbsentStartDate : mhAbsentEndDate;
+        card.dates[which] = {date->text(), date->Kept()};
+    }
     card.removeWaitingDays = chkRemoveIKADays->isChecked();
     card.pregnancy = chkIsPregnancy->isChecked();
     card.notPaid = chkIsNotPayed->isChecked();
@@ -249,8 +308,9 @@ void frmTeachersPay::PutBack(const CardBefore &before)
     for (const auto &[input, shown, kept] : before.numbers)
         if (input)
             input->PutBack(shown, kept);
-    mhAbsentStartDate->setText(before.absentFrom);
-    mhAbsentEndDate->setText(before.absentTo);
+    for (int which = 0; which < 2; ++which)
+        (which == 0 ? mhAbsentStartDate : mhAbsentEndDate)
+            ->PutBack(before.dates[which].first, before.dates[which].second);
     for (const auto &[box, ticked] : {std::pair{chkRemoveIKADays, before.removeWaitingDays},
                                       std::pair{chkIsPregnancy, before.pregnancy}}) {
         const QSignalBlocker block(box);
@@ -325,22 +385,25 @@ void frmTeachersPay::NoteEntered(shell::NumberInput *input, double before)
     }
 }
 
-bool frmTeachersPay::InputLeft(shell::NumberInput *input, const QString &edit)
+bool frmTeachersPay::InputLeft(shell::NumberInput *input, const QString &edit,
+                               std::optional<double> typed)
 {
     // What the pay holds for the input now, after the edits before this one: a figure typed over
     // a value an earlier edit changed is compared with that value.
     const std::optional<double> before = input->Kept();
     // A value outside the input's range goes back to what the pay holds before the clerk is told,
     // so that the focus returns to it.
-    if (!input->isReadOnly() && !InputInRange(input, before))
+    if (!input->isReadOnly() && !InputInRange(input, typed, before))
         return false;
     NoteEntered(input, before.value_or(0));
     const QPointer<shell::NumberInput> left(input);
     return EditWhole(
         edit,
-        [this, input] {
+        [this, input, typed] {
+            // The pay holds the value left while it is handled; another input's typing still to
+            // be taken counts for nothing here.
+            input->Take(typed);
             InputLeftHandler(input);
-            input->Keep();
         },
         [left] {
             if (left)
@@ -361,26 +424,26 @@ void frmTeachersPay::InputLeftHandler(shell::NumberInput *input)
     } else if (input == mhEEAAmnt) {
         TypedDeductionLeft(TypedDeduction::Levy);
     } else if (input == mhPayMonth) {
-        state_.PayCalcMonth = int(ValueOf(mhPayMonth));
+        state_.PayCalcMonth = int(PayHolds(mhPayMonth));
     } else if (mPayIsLive && input == mhLoanAmnt) {
-        state_.PayLoanAmnt = ValueOf(mhLoanAmnt);
+        state_.PayLoanAmnt = PayHolds(mhLoanAmnt);
         ShowPayOnForm();
     } else if (mPayIsLive && input == mhMinusIKA) {
-        state_.PayMinusIKA = ValueOf(mhMinusIKA);
+        state_.PayMinusIKA = PayHolds(mhMinusIKA);
         pay::PayEngine engine = Engine();
         pay::ComputeDeductions(engine);
         RefreshGrids();
         ShowPayOnForm();
     } else if (mPayIsLive && input == mhClientSupportAmnt) {
-        state_.PayClientSupportAmnt = ValueOf(mhClientSupportAmnt);
+        state_.PayClientSupportAmnt = PayHolds(mhClientSupportAmnt);
         ShowPayOnForm();
     }
 }
 
-bool frmTeachersPay::InputInRange(shell::NumberInput *input, std::optional<double> putBack)
+bool frmTeachersPay::InputInRange(shell::NumberInput *input, std::optional<double> value,
+                                  std::optional<double> putBack)
 {
     const std::optional<InputRange> range = PayInputRange(input->objectName());
-    const std::optional<double> value = input->Value();
     if (!range || !value || (*value >= range->low && *value <= range->high))
         return true;
     if (putBack)
@@ -393,7 +456,8 @@ bool frmTeachersPay::InputInRange(shell::NumberInput *input, std::optional<doubl
 bool frmTeachersPay::InputsInRange()
 {
     for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
-        if (!input->isReadOnly() && input->isVisibleTo(this) && !InputInRange(input))
+        if (!input->isReadOnly() && input->isVisibleTo(this) &&
+            !InputInRange(input, input->Value()))
             return false;
     return true;
 }
@@ -438,12 +502,12 @@ void frmTeachersPay::RecomputeDeductionsAndShow()
 
 void frmTeachersPay::mhIKADays_GotFocus()
 {
-    NoteEntered(mhIKADays, ValueOf(mhIKADays));
+    NoteEntered(mhIKADays, PayHolds(mhIKADays));
 }
 
 void frmTeachersPay::mhIKADays_LostFocus()
 {
-    const double days = ValueOf(mhIKADays);
+    const double days = PayHolds(mhIKADays);
     const int term = held_.payTermId;
     const auto noRecompute = [&] {
         state_.PayRealDays = days;
@@ -467,7 +531,7 @@ void frmTeachersPay::mhIKADays_LostFocus()
                 chkRemoveIKADays_Click();
             }
             mhRemovedIkaDays->SetValue(days);
-            state_.PayRealHours = ValueOf(mhWeeklyHours);
+            state_.PayRealHours = PayHolds(mhWeeklyHours);
             if (state_.PayWayOfRelation != 1 && state_.PayInLastRow >= 0) {
                 pay::PayEngine engine = Engine();
                 if (!state_.PayDaysFromTimetable)
@@ -490,8 +554,8 @@ void frmTeachersPay::mhIKADays_LostFocus()
                                         "νέα Ασφαλιστικά Ημερομίσθια;"))) {
             state_.PayRealDays = days;
             state_.PayIkaDays = days;
-            state_.PayRealHours = ValueOf(mhWeeklyHours);
-            ScaleLinesByDays(state_, days, mOldIkaDays, ValueOf(mhDailyAmnt));
+            state_.PayRealHours = PayHolds(mhWeeklyHours);
+            ScaleLinesByDays(state_, days, mOldIkaDays, PayHolds(mhDailyAmnt));
             ComputeDeductionsAndShow();
         } else {
             noRecompute();
@@ -502,13 +566,13 @@ void frmTeachersPay::mhIKADays_LostFocus()
 
 void frmTeachersPay::mhRemovedIkaDays_GotFocus()
 {
-    NoteEntered(mhRemovedIkaDays, ValueOf(mhRemovedIkaDays));
+    NoteEntered(mhRemovedIkaDays, PayHolds(mhRemovedIkaDays));
 }
 
 void frmTeachersPay::mhRemovedIkaDays_LostFocus()
 {
-    const double removed = ValueOf(mhRemovedIkaDays);
-    const double insured = ValueOf(mhIKADays);
+    const double removed = PayHolds(mhRemovedIkaDays);
+    const double insured = PayHolds(mhIKADays);
     if (held_.payTermId == kSickPay && removed != mOldRemovedIkaDays) {
         const bool yes =
             !mAskRecompute ||
@@ -521,7 +585,7 @@ void frmTeachersPay::mhRemovedIkaDays_LostFocus()
             state_.PayTotalBaseAmnt = 0;
             state_.PayInRuleId = 0;
             state_.PayInLineCount = 0;
-            state_.PayRealHours = ValueOf(mhWeeklyHours);
+            state_.PayRealHours = PayHolds(mhWeeklyHours);
             if (state_.PayInLastRow >= 0) {
                 if (chkRemoveIKADays->isChecked() && state_.PayWayOfRelation == 1) {
                     // No insured days leave the base line as it is.
@@ -547,7 +611,7 @@ void frmTeachersPay::chkRemoveIKADays_Click()
     const bool ticked = chkRemoveIKADays->isChecked();
     mhRemovedIkaDays->setReadOnly(!ticked);
     mhRemovedIkaDays_GotFocus();
-    const double insured = ValueOf(mhIKADays);
+    const double insured = PayHolds(mhIKADays);
     mhRemovedIkaDays->SetValue(ticked ? WaitingDaysRemoved(insured) : insured);
     state_.PayRemoveIkaDays = ticked;
     mAskRecompute = false;
@@ -559,7 +623,7 @@ void frmTeachersPay::mhWeeklyHours_LostFocus()
     const int term = held_.payTermId;
     if (!mPayIsLive || !(IsMonthTerm(term) || term == kSickPay))
         return;
-    const double hours = ValueOf(mhWeeklyHours);
+    const double hours = PayHolds(mhWeeklyHours);
     const double oldHours = state_.PayWeeklyHours;
     if (hours != oldHours &&
         AskRecompute(QStringLiteral("Προσοχή! Αλλάξατε τις Ώρες Απασχόλησης. "),
@@ -569,11 +633,11 @@ void frmTeachersPay::mhWeeklyHours_LostFocus()
         state_.PayInRuleId = 0;
         state_.PayInLineCount = 0;
         state_.PayRealHours = hours;
-        state_.PayRealDays = ValueOf(mhIKADays);
+        state_.PayRealDays = PayHolds(mhIKADays);
         if (state_.PayInLastRow >= 0) {
             pay::PayInGridLine &base = state_.PayInGridLines[0];
             if (state_.PayWayOfRelation == 1) {
-                base.Amount = ComputeDouble(hours, QStringLiteral("*"), ValueOf(mhBaseAmnt0));
+                base.Amount = ComputeDouble(hours, QStringLiteral("*"), PayHolds(mhBaseAmnt0));
             } else if (!state_.PayDaysFromTimetable) {
                 pay::PayEngine engine = Engine();
                 RecomputeBaseLine(engine, Lines());
@@ -599,7 +663,7 @@ void frmTeachersPay::TypedDeductionLeft(TypedDeduction which)
 {
     shell::NumberInput *input = TypedInput(which);
     const double snapshot = which == TypedDeduction::Tax ? mOldFmyAmnt : mOldEeaAmnt;
-    const double value = ValueOf(input);
+    const double value = PayHolds(input);
     if (!mPayIsLive || value == snapshot)
         return;
     pay::PayEngine engine = Engine();

@@ -28,6 +28,15 @@ namespace {
 
 const QString kLeaveLocation = QStringLiteral("Ανάλυση Άδειας");
 
+// The pay terms of a period whose dates the pay holds as the card shows them, so that a redraw
+// shows, and the save stores, the period typed.
+bool PeriodTakenAsShown(int term)
+{
+    return term == kBonusWithDeductions || term == kBonusWithoutDeductions ||
+           term == kBackContributions || term == kLeaveTaken || term == kBoardFees ||
+           term == kSuspension;
+}
+
 } // namespace
 
 QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
@@ -104,6 +113,36 @@ bool frmTeachersPay::CheckLeaveDays()
     return false;
 }
 
+std::vector<QDate> frmTeachersPay::LeaveDaysShown() const
+{
+    std::vector<QDate> days;
+    for (int row = 0; row < lstHolidays->count(); ++row)
+        if (lstHolidays->item(row)->isSelected())
+            if (const std::optional<QDate> day = LeaveDayDate(lstHolidays->item(row)->text()))
+                days.push_back(*day);
+    return days;
+}
+
+bool frmTeachersPay::CheckLeaveDaysInPeriod()
+{
+    const std::optional<QDate> from = mhAbsentStartDate->Date();
+    const std::optional<QDate> to = mhAbsentEndDate->Date();
+    if (!from || !to)
+        return true;
+    // The days the save stores and those the last "ΟΚ" chose, which a redraw of another period
+    // no longer lists.
+    std::vector<QDate> days = LeaveDaysShown();
+    for (std::size_t n = 1; n < state_.PayLeaveDates.size(); ++n)
+        if (const std::optional<QDate> day = LeaveDayDate(state_.PayLeaveDates[n]))
+            days.push_back(*day);
+    const std::vector<QDate> outside = DaysOutside(std::move(days), *from, *to);
+    if (outside.empty())
+        return true;
+    messages_.Warning(caption_, DaysOutsideText(outside, *from, *to));
+    picHolidays_Click();
+    return false;
+}
+
 void frmTeachersPay::FillLeaveDayList(const QDate &start, const QDate &end)
 {
     lstHolidays->clear();
@@ -175,10 +214,10 @@ void frmTeachersPay::mhAbsentStartDate_LostFocus()
     const int term = held_.payTermId;
     if (!mPayIsLive)
         return;
-    const std::optional<QDate> date = mhAbsentStartDate->Date();
+    const std::optional<QDate> date = mhAbsentStartDate->DateOf(mhAbsentStartDate->Kept());
     if ((term == kBackPayWithDeductions || term == kBackPayWithoutDeductions) && date)
         state_.PaySuspendFrom = *date;
-    else if (term == kSickPay)
+    else if (term == kSickPay || PeriodTakenAsShown(term))
         state_.PaySuspendFrom = date.value_or(QDate());
 }
 
@@ -187,8 +226,8 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
     const int term = held_.payTermId;
     if (!mPayIsLive)
         return;
-    const std::optional<QDate> date = mhAbsentEndDate->Date();
-    if (term == kSickPay) {
+    const std::optional<QDate> date = mhAbsentEndDate->DateOf(mhAbsentEndDate->Kept());
+    if (term == kSickPay || PeriodTakenAsShown(term)) {
         state_.PaySuspendTo = date.value_or(QDate());
         return;
     }

@@ -4,6 +4,9 @@
 #include "pay/engine/pay_terms.h"
 #include "platform/locale/regional.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace paywindow {
 
 using namespace pay::terms;
@@ -75,6 +78,28 @@ std::optional<QDate> LeaveDayDate(const QString &text)
     if (iso.isValid())
         return iso;
     return std::nullopt;
+}
+
+std::vector<QDate> DaysOutside(std::vector<QDate> days, const QDate &from, const QDate &to)
+{
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    std::erase_if(days, [&](const QDate &day) { return day >= from && day <= to; });
+    return days;
+}
+
+QString DaysOutsideText(const std::vector<QDate> &outside, const QDate &from, const QDate &to)
+{
+    const auto shown = [](const QDate &day) { return day.toString(QStringLiteral("dd/MM/yyyy")); };
+    QStringList days;
+    for (const QDate &day : outside)
+        days << shown(day);
+    const bool one = outside.size() == 1;
+    return (one ? QStringLiteral("Η ημέρα αδείας ") : QStringLiteral("Οι ημέρες αδείας ")) +
+           days.join(QStringLiteral(", ")) +
+           (one ? QStringLiteral(" δεν ανήκει") : QStringLiteral(" δεν ανήκουν")) +
+           QStringLiteral(" στην Περίοδο ") + shown(from) + QStringLiteral(" - ") + shown(to) +
+           QStringLiteral(". Παρακαλώ διορθώστε τις ημέρες στην «Ανάλυση Άδειας».");
 }
 
 } // namespace paywindow

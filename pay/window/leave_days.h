@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The absence period of a pay and the leave days chosen inside it.
 namespace paywindow {
@@ -26,5 +27,11 @@ QString LeaveDayEntry(const QDate &day);
 // The date of a chosen leave day as the pay state holds it: a list entry's first ten characters
 // in the short date form, or a stored day in ISO form.
 std::optional<QDate> LeaveDayDate(const QString &text);
+
+// The days of `days` outside the period `from` to `to`, in date order, each once.
+std::vector<QDate> DaysOutside(std::vector<QDate> days, const QDate &from, const QDate &to);
+
+// That the leave days `outside` lie outside the period `from` to `to`.
+QString DaysOutsideText(const std::vector<QDate> &outside, const QDate &from, const QDate &to);
 
 } // namespace paywindow

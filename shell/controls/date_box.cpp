@@ -30,18 +30,34 @@ DateBox::DateBox(const WorkingContext &context, QWidget *parent)
 
 std::optional<QDate> DateBox::Date() const
 {
-    if (const std::optional<QDate> date = DigitsDate(text()))
+    return DateOf(text());
+}
+
+std::optional<QDate> DateBox::DateOf(const QString &text) const
+{
+    if (const std::optional<QDate> date = DigitsDate(text))
         return date;
-    return regional::ParseDate(text(), context_.Symbols());
+    return regional::ParseDate(text, context_.Symbols());
 }
 
 void DateBox::SetDate(const QDate &date)
 {
-    if (!date.isValid()) {
-        clear();
-        return;
-    }
-    setText(DateText(date));
+    const QString shown = date.isValid() ? DateText(date) : QString();
+    PutBack(shown, shown);
+}
+
+void DateBox::ShowKept(const QDate &date)
+{
+    if (HasTyping())
+        kept_ = date.isValid() ? DateText(date) : QString();
+    else
+        SetDate(date);
+}
+
+void DateBox::PutBack(const QString &shown, const QString &kept)
+{
+    kept_ = kept;
+    setText(shown);
 }
 
 QString DateBox::DateText(const QDate &date) const

@@ -23,7 +23,19 @@ public:
     // The date the text reads as by the regional settings, or as eight digits; none for an empty
     // or invalid text.
     std::optional<QDate> Date() const;
+    // The date `text` reads as, as Date() reads the box's own.
+    std::optional<QDate> DateOf(const QString &text) const;
+    // Shows `date` (none: empty), which the box keeps as its own (Kept).
     void SetDate(const QDate &date);
+    // What the record behind the box holds for it: the text the program last gave it, or the one
+    // an edit of it last took (Take). A box no edit handles keeps what the program gave it.
+    QString Kept() const { return kept_; }
+    bool HasTyping() const { return text() != kept_; }
+    void Take(const QString &text) { kept_ = text; }
+    // The record holds `date` now: shown, unless typing not yet taken is in the box.
+    void ShowKept(const QDate &date);
+    // Shows `shown` over `kept`.
+    void PutBack(const QString &shown, const QString &kept);
     // `date` as SetDate writes it, with the regional date symbol.
     QString DateText(const QDate &date) const;
 
@@ -41,6 +53,7 @@ private:
     void ShowDigitsAsDate();
 
     const WorkingContext &context_;
+    QString kept_;
 };
 
 } // namespace shell

@@ -76,9 +76,18 @@ void NumberInput::SetValue(std::optional<double> value)
     PutBack(value, value);
 }
 
-void NumberInput::Keep()
+void NumberInput::Take(std::optional<double> value)
 {
-    kept_ = Value();
+    kept_ = Shown(value);
+}
+
+void NumberInput::ShowKept(std::optional<double> value)
+{
+    if (!HasTyping()) {
+        SetValue(value);
+        return;
+    }
+    kept_ = Shown(value);
 }
 
 void NumberInput::PutBack(std::optional<double> shown, std::optional<double> kept)

@@ -36,10 +36,16 @@ public:
     // Shows `value`, which the input keeps as its own (Kept).
     void SetValue(std::optional<double> value);
     // What the record behind the input holds for it: the value the program last gave it, or the
-    // one that an edit of it last took (Keep). What the clerk typed since is still to be taken.
+    // one that an edit of it last took (Take). What the clerk typed since is still to be taken.
     std::optional<double> Kept() const { return kept_; }
-    // The value shown is taken: it becomes the kept one.
-    void Keep();
+    // Whether the input shows a value typed that the record does not hold yet.
+    bool HasTyping() const { return Value() != kept_; }
+    // An edit that left `value` is taken: the record holds it. Typing made since stays shown, for
+    // its own edit to take.
+    void Take(std::optional<double> value);
+    // The record holds `value` now: shown, unless typing not yet taken is in the input, which
+    // stays shown over it.
+    void ShowKept(std::optional<double> value);
     // Shows `shown` again (a value typed and still to be taken, say) over `kept`.
     void PutBack(std::optional<double> shown, std::optional<double> kept);
 

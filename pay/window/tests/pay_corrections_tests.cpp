@@ -371,6 +371,116 @@ TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkGrab)
     EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow, QStringLiteral("frmTeachersPay_leave")));
 }
 
+// A stored pay of a period corrected: the period typed, for leave taken the days chosen in it,
+// then a figure typed whose handling draws the card again (the insured days, recomputed; the
+// repayment). The card shows, and the save stores, the period typed and the days chosen.
+TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTyped)
+{
+    const struct {
+        int term;
+        const char *name;
+        const char *input;
+        double typed;
+        std::size_t questions; // answered "Ναι": the recompute, and the save's
+    } cases[] = {{34, "Άδεια Ληφθείσα", "mhIKADays", 5, 2},
+                 {32, "Αναδρομικές Εισφορές", "mhLoanAmnt", 0, 0}};
+    const auto typeDate = [](shell::DateBox *date, const QString &text) {
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, text);
+        QTest::keyClick(date, Qt::Key_Tab);
+        RunPosted();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.term);
+        const bool leave = c.term == 34;
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        SetPeriod(c.term, QDate(2024, 7, 31), QString::fromUtf8(c.name));
+        const long long payId =
+            deductiontest::AddStoredPay(fixture, {fixture.contract, c.term, 7, 2024, 500});
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayAbsentStartDate = "
+                                    "'2024-07-01', PayAbsentEndDate = '2024-07-05', PayWTOTypeId "
+                                    "= (SELECT MIN(Id) FROM WTOTypes WHERE Category = 'Αδειών')"));
+        if (leave)
+            for (const char *day : {"2024-07-01", "2024-07-02", "2024-07-03"})
+                db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) "
+                                            "VALUES (?, ?)"),
+                             {payId, QString::fromLatin1(day)});
+        frmTeachersPay &payWindow = OpenShownWindow();
+        ShowPay(payWindow);
+        payWindow.cmdEdit_Click();
+        ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+        auto *start = Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"));
+        auto *end = Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"));
+        typeDate(start, QStringLiteral("15/07/2024"));
+        typeDate(end, QStringLiteral("19/07/2024"));
+        if (leave) {
+            payWindow.picHolidays_Click();
+            auto *list = Find<QListWidget>(QStringLiteral("lstHolidays"));
+            ASSERT_EQ(list->count(), 5);
+            for (int row : {0, 1, 2})
+                list->item(row)->setSelected(true);
+            payWindow.cmdOKHolidays_Click();
+        }
+        answers.Clear();
+        for (std::size_t question = 0; question < c.questions; ++question)
+            answers.Answer(shell::Answer::Yes);
+        TypeOver(Find<shell::NumberInput>(QLatin1String(c.input)), c.typed);
+        EXPECT_EQ(start->text(), QStringLiteral("15/07/2024"))
+            << answers.Transcript().toStdString();
+        EXPECT_EQ(end->text(), QStringLiteral("19/07/2024"));
+        Find<QPushButton>(QStringLiteral("cmdSave"))->click();
+        RunPosted();
+        EXPECT_EQ(answers.messages().size(), c.questions) << answers.Transcript().toStdString();
+        ASSERT_EQ(payWindow.Mode(), paywindow::kListMode) << answers.Transcript().toStdString();
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayAbsentStartDate || ' ' || "
+                                             "PayAbsentEndDate FROM TeachersPay"))
+                      .toString(),
+                  QStringLiteral("2024-07-15 2024-07-19"));
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT group_concat(AbsentDate, ' ') FROM (SELECT "
+                                             "AbsentDate FROM TeachersPayDates ORDER BY 1)"))
+                      .toString(),
+                  leave ? QStringLiteral("2024-07-15 2024-07-16 2024-07-17") : QString());
+        window.reset();
+    }
+}
+
+// Leave days chosen, then the period typed shorter: the save names the days outside it, stores
+// nothing and keeps the card.
+TEST_F(PayWindowTest, LeaveDaysOutsideThePeriodAreRefusedByName)
+{
+    SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayWTOTypeId = (SELECT "
+                                "MIN(Id) FROM WTOTypes WHERE Category = 'Αδειών')"));
+    frmTeachersPay &payWindow = OpenShownWindow();
+    ShowPay(payWindow);
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+    auto *end = Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"));
+    Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"))->SetDate(QDate(2024, 7, 15));
+    end->SetDate(QDate(2024, 7, 19));
+    payWindow.picHolidays_Click();
+    auto *list = Find<QListWidget>(QStringLiteral("lstHolidays"));
+    for (int row : {0, 2, 3})
+        list->item(row)->setSelected(true);
+    payWindow.cmdOKHolidays_Click();
+    end->SetDate(QDate(2024, 7, 16));
+    const QString stored = StoredPays();
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Find<QPushButton>(QStringLiteral("cmdSave"))->click();
+    RunPosted();
+    ASSERT_FALSE(answers.messages().empty());
+    EXPECT_EQ(answers.messages().front().text,
+              QStringLiteral("Οι ημέρες αδείας 17/07/2024, 18/07/2024 δεν ανήκουν στην Περίοδο "
+                             "15/07/2024 - 16/07/2024. Παρακαλώ διορθώστε τις ημέρες στην "
+                             "«Ανάλυση Άδειας»."));
+    EXPECT_EQ(payWindow.Mode(), paywindow::kEditMode);
+    EXPECT_EQ(end->text(), QStringLiteral("16/07/2024"));
+    EXPECT_EQ(StoredPays(), stored);
+}
+
 // A quick click on the save comes before the queued handling of the input it left: the pay is
 // stored with the tax the clerk typed, never with the one shown before it.
 TEST_F(PayWindowTest, AQuickSaveStoresTheTaxTypedJustBefore)

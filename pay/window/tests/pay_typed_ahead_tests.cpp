@@ -26,7 +26,7 @@ using paywindow::frmTeachersPay;
 
 // One gesture of the clerk's on the pay card.
 struct Gesture {
-    enum Kind { Type, Tab, Click } kind;
+    enum Kind { Type, Paste, Tab, Click } kind;
     const char *widget = nullptr; // typed into (its text replaced) or clicked
     const char *text = nullptr;
 };
@@ -34,6 +34,11 @@ struct Gesture {
 Gesture TypeInto(const char *input, const char *text)
 {
     return {Gesture::Type, input, text};
+}
+// Put in with the mouse (a middle click), no key to run what is queued before it.
+Gesture PasteInto(const char *input, const char *text)
+{
+    return {Gesture::Paste, input, text};
 }
 Gesture TabKey()
 {
@@ -74,6 +79,15 @@ const TypedAheadCase kTypedAhead[] = {
      3,
      -1,
      20},
+    // The days and the hours, each twice, by the mouse alone: every step waits for the save's
+    // click, and none computes with the typing of another that is not yet taken.
+    {"DaysHoursTwiceByTheMouse",
+     {PasteInto("mhIKADays", "20"), ClickOn("mhWeeklyHours"), PasteInto("mhWeeklyHours", "18"),
+      ClickOn("mhIKADays"), PasteInto("mhIKADays", "22"), ClickOn("mhWeeklyHours"),
+      PasteInto("mhWeeklyHours", "19"), ClickOn("cmdCompute")},
+     12,
+     -1,
+     22},
     {"DaysTaxClick",
      {TypeInto("mhIKADays", "20"), ClickOn("mhFMYAmnt"), TypeInto("mhFMYAmnt", "10"),
       ClickOn("cmdCompute")},
@@ -98,6 +112,11 @@ protected:
                 widget->setFocus(Qt::TabFocusReason);
                 QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(widget, QLatin1String(gesture.text));
+                break;
+            case Gesture::Paste:
+                QTest::mouseClick(widget, Qt::LeftButton);
+                static_cast<QLineEdit *>(widget)->selectAll();
+                static_cast<QLineEdit *>(widget)->insert(QLatin1String(gesture.text));
                 break;
             case Gesture::Tab:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
