@@ -773,6 +773,90 @@ TEST_F(RelationsHeldChoiceTest, ACancelUnderAHoldKeepsTheEditUntilTheStoredTypeI
     }
 }
 
+// "Τροποποίηση" (and a new rule) under a hold taken at each statement it runs, from the rights'
+// read on: it starts only once all it shows is read; stopped, it tells once and the window stays
+// as it was. Past its last statement it opens its tab on the item's rows.
+TEST_F(RelationsHeldChoiceTest, AChangeStoppedByAHoldAtAnyOfItsReadsLeavesTheWindowAsItWas)
+{
+    const QString notStarted = fixtures::BusyText(QStringLiteral("η τροποποίηση δεν ξεκίνησε"));
+    struct Case {
+        const char *name;
+        int tab;
+        const char *edit;
+        std::optional<bool> inPlace; // the edit-choice dialog's answer; none for a new rule
+        int rows;                    // of the edit's grid, once it starts
+        QString told;
+    };
+    const Case cases[] = {
+        {"ceilings, new validity", 0, "cmdEditIKA", false, 3, notStarted},
+        {"deduction in place", 1, "cmdEditPayOut", true, 1, notStarted},
+        {"deduction, new validity", 1, "cmdEditPayOut", false, 3, notStarted},
+        {"earnings in place", 2, "cmdEditPayIn", true, 1, notStarted},
+        {"earnings, new validity", 2, "cmdEditPayIn", false, 2, notStarted},
+        {"new deduction", 1, "cmdNewPayOut", std::nullopt, 1, fixtures::BusyText()},
+        {"new earnings", 2, "cmdNewPayIn", std::nullopt, 1, fixtures::BusyText()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mdi.reset();
+        ASSERT_NE(OpenRelations(), nullptr);
+        if (c.tab == 0)
+            Click("cmdEdit");
+        else
+            ShowTab(c.tab);
+        shell::ArrayGridModel &rows = c.tab == 0   ? relations->mUserRelationsPayIKAAmnts()
+                                      : c.tab == 1 ? relations->mUserRelationsPayOut()
+                                                   : relations->mUserRelationsPayIn();
+        const auto window = [this] {
+            return Shown() + TabShown(1) + TabShown(2) + QString::number(relations->PlEdit()) +
+                   QString::number(relations->PlOption());
+        };
+        db().SetBusyTimeout(50);
+        bool choiceWaits = false; // a dialog driver not used by the last press
+        int stopped = 0;
+        for (int statement = 1; statement < 40; ++statement) {
+            SCOPED_TRACE(statement);
+            if (c.inPlace.has_value() && !choiceWaits)
+                Choose(*c.inPlace);
+            const QString before = window();
+            answers.Clear();
+            messages.ShownReadWentThrough();
+            bool taken = false;
+            int started = 0;
+            {
+                const fixtures::HeldAtStatement held(db(), statement);
+                Click(c.edit);
+                taken = held.taken();
+                started = held.started();
+            }
+            QApplication::processEvents();
+            choiceWaits = answers.dialogs().empty();
+            if (taken) {
+                ++stopped;
+                EXPECT_FALSE(relations->IsEditMode());
+                ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+                EXPECT_EQ(answers.messages().front().text, c.told);
+                EXPECT_EQ(window(), before);
+            }
+            if (!relations->IsEditMode())
+                continue;
+            // Every statement ran before the hold's turn.
+            EXPECT_LT(started, statement);
+            EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+            EXPECT_EQ(rows.RowCount(), c.rows);
+            if (c.inPlace.has_value()) { // a change: the stored rows
+                EXPECT_FALSE(shell::GridCellText(rows.Cell(0, 0)).isEmpty());
+            }
+            if (c.tab > 0) { // the kinds a rule may be, in its description cell
+                EXPECT_GT(rows.Columns()[c.tab == 1 ? 1 : 2].items.size(), 1u);
+            }
+            break;
+        }
+        EXPECT_TRUE(relations->IsEditMode());
+        EXPECT_GE(stopped, 2); // the rights, and what the tab shows
+    }
+}
+
 TEST_F(RelationsRulesTest, DeletingARowAsksAndRefusesWhatAPayUses)
 {
     db().ExecuteScript(QStringLiteral(
