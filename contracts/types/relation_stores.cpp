@@ -153,93 +153,117 @@ void LoadCeilingsHistory(db::Database &database, std::int64_t relationId,
 
 namespace {
 
-// One deduction row into the history; `zero` stands for a number without value.
-void PutPayOutRow(shell::ArrayGridModel &array, int row,
-                  const std::function<db::Value(const QString &)> &field, const QVariant &zero)
+// One deduction row of the history; `zero` stands for a number without value.
+QVariantList PayOutRow(const std::function<db::Value(const QString &)> &field, const QVariant &zero)
 {
     const char *const numbers[] = {"OrderNo", "MasterPRC", "ClientPRC", "ClientAmnt"};
-    array.SetCell(0, row, field(QStringLiteral("ID")).toVariant());
-    array.SetCell(1, row, field(QStringLiteral("SystemPayOut_Id")).toVariant());
+    QVariantList row(14);
+    row[0] = field(QStringLiteral("ID")).toVariant();
+    row[1] = field(QStringLiteral("SystemPayOut_Id")).toVariant();
     for (int i = 0; i < 4; ++i)
-        array.SetCell(2 + i, row, OrElse(field(QLatin1String(numbers[i])), zero));
-    array.SetCell(6, row, DateOrEmpty(field(QStringLiteral("ValidFrom"))));
-    array.SetCell(7, row, DateOrEmpty(field(QStringLiteral("ValidTo"))));
-    array.SetCell(8, row, field(QStringLiteral("Expired")).toVariant());
-    array.SetCell(9, row, OrElse(field(QStringLiteral("FictitiousSalaryAmount")), zero));
-    array.SetCell(10, row, OrElse(field(QStringLiteral("RKAd")), kEmpty));
-    array.SetCell(11, row, OrElse(field(QStringLiteral("RSpecialityCode")), kEmpty));
-    array.SetCell(12, row, OrElse(field(QStringLiteral("RCoverPackCode")), kEmpty));
-    array.SetCell(13, row, OrElse(field(QStringLiteral("ExtraRowAPD")), zero));
+        row[2 + i] = OrElse(field(QLatin1String(numbers[i])), zero);
+    row[6] = DateOrEmpty(field(QStringLiteral("ValidFrom")));
+    row[7] = DateOrEmpty(field(QStringLiteral("ValidTo")));
+    row[8] = field(QStringLiteral("Expired")).toVariant();
+    row[9] = OrElse(field(QStringLiteral("FictitiousSalaryAmount")), zero);
+    row[10] = OrElse(field(QStringLiteral("RKAd")), kEmpty);
+    row[11] = OrElse(field(QStringLiteral("RSpecialityCode")), kEmpty);
+    row[12] = OrElse(field(QStringLiteral("RCoverPackCode")), kEmpty);
+    row[13] = OrElse(field(QStringLiteral("ExtraRowAPD")), zero);
+    return row;
 }
 
-void PutPayInRow(db::Database &database, shell::ArrayGridModel &array, int row,
-                 const std::function<db::Value(const QString &)> &field, const QVariant &zero)
+QVariantList PayInRow(db::Database &database,
+                      const std::function<db::Value(const QString &)> &field, const QVariant &zero)
 {
     const db::Value item = field(QStringLiteral("SystemPayIn_Id"));
-    array.SetCell(0, row, field(QStringLiteral("ID")).toVariant());
-    array.SetCell(1, row,
-                  GetFieldValues(database, QStringLiteral("SystemPayIn"),
-                                 QStringLiteral("ID=") + SqlNumber(item), QStringLiteral("Code"),
-                                 false, QString()));
-    array.SetCell(2, row, item.toVariant());
-    array.SetCell(3, row, OrElse(field(QStringLiteral("OrderNo")), zero));
-    array.SetCell(4, row, DateOrEmpty(field(QStringLiteral("ValidFrom"))));
-    array.SetCell(5, row, DateOrEmpty(field(QStringLiteral("ValidTo"))));
-    array.SetCell(6, row, field(QStringLiteral("Expired")).toVariant());
+    QVariantList row(7);
+    row[0] = field(QStringLiteral("ID")).toVariant();
+    row[1] = GetFieldValues(database, QStringLiteral("SystemPayIn"),
+                            QStringLiteral("ID=") + SqlNumber(item), QStringLiteral("Code"), false,
+                            QString());
+    row[2] = item.toVariant();
+    row[3] = OrElse(field(QStringLiteral("OrderNo")), zero);
+    row[4] = DateOrEmpty(field(QStringLiteral("ValidFrom")));
+    row[5] = DateOrEmpty(field(QStringLiteral("ValidTo")));
+    row[6] = field(QStringLiteral("Expired")).toVariant();
+    return row;
+}
+
+// The history, its description list in cell `descriptionCell`.
+void ShowHistory(shell::ArrayGridModel &array, int descriptionCell, const HistoryRead &read)
+{
+    array.ClearCells();
+    array.SetValueItems(descriptionCell, read.descriptions);
+    ShowArrayRows(array, read.rows);
 }
 
 } // namespace
 
-void LoadPayOutHistory(db::Database &database, std::int64_t relationId,
-                       const shell::RecordList &payOutList, bool inPlace,
-                       shell::ArrayGridModel &array)
+HistoryRead ReadPayOutHistory(db::Database &database, std::int64_t relationId,
+                              const shell::RecordList &payOutList, bool inPlace)
 {
-    array.ClearCells();
-    array.SetValueItems(1, PayOutDescriptions(database));
+    HistoryRead read;
+    read.descriptions = PayOutDescriptions(database);
     if (inPlace) {
-        PutPayOutRow(
-            array, 0, [&](const QString &name) { return payOutList.Field(name); },
-            QStringLiteral("0"));
-        array.SetRowCount(1);
-        array.Refresh();
-        return;
+        read.rows.push_back(PayOutRow([&](const QString &name) { return payOutList.Field(name); },
+                                      QStringLiteral("0")));
+        return read;
     }
     db::Recordset rs =
         database.Query(QStringLiteral("SELECT * FROM RelationsPayOut WHERE Relations_Id = ? "
                                       "AND SystemPayOut_Id = ? ORDER BY ValidFrom, OrderNo"),
                        {Id(relationId), payOutList.Field(QStringLiteral("SystemPayOut_Id"))});
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++row)
-        PutPayOutRow(
-            array, row, [&](const QString &name) { return rs.Field(name); }, 0);
-    array.SetRowCount(row + 1);
-    array.Refresh();
+    for (; !rs.Eof(); rs.MoveNext())
+        read.rows.push_back(PayOutRow([&](const QString &name) { return rs.Field(name); }, 0));
+    read.rows.emplace_back();
+    return read;
+}
+
+void ShowPayOutHistory(shell::ArrayGridModel &array, const HistoryRead &read)
+{
+    ShowHistory(array, 1, read);
+}
+
+void LoadPayOutHistory(db::Database &database, std::int64_t relationId,
+                       const shell::RecordList &payOutList, bool inPlace,
+                       shell::ArrayGridModel &array)
+{
+    ShowPayOutHistory(array, ReadPayOutHistory(database, relationId, payOutList, inPlace));
+}
+
+HistoryRead ReadPayInHistory(db::Database &database, std::int64_t relationId,
+                             const shell::RecordList &payInList, bool inPlace)
+{
+    HistoryRead read;
+    read.descriptions = PayInDescriptions(database);
+    if (inPlace) {
+        read.rows.push_back(PayInRow(
+            database, [&](const QString &name) { return payInList.Field(name); },
+            QStringLiteral("0")));
+        return read;
+    }
+    db::Recordset rs =
+        database.Query(QStringLiteral("SELECT * FROM RelationsPayIn WHERE Relations_Id = ? "
+                                      "AND SystemPayIn_Id = ? ORDER BY ValidFrom, OrderNo"),
+                       {Id(relationId), payInList.Field(QStringLiteral("SystemPayIn_Id"))});
+    for (; !rs.Eof(); rs.MoveNext())
+        read.rows.push_back(PayInRow(
+            database, [&](const QString &name) { return rs.Field(name); }, 0));
+    read.rows.emplace_back();
+    return read;
+}
+
+void ShowPayInHistory(shell::ArrayGridModel &array, const HistoryRead &read)
+{
+    ShowHistory(array, 2, read);
 }
 
 void LoadPayInHistory(db::Database &database, std::int64_t relationId,
                       const shell::RecordList &payInList, bool inPlace,
                       shell::ArrayGridModel &array)
 {
-    array.ClearCells();
-    array.SetValueItems(2, PayInDescriptions(database));
-    if (inPlace) {
-        PutPayInRow(
-            database, array, 0, [&](const QString &name) { return payInList.Field(name); },
-            QStringLiteral("0"));
-        array.SetRowCount(1);
-        array.Refresh();
-        return;
-    }
-    db::Recordset rs =
-        database.Query(QStringLiteral("SELECT * FROM RelationsPayIn WHERE Relations_Id = ? "
-                                      "AND SystemPayIn_Id = ? ORDER BY ValidFrom, OrderNo"),
-                       {Id(relationId), payInList.Field(QStringLiteral("SystemPayIn_Id"))});
-    int row = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++row)
-        PutPayInRow(
-            database, array, row, [&](const QString &name) { return rs.Field(name); }, 0);
-    array.SetRowCount(row + 1);
-    array.Refresh();
+    ShowPayInHistory(array, ReadPayInHistory(database, relationId, payInList, inPlace));
 }
 
 // --- Pay terms and deduction links -----------------------------------------------------------

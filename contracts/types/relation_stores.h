@@ -66,15 +66,28 @@ ArrayRows ReadCeilingsHistory(db::Database &database, std::int64_t relationId);
 void LoadCeilingsHistory(db::Database &database, std::int64_t relationId,
                          shell::ArrayGridModel &array);
 
+// A history read and not yet shown: the value list of its description cell and its rows.
+struct HistoryRead {
+    std::vector<shell::GridValueItem> descriptions;
+    ArrayRows rows;
+};
+
 // The history of the deduction item on which the deduction list stands: in place, its current
 // row alone; otherwise every row of that item in the contract type by ValidFrom and OrderNo,
-// and one empty row. The description list of cell 1 is filled again.
+// and one empty row. The description list of cell 1 is filled again. Read* reads it, Show*
+// shows what was read, Load* does both.
+HistoryRead ReadPayOutHistory(db::Database &database, std::int64_t relationId,
+                              const shell::RecordList &payOutList, bool inPlace);
+void ShowPayOutHistory(shell::ArrayGridModel &array, const HistoryRead &read);
 void LoadPayOutHistory(db::Database &database, std::int64_t relationId,
                        const shell::RecordList &payOutList, bool inPlace,
                        shell::ArrayGridModel &array);
 
 // The same for the earnings item on which the earnings list stands; cell 1 holds the item's
 // code, looked up in SystemPayIn ("" when the item is missing).
+HistoryRead ReadPayInHistory(db::Database &database, std::int64_t relationId,
+                             const shell::RecordList &payInList, bool inPlace);
+void ShowPayInHistory(shell::ArrayGridModel &array, const HistoryRead &read);
 void LoadPayInHistory(db::Database &database, std::int64_t relationId,
                       const shell::RecordList &payInList, bool inPlace,
                       shell::ArrayGridModel &array);

@@ -106,6 +106,28 @@ bool frmRelations::CheckDeleteRight()
                       [this](const std::exception &error) { return ToldBusyDelete(error); });
 }
 
+bool frmRelations::CheckEditRight()
+{
+    return CheckRight(kEditLetter,
+                      [this](const std::exception &error) { return ToldEditNotStarted(error); });
+}
+
+bool frmRelations::ToldEditNotStarted(const std::exception &error)
+{
+    return shell::ToldBusy(messages_, windowTitle(), QStringLiteral("η τροποποίηση δεν ξεκίνησε"),
+                           error);
+}
+
+void frmRelations::EditNotStarted(const EditAnswer &before, const QString &location,
+                                  const std::exception &error)
+{
+    // The dialog's answer goes with the edit it was for: the lists read later as before it.
+    plEdit = before.plEdit;
+    plOption = before.plOption;
+    if (!ToldEditNotStarted(error))
+        ReportError(location, error);
+}
+
 bool frmRelations::AskDanger(const QString &text)
 {
     return messages_.DangerQuestion(windowTitle(), text);
@@ -655,25 +677,36 @@ QString AllCeilingsExpiredText()
 
 void frmRelations::EditIKAClicked()
 {
-    if (!CheckRight(kEditLetter) || !AskEditChoice())
+    if (!CheckEditRight())
+        return;
+    const EditAnswer before = CurrentEditAnswer();
+    if (!AskEditChoice())
         return;
     if (plOption && CurrentCeilingsRowId == 0) {
         // Every ceilings row has ended: there is none to change in place.
         messages_.Warning(windowTitle(), AllCeilingsExpiredText());
         return;
     }
-    try {
-        SetRelationFormMode(false, ssNewEdit->currentIndex());
-        if (plOption) {
-            EditSnapshot = BuildEditSnapshot();
-            mhMaxAmntIKA->setFocus();
-        } else {
-            LoadCeilingsHistory();
-            lbInfoIKAAmnts[0]->setText(EnterEndDateText());
-            lbInfoIKAAmnts[1]->clear();
+    ArrayRows history;
+    if (!plOption) {
+        try {
+            // Read whole before the tab changes: a hold leaves it as it was.
+            history = ReadCeilingsHistory(context_.AppDatabase,
+                                          dDsList->Field(QStringLiteral("Id")).toInt());
+        } catch (const std::exception &error) {
+            EditNotStarted(before, QStringLiteral("frmRelations_cmdEditIKA_Click"), error);
+            return;
         }
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_cmdEditIKA_Click"), error);
+    }
+    SetRelationFormMode(false, ssNewEdit->currentIndex());
+    if (plOption) {
+        EditSnapshot = BuildEditSnapshot();
+        mhMaxAmntIKA->setFocus();
+    } else {
+        ShowArrayRows(*ceilings, history);
+        EditSnapshot = BuildEditSnapshot();
+        lbInfoIKAAmnts[0]->setText(EnterEndDateText());
+        lbInfoIKAAmnts[1]->clear();
     }
 }
 

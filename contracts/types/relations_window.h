@@ -264,9 +264,21 @@ private:
     // in the error box.
     using BusyTeller = std::function<bool(const std::exception &)>;
     bool CheckRight(int letter, const BusyTeller &toldBusy = {});
-    // The same before a save, whose refusal by a hold says that `notSaved`, and before a delete.
+    // The same before a save, whose refusal by a hold says that `notSaved`, before a delete, and
+    // before a change ("Τροποποίηση").
     bool CheckSaveRight(int letter, const QString &notSaved);
     bool CheckDeleteRight();
+    bool CheckEditRight();
+    // A change starts only once all it shows is read: a read that fails tells why, once, and the
+    // window stays as it was, the edit-choice answer as `before` it.
+    struct EditAnswer {
+        bool plEdit = false;
+        bool plOption = false;
+    };
+    EditAnswer CurrentEditAnswer() const { return {plEdit, plOption}; }
+    bool ToldEditNotStarted(const std::exception &error);
+    void EditNotStarted(const EditAnswer &before, const QString &location,
+                        const std::exception &error);
     void SetRuleButtons();
     void ShowTab(int tab);
     // Refreshes the list of contract types and loads the one with `id`.

@@ -231,6 +231,14 @@ void frmRelations::NewPayOutClicked()
     // A rule belongs to a contract type: none is listed, none is added.
     if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
         return;
+    std::vector<shell::GridValueItem> descriptions;
+    try {
+        // Read before the card changes: a hold leaves it as it was.
+        descriptions = PayOutDescriptions(context_.AppDatabase);
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_cmdNewPayOut_Click"), error);
+        return;
+    }
     payOutRows->SetRowCount(1);
     ClearRelationCard();
     CurrentRelationId = std::int32_t(dDsList->Field(QStringLiteral("Id")).toInt());
@@ -238,11 +246,7 @@ void frmRelations::NewPayOutClicked()
     NewPayOutItem = true;
     plEdit = false;
     plOption = false;
-    try {
-        payOutRows->SetValueItems(1, PayOutDescriptions(context_.AppDatabase));
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_cmdNewPayOut_Click"), error);
-    }
+    payOutRows->SetValueItems(1, std::move(descriptions));
     cmdSavePayOut->setEnabled(false);
     SetRelationFormMode(false, ssNewEdit->currentIndex());
     EditSnapshot = BuildEditSnapshot();
@@ -257,17 +261,25 @@ void frmRelations::NewPayOutClicked()
 
 void frmRelations::EditPayOutClicked()
 {
-    if (!CheckRight(kEditLetter) || payOutList->IsEmpty() || !AskEditChoice())
+    if (!CheckEditRight() || payOutList->IsEmpty())
         return;
+    const EditAnswer before = CurrentEditAnswer();
+    if (!AskEditChoice())
+        return;
+    HistoryRead history;
+    try {
+        // Read whole before the tab changes: a hold leaves it as it was.
+        history = ReadPayOutHistory(context_.AppDatabase, CurrentRelationId, *payOutList, plOption);
+    } catch (const std::exception &error) {
+        EditNotStarted(before, QStringLiteral("frmRelations_cmdEditPayOut_Click"), error);
+        return;
+    }
     PayOutRowId = std::int32_t(payOutList->Field(QStringLiteral("ID")).toInt());
     cmdSavePayOut->setEnabled(false);
     RuleEditInProgress = true;
     SetRelationFormMode(false, ssNewEdit->currentIndex());
-    try {
-        LoadPayOutHistory();
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_cmdEditPayOut_Click"), error);
-    }
+    ShowPayOutHistory(*payOutRows, history);
+    EditSnapshot = BuildEditSnapshot();
     if (plOption) {
         setWindowTitle(QStringLiteral("Διόρθωση Κράτησης"));
     } else {
@@ -373,6 +385,14 @@ void frmRelations::NewPayInClicked()
     // A rule belongs to a contract type: none is listed, none is added.
     if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
         return;
+    std::vector<shell::GridValueItem> descriptions;
+    try {
+        // Read before the card changes: a hold leaves it as it was.
+        descriptions = PayInDescriptions(context_.AppDatabase);
+    } catch (const std::exception &error) {
+        ReportError(QStringLiteral("frmRelations_cmdNewPayIn_Click"), error);
+        return;
+    }
     payInRows->SetRowCount(1);
     ClearRelationCard();
     CurrentRelationId = std::int32_t(dDsList->Field(QStringLiteral("Id")).toInt());
@@ -380,11 +400,7 @@ void frmRelations::NewPayInClicked()
     NewPayInItem = true;
     plEdit = false;
     plOption = false;
-    try {
-        payInRows->SetValueItems(2, PayInDescriptions(context_.AppDatabase));
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_cmdNewPayIn_Click"), error);
-    }
+    payInRows->SetValueItems(2, std::move(descriptions));
     cmdSavePayIn->setEnabled(false);
     fcPayInCompute->hide();
     SetRelationFormMode(false, ssNewEdit->currentIndex());
@@ -399,24 +415,34 @@ void frmRelations::NewPayInClicked()
 
 void frmRelations::EditPayInClicked()
 {
-    if (!CheckRight(kEditLetter) || payInList->IsEmpty() || !AskEditChoice())
+    if (!CheckEditRight() || payInList->IsEmpty())
         return;
+    const EditAnswer before = CurrentEditAnswer();
+    if (!AskEditChoice())
+        return;
+    db::Database &database = context_.AppDatabase;
+    const std::int64_t payInRow = payInList->Field(QStringLiteral("ID")).toInt();
+    ArrayRows links;
+    std::vector<ListEntry> codes;
+    HistoryRead history;
     try {
-        // Expired deductions are listed too while an item changes.
-        LoadPayInDeductionLinks();
-        FillFormulaCodeList();
+        // Read whole before the tab changes: a hold leaves it as it was. Expired deductions are
+        // listed too while an item changes.
+        links = ReadPayInDeductionLinks(database, CurrentRelationId, payInRow, plEdit);
+        codes = FormulaCodeEntries(database, CurrentRelationId, plEdit, OwnCode());
+        history = ReadPayInHistory(database, CurrentRelationId, *payInList, plOption);
     } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_cmdEditPayIn_Click"), error);
+        EditNotStarted(before, QStringLiteral("frmRelations_cmdEditPayIn_Click"), error);
+        return;
     }
-    PayInRowId = std::int32_t(payInList->Field(QStringLiteral("ID")).toInt());
+    ShowArrayRows(*payInLinks, links);
+    ShowFormulaCodes(codes);
+    PayInRowId = std::int32_t(payInRow);
     cmdSavePayIn->setEnabled(false);
     RuleEditInProgress = true;
     SetRelationFormMode(false, ssNewEdit->currentIndex());
-    try {
-        LoadPayInHistory();
-    } catch (const std::exception &error) {
-        ReportError(QStringLiteral("frmRelations_cmdEditPayIn_Click"), error);
-    }
+    ShowPayInHistory(*payInRows, history);
+    EditSnapshot = BuildEditSnapshot();
     if (plOption) {
         setWindowTitle(QStringLiteral("Διόρθωση Αμοιβής"));
     } else {

@@ -448,6 +448,21 @@ void PayInGridRules::AfterTake(int row, int cell)
 
 // --- Deductions ------------------------------------------------------------------------------
 
+void PayOutGridRules::Wire()
+{
+    RuleGridRules::Wire();
+    array_.SetCellFormat([this](int row, int cell) -> std::optional<QString> {
+        if (cell == kOutAmnt && LumpSumIsRateAt(row))
+            return regional::kRateFormat.toString();
+        return std::nullopt;
+    });
+}
+
+bool PayOutGridRules::LumpSumIsRateAt(int row) const
+{
+    return LumpSumIsRate(ShownText(kOutKind, row));
+}
+
 bool PayOutGridRules::BeforeEdit(int row, int cell)
 {
     const QString onlyAmountsAndOrder =
@@ -509,7 +524,7 @@ Take PayOutGridRules::BeforeTake(int row, int cell, QVariant &value, const QVari
     return Take::Refuse;
 }
 
-Take PayOutGridRules::Amount(int cell, QVariant &value, bool refuseTooHigh)
+Take PayOutGridRules::Amount(int row, int cell, QVariant &value, bool refuseTooHigh)
 {
     const std::optional<double> number = NumericValue(ValueOf(value));
     if (Blank(value) || (number && *number < 0)) {
@@ -532,11 +547,13 @@ Take PayOutGridRules::Amount(int cell, QVariant &value, bool refuseTooHigh)
         return Take::Take;
     }
     // Kept as the cell shows it: an amount to the cent, as the money routine rounds it, a rate
-    // to the decimals of its column.
-    if (cell == kOutAmnt || cell == kOutFictitious)
+    // to the decimals of its column (the lump sum of "ΕΛΙΓΕ" is one).
+    if (cell == kOutAmnt)
+        value = KeptLumpSum(*number, LumpSumIsRateAt(row));
+    else if (cell == kOutFictitious)
         value = RoundedToCents(*number);
     else
-        value = regional::RoundedAsShown(*number, array_.Columns()[std::size_t(cell)].format);
+        value = regional::RoundedAsShown(*number, array_.CellFormat(row, cell));
     host_.ShowError(QString(), false);
     return Take::Take;
 }
@@ -598,7 +615,7 @@ Take PayOutGridRules::NewItem(int row, int cell, QVariant &value)
     case kOutClient:
     case kOutAmnt:
     case kOutFictitious:
-        return Amount(cell, value, false);
+        return Amount(row, cell, value, false);
     case kOutFrom: {
         const std::optional<QDate> start = DateValue(ValueOf(value));
         if (!start) {
@@ -648,7 +665,7 @@ Take PayOutGridRules::InPlace(int row, int cell, QVariant &value)
     case kOutAmnt:
     case kOutFictitious: {
         // The checks of a new item hold here too, so that nothing typed is stored as 0 unseen.
-        const Take verdict = Amount(cell, value, true);
+        const Take verdict = Amount(row, cell, value, true);
         if (verdict == Take::Take)
             host_.EnableSave(true);
         return verdict;
@@ -705,7 +722,7 @@ Take PayOutGridRules::NewValidity(int row, int cell, QVariant &value)
     case kOutFictitious: {
         const bool tooHigh = (cell == kOutMaster || cell == kOutClient) &&
                              NumericValue(ValueOf(value)).value_or(0) > 99.99;
-        const Take verdict = Amount(cell, value, false);
+        const Take verdict = Amount(row, cell, value, false);
         if (tooHigh)
             host_.EnableSave(false);
         return verdict;
@@ -761,7 +778,7 @@ void PayOutGridRules::AfterTake(int row, int cell)
         array_.SetCell(kOutOrder, row, HighestListedOrder() + 1);
         array_.SetCell(kOutMaster, row, percent(0));
         array_.SetCell(kOutClient, row, percent(1));
-        array_.SetCell(kOutAmnt, row, kind == QStringLiteral("ΕΛΙΓΕ") ? 0.5 : 0.0);
+        array_.SetCell(kOutAmnt, row, LumpSumIsRate(kind) ? 0.5 : 0.0);
         array_.SetCell(kOutFrom, row, QDate(host_.Today().year(), 1, 1));
         array_.SetCell(kOutTo, row, QString());
         array_.SetCell(kOutFictitious, row, 0);

@@ -42,7 +42,7 @@ public:
     virtual ~RuleGridRules() = default;
 
     // Installs the rules on the array's hooks.
-    void Wire();
+    virtual void Wire();
 
     virtual bool BeforeEdit(int row, int cell) = 0;
     virtual shell::ArrayGridModel::Take BeforeTake(int row, int cell, QVariant &value,
@@ -98,6 +98,8 @@ private:
 class PayOutGridRules : public RuleGridRules {
 public:
     using RuleGridRules::RuleGridRules;
+    // Also shows the lump sum of a "ΕΛΙΓΕ" row as the rate it is.
+    void Wire() override;
     bool BeforeEdit(int row, int cell) override;
     shell::ArrayGridModel::Take BeforeTake(int row, int cell, QVariant &value,
                                            const QVariant &old) override;
@@ -107,9 +109,11 @@ private:
     shell::ArrayGridModel::Take InPlace(int row, int cell, QVariant &value);
     shell::ArrayGridModel::Take NewItem(int row, int cell, QVariant &value);
     shell::ArrayGridModel::Take NewValidity(int row, int cell, QVariant &value);
-    // Percentages, lump sum and notional salary: a number, 0 for nothing or below 0; a
+    // Percentages, lump sum and notional salary of `row`: a number, 0 for nothing or below 0; a
     // percentage at most 99.99.
-    shell::ArrayGridModel::Take Amount(int cell, QVariant &value, bool refuseTooHigh);
+    shell::ArrayGridModel::Take Amount(int row, int cell, QVariant &value, bool refuseTooHigh);
+    // The lump sum of the row is the percentage of "ΕΛΙΓΕ".
+    bool LumpSumIsRateAt(int row) const;
     shell::ArrayGridModel::Take OrderNumber(QVariant &value, int bound, bool inPlace);
 };
 

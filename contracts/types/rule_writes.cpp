@@ -8,6 +8,7 @@
 #include "contracts/types/relation_stores.h"
 #include "contracts/types/relation_writes.h"
 #include "contracts/types/type_values.h"
+#include "pay/engine/engine_values.h"
 #include "platform/locale/regional.h"
 
 #include <limits>
@@ -90,12 +91,18 @@ std::int64_t InsertPayIn(db::Database &database, std::int64_t relationId, std::i
     return database.LastInsertId();
 }
 
-db::Params PayOutParams(const RuleDates &row, const PayOutValues &values)
+db::Params PayOutParams(db::Database &database, std::int64_t kindId, const RuleDates &row,
+                        const PayOutValues &values)
 {
     // Stored as the grid shows them: the amounts to the cent, the rates to their decimals.
+    const bool lumpSumRate = LumpSumIsRate(
+        database
+            .Scalar(QStringLiteral("SELECT Description FROM SystemPayOut WHERE ID = ?"),
+                    {Id(kindId)})
+            .toString());
     return {regional::RoundedAsShown(values.masterPrc, regional::kRateFormat),
             regional::RoundedAsShown(values.clientPrc, regional::kRateFormat),
-            RoundedToCents(values.clientAmnt),
+            KeptLumpSum(values.clientAmnt, lumpSumRate),
             DateOrNull(row.validFrom),
             DateOrNull(row.validTo),
             db::YesNo(row.expired),
@@ -110,7 +117,7 @@ std::int64_t InsertPayOut(db::Database &database, std::int64_t relationId, std::
                           int orderNo, const RuleDates &row, const PayOutValues &values)
 {
     db::Params params{Id(relationId), Id(kindId), orderNo};
-    for (const db::Value &value : PayOutParams(row, values))
+    for (const db::Value &value : PayOutParams(database, kindId, row, values))
         params.push_back(value);
     database.Execute(QStringLiteral("INSERT INTO RelationsPayOut (Relations_ID, SystemPayOut_ID, "
                                     "OrderNo, MasterPRC, ClientPRC, ClientAmnt, ValidFrom, "
@@ -188,6 +195,17 @@ RuleDeletion DeleteRow(db::Database &database, const QString &table, const QStri
 }
 
 } // namespace
+
+bool LumpSumIsRate(const QString &description)
+{
+    return description == pay::kElige;
+}
+
+double KeptLumpSum(double lumpSum, bool rate)
+{
+    return rate ? regional::RoundedAsShown(lumpSum, regional::kRateFormat)
+                : RoundedToCents(lumpSum);
+}
 
 // --- Earnings ------------------------------------------------------------------------------
 
@@ -295,7 +313,7 @@ void SavePayOutInPlace(db::Database &database, std::int64_t relationId, std::int
     ReorderItem(database, kPayOut, QStringLiteral("SystemPayOut_ID"), relationId, rowId, kindId,
                 storedOrder, orderNo);
     db::Params params{orderNo};
-    for (const db::Value &value : PayOutParams(row, values))
+    for (const db::Value &value : PayOutParams(database, kindId, row, values))
         params.push_back(value);
     params.push_back(Id(rowId));
     database.Execute(QStringLiteral("UPDATE RelationsPayOut SET OrderNo = ?, MasterPRC = ?, "

@@ -64,6 +64,12 @@ std::int64_t SavePayInNewItem(db::Database &database, std::int64_t relationId, s
 
 // --- Deductions ----------------------------------------------------------------------------
 
+// The lump sum ("Ποσό Εφάπαξ") of the deduction described "ΕΛΙΓΕ" is a percentage of the
+// employee amount, as the pay engine reads it: kept to the decimals of a rate. Every other lump
+// sum is an amount, kept to the cent.
+bool LumpSumIsRate(const QString &description);
+double KeptLumpSum(double lumpSum, bool rate);
+
 // The cells of a deduction row: percentages, lump sum, notional salary and the declaration's
 // extra line.
 struct PayOutValues {

@@ -166,6 +166,20 @@ void ArrayGridModel::SetCellColours(
     cellColours_ = std::move(colours);
 }
 
+void ArrayGridModel::SetCellFormat(std::function<std::optional<QString>(int row, int cell)> format)
+{
+    cellFormat_ = std::move(format);
+    Refresh();
+}
+
+QString ArrayGridModel::CellFormat(int row, int cell) const
+{
+    if (cellFormat_)
+        if (const std::optional<QString> format = cellFormat_(row, cell))
+            return *format;
+    return cell >= 0 && cell < int(columns_.size()) ? columns_[cell].format : QString();
+}
+
 void ArrayGridModel::SetBackground(std::optional<QColor> colour)
 {
     background_ = colour;
@@ -249,11 +263,12 @@ QVariant ArrayGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount_ || index.column() >= columnCount())
         return QVariant();
-    const GridColumn column =
+    GridColumn column =
         index.column() < int(columns_.size()) ? columns_[index.column()] : GridColumn();
     const QVariant value = Get(MakeBookmark(index.row()), index.column());
     switch (role) {
     case Qt::DisplayRole:
+        column.format = CellFormat(index.row(), index.column());
         return GridShownText(column, value);
     case Qt::EditRole:
         if (column.kind == GridColumn::Kind::Time)

@@ -113,6 +113,11 @@ public:
         QColor background;
     };
     void SetCellColours(std::function<std::optional<CellColours>(int row, int cell)> colours);
+    // The number format of single cells, over their column's (a row whose value is of another
+    // kind than the column's); no value keeps the column's.
+    void SetCellFormat(std::function<std::optional<QString>(int row, int cell)> format);
+    // The format a number cell is shown in: its own, else its column's.
+    QString CellFormat(int row, int cell) const;
     // The background of every row without a colour of its own (for a locked grid).
     void SetBackground(std::optional<QColor> colour);
 
@@ -159,6 +164,7 @@ private:
     std::function<void(int, int)> afterTake_;
     std::function<std::optional<QColor>(int)> rowColour_;
     std::function<std::optional<CellColours>(int, int)> cellColours_;
+    std::function<std::optional<QString>(int, int)> cellFormat_;
     std::optional<QColor> background_;
 };
 

@@ -1,8 +1,10 @@
 #include "dialog_fixture.h"
 
+#include "shell/messages/guard.h"
 #include "shell/windows/find_window.h"
 #include "shell/windows/list_window.h"
 #include "shell/windows/sort_window.h"
+#include "testing/held_elsewhere.h"
 #include "testing/window_grab.h"
 
 #include <QComboBox>
@@ -77,6 +79,32 @@ private:
     QStandardItemModel model_;
     QTableView *grid_ = nullptr;
     QString source_;
+};
+
+// A record window that shows the row its list stands on, read whenever the list is read again: a
+// hold that stops that read is the window's to tell, as the record windows tell it.
+class CardWindow : public PeopleWindow {
+public:
+    CardWindow(db::Database &database, shell::MessageService &messages)
+        : PeopleWindow(database), messages_(messages)
+    {
+    }
+
+    void SetListRecordSource(const QString &sql) override
+    {
+        PeopleWindow::SetListRecordSource(sql);
+        try {
+            ListDatabase().Scalar(QStringLiteral("SELECT SurName FROM People WHERE Id = ?"),
+                                  {CurrentId()});
+        } catch (const std::exception &error) {
+            if (!shell::ToldBusy(messages_, QStringLiteral("Εργαζόμενοι"),
+                                 QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε"), error))
+                throw;
+        }
+    }
+
+private:
+    shell::MessageService &messages_;
 };
 
 class ListTest : public DialogTest {
@@ -208,6 +236,44 @@ TEST_F(ListTest, FindNextAndPreviousWalkTheMatchesUntilNoneIsLeft)
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_EQ(window->CurrentId(), 3) << "a failed find leaves the row where it was";
+}
+
+// "Εύρεση Πρώτου" under a hold, met by the find or by the window it serves as the find orders its
+// list by another column: one box for the press.
+TEST_F(ListTest, AFindUnderAHoldIsToldOnce)
+{
+    const struct {
+        const char *name;
+        const char *heldAt; // the statement the hold begins at; none: held before the press
+        QString told;
+    } cases[] = {
+        {"held before the press", nullptr, fixtures::BusyText()},
+        {"held from the window's read of its row", "WHERE Id = ?",
+         fixtures::BusyText(QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε"))},
+        {"held from the find's own read", "SELECT CASE WHEN", fixtures::BusyText()},
+    };
+    db().SetBusyTimeout(50);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CardWindow served(db(), messages);
+        shell::frmFind dialog(messages, context.Symbols(), &served);
+        dialog.show();
+        auto *field = Find<QComboBox>(&dialog, QStringLiteral("cmbField_0"));
+        field->setCurrentIndex(field->findText(QStringLiteral("Μητρώο"))); // not in the order
+        Find<QLineEdit>(&dialog, QStringLiteral("tbValue"))->setText(QStringLiteral("Α5"));
+        answers.Clear();
+        {
+            const fixtures::HeldBeforeOrAt held(db(),
+                                                c.heldAt ? QString::fromUtf8(c.heldAt) : QString());
+            Find<QPushButton>(&dialog, QStringLiteral("cmdFindFirst"))->click();
+            EXPECT_TRUE(held.taken());
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_EQ(answers.messages().front().text, c.told);
+        EXPECT_FALSE(Find<QPushButton>(&dialog, QStringLiteral("cmdFindNext"))->isEnabled());
+        EXPECT_EQ(served.found, 0);
+    }
 }
 
 TEST(FindCondition, TextValuesAreBoundNotWrittenIntoTheStatement)

@@ -204,7 +204,7 @@ void frmFind::FindFirstClicked()
         SetAgainEnabled(MoveTo(FindDirection::First));
     } catch (const db::Error &error) {
         SetAgainEnabled(false);
-        ShowError(messages_, windowTitle(), QStringLiteral("frmFind_cmdFindFirst_Click"), error);
+        Failed(QStringLiteral("frmFind_cmdFindFirst_Click"), error);
     }
 }
 
@@ -216,12 +216,19 @@ void frmFind::FindAgain(FindDirection direction)
         SetAgainEnabled(MoveTo(direction));
     } catch (const db::Error &error) {
         SetAgainEnabled(false);
-        ShowError(messages_, windowTitle(),
-                  direction == FindDirection::Next
-                      ? QStringLiteral("frmFind_cmdFindNext_Click")
-                      : QStringLiteral("frmFind_cmdFindPrevious_Click"),
-                  error);
+        Failed(direction == FindDirection::Next ? QStringLiteral("frmFind_cmdFindNext_Click")
+                                                : QStringLiteral("frmFind_cmdFindPrevious_Click"),
+               error);
     }
+}
+
+void frmFind::Failed(const QString &location, const db::Error &error)
+{
+    // The served window tells what stopped its own reads as the find moves its list (its card
+    // not read, the list back on the row shown): what stops the find after that adds no box.
+    if (messages_.FailureToldInEvent())
+        return;
+    ShowError(messages_, windowTitle(), location, error);
 }
 
 bool frmFind::MoveTo(FindDirection direction)

@@ -58,6 +58,8 @@ private:
     void FindAgain(FindDirection direction);
     bool MoveTo(FindDirection direction);
     void SetAgainEnabled(bool enabled);
+    // A find that `error` stopped: the common error box, unless the press told a failure already.
+    void Failed(const QString &location, const db::Error &error);
 
     MessageService &messages_;
     regional::Symbols symbols_;

@@ -773,6 +773,90 @@ TEST_F(RelationsHeldChoiceTest, ACancelUnderAHoldKeepsTheEditUntilTheStoredTypeI
     }
 }
 
+// "Τροποποίηση" (and a new rule) under a hold taken at each statement it runs, from the rights'
+// read on: it starts only once all it shows is read; stopped, it tells once and the window stays
+// as it was. Past its last statement it opens its tab on the item's rows.
+TEST_F(RelationsHeldChoiceTest, AChangeStoppedByAHoldAtAnyOfItsReadsLeavesTheWindowAsItWas)
+{
+    const QString notStarted = fixtures::BusyText(QStringLiteral("η τροποποίηση δεν ξεκίνησε"));
+    struct Case {
+        const char *name;
+        int tab;
+        const char *edit;
+        std::optional<bool> inPlace; // the edit-choice dialog's answer; none for a new rule
+        int rows;                    // of the edit's grid, once it starts
+        QString told;
+    };
+    const Case cases[] = {
+        {"ceilings, new validity", 0, "cmdEditIKA", false, 3, notStarted},
+        {"deduction in place", 1, "cmdEditPayOut", true, 1, notStarted},
+        {"deduction, new validity", 1, "cmdEditPayOut", false, 3, notStarted},
+        {"earnings in place", 2, "cmdEditPayIn", true, 1, notStarted},
+        {"earnings, new validity", 2, "cmdEditPayIn", false, 2, notStarted},
+        {"new deduction", 1, "cmdNewPayOut", std::nullopt, 1, fixtures::BusyText()},
+        {"new earnings", 2, "cmdNewPayIn", std::nullopt, 1, fixtures::BusyText()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        mdi.reset();
+        ASSERT_NE(OpenRelations(), nullptr);
+        if (c.tab == 0)
+            Click("cmdEdit");
+        else
+            ShowTab(c.tab);
+        shell::ArrayGridModel &rows = c.tab == 0   ? relations->mUserRelationsPayIKAAmnts()
+                                      : c.tab == 1 ? relations->mUserRelationsPayOut()
+                                                   : relations->mUserRelationsPayIn();
+        const auto window = [this] {
+            return Shown() + TabShown(1) + TabShown(2) + QString::number(relations->PlEdit()) +
+                   QString::number(relations->PlOption());
+        };
+        db().SetBusyTimeout(50);
+        bool choiceWaits = false; // a dialog driver not used by the last press
+        int stopped = 0;
+        for (int statement = 1; statement < 40; ++statement) {
+            SCOPED_TRACE(statement);
+            if (c.inPlace.has_value() && !choiceWaits)
+                Choose(*c.inPlace);
+            const QString before = window();
+            answers.Clear();
+            messages.ShownReadWentThrough();
+            bool taken = false;
+            int started = 0;
+            {
+                const fixtures::HeldAtStatement held(db(), statement);
+                Click(c.edit);
+                taken = held.taken();
+                started = held.started();
+            }
+            QApplication::processEvents();
+            choiceWaits = answers.dialogs().empty();
+            if (taken) {
+                ++stopped;
+                EXPECT_FALSE(relations->IsEditMode());
+                ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+                EXPECT_EQ(answers.messages().front().text, c.told);
+                EXPECT_EQ(window(), before);
+            }
+            if (!relations->IsEditMode())
+                continue;
+            // Every statement ran before the hold's turn.
+            EXPECT_LT(started, statement);
+            EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+            EXPECT_EQ(rows.RowCount(), c.rows);
+            if (c.inPlace.has_value()) { // a change: the stored rows
+                EXPECT_FALSE(shell::GridCellText(rows.Cell(0, 0)).isEmpty());
+            }
+            if (c.tab > 0) { // the kinds a rule may be, in its description cell
+                EXPECT_GT(rows.Columns()[c.tab == 1 ? 1 : 2].items.size(), 1u);
+            }
+            break;
+        }
+        EXPECT_TRUE(relations->IsEditMode());
+        EXPECT_GE(stopped, 2); // the rights, and what the tab shows
+    }
+}
+
 TEST_F(RelationsRulesTest, DeletingARowAsksAndRefusesWhatAPayUses)
 {
     db().ExecuteScript(QStringLiteral(
@@ -1112,10 +1196,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "από την 'Ημ/νία Έναρξης Ισχύος'. Παρακαλώ Διορθώστε."}));
 
 // An amount or a rate typed into a history grid through its own editor: the cell keeps what it
-// shows, and the save stores it.
+// shows, and the save stores it. The lump sum of "ΕΛΙΓΕ" is a rate, in every edit of a deduction.
+enum class KeptEdit { CeilingsNewValidity, NewDeduction, DeductionInPlace, DeductionNewValidity };
+
 struct KeptCase {
     const char *name;
-    bool ceilings; // the ceilings of a new validity, else a new deduction
+    KeptEdit edit;
+    int kind; // of a deduction: 9 "Λοιπές Κρατήσεις", 10 "ΕΛΙΓΕ"
     int cell;
     const char *typed;
     const char *shown;
@@ -1134,58 +1221,97 @@ class RelationsKeptTest : public RelationsRulesTest,
 TEST_P(RelationsKeptTest, ATypedValueIsKeptAndStoredAsItShows)
 {
     const KeptCase &given = GetParam();
+    const bool ceilings = given.edit == KeptEdit::CeilingsNewValidity;
+    // A stored deduction of the kind to change, third in the list.
+    if (given.edit == KeptEdit::DeductionInPlace || given.edit == KeptEdit::DeductionNewValidity)
+        db().Execute(QStringLiteral("INSERT INTO RelationsPayOut (ID, Relations_ID, "
+                                    "SystemPayOut_ID, OrderNo, MasterPRC, ClientPRC, ClientAmnt, "
+                                    "ValidFrom, ValidTo, Expired) "
+                                    "VALUES (24, 1, ?, 3, 0, 0, 0.5, '2020-01-01', NULL, 0)"),
+                     {given.kind});
     ASSERT_NE(OpenRelations(), nullptr);
     relations->activateWindow();
-    const int row = given.ceilings ? 2 : 0; // the new row
     shell::ArrayGridModel &rows =
-        given.ceilings ? relations->mUserRelationsPayIKAAmnts() : relations->mUserRelationsPayOut();
-    if (given.ceilings) {
+        ceilings ? relations->mUserRelationsPayIKAAmnts() : relations->mUserRelationsPayOut();
+    int row = 0;
+    switch (given.edit) {
+    case KeptEdit::CeilingsNewValidity:
         Click("cmdEdit");
         Choose(false);
         Click("cmdEditIKA");
         ASSERT_TRUE(Typed(rows, 1, contracts::kCeilingValidTo, QStringLiteral("31/12/2025")));
+        row = 2;
         ASSERT_TRUE(Typed(rows, row, contracts::kCeilingMaxAmnt, QStringLiteral("7572,62")));
-    } else {
+        break;
+    case KeptEdit::NewDeduction:
         ShowTab(1);
         Click("cmdNewPayOut");
-        ASSERT_TRUE(Typed(rows, row, 1, 10)); // the kind
+        ASSERT_TRUE(Typed(rows, row, 1, given.kind));
+        break;
+    case KeptEdit::DeductionInPlace:
+    case KeptEdit::DeductionNewValidity:
+        ShowTab(1);
+        ASSERT_TRUE(relations->dDs_RelationsPayOut().FindByKey(QStringLiteral("ID"), 24));
+        Choose(given.edit == KeptEdit::DeductionInPlace);
+        Click("cmdEditPayOut");
+        if (given.edit == KeptEdit::DeductionNewValidity) {
+            ASSERT_TRUE(Typed(rows, 0, 7, QStringLiteral("31/12/2024")));
+            row = 1;
+        }
+        break;
     }
     QApplication::processEvents();
-    TypeInto(Get<QTableView>(given.ceilings ? QStringLiteral("tdbgRelationsPayIKAAmnts")
-                                            : QStringLiteral("tdbgRelationsPayOut")),
+    TypeInto(Get<QTableView>(ceilings ? QStringLiteral("tdbgRelationsPayIKAAmnts")
+                                      : QStringLiteral("tdbgRelationsPayOut")),
              row, given.cell, QString::fromUtf8(given.typed));
     EXPECT_EQ(rows.Cell(given.cell, row).toDouble(), given.kept);
     EXPECT_EQ(rows.index(row, given.cell).data().toString(), QString::fromUtf8(given.shown));
 
-    if (given.ceilings) {
+    if (ceilings) {
         Click("cmdSaveIKA");
     } else {
         Get<QToolButton>(QStringLiteral("pbValue_0"))->click(); // every term
         Click("cmdSavePayOut");
     }
     EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+    EXPECT_FALSE(relations->IsEditMode());
     const QString stored =
-        given.ceilings
-            ? QStringLiteral("SELECT %1 FROM RelationsPayIKAAmnts WHERE Relations_ID = 1 "
-                             "AND ValidFrom = '2026-01-01'")
-            : QStringLiteral("SELECT %1 FROM RelationsPayOut WHERE Relations_ID = 1 "
-                             "AND SystemPayOut_ID = 10");
+        ceilings ? QStringLiteral("SELECT %1 FROM RelationsPayIKAAmnts WHERE Relations_ID = 1 "
+                                  "AND ValidFrom = '2026-01-01'")
+                 : QStringLiteral("SELECT %1 FROM RelationsPayOut WHERE Relations_ID = 1 "
+                                  "AND SystemPayOut_ID = %2 ORDER BY ValidFrom DESC LIMIT 1")
+                       .arg(QStringLiteral("%1"), QString::number(given.kind));
     EXPECT_EQ(db().Scalar(stored.arg(QLatin1String(given.field))).toDouble(), given.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryAmountAndRate, RelationsKeptTest,
-    ::testing::Values(
-        KeptCase{"monthly_ceiling", true, 1, "7572,625", "7.572,63", 7572.63, "MaxAmntIKA"},
-        KeptCase{"new_monthly_ceiling", true, 2, "0,005", "0,01", 0.01, "MaxAmntIKANew"},
-        KeptCase{"daily_ceiling", true, 3, "302,905", "302,91", 302.91, "MaxDailyAmntIKA"},
-        KeptCase{"new_daily_ceiling", true, 4, "4,015", "4,02", 4.02, "MaxDailyAmntIKANew"},
-        KeptCase{"imputed_salary", true, 6, "850,125", "850,13", 850.13, "ConstIKAAmnt"},
-        KeptCase{"employer_rate", false, 3, ",12345", "0,1235", 0.1235, "MasterPRC"},
-        KeptCase{"employee_rate", false, 4, ",00005", "0,0001", 0.0001, "ClientPRC"},
-        KeptCase{"lump_sum", false, 5, "4,015", "4,02", 4.02, "ClientAmnt"},
-        KeptCase{"imputed_earnings", false, 9, "1000,005", "1.000,01", 1000.01,
-                 "FictitiousSalaryAmount"}),
+    ::testing::Values(KeptCase{"monthly_ceiling", KeptEdit::CeilingsNewValidity, 0, 1, "7572,625",
+                               "7.572,63", 7572.63, "MaxAmntIKA"},
+                      KeptCase{"new_monthly_ceiling", KeptEdit::CeilingsNewValidity, 0, 2, "0,005",
+                               "0,01", 0.01, "MaxAmntIKANew"},
+                      KeptCase{"daily_ceiling", KeptEdit::CeilingsNewValidity, 0, 3, "302,905",
+                               "302,91", 302.91, "MaxDailyAmntIKA"},
+                      KeptCase{"new_daily_ceiling", KeptEdit::CeilingsNewValidity, 0, 4, "4,015",
+                               "4,02", 4.02, "MaxDailyAmntIKANew"},
+                      KeptCase{"imputed_salary", KeptEdit::CeilingsNewValidity, 0, 6, "850,125",
+                               "850,13", 850.13, "ConstIKAAmnt"},
+                      KeptCase{"employer_rate", KeptEdit::NewDeduction, 9, 3, ",12345", "0,1235",
+                               0.1235, "MasterPRC"},
+                      KeptCase{"employee_rate", KeptEdit::NewDeduction, 9, 4, ",00005", "0,0001",
+                               0.0001, "ClientPRC"},
+                      KeptCase{"lump_sum", KeptEdit::NewDeduction, 9, 5, "4,015", "4,02", 4.02,
+                               "ClientAmnt"},
+                      KeptCase{"lump_sum_in_place", KeptEdit::DeductionInPlace, 9, 5, "1000,005",
+                               "1.000,01", 1000.01, "ClientAmnt"},
+                      KeptCase{"imputed_earnings", KeptEdit::NewDeduction, 9, 9, "1000,005",
+                               "1.000,01", 1000.01, "FictitiousSalaryAmount"},
+                      KeptCase{"elige_rate_new", KeptEdit::NewDeduction, 10, 5, "0,625", "0,625",
+                               0.625, "ClientAmnt"},
+                      KeptCase{"elige_rate_in_place", KeptEdit::DeductionInPlace, 10, 5, "0,625",
+                               "0,625", 0.625, "ClientAmnt"},
+                      KeptCase{"elige_rate_new_validity", KeptEdit::DeductionNewValidity, 10, 5,
+                               "0,62549", "0,6255", 0.6255, "ClientAmnt"}),
     [](const ::testing::TestParamInfo<KeptCase> &info) { return std::string(info.param.name); });
 
 TEST_F(RelationsRulesTest, ScreenshotOfTheEarningsTabInANewValidity)
