@@ -400,7 +400,9 @@ void frmRelations::BuildPayOutTab()
         {QStringLiteral("Α/Α Ταξινόμ."), QStringLiteral("OrderNo")},
         {QStringLiteral("Ποσοστό Εργοδότη"), QStringLiteral("MasterPRC"), Kind::Number, rate},
         {QStringLiteral("Ποσοστό Εργαζομ."), QStringLiteral("ClientPRC"), Kind::Number, rate},
-        {QStringLiteral("Ποσό Εφάπαξ"), QStringLiteral("ClientAmnt"), Kind::Number, amount},
+        // An amount kept to the cent, or the ΕΛΙΓΕ rate kept to four decimals: each as kept.
+        {QStringLiteral("Ποσό Εφάπαξ"), QStringLiteral("ClientAmnt"), Kind::Number,
+         QStringLiteral("#,###,##0.00##")},
         {QStringLiteral("Έναρξη Ισχύος"), QStringLiteral("ValidFrom"), Kind::Date},
         {QStringLiteral("Λήξη Ισχύος"), QStringLiteral("ValidTo"), Kind::Date},
         {QStringLiteral("Πλασματικές Αποδοχές"), QStringLiteral("FictitiousSalaryAmount"),

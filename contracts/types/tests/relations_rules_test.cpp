@@ -1282,6 +1282,16 @@ TEST_P(RelationsKeptTest, ATypedValueIsKeptAndStoredAsItShows)
                                   "AND SystemPayOut_ID = %2 ORDER BY ValidFrom DESC LIMIT 1")
                        .arg(QStringLiteral("%1"), QString::number(given.kind));
     EXPECT_EQ(db().Scalar(stored.arg(QLatin1String(given.field))).toDouble(), given.kept);
+    if (QLatin1String(given.field) == QLatin1String("ClientAmnt")) {
+        // The list of the type's deductions shows it as kept too.
+        const QAbstractItemModel *listed =
+            Get<QTableView>(QStringLiteral("tdbgRelationsPayOutPreview"))->model();
+        QStringList lumpSums;
+        for (int line = 0; line < listed->rowCount(); ++line)
+            lumpSums << listed->index(line, 5).data().toString();
+        EXPECT_TRUE(lumpSums.contains(QString::fromUtf8(given.shown)))
+            << lumpSums.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
