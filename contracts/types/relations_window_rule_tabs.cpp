@@ -228,8 +228,8 @@ void frmRelations::LeaveAfterRecordGone(int tab)
 
 void frmRelations::NewPayOutClicked()
 {
-    // A rule belongs to a contract type: none is listed, none is added.
-    if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
+    // A rule belongs to the contract type the card shows: none shown, none is added.
+    if (!CheckRight(kNewLetter) || !RelationShown())
         return;
     payOutRows->SetRowCount(1);
     ClearRelationCard();
@@ -257,7 +257,7 @@ void frmRelations::NewPayOutClicked()
 
 void frmRelations::EditPayOutClicked()
 {
-    if (!CheckRight(kEditLetter) || payOutList->IsEmpty() || !AskEditChoice())
+    if (!CheckRight(kEditLetter) || !RuleShown(*payOutList, payOutShown_) || !AskEditChoice())
         return;
     PayOutRowId = std::int32_t(payOutList->Field(QStringLiteral("ID")).toInt());
     cmdSavePayOut->setEnabled(false);
@@ -370,8 +370,8 @@ void frmRelations::SavePayOutRules()
 
 void frmRelations::NewPayInClicked()
 {
-    // A rule belongs to a contract type: none is listed, none is added.
-    if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
+    // A rule belongs to the contract type the card shows: none shown, none is added.
+    if (!CheckRight(kNewLetter) || !RelationShown())
         return;
     payInRows->SetRowCount(1);
     ClearRelationCard();
@@ -399,7 +399,7 @@ void frmRelations::NewPayInClicked()
 
 void frmRelations::EditPayInClicked()
 {
-    if (!CheckRight(kEditLetter) || payInList->IsEmpty() || !AskEditChoice())
+    if (!CheckRight(kEditLetter) || !RuleShown(*payInList, payInShown_) || !AskEditChoice())
         return;
     try {
         // Expired deductions are listed too while an item changes.
@@ -522,7 +522,7 @@ bool frmRelations::ConfirmRuleDelete(const QString &title, const QString &text)
 
 void frmRelations::DeletePayInRule()
 {
-    if (!CheckDeleteRight() || payInList->IsEmpty())
+    if (!CheckDeleteRight() || !RuleShown(*payInList, payInShown_))
         return;
     const QString title = QStringLiteral("Διαγραφή Αμοιβής");
     if (!ConfirmRuleDelete(title, QStringLiteral("Προσοχή η διαγραφή της Αμοιβής: '") +
@@ -567,7 +567,7 @@ void frmRelations::DeletePayInRule()
 
 void frmRelations::DeletePayOutRule()
 {
-    if (!CheckDeleteRight() || payOutList->IsEmpty())
+    if (!CheckDeleteRight() || !RuleShown(*payOutList, payOutShown_))
         return;
     const QString title = QStringLiteral("Διαγραφή Κράτησης");
     if (!ConfirmRuleDelete(title, QStringLiteral("Προσοχή η διαγραφή της Κράτησης: '") +
