@@ -1381,6 +1381,7 @@ bool frmTeachersRelations::loadRow()
             mRecordCount = dDs->RecordCount();
             return false;
         }
+        mContractId = dDs->Field(QStringLiteral("Id")).toInt();
         ShowRow(*row);
         return true;
     } catch (const std::exception &error) {
@@ -1393,9 +1394,9 @@ void frmTeachersRelations::ListRepositioned(const std::optional<StoredRow> &read
 {
     if (mEditing || mTakingRows || dDs->Returning())
         return;
-    ApplyContractRights();
     if (dDs->IsEmpty()) {
         ClearContractForm();
+        ApplyContractRights();
         return;
     }
     std::optional<StoredRow> row = read;
@@ -1405,8 +1406,11 @@ void frmTeachersRelations::ListRepositioned(const std::optional<StoredRow> &read
             row = ReadRow();
     } catch (const std::exception &error) {
         // The list goes back to the contract the card shows, so that a delete or a change acts
-        // on what is shown.
-        dDs->ReturnTo(QStringLiteral("Id"), mContractId);
+        // on what is shown. A contract no longer listed is shown no more: the commands on a
+        // contract wait until the list's is read.
+        if (!dDs->ReturnTo(QStringLiteral("Id"), mContractId))
+            ClearContractForm();
+        ApplyContractRights();
         if (!shell::ToldBusy(messages_, windowTitle(),
                              QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε"), error))
             shell::ShowException(messages_, windowTitle(), kLoadLocation, error);
@@ -1419,6 +1423,12 @@ void frmTeachersRelations::ListRepositioned(const std::optional<StoredRow> &read
     }
     mContractId = dDs->Field(QStringLiteral("Id")).toInt();
     ShowRow(*row);
+    ApplyContractRights();
+}
+
+bool frmTeachersRelations::ContractShown() const
+{
+    return !dDs->IsEmpty() && dDs->Field(QStringLiteral("Id")).toInt() == mContractId;
 }
 
 bool frmTeachersRelations::MayDo(int right) const
@@ -1428,7 +1438,8 @@ bool frmTeachersRelations::MayDo(int right) const
 
 void frmTeachersRelations::ApplyContractRights()
 {
-    shell::ApplyRecordRights(mRights, dDs->IsEmpty(), *cmdNew, *cmdEdit, *cmdDelete);
+    // Edit and Delete act on the list's contract: only while the card shows it.
+    shell::ApplyRecordRights(mRights, !ContractShown(), *cmdNew, *cmdEdit, *cmdDelete);
     // A re-insert makes a new contract: the right to add governs it.
     cmdReInsert->setEnabled(MayDo(kNewRight));
 }
@@ -1747,7 +1758,7 @@ void frmTeachersRelations::NewClicked()
 
 void frmTeachersRelations::EditClicked()
 {
-    if (mEditing || !MayDo(kEditRight) || dDs->IsEmpty())
+    if (mEditing || !MayDo(kEditRight) || !ContractShown())
         return;
     if (!loadRow())
         return;
@@ -2011,7 +2022,7 @@ void frmTeachersRelations::LeaveAfterRecordGone()
 
 void frmTeachersRelations::DeleteClicked()
 {
-    if (mEditing || !MayDo(kDeleteRight) || dDs->IsEmpty() ||
+    if (mEditing || !MayDo(kDeleteRight) || !ContractShown() ||
         shell::ToldContextChangedDelete(messages_, windowTitle(), held_, context_,
                                         shell::HeldKey::Company))
         return;
@@ -2019,7 +2030,7 @@ void frmTeachersRelations::DeleteClicked()
                                   QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη! "
                                                  "\r\n\r\nΕίσαστε σίγουροι;")))
         return;
-    const std::int64_t id = dDs->Field(QStringLiteral("Id")).toInt();
+    const std::int64_t id = mContractId;
     bool deleted = false;
     QStringList periods;
     try {

@@ -186,6 +186,8 @@ private:
     // The card shows the list's current contract; `read` when it has been read already.
     void ListRepositioned(const std::optional<StoredRow> &read = std::nullopt);
     void ApplyContractRights();
+    // The card shows the list's current contract.
+    bool ContractShown() const;
     void SetContractEditMode(bool editing);
     void ShowBrowseButtons(bool editing);
     void LockContractControls(bool locked);

@@ -594,9 +594,9 @@ void frmRelations::EndRelationEdit()
 
 void frmRelations::DeleteClicked()
 {
-    if (!CheckDeleteRight() || dDsList->IsEmpty())
+    if (!CheckDeleteRight() || !RelationShown())
         return;
-    const std::int64_t id = dDsList->Field(QStringLiteral("Id")).toInt();
+    const std::int64_t id = CurrentRelationId;
     const QString name = lbGeneral[0]->text();
     if (!AskDanger(QStringLiteral("Προσοχή η διαγραφή του στοιχείου είναι μόνιμη!\n\n"
                                   "Εάν διαγράψετε τη Σύμβαση \"") +

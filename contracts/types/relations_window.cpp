@@ -888,9 +888,12 @@ void frmRelations::ListRepositioned()
         }
         UpdateRecordButtons();
     } catch (const std::exception &error) {
-        // The card shows the type it showed, whole: the list goes back to it.
-        if (CurrentRelationId != 0)
-            dDsList->ReturnTo(QStringLiteral("Id"), CurrentRelationId);
+        // The card shows the type it showed, whole: the list goes back to it. A type no longer
+        // listed, or none shown yet, is shown no more: the commands on a type wait until the
+        // list's is read.
+        if (!dDsList->ReturnTo(QStringLiteral("Id"), CurrentRelationId))
+            ShowNoRelation();
+        UpdateRecordButtons();
         if (!shell::ToldBusy(messages_, windowTitle(),
                              QStringLiteral("η επιλογή Σύμβασης δεν άλλαξε"), error))
             ReportError(QStringLiteral("frmRelations_dDs_Reposition"), error);
@@ -1002,6 +1005,26 @@ bool frmRelations::ReadForCancel(std::optional<RelationRead> &stored)
     }
 }
 
+void frmRelations::ShowNoRelation()
+{
+    ClearRelationCard();
+    // Nothing is read: the rule tabs list no rule.
+    RulesRead none;
+    none.payOut.sql = PayOutRuleListSql(0, chkShowAllPayOuts->isChecked());
+    none.payIn.sql = PayInRuleListSql(0, chkShowAllPayIn->isChecked());
+    ShowRules(std::move(none));
+}
+
+bool frmRelations::RelationShown() const
+{
+    return !dDsList->IsEmpty() && dDsList->Field(QStringLiteral("Id")).toInt() == CurrentRelationId;
+}
+
+bool frmRelations::RuleShown(const shell::RecordList &list, std::int64_t shown)
+{
+    return !list.IsEmpty() && CurrentId(list) == shown;
+}
+
 void frmRelations::ClearRelationCard()
 {
     CurrentCeilingsRowId = 0;
@@ -1034,8 +1057,11 @@ void frmRelations::UpdateRecordButtons()
 {
     const bool empty = dDsList->IsEmpty();
     shell::ApplyRecordRights(UserRights, empty, *cmdNew, *cmdEdit, *cmdDelete);
-    // The general data are edited under the edit right, as the rules of the other tabs are.
-    cmdEditIKA->setEnabled(!empty && Allowed(kEditLetter));
+    // Delete and the general data act on the list's type: only while the card shows it. The
+    // general data are edited under the edit right, as the rules of the other tabs are.
+    const bool shown = RelationShown();
+    cmdDelete->setEnabled(shown && Allowed(kDeleteLetter));
+    cmdEditIKA->setEnabled(shown && Allowed(kEditLetter));
     cmdChangeTab[0]->setEnabled(!empty);
     SetRuleButtons();
 }
@@ -1043,13 +1069,14 @@ void frmRelations::UpdateRecordButtons()
 // The buttons inside the tabs follow the rights as the record buttons do.
 void frmRelations::SetRuleButtons()
 {
-    const bool type = !dDsList->IsEmpty();
+    // A rule is added to the type the card shows, and changed or deleted while its tab shows it.
+    const bool type = RelationShown();
     cmdNewPayOut->setEnabled(type && Allowed(kNewLetter));
     cmdNewPayIn->setEnabled(type && Allowed(kNewLetter));
-    const bool payOuts = type && !payOutList->IsEmpty();
+    const bool payOuts = type && RuleShown(*payOutList, payOutShown_);
     cmdEditPayOut->setEnabled(payOuts && Allowed(kEditLetter));
     cmdDeletePayOut->setEnabled(payOuts && Allowed(kDeleteLetter));
-    const bool payIns = type && !payInList->IsEmpty();
+    const bool payIns = type && RuleShown(*payInList, payInShown_);
     cmdEditPayIn->setEnabled(payIns && Allowed(kEditLetter));
     cmdDeletePayIn->setEnabled(payIns && Allowed(kDeleteLetter));
 }
@@ -1224,7 +1251,19 @@ void frmRelations::RuleNotChosen(shell::RecordList &list, std::int64_t shown,
                                  const QString &notChosen, const QString &location,
                                  const std::exception &error)
 {
-    list.ReturnTo(QStringLiteral("ID"), shown);
+    // A row no longer listed is shown no more: the tab shows none, and its commands wait.
+    if (!list.ReturnTo(QStringLiteral("ID"), shown)) {
+        if (&list == payOutList) {
+            ClearPayOutTerms();
+            payOutShown_ = 0;
+        } else {
+            fcPayInCompute->hide();
+            ClearPayInTerms();
+            ClearPayInDeductionLinks();
+            payInShown_ = 0;
+        }
+        SetRuleButtons();
+    }
     if (!shell::ToldBusy(messages_, windowTitle(), notChosen, error))
         ReportError(location, error);
 }
@@ -1247,7 +1286,7 @@ void frmRelations::PayOutListRepositioned()
 
 void frmRelations::ShowPayOutTab(const PayOutTabRead &read)
 {
-    if (payOutList->IsEmpty() && dDsList->IsEmpty()) {
+    if (payOutList->IsEmpty() && !RelationShown()) {
         ClearPayOutTerms();
         for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
             label->clear();
@@ -1280,8 +1319,8 @@ void frmRelations::ShowPayOutTab(const PayOutTabRead &read)
         for (QLabel *label : {lbInfoGeneral, lbInfoPayOut[1], lbInfoPayIn[1], lbGridInfo})
             label->clear();
     }
-    SetRuleButtons();
     payOutShown_ = CurrentId(*payOutList).value_or(0);
+    SetRuleButtons();
 }
 
 void frmRelations::PayInListRepositioned()
@@ -1312,9 +1351,9 @@ void frmRelations::ShowPayInTab(const PayInTabRead &read)
         ShowArrayRows(*payInTerms, read.terms);
         ShowArrayRows(*payInLinks, read.links);
     }
+    payInShown_ = CurrentId(*payInList).value_or(0);
     SetRuleButtons();
     ShowFormulaCodes(read.codes);
-    payInShown_ = CurrentId(*payInList).value_or(0);
 }
 
 void frmRelations::LoadPayInComputation()

@@ -81,6 +81,10 @@ public:
     // the card shows of it is read before any of it changes: a read that fails throws with the
     // card as it was.
     bool LoadRelation();
+    // The card and the rule tabs show no contract type, with nothing read.
+    void ShowNoRelation();
+    // The card shows the list's current type.
+    bool RelationShown() const;
     void ClearRelationCard();
     void UpdateRecordButtons();
     void LockRelationCard(bool locked);
@@ -280,6 +284,8 @@ private:
     void EditNotStarted(const EditAnswer &before, const QString &location,
                         const std::exception &error);
     void SetRuleButtons();
+    // The tab of a rule list shows its current row, `shown`.
+    static bool RuleShown(const shell::RecordList &list, std::int64_t shown);
     void ShowTab(int tab);
     // Refreshes the list of contract types and loads the one with `id`.
     void PositionOn(std::int64_t id);

@@ -228,8 +228,8 @@ void frmRelations::LeaveAfterRecordGone(int tab)
 
 void frmRelations::NewPayOutClicked()
 {
-    // A rule belongs to a contract type: none is listed, none is added.
-    if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
+    // A rule belongs to the contract type the card shows: none shown, none is added.
+    if (!CheckRight(kNewLetter) || !RelationShown())
         return;
     std::vector<shell::GridValueItem> descriptions;
     try {
@@ -261,7 +261,7 @@ void frmRelations::NewPayOutClicked()
 
 void frmRelations::EditPayOutClicked()
 {
-    if (!CheckEditRight() || payOutList->IsEmpty())
+    if (!CheckEditRight() || !RuleShown(*payOutList, payOutShown_))
         return;
     const EditAnswer before = CurrentEditAnswer();
     if (!AskEditChoice())
@@ -382,8 +382,8 @@ void frmRelations::SavePayOutRules()
 
 void frmRelations::NewPayInClicked()
 {
-    // A rule belongs to a contract type: none is listed, none is added.
-    if (!CheckRight(kNewLetter) || dDsList->IsEmpty())
+    // A rule belongs to the contract type the card shows: none shown, none is added.
+    if (!CheckRight(kNewLetter) || !RelationShown())
         return;
     std::vector<shell::GridValueItem> descriptions;
     try {
@@ -415,7 +415,7 @@ void frmRelations::NewPayInClicked()
 
 void frmRelations::EditPayInClicked()
 {
-    if (!CheckEditRight() || payInList->IsEmpty())
+    if (!CheckEditRight() || !RuleShown(*payInList, payInShown_))
         return;
     const EditAnswer before = CurrentEditAnswer();
     if (!AskEditChoice())
@@ -548,7 +548,7 @@ bool frmRelations::ConfirmRuleDelete(const QString &title, const QString &text)
 
 void frmRelations::DeletePayInRule()
 {
-    if (!CheckDeleteRight() || payInList->IsEmpty())
+    if (!CheckDeleteRight() || !RuleShown(*payInList, payInShown_))
         return;
     const QString title = QStringLiteral("Διαγραφή Αμοιβής");
     if (!ConfirmRuleDelete(title, QStringLiteral("Προσοχή η διαγραφή της Αμοιβής: '") +
@@ -593,7 +593,7 @@ void frmRelations::DeletePayInRule()
 
 void frmRelations::DeletePayOutRule()
 {
-    if (!CheckDeleteRight() || payOutList->IsEmpty())
+    if (!CheckDeleteRight() || !RuleShown(*payOutList, payOutShown_))
         return;
     const QString title = QStringLiteral("Διαγραφή Κράτησης");
     if (!ConfirmRuleDelete(title, QStringLiteral("Προσοχή η διαγραφή της Κράτησης: '") +

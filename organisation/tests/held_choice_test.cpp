@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <optional>
@@ -153,10 +155,13 @@ TEST_F(HeldChoiceTest, ARowChosenUnderAHoldLeavesTheCardOnTheRowShown)
 // The list read again without the row the card shows (deleted here, or by another workstation
 // while the card was edited and then saved), or never shown at the window's opening, and the
 // read of the list's row stopped by a hold: the card shows no row, Edit and Delete wait, and a
-// delete pressed after the hold deletes nothing; a row chosen and read gives them back.
+// delete pressed after the hold deletes nothing; a row chosen and read gives them back, the row
+// the list stands on included (a press on it, the navigator's first), also when it is the only
+// one.
 TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
 {
     enum class Way { DeletedHere, SavedAfterADeleteElsewhere, AtTheOpening };
+    enum class Choice { Next, PressOnTheRow, First };
     struct Case {
         const char *name;
         const char *window;
@@ -164,16 +169,23 @@ TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
         const char *input; // the card's input that names the row, and its field
         const char *field;
         Way way;
+        Choice choice; // after the hold
+        bool oneRow;   // every row of the table but one deleted before the window opens
     };
     const Case cases[] = {
         {"work types, deleted here", "frmTypes", "WorkTypes", "tbTypeDescription",
-         "WorkTypeDescription", Way::DeletedHere},
+         "WorkTypeDescription", Way::DeletedHere, Choice::Next, false},
         {"schools, deleted here", "frmSchools", "Schools", "tbSchoolDescription",
-         "SchoolDescription", Way::DeletedHere},
+         "SchoolDescription", Way::DeletedHere, Choice::Next, false},
         {"labels, saved after a delete elsewhere", "frmLabels", "Labels", "tbLabelDescription",
-         "LabelDescription", Way::SavedAfterADeleteElsewhere},
+         "LabelDescription", Way::SavedAfterADeleteElsewhere, Choice::Next, false},
         {"work types, at the opening", "frmTypes", "WorkTypes", "tbTypeDescription",
-         "WorkTypeDescription", Way::AtTheOpening},
+         "WorkTypeDescription", Way::AtTheOpening, Choice::Next, false},
+        {"schools, deleted here, the navigator's first on the row left", "frmSchools", "Schools",
+         "tbSchoolDescription", "SchoolDescription", Way::DeletedHere, Choice::First, false},
+        {"work types, one row, at the opening, a press on it", "frmTypes", "WorkTypes",
+         "tbTypeDescription", "WorkTypeDescription", Way::AtTheOpening, Choice::PressOnTheRow,
+         true},
     };
     db().ExecuteScript(QStringLiteral(
         "INSERT INTO Schools (Id, SchoolCode, SchoolDescription, SchoolAA, Companies_ID) "
@@ -190,6 +202,9 @@ TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
         const auto rowsWhere = [&](const QString &where) {
             return Count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where));
         };
+        if (c.oneRow)
+            db().Execute(
+                QStringLiteral("DELETE FROM %1 WHERE Id <> (SELECT min(Id) FROM %1)").arg(table));
         if (c.way == Way::AtTheOpening) {
             db().SetBusyTimeout(50);
             const fixtures::HeldAtStatement held(db(), rowRead);
@@ -232,7 +247,25 @@ TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
         EXPECT_EQ(rowsWhere(QStringLiteral("1")), rows) << answers.Transcript().toStdString();
         EXPECT_EQ(rowsWhere(QStringLiteral("Id = %1").arg(listed)), 1);
 
-        list.MoveNext();
+        switch (c.choice) {
+        case Choice::Next:
+            list.MoveNext();
+            break;
+        case Choice::PressOnTheRow: {
+            auto *grid = Get<QTableView>(window, QStringLiteral("tdbg"));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(list.index(list.CurrentRow(), 1)).center());
+            break;
+        }
+        case Choice::First:
+            Get<QWidget>(window, QStringLiteral("dDs"))
+                ->findChild<QToolButton *>(QStringLiteral("cmdFirst"))
+                ->click();
+            break;
+        }
+        if (c.choice != Choice::Next) {
+            EXPECT_EQ(list.Field(QStringLiteral("Id")).toInt(), listed);
+        }
         EXPECT_EQ(Get<QLineEdit>(window, input)->text(),
                   list.Field(QString::fromLatin1(c.field)).toString());
         EXPECT_TRUE(Enabled(window, QStringLiteral("cmdEdit")));

@@ -207,7 +207,7 @@ bool EmployeeSelectionPanel::ListMayHaveChanged() const
 
 void EmployeeSelectionPanel::ReadListAgain()
 {
-    const std::int64_t chosen = MasterId();
+    const std::int64_t chosen = ListMasterId();
     // The list stays where the clerk scrolled it, a turn of the wheel just before included: the
     // chosen row is followed only while in sight.
     const QModelIndex shown = tdbg->currentIndex();
@@ -255,6 +255,11 @@ bool EmployeeSelectionPanel::FiltersShown() const
 
 std::int64_t EmployeeSelectionPanel::MasterId() const
 {
+    return shownMasterId_;
+}
+
+std::int64_t EmployeeSelectionPanel::ListMasterId() const
+{
     return list_->IsEmpty() ? 0 : list_->Field(QStringLiteral("ID")).toInt();
 }
 
@@ -289,18 +294,18 @@ bool EmployeeSelectionPanel::EmployeeThere(std::int64_t masterId) const
 
 bool EmployeeSelectionPanel::ReloadTeacherRow()
 {
-    return ShowTeacherRow(EmployeeThere(MasterId()));
+    return ShowTeacherRow(EmployeeThere(ListMasterId()));
 }
 
 bool EmployeeSelectionPanel::ShowTeacherRow(bool there)
 {
     if (!there) {
-        messages_.Warning(caption_, shell::EmployeeGoneText(context_, MasterId()));
+        messages_.Warning(caption_, shell::EmployeeGoneText(context_, ListMasterId()));
         list_->Refresh();
         ListRead();
         return false;
     }
-    shownMasterId_ = MasterId();
+    shownMasterId_ = ListMasterId();
     emit headingChanged(TeacherHeading());
     return true;
 }
@@ -314,7 +319,7 @@ void EmployeeSelectionPanel::ShowListRow(bool there)
         return;
     }
     if (variant_ == PanelVariant::Loans) {
-        shownMasterId_ = MasterId();
+        shownMasterId_ = ListMasterId();
         emit headingChanged(TeacherHeading());
         return;
     }
@@ -328,11 +333,15 @@ void EmployeeSelectionPanel::Repositioned()
     try {
         // Read before the heading changes.
         ShowListRow(list_->IsEmpty() || variant_ == PanelVariant::Loans ||
-                    EmployeeThere(MasterId()));
+                    EmployeeThere(ListMasterId()));
     } catch (const std::exception &error) {
         // The heading names the employee it named: the list goes back to that employee, so that
-        // the next command acts on whom the window names.
-        list_->ReturnTo(QStringLiteral("ID"), shownMasterId_);
+        // the next command acts on whom the window names. An employee no longer listed is named
+        // no more: the commands on an employee wait until the list's is read.
+        if (!list_->ReturnTo(QStringLiteral("ID"), shownMasterId_)) {
+            shownMasterId_ = 0;
+            emit headingChanged(QString());
+        }
         if (!shell::ToldBusy(messages_, caption_,
                              QStringLiteral("η επιλογή Εργαζομένου δεν άλλαξε"), error))
             shell::ShowException(messages_, caption_, formName_ + QStringLiteral("_dDs_Reposition"),

@@ -71,7 +71,9 @@ public:
     // "Surname Name FathersName (RegNo)" of the current row.
     QString TeacherHeading() const;
 
-    // The current row's employee (TeachersMaster.ID); 0 for an empty list.
+    // The employee (TeachersMaster.ID) the heading names, the current row's once read; 0 for an
+    // empty list, and for a row whose read another workstation's hold stopped (the heading
+    // empty): the commands on an employee act on this one, or wait.
     std::int64_t MasterId() const;
     int ListCount() const { return listCount_; }
     shell::RecordList &List() const { return *list_; }
@@ -91,6 +93,8 @@ signals:
 
 private:
     void Repositioned();
+    // The current row's employee; 0 for an empty list.
+    std::int64_t ListMasterId() const;
     // Whether the employee is still linked to a company: another user may have deleted him.
     bool EmployeeThere(std::int64_t masterId) const;
     // The heading of the current row, read as there (true) or gone (told, the list read again).

@@ -82,7 +82,11 @@ frmTeachersHours::frmTeachersHours(shell::WorkingContext &context, shell::Messag
         SetHoursEditMode(false);
     };
     panel_->onEmptyList = [this] { ClearHoursLines(); };
-    connect(panel_, &EmployeeSelectionPanel::headingChanged, lbGeneral, &QLabel::setText);
+    connect(panel_, &EmployeeSelectionPanel::headingChanged, this, [this](const QString &heading) {
+        lbGeneral->setText(heading);
+        // "Επιλογή" acts on the employee named: it waits while the list stands on none.
+        cmdSelect->setEnabled(!editing_ && panel_->MasterId() != 0);
+    });
 
     FinishFrame(tdbgHours, {cmdCancel, cmdReturn, cmdExit});
 }
@@ -341,6 +345,7 @@ void frmTeachersHours::SetHoursCommands(bool editing)
         button->setVisible(!editing);
         button->setEnabled(!editing);
     }
+    cmdSelect->setEnabled(!editing && panel_->MasterId() != 0);
     for (QPushButton *button : {cmdReturn, cmdCompute}) {
         button->setVisible(editing);
         button->setEnabled(editing);
@@ -355,6 +360,8 @@ void frmTeachersHours::SetHoursCommands(bool editing)
 
 void frmTeachersHours::cmdSelect_Click()
 {
+    if (panel_->MasterId() == 0)
+        return;
     try {
         held_ = shell::HoldContext(context_);
         LoadHoursRelations();

@@ -83,6 +83,8 @@ frmTeachersLoans::frmTeachersLoans(shell::WorkingContext &context, shell::Messag
     connect(panel_, &EmployeeSelectionPanel::headingChanged, this, [this](const QString &heading) {
         lbGeneral->setText(heading);
         ApplyLoansSaveRight();
+        // "Επιλογή" acts on the employee named: it waits while the list stands on none.
+        cmdSelect->setEnabled(!editing_ && panel_->MasterId() != 0);
     });
     connect(cmdSelect, &QPushButton::clicked, this, &frmTeachersLoans::cmdSelect_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmTeachersLoans::cmdExit_Click);
@@ -111,6 +113,7 @@ void frmTeachersLoans::SetLoansEditMode(bool editing)
         button->setVisible(!editing);
         button->setEnabled(!editing);
     }
+    cmdSelect->setEnabled(!editing && panel_->MasterId() != 0);
     for (QPushButton *button : {cmdSave, cmdCancel}) {
         button->setVisible(editing);
         button->setEnabled(editing);
@@ -122,6 +125,8 @@ void frmTeachersLoans::SetLoansEditMode(bool editing)
 
 void frmTeachersLoans::cmdSelect_Click()
 {
+    if (panel_->MasterId() == 0)
+        return;
     try {
         held_ = shell::HoldContext(context_);
         const db::Value contracts = context_.AppDatabase.Scalar(

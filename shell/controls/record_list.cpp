@@ -4,10 +4,41 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace shell {
+
+namespace {
+
+// A press on the list's own row, which moves the grid nowhere: the list is moved there all the
+// same, before the grid takes the press, so that a row its window shows none of is read again.
+class PressOnListRow : public QObject {
+public:
+    PressOnListRow(QTableView &grid, RecordList &list) : QObject(&grid), grid_(grid), list_(&list)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || !list_)
+            return false;
+        const QModelIndex index =
+            grid_.indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (index.isValid() && index.row() == list_->CurrentRow())
+            list_->MoveTo(index.row());
+        return false;
+    }
+
+private:
+    QTableView &grid_;
+    QPointer<RecordList> list_;
+};
+
+} // namespace
 
 RecordList::RecordList(db::Database &database, QObject *parent)
     : QAbstractTableModel(parent), database_(database)
@@ -51,6 +82,7 @@ void RecordList::Show(Rows read)
     fields_ = std::move(read.fields);
     rows_ = std::move(read.rows);
     current_ = rows_.empty() ? -1 : 0;
+    unshown_ = false;
     shownSource_ = recordSource_;
     endResetModel();
     emit repositioned();
@@ -68,6 +100,7 @@ void RecordList::Refresh()
             fields_.clear();
             rows_.clear();
             current_ = -1;
+            unshown_ = false;
             shownSource_.clear();
             endResetModel();
             emit repositioned();
@@ -90,9 +123,10 @@ void RecordList::ShowRows(const QString &sql, Rows rows)
 
 void RecordList::SetCurrent(int row)
 {
-    if (row == current_)
+    if (row == current_ && !unshown_)
         return;
     current_ = row;
+    unshown_ = false;
     emit repositioned();
 }
 
@@ -110,14 +144,14 @@ void RecordList::MoveLast()
 
 void RecordList::MoveNext()
 {
-    if (current_ >= 0 && current_ + 1 < RecordCount())
-        SetCurrent(current_ + 1);
+    if (current_ >= 0)
+        SetCurrent(std::min(current_ + 1, RecordCount() - 1));
 }
 
 void RecordList::MovePrevious()
 {
-    if (current_ > 0)
-        SetCurrent(current_ - 1);
+    if (current_ >= 0)
+        SetCurrent(std::max(current_ - 1, 0));
 }
 
 bool RecordList::MoveTo(int row)
@@ -147,8 +181,10 @@ bool RecordList::FindByKey(const QString &field, std::int64_t key)
 bool RecordList::ReturnTo(const QString &field, std::int64_t key)
 {
     const int row = FindRow(field, key);
-    if (row < 0)
+    if (row < 0) {
+        unshown_ = current_ >= 0;
         return false;
+    }
     const bool returning = returning_;
     returning_ = true;
     SetCurrent(row);
@@ -301,6 +337,7 @@ void ShowRecordList(QTableView &grid, RecordList &list)
     showColumns();
     QObject::connect(&list, &QAbstractItemModel::modelReset, &grid, showColumns);
     QObject::connect(&list, &RecordList::repositioned, &grid, followList);
+    grid.viewport()->installEventFilter(new PressOnListRow(grid, list));
     QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, &list,
                      [&list](const QModelIndex &current) {
                          if (current.isValid())

@@ -81,7 +81,7 @@ public:
     int AbsolutePosition() const { return current_ + 1; }
 
     // Moves that would leave the rows stay where they are; a move to the current row does
-    // nothing and emits nothing.
+    // nothing and emits nothing, unless no window shows that row (see ReturnTo).
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -97,7 +97,10 @@ public:
     // Moves back to the row whose `field` holds `key`, the record a window still shows after it
     // could not read the row moved to, so that the list never stands on a record the window does
     // not show. The move emits `repositioned` as any move does, with Returning() true meanwhile:
-    // the window's handler reads nothing then. False (and no move) when no row has the key.
+    // the window's handler reads nothing then. False (and no move) when no row has the key: the
+    // window then shows no row, and the list takes its current row as shown by none, so that the
+    // next move, to that row too (a press on it, a step of the navigator), emits `repositioned`
+    // and the window reads it again.
     bool ReturnTo(const QString &field, std::int64_t key);
     bool Returning() const { return returning_; }
 
@@ -149,6 +152,7 @@ private:
     std::vector<std::vector<db::Value>> rows_;
     int current_ = -1;
     bool returning_ = false;
+    bool unshown_ = false; // the window could not show the current row
     std::vector<GridColumn> columns_;
     std::function<std::optional<QColor>(int row)> rowColour_;
     CellEdit cellEdit_;
@@ -156,7 +160,8 @@ private:
 
 // Shows a record list in a grid: columns, captions and hidden columns from the list; the grid's
 // current row follows the list's, and choosing a row in the grid moves the list. A row chosen
-// that the list did not keep (its window could not read it) leaves the grid on the list's row.
+// that the list did not keep (its window could not read it) leaves the grid on the list's row;
+// a press on the list's row that its window shows none of reads it again.
 void ShowRecordList(QTableView &grid, RecordList &list);
 
 } // namespace shell

@@ -249,6 +249,71 @@ TEST_F(RecordListTest, ARowTheWindowCouldNotReadSendsTheListAndTheGridBack)
     EXPECT_EQ(list.CurrentRow(), 1);
 }
 
+// A window that could not read the row chosen and shows no row (none shown before, or one no
+// longer listed): the list stays on the row, and the next choice of it, the row already current
+// included, reads it again, once; a row read and shown is not read again.
+TEST_F(RecordListTest, ARowTheWindowShowsNoneOfIsReadAgainWhenChosen)
+{
+    list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id"), {}, {}, true},
+                     {QStringLiteral("Περιγραφή"), QStringLiteral("Relation")}});
+    QTableView grid;
+    grid.resize(400, 300);
+    shell::ShowRecordList(grid, list);
+    shell::RecordNavigator navigator(list);
+    bool readable = true;
+    std::int64_t shown = 0;
+    int handled = 0;
+    QObject::connect(&list, &shell::RecordList::repositioned, [&] {
+        if (list.Returning())
+            return;
+        ++handled;
+        if (readable)
+            shown = list.Field(QStringLiteral("Id")).toInt();
+        else if (!list.ReturnTo(QStringLiteral("Id"), shown))
+            shown = 0;
+    });
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto step = [&](const char *button) {
+        return [&navigator, button] {
+            navigator.findChild<QToolButton *>(QLatin1String(button))->click();
+        };
+    };
+    struct Case {
+        const char *name;
+        int row; // the row the list stands on, shown by none
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"a press on it", 1,
+         [&] {
+             QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                               grid.visualRect(list.index(1, 1)).center());
+         }},
+        {"the navigator's first", 0, step("cmdFirst")},
+        {"the navigator's last", 2, step("cmdLast")},
+        {"the navigator's next on the last row", 2, step("cmdNext")},
+        {"the navigator's previous on the first row", 0, step("cmdPrevious")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        readable = false;
+        shown = 0;
+        list.Refresh();
+        list.MoveTo(c.row);
+        ASSERT_EQ(list.CurrentRow(), c.row);
+        ASSERT_EQ(shown, 0);
+        readable = true;
+        handled = 0;
+        c.choose();
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(list.CurrentRow(), c.row);
+        EXPECT_EQ(shown, list.Field(QStringLiteral("Id")).toInt());
+        c.choose();
+        EXPECT_EQ(handled, 1);
+    }
+}
+
 // --- Array grid --------------------------------------------------------------------------------
 
 // Three rows of four cells, cells 0 to 2 served; row r holds "r.c" in cell c.

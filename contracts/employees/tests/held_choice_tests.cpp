@@ -168,6 +168,62 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
         1);
 }
 
+// The contract shown deleted, and the read of the contract the list moves to stopped by another
+// workstation's hold: the card shows no contract, Edit and Delete wait, and a delete pressed then
+// deletes nothing; after the hold a press on the list's row, the one it stands on, reads the
+// contract and shows it, and the commands act on it.
+TEST_F(ContractWindowTest, AContractTheCardCouldNotReadAfterADeleteIsNeitherChangedNorDeleted)
+{
+    const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
+    const std::int64_t newest = Savable(person, Type(QStringLiteral("Καθηγητές")));
+    const std::int64_t older = Savable(person, Type(QStringLiteral("Διοικητικοί")), 1);
+    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
+                                "Id = ?"),
+                 {qlonglong(older)});
+    contracts::frmTeachersRelations *window = OpenContracts();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->ContractId(), newest);
+    const QString fields = QStringLiteral("mhStartDate,cmbRelationType,obPayWay0,obPayWay1");
+    const auto enabled = [window](const char *name) {
+        return Find<QWidget>(window, QString::fromLatin1(name))->isEnabled();
+    };
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    {
+        const fixtures::HeldAtStatement held(
+            db(), QStringLiteral("SELECT * FROM TeachersRelations WHERE Id = ?"));
+        Click(window, QStringLiteral("cmdDelete"));
+        EXPECT_TRUE(held.taken());
+    }
+    ASSERT_EQ(
+        Count(QStringLiteral("TeachersRelations"), QStringLiteral("Id = ?"), {qlonglong(newest)}),
+        0)
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(window->ContractId(), 0);
+    EXPECT_FALSE(enabled("cmdEdit"));
+    EXPECT_FALSE(enabled("cmdDelete"));
+    const QString none = Shown(window, fields);
+
+    db().SetBusyTimeout(5000);
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click(window, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(
+        Count(QStringLiteral("TeachersRelations"), QStringLiteral("Id = ?"), {qlonglong(older)}), 1)
+        << answers.Transcript().toStdString();
+    EXPECT_EQ(Shown(window, fields), none);
+
+    auto *grid = Find<QTableView>(window, QStringLiteral("tdbg"));
+    ASSERT_EQ(grid->currentIndex().row(), 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    EXPECT_EQ(window->ContractId(), older);
+    EXPECT_NE(Shown(window, fields), none);
+    EXPECT_TRUE(enabled("cmdEdit"));
+    EXPECT_TRUE(enabled("cmdDelete"));
+}
+
 } // namespace
 
 namespace {

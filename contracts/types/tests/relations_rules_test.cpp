@@ -723,6 +723,62 @@ TEST_F(RelationsHeldChoiceTest, ATypeChosenUnderAHoldLeavesTheCardOnTheTypeShown
     }
 }
 
+// The type shown deleted, and the read of the type the list moves to stopped by another
+// workstation's hold: the card and its rule tabs show no type, the commands on a type wait, and a
+// delete pressed then deletes nothing; after the hold a press on the list's row, the one it stands
+// on, reads the type and shows it.
+TEST_F(RelationsHeldChoiceTest, ATypeTheCardCouldNotReadAfterADeleteIsNotDeleted)
+{
+    ASSERT_NE(OpenRelations(), nullptr);
+    ASSERT_EQ(relations->CurrentRelation(), 1);
+    const QStringList commands = {QStringLiteral("cmdDelete"), QStringLiteral("cmdEditIKA"),
+                                  QStringLiteral("cmdNewPayOut"), QStringLiteral("cmdNewPayIn")};
+    // Enabled by the window, on whichever tab it stands.
+    const auto enabled = [&] {
+        QStringList on;
+        for (const QString &command : commands) {
+            auto *button = Get<QPushButton>(command);
+            if (button->isEnabledTo(button->parentWidget()))
+                on << command;
+        }
+        return on;
+    };
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    {
+        const fixtures::HeldAtStatement held(
+            db(), QStringLiteral("FROM Relations INNER JOIN RelationsPayIKAAmnts"));
+        Click("cmdDelete");
+        EXPECT_TRUE(held.taken());
+    }
+    ASSERT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Id = 1")), 0)
+        << answers.Transcript().toStdString();
+    shell::RecordList &types = relations->dDs();
+    ASSERT_EQ(types.Field(QStringLiteral("Id")).toInt(), 2);
+    EXPECT_EQ(relations->CurrentRelation(), 0);
+    EXPECT_TRUE(Get<QLineEdit>(QStringLiteral("tbRelation"))->text().isEmpty());
+    EXPECT_EQ(relations->dDs_RelationsPayOut().RecordCount() +
+                  relations->dDs_RelationsPayIn().RecordCount(),
+              0);
+    EXPECT_EQ(enabled(), QStringList());
+
+    db().SetBusyTimeout(5000);
+    answers.Clear();
+    answers.Answer(shell::Answer::Yes);
+    Click("cmdDelete");
+    EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM Relations WHERE Id = 2")), 1)
+        << answers.Transcript().toStdString();
+
+    auto *grid = Get<QTableView>(QStringLiteral("tdbg"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(types.index(types.CurrentRow(), 1)).center());
+    EXPECT_EQ(relations->CurrentRelation(), 2);
+    EXPECT_EQ(Get<QLineEdit>(QStringLiteral("tbRelation"))->text(),
+              QStringLiteral("Β Χωρίς Κανόνες"));
+    EXPECT_EQ(enabled(), commands);
+}
+
 // A cancel under a hold: the stored type cannot be read to show again, so the edit stays with
 // the clerk's typing, never shown as stored; once the hold is gone the cancel shows the stored
 // type.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -210,6 +211,39 @@ TEST_F(EmployeePanel, AChoiceUnderAHoldLeavesTheListOnTheEmployeeNamed)
     EXPECT_EQ(Listed(*panel), listed);
     EXPECT_EQ(heading, QStringLiteral("Αλεξίου Άννα (3)"));
     EXPECT_EQ(panel->MasterId(), 1);
+}
+
+// The list read again without the employee the heading names (deleted elsewhere), and the read of
+// the employee it stands on then stopped by a hold: the heading names none and the commands find
+// no employee to act on; after the hold a step of the navigator onto that row reads and names him.
+TEST_F(EmployeePanel, AnEmployeeTheHeadingCouldNotNameIsNamedOnceRead)
+{
+    auto panel = Panel(PanelVariant::Pay);
+    QString heading;
+    QObject::connect(panel.get(), &EmployeeSelectionPanel::headingChanged,
+                     [&heading](const QString &text) { heading = text; });
+    ASSERT_TRUE(panel->ContinueSelect());
+    ASSERT_EQ(panel->MasterId(), 1);
+    db::Database::Open(db().path())
+        .ExecuteScript(
+            QStringLiteral("DELETE FROM TeachersCompanies WHERE TeachersCompaniesMasterId = 1;"
+                           "DELETE FROM TeachersRelations WHERE MasterId = 1;"
+                           "DELETE FROM TeachersMaster WHERE Id = 1;"));
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAtStatement hold(db(), QStringLiteral("WHERE TeachersMaster.ID = ?"));
+        panel->ReadListAgain();
+        EXPECT_TRUE(hold.taken());
+    }
+    ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+    ASSERT_EQ(panel->List().Field(QStringLiteral("ID")).toInt(), 3);
+    EXPECT_EQ(heading, QString());
+    EXPECT_EQ(panel->MasterId(), 0);
+
+    panel->Navigator()->findChild<QToolButton *>(QStringLiteral("cmdFirst"))->click();
+    EXPECT_EQ(heading, QStringLiteral("Γεωργίου Γιώργος (2)"));
+    EXPECT_EQ(panel->MasterId(), 3);
 }
 
 // A list read again under another period that another workstation's hold stopped is read again

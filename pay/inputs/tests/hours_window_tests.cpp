@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace inputstest;
@@ -536,6 +537,42 @@ TEST_F(HoursWindowTest, AContractChosenUnderAHoldKeepsTheTimetableShown)
                   c.hours);
         EXPECT_EQ(CountRows(db(), QStringLiteral("SELECT COUNT(*) FROM TeachersPayHours")), 30);
     }
+}
+
+// The list read again without the employee the heading names, deleted elsewhere, and the read of
+// the employee it stands on stopped by a hold: "Επιλογή" waits and opens nobody's card; once that
+// employee is read (a step of the navigator onto him) it opens his.
+TEST_F(HoursWindowTest, SelectWaitsForTheEmployeeOnTheListToBeRead)
+{
+    AddHourlyContract(db(), employee, type, QDate(2024, 9, 1));
+    const Employee other = AddEmployee(db(), QStringLiteral("Βασιλείου"), QStringLiteral("8"));
+    AddHourlyContract(db(), other, type, QDate(2024, 9, 1));
+    ASSERT_NE(OpenHours(), nullptr);
+    Click(QStringLiteral("cmdContinueSelect"));
+    payinputs::EmployeeSelectionPanel &panel = Hours().Panel();
+    ASSERT_EQ(panel.MasterId(), employee.id);
+    db::Database::Open(db().path())
+        .Execute(QStringLiteral("DELETE FROM TeachersMaster WHERE Id = ?"),
+                 {fixturerows::Id(employee.id)});
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAtStatement hold(db(), QStringLiteral("WHERE TeachersMaster.ID = ?"));
+        panel.ReadListAgain();
+        EXPECT_TRUE(hold.taken());
+    }
+    ASSERT_EQ(panel.List().Field(QStringLiteral("ID")).toInt(), other.id);
+    auto *select = shelltest::Find<QPushButton>(window, "cmdSelect");
+    EXPECT_FALSE(select->isEnabled());
+    select->click();
+    EXPECT_FALSE(Hours().HoursEditMode());
+
+    panel.Navigator()->findChild<QToolButton *>(QStringLiteral("cmdFirst"))->click();
+    Click(QStringLiteral("cmdSelect"));
+    EXPECT_TRUE(Hours().HoursEditMode()) << answers.Transcript().toStdString();
+    EXPECT_TRUE(shelltest::Find<QLabel>(window, "lbGeneral")
+                    ->text()
+                    .startsWith(QStringLiteral("Βασιλείου")));
 }
 
 TEST_F(HoursWindowTest, ScreenshotOfTheDayGrid)
