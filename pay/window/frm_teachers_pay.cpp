@@ -227,7 +227,12 @@ void frmTeachersPay::BuildWidgets()
         setWindowTitle(caption_);
     };
     connect(panel_, &payinputs::EmployeeSelectionPanel::headingChanged, this,
-            [this](const QString &heading) { lbGeneral->setText(heading); });
+            [this](const QString &heading) {
+                lbGeneral->setText(heading);
+                // "Συνέχεια" acts on the employee named: it waits while the list stands on none.
+                if (mode_ == kListMode && !panel_->List().IsEmpty())
+                    cmdContinue->setEnabled(panel_->MasterId() != 0);
+            });
     connect(panel_, &payinputs::EmployeeSelectionPanel::closeRequested, this, [this] {
         if (QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
             frame->close();
@@ -692,7 +697,7 @@ bool frmTeachersPay::ReadListIfChanged()
         }
         if (!panel_->List().IsEmpty()) {
             emptyListTold_ = false;
-            cmdContinue->setEnabled(true);
+            cmdContinue->setEnabled(panel_->MasterId() != 0);
         } else {
             const QString hint =
                 context_.CurrentPayTermId == kTaxSettlement
@@ -1050,6 +1055,8 @@ void frmTeachersPay::ShowPayOnForm()
 
 void frmTeachersPay::cmdContinue_Click()
 {
+    if (panel_->MasterId() == 0)
+        return;
     held_ = shell::HoldContext(context_);
     mPayIsLive = mStoredPayChanged = mSaveRequested = mHasRelations = false;
     cmbSchools->setEnabled(true);

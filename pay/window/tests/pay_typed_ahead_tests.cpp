@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <vector>
 
@@ -406,6 +407,43 @@ TEST_F(PayCardTest, TheListBackFromTheCardShowsWhatChangedElsewhere)
     Find<QPushButton>(QStringLiteral("cmdReturn"))->click();
     RunPosted();
     EXPECT_FALSE(Listed().contains(renamed)) << Listed().join(QLatin1Char(' ')).toStdString();
+}
+
+// The list read again without the employee the heading named, deleted elsewhere, and the read of
+// the employee it stands on stopped by a hold: "Συνέχεια" waits and shows nobody's pay; once that
+// employee is read (a step of the navigator onto him) it shows his.
+TEST_F(PayCardTest, ContinueWaitsForTheEmployeeOnTheListToBeRead)
+{
+    AddEmployeeLikeTheFirst(2);
+    frmTeachersPay &payWindow = Shown();
+    ASSERT_TRUE(payWindow.Panel().ContinueSelect());
+    const std::int64_t named = payWindow.Panel().MasterId();
+    ASSERT_NE(named, 0);
+    Elsewhere(QStringLiteral("DELETE FROM TeachersMaster WHERE Id = ?"),
+              {static_cast<long long>(named)});
+    db().SetBusyTimeout(50);
+    answers.Clear();
+    {
+        const fixtures::HeldAtStatement hold(db(), QStringLiteral("WHERE TeachersMaster.ID = ?"));
+        payWindow.Panel().ReadListAgain();
+        EXPECT_TRUE(hold.taken());
+    }
+    db().SetBusyTimeout(5000);
+    EXPECT_EQ(payWindow.Panel().MasterId(), 0);
+    auto *next = Find<QPushButton>(QStringLiteral("cmdContinue"));
+    EXPECT_FALSE(next->isEnabled());
+    answers.Clear();
+    payWindow.cmdContinue_Click();
+    EXPECT_FALSE(Find<QWidget>(QStringLiteral("ssNewEdit"))->isVisible());
+    EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+
+    payWindow.Panel().Navigator()->findChild<QToolButton *>(QStringLiteral("cmdFirst"))->click();
+    ASSERT_NE(payWindow.Panel().MasterId(), 0);
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    RunPosted();
+    EXPECT_TRUE(Find<QWidget>(QStringLiteral("ssNewEdit"))->isVisible())
+        << answers.Transcript().toStdString();
 }
 
 // A tax typed where the contract type has no tax deduction has no line to be stored in: refused
