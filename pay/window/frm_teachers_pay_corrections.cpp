@@ -106,11 +106,14 @@ void frmTeachersPay::WireCorrections()
     tick(chkIsPregnancy, &frmTeachersPay::chkIsPregnancy_Click);
     connect(chkIsNotPayed, &QCheckBox::toggled, this, [this] { chkIsNotPayed_Click(); });
     connect(chkShowComments, &QCheckBox::toggled, this, [this] { chkShowComments_Click(); });
+    // The grids filled by the program are no edit of the clerk's: nothing runs before them.
     connect(payInModel_, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
-        Guarded(kCorrectionLocation, [this, item] { PayInCellChanged(item); });
+        if (!fillingGrids_)
+            Guarded(kCorrectionLocation, [this, item] { PayInCellChanged(item); });
     });
     connect(payOutModel_, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
-        Guarded(kCorrectionLocation, [this, item] { PayOutCellChanged(item); });
+        if (!fillingGrids_)
+            Guarded(kCorrectionLocation, [this, item] { PayOutCellChanged(item); });
     });
     for (QWidget *label : std::initializer_list<QWidget *>{lbFMYAmnt, lbEEAAmnt})
         label->installEventFilter(this);
@@ -181,11 +184,12 @@ void frmTeachersPay::QueueLeft(QWidget *input)
         return;
     const QPointer<shell::DateBox> left(date);
     const bool start = date == mhAbsentStartDate;
+    const QString text = date->LeftText();
     QueueEdit(
-        QStringLiteral("η ημερομηνία ") + date->text() +
+        QStringLiteral("η ημερομηνία ") + text +
             (start ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
                    : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»")),
-        [this, left, start, text = date->text()] {
+        [this, left, start, text] {
             if (!left)
                 return;
             left->Take(text);

@@ -67,10 +67,17 @@ QString DateBox::DateText(const QDate &date) const
     return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol));
 }
 
+QString DateBox::LeftText() const
+{
+    const std::optional<QDate> date = DigitsDate(text());
+    return date ? DateText(*date) : text();
+}
+
 void DateBox::ShowDigitsAsDate()
 {
-    if (const std::optional<QDate> date = DigitsDate(text()))
-        SetDate(*date);
+    // What the record behind the box holds stays: the digits are the typing, shown otherwise.
+    if (DigitsDate(text()))
+        setText(LeftText());
 }
 
 void DateBox::focusInEvent(QFocusEvent *event)

@@ -38,6 +38,8 @@ public:
     void PutBack(const QString &shown, const QString &kept);
     // `date` as SetDate writes it, with the regional date symbol.
     QString DateText(const QDate &date) const;
+    // The text as the box shows it once left: eight digits that spell a date, with the symbol.
+    QString LeftText() const;
 
 signals:
     void focusEntered();

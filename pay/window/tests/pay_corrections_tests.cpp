@@ -413,7 +413,7 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTyped)
         auto *start = Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"));
         auto *end = Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"));
         typeDate(start, QStringLiteral("15/07/2024"));
-        typeDate(end, QStringLiteral("19/07/2024"));
+        typeDate(end, QStringLiteral("19072024")); // its digits alone
         if (leave) {
             payWindow.picHolidays_Click();
             auto *list = Find<QListWidget>(QStringLiteral("lstHolidays"));
