@@ -171,6 +171,7 @@ TEST_P(TaxAfterMenuBarTest, TheTaxTypedIsStoredDesktop)
     ASSERT_TRUE(input.Key(QStringLiteral("0")));
     ASSERT_TRUE(input.Key(QStringLiteral("alt")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return mdi->menuBar()->hasFocus(); }));
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_tax_menu_bar")));
     for (const char *name : GetParam()) {
         QWidget *clicked = Find<QWidget>(pay, QLatin1String(name));
         ASSERT_TRUE(clicked->isVisible()) << name;
@@ -178,6 +179,7 @@ TEST_P(TaxAfterMenuBarTest, TheTaxTypedIsStoredDesktop)
         ASSERT_TRUE(Settled());
         if (qobject_cast<shell::NumberInput *>(clicked)) {
             EXPECT_EQ(tax->text(), QStringLiteral("40,00")) << "taken, not drawn over";
+            EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_tax_taken")));
         }
     }
     ExpectStoredWithTax(40);

@@ -374,7 +374,7 @@ TEST_F(PayWindowTest, LeaveCancelPutsBackTheMarksOfTheLastOkGrab)
 // A stored pay of a period corrected: the period typed, for leave taken the days chosen in it,
 // then a figure typed whose handling draws the card again (the insured days, recomputed; the
 // repayment). The card shows, and the save stores, the period typed and the days chosen.
-TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTyped)
+TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTypedGrab)
 {
     const struct {
         int term;
@@ -429,6 +429,12 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTyped)
         EXPECT_EQ(start->text(), QStringLiteral("15/07/2024"))
             << answers.Transcript().toStdString();
         EXPECT_EQ(end->text(), QStringLiteral("19/07/2024"));
+        if (leave) {
+            payWindow.picHolidays_Click();
+            EXPECT_TRUE(fixtures::GrabIfWanted(&payWindow,
+                                               QStringLiteral("frmTeachersPay_leave_corrected")));
+            payWindow.cmdCancelHolidays_Click();
+        }
         Find<QPushButton>(QStringLiteral("cmdSave"))->click();
         RunPosted();
         EXPECT_EQ(answers.messages().size(), c.questions) << answers.Transcript().toStdString();
