@@ -124,6 +124,20 @@ void frmTeachersPay::WireCorrections()
                 if (hint == QAbstractItemDelegate::SubmitModelCache && DeductionGridEditable())
                     QueueEdit(kDeductionsRecomputed, [this] { PayOutRecompute(); }, {});
             });
+    // The leave type chosen is what the pay holds, so that a redraw shows it and the save stores
+    // it; handled in turn with the edits before it.
+    connect(cmbWTOType, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        QueueEdit(
+            QStringLiteral("η επιλογή «") + cmbWTOType->itemText(index) +
+                QStringLiteral("» στο πεδίο «Τύπος Αδείας»"),
+            [this, type = cmbWTOType->itemData(index).toLongLong()] { state_.PayWTOTypeId = type; },
+            [this] {
+                cmbWTOType->setCurrentIndex(
+                    state_.PayWTOTypeId < 1 ? -1
+                                            : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
+            });
+        edits_->Run();
+    });
     // The dates are left as the number inputs are, and handled in turn with them.
     for (shell::DateBox *date : {mhAbsentStartDate, mhAbsentEndDate})
         date->installEventFilter(this);

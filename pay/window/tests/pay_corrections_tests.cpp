@@ -11,6 +11,7 @@
 #include "testing/window_grab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -421,6 +422,11 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTypedGrab)
             for (int row : {0, 1, 2})
                 list->item(row)->setSelected(true);
             payWindow.cmdOKHolidays_Click();
+            // Another leave type chosen.
+            auto *type = Find<QComboBox>(QStringLiteral("cmbWTOType"));
+            type->setCurrentIndex(1);
+            emit type->activated(1);
+            RunPosted();
         }
         answers.Clear();
         for (std::size_t question = 0; question < c.questions; ++question)
@@ -447,6 +453,12 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTypedGrab)
                                              "AbsentDate FROM TeachersPayDates ORDER BY 1)"))
                       .toString(),
                   leave ? QStringLiteral("2024-07-15 2024-07-16 2024-07-17") : QString());
+        if (leave) {
+            EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayWTOTypeId FROM TeachersPay")).toInt(),
+                      db().Scalar(QStringLiteral("SELECT Id FROM WTOTypes WHERE Category = "
+                                                 "'Αδειών' ORDER BY Id LIMIT 1 OFFSET 1"))
+                          .toInt());
+        }
         window.reset();
     }
 }
