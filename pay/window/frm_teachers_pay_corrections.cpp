@@ -443,6 +443,13 @@ void frmTeachersPay::InputLeftHandler(shell::NumberInput *input)
         TypedDeductionLeft(TypedDeduction::Levy);
     } else if (input == mhPayMonth) {
         state_.PayCalcMonth = int(PayHolds(mhPayMonth));
+    } else if (input == mhForYear) {
+        // What the save reads, and no step computes with, the pay holds too: a redraw shows it.
+        state_.PayCalcYear = int(PayHolds(mhForYear));
+    } else if (input == mhDailyAmnt) {
+        state_.PayDayAmnt = PayHolds(mhDailyAmnt);
+    } else if (input == mhBaseAmnt0) {
+        state_.PayAverageAmnt = PayHolds(mhBaseAmnt0);
     } else if (mPayIsLive && input == mhLoanAmnt) {
         state_.PayLoanAmnt = PayHolds(mhLoanAmnt);
         ShowPayOnForm();

@@ -463,6 +463,46 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTypedGrab)
     }
 }
 
+// A figure that the save reads and no step computes with, typed, then the repayment typed, whose
+// handling draws the card again: the card shows, and the save stores, the figure typed.
+TEST_F(PayWindowTest, AFigureOnlyTheSaveReadsIsShownAndStoredAsTyped)
+{
+    const struct {
+        const char *input;
+        double typed;
+        const char *stored;
+        int payWay;
+        int term;
+    } cases[] = {{"mhDailyAmnt", 70, "PayDayAmnt", 0, 5},
+                 {"mhBaseAmnt0", 15, "BaseAmnt", 1, 5},
+                 {"mhForYear", 2020, "PayForYear", 0, 35}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        fixture.SetContract(QStringLiteral("PayWay"), c.payWay);
+        if (c.term != 5)
+            SetPeriod(c.term, QDate(2024, 5, 31), QStringLiteral("Ανείσπρακτες Αποδοχές"));
+        frmTeachersPay &payWindow = OpenShownWindow();
+        ShowPay(payWindow);
+        ASSERT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+        auto *input = Find<shell::NumberInput>(QLatin1String(c.input));
+        ASSERT_TRUE(input->isVisible() && !input->isReadOnly());
+        TypeOver(input, c.typed);
+        TypeOver(Find<shell::NumberInput>(QStringLiteral("mhLoanAmnt")), 0);
+        EXPECT_EQ(input->Value(), c.typed);
+        answers.Clear();
+        answers.Answer(shell::Answer::Yes);
+        Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+        RunPosted();
+        ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+        EXPECT_EQ(
+            db().Scalar(QStringLiteral("SELECT %1 FROM TeachersPay").arg(c.stored)).toDouble(),
+            c.typed);
+        window.reset();
+    }
+}
+
 // Leave days chosen, then the period typed shorter: the save names the days outside it, stores
 // nothing and keeps the card.
 TEST_F(PayWindowTest, LeaveDaysOutsideThePeriodAreRefusedByName)
