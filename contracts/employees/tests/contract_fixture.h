@@ -101,6 +101,16 @@ protected:
                      {qlonglong(id)});
         return id;
     }
+    // A savable contract of `person` of the type `type`, started on 1/9/2023, older than the
+    // savable ones.
+    std::int64_t OlderSavable(std::int64_t person, std::int64_t type, int payWay = 0)
+    {
+        const std::int64_t id = Savable(person, type, payWay);
+        db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
+                                    "Id = ?"),
+                     {qlonglong(id)});
+        return id;
+    }
     // Departments of company 1; returns their ids.
     std::vector<std::int64_t> Departments(int count)
     {

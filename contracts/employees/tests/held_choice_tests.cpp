@@ -117,10 +117,7 @@ TEST_F(ContractWindowTest, AContractReadUnderAHoldLeavesTheCardOnTheContractShow
 {
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t newest = Savable(person, Type(QStringLiteral("Καθηγητές")));
-    const std::int64_t older = Savable(person, Type(QStringLiteral("Διοικητικοί")), 1);
-    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
-                                "Id = ?"),
-                 {qlonglong(older)});
+    const std::int64_t older = OlderSavable(person, Type(QStringLiteral("Διοικητικοί")), 1);
     for (const auto &[contract, hours] : {std::pair{newest, 20}, std::pair{older, 30}})
         db().Execute(QStringLiteral("INSERT INTO TeachersRelationsSchools (TeachersRelations_Id, "
                                     "Schools_ID, ObligationHours, Valid) VALUES (?, 0, ?, -1)"),
@@ -176,10 +173,7 @@ TEST_F(ContractWindowTest, AContractTheCardCouldNotReadAfterADeleteIsNeitherChan
 {
     const std::int64_t person = AddEmployee(QStringLiteral("Άλφα"), QStringLiteral("Άννα"));
     const std::int64_t newest = Savable(person, Type(QStringLiteral("Καθηγητές")));
-    const std::int64_t older = Savable(person, Type(QStringLiteral("Διοικητικοί")), 1);
-    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
-                                "Id = ?"),
-                 {qlonglong(older)});
+    const std::int64_t older = OlderSavable(person, Type(QStringLiteral("Διοικητικοί")), 1);
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->ContractId(), newest);
@@ -333,10 +327,7 @@ TEST_F(ContractWindowTest, AnEmployeeFollowedAsHisFirstContractGoesKeepsTheContr
     const std::int64_t second = AddEmployee(QStringLiteral("Βήτα"), QStringLiteral("Βάσω"));
     Savable(first, Type(QStringLiteral("Καθηγητές")));
     const std::int64_t newest = Savable(second, Type(QStringLiteral("Διοικητικοί")), 1);
-    const std::int64_t older = Savable(second, Type(QStringLiteral("Βοηθοί")), 1);
-    db().Execute(QStringLiteral("UPDATE TeachersRelations SET StartDate = '2023-09-01' WHERE "
-                                "Id = ?"),
-                 {qlonglong(older)});
+    const std::int64_t older = OlderSavable(second, Type(QStringLiteral("Βοηθοί")), 1);
     contracts::frmTeachersRelations *window = OpenContracts();
     ASSERT_NE(window, nullptr);
     people::frmTeachers *employees = FollowedEmployees(*mdi);
