@@ -988,6 +988,12 @@ void frmTeachersPay::ShowTaxPercent()
                           : QString());
 }
 
+void frmTeachersPay::ShowLeaveType()
+{
+    cmbWTOType->setCurrentIndex(
+        state_.PayWTOTypeId < 1 ? -1 : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
+}
+
 void frmTeachersPay::ShowPayOnForm()
 {
     // An input's typing not yet taken stays shown over the value the pay holds: its edit, queued,
@@ -995,10 +1001,7 @@ void frmTeachersPay::ShowPayOnForm()
     const int term = held_.payTermId;
     mhPayMonth->ShowKept(state_.PayCalcMonth == 0 ? 1 : state_.PayCalcMonth);
     lbKPK->setText(QStringLiteral("ΚΠΚ: ") + state_.PayCoverPackCode);
-    const bool leaveTerms = term == kBackPayWithDeductions || term == kBackPayWithoutDeductions ||
-                            term == kSickPay || term == kBonusWithDeductions ||
-                            term == kBonusWithoutDeductions || term == kBackContributions ||
-                            term == kLeaveTaken || term == kBoardFees || term == kSuspension;
+    const bool leaveTerms = IsPeriodTerm(term) && term != kArrearsPaid;
     for (QWidget *w :
          std::initializer_list<QWidget *>{lbAbsentStartDate, mhAbsentStartDate, mhAbsentEndDate})
         w->setVisible(leaveTerms);
@@ -1016,8 +1019,7 @@ void frmTeachersPay::ShowPayOnForm()
             QLatin1Char('[') +
             QString::number(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1) +
             QLatin1Char(']'));
-        cmbWTOType->setCurrentIndex(
-            state_.PayWTOTypeId < 1 ? -1 : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
+        ShowLeaveType();
     }
     mhBaseAmnt0->ShowKept(state_.PayAverageAmnt);
     mhDailyAmnt->ShowKept(state_.PayDayAmnt);

@@ -94,6 +94,8 @@ public:
     void ComputedPaySelected();
     void ShowPayOnForm();
     void ShowTaxPercent();
+    // The leave type the pay holds, chosen in its list.
+    void ShowLeaveType();
 
     // Storing, correcting, deleting, the batch run.
     void cmdCompute_Click();
@@ -222,6 +224,7 @@ private:
     // (put back, told, the focus back in it) and false.
     bool InputLeft(shell::NumberInput *input, const QString &edit, std::optional<double> typed);
     // The inputs of the card whose leaving is an edit of the pay: the number inputs and dates.
+    std::vector<QWidget *> CardInputs() const;
     bool CardInput(const QObject *object) const;
     static bool Typing(const QWidget *input);
     // Queues the leaving of a card input with what it shows now.

@@ -81,9 +81,8 @@ bool AsideOfTheCard(const QWidget &widget)
 
 void frmTeachersPay::WireCorrections()
 {
-    for (QWidget *input : std::initializer_list<QWidget *>{
-             mhIKADays, mhRemovedIkaDays, mhWeeklyHours, mhFMYAmnt, mhEEAAmnt, mhLoanAmnt,
-             mhMinusIKA, mhClientSupportAmnt, mhPayMonth, mhDailyAmnt, mhBaseAmnt0, mhForYear})
+    // The number inputs and the dates are left alike, and handled in turn.
+    for (QWidget *input : CardInputs())
         input->installEventFilter(this);
     // A box ticked is an edit like a value typed: handled in turn with the edits before it, and
     // put back as it was when it is not taken.
@@ -131,16 +130,9 @@ void frmTeachersPay::WireCorrections()
             QStringLiteral("η επιλογή «") + cmbWTOType->itemText(index) +
                 QStringLiteral("» στο πεδίο «Τύπος Αδείας»"),
             [this, type = cmbWTOType->itemData(index).toLongLong()] { state_.PayWTOTypeId = type; },
-            [this] {
-                cmbWTOType->setCurrentIndex(
-                    state_.PayWTOTypeId < 1 ? -1
-                                            : cmbWTOType->findData(qlonglong(state_.PayWTOTypeId)));
-            });
+            [this] { ShowLeaveType(); });
         edits_->Run();
     });
-    // The dates are left as the number inputs are, and handled in turn with them.
-    for (shell::DateBox *date : {mhAbsentStartDate, mhAbsentEndDate})
-        date->installEventFilter(this);
     // Typing left aside for the menu bar or a popup is taken once the focus goes anywhere else.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (awayInput_ && now && now != awayInput_ && !AsideOfTheCard(*now))
@@ -148,15 +140,17 @@ void frmTeachersPay::WireCorrections()
     });
 }
 
+std::vector<QWidget *> frmTeachersPay::CardInputs() const
+{
+    return {mhIKADays,   mhRemovedIkaDays, mhWeeklyHours,       mhFMYAmnt,      mhEEAAmnt,
+            mhLoanAmnt,  mhMinusIKA,       mhClientSupportAmnt, mhPayMonth,     mhDailyAmnt,
+            mhBaseAmnt0, mhForYear,        mhAbsentStartDate,   mhAbsentEndDate};
+}
+
 bool frmTeachersPay::CardInput(const QObject *object) const
 {
-    for (const QWidget *input : std::initializer_list<const QWidget *>{
-             mhIKADays, mhRemovedIkaDays, mhWeeklyHours, mhFMYAmnt, mhEEAAmnt, mhLoanAmnt,
-             mhMinusIKA, mhClientSupportAmnt, mhPayMonth, mhDailyAmnt, mhBaseAmnt0, mhForYear,
-             mhAbsentStartDate, mhAbsentEndDate})
-        if (object == input)
-            return true;
-    return false;
+    const std::vector<QWidget *> inputs = CardInputs();
+    return std::find(inputs.begin(), inputs.end(), object) != inputs.end();
 }
 
 bool frmTeachersPay::Typing(const QWidget *input)
@@ -298,10 +292,9 @@ frmTeachersPay::CardBefore frmTeachersPay::CardNow() const
     card.oldEeaAmnt = mOldEeaAmnt;
     for (shell::NumberInput *input : findChildren<shell::NumberInput *>())
         card.numbers.push_back({input, input->Value(), input->Kept()});
-    for (int which = 0; which < 2; ++which) {
-        const shell::DateBox *date = which == 0 ? mhAbsentStartDate : mhAbsentEndDate;
-        card.dates[which] = {date->text(), date->Kept()};
-    }
+    int which = 0;
+    for (const shell::DateBox *date : {mhAbsentStartDate, mhAbsentEndDate})
+        card.dates[which++] = {date->text(), date->Kept()};
     card.removeWaitingDays = chkRemoveIKADays->isChecked();
     card.pregnancy = chkIsPregnancy->isChecked();
     card.notPaid = chkIsNotPayed->isChecked();
@@ -326,9 +319,11 @@ void frmTeachersPay::PutBack(const CardBefore &before)
     for (const auto &[input, shown, kept] : before.numbers)
         if (input)
             input->PutBack(shown, kept);
-    for (int which = 0; which < 2; ++which)
-        (which == 0 ? mhAbsentStartDate : mhAbsentEndDate)
-            ->PutBack(before.dates[which].first, before.dates[which].second);
+    int which = 0;
+    for (shell::DateBox *date : {mhAbsentStartDate, mhAbsentEndDate}) {
+        const auto &[shown, kept] = before.dates[which++];
+        date->PutBack(shown, kept);
+    }
     for (const auto &[box, ticked] : {std::pair{chkRemoveIKADays, before.removeWaitingDays},
                                       std::pair{chkIsPregnancy, before.pregnancy}}) {
         const QSignalBlocker block(box);

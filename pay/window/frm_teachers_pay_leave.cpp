@@ -28,13 +28,9 @@ namespace {
 
 const QString kLeaveLocation = QStringLiteral("Ανάλυση Άδειας");
 
-// The pay terms of a period whose dates the pay holds as the card shows them, so that a redraw
-// shows, and the save stores, the period typed.
-bool PeriodTakenAsShown(int term)
+bool BackPay(int term)
 {
-    return term == kBonusWithDeductions || term == kBonusWithoutDeductions ||
-           term == kBackContributions || term == kLeaveTaken || term == kBoardFees ||
-           term == kSuspension;
+    return term == kBackPayWithDeductions || term == kBackPayWithoutDeductions;
 }
 
 } // namespace
@@ -132,9 +128,8 @@ bool frmTeachersPay::CheckLeaveDaysInPeriod()
     // The days the save stores and those the last "ΟΚ" chose, which a redraw of another period
     // no longer lists.
     std::vector<QDate> days = LeaveDaysShown();
-    for (std::size_t n = 1; n < state_.PayLeaveDates.size(); ++n)
-        if (const std::optional<QDate> day = LeaveDayDate(state_.PayLeaveDates[n]))
-            days.push_back(*day);
+    for (const QDate &day : ChosenLeaveDays(state_.PayLeaveDates))
+        days.push_back(day);
     const std::vector<QDate> outside = DaysOutside(std::move(days), *from, *to);
     if (outside.empty())
         return true;
@@ -214,11 +209,15 @@ void frmTeachersPay::mhAbsentStartDate_LostFocus()
     const int term = held_.payTermId;
     if (!mPayIsLive)
         return;
+    // A period's dates are held as the card shows them, so that a redraw shows and the save
+    // stores the period typed; a retroactive pay's only when they read as dates.
     const std::optional<QDate> date = mhAbsentStartDate->DateOf(mhAbsentStartDate->Kept());
-    if ((term == kBackPayWithDeductions || term == kBackPayWithoutDeductions) && date)
-        state_.PaySuspendFrom = *date;
-    else if (term == kSickPay || PeriodTakenAsShown(term))
+    if (BackPay(term)) {
+        if (date)
+            state_.PaySuspendFrom = *date;
+    } else if (IsPeriodTerm(term)) {
         state_.PaySuspendFrom = date.value_or(QDate());
+    }
 }
 
 void frmTeachersPay::mhAbsentEndDate_LostFocus()
@@ -227,11 +226,12 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
     if (!mPayIsLive)
         return;
     const std::optional<QDate> date = mhAbsentEndDate->DateOf(mhAbsentEndDate->Kept());
-    if (term == kSickPay || PeriodTakenAsShown(term)) {
-        state_.PaySuspendTo = date.value_or(QDate());
+    if (!BackPay(term)) {
+        if (IsPeriodTerm(term))
+            state_.PaySuspendTo = date.value_or(QDate());
         return;
     }
-    if ((term != kBackPayWithDeductions && term != kBackPayWithoutDeductions) || !date)
+    if (!date)
         return;
     state_.PaySuspendTo = *date;
     if (date->year() != held_.workDate.year())

@@ -80,6 +80,15 @@ std::optional<QDate> LeaveDayDate(const QString &text)
     return std::nullopt;
 }
 
+std::vector<QDate> ChosenLeaveDays(const std::vector<QString> &chosen)
+{
+    std::vector<QDate> days;
+    for (std::size_t n = 1; n < chosen.size(); ++n)
+        if (const std::optional<QDate> day = LeaveDayDate(chosen[n]))
+            days.push_back(*day);
+    return days;
+}
+
 std::vector<QDate> DaysOutside(std::vector<QDate> days, const QDate &from, const QDate &to)
 {
     std::sort(days.begin(), days.end());

@@ -28,6 +28,9 @@ QString LeaveDayEntry(const QDate &day);
 // in the short date form, or a stored day in ISO form.
 std::optional<QDate> LeaveDayDate(const QString &text);
 
+// The dates of the chosen days as the pay state holds them (element 0 holds nothing).
+std::vector<QDate> ChosenLeaveDays(const std::vector<QString> &chosen);
+
 // The days of `days` outside the period `from` to `to`, in date order, each once.
 std::vector<QDate> DaysOutside(std::vector<QDate> days, const QDate &from, const QDate &to);
 

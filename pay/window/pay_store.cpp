@@ -631,9 +631,7 @@ PayRecord RecordFromState(const pay::PayState &state, int payTermId, const QDate
     }
     for (int row = 0; row <= last; ++row)
         record.payOuts.push_back(state.DeductionLineTable[std::size_t(row)]);
-    for (std::size_t n = 1; n < state.PayLeaveDates.size(); ++n)
-        if (const auto date = LeaveDayDate(state.PayLeaveDates[n]))
-            record.absentDates.push_back(*date);
+    record.absentDates = ChosenLeaveDays(state.PayLeaveDates);
     return record;
 }
 

@@ -42,14 +42,14 @@ std::optional<QDate> DateBox::DateOf(const QString &text) const
 
 void DateBox::SetDate(const QDate &date)
 {
-    const QString shown = date.isValid() ? DateText(date) : QString();
+    const QString shown = ShownText(date);
     PutBack(shown, shown);
 }
 
 void DateBox::ShowKept(const QDate &date)
 {
     if (HasTyping())
-        kept_ = date.isValid() ? DateText(date) : QString();
+        kept_ = ShownText(date);
     else
         SetDate(date);
 }
@@ -67,6 +67,11 @@ QString DateBox::DateText(const QDate &date) const
     return date.toString(QStringLiteral("dd%1MM%1yyyy").arg(symbol));
 }
 
+QString DateBox::ShownText(const QDate &date) const
+{
+    return date.isValid() ? DateText(date) : QString();
+}
+
 QString DateBox::LeftText() const
 {
     const std::optional<QDate> date = DigitsDate(text());
@@ -76,8 +81,9 @@ QString DateBox::LeftText() const
 void DateBox::ShowDigitsAsDate()
 {
     // What the record behind the box holds stays: the digits are the typing, shown otherwise.
-    if (DigitsDate(text()))
-        setText(LeftText());
+    const QString left = LeftText();
+    if (left != text())
+        setText(left);
 }
 
 void DateBox::focusInEvent(QFocusEvent *event)

@@ -51,6 +51,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // `date` as the box shows it: empty for none.
+    QString ShownText(const QDate &date) const;
     // Rewrites eight digits that spell a date with the date symbol; any other text stays.
     void ShowDigitsAsDate();
 

@@ -83,11 +83,10 @@ void NumberInput::Take(std::optional<double> value)
 
 void NumberInput::ShowKept(std::optional<double> value)
 {
-    if (!HasTyping()) {
+    if (HasTyping())
+        kept_ = Shown(value);
+    else
         SetValue(value);
-        return;
-    }
-    kept_ = Shown(value);
 }
 
 void NumberInput::PutBack(std::optional<double> shown, std::optional<double> kept)
