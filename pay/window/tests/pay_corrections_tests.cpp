@@ -463,6 +463,36 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTypedGrab)
     }
 }
 
+// A date typed and left for a popup or another program is the same edit going on: no step runs
+// meanwhile; the save takes it before it stores.
+TEST_F(PayWindowTest, ADateLeftAsideIsTakenByTheSave)
+{
+    SetPeriod(32, QDate(2024, 7, 31), QStringLiteral("Αναδρομικές Εισφορές"));
+    deductiontest::AddStoredPay(fixture, {fixture.contract, 32, 7, 2024, 500});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayAbsentStartDate = '2024-07-01', "
+                                "PayAbsentEndDate = '2024-07-05'"));
+    frmTeachersPay &payWindow = OpenShownWindow();
+    ShowPay(payWindow);
+    payWindow.cmdEdit_Click();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+    auto *start = Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"));
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(start, QStringLiteral("03/07/2024"));
+    for (const Qt::FocusReason aside : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, aside);
+        QCoreApplication::sendEvent(start, &out);
+        RunPosted();
+        EXPECT_EQ(payWindow.State().PaySuspendFrom, QDate(2024, 7, 1)) << aside;
+    }
+    answers.Clear();
+    Find<QPushButton>(QStringLiteral("cmdSave"))->click();
+    RunPosted();
+    ASSERT_EQ(payWindow.Mode(), paywindow::kListMode) << answers.Transcript().toStdString();
+    EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayAbsentStartDate FROM TeachersPay")).toString(),
+              QStringLiteral("2024-07-03"));
+}
+
 // A figure that the save reads and no step computes with, typed, then the repayment typed, whose
 // handling draws the card again: the card shows, and the save stores, the figure typed.
 TEST_F(PayWindowTest, AFigureOnlyTheSaveReadsIsShownAndStoredAsTyped)
