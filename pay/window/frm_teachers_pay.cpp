@@ -882,6 +882,7 @@ void frmTeachersPay::ClearPayDisplay()
     mhAbsentStartDate->SetDate(QDate());
     mhAbsentEndDate->SetDate(QDate());
     awayInput_ = nullptr;
+    CloseLeavePanel();
     cmbWTOType->setCurrentIndex(-1);
     state_.PayDepartmentHoursSum = 0;
     mhForYear->SetValue(held_.workDate.year());
@@ -1014,7 +1015,7 @@ void frmTeachersPay::ShowPayOnForm()
          std::initializer_list<QWidget *>{lbLeaveType, cmbWTOType, lbHolidayDays, picHolidays})
         w->setVisible(term == kLeaveTaken);
     if (term == kLeaveTaken) {
-        FillLeaveDayList(state_.PaySuspendFrom, state_.PaySuspendTo);
+        ShowLeaveDays();
         lbHolidayDays->setText(
             QLatin1Char('[') +
             QString::number(std::max<std::size_t>(state_.PayLeaveDates.size(), 1) - 1) +
@@ -1277,6 +1278,7 @@ void frmTeachersPay::SchoolSelected()
 
 void frmTeachersPay::ShowComputedColumn()
 {
+    CloseLeavePanel();
     const int index = state_.PayColumn;
     const int count = state_.PayDepartmentCount;
     const std::int64_t contract = ContractId();
@@ -1374,6 +1376,7 @@ void frmTeachersPay::ShowStoredPay(std::int64_t payId)
         return;
     }
     MergeTotalMarks();
+    CloseLeavePanel();
     ShowTaxPercent();
     RefreshGrids();
     ShowPayOnForm();
@@ -1410,6 +1413,7 @@ void frmTeachersPay::ComputedPaySelected()
             return;
         }
         MergeTotalMarks();
+        CloseLeavePanel();
         ShowTaxPercent();
         RefreshGrids();
         ShowPayOnForm();
@@ -1595,9 +1599,6 @@ PayRecord frmTeachersPay::RecordFromInputs() const
     record.wtoTypeId = term == kLeaveTaken && cmbWTOType->currentIndex() >= 0
                            ? cmbWTOType->currentData().toLongLong()
                            : 0;
-    // The days of leave stored are those the list shows chosen.
-    if (term == kLeaveTaken)
-        record.absentDates = LeaveDaysShown();
     record.baseAmnt = PayHolds(mhBaseAmnt0);
     return record;
 }
@@ -1776,6 +1777,7 @@ bool frmTeachersPay::PassSaveChecks()
         mhLoanAmnt->setFocus();
         return false;
     }
+    TakeOpenLeaveMarks();
     if (checks.leaveDays && (!CheckLeaveDays() || !CheckLeaveDaysInPeriod()))
         return false;
     if (checks.leavePeriod && !CheckLeavePeriod())

@@ -142,12 +142,19 @@ public:
     bool CheckLeavePeriod();
     bool CheckLeaveType();
     bool CheckLeaveDays();
-    // The days the list shows chosen, which the save stores.
-    std::vector<QDate> LeaveDaysShown() const;
     // Whether every day chosen lies within the period the card shows: else told, naming the days,
     // and the panel opened to correct them.
     bool CheckLeaveDaysInPeriod();
+    // Lists the days of `start` to `end`, those chosen marked.
     void FillLeaveDayList(const QDate &start, const QDate &end);
+    // The list of the period the pay holds, the chosen days marked; marks the clerk is changing
+    // in the open panel stay while the period does.
+    void ShowLeaveDays();
+    // The days marked in the list are the days chosen, counted in "[n]".
+    void TakeLeaveMarks();
+    // Marks changed in the open panel of a leave pay and not confirmed, taken as "ΟΚ" takes
+    // them: a save stores and counts what the clerk sees marked.
+    void TakeOpenLeaveMarks();
     void picHolidays_Click();
     void chkSelStatus_Click();
     void lstHolidays_Click();
@@ -329,6 +336,12 @@ private:
     void CloseByProgram();
     void WireCorrections();
     QWidget *BuildLeavePanel(QWidget *parent);
+    // The select-all box ticked when every day listed is marked.
+    void ShowSelectAll();
+    // The leave panel closed and its list emptied, as another pay is shown.
+    void CloseLeavePanel();
+    // The period the date inputs hold (what their edits took, or what the program gave them).
+    std::pair<QDate, QDate> LeavePeriodHeld() const;
     LineInputs Lines() const;
     bool AskRecompute(const QString &first, const QString &second);
     bool DepartmentTotalShown() const;
@@ -391,6 +404,11 @@ private:
     // A card input the focus left for the menu bar, a popup or another program with typing not
     // yet taken: the same edit goes on when the focus comes back to it.
     QPointer<QWidget> awayInput_;
+    // The period the leave list lists, and whether the clerk changed its marks since it was
+    // filled; the days chosen are the pay's (PayLeaveDates).
+    std::pair<QDate, QDate> leaveListed_;
+    bool leaveMarksChanged_ = false;
+    bool fillingLeaveList_ = false;
 
     payinputs::EmployeeSelectionPanel *panel_ = nullptr;
     QTabWidget *ssNewEdit = nullptr;

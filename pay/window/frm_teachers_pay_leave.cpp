@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 namespace paywindow {
@@ -67,7 +68,12 @@ QWidget *frmTeachersPay::BuildLeavePanel(QWidget *parent)
     };
     click(picHolidays, &frmTeachersPay::picHolidays_Click);
     click(chkSelStatus, &frmTeachersPay::chkSelStatus_Click);
-    connect(lstHolidays, &QListWidget::itemSelectionChanged, this, [this] { lstHolidays_Click(); });
+    connect(lstHolidays, &QListWidget::itemSelectionChanged, this, [this] {
+        lstHolidays_Click();
+        if (!fillingLeaveList_)
+            leaveMarksChanged_ = true;
+        ShowSelectAll();
+    });
     click(cmdOKHolidays, &frmTeachersPay::cmdOKHolidays_Click);
     click(cmdCancelHolidays, &frmTeachersPay::cmdCancelHolidays_Click);
     return fraHolidays;
@@ -109,28 +115,15 @@ bool frmTeachersPay::CheckLeaveDays()
     return false;
 }
 
-std::vector<QDate> frmTeachersPay::LeaveDaysShown() const
-{
-    std::vector<QDate> days;
-    for (int row = 0; row < lstHolidays->count(); ++row)
-        if (lstHolidays->item(row)->isSelected())
-            if (const std::optional<QDate> day = LeaveDayDate(lstHolidays->item(row)->text()))
-                days.push_back(*day);
-    return days;
-}
-
 bool frmTeachersPay::CheckLeaveDaysInPeriod()
 {
     const std::optional<QDate> from = mhAbsentStartDate->Date();
     const std::optional<QDate> to = mhAbsentEndDate->Date();
     if (!from || !to)
         return true;
-    // The days the save stores and those the last "ΟΚ" chose, which a redraw of another period
-    // no longer lists.
-    std::vector<QDate> days = LeaveDaysShown();
-    for (const QDate &day : ChosenLeaveDays(state_.PayLeaveDates))
-        days.push_back(day);
-    const std::vector<QDate> outside = DaysOutside(std::move(days), *from, *to);
+    // The chosen days are what the save stores; the list shows only those of the period.
+    const std::vector<QDate> outside =
+        DaysOutside(ChosenLeaveDays(state_.PayLeaveDates), *from, *to);
     if (outside.empty())
         return true;
     messages_.Warning(caption_, DaysOutsideText(outside, *from, *to));
@@ -140,7 +133,11 @@ bool frmTeachersPay::CheckLeaveDaysInPeriod()
 
 void frmTeachersPay::FillLeaveDayList(const QDate &start, const QDate &end)
 {
+    const QScopedValueRollback<bool> filling(fillingLeaveList_, true);
+    leaveMarksChanged_ = false;
+    leaveListed_ = {start, end};
     lstHolidays->clear();
+    ShowSelectAll();
     if (!start.isValid() || !end.isValid())
         return;
     for (int day = start.day(); day <= end.day(); ++day) {
@@ -156,14 +153,69 @@ void frmTeachersPay::FillLeaveDayList(const QDate &start, const QDate &end)
     }
     if (lstHolidays->count() > 0)
         lstHolidays->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ShowSelectAll();
+}
+
+void frmTeachersPay::ShowSelectAll()
+{
+    int chosen = 0;
+    for (int row = 0; row < lstHolidays->count(); ++row)
+        chosen += lstHolidays->item(row)->isSelected() ? 1 : 0;
+    chkSelStatus->setChecked(lstHolidays->count() > 0 && chosen == lstHolidays->count());
+}
+
+void frmTeachersPay::ShowLeaveDays()
+{
+    // Marks the clerk is changing in the open panel stay while it lists the period; a period
+    // taken meanwhile takes them first, as "ΟΚ" would, so that nothing marked is lost.
+    if (!fraHolidays->isHidden() && leaveMarksChanged_) {
+        if (leaveListed_ == LeavePeriodHeld())
+            return;
+        TakeLeaveMarks();
+    }
+    const auto [from, to] = LeavePeriodHeld();
+    FillLeaveDayList(from, to);
+}
+
+std::pair<QDate, QDate> frmTeachersPay::LeavePeriodHeld() const
+{
+    const auto held = [](const shell::DateBox *date) {
+        return date->DateOf(date->Kept()).value_or(QDate());
+    };
+    return {held(mhAbsentStartDate), held(mhAbsentEndDate)};
+}
+
+void frmTeachersPay::TakeLeaveMarks()
+{
+    state_.PayLeaveDates.assign(1, QString());
+    for (int row = 0; row < lstHolidays->count(); ++row)
+        if (lstHolidays->item(row)->isSelected())
+            state_.PayLeaveDates.push_back(lstHolidays->item(row)->text().left(10));
+    leaveMarksChanged_ = false;
+    lbHolidayDays->setText(QLatin1Char('[') + QString::number(state_.PayLeaveDates.size() - 1) +
+                           QLatin1Char(']'));
+}
+
+void frmTeachersPay::TakeOpenLeaveMarks()
+{
+    if (held_.payTermId == kLeaveTaken && !fraHolidays->isHidden() && leaveMarksChanged_)
+        TakeLeaveMarks();
+}
+
+void frmTeachersPay::CloseLeavePanel()
+{
+    // Marks left unconfirmed belong to the pay shown before.
+    fraHolidays->hide();
+    FillLeaveDayList(QDate(), QDate());
 }
 
 void frmTeachersPay::picHolidays_Click()
 {
     if (!CheckLeavePeriod())
         return;
-    FillLeaveDayList(mhAbsentStartDate->Date().value_or(QDate()),
-                     mhAbsentEndDate->Date().value_or(QDate()));
+    // The period the card holds, with the days chosen in it.
+    const auto [from, to] = LeavePeriodHeld();
+    FillLeaveDayList(from, to);
     lstHolidays_Click();
     fraHolidays->show();
 }
@@ -175,6 +227,7 @@ void frmTeachersPay::chkSelStatus_Click()
         lstHolidays->item(row)->setSelected(all);
     if (lstHolidays->count() > 0)
         lstHolidays->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    ShowSelectAll();
 }
 
 void frmTeachersPay::lstHolidays_Click()
@@ -185,21 +238,16 @@ void frmTeachersPay::lstHolidays_Click()
 
 void frmTeachersPay::cmdOKHolidays_Click()
 {
-    state_.PayLeaveDates.assign(1, QString());
-    for (int row = 0; row < lstHolidays->count(); ++row)
-        if (lstHolidays->item(row)->isSelected())
-            state_.PayLeaveDates.push_back(lstHolidays->item(row)->text().left(10));
+    TakeLeaveMarks();
     fraHolidays->hide();
-    lbHolidayDays->setText(QLatin1Char('[') + QString::number(state_.PayLeaveDates.size() - 1) +
-                           QLatin1Char(']'));
 }
 
 void frmTeachersPay::cmdCancelHolidays_Click()
 {
-    // The marks go back to the days of the last OK, which the save stores.
+    // The marks go back to the days chosen, which the save stores.
     fraHolidays->hide();
-    FillLeaveDayList(mhAbsentStartDate->Date().value_or(QDate()),
-                     mhAbsentEndDate->Date().value_or(QDate()));
+    const auto [from, to] = LeavePeriodHeld();
+    FillLeaveDayList(from, to);
 }
 
 // --- The period inputs ---------------------------------------------------------------------------
@@ -217,6 +265,8 @@ void frmTeachersPay::mhAbsentStartDate_LostFocus()
             state_.PaySuspendFrom = *date;
     } else if (IsPeriodTerm(term)) {
         state_.PaySuspendFrom = date.value_or(QDate());
+        if (term == kLeaveTaken)
+            ShowLeaveDays();
     }
 }
 
@@ -229,6 +279,8 @@ void frmTeachersPay::mhAbsentEndDate_LostFocus()
     if (!BackPay(term)) {
         if (IsPeriodTerm(term))
             state_.PaySuspendTo = date.value_or(QDate());
+        if (term == kLeaveTaken)
+            ShowLeaveDays();
         return;
     }
     if (!date)
