@@ -158,13 +158,42 @@ double GrossOfRows(const pay::PayState &state)
     return gross;
 }
 
+void ShareOverRows(pay::PayState &state, double total)
+{
+    if (state.PayInLastRow < 0)
+        return;
+    const int last = std::min(state.PayInLastRow, pay::kPayInGridRows - 1);
+    std::int64_t sum = 0;
+    for (int r = 0; r <= last; ++r)
+        sum += MoneyCents(state.PayInGridLines[std::size_t(r)].Amount);
+    const std::int64_t wanted = MoneyCents(total);
+    std::int64_t others = 0;
+    for (int r = 1; r <= last && sum != 0; ++r) {
+        pay::PayInGridLine &line = state.PayInGridLines[std::size_t(r)];
+        // Each share to the nearest cent, a half away from zero.
+        const __int128 product = __int128(wanted) * MoneyCents(line.Amount);
+        const __int128 magnitude = product < 0 ? -product : product;
+        const __int128 divisor = sum < 0 ? -sum : sum;
+        const auto cents = static_cast<std::int64_t>((2 * magnitude + divisor) / (2 * divisor));
+        const std::int64_t share = (product < 0) != (sum < 0) ? -cents : cents;
+        line.Amount = double(share) / 100;
+        others += share;
+    }
+    if (sum == 0)
+        for (int r = 1; r <= last; ++r)
+            others += MoneyCents(state.PayInGridLines[std::size_t(r)].Amount);
+    state.PayInGridLines[0].Amount = double(wanted - others) / 100;
+}
+
 void ScaleLinesByDays(pay::PayState &state, double days, double oldDays, double dailyAmnt)
 {
     if (state.PayInLastRow < 0)
         return;
     if (state.PayWayOfRelation != 0) {
-        state.PayInGridLines[0].Amount = ComputeDouble(days, QStringLiteral("*"), dailyAmnt);
-        state.PayTotalBaseAmnt = state.PayInGridLines[0].Amount;
+        // The days' pay is the gross; the lines keep their shares of it, so that the pay adds up
+        // to its lines as a salaried one does.
+        ShareOverRows(state, ComputeDouble(days, QStringLiteral("*"), dailyAmnt));
+        state.PayTotalBaseAmnt = GrossOfRows(state);
         return;
     }
     // Without old days there is nothing to scale from; multiplying by the new days would give
@@ -247,6 +276,15 @@ bool SubtractElige(pay::PayState &state)
         state.PayTotalAmnt = ComputeDouble(state.PayTotalAmnt, kMinus, line.ExtraAmnt);
     }
     return found;
+}
+
+std::optional<double> TypedRowAmount(const pay::PayState &state, TypedDeduction which,
+                                     const std::vector<std::int64_t> &ruleIds)
+{
+    for (const pay::DeductionLine &line : state.DeductionLineTable)
+        if (IsTypedRow(line, which, ruleIds))
+            return line.EmployeeAmnt;
+    return std::nullopt;
 }
 
 bool HasTypedRow(const pay::PayState &state, TypedDeduction which,
@@ -332,6 +370,14 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
             state.PayEEAAmnt = pay::ComputeSolidarityLevy(engine);
             WriteTypedRows(state, TypedDeduction::Levy, state.PayEEAAmnt, rules.levy);
         }
+    } else {
+        // Retroactive contributions compute no tax or levy: a figure the clerk typed into their
+        // row is the tax or levy the pay holds, so that the net counts what the row shows.
+        const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
+        state.PayFMYAmnt =
+            TypedRowAmount(state, TypedDeduction::Tax, rules.tax).value_or(state.PayFMYAmnt);
+        state.PayEEAAmnt =
+            TypedRowAmount(state, TypedDeduction::Levy, rules.levy).value_or(state.PayEEAAmnt);
     }
     state.PayTotalAmnt = pay::NetAmount(engine);
     state.Indicators.lblNotEligeVisible =

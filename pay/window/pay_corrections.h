@@ -34,8 +34,14 @@ void RecomputeLinesBelow(pay::PayEngine &engine, const LineInputs &inputs, int r
 // The gross as the sum of the shown earnings rows.
 double GrossOfRows(const pay::PayState &state);
 
+// `total` shared over the earnings rows in the proportion of their amounts, each share to the
+// cent and the cent left over in row 0; rows that add up to nothing keep theirs and row 0 takes
+// what is left of `total`. The rows then add up to `total`.
+void ShareOverRows(pay::PayState &state, double total);
+
 // Leave and allowance terms: every salaried line scaled by new over old days (lines kept when
-// the old days are 0), or for hourly and daily contracts the base line as days × daily wage.
+// the old days are 0), or for hourly and daily contracts days × daily wage shared over the lines
+// (ShareOverRows). The gross is the lines' sum.
 void ScaleLinesByDays(pay::PayState &state, double days, double oldDays, double dailyAmnt);
 
 // A tax or levy typed by the clerk: refused (rows back at `snapshot`) above the taxable amount,
@@ -52,6 +58,10 @@ bool IsTypedRow(const pay::DeductionLine &line, TypedDeduction which,
 std::vector<std::int64_t> TypedRuleIds(db::Database &database, TypedDeduction which);
 void WriteTypedRows(pay::PayState &state, TypedDeduction which, double amount,
                     const std::vector<std::int64_t> &ruleIds = {});
+// The amount of the first row that holds the tax or levy (the one the pay's totals count); none
+// when no row does.
+std::optional<double> TypedRowAmount(const pay::PayState &state, TypedDeduction which,
+                                     const std::vector<std::int64_t> &ruleIds);
 // Whether a row of the pay holds the tax or levy.
 bool HasTypedRow(const pay::PayState &state, TypedDeduction which,
                  const std::vector<std::int64_t> &ruleIds);
@@ -72,8 +82,9 @@ bool DeductionEditAllowed(bool departmentTotal, const QString &description);
 bool DeductionsWithinGross(const pay::PayState &state, int row, double employee, double extra,
                            int payTermId);
 
-// The totals after a deduction amount changed: contributions, taxable amount, tax and levy (not
-// for term 32), net, the repayment offered again (not for term 32), payable.
+// The totals after a deduction amount changed: contributions, taxable amount, tax and levy (for
+// term 32 those of their rows as typed), net, the repayment offered again (not for term 32),
+// payable.
 void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown);
 
 // Reads a typed amount in the regional format; no value for anything but a number.
