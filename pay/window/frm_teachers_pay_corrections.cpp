@@ -175,16 +175,28 @@ void frmTeachersPay::TakeTyping()
 
 void frmTeachersPay::QueueLeft(QWidget *input)
 {
+    // A step carries what the clerk typed into its input. Left without typing (a box or a click
+    // took the focus as the clerk entered it), it reads the input when its turn comes, after the
+    // redraws of the steps before it, never a figure those steps have since replaced.
+    const bool typed = Typing(input);
     if (auto *number = qobject_cast<shell::NumberInput *>(input)) {
-        // Handled, when its turn comes, with the value the clerk left in it, compared with what
-        // the pay holds for it then; put back to that when an edit before it is not taken.
+        // Handled, when its turn comes, compared with what the pay holds for it then; put back to
+        // that when an edit before it is not taken.
         const QPointer<shell::NumberInput> left(number);
-        edits_->Add([this, left, edit = InputEditText(number),
-                     typed = number->Value()] { return !left || InputLeft(left, edit, typed); },
-                    [left] {
-                        if (left)
-                            left->SetValue(left->Kept());
-                    });
+        std::optional<std::pair<QString, std::optional<double>>> carried;
+        if (typed)
+            carried.emplace(InputEditText(number), number->Value());
+        edits_->Add(
+            [this, left, carried] {
+                if (!left)
+                    return true;
+                return carried ? InputLeft(left, carried->first, carried->second)
+                               : InputLeft(left, InputEditText(left), left->Value());
+            },
+            [left] {
+                if (left)
+                    left->SetValue(left->Kept());
+            });
         return;
     }
     auto *date = qobject_cast<shell::DateBox *>(input);
@@ -192,19 +204,28 @@ void frmTeachersPay::QueueLeft(QWidget *input)
         return;
     const QPointer<shell::DateBox> left(date);
     const bool start = date == mhAbsentStartDate;
-    const QString text = date->LeftText();
-    QueueEdit(
-        QStringLiteral("η ημερομηνία ") + text +
-            (start ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
-                   : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»")),
-        [this, left, start, text] {
+    const std::optional<QString> carried =
+        typed ? std::optional<QString>(date->LeftText()) : std::nullopt;
+    const QString field = start ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
+                                : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»");
+    edits_->Add(
+        [this, left, start, carried, field] {
             if (!left)
-                return;
-            left->Take(text);
-            if (start)
-                mhAbsentStartDate_LostFocus();
-            else
-                mhAbsentEndDate_LostFocus();
+                return true;
+            const QString text = carried.value_or(left->LeftText());
+            return EditWhole(
+                QStringLiteral("η ημερομηνία ") + text + field,
+                [this, left, start, text] {
+                    left->Take(text);
+                    if (start)
+                        mhAbsentStartDate_LostFocus();
+                    else
+                        mhAbsentEndDate_LostFocus();
+                },
+                [left] {
+                    if (left)
+                        left->PutBack(left->Kept(), left->Kept());
+                });
         },
         [left] {
             if (left)
@@ -439,7 +460,9 @@ void frmTeachersPay::InputLeftHandler(shell::NumberInput *input)
     } else if (input == mhPayMonth) {
         state_.PayCalcMonth = int(PayHolds(mhPayMonth));
     } else if (input == mhForYear) {
-        // What the save reads, and no step computes with, the pay holds too: a redraw shows it.
+        // A figure no handler of its own recomputes from is held by the pay all the same, so
+        // that a redraw shows it, the save stores it and the steps that read it (the daily wage
+        // for the leave terms' days, the hourly wage for the hours) compute with it.
         state_.PayCalcYear = int(PayHolds(mhForYear));
     } else if (input == mhDailyAmnt) {
         state_.PayDayAmnt = PayHolds(mhDailyAmnt);

@@ -79,6 +79,12 @@ void NumberInput::SetValue(std::optional<double> value)
 void NumberInput::Take(std::optional<double> value)
 {
     kept_ = Shown(value);
+    // Typing left for the menu bar, a popup or another program kept its text as typed; taken
+    // once the focus went on elsewhere, it is shown as the input shows what it holds.
+    if (!hasFocus() && isModified() && Value() == kept_) {
+        value_ = kept_;
+        ShowValue(displayFormat_);
+    }
 }
 
 void NumberInput::ShowKept(std::optional<double> value)

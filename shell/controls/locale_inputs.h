@@ -40,8 +40,8 @@ public:
     std::optional<double> Kept() const { return kept_; }
     // Whether the input shows a value typed that the record does not hold yet.
     bool HasTyping() const { return Value() != kept_; }
-    // An edit that left `value` is taken: the record holds it. Typing made since stays shown, for
-    // its own edit to take.
+    // An edit that left `value` is taken: the record holds it, shown in DisplayFormat when the
+    // input has no focus. Typing made since stays shown, for its own edit to take.
     void Take(std::optional<double> value);
     // The record holds `value` now: shown, unless typing not yet taken is in the input, which
     // stays shown over it.
