@@ -10,6 +10,7 @@
 #include "testing/data_folder_fixture.h"
 #include "testing/window_grab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -47,8 +49,8 @@ TEST(PayCorrections, LeaveDaysScaleTheLines)
     } cases[] = {
         {0, 25, 1200, 80, 1280}, // salaried: every line by 20/25
         {0, 0, 1500, 100, 1600}, // salaried without old days: lines kept
-        {1, 25, 800, 100, 800},  // hourly: days × daily wage, the gross that line alone
-        {2, 0, 800, 100, 800},
+        {1, 25, 750, 50, 800},   // hourly: days × daily wage shared over the lines, 15:1
+        {2, 0, 750, 50, 800},
     };
     for (const auto &c : cases) {
         pay::PayState state;
@@ -858,6 +860,277 @@ TEST_F(PayWindowTest, BonusLinesWithoutAFormulaTakeTheTermPercentageWhenRecomput
         paywindow::RecomputeLinesBelow(engine, {false, 5, 2024, c.term}, 0, true);
         EXPECT_EQ(state.PayInGridLines[1].Amount, c.formulaLine) << c.term;
         EXPECT_EQ(state.PayInGridLines[2].Amount, c.plainLine) << c.term << " " << c.extra;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PayCorrections, ADaysPayIsSharedOverTheLinesToTheCent)
+{
+    const struct {
+        std::vector<double> lines;
+        double total;
+        std::vector<double> shared;
+    } cases[] = {
+        {{900, 90}, 880, {800, 80}},                   // the shares a salaried pay scales to
+        {{100, 100, 100}, 100, {33.34, 33.33, 33.33}}, // the cent left over in the first line
+        {{1000, -100}, 450, {500, -50}},               // a line that takes off keeps its share
+        {{0, 0}, 500, {500, 0}},                       // nothing to share by: the first line
+    };
+    for (const auto &c : cases) {
+        pay::PayState state;
+        state.PayInLastRow = int(c.lines.size()) - 1;
+        for (std::size_t row = 0; row < c.lines.size(); ++row)
+            state.PayInGridLines[row].Amount = c.lines[row];
+        paywindow::ShareOverRows(state, c.total);
+        for (std::size_t row = 0; row < c.lines.size(); ++row)
+            EXPECT_EQ(state.PayInGridLines[row].Amount, c.shared[row]) << c.total << " " << row;
+    }
+}
+
+// A leave or allowance pay of an hourly or daily contract whose insured days change: the days'
+// pay at the daily wage shown is shared over the lines, the gross is their sum, and it stores.
+TEST_F(PayWindowTest, ALeavePayOfAnHourlyOrDailyContractAddsUpAfterItsDaysChange)
+{
+    const struct {
+        int way;
+        int term;
+        const char *name;
+    } cases[] = {{1, 15, "Επίδομα Αδείας"},
+                 {2, 15, "Επίδομα Αδείας"},
+                 {1, 34, "Άδεια Ληφθείσα"},
+                 {2, 34, "Άδεια Ληφθείσα"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "way " << c.way << ", term " << c.term);
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        fixture.SetContract(QStringLiteral("PayWay"), c.way);
+        SetPeriod(c.term, QDate(2024, 5, 31), QString::fromUtf8(c.name));
+        frmTeachersPay &payWindow = OpenShownWindow();
+        ShowPay(payWindow);
+        ASSERT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+        const pay::PayState &state = payWindow.State();
+        ASSERT_EQ(state.PayInLastRow, 1) << answers.Transcript().toStdString();
+        // 18 days, then the basic salary 900,00 (the line below kept) and a second line of
+        // 90,00: the card proposes the daily wage 990,00 / 18 = 55,00.
+        answers.Clear();
+        for (const shell::Answer answer :
+             {shell::Answer::Yes, shell::Answer::No, shell::Answer::Yes})
+            answers.Answer(answer);
+        auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+        TypeOver(days, 18);
+        auto *earnings = qobject_cast<QStandardItemModel *>(
+            Find<QTableView>(QStringLiteral("tdbgPayAnalyze"))->model());
+        earnings->item(0, 2)->setText(QStringLiteral("900,00"));
+        RunPosted();
+        earnings->item(1, 2)->setText(QStringLiteral("90,00"));
+        RunPosted();
+        ASSERT_EQ(InputValue(payWindow, "mhDailyAmnt"), 55) << answers.Transcript().toStdString();
+        TypeOver(days, 16);
+        EXPECT_EQ(answers.messages().size(), 3u) << answers.Transcript().toStdString();
+        EXPECT_EQ(state.PayInGridLines[0].Amount, 800) << answers.Transcript().toStdString();
+        EXPECT_EQ(state.PayInGridLines[1].Amount, 80);
+        EXPECT_EQ(state.PayTotalBaseAmnt, 880);
+        EXPECT_EQ(InputValue(payWindow, "mhTotalBaseAmnt"), 880);
+        if (c.term == 34) {
+            auto *start = Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"));
+            start->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(start, QStringLiteral("01/05/2024"));
+            auto *end = Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"));
+            end->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(end, QStringLiteral("16/05/2024"));
+            QTest::keyClick(end, Qt::Key_Tab);
+            RunPosted();
+            auto *type = Find<QComboBox>(QStringLiteral("cmbWTOType"));
+            type->setCurrentIndex(0);
+            emit type->activated(0);
+            payWindow.picHolidays_Click();
+            Find<QCheckBox>(QStringLiteral("chkSelStatus"))->click();
+            payWindow.cmdOKHolidays_Click();
+        }
+        answers.Clear();
+        Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+        RunPosted();
+        ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+        EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        EXPECT_EQ(
+            db().Scalar(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")).toDouble(),
+            880);
+        window.reset();
+    }
+}
+
+// Retroactive contributions compute no tax or levy: a figure typed into the row of either is
+// the tax or levy the pay holds, shown in its input and counted by the net, and the pay stores.
+TEST_F(PayWindowTest, ATaxOrLevyTypedIntoItsRowIsWhatARetroactivePayHolds)
+{
+    for (const bool tax : {true, false}) {
+        const char *input = tax ? "mhFMYAmnt" : "mhEEAAmnt";
+        const std::int64_t rule = tax ? taxRule : levyRule;
+        SCOPED_TRACE(input);
+        db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        SetPeriod(32, QDate(2024, 5, 31), QStringLiteral("Αναδρομικές Εισφορές"));
+        frmTeachersPay &payWindow = OpenShownWindow();
+        ShowPay(payWindow);
+        ASSERT_TRUE(payWindow.PayIsLive()) << answers.Transcript().toStdString();
+        const pay::PayState &state = payWindow.State();
+        auto *deductions = qobject_cast<QStandardItemModel *>(
+            Find<QTableView>(QStringLiteral("tdbgPayOutAnalyze"))->model());
+        int row = -1;
+        for (int r = 0; r < deductions->rowCount(); ++r)
+            if (deductions->item(r, 6)->text().toLongLong() == rule)
+                row = r;
+        ASSERT_GE(row, 0);
+        const double before = state.PayTotalAmnt;
+        const double held = paywindow::PayHolds(Find<shell::NumberInput>(QLatin1String(input)));
+        deductions->item(row, 1)->setText(QStringLiteral("33,00"));
+        RunPosted();
+        EXPECT_EQ(InputValue(payWindow, input), 33) << answers.Transcript().toStdString();
+        EXPECT_EQ(state.PayTotalAmnt, ComputeDouble(before, QStringLiteral("-"),
+                                                    ComputeDouble(33, QStringLiteral("-"), held)));
+        EXPECT_EQ(InputValue(payWindow, "mhTotalAmnt"), state.PayTotalAmnt);
+        for (const char *name : {"mhAbsentStartDate", "mhAbsentEndDate"}) {
+            auto *date = Find<shell::DateBox>(QLatin1String(name));
+            date->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(date, QStringLiteral("01/05/2024"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        RunPosted();
+        answers.Clear();
+        Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+        RunPosted();
+        ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT ClientPayOutAmnt FROM TeachersPayOut WHERE "
+                                             "RelationsPayOut_ID = ?"),
+                              {static_cast<long long>(rule)})
+                      .toDouble(),
+                  33);
+        window.reset();
+    }
+}
+
+// A leave pay of 1-5 July with the days 1-3 chosen, corrected: whatever the clerk does with the
+// period and the panel, the days the save stores are those "[n]", the days question and the list
+// count, and only those are named when they fall outside the period.
+TEST_F(PayWindowTest, TheLeaveDaysStoredAreTheDaysTheCardCounts)
+{
+    const auto typeDate = [](shell::DateBox *date, const QString &text) {
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(date, text);
+        QTest::keyClick(date, Qt::Key_Tab);
+        RunPosted();
+    };
+    const auto typePeriod = [&](const QString &from, const QString &to) {
+        typeDate(Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate")), from);
+        typeDate(Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate")), to);
+    };
+    const auto list = [&] { return Find<QListWidget>(QStringLiteral("lstHolidays")); };
+    const auto save = [&] {
+        Find<QPushButton>(QStringLiteral("cmdSave"))->click();
+        RunPosted();
+    };
+    const struct {
+        const char *name;
+        std::function<void(frmTeachersPay &)> gestures;
+        std::vector<shell::Answer> answers;
+        const char *count;  // "[n]" after the gestures
+        const char *asked;  // the days question's count of days, when it is asked
+        const char *stored; // the days stored
+    } cases[] = {
+        {"the period typed away, the days recomputed, the period typed back",
+         [&](frmTeachersPay &) {
+             typePeriod(QStringLiteral("15/07/2024"), QStringLiteral("19/07/2024"));
+             TypeOver(Find<shell::NumberInput>(QStringLiteral("mhIKADays")), 5);
+             typePeriod(QStringLiteral("01/07/2024"), QStringLiteral("05/07/2024"));
+         },
+         {shell::Answer::Yes, shell::Answer::Yes},
+         "[3]",
+         "[3]",
+         "2024-07-01 2024-07-02 2024-07-03"},
+        {"every day marked in the open panel, not confirmed",
+         [&](frmTeachersPay &payWindow) {
+             payWindow.picHolidays_Click();
+             EXPECT_FALSE(Find<QCheckBox>(QStringLiteral("chkSelStatus"))->isChecked());
+             list()->item(3)->setSelected(true);
+             list()->item(4)->setSelected(true);
+             EXPECT_TRUE(Find<QCheckBox>(QStringLiteral("chkSelStatus"))->isChecked());
+         },
+         {shell::Answer::Yes},
+         "[5]",
+         "[5]",
+         "2024-07-01 2024-07-02 2024-07-03 2024-07-04 2024-07-05"},
+        {"a mark changed, then \"Ακύρωση\"",
+         [&](frmTeachersPay &payWindow) {
+             payWindow.picHolidays_Click();
+             list()->item(0)->setSelected(false);
+             Find<QPushButton>(QStringLiteral("cmdCancelHolidays"))->click();
+         },
+         {},
+         "[3]",
+         nullptr,
+         "2024-07-01 2024-07-02 2024-07-03"},
+        {"refused outside the period, then the period typed back",
+         [&](frmTeachersPay &payWindow) {
+             typePeriod(QStringLiteral("15/07/2024"), QStringLiteral("19/07/2024"));
+             answers.Clear();
+             save();
+             ASSERT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+             EXPECT_EQ(answers.messages()[0].text,
+                       QStringLiteral("Οι ημέρες αδείας 01/07/2024, 02/07/2024, 03/07/2024 δεν "
+                                      "ανήκουν στην Περίοδο 15/07/2024 - 19/07/2024. Παρακαλώ "
+                                      "διορθώστε τις ημέρες στην «Ανάλυση Άδειας»."));
+             EXPECT_EQ(payWindow.Mode(), paywindow::kEditMode);
+             Find<QPushButton>(QStringLiteral("cmdCancelHolidays"))->click();
+             typePeriod(QStringLiteral("01/07/2024"), QStringLiteral("05/07/2024"));
+         },
+         {},
+         "[3]",
+         nullptr,
+         "2024-07-01 2024-07-02 2024-07-03"},
+    };
+    SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+        const long long payId =
+            deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
+        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayAbsentStartDate = "
+                                    "'2024-07-01', PayAbsentEndDate = '2024-07-05', PayWTOTypeId "
+                                    "= (SELECT MIN(Id) FROM WTOTypes WHERE Category = 'Αδειών')"));
+        for (const char *day : {"2024-07-01", "2024-07-02", "2024-07-03"})
+            db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) "
+                                        "VALUES (?, ?)"),
+                         {payId, QString::fromLatin1(day)});
+        frmTeachersPay &payWindow = OpenShownWindow();
+        ShowPay(payWindow);
+        payWindow.cmdEdit_Click();
+        ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+        for (const shell::Answer answer : c.answers)
+            answers.Answer(answer);
+        c.gestures(payWindow);
+        ASSERT_FALSE(HasFailure()) << answers.Transcript().toStdString();
+        answers.Clear();
+        save();
+        const QString count = Find<QLabel>(QStringLiteral("lbHolidayDays"))->text();
+        EXPECT_EQ(count, QString::fromUtf8(c.count));
+        if (c.asked) {
+            ASSERT_FALSE(answers.messages().empty());
+            EXPECT_TRUE(answers.messages().back().text.contains(
+                QStringLiteral("επιλεγμένες ημέρες αδείας:") + QString::fromUtf8(c.asked)))
+                << answers.Transcript().toStdString();
+        } else {
+            EXPECT_TRUE(answers.messages().empty()) << answers.Transcript().toStdString();
+        }
+        ASSERT_EQ(payWindow.Mode(), paywindow::kListMode) << answers.Transcript().toStdString();
+        EXPECT_EQ(db().Scalar(QStringLiteral("SELECT group_concat(AbsentDate, ' ') FROM (SELECT "
+                                             "AbsentDate FROM TeachersPayDates ORDER BY 1)"))
+                      .toString(),
+                  QString::fromUtf8(c.stored));
+        window.reset();
     }
 }
 

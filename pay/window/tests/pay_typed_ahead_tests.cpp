@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -27,7 +28,7 @@ using paywindow::frmTeachersPay;
 
 // One gesture of the clerk's on the pay card.
 struct Gesture {
-    enum Kind { Type, Paste, Tab, Click } kind;
+    enum Kind { Type, Paste, Tab, Click, Wait } kind;
     const char *widget = nullptr; // typed into (its text replaced) or clicked
     const char *text = nullptr;
 };
@@ -49,6 +50,11 @@ Gesture ClickOn(const char *widget)
 {
     return {Gesture::Click, widget};
 }
+// The program catches up: the event loop runs what the gestures before left queued.
+Gesture Wait()
+{
+    return {Gesture::Wait};
+}
 
 struct TypedAheadCase {
     const char *name;
@@ -56,6 +62,7 @@ struct TypedAheadCase {
     int questions;                 // the recompute questions the inputs ask, answered "Ναι"
     double tax = -1;               // the tax line stored, when typed
     double days = -1;              // the insured days stored, when typed
+    int payWay = 0;                // the contract's: salaried, hourly or daily
 };
 
 void PrintTo(const TypedAheadCase &c, std::ostream *out)
@@ -95,6 +102,23 @@ const TypedAheadCase kTypedAhead[] = {
      2,
      10,
      20},
+    // The hours pasted while the days' step waits; the program catches up before the save: the
+    // days' redraw leaves the hours typed on show for their own step.
+    {"DaysThenHoursPastedWhileBusy",
+     {PasteInto("mhIKADays", "20"), ClickOn("mhWeeklyHours"), PasteInto("mhWeeklyHours", "18"),
+      Wait(), ClickOn("cmdCompute")},
+     3,
+     -1,
+     20},
+    // An hourly contract's hours, then its hourly wage pasted before the hours' turn came: the
+    // hours' step computes with the wage the pay holds, the wage's own step comes after it.
+    {"HoursThenHourlyWageByTheMouse",
+     {PasteInto("mhWeeklyHours", "40"), ClickOn("mhBaseAmnt0"), PasteInto("mhBaseAmnt0", "15"),
+      ClickOn("cmdCompute")},
+     1,
+     -1,
+     -1,
+     1},
 };
 
 class PayTypedAheadTest : public PayWindowTest,
@@ -125,6 +149,9 @@ protected:
             case Gesture::Click:
                 QTest::mouseClick(widget, Qt::LeftButton);
                 break;
+            case Gesture::Wait:
+                RunPosted();
+                break;
             }
             if (oneAtATime)
                 RunPosted();
@@ -135,6 +162,7 @@ protected:
     // The pay stored by the gestures, made as `oneAtATime` says; the stored rows are removed.
     QString PayStoredBy(const TypedAheadCase &c, bool oneAtATime)
     {
+        fixture.SetContract(QStringLiteral("PayWay"), c.payWay);
         OpenUnlockedCard();
         answers.Clear();
         for (int question = 0; question < c.questions; ++question)
@@ -473,6 +501,105 @@ TEST_F(PayCardTest, ATaxWithNoLineToHoldItIsRefusedWhenLeft)
     RunPosted();
     EXPECT_EQ(db().Scalar(QStringLiteral("SELECT PayFinalAmnt FROM TeachersPay")).toDouble(),
               payable);
+}
+
+// A step's box takes the focus from the input the clerk went to, as a real box does, and that
+// input is left without typing: its step reads it when its turn comes. After the boxes every
+// input of the card shows what the pay holds for it, and each question is asked once.
+TEST_F(PayCardTest, AfterABoxEveryInputShowsWhatThePayHolds)
+{
+    const struct {
+        const char *name;
+        int term;
+        const char *to; // where the clerk goes from the days: an input clicked, or Tab
+        std::size_t questions;
+    } cases[] = {{"days, a click into the levy", 5, "mhEEAAmnt", 2},
+                 {"days, Tab", 5, nullptr, 2},
+                 {"sick pay: days, Tab", 22, nullptr, 2},
+                 {"sick pay: days, a click into the removed days", 22, "mhRemovedIkaDays", 2}};
+    // A line the days leave as it is, so that the daily wage changes with them.
+    fixture.AddRuleWithItem(paytest::RuleFor("S05", 3), {100, false, true});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPeriod(c.term, QDate(2024, 5, 31), QStringLiteral("Μήνας"));
+        OpenUnlockedCard();
+        BoxesTakeTheFocus();
+        answers.Clear();
+        for (std::size_t question = 0; question < c.questions; ++question)
+            answers.Answer(shell::Answer::Yes);
+        auto *days = Find<shell::NumberInput>(QStringLiteral("mhIKADays"));
+        days->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(days, QStringLiteral("22"));
+        if (c.to)
+            QTest::mouseClick(Find<QWidget>(QLatin1String(c.to)), Qt::LeftButton);
+        else
+            QTest::keyClick(days, Qt::Key_Tab);
+        RunPosted();
+        EXPECT_EQ(answers.messages().size(), c.questions) << answers.Transcript().toStdString();
+        EXPECT_EQ(window->State().PayIkaDays, 22);
+        for (const shell::NumberInput *input : window->findChildren<shell::NumberInput *>())
+            EXPECT_EQ(input->Value(), input->Kept()) << input->objectName().toStdString();
+        EXPECT_EQ(paywindow::PayHolds(Find<shell::NumberInput>(QStringLiteral("mhEEAAmnt"))),
+                  window->State().PayEEAAmnt);
+        EXPECT_EQ(paywindow::PayHolds(Find<shell::NumberInput>(QStringLiteral("mhDailyAmnt"))),
+                  window->State().PayDayAmnt);
+        answers.WhileShown({});
+        window.reset();
+    }
+}
+
+// A figure typed, then the menu bar entered (Alt): the typing is left aside, nothing handles it
+// meanwhile. A click on the save that moves no focus takes it before the save acts, and so does
+// a click into another input first, after which the figure shows as the input shows what it
+// holds: the tax, whose step draws the card again, and the daily wage, whose step draws nothing.
+TEST_F(PayCardTest, TypingLeftForTheMenuBarIsTakenBeforeTheSave)
+{
+    const struct {
+        const char *input;
+        double typed;
+        const char *stored;
+    } figures[] = {{"mhFMYAmnt", 40,
+                    "SELECT ClientPayOutAmnt FROM TeachersPayOut o JOIN RelationsPayOut r ON r.ID "
+                    "= o.RelationsPayOut_ID JOIN SystemPayOut s ON s.ID = r.SystemPayOut_Id "
+                    "WHERE s.Code = 'F06'"},
+                   {"mhDailyAmnt", 20, "SELECT PayDayAmnt FROM TeachersPay"}};
+    for (const auto &figure : figures) {
+        for (const bool intoTheLevyFirst : {false, true}) {
+            SCOPED_TRACE(
+                testing::Message()
+                << figure.input << ", "
+                << (intoTheLevyFirst ? "a click into the levy, then the save" : "the save"));
+            db().Execute(QStringLiteral("DELETE FROM TeachersLoans WHERE LoanPayId IS NOT NULL"));
+            db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+            OpenUnlockedCard();
+            auto *bar = new QMenuBar(window.get());
+            bar->addMenu(QStringLiteral("Αρχεία"));
+            bar->show();
+            auto *input = Find<shell::NumberInput>(QLatin1String(figure.input));
+            const std::optional<double> held = input->Kept();
+            input->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(input, QString::number(figure.typed));
+            bar->setFocus(Qt::MenuBarFocusReason);
+            RunPosted();
+            ASSERT_TRUE(bar->hasFocus());
+            EXPECT_EQ(input->Kept(), held) << "aside, nothing handled";
+            EXPECT_EQ(input->text(), QString::number(figure.typed));
+            if (intoTheLevyFirst) {
+                QTest::mouseClick(Find<QWidget>(QStringLiteral("mhEEAAmnt")), Qt::LeftButton);
+                RunPosted();
+                EXPECT_EQ(input->Kept(), figure.typed);
+                EXPECT_EQ(input->text(), QString::number(figure.typed) + QStringLiteral(",00"));
+            }
+            answers.Clear();
+            Find<QPushButton>(QStringLiteral("cmdCompute"))->click();
+            RunPosted();
+            ASSERT_EQ(PayCount(), 1) << answers.Transcript().toStdString();
+            EXPECT_EQ(db().Scalar(QString::fromUtf8(figure.stored)).toDouble(), figure.typed);
+            window.reset();
+        }
+    }
 }
 
 } // namespace

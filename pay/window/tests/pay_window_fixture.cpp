@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -219,6 +220,21 @@ double PayWindowTest::LoanBalance()
     return db()
         .Scalar(QStringLiteral("SELECT TOTAL(LoanInAmnt - LoanOutAmnt) FROM TeachersLoans"))
         .toDouble();
+}
+
+void PayWindowTest::BoxesTakeTheFocus()
+{
+    answers.WhileShown([](const shell::Message &) {
+        const QPointer<QWidget> input = QApplication::focusWidget();
+        if (!input)
+            return;
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(input, &out);
+        if (!input)
+            return;
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(input, &in);
+    });
 }
 
 void PayWindowTest::RunPosted()

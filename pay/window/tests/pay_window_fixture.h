@@ -52,6 +52,9 @@ protected:
     paywindow::BatchResult Batch(const paywindow::BatchOptions &options = {});
     // What the employees still owe on their loans and advances.
     double LoanBalance();
+    // From now on each box takes the focus from the input the clerk is in, as a real modal box
+    // does: the input is left as the box comes and entered again once it has gone.
+    void BoxesTakeTheFocus();
     // Runs what the window left queued (the deferred recomputations of the grids).
     static void RunPosted();
     // The clerk enters the input, types `value` over its whole text and leaves it; its handling
