@@ -51,7 +51,9 @@ LevyScale SolidarityLevyScale(int year, double annualAmount, double payAmount);
 double ImputedDailyWageForYear(int year);
 
 // amount × percent / 100 in exact decimals, rounded half up to cents: a rate with more decimals
-// than a money amount (22,5% or 13,87%) is applied as it is, with no binary residue.
+// than a money amount (22,5% or 13,87%) is applied as it is, with no binary residue. The exact
+// product is rounded once: rounding it to four decimals first, then to cents, would round twice
+// and give a cent more in about one line of 200 (1.000,16 at 3,12% is 31,204992: 31,20, not 31,21).
 double PercentOf(double amount, double percent);
 
 } // namespace pay
