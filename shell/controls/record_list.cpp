@@ -338,9 +338,11 @@ void ShowRecordList(QTableView &grid, RecordList &list)
     QObject::connect(&list, &QAbstractItemModel::modelReset, &grid, showColumns);
     QObject::connect(&list, &RecordList::repositioned, &grid, followList);
     grid.viewport()->installEventFilter(new PressOnListRow(grid, list));
+    // The grid coming to the list's row follows the list and reads nothing: a row the window
+    // could not show is read again only by a choice of the clerk.
     QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, &list,
                      [&list](const QModelIndex &current) {
-                         if (current.isValid())
+                         if (current.isValid() && current.row() != list.CurrentRow())
                              list.MoveTo(current.row());
                      });
     // The view selects the row chosen after the list has taken it: a row its window could not read

@@ -314,6 +314,76 @@ TEST_F(RecordListTest, ARowTheWindowShowsNoneOfIsReadAgainWhenChosen)
     }
 }
 
+// A window that shows no row and cannot read the row chosen either (another workstation holds the
+// file): each choice reads it once, one wait and one box, whether the window hears of a move
+// before the grid follows it, as the record windows do, or after.
+TEST_F(RecordListTest, AChoiceTheWindowCannotReadIsReadOnce)
+{
+    list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id"), {}, {}, true},
+                     {QStringLiteral("Περιγραφή"), QStringLiteral("Relation")}});
+    int reads = 0;
+    const auto read = [&] {
+        if (list.Returning())
+            return;
+        ++reads;
+        // No row has id 0: the window shows none.
+        EXPECT_FALSE(list.ReturnTo(QStringLiteral("Id"), 0));
+    };
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "the window hears first" : "the grid follows first");
+        QTableView grid;
+        grid.resize(400, 300);
+        QMetaObject::Connection heard;
+        if (windowFirst)
+            heard = QObject::connect(&list, &shell::RecordList::repositioned, read);
+        shell::ShowRecordList(grid, list);
+        if (!windowFirst)
+            heard = QObject::connect(&list, &shell::RecordList::repositioned, read);
+        shell::RecordNavigator navigator(list);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const auto press = [&](int row) {
+            return [&grid, this, row] {
+                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                                  grid.visualRect(list.index(row, 1)).center());
+            };
+        };
+        const auto step = [&](const char *button) {
+            return [&navigator, button] {
+                navigator.findChild<QToolButton *>(QLatin1String(button))->click();
+            };
+        };
+        struct Case {
+            const char *name;
+            int from; // the row the list stands on, shown by none
+            std::function<void()> choose;
+            int to;
+        };
+        const Case cases[] = {
+            {"a press on the row", 1, press(1), 1},
+            {"a press on another row", 1, press(2), 2},
+            {"the navigator's next", 0, step("cmdNext"), 1},
+            {"the navigator's previous", 2, step("cmdPrevious"), 1},
+            {"the navigator's first", 2, step("cmdFirst"), 0},
+            {"the navigator's last", 0, step("cmdLast"), 2},
+            {"the navigator's first on the first row", 0, step("cmdFirst"), 0},
+            {"the list read again", 1, [&] { list.Refresh(); }, 0},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            list.Refresh();
+            list.MoveTo(c.from);
+            ASSERT_EQ(list.CurrentRow(), c.from);
+            reads = 0;
+            c.choose();
+            EXPECT_EQ(reads, 1);
+            EXPECT_EQ(list.CurrentRow(), c.to);
+            EXPECT_EQ(grid.currentIndex().row(), c.to);
+        }
+        QObject::disconnect(heard);
+    }
+}
+
 // --- Array grid --------------------------------------------------------------------------------
 
 // Three rows of four cells, cells 0 to 2 served; row r holds "r.c" in cell c.
