@@ -1,5 +1,6 @@
 #include "common/sql_literals.h"
 #include "shell/controls/array_grid.h"
+#include "shell/controls/frozen_columns.h"
 #include "shell/controls/list_helpers.h"
 #include "shell/controls/record_list.h"
 #include "shell/controls/record_navigator.h"
@@ -316,7 +317,8 @@ TEST_F(RecordListTest, ARowTheWindowShowsNoneOfIsReadAgainWhenChosen)
 
 // A window that shows no row and cannot read the row chosen either (another workstation holds the
 // file): each choice reads it once, one wait and one box, whether the window hears of a move
-// before the grid follows it, as the record windows do, or after.
+// before the grid follows it, as the record windows do, or after; a press on the grid's frozen
+// columns is a press on the grid.
 TEST_F(RecordListTest, AChoiceTheWindowCannotReadIsReadOnce)
 {
     list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id"), {}, {}, true},
@@ -337,15 +339,16 @@ TEST_F(RecordListTest, AChoiceTheWindowCannotReadIsReadOnce)
         if (windowFirst)
             heard = QObject::connect(&list, &shell::RecordList::repositioned, read);
         shell::ShowRecordList(grid, list);
+        QTableView *frozen = shell::FreezeColumns(grid, 2);
         if (!windowFirst)
             heard = QObject::connect(&list, &shell::RecordList::repositioned, read);
         shell::RecordNavigator navigator(list);
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-        const auto press = [&](int row) {
-            return [&grid, this, row] {
-                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                                  grid.visualRect(list.index(row, 1)).center());
+        const auto press = [&](QTableView &view, int row) {
+            return [&view, this, row] {
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                                  view.visualRect(list.index(row, 1)).center());
             };
         };
         const auto step = [&](const char *button) {
@@ -360,8 +363,10 @@ TEST_F(RecordListTest, AChoiceTheWindowCannotReadIsReadOnce)
             int to;
         };
         const Case cases[] = {
-            {"a press on the row", 1, press(1), 1},
-            {"a press on another row", 1, press(2), 2},
+            {"a press on the row", 1, press(grid, 1), 1},
+            {"a press on another row", 1, press(grid, 2), 2},
+            {"a press on the row's frozen columns", 1, press(*frozen, 1), 1},
+            {"a press on another row's frozen columns", 1, press(*frozen, 2), 2},
             {"the navigator's next", 0, step("cmdNext"), 1},
             {"the navigator's previous", 2, step("cmdPrevious"), 1},
             {"the navigator's first", 2, step("cmdFirst"), 0},
