@@ -1,4 +1,5 @@
 #include "organisation/companies_window.h"
+#include "organisation/stations.h"
 #include "organisation/stations_window.h"
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
