@@ -1396,27 +1396,6 @@ void frmRelations::ShowFormulaCodes(const std::vector<ListEntry> &codes)
         cmbCode->addItem(entry.text, QVariant::fromValue<qlonglong>(entry.id));
 }
 
-void frmRelations::LoadCeilingsHistory()
-{
-    contracts::LoadCeilingsHistory(context_.AppDatabase,
-                                   dDsList->Field(QStringLiteral("Id")).toInt(), *ceilings);
-    EditSnapshot = BuildEditSnapshot();
-}
-
-void frmRelations::LoadPayOutHistory()
-{
-    contracts::LoadPayOutHistory(context_.AppDatabase, CurrentRelationId, *payOutList, plOption,
-                                 *payOutRows);
-    EditSnapshot = BuildEditSnapshot();
-}
-
-void frmRelations::LoadPayInHistory()
-{
-    contracts::LoadPayInHistory(context_.AppDatabase, CurrentRelationId, *payInList, plOption,
-                                *payInRows);
-    EditSnapshot = BuildEditSnapshot();
-}
-
 void frmRelations::LoadPayInDeductionLinks()
 {
     contracts::LoadPayInDeductionLinks(context_.AppDatabase, CurrentRelationId,

@@ -112,9 +112,6 @@ public:
     void LoadPayInRuleList();
     void LoadPayInComputation();
     void FillFormulaCodeList();
-    void LoadCeilingsHistory();
-    void LoadPayOutHistory();
-    void LoadPayInHistory();
     void LoadPayInDeductionLinks();
     void ClearPayOutTerms();
     void ClearPayInTerms();

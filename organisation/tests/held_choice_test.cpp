@@ -1,4 +1,5 @@
 #include "organisation/companies_window.h"
+#include "organisation/stations.h"
 #include "organisation/stations_window.h"
 #include "organisation_fixture.h"
 #include "schema/tables/security_code.h"
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -270,6 +272,62 @@ TEST_F(HeldChoiceTest, ARowTheCardCouldNotReadIsNeitherEditedNorDeleted)
                   list.Field(QString::fromLatin1(c.field)).toString());
         EXPECT_TRUE(Enabled(window, QStringLiteral("cmdEdit")));
         EXPECT_TRUE(Enabled(window, QStringLiteral("cmdDelete")));
+    }
+}
+
+// A row the card shows none of (the window opened under a hold at the read of its row), chosen
+// while another workstation holds the file, in each record window: the opening, a step of the
+// navigator onto the next row and a press on the row each read it once and tell the hold once.
+TEST_F(HeldChoiceTest, ARowShownByNoneIsReadOnceAPressUnderAHold)
+{
+    struct Case {
+        const char *window;
+        const char *table; // of the row the card reads
+    };
+    const Case cases[] = {
+        {"frmCompanies", "Companies"}, {"frmSchools", "Schools"}, {"frmStations", "Stations"},
+        {"frmTypes", "WorkTypes"},     {"frmLabels", "Labels"},   {"frmUsers", "Users"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        mdi.reset();
+        OpenMain(RegisterHeldStations);
+        db().SetBusyTimeout(50);
+        {
+            const fixtures::HeldAtStatement held(
+                db(), QStringLiteral("FROM %1 WHERE Id").arg(QLatin1String(c.table)));
+            window = qobject_cast<RecordWindow *>(mdi->OpenWindow(QString::fromLatin1(c.window)));
+            QApplication::processEvents();
+            ASSERT_TRUE(held.taken());
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        ASSERT_FALSE(Enabled(window, QStringLiteral("cmdEdit")));
+        shell::RecordList &list = window->dDs();
+        auto *grid = Get<QTableView>(window, QStringLiteral("tdbg"));
+        const std::function<void()> presses[] = {
+            [&] {
+                Get<QWidget>(window, QStringLiteral("dDs"))
+                    ->findChild<QToolButton *>(QStringLiteral("cmdNext"))
+                    ->click();
+            },
+            [&] {
+                int column = 0;
+                while (grid->isColumnHidden(column))
+                    ++column;
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(list.index(list.CurrentRow(), column)).center());
+            },
+        };
+        const fixtures::HeldElsewhere other(db().path(), fixtures::ExclusiveHold());
+        for (const auto &press : presses) {
+            answers.Clear();
+            press();
+            QApplication::processEvents();
+            EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        }
+        EXPECT_EQ(list.CurrentRow(), 1);
+        EXPECT_FALSE(Enabled(window, QStringLiteral("cmdEdit")));
     }
 }
 

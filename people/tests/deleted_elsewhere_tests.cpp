@@ -6,6 +6,7 @@
 #include "people/teacher_store.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 

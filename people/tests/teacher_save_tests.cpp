@@ -8,6 +8,7 @@
 #include "testing/shell/shell_test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -467,7 +468,8 @@ TEST_F(PeopleTest, APersonChosenUnderAHoldLeavesTheCardOnThePersonShown)
 // The list read again without the person the card shows (deleted here, or by another
 // workstation while the card was edited and then saved), and the read of the list's person
 // stopped by a hold: the card shows no one, Edit and Delete wait, and a delete pressed after the
-// hold deletes no one; a person chosen and read gives them back.
+// hold deletes no one; a press on the list's person in the frozen columns reads him as one further
+// right does (once under a hold, told once), and a person read gives them back.
 TEST_F(PeopleTest, APersonTheCardCouldNotReadIsNeitherEditedNorDeleted)
 {
     const QString personRead =
@@ -514,6 +516,28 @@ TEST_F(PeopleTest, APersonTheCardCouldNotReadIsNeitherEditedNorDeleted)
         Click(window, QStringLiteral("cmdDelete"));
         EXPECT_EQ(Count(QStringLiteral("TeachersCompanies")), links)
             << answers.Transcript().toStdString();
+
+        auto *frozen = Find<QTableView>(window, QStringLiteral("tdbgFrozen"));
+        const auto pressFrozen = [&] {
+            const int row = window->ListGrid()->currentIndex().row();
+            QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                              frozen->visualRect(frozen->model()->index(row, 1)).center());
+            QApplication::processEvents();
+        };
+        db().SetBusyTimeout(50);
+        QApplication::processEvents();
+        answers.Clear();
+        {
+            const fixtures::HeldElsewhere hold(data.databasePath(), fixtures::ExclusiveHold());
+            pressFrozen();
+        }
+        EXPECT_EQ(answers.messages().size(), 1u) << answers.Transcript().toStdString();
+        EXPECT_TRUE(surname->text().isEmpty());
+        db().SetBusyTimeout(5000);
+        pressFrozen();
+        EXPECT_EQ(window->Employee().Id(), listed);
+        EXPECT_FALSE(surname->text().isEmpty());
+        EXPECT_TRUE(ButtonOf(window, QStringLiteral("cmdEdit"))->isEnabled());
 
         const QList<std::int64_t> ids = ListIds(window);
         const std::int64_t other = ids.front() == listed ? ids.back() : ids.front();

@@ -1,5 +1,7 @@
 #include "shell/controls/frozen_columns.h"
 
+#include "shell/controls/record_list.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -51,6 +53,9 @@ public:
             connect(model, &QAbstractItemModel::columnsInserted, this, &FrozenColumns::Follow);
         }
         grid.installEventFilter(this);
+        // A press on the frozen columns is a press on the grid's row.
+        if (auto *list = qobject_cast<RecordList *>(grid.model()))
+            ReadAgainOnPress(*frozen_, *list);
         Follow();
     }
 

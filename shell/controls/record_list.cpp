@@ -14,11 +14,12 @@ namespace shell {
 
 namespace {
 
-// A press on the list's own row, which moves the grid nowhere: the list is moved there all the
-// same, before the grid takes the press, so that a row its window shows none of is read again.
+// A press on the list's own row, which moves the view nowhere: the list is moved there all the
+// same, before the view takes the press, so that a row its window shows none of is read again.
 class PressOnListRow : public QObject {
 public:
-    PressOnListRow(QTableView &grid, RecordList &list) : QObject(&grid), grid_(grid), list_(&list)
+    PressOnListRow(QAbstractItemView &view, RecordList &list)
+        : QObject(&view), view_(view), list_(&list)
     {
     }
 
@@ -27,14 +28,14 @@ public:
         if (event->type() != QEvent::MouseButtonPress || !list_)
             return false;
         const QModelIndex index =
-            grid_.indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            view_.indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (index.isValid() && index.row() == list_->CurrentRow())
             list_->MoveTo(index.row());
         return false;
     }
 
 private:
-    QTableView &grid_;
+    QAbstractItemView &view_;
     QPointer<RecordList> list_;
 };
 
@@ -303,6 +304,11 @@ bool RecordList::setData(const QModelIndex &index, const QVariant &value, int ro
     return stored;
 }
 
+void ReadAgainOnPress(QAbstractItemView &view, RecordList &list)
+{
+    view.viewport()->installEventFilter(new PressOnListRow(view, list));
+}
+
 void ShowRecordList(QTableView &grid, RecordList &list)
 {
     grid.setModel(&list);
@@ -337,10 +343,12 @@ void ShowRecordList(QTableView &grid, RecordList &list)
     showColumns();
     QObject::connect(&list, &QAbstractItemModel::modelReset, &grid, showColumns);
     QObject::connect(&list, &RecordList::repositioned, &grid, followList);
-    grid.viewport()->installEventFilter(new PressOnListRow(grid, list));
+    ReadAgainOnPress(grid, list);
+    // The grid coming to the list's row follows the list and reads nothing: a row the window
+    // could not show is read again only by a choice of the clerk.
     QObject::connect(grid.selectionModel(), &QItemSelectionModel::currentRowChanged, &list,
                      [&list](const QModelIndex &current) {
-                         if (current.isValid())
+                         if (current.isValid() && current.row() != list.CurrentRow())
                              list.MoveTo(current.row());
                      });
     // The view selects the row chosen after the list has taken it: a row its window could not read

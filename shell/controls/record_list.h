@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractItemView;
 class QTableView;
 
 namespace shell {
@@ -163,5 +164,9 @@ private:
 // that the list did not keep (its window could not read it) leaves the grid on the list's row;
 // a press on the list's row that its window shows none of reads it again.
 void ShowRecordList(QTableView &grid, RecordList &list);
+
+// A press on the list's row in `view`, a further view of the list (the grid's frozen columns),
+// reads it again as a press on the grid does when its window shows none of it.
+void ReadAgainOnPress(QAbstractItemView &view, RecordList &list);
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #include "common/sql_literals.h"
 #include "shell/controls/array_grid.h"
+#include "shell/controls/frozen_columns.h"
 #include "shell/controls/list_helpers.h"
 #include "shell/controls/record_list.h"
 #include "shell/controls/record_navigator.h"
@@ -311,6 +312,80 @@ TEST_F(RecordListTest, ARowTheWindowShowsNoneOfIsReadAgainWhenChosen)
         EXPECT_EQ(shown, list.Field(QStringLiteral("Id")).toInt());
         c.choose();
         EXPECT_EQ(handled, 1);
+    }
+}
+
+// A window that shows no row and cannot read the row chosen either (another workstation holds the
+// file): each choice reads it once, one wait and one box, whether the window hears of a move
+// before the grid follows it, as the record windows do, or after; a press on the grid's frozen
+// columns is a press on the grid.
+TEST_F(RecordListTest, AChoiceTheWindowCannotReadIsReadOnce)
+{
+    list.SetColumns({{QStringLiteral("ID"), QStringLiteral("Id"), {}, {}, true},
+                     {QStringLiteral("Περιγραφή"), QStringLiteral("Relation")}});
+    int reads = 0;
+    const auto read = [&] {
+        if (list.Returning())
+            return;
+        ++reads;
+        // No row has id 0: the window shows none.
+        EXPECT_FALSE(list.ReturnTo(QStringLiteral("Id"), 0));
+    };
+    for (const bool windowFirst : {true, false}) {
+        SCOPED_TRACE(windowFirst ? "the window hears first" : "the grid follows first");
+        QTableView grid;
+        grid.resize(400, 300);
+        QMetaObject::Connection heard;
+        if (windowFirst)
+            heard = QObject::connect(&list, &shell::RecordList::repositioned, read);
+        shell::ShowRecordList(grid, list);
+        QTableView *frozen = shell::FreezeColumns(grid, 2);
+        if (!windowFirst)
+            heard = QObject::connect(&list, &shell::RecordList::repositioned, read);
+        shell::RecordNavigator navigator(list);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        const auto press = [&](QTableView &view, int row) {
+            return [&view, this, row] {
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                                  view.visualRect(list.index(row, 1)).center());
+            };
+        };
+        const auto step = [&](const char *button) {
+            return [&navigator, button] {
+                navigator.findChild<QToolButton *>(QLatin1String(button))->click();
+            };
+        };
+        struct Case {
+            const char *name;
+            int from; // the row the list stands on, shown by none
+            std::function<void()> choose;
+            int to;
+        };
+        const Case cases[] = {
+            {"a press on the row", 1, press(grid, 1), 1},
+            {"a press on another row", 1, press(grid, 2), 2},
+            {"a press on the row's frozen columns", 1, press(*frozen, 1), 1},
+            {"a press on another row's frozen columns", 1, press(*frozen, 2), 2},
+            {"the navigator's next", 0, step("cmdNext"), 1},
+            {"the navigator's previous", 2, step("cmdPrevious"), 1},
+            {"the navigator's first", 2, step("cmdFirst"), 0},
+            {"the navigator's last", 0, step("cmdLast"), 2},
+            {"the navigator's first on the first row", 0, step("cmdFirst"), 0},
+            {"the list read again", 1, [&] { list.Refresh(); }, 0},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            list.Refresh();
+            list.MoveTo(c.from);
+            ASSERT_EQ(list.CurrentRow(), c.from);
+            reads = 0;
+            c.choose();
+            EXPECT_EQ(reads, 1);
+            EXPECT_EQ(list.CurrentRow(), c.to);
+            EXPECT_EQ(grid.currentIndex().row(), c.to);
+        }
+        QObject::disconnect(heard);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "contracts/employees/contract_store.h"
 #include "contracts/employees/tests/contract_fixture.h"
 #include "people/teacher_store.h"
+#include "shell/controls/array_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "contracts/employees/frm_teachers_relations.h"
 #include "contracts/employees/tests/contract_fixture.h"
+#include "people/current_employee.h"
 #include "people/frm_teachers.h"
 #include "platform/db/database.h"
 #include "shell/controls/array_grid.h"

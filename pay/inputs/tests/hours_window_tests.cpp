@@ -1,6 +1,7 @@
 #include "pay/inputs/frm_teachers_hours.h"
 #include "shell/controls/array_grid.h"
 #include "shell/controls/date_box.h"
+#include "shell/controls/record_list.h"
 #include "testing/held_elsewhere.h"
 #include "testing/shell/shell_test_support.h"
 #include "testing/window_grab.h"
