@@ -5,6 +5,7 @@
 // its own only: offscreen the same gestures are played in the pay window's own tests.
 #include "app/program_windows.h"
 #include "app/tests/november_school.h"
+#include "pay/window/frm_teachers_pay.h"
 #include "shell/controls/locale_inputs.h"
 #include "testing/desktop/real_input.h"
 #include "testing/shell/mdi_fixture.h"
@@ -251,6 +252,30 @@ TEST_F(TypedAheadTest, ASaveClickedRightAfterALineEditStoresAfterTheAnswerDeskto
     EXPECT_EQ(Stored(QStringLiteral("SELECT PayTotalBaseAmnt FROM TeachersPay")), 2245);
     EXPECT_FALSE(Find<QWidget>(pay, QStringLiteral("ssNewEdit"))->isVisible())
         << "stored: the list back";
+}
+
+// The days typed, then a click into the levy: the days' questions are real boxes, which take
+// the focus from the levy the clerk went to. Once they are answered, every input of the card
+// shows what the pay holds for it.
+TEST_F(TypedAheadTest, AfterTheDaysEveryInputShowsWhatThePayHoldsDesktop)
+{
+    auto *card = qobject_cast<paywindow::frmTeachersPay *>(pay);
+    ASSERT_NE(card, nullptr);
+    auto *days = Find<shell::NumberInput>(pay, QStringLiteral("mhIKADays"));
+    auto *levy = Find<shell::NumberInput>(pay, QStringLiteral("mhEEAAmnt"));
+    ASSERT_TRUE(levy->isVisible());
+    ASSERT_TRUE(input.Click(days));
+    ASSERT_TRUE(input.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(input.Key(QStringLiteral("2")));
+    ASSERT_TRUE(input.Key(QStringLiteral("2")));
+    input.AnswerBoxes(QStringLiteral("Ναι"), 2);
+    ASSERT_TRUE(input.Click(levy));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(card->State().PayIkaDays, 22);
+    for (const shell::NumberInput *shown : pay->findChildren<shell::NumberInput *>())
+        EXPECT_EQ(shown->Value(), shown->Kept()) << shown->objectName().toStdString();
+    EXPECT_EQ(levy->Kept(), card->State().PayEEAAmnt);
+    EXPECT_TRUE(fixtures::GrabScreenIfWanted(QStringLiteral("desktop_pay_after_the_days")));
 }
 
 } // namespace

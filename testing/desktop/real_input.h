@@ -7,12 +7,14 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 namespace fixtures {
 
@@ -118,6 +120,31 @@ public:
                 if (button->text() == text) {
                     timer->stop();
                     timer->deleteLater();
+                    Click(button);
+                    return;
+                }
+        });
+        timer->start(20);
+    }
+
+    // The next `count` boxes the program shows, one after another, each answered by a click on
+    // its button `text` once it is up.
+    void AnswerBoxes(const QString &text, int count)
+    {
+        auto *timer = new QTimer(this);
+        auto answered = std::make_shared<QPointer<QMessageBox>>();
+        auto left = std::make_shared<int>(count);
+        connect(timer, &QTimer::timeout, this, [this, timer, text, answered, left] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow() || box == answered->data())
+                return;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == text) {
+                    *answered = box;
+                    if (--*left == 0) {
+                        timer->stop();
+                        timer->deleteLater();
+                    }
                     Click(button);
                     return;
                 }

@@ -387,36 +387,15 @@ TEST_F(PayWindowTest, ACorrectedPeriodIsShownAndStoredAsTypedGrab)
         std::size_t questions; // answered "Ναι": the recompute, and the save's
     } cases[] = {{34, "Άδεια Ληφθείσα", "mhIKADays", 5, 2},
                  {32, "Αναδρομικές Εισφορές", "mhLoanAmnt", 0, 0}};
-    const auto typeDate = [](shell::DateBox *date, const QString &text) {
-        date->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(date, text);
-        QTest::keyClick(date, Qt::Key_Tab);
-        RunPosted();
-    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.term);
         const bool leave = c.term == 34;
-        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
-        SetPeriod(c.term, QDate(2024, 7, 31), QString::fromUtf8(c.name));
-        const long long payId =
-            deductiontest::AddStoredPay(fixture, {fixture.contract, c.term, 7, 2024, 500});
-        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayAbsentStartDate = "
-                                    "'2024-07-01', PayAbsentEndDate = '2024-07-05', PayWTOTypeId "
-                                    "= (SELECT MIN(Id) FROM WTOTypes WHERE Category = 'Αδειών')"));
-        if (leave)
-            for (const char *day : {"2024-07-01", "2024-07-02", "2024-07-03"})
-                db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) "
-                                            "VALUES (?, ?)"),
-                             {payId, QString::fromLatin1(day)});
-        frmTeachersPay &payWindow = OpenShownWindow();
-        ShowPay(payWindow);
-        payWindow.cmdEdit_Click();
-        ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+        frmTeachersPay &payWindow = StoredPeriodPayCorrected(c.term, QString::fromUtf8(c.name));
+        ASSERT_FALSE(HasFailure());
         auto *start = Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate"));
         auto *end = Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate"));
-        typeDate(start, QStringLiteral("15/07/2024"));
-        typeDate(end, QStringLiteral("19072024")); // its digits alone
+        TypeDate(start, QStringLiteral("15/07/2024"));
+        TypeDate(end, QStringLiteral("19072024")); // its digits alone
         if (leave) {
             payWindow.picHolidays_Click();
             auto *list = Find<QListWidget>(QStringLiteral("lstHolidays"));
@@ -1017,16 +996,9 @@ TEST_F(PayWindowTest, ATaxOrLevyTypedIntoItsRowIsWhatARetroactivePayHolds)
 // count, and only those are named when they fall outside the period.
 TEST_F(PayWindowTest, TheLeaveDaysStoredAreTheDaysTheCardCounts)
 {
-    const auto typeDate = [](shell::DateBox *date, const QString &text) {
-        date->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(date, text);
-        QTest::keyClick(date, Qt::Key_Tab);
-        RunPosted();
-    };
     const auto typePeriod = [&](const QString &from, const QString &to) {
-        typeDate(Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate")), from);
-        typeDate(Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate")), to);
+        TypeDate(Find<shell::DateBox>(QStringLiteral("mhAbsentStartDate")), from);
+        TypeDate(Find<shell::DateBox>(QStringLiteral("mhAbsentEndDate")), to);
     };
     const auto list = [&] { return Find<QListWidget>(QStringLiteral("lstHolidays")); };
     const auto save = [&] {
@@ -1092,23 +1064,10 @@ TEST_F(PayWindowTest, TheLeaveDaysStoredAreTheDaysTheCardCounts)
          nullptr,
          "2024-07-01 2024-07-02 2024-07-03"},
     };
-    SetPeriod(34, QDate(2024, 7, 31), QStringLiteral("Άδεια Ληφθείσα"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
-        const long long payId =
-            deductiontest::AddStoredPay(fixture, {fixture.contract, 34, 7, 2024, 500});
-        db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayAbsentStartDate = "
-                                    "'2024-07-01', PayAbsentEndDate = '2024-07-05', PayWTOTypeId "
-                                    "= (SELECT MIN(Id) FROM WTOTypes WHERE Category = 'Αδειών')"));
-        for (const char *day : {"2024-07-01", "2024-07-02", "2024-07-03"})
-            db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) "
-                                        "VALUES (?, ?)"),
-                         {payId, QString::fromLatin1(day)});
-        frmTeachersPay &payWindow = OpenShownWindow();
-        ShowPay(payWindow);
-        payWindow.cmdEdit_Click();
-        ASSERT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+        frmTeachersPay &payWindow = StoredPeriodPayCorrected(34, QStringLiteral("Άδεια Ληφθείσα"));
+        ASSERT_FALSE(HasFailure());
         for (const shell::Answer answer : c.answers)
             answers.Answer(answer);
         c.gestures(payWindow);

@@ -222,6 +222,37 @@ double PayWindowTest::LoanBalance()
         .toDouble();
 }
 
+paywindow::frmTeachersPay &PayWindowTest::StoredPeriodPayCorrected(int payTermId,
+                                                                   const QString &termName)
+{
+    db().Execute(QStringLiteral("DELETE FROM TeachersPay"));
+    SetPeriod(payTermId, QDate(2024, 7, 31), termName);
+    const long long payId =
+        deductiontest::AddStoredPay(fixture, {fixture.contract, payTermId, 7, 2024, 500});
+    db().Execute(QStringLiteral("UPDATE TeachersPay SET PayIkaDays = 3, PayAbsentStartDate = "
+                                "'2024-07-01', PayAbsentEndDate = '2024-07-05', PayWTOTypeId = "
+                                "(SELECT MIN(Id) FROM WTOTypes WHERE Category = 'Αδειών')"));
+    if (payTermId == 34)
+        for (const char *day : {"2024-07-01", "2024-07-02", "2024-07-03"})
+            db().Execute(QStringLiteral("INSERT INTO TeachersPayDates (PayId, AbsentDate) VALUES "
+                                        "(?, ?)"),
+                         {payId, QString::fromLatin1(day)});
+    paywindow::frmTeachersPay &payWindow = OpenShownWindow();
+    ShowPay(payWindow);
+    payWindow.cmdEdit_Click();
+    EXPECT_EQ(payWindow.Mode(), paywindow::kEditMode) << answers.Transcript().toStdString();
+    return payWindow;
+}
+
+void PayWindowTest::TypeDate(shell::DateBox *date, const QString &text)
+{
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, text);
+    QTest::keyClick(date, Qt::Key_Tab);
+    RunPosted();
+}
+
 void PayWindowTest::BoxesTakeTheFocus()
 {
     answers.WhileShown([](const shell::Message &) {

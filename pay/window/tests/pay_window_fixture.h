@@ -4,6 +4,7 @@
 #include "pay/window/batch_run.h"
 #include "pay/window/frm_teachers_pay.h"
 #include "shell/context/working_context.h"
+#include "shell/controls/date_box.h"
 #include "shell/messages/message_service.h"
 #include "testing/held_elsewhere.h"
 
@@ -52,6 +53,11 @@ protected:
     paywindow::BatchResult Batch(const paywindow::BatchOptions &options = {});
     // What the employees still owe on their loans and advances.
     double LoanBalance();
+    // A stored pay of `payTermId` for 1-5 July 2024 (3 insured days, the first leave type; for
+    // leave taken the days 1-3 chosen), shown in a window opened for its correction.
+    paywindow::frmTeachersPay &StoredPeriodPayCorrected(int payTermId, const QString &termName);
+    // The clerk enters the date input, types `text` over its whole text and leaves it by Tab.
+    static void TypeDate(shell::DateBox *date, const QString &text);
     // From now on each box takes the focus from the input the clerk is in, as a real modal box
     // does: the input is left as the box comes and entered again once it has gone.
     void BoxesTakeTheFocus();
