@@ -342,6 +342,8 @@ private:
     void CloseLeavePanel();
     // The period the date inputs hold (what their edits took, or what the program gave them).
     std::pair<QDate, QDate> LeavePeriodHeld() const;
+    // The list of that period, the chosen days marked.
+    void ListPeriodHeld();
     LineInputs Lines() const;
     bool AskRecompute(const QString &first, const QString &second);
     bool DepartmentTotalShown() const;

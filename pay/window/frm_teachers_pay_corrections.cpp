@@ -208,8 +208,12 @@ void frmTeachersPay::QueueLeft(QWidget *input)
         typed ? std::optional<QString>(date->LeftText()) : std::nullopt;
     const QString field = start ? QStringLiteral(" στο πεδίο «Ημ/νία Από»")
                                 : QStringLiteral(" στο πεδίο «Ημ/νία Εώς»");
+    const auto putBack = [left] {
+        if (left)
+            left->PutBack(left->Kept(), left->Kept());
+    };
     edits_->Add(
-        [this, left, start, carried, field] {
+        [this, left, start, carried, field, putBack] {
             if (!left)
                 return true;
             const QString text = carried.value_or(left->LeftText());
@@ -222,15 +226,9 @@ void frmTeachersPay::QueueLeft(QWidget *input)
                     else
                         mhAbsentEndDate_LostFocus();
                 },
-                [left] {
-                    if (left)
-                        left->PutBack(left->Kept(), left->Kept());
-                });
+                putBack);
         },
-        [left] {
-            if (left)
-                left->PutBack(left->Kept(), left->Kept());
-        });
+        putBack);
 }
 
 bool frmTeachersPay::eventFilter(QObject *watched, QEvent *event)

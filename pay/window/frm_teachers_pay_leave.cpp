@@ -153,7 +153,14 @@ void frmTeachersPay::FillLeaveDayList(const QDate &start, const QDate &end)
     }
     if (lstHolidays->count() > 0)
         lstHolidays->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    // Days added unmarked after marked ones change no selection: the box is looked at again.
     ShowSelectAll();
+}
+
+void frmTeachersPay::ListPeriodHeld()
+{
+    const auto [from, to] = LeavePeriodHeld();
+    FillLeaveDayList(from, to);
 }
 
 void frmTeachersPay::ShowSelectAll()
@@ -173,8 +180,7 @@ void frmTeachersPay::ShowLeaveDays()
             return;
         TakeLeaveMarks();
     }
-    const auto [from, to] = LeavePeriodHeld();
-    FillLeaveDayList(from, to);
+    ListPeriodHeld();
 }
 
 std::pair<QDate, QDate> frmTeachersPay::LeavePeriodHeld() const
@@ -213,9 +219,7 @@ void frmTeachersPay::picHolidays_Click()
 {
     if (!CheckLeavePeriod())
         return;
-    // The period the card holds, with the days chosen in it.
-    const auto [from, to] = LeavePeriodHeld();
-    FillLeaveDayList(from, to);
+    ListPeriodHeld();
     lstHolidays_Click();
     fraHolidays->show();
 }
@@ -246,8 +250,7 @@ void frmTeachersPay::cmdCancelHolidays_Click()
 {
     // The marks go back to the days chosen, which the save stores.
     fraHolidays->hide();
-    const auto [from, to] = LeavePeriodHeld();
-    FillLeaveDayList(from, to);
+    ListPeriodHeld();
 }
 
 // --- The period inputs ---------------------------------------------------------------------------

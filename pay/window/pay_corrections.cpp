@@ -168,20 +168,18 @@ void ShareOverRows(pay::PayState &state, double total)
         sum += MoneyCents(state.PayInGridLines[std::size_t(r)].Amount);
     const std::int64_t wanted = MoneyCents(total);
     std::int64_t others = 0;
-    for (int r = 1; r <= last && sum != 0; ++r) {
+    for (int r = 1; r <= last; ++r) {
         pay::PayInGridLine &line = state.PayInGridLines[std::size_t(r)];
-        // Each share to the nearest cent, a half away from zero.
-        const __int128 product = __int128(wanted) * MoneyCents(line.Amount);
-        const __int128 magnitude = product < 0 ? -product : product;
-        const __int128 divisor = sum < 0 ? -sum : sum;
-        const auto cents = static_cast<std::int64_t>((2 * magnitude + divisor) / (2 * divisor));
-        const std::int64_t share = (product < 0) != (sum < 0) ? -cents : cents;
-        line.Amount = double(share) / 100;
-        others += share;
+        if (sum != 0) {
+            // Each share to the nearest cent, a half away from zero.
+            const __int128 product = __int128(wanted) * MoneyCents(line.Amount);
+            const __int128 magnitude = product < 0 ? -product : product;
+            const __int128 divisor = sum < 0 ? -sum : sum;
+            const auto cents = static_cast<std::int64_t>((2 * magnitude + divisor) / (2 * divisor));
+            line.Amount = double((product < 0) != (sum < 0) ? -cents : cents) / 100;
+        }
+        others += MoneyCents(line.Amount);
     }
-    if (sum == 0)
-        for (int r = 1; r <= last; ++r)
-            others += MoneyCents(state.PayInGridLines[std::size_t(r)].Amount);
     state.PayInGridLines[0].Amount = double(wanted - others) / 100;
 }
 
@@ -290,9 +288,7 @@ std::optional<double> TypedRowAmount(const pay::PayState &state, TypedDeduction 
 bool HasTypedRow(const pay::PayState &state, TypedDeduction which,
                  const std::vector<std::int64_t> &ruleIds)
 {
-    return std::any_of(
-        state.DeductionLineTable.begin(), state.DeductionLineTable.end(),
-        [&](const pay::DeductionLine &line) { return IsTypedRow(line, which, ruleIds); });
+    return TypedRowAmount(state, which, ruleIds).has_value();
 }
 
 TypedOutcome ApplyTypedDeduction(pay::PayEngine &engine, TypedDeduction which, double amount,
@@ -356,9 +352,9 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     pay::PayState &state = engine.state;
     const int term = engine.context.CurrentPayTermId;
     pay::SumEmployeeDeductions(engine);
+    const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
     if (term != kBackContributions) {
         // The rows take the recomputed amounts too, so that the stored pay's lines add up.
-        const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
         // No row to hold the tax, no tax in the net: the stored pay adds up to its lines.
         state.PayFMYAmnt = HasTypedRow(state, TypedDeduction::Tax, rules.tax)
                                ? pay::ComputeWithheldTax(engine)
@@ -373,7 +369,6 @@ void RecomputeAfterDeductionEdit(pay::PayEngine &engine, bool levyShown)
     } else {
         // Retroactive contributions compute no tax or levy: a figure the clerk typed into their
         // row is the tax or levy the pay holds, so that the net counts what the row shows.
-        const TaxAndLevyRules rules = ReadTaxAndLevyRules(engine.db);
         state.PayFMYAmnt =
             TypedRowAmount(state, TypedDeduction::Tax, rules.tax).value_or(state.PayFMYAmnt);
         state.PayEEAAmnt =
